@@ -1,16 +1,21 @@
 # Warnings are errors in our own code; generated and third-party code is exempt.
 function(velmora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror
+    # g++ 12 reports false positives on std::variant and std::optional at -O2.
+    -Wno-maybe-uninitialized
+    # Designated initializers leave the fields they skip at their defaults.
+    -Wno-missing-field-initializers)
 endfunction()
 
-# velmora_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with ctest.
+# velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PROPERTIES ...]): one GoogleTest
+# executable registered with ctest; PROPERTIES are extra ctest properties of its tests.
 function(velmora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   velmora_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -66,6 +66,10 @@ std::shared_ptr<const Body> FileBody(std::string path);
 // Reads a whole body into memory.
 Result<std::string> ReadAll(const Body& body);
 
+// The standard reason phrase of a status code ("Not Found"), or "" for a
+// code without one.
+std::string_view StatusText(int code);
+
 struct Request {
   std::string method = "GET";
   std::string url;  // absolute

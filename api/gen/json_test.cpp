@@ -1,0 +1,93 @@
+#include "api/gen/json.h"
+
+#include <gtest/gtest.h>
+
+namespace gen {
+namespace {
+
+TEST(JSONValue, KeepsNumbersExactlyAndSortsKeys) {
+  struct Case { const char* in; const char* out; } cases[] = {
+      {R"({"b":1,"a":2})", R"({"a":2,"b":1})"},
+      {"9007199254740993", "9007199254740993"},  // 2^53 + 1
+      {"18446744073709551615", "18446744073709551615"},
+      {"123456789012345678901234567890", "123456789012345678901234567890"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"1.10", "1.10"},
+      {"0.1000000000000000055511151231257827", "0.1000000000000000055511151231257827"},
+      {R"({"x":[1,{"z":null,"y":true}],"a":"\u00e9\n"})", "{\"a\":\"\xc3\xa9\\n\",\"x\":[1,{\"y\":true,\"z\":null}]}"},
+      {R"({"k":1,"k":2})", R"({"k":2})"},
+      {" [ ] ", "[]"},
+  };
+  for (const auto& c : cases) {
+    auto v = ParseJSON(c.in);
+    ASSERT_TRUE(v) << c.in << ": " << v.error().Text();
+    EXPECT_EQ(v->Dump(), c.out) << c.in;
+  }
+}
+
+TEST(JSONValue, RefusesMalformedText) {
+  for (const char* in : {"", "{", "[1,]", "{\"a\" 1}", "nul", "1 2", "\"\\x\"", "{\"a\":1}}", "1e400"}) {
+    auto v = ParseJSON(in);
+    ASSERT_FALSE(v) << in;
+    EXPECT_TRUE(v.error().Text().starts_with("json: ")) << v.error().Text();
+  }
+  std::string deep(20000, '[');
+  EXPECT_FALSE(ParseJSON(deep + std::string(20000, ']')));
+}
+
+TEST(JSONCodec, ScalarsRefuseTheWrongKind) {
+  auto v = ParseJSON(R"({"s":"x","n":5,"f":1.5,"b":true,"big":9223372036854775808})");
+  ASSERT_TRUE(v);
+  std::string s;
+  std::int64_t n = 0;
+  std::int32_t n32 = 0;
+  bool b = false;
+  double d = 0;
+  EXPECT_TRUE(DecodeJSON(*v->Find("s"), s, "R.s"));
+  EXPECT_EQ(s, "x");
+  auto err = DecodeJSON(*v->Find("s"), n, "R.s");
+  ASSERT_FALSE(err);
+  EXPECT_EQ(err.error().Text(), "json: cannot unmarshal string into field R.s of type int64");
+  EXPECT_FALSE(DecodeJSON(*v->Find("n"), s, "R.n"));
+  EXPECT_FALSE(DecodeJSON(*v->Find("f"), n, "R.f"));  // a fraction is no integer
+  EXPECT_FALSE(DecodeJSON(*v->Find("big"), n, "R.big"));
+  EXPECT_FALSE(DecodeJSON(*v->Find("n"), b, "R.n"));
+  EXPECT_TRUE(DecodeJSON(*v->Find("n"), n32, "R.n"));
+  EXPECT_TRUE(DecodeJSON(*v->Find("f"), d, "R.f"));
+  EXPECT_EQ(d, 1.5);
+  // null leaves the value as it was.
+  s = "kept";
+  EXPECT_TRUE(DecodeJSON(JSONValue(), s, "R.s"));
+  EXPECT_EQ(s, "kept");
+}
+
+TEST(JSONCodec, WritesNumbersAndStrings) {
+  JSONWriter w;
+  w.BeginArray();
+  w.Int(INT64_MIN);
+  ASSERT_TRUE(w.Double(0.1));
+  ASSERT_TRUE(w.Double(1e21));
+  ASSERT_TRUE(w.Double(1e-7));
+  ASSERT_TRUE(w.Double(100));
+  w.String("a\"b\\c\x01");
+  w.EndArray();
+  EXPECT_EQ(w.Text(), "[-9223372036854775808,0.1,1e+21,1e-7,100,\"a\\\"b\\\\c\\u0001\"]");
+  JSONWriter nan;
+  EXPECT_FALSE(nan.Double(std::numeric_limits<double>::quiet_NaN()));
+}
+
+TEST(JSONCodec, ListsAndMaps) {
+  List<std::string> never;
+  EXPECT_EQ(*EncodeJSONBody(never), "null");
+  EXPECT_EQ(*EncodeJSONBody(List<std::string>::Empty()), "[]");
+  Map<std::string> tags{{"z", "1"}, {"a", "2"}};
+  EXPECT_EQ(*EncodeJSONBody(tags), R"({"a":"2","z":"1"})");
+  auto back = DecodeJSONBody<Map<std::string>>("{}");
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->IsNull());
+  EXPECT_FALSE(DecodeJSONBody<Map<std::string>>(R"({"a":1})"));
+  EXPECT_FALSE(DecodeJSONBody<List<std::string>>(R"({"a":"b"})"));
+}
+
+}  // namespace
+}  // namespace gen

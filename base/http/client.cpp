@@ -1,0 +1,125 @@
+#include <curl/curl.h>
+
+#include "base/http/http.h"
+#include "base/http/internal.h"
+#include "base/text.h"
+
+namespace base::http {
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+// scheme, host and port (the scheme's default when not given) of a URL.
+struct Origin {
+  std::string scheme, host, port;
+  friend bool operator==(const Origin&, const Origin&) = default;
+};
+
+std::optional<Origin> OriginOf(const std::string& url) {
+  CURLU* u = curl_url();
+  std::optional<Origin> out;
+  if (u != nullptr && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      out = Origin{ToLower(scheme), ToLower(host), port};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
+// `location` resolved against `base` (RFC 3986), or an error.
+Result<std::string> Resolve(const std::string& base, const std::string& location) {
+  CURLU* u = curl_url();
+  if (u == nullptr) return Fail("out of memory");
+  Result<std::string> out = Fail(fmt::format("failed to parse Location header {}", Quote(location)));
+  if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_URL, location.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
+    char* full = nullptr;
+    if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK) out = std::string(full);
+    curl_free(full);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
+bool IsRedirect(int code) {
+  return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+// Headers that carry credentials and so stay with the original origin.
+constexpr std::string_view kSensitive[] = {"Authorization", "Proxy-Authorization", "Cookie",
+                                           "Cookie2", "WWW-Authenticate"};
+
+std::shared_ptr<Transport> DefaultTransport() {
+  static const Result<std::shared_ptr<Transport>> transport = NewCurlTransport(TransportOptions{});
+  return transport ? *transport : nullptr;
+}
+
+}  // namespace
+
+Client::Client(ClientOptions options) : options_(std::move(options)) {
+  if (!options_.transport) options_.transport = DefaultTransport();
+}
+
+Result<Response> Client::Do(const Request& request) {
+  const std::string method = request.method.empty() ? "GET" : request.method;
+  if (auto ok = internal::CheckHeader(request.header); !ok) {
+    return std::unexpected(internal::WrapURLError(method, request.url, ok.error()));
+  }
+  if (!options_.transport) {
+    return std::unexpected(internal::WrapURLError(method, request.url, Error("no HTTP transport")));
+  }
+
+  Request req = request;
+  req.method = method;
+  if (options_.timeout.count() > 0) req.context = request.context.WithTimeout(options_.timeout);
+  const std::optional<Origin> origin = OriginOf(request.url);
+  const Header original_header = request.header;
+
+  for (int redirects = 0;; ++redirects) {
+    auto response = options_.transport->RoundTrip(req);
+    if (!response) return response;
+    if (!options_.follow_redirects || !IsRedirect(response->status_code)) return response;
+    const std::string location = response->header.Get("Location");
+    if (location.empty()) return response;
+    if (redirects == kMaxRedirects) {
+      return std::unexpected(internal::WrapURLError(
+          req.method, req.url, Error(fmt::format("stopped after {} redirects", kMaxRedirects))));
+    }
+    auto next = Resolve(req.url, location);
+    if (!next) return std::unexpected(internal::WrapURLError(req.method, req.url, next.error()));
+
+    const int code = response->status_code;
+    if ((code == 301 || code == 302 || code == 303) && req.method != "GET" && req.method != "HEAD") {
+      req.method = "GET";
+    }
+    if (code == 301 || code == 302 || code == 303) {
+      if (req.body) {
+        req.body = nullptr;
+        req.header.Del("Content-Type");
+      }
+    }
+    // 307 and 308 keep the method and send the body again from its start.
+    req.url = std::move(*next);
+
+    // Credentials go only to the origin of the caller's request; they come
+    // back when a later hop returns there.
+    const bool same_origin = origin && OriginOf(req.url) == origin;
+    for (std::string_view name : kSensitive) {
+      req.header.Del(name);
+      if (same_origin) {
+        for (auto& value : original_header.Values(name)) req.header.Add(name, std::move(value));
+      }
+    }
+  }
+}
+
+}  // namespace base::http

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Measures a clean build of the generated REST client at full size: writes a
+# synthetic description of every operation of api/openapi/operations.tsv
+# (14 area files, each operation with its path parameters, a JSON body for
+# POST/PUT/PATCH, a record answer and Problem answers for 400/404/409), runs
+# apigen and compiles every generated translation unit with $JOBS parallel
+# compilers. Prints the wall time. It measures; it never fails a build.
+#
+#   bench/api_build_time.sh BUILD_DIR [JOBS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:?usage: api_build_time.sh BUILD_DIR [JOBS]}"
+jobs="${2:-2}"
+apigen="$build/tools/apigen/apigen"
+shards="$(sed -n 's/^VELMORA_APIGEN_SHARDS:STRING=//p' "$build/CMakeCache.txt")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in" "$work/out/api/gen" "$work/obj"
+cp "$root/api/openapi/foundation.yaml" "$work/in/"
+
+grep -v -E '^(GetDataplane|GetHealthz|GetLivez|GetReadyz|GetStartupz|GetVersion)\b' "$root/api/openapi/operations.tsv" |
+awk -F'\t' -v dir="$work/in" '
+  { area = "area" (NR % 14); files[area] = 1; ops[area] = ops[area] $0 "\n" }
+  END {
+    for (a in files) {
+      f = dir "/" a ".yaml"
+      print "openapi: 3.0.3\ninfo: {title: " a ", version: \"1\"}\npaths:" > f
+      n = split(ops[a], lines, "\n")
+      delete seen
+      for (i = 1; i <= n; i++) {
+        if (lines[i] == "") continue
+        split(lines[i], c, "\t"); name = c[1]; method = tolower(c[2]); path = c[3]
+        paths[path] = paths[path] "    " method ":\n      operationId: " name "\n"
+        p = path; params = ""
+        while (match(p, /\{[^}]+\}/)) {
+          params = params "        - {name: " substr(p, RSTART + 1, RLENGTH - 2) ", in: path, required: true, schema: {type: string}}\n"
+          p = substr(p, RSTART + RLENGTH)
+        }
+        if (method == "get") params = params "        - $ref: \"foundation.yaml#/components/parameters/Limit\"\n        - $ref: \"foundation.yaml#/components/parameters/PageToken\"\n"
+        if (params != "") paths[path] = paths[path] "      parameters:\n" params
+        if (method == "post" || method == "put" || method == "patch") {
+          paths[path] = paths[path] "      requestBody:\n        content:\n          application/json:\n            schema:\n              type: object\n              required: [name]\n              properties:\n                name: {type: string}\n                count: {type: integer, format: int64}\n                tags: {$ref: \"foundation.yaml#/components/schemas/Tags\"}\n                mode: {type: string, enum: [fast, safe]}\n"
+        }
+        paths[path] = paths[path] "      responses:\n        \"200\":\n          description: ok\n          content:\n            application/json:\n              schema:\n                type: object\n                required: [id, createdAt]\n                properties:\n                  id: {type: string}\n                  createdAt: {type: string, format: date-time}\n                  state: {type: string, enum: [pending, active, deleting]}\n                  labels: {type: array, items: {type: string}}\n                  owner: {$ref: \"foundation.yaml#/components/schemas/ResourceOwner\"}\n        \"400\": {$ref: \"foundation.yaml#/components/responses/BadRequest\"}\n        \"404\": {$ref: \"foundation.yaml#/components/responses/NotFound\"}\n        \"409\": {$ref: \"foundation.yaml#/components/responses/Conflict\"}\n"
+        if (!(path in seen)) { seen[path] = 1; order[++k] = path }
+      }
+      for (j = 1; j <= k; j++) { print "  " order[j] ":"  > f; printf "%s", paths[order[j]] > f; delete paths[order[j]] }
+      k = 0
+    }
+  }'
+
+"$apigen" --out "$work/out/api/gen" --shards "${shards:-3}" "$work"/in/*.yaml
+ops="$(grep -c '^      {' "$work/out/api/gen/operations.gen.cpp")"
+tus="$(ls "$work"/out/api/gen/*.cpp | wc -l)"
+flags="-std=c++23 -O2 -g -I$root -I$work/out -c"
+start="$(date +%s)"
+ls "$work"/out/api/gen/*.cpp | xargs -P "$jobs" -I{} sh -c "c++ $flags {} -o $work/obj/\$(basename {}).o"
+end="$(date +%s)"
+echo "generated client: $ops operations, $tus translation units, clean build $((end - start)) s with $jobs jobs (-O2 -g)"

@@ -1,0 +1,78 @@
+// The operating-system side of serving: where the server listens, how it
+// cleans up, how it learns of signals, and how a human is told to reattach.
+// platform_posix.cpp implements it for Linux and other Unix systems; a port
+// to another system replaces that one file.
+#ifndef VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_
+#define VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "framework/plugin/environment.h"
+
+namespace tf::plugin {
+
+// A place for the server to listen, reserved for it until destroyed. On Unix
+// a socket path in a fresh private directory (mode 0700) under
+// $PLUGIN_UNIX_SOCKET_DIR, else $TMPDIR, else /tmp; destroying it removes
+// the socket file and the directory. Move-only.
+class ListenEndpoint {
+ public:
+  static base::Result<ListenEndpoint> Create(const EnvLookup& env);
+
+  ListenEndpoint(ListenEndpoint&& other) noexcept;
+  ListenEndpoint& operator=(ListenEndpoint&& other) noexcept;
+  ListenEndpoint(const ListenEndpoint&) = delete;
+  ListenEndpoint& operator=(const ListenEndpoint&) = delete;
+  ~ListenEndpoint();
+
+  // "unix" or "tcp", as the handshake names it.
+  const std::string& network() const { return network_; }
+  // The socket path or host:port, as the handshake names it.
+  const std::string& address() const { return address_; }
+  // The address for grpc::ServerBuilder::AddListeningPort.
+  const std::string& grpc_uri() const { return grpc_uri_; }
+
+  // Called once the server listens, with the port gRPC reports. Applies
+  // PLUGIN_UNIX_SOCKET_GROUP (group name or id: the socket's group becomes
+  // it and its mode 0660, and the directory lets the group through).
+  base::Status Listening(const EnvLookup& env, int selected_port);
+
+ private:
+  ListenEndpoint() = default;
+  std::string network_;
+  std::string address_;
+  std::string grpc_uri_;
+  std::string directory_;  // removed with the socket; empty when moved from
+};
+
+// Owns the process's signal handling while serving. Start sets SIGPIPE to
+// ignored; in normal mode also SIGINT (the client's terminal interrupt goes
+// to the client, which stops us itself), and reports SIGTERM; in debug mode
+// it reports SIGINT and SIGTERM. Reported signals are blocked in every thread
+// and waited for by one thread of this object, which calls `on_signal` with
+// the signal's name. Start must run before any other thread exists (before
+// gRPC starts its threads), since threads inherit the mask. The handling
+// stays in force after the watcher is destroyed: serving is the last thing a
+// plugin process does.
+class SignalWatcher {
+ public:
+  static base::Result<std::unique_ptr<SignalWatcher>> Start(bool debug,
+                                                            std::function<void(std::string_view)> on_signal);
+  virtual ~SignalWatcher() = default;
+};
+
+// The text a debug-mode server prints for a human: a line saying it started,
+// the shell assignment of TF_REATTACH_PROVIDERS to `reattach_json` (quoted
+// for this system's shell), and an empty line.
+std::string ReattachInstructions(std::string_view reattach_json);
+
+// This process's id.
+long CurrentProcessId();
+
+}  // namespace tf::plugin
+
+#endif  // VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_

@@ -1,0 +1,193 @@
+// Linux and other Unix systems: unix-domain sockets and POSIX signals.
+#include <grp.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "framework/plugin/platform.h"
+
+namespace tf::plugin {
+
+namespace {
+
+constexpr std::string_view kSocketName = "plugin.sock";
+constexpr size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+base::Error ErrnoError(std::string_view what, int err) {
+  return base::Error(fmt::format("{}: {}", what, std::strerror(err)), base::ErrorKind::kIo);
+}
+
+base::Result<gid_t> LookUpGroup(const std::string& group) {
+  gid_t numeric = 0;
+  auto [end, ec] = std::from_chars(group.data(), group.data() + group.size(), numeric);
+  if (ec == std::errc() && end == group.data() + group.size()) return numeric;
+
+  for (size_t size = 16384; size <= (1u << 22); size *= 4) {
+    std::vector<char> buf(size);
+    struct group entry {};
+    struct group* found = nullptr;
+    const int err = getgrnam_r(group.c_str(), &entry, buf.data(), buf.size(), &found);
+    if (err == ERANGE) continue;
+    if (err != 0) return std::unexpected(ErrnoError(fmt::format("look up group {}", group), err));
+    if (found == nullptr) {
+      return base::Fail(fmt::format("look up group {}: no such group", group), base::ErrorKind::kNotFound);
+    }
+    return found->gr_gid;
+  }
+  return base::Fail(fmt::format("look up group {}: entry too large", group));
+}
+
+class PosixSignalWatcher final : public SignalWatcher {
+ public:
+  PosixSignalWatcher(sigset_t set, std::function<void(std::string_view)> on_signal)
+      : set_(set), on_signal_(std::move(on_signal)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~PosixSignalWatcher() override {
+    stopping_.store(true);
+    // Wake the waiting thread with a signal it waits for, aimed at it alone.
+    pthread_kill(thread_.native_handle(), SIGTERM);
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    while (true) {
+      int sig = 0;
+      if (sigwait(&set_, &sig) != 0) continue;
+      if (stopping_.load()) return;
+      on_signal_(sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "signal");
+    }
+  }
+
+  sigset_t set_;
+  std::function<void(std::string_view)> on_signal_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+base::Result<ListenEndpoint> ListenEndpoint::Create(const EnvLookup& env) {
+  std::string parent = NonEmpty(env, "PLUGIN_UNIX_SOCKET_DIR").or_else([&] { return NonEmpty(env, "TMPDIR"); }).value_or("/tmp");
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(parent, ec);
+  if (ec) return base::Fail(fmt::format("socket directory {}: {}", parent, ec.message()), base::ErrorKind::kIo);
+  std::string dir_template = absolute.lexically_normal().string();
+  while (dir_template.size() > 1 && dir_template.back() == '/') dir_template.pop_back();
+  dir_template += "/plugin";
+  dir_template += "XXXXXX";
+
+  std::vector<char> buf(dir_template.begin(), dir_template.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) {
+    return std::unexpected(ErrnoError(fmt::format("create socket directory in {}", parent), errno));
+  }
+  ListenEndpoint endpoint;
+  endpoint.directory_ = buf.data();
+  if (chmod(endpoint.directory_.c_str(), 0700) != 0) {
+    return std::unexpected(ErrnoError(fmt::format("chmod {}", endpoint.directory_), errno));
+  }
+  endpoint.network_ = "unix";
+  endpoint.address_ = endpoint.directory_ + "/" + std::string(kSocketName);
+  if (endpoint.address_.size() > kMaxSocketPath) {
+    return base::Fail(fmt::format("socket path {} is longer than {} bytes; set a shorter TMPDIR", endpoint.address_,
+                                  kMaxSocketPath),
+                      base::ErrorKind::kInvalidArgument);
+  }
+  endpoint.grpc_uri_ = "unix:" + endpoint.address_;
+  return endpoint;
+}
+
+ListenEndpoint::ListenEndpoint(ListenEndpoint&& other) noexcept { *this = std::move(other); }
+
+ListenEndpoint& ListenEndpoint::operator=(ListenEndpoint&& other) noexcept {
+  std::swap(network_, other.network_);
+  std::swap(address_, other.address_);
+  std::swap(grpc_uri_, other.grpc_uri_);
+  std::swap(directory_, other.directory_);
+  return *this;
+}
+
+ListenEndpoint::~ListenEndpoint() {
+  if (directory_.empty()) return;
+  unlink(address_.c_str());
+  rmdir(directory_.c_str());
+}
+
+base::Status ListenEndpoint::Listening(const EnvLookup& env, int /*selected_port*/) {
+  std::optional<std::string> group = NonEmpty(env, "PLUGIN_UNIX_SOCKET_GROUP");
+  if (!group) return {};
+  base::Result<gid_t> gid = LookUpGroup(*group);
+  if (!gid) return std::unexpected(base::Wrapf(gid.error(), "PLUGIN_UNIX_SOCKET_GROUP"));
+  struct Target {
+    const std::string& path;
+    mode_t mode;
+  };
+  // The group needs to pass through the directory to reach the socket.
+  const Target kTargets[] = {{directory_, 0710}, {address_, 0660}};
+  for (const Target& t : kTargets) {
+    if (chown(t.path.c_str(), static_cast<uid_t>(-1), *gid) != 0) {
+      return std::unexpected(ErrnoError(fmt::format("chown {} to group {}", t.path, *group), errno));
+    }
+    if (chmod(t.path.c_str(), t.mode) != 0) return std::unexpected(ErrnoError(fmt::format("chmod {}", t.path), errno));
+  }
+  return {};
+}
+
+base::Result<std::unique_ptr<SignalWatcher>> SignalWatcher::Start(bool debug,
+                                                                  std::function<void(std::string_view)> on_signal) {
+  if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) return std::unexpected(ErrnoError("ignore SIGPIPE", errno));
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  if (debug) {
+    sigaddset(&set, SIGINT);
+  } else if (signal(SIGINT, SIG_IGN) == SIG_ERR) {
+    return std::unexpected(ErrnoError("ignore SIGINT", errno));
+  }
+  // A process started in the background may inherit these as ignored; some
+  // systems discard an ignored signal even while it is blocked.
+  for (int sig : {SIGINT, SIGTERM}) {
+    if (sigismember(&set, sig) == 1 && signal(sig, SIG_DFL) == SIG_ERR) {
+      return std::unexpected(ErrnoError("reset signal handling", errno));
+    }
+  }
+  if (const int err = pthread_sigmask(SIG_BLOCK, &set, nullptr); err != 0) {
+    return std::unexpected(ErrnoError("block signals", err));
+  }
+  return std::make_unique<PosixSignalWatcher>(set, std::move(on_signal));
+}
+
+std::string ReattachInstructions(std::string_view reattach_json) {
+  // Inside single quotes the shell takes everything literally but a quote,
+  // which has to close the string, be written quoted, and reopen it.
+  std::string quoted;
+  for (char c : reattach_json) {
+    if (c == '\'') {
+      quoted += "'\"'\"'";
+    } else {
+      quoted += c;
+    }
+  }
+  return fmt::format(
+      "Provider started. To attach Terraform or OpenTofu, set the TF_REATTACH_PROVIDERS environment variable as "
+      "follows:\n\tTF_REATTACH_PROVIDERS='{}'\n\n",
+      quoted);
+}
+
+long CurrentProcessId() { return static_cast<long>(getpid()); }
+
+}  // namespace tf::plugin

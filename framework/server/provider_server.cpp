@@ -1,0 +1,640 @@
+#include "framework/server/provider_server.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "framework/server/convert.h"
+#include "framework/server/plan_engine.h"
+#include "framework/tftypes/json.h"
+
+namespace tf::server {
+namespace {
+
+using tftypes::Value;
+
+grpc::Status Ok() { return grpc::Status::OK; }
+
+void DecodeError(diag::Diagnostics& diags, std::string_view what, const base::Error& err) {
+  diags.AddError("Unable to Read " + std::string(what),
+                 "The provider could not decode the " + std::string(what) +
+                     " sent by Terraform. This is a bug in the provider or in Terraform:\n\n" +
+                     err.Text());
+}
+
+// Null writes, unknowns of a failed call: what the CLI may store.
+void SortAndDeduplicate(std::vector<tftypes::AttributePath>& paths) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+}
+
+bool HasConfiguredWriteOnly(const schema::Schema& s, const Value& config) {
+  bool found = false;
+  WalkAttributes(s.attributes, config, config, Value::Null(s.GetType()), {},
+                 [&](const AttributeVisit& v, bool& descend) {
+                   if (v.attribute.IsWriteOnly() && !v.config.IsNull()) {
+                     found = true;
+                     descend = false;
+                   }
+                   return v.plan;
+                 });
+  return found;
+}
+
+}  // namespace
+
+ProviderServer::ProviderServer(provider::Factory factory, const log::Logger* logger)
+    : factory_(std::move(factory)),
+      logger_(logger),
+      provider_(factory_()),
+      stop_ctx_(base::Context::Background().WithCancel()) {}
+
+void ProviderServer::CancelAll() {
+  base::Context old = [&] {
+    std::lock_guard lock(mu_);
+    base::Context previous = stop_ctx_;
+    stop_ctx_ = base::Context::Background().WithCancel();
+    return previous;
+  }();
+  old.Cancel();
+}
+
+base::Context ProviderServer::CallContext(const grpc::ServerContext* rpc) {
+  base::Context ctx = [&] {
+    std::lock_guard lock(mu_);
+    return stop_ctx_.WithCancel();
+  }();
+  if (rpc != nullptr) {
+    auto deadline = rpc->deadline();
+    auto now = std::chrono::system_clock::now();
+    // gRPC reports "no deadline" as a time far in the future.
+    if (deadline < now + std::chrono::hours(24 * 365)) {
+      ctx = ctx.WithDeadline(base::Clock::now() +
+                             std::chrono::duration_cast<base::Clock::duration>(deadline - now));
+    }
+  }
+  return ctx;
+}
+
+const ProviderServer::Catalogue& ProviderServer::GetCatalogue() {
+  std::call_once(catalogue_once_, [&] {
+    auto cat = std::make_unique<Catalogue>();
+    base::Context ctx = base::Context::Background();
+    provider::MetadataResponse meta;
+    provider_->Metadata(ctx, {}, meta);
+    cat->type_name = meta.type_name;
+    cat->version = meta.version;
+
+    provider::SchemaResponse ps;
+    provider_->Schema(ctx, {}, ps);
+    cat->diagnostics.Append(ps.diagnostics);
+    if (auto st = ps.schema.Validate(); !st) {
+      cat->diagnostics.AddError("Invalid Provider Schema", st.error().Text());
+    }
+    cat->provider_schema = std::move(ps.schema);
+
+    for (auto& make : provider_->Resources(ctx)) {
+      auto r = make();
+      resource::MetadataResponse rm;
+      r->Metadata(ctx, {cat->type_name}, rm);
+      resource::SchemaResponse rs;
+      r->Schema(ctx, {}, rs);
+      cat->diagnostics.Append(rs.diagnostics);
+      if (auto st = rs.schema.Validate(); !st) {
+        cat->diagnostics.AddError("Invalid Resource Schema", rm.type_name + ": " + st.error().Text());
+      }
+      if (cat->resources.contains(rm.type_name)) {
+        cat->diagnostics.AddError("Duplicate Resource Type Defined",
+                                  "The " + rm.type_name +
+                                      " resource type name was returned for multiple resources.");
+        continue;
+      }
+      cat->resources.emplace(rm.type_name, ResourceType{make, std::move(rs.schema)});
+    }
+    for (auto& make : provider_->DataSources(ctx)) {
+      auto d = make();
+      datasource::MetadataResponse dm;
+      d->Metadata(ctx, {cat->type_name}, dm);
+      datasource::SchemaResponse ds;
+      d->Schema(ctx, {}, ds);
+      cat->diagnostics.Append(ds.diagnostics);
+      if (auto st = ds.schema.Validate(); !st) {
+        cat->diagnostics.AddError("Invalid Data Source Schema",
+                                  dm.type_name + ": " + st.error().Text());
+      }
+      if (cat->data_sources.contains(dm.type_name)) {
+        cat->diagnostics.AddError("Duplicate Data Source Type Defined",
+                                  "The " + dm.type_name +
+                                      " data source type name was returned for multiple data "
+                                      "sources.");
+        continue;
+      }
+      cat->data_sources.emplace(dm.type_name, DataSourceType{make, std::move(ds.schema)});
+    }
+    catalogue_ = std::move(cat);
+  });
+  return *catalogue_;
+}
+
+std::optional<ProviderServer::Configured> ProviderServer::GetConfigured() {
+  std::lock_guard lock(mu_);
+  return configured_;
+}
+
+const ProviderServer::ResourceType* ProviderServer::FindResource(const std::string& type_name,
+                                                                 diag::Diagnostics& diags) {
+  const auto& cat = GetCatalogue();
+  auto it = cat.resources.find(type_name);
+  if (it == cat.resources.end()) {
+    diags.AddError("Resource Type Not Found",
+                   "No resource type named " + base::Quote(type_name) +
+                       " was found in the provider.");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+const ProviderServer::DataSourceType* ProviderServer::FindDataSource(const std::string& type_name,
+                                                                     diag::Diagnostics& diags) {
+  const auto& cat = GetCatalogue();
+  auto it = cat.data_sources.find(type_name);
+  if (it == cat.data_sources.end()) {
+    diags.AddError("Data Source Type Not Found",
+                   "No data source type named " + base::Quote(type_name) +
+                       " was found in the provider.");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+std::unique_ptr<resource::Resource> ProviderServer::NewResource(const base::Context& ctx,
+                                                                const ResourceType& rt,
+                                                                diag::Diagnostics& diags) {
+  auto r = rt.make();
+  resource::ConfigureRequest req;
+  if (auto c = GetConfigured()) req.provider_data = c->resource_data;
+  req.logger = logger_;
+  resource::ConfigureResponse resp;
+  r->Configure(ctx, req, resp);
+  diags.Append(resp.diagnostics);
+  if (resp.diagnostics.HasError()) return nullptr;
+  return r;
+}
+
+std::unique_ptr<datasource::DataSource> ProviderServer::NewDataSource(const base::Context& ctx,
+                                                                      const DataSourceType& dt,
+                                                                      diag::Diagnostics& diags) {
+  auto d = dt.make();
+  datasource::ConfigureRequest req;
+  if (auto c = GetConfigured()) req.provider_data = c->data_source_data;
+  req.logger = logger_;
+  datasource::ConfigureResponse resp;
+  d->Configure(ctx, req, resp);
+  diags.Append(resp.diagnostics);
+  if (resp.diagnostics.HasError()) return nullptr;
+  return d;
+}
+
+grpc::Status ProviderServer::GetMetadata(grpc::ServerContext*,
+                                         const tfplugin6::GetMetadataRpc::Request*,
+                                         tfplugin6::GetMetadataRpc::Response* resp) {
+  const auto& cat = GetCatalogue();
+  resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
+  for (const auto& [name, _] : cat.resources) resp->add_resources()->set_type_name(name);
+  for (const auto& [name, _] : cat.data_sources) resp->add_data_sources()->set_type_name(name);
+  DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::GetProviderSchema(grpc::ServerContext*,
+                                               const tfplugin6::GetProviderSchema::Request*,
+                                               tfplugin6::GetProviderSchema::Response* resp) {
+  const auto& cat = GetCatalogue();
+  resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
+  SchemaToProto(cat.provider_schema, resp->mutable_provider());
+  for (const auto& [name, rt] : cat.resources) {
+    SchemaToProto(rt.schema, &(*resp->mutable_resource_schemas())[name]);
+  }
+  for (const auto& [name, dt] : cat.data_sources) {
+    SchemaToProto(dt.schema, &(*resp->mutable_data_source_schemas())[name]);
+  }
+  DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::GetResourceIdentitySchemas(
+    grpc::ServerContext*, const tfplugin6::GetResourceIdentitySchemas::Request*,
+    tfplugin6::GetResourceIdentitySchemas::Response*) {
+  return Ok();
+}
+
+grpc::Status ProviderServer::GetFunctions(grpc::ServerContext*,
+                                          const tfplugin6::GetFunctions::Request*,
+                                          tfplugin6::GetFunctions::Response*) {
+  return Ok();
+}
+
+grpc::Status ProviderServer::ValidateProviderConfig(
+    grpc::ServerContext* rpc, const tfplugin6::ValidateProviderConfig::Request* req,
+    tfplugin6::ValidateProviderConfig::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  const auto& cat = GetCatalogue();
+  auto config = DecodeDynamicValue(req->config(), cat.provider_schema.GetType());
+  if (!config) {
+    DecodeError(diags, "provider configuration", config.error());
+  } else {
+    tfsdk::Config c(&cat.provider_schema, *config);
+    RunValidators(ctx, cat.provider_schema, c, diags);
+    if (auto* v = dynamic_cast<provider::ProviderWithValidateConfig*>(provider_.get())) {
+      provider::ValidateConfigResponse vr;
+      v->ValidateConfig(ctx, {c}, vr);
+      diags.Append(vr.diagnostics);
+    }
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::ValidateResourceConfig(
+    grpc::ServerContext* rpc, const tfplugin6::ValidateResourceConfig::Request* req,
+    tfplugin6::ValidateResourceConfig::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  if (const auto* rt = FindResource(req->type_name(), diags)) {
+    auto config = DecodeDynamicValue(req->config(), rt->schema.GetType());
+    if (!config) {
+      DecodeError(diags, "resource configuration", config.error());
+    } else {
+      tfsdk::Config c(&rt->schema, *config);
+      if (!req->client_capabilities().write_only_attributes_allowed() &&
+          HasConfiguredWriteOnly(rt->schema, *config)) {
+        diags.AddError("WriteOnly Attribute Not Allowed",
+                       "The resource contains a non-null value for a write-only attribute. "
+                       "Write-only attributes are only supported in Terraform 1.11 and later.");
+      }
+      RunValidators(ctx, rt->schema, c, diags);
+      if (auto r = NewResource(ctx, *rt, diags)) {
+        if (auto* cv = dynamic_cast<resource::ResourceWithConfigValidators*>(r.get())) {
+          for (const auto& v : cv->ConfigValidators(ctx)) {
+            resource::ValidateConfigResponse vr;
+            v->ValidateResource(ctx, {c}, vr);
+            diags.Append(vr.diagnostics);
+          }
+        }
+        if (auto* v = dynamic_cast<resource::ResourceWithValidateConfig*>(r.get())) {
+          resource::ValidateConfigResponse vr;
+          v->ValidateConfig(ctx, {c}, vr);
+          diags.Append(vr.diagnostics);
+        }
+      }
+    }
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::ValidateDataResourceConfig(
+    grpc::ServerContext* rpc, const tfplugin6::ValidateDataResourceConfig::Request* req,
+    tfplugin6::ValidateDataResourceConfig::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  if (const auto* dt = FindDataSource(req->type_name(), diags)) {
+    auto config = DecodeDynamicValue(req->config(), dt->schema.GetType());
+    if (!config) {
+      DecodeError(diags, "data source configuration", config.error());
+    } else {
+      tfsdk::Config c(&dt->schema, *config);
+      RunValidators(ctx, dt->schema, c, diags);
+      if (auto d = NewDataSource(ctx, *dt, diags)) {
+        if (auto* v = dynamic_cast<datasource::DataSourceWithValidateConfig*>(d.get())) {
+          datasource::ValidateConfigResponse vr;
+          v->ValidateConfig(ctx, {c}, vr);
+          diags.Append(vr.diagnostics);
+        }
+      }
+    }
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::UpgradeResourceState(
+    grpc::ServerContext* rpc, const tfplugin6::UpgradeResourceState::Request* req,
+    tfplugin6::UpgradeResourceState::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  const auto* rt = FindResource(req->type_name(), diags);
+  const auto& raw = req->raw_state();
+  if (rt != nullptr && !raw.flatmap().empty()) {
+    diags.AddError("Unable to Upgrade Resource State",
+                   "This resource was stored in a state format older than this provider can "
+                   "read. Upgrade it with an older release of the provider first.");
+  } else if (rt != nullptr && !raw.json().empty()) {
+    const auto type = rt->schema.GetType();
+    if (req->version() == rt->schema.version) {
+      tftypes::JSONDecodeOptions opts;
+      opts.ignore_unknown_attributes = true;
+      opts.missing_as_null = true;
+      auto v = tftypes::DecodeJSON(raw.json(), type, opts);
+      if (!v) {
+        DecodeError(diags, "stored resource state", v.error());
+      } else {
+        EncodeDynamicValue(NullWriteOnly(rt->schema, *v), type, resp->mutable_upgraded_state());
+      }
+    } else if (auto r = NewResource(ctx, *rt, diags)) {
+      auto* up = dynamic_cast<resource::ResourceWithUpgradeState*>(r.get());
+      std::map<std::int64_t, resource::ResourceWithUpgradeState::Upgrader> upgraders;
+      if (up != nullptr) upgraders = up->UpgradeState(ctx);
+      auto it = upgraders.find(req->version());
+      if (it == upgraders.end()) {
+        diags.AddError("Unable to Upgrade Resource State",
+                       fmt::format("This resource was stored with schema version {}, which this "
+                                   "provider cannot upgrade to version {}.",
+                                   req->version(), rt->schema.version));
+      } else {
+        resource::UpgradeStateRequest ureq{raw.json()};
+        resource::UpgradeStateResponse uresp{tfsdk::State(&rt->schema, Value::Null(type)), {}};
+        it->second(ctx, ureq, uresp);
+        diags.Append(uresp.diagnostics);
+        if (!uresp.diagnostics.HasError()) {
+          EncodeDynamicValue(NullWriteOnly(rt->schema, uresp.state.Raw()), type,
+                             resp->mutable_upgraded_state());
+        }
+      }
+    }
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::ConfigureProvider(grpc::ServerContext* rpc,
+                                               const tfplugin6::ConfigureProvider::Request* req,
+                                               tfplugin6::ConfigureProvider::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  const auto& cat = GetCatalogue();
+  auto config = DecodeDynamicValue(req->config(), cat.provider_schema.GetType());
+  if (!config) {
+    DecodeError(diags, "provider configuration", config.error());
+  } else {
+    provider::ConfigureRequest creq{req->terraform_version(),
+                                    tfsdk::Config(&cat.provider_schema, *config), logger_};
+    provider::ConfigureResponse cresp;
+    {
+      std::lock_guard lock(provider_mu_);
+      provider_->Configure(ctx, creq, cresp);
+    }
+    diags.Append(cresp.diagnostics);
+    if (!cresp.diagnostics.HasError()) {
+      // A later configuration replaces an earlier one whole.
+      std::lock_guard lock(mu_);
+      configured_ = Configured{std::move(cresp.resource_data), std::move(cresp.data_source_data)};
+    }
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::ReadResource(grpc::ServerContext* rpc,
+                                          const tfplugin6::ReadResource::Request* req,
+                                          tfplugin6::ReadResource::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  resp->set_private_(req->private_());
+  const auto* rt = FindResource(req->type_name(), diags);
+  if (rt == nullptr) {
+    DiagnosticsToProto(diags, resp->mutable_diagnostics());
+    return Ok();
+  }
+  const auto type = rt->schema.GetType();
+  auto current = DecodeDynamicValue(req->current_state(), type);
+  if (!current) {
+    DecodeError(diags, "resource state", current.error());
+    DiagnosticsToProto(diags, resp->mutable_diagnostics());
+    return Ok();
+  }
+  *resp->mutable_new_state() = req->current_state();
+  if (current->IsNull()) {
+    DiagnosticsToProto(diags, resp->mutable_diagnostics());
+    return Ok();
+  }
+  auto priv = tfsdk::PrivateState::FromBytes(req->private_(), diags);
+  if (auto r = NewResource(ctx, *rt, diags)) {
+    resource::ReadRequest rreq{tfsdk::State(&rt->schema, *current), &priv};
+    resource::ReadResponse rresp{tfsdk::State(&rt->schema, *current), &priv, {}};
+    r->Read(ctx, rreq, rresp);
+    diags.Append(rresp.diagnostics);
+    EncodeDynamicValue(NullWriteOnly(rt->schema, rresp.state.Raw()), type,
+                       resp->mutable_new_state());
+    resp->set_private_(priv.ToBytes());
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::PlanResourceChange(grpc::ServerContext* rpc,
+                                                const tfplugin6::PlanResourceChange::Request* req,
+                                                tfplugin6::PlanResourceChange::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  auto finish = [&] {
+    DiagnosticsToProto(diags, resp->mutable_diagnostics());
+    return Ok();
+  };
+  const auto* rt = FindResource(req->type_name(), diags);
+  if (rt == nullptr) return finish();
+  const auto& s = rt->schema;
+  const auto type = s.GetType();
+  auto prior = DecodeDynamicValue(req->prior_state(), type);
+  auto proposed = DecodeDynamicValue(req->proposed_new_state(), type);
+  auto config = DecodeDynamicValue(req->config(), type);
+  if (!prior || !proposed || !config) {
+    const base::Error& err = !prior      ? prior.error()
+                             : !proposed ? proposed.error()
+                                         : config.error();
+    DecodeError(diags, "planned change", err);
+    return finish();
+  }
+  resp->set_planned_private(req->prior_private());
+  Value plan = *proposed;
+  if (plan.IsNull()) {
+    // A destroy: nothing to plan.
+    EncodeDynamicValue(plan, type, resp->mutable_planned_state());
+    return finish();
+  }
+  auto priv = tfsdk::PrivateState::FromBytes(req->prior_private(), diags);
+  plan = ApplyDefaults(s, plan, *config);
+  plan = NullWriteOnly(s, plan);
+  if (!(plan == *prior)) plan = MarkComputedUnknown(s, plan, *config);
+
+  std::vector<tftypes::AttributePath> requires_replace;
+  tfsdk::Config c(&s, *config);
+  tfsdk::State st(&s, *prior);
+  plan = RunPlanModifiers(ctx, s, c, st, tfsdk::Plan(&s, plan), requires_replace, diags);
+  if (!diags.HasError()) {
+    if (auto r = NewResource(ctx, *rt, diags)) {
+      if (auto* m = dynamic_cast<resource::ResourceWithModifyPlan*>(r.get())) {
+        resource::ModifyPlanRequest mreq{c, tfsdk::Plan(&s, plan), st, &priv};
+        resource::ModifyPlanResponse mresp{tfsdk::Plan(&s, plan), {}, &priv, {}};
+        m->ModifyPlan(ctx, mreq, mresp);
+        diags.Append(mresp.diagnostics);
+        plan = mresp.plan.Raw();
+        for (auto& p : mresp.requires_replace) requires_replace.push_back(std::move(p));
+      }
+    }
+  }
+  if (plan.IsNull()) {
+    diags.AddError("Unexpected Planned Resource State",
+                   "The provider planned to destroy a resource that the configuration asks to "
+                   "keep. This is a bug in the provider.");
+    return finish();
+  }
+  SortAndDeduplicate(requires_replace);
+  EncodeDynamicValue(plan, type, resp->mutable_planned_state());
+  for (const auto& p : requires_replace) PathToProto(p, resp->add_requires_replace());
+  resp->set_planned_private(priv.ToBytes());
+  return finish();
+}
+
+grpc::Status ProviderServer::ApplyResourceChange(grpc::ServerContext* rpc,
+                                                 const tfplugin6::ApplyResourceChange::Request* req,
+                                                 tfplugin6::ApplyResourceChange::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  auto finish = [&] {
+    DiagnosticsToProto(diags, resp->mutable_diagnostics());
+    return Ok();
+  };
+  const auto* rt = FindResource(req->type_name(), diags);
+  if (rt == nullptr) return finish();
+  const auto& s = rt->schema;
+  const auto type = s.GetType();
+  auto prior = DecodeDynamicValue(req->prior_state(), type);
+  auto planned = DecodeDynamicValue(req->planned_state(), type);
+  auto config = DecodeDynamicValue(req->config(), type);
+  if (!prior || !planned || !config) {
+    const base::Error& err = !prior     ? prior.error()
+                             : !planned ? planned.error()
+                                        : config.error();
+    DecodeError(diags, "applied change", err);
+    // Keep the object as it was.
+    *resp->mutable_new_state() = req->prior_state();
+    return finish();
+  }
+  auto priv = tfsdk::PrivateState::FromBytes(req->planned_private(), diags);
+  auto r = NewResource(ctx, *rt, diags);
+  if (!r) {
+    *resp->mutable_new_state() = req->prior_state();
+    return finish();
+  }
+  tfsdk::Config c(&s, *config);
+  if (prior->IsNull()) {
+    resource::CreateRequest creq{c, tfsdk::Plan(&s, *planned), &priv};
+    resource::CreateResponse cresp{tfsdk::State(&s, Value::Null(type)), &priv, {}};
+    r->Create(ctx, creq, cresp);
+    diags.Append(cresp.diagnostics);
+    if (!cresp.diagnostics.HasError() && cresp.state.IsNull()) {
+      diags.AddError("Missing Resource State After Create",
+                     "The provider returned no resource state after a create that reported no "
+                     "errors. This is a bug in the provider.\n\nThe resource may have been "
+                     "created, but Terraform is not tracking it. Applying the configuration "
+                     "again may result in duplicate resource errors.");
+    }
+    EncodeDynamicValue(NullWriteOnly(s, cresp.state.Raw()), type, resp->mutable_new_state());
+  } else if (planned->IsNull()) {
+    resource::DeleteRequest dreq{tfsdk::State(&s, *prior), &priv};
+    resource::DeleteResponse dresp{tfsdk::State(&s, *prior), {}};
+    r->Delete(ctx, dreq, dresp);
+    diags.Append(dresp.diagnostics);
+    if (!dresp.diagnostics.HasError()) {
+      EncodeDynamicValue(Value::Null(type), type, resp->mutable_new_state());
+      return finish();
+    }
+    EncodeDynamicValue(dresp.state.Raw(), type, resp->mutable_new_state());
+  } else {
+    resource::UpdateRequest ureq{c, tfsdk::Plan(&s, *planned), tfsdk::State(&s, *prior), &priv};
+    resource::UpdateResponse uresp{tfsdk::State(&s, *prior), &priv, {}};
+    r->Update(ctx, ureq, uresp);
+    diags.Append(uresp.diagnostics);
+    if (!uresp.diagnostics.HasError() && uresp.state.IsNull()) {
+      diags.AddError("Missing Resource State After Update",
+                     "The provider returned no resource state after an update that reported no "
+                     "errors. This is a bug in the provider.");
+    }
+    EncodeDynamicValue(NullWriteOnly(s, uresp.state.Raw()), type, resp->mutable_new_state());
+  }
+  resp->set_private_(priv.ToBytes());
+  return finish();
+}
+
+grpc::Status ProviderServer::ImportResourceState(grpc::ServerContext* rpc,
+                                                 const tfplugin6::ImportResourceState::Request* req,
+                                                 tfplugin6::ImportResourceState::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  auto finish = [&] {
+    DiagnosticsToProto(diags, resp->mutable_diagnostics());
+    return Ok();
+  };
+  const auto* rt = FindResource(req->type_name(), diags);
+  if (rt == nullptr) return finish();
+  auto r = NewResource(ctx, *rt, diags);
+  if (!r) return finish();
+  auto* importer = dynamic_cast<resource::ResourceWithImportState*>(r.get());
+  if (importer == nullptr) {
+    diags.AddError("Resource Import Not Implemented",
+                   "This resource does not support import. Please contact the provider "
+                   "developer for additional information.");
+    return finish();
+  }
+  const auto type = rt->schema.GetType();
+  tfsdk::PrivateState priv;
+  resource::ImportStateResponse iresp{tfsdk::State(&rt->schema, Value::Null(type)), &priv, {}};
+  importer->ImportState(ctx, {req->id()}, iresp);
+  diags.Append(iresp.diagnostics);
+  if (diags.HasError()) return finish();
+  if (iresp.state.IsNull()) {
+    diags.AddError("Missing Resource Import State",
+                   "The provider's import returned no state. This is a bug in the provider.");
+    return finish();
+  }
+  auto* imported = resp->add_imported_resources();
+  imported->set_type_name(req->type_name());
+  EncodeDynamicValue(NullWriteOnly(rt->schema, iresp.state.Raw()), type, imported->mutable_state());
+  imported->set_private_(priv.ToBytes());
+  return finish();
+}
+
+grpc::Status ProviderServer::ReadDataSource(grpc::ServerContext* rpc,
+                                            const tfplugin6::ReadDataSource::Request* req,
+                                            tfplugin6::ReadDataSource::Response* resp) {
+  base::Context ctx = CallContext(rpc);
+  diag::Diagnostics diags;
+  if (const auto* dt = FindDataSource(req->type_name(), diags)) {
+    const auto type = dt->schema.GetType();
+    auto config = DecodeDynamicValue(req->config(), type);
+    if (!config) {
+      DecodeError(diags, "data source configuration", config.error());
+    } else if (auto d = NewDataSource(ctx, *dt, diags)) {
+      datasource::ReadRequest dreq{tfsdk::Config(&dt->schema, *config)};
+      datasource::ReadResponse dresp{tfsdk::State(&dt->schema, *config), {}};
+      d->Read(ctx, dreq, dresp);
+      diags.Append(dresp.diagnostics);
+      EncodeDynamicValue(dresp.state.Raw(), type, resp->mutable_state());
+    }
+  }
+  DiagnosticsToProto(diags, resp->mutable_diagnostics());
+  return Ok();
+}
+
+grpc::Status ProviderServer::StopProvider(grpc::ServerContext*,
+                                          const tfplugin6::StopProvider::Request*,
+                                          tfplugin6::StopProvider::Response*) {
+  CancelAll();
+  return Ok();
+}
+
+}  // namespace tf::server

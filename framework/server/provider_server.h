@@ -1,0 +1,127 @@
+// The tfplugin6.Provider service over a provider object.
+//
+// It answers every RPC the CLIs use: schemas, validation, configuration,
+// state upgrade, read, plan, apply, import and data-source reads, with the
+// framework's plan semantics; the trivial ones (metadata, identity schemas,
+// functions) are answered empty; everything else is left UNIMPLEMENTED.
+// Problems are reported as error diagnostics in OK answers, never as gRPC
+// errors. Calls run concurrently; StopProvider cancels the context of every
+// running call, and later calls get a fresh one.
+#ifndef VELMORA_FRAMEWORK_SERVER_PROVIDER_SERVER_H_
+#define VELMORA_FRAMEWORK_SERVER_PROVIDER_SERVER_H_
+
+#include <any>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/context.h"
+#include "framework/datasource/datasource.h"
+#include "framework/log/logger.h"
+#include "framework/proto/tfplugin6.grpc.pb.h"
+#include "framework/provider/provider.h"
+#include "framework/resource/resource.h"
+
+namespace tf::server {
+
+class ProviderServer final : public tfplugin6::Provider::Service {
+ public:
+  // `logger` must outlive the server.
+  ProviderServer(provider::Factory factory, const log::Logger* logger);
+
+  // Cancels every running call (as StopProvider does).
+  void CancelAll();
+
+  grpc::Status GetMetadata(grpc::ServerContext*, const tfplugin6::GetMetadataRpc::Request*,
+                           tfplugin6::GetMetadataRpc::Response*) override;
+  grpc::Status GetProviderSchema(grpc::ServerContext*, const tfplugin6::GetProviderSchema::Request*,
+                                 tfplugin6::GetProviderSchema::Response*) override;
+  grpc::Status GetResourceIdentitySchemas(grpc::ServerContext*,
+                                          const tfplugin6::GetResourceIdentitySchemas::Request*,
+                                          tfplugin6::GetResourceIdentitySchemas::Response*) override;
+  grpc::Status GetFunctions(grpc::ServerContext*, const tfplugin6::GetFunctions::Request*,
+                            tfplugin6::GetFunctions::Response*) override;
+  grpc::Status ValidateProviderConfig(grpc::ServerContext*,
+                                      const tfplugin6::ValidateProviderConfig::Request*,
+                                      tfplugin6::ValidateProviderConfig::Response*) override;
+  grpc::Status ValidateResourceConfig(grpc::ServerContext*,
+                                      const tfplugin6::ValidateResourceConfig::Request*,
+                                      tfplugin6::ValidateResourceConfig::Response*) override;
+  grpc::Status ValidateDataResourceConfig(grpc::ServerContext*,
+                                          const tfplugin6::ValidateDataResourceConfig::Request*,
+                                          tfplugin6::ValidateDataResourceConfig::Response*) override;
+  grpc::Status UpgradeResourceState(grpc::ServerContext*,
+                                    const tfplugin6::UpgradeResourceState::Request*,
+                                    tfplugin6::UpgradeResourceState::Response*) override;
+  grpc::Status ConfigureProvider(grpc::ServerContext*, const tfplugin6::ConfigureProvider::Request*,
+                                 tfplugin6::ConfigureProvider::Response*) override;
+  grpc::Status ReadResource(grpc::ServerContext*, const tfplugin6::ReadResource::Request*,
+                            tfplugin6::ReadResource::Response*) override;
+  grpc::Status PlanResourceChange(grpc::ServerContext*,
+                                  const tfplugin6::PlanResourceChange::Request*,
+                                  tfplugin6::PlanResourceChange::Response*) override;
+  grpc::Status ApplyResourceChange(grpc::ServerContext*,
+                                   const tfplugin6::ApplyResourceChange::Request*,
+                                   tfplugin6::ApplyResourceChange::Response*) override;
+  grpc::Status ImportResourceState(grpc::ServerContext*,
+                                   const tfplugin6::ImportResourceState::Request*,
+                                   tfplugin6::ImportResourceState::Response*) override;
+  grpc::Status ReadDataSource(grpc::ServerContext*, const tfplugin6::ReadDataSource::Request*,
+                              tfplugin6::ReadDataSource::Response*) override;
+  grpc::Status StopProvider(grpc::ServerContext*, const tfplugin6::StopProvider::Request*,
+                            tfplugin6::StopProvider::Response*) override;
+
+ private:
+  struct ResourceType {
+    resource::Constructor make;
+    schema::Schema schema;
+  };
+  struct DataSourceType {
+    datasource::Constructor make;
+    schema::Schema schema;
+  };
+  // Everything learnt from the provider once: its name, schemas and types.
+  struct Catalogue {
+    std::string type_name;
+    std::string version;
+    schema::Schema provider_schema;
+    std::map<std::string, ResourceType> resources;
+    std::map<std::string, DataSourceType> data_sources;
+    diag::Diagnostics diagnostics;
+  };
+  struct Configured {
+    std::any resource_data;
+    std::any data_source_data;
+  };
+
+  // A context for one call: done on StopProvider or at the call's deadline.
+  base::Context CallContext(const grpc::ServerContext* rpc);
+  const Catalogue& GetCatalogue();
+  std::optional<Configured> GetConfigured();
+  // A fresh, configured resource object of `type_name`, or diagnostics.
+  std::unique_ptr<resource::Resource> NewResource(const base::Context& ctx, const ResourceType& rt,
+                                                  diag::Diagnostics& diags);
+  std::unique_ptr<datasource::DataSource> NewDataSource(const base::Context& ctx,
+                                                        const DataSourceType& dt,
+                                                        diag::Diagnostics& diags);
+  const ResourceType* FindResource(const std::string& type_name, diag::Diagnostics& diags);
+  const DataSourceType* FindDataSource(const std::string& type_name, diag::Diagnostics& diags);
+
+  provider::Factory factory_;
+  const log::Logger* logger_;
+  std::unique_ptr<provider::Provider> provider_;  // guarded by provider_mu_ for Configure
+  std::mutex provider_mu_;
+
+  std::once_flag catalogue_once_;
+  std::unique_ptr<Catalogue> catalogue_;
+
+  std::mutex mu_;
+  base::Context stop_ctx_;              // guarded by mu_
+  std::optional<Configured> configured_;  // guarded by mu_
+};
+
+}  // namespace tf::server
+
+#endif  // VELMORA_FRAMEWORK_SERVER_PROVIDER_SERVER_H_

@@ -1,0 +1,146 @@
+// A scratch setup for running the real OpenTofu CLI against providers built
+// by this project, with no network.
+//
+// A Workspace is one fresh temporary directory holding:
+//   work/        the root module and the working directory of every command
+//   mirror/      a filesystem mirror, unpacked layout, with a copy of each
+//                provider package given to Create
+//   home/        HOME of every command (keeps the user's CLI files out)
+//   tmp/         TMPDIR of every command, so that plugin sockets left behind
+//                can be found (LeftoverPluginSockets)
+//   tofurc       the CLI configuration: only the filesystem mirror
+//   tofu.log     the CLI's trace log, when VELMORA_E2E_LOG=1
+// It is removed when the Workspace is destroyed, unless VELMORA_E2E_KEEP=1.
+//
+// Commands get the caller's environment without any TF_*, XDG_* or OTEL_*
+// variable, plus TF_CLI_CONFIG_FILE, TF_IN_AUTOMATION=1, TF_INPUT=0, HOME,
+// TMPDIR, the variables set with SetEnv, and the extra ones of the call.
+//
+// The helpers returning testing::AssertionResult print, on failure, the
+// command, how it ended, and its whole output. Not thread-safe.
+#ifndef VELMORA_TESTS_E2E_WORKSPACE_H_
+#define VELMORA_TESTS_E2E_WORKSPACE_H_
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/error.h"
+#include "tests/e2e/process.h"
+
+namespace e2e {
+
+using Env = std::map<std::string, std::string>;
+
+inline constexpr std::chrono::milliseconds kCommandTimeout = std::chrono::minutes(3);
+// `tofu plan -detailed-exitcode` statuses.
+inline constexpr int kPlanNoChanges = 0;
+inline constexpr int kPlanHasChanges = 2;
+
+// The OpenTofu binary named by VELMORA_TOFU, or an error saying why there is
+// none (with the text of VELMORA_TOFU_UNAVAILABLE when that is set). Tests
+// skip themselves with that text.
+base::Result<std::filesystem::path> TofuPath();
+
+// `text` as an HCL quoted string, template sequences escaped.
+std::string HCLQuote(std::string_view text);
+
+// "<os>_<arch>" of this machine as provider packages name it ("linux_amd64").
+std::string PlatformName();
+
+// A provider executable to place in the mirror.
+struct ProviderPackage {
+  std::string address;  // "<host>/<namespace>/<type>"
+  std::string version;  // "0.0.1"
+  std::filesystem::path binary;
+};
+
+// One finished (or timed out) command.
+struct RunResult {
+  std::vector<std::string> args;  // the CLI's arguments, without the program
+  int exit_code = -1;             // -1 when it did not exit by itself
+  std::string exit_text;          // "exit status 2", "timed out after 180 s", ...
+  std::string stdout_text;
+  std::string stderr_text;
+  std::chrono::milliseconds elapsed{0};
+
+  // The command, how it ended, and its output, for failure messages.
+  std::string Describe() const;
+};
+
+// Success when `result` exited with `code`; otherwise a failure that
+// describes the whole run.
+testing::AssertionResult ExitedWith(const RunResult& result, int code);
+
+class Workspace {
+ public:
+  static base::Result<Workspace> Create(std::filesystem::path tofu, const std::vector<ProviderPackage>& providers);
+
+  Workspace(Workspace&&) noexcept;
+  Workspace& operator=(Workspace&&) noexcept;
+  ~Workspace();
+
+  const std::filesystem::path& root() const;
+  std::filesystem::path dir() const { return root() / "work"; }
+  std::filesystem::path tmp() const { return root() / "tmp"; }
+  std::filesystem::path home() const { return root() / "home"; }
+  std::filesystem::path mirror() const { return root() / "mirror"; }
+  std::filesystem::path cli_config() const { return root() / "tofurc"; }
+
+  // Writes `text` to `name`, relative to dir().
+  base::Status WriteFile(std::string_view name, std::string_view text) const;
+
+  // Sets a variable for every later command.
+  void SetEnv(std::string name, std::string value);
+  // The whole environment of a command, as "NAME=value" entries.
+  std::vector<std::string> Environment(const Env& extra = {}) const;
+
+  // Runs `tofu <args>` in dir() and waits up to `timeout`; a command still
+  // running then is killed with everything it started.
+  RunResult Run(const std::vector<std::string>& args, const Env& extra = {},
+                std::chrono::milliseconds timeout = kCommandTimeout) const;
+  // Starts `tofu <args>` in dir() without waiting.
+  base::Result<Process> Start(const std::vector<std::string>& args, const Env& extra = {}) const;
+
+  // Runs `tofu <args>` and expects exit status `want`.
+  testing::AssertionResult Expect(std::vector<std::string> args, int want = 0);
+  // The usual commands, non-interactive and without colour; each expects
+  // exit status 0 (PlanExitCode: the given -detailed-exitcode status).
+  testing::AssertionResult Init();
+  testing::AssertionResult Validate();
+  testing::AssertionResult PlanExitCode(int want);
+  testing::AssertionResult Apply(const std::vector<std::string>& extra_args = {});
+  testing::AssertionResult Destroy();
+
+  // The last finished command of Expect and the helpers above, for extra checks on its
+  // output.
+  const RunResult& last() const { return last_; }
+
+  // `tofu show -json`, parsed.
+  base::Result<nlohmann::json> ShowJSON() const;
+  // The `values` object of the resource at `address` in the current state.
+  base::Result<nlohmann::json> StateResource(std::string_view address) const;
+
+  // Sockets under tmp(), and entries a plugin server leaves there ("plugin*").
+  std::vector<std::filesystem::path> LeftoverPluginSockets() const;
+
+ private:
+  struct Owned;
+  Workspace(std::unique_ptr<Owned> owned, std::filesystem::path tofu);
+
+  std::unique_ptr<Owned> owned_;
+  std::filesystem::path tofu_;
+  Env env_;
+  RunResult last_;
+};
+
+}  // namespace e2e
+
+#endif  // VELMORA_TESTS_E2E_WORKSPACE_H_

@@ -1,0 +1,65 @@
+// The inside of FakePlatform, shared by its source files.
+#ifndef VELMORA_TESTS_FAKEAPI_STATE_H_
+#define VELMORA_TESTS_FAKEAPI_STATE_H_
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "base/http/testserver.h"
+#include "tests/fakeapi/fake_platform.h"
+#include "tests/fakeapi/store.h"
+
+namespace fakeapi {
+
+// One registered handler and its pattern split into segments.
+struct Route {
+  std::string method;
+  std::vector<std::string> segments;
+  Handler handler;
+};
+
+struct FakePlatform::State {
+  Options options;
+  std::unique_ptr<base::http::testing::ServerRunner> runner;
+  std::string ca_pem;
+  std::string scheme = "http";
+  std::chrono::steady_clock::time_point started_at = std::chrono::steady_clock::now();
+  std::chrono::system_clock::time_point started_wall = std::chrono::system_clock::now();
+
+  ObjectStore store;
+
+  mutable std::mutex mu;  // guards everything below
+  std::condition_variable stop_cv;
+  bool stopping = false;
+  std::vector<std::shared_ptr<const Route>> routes;
+  std::deque<Fault> faults;
+  std::vector<Request> log;
+  std::set<std::string> unhealthy_probes;
+
+  // Waits `d` or until Stop(); false when stopped.
+  bool Sleep(std::chrono::milliseconds d);
+  // Takes one call of the first fault that matches, if any.
+  std::optional<Fault> TakeFault(const Request& request);
+  // The first handler whose method and pattern match; fills request.vars.
+  std::shared_ptr<const Route> FindRoute(Request& request) const;
+
+  void Serve(const httplib::Request& in, httplib::Response& out);
+  // The /__fake/ control interface (control.cpp).
+  Reply ServeControl(FakePlatform& platform, const Request& request);
+  // The service probes; nullopt for other paths.
+  std::optional<Reply> ServeProbe(const Request& request);
+
+  FakePlatform* owner = nullptr;
+};
+
+// The probes the fake answers, by path.
+inline constexpr const char* kProbes[] = {"healthz", "livez", "readyz", "startupz", "dataplane", "version"};
+
+}  // namespace fakeapi
+
+#endif  // VELMORA_TESTS_FAKEAPI_STATE_H_
