@@ -9,37 +9,12 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 
-// scheme, host and port (the scheme's default when not given) of a URL.
-struct Origin {
-  std::string scheme, host, port;
-  friend bool operator==(const Origin&, const Origin&) = default;
-};
-
-std::optional<Origin> OriginOf(const std::string& url) {
-  CURLU* u = curl_url();
-  std::optional<Origin> out;
-  if (u != nullptr && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      out = Origin{ToLower(scheme), ToLower(host), port};
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
-  }
-  curl_url_cleanup(u);
-  return out;
-}
-
 // `location` resolved against `base` (RFC 3986), or an error.
 Result<std::string> Resolve(const std::string& base, const std::string& location) {
   CURLU* u = curl_url();
   if (u == nullptr) return Fail("out of memory");
-  Result<std::string> out = Fail(fmt::format("failed to parse Location header {}", Quote(location)));
+  Result<std::string> out =
+      Fail(fmt::format("failed to parse Location header {}", Quote(location)));
   if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
       curl_url_set(u, CURLUPART_URL, location.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
     char* full = nullptr;
@@ -81,7 +56,7 @@ Result<Response> Client::Do(const Request& request) {
   Request req = request;
   req.method = method;
   if (options_.timeout.count() > 0) req.context = request.context.WithTimeout(options_.timeout);
-  const std::optional<Origin> origin = OriginOf(request.url);
+  const std::optional<internal::URLParts> origin = internal::ParseURL(request.url);
   const Header original_header = request.header;
 
   for (int redirects = 0;; ++redirects) {
@@ -98,7 +73,8 @@ Result<Response> Client::Do(const Request& request) {
     if (!next) return std::unexpected(internal::WrapURLError(req.method, req.url, next.error()));
 
     const int code = response->status_code;
-    if ((code == 301 || code == 302 || code == 303) && req.method != "GET" && req.method != "HEAD") {
+    if ((code == 301 || code == 302 || code == 303) && req.method != "GET" &&
+        req.method != "HEAD") {
       req.method = "GET";
     }
     if (code == 301 || code == 302 || code == 303) {
@@ -112,7 +88,7 @@ Result<Response> Client::Do(const Request& request) {
 
     // Credentials go only to the origin of the caller's request; they come
     // back when a later hop returns there.
-    const bool same_origin = origin && OriginOf(req.url) == origin;
+    const bool same_origin = origin && internal::ParseURL(req.url) == origin;
     for (std::string_view name : kSensitive) {
       req.header.Del(name);
       if (same_origin) {

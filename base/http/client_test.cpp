@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <openssl/pem.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -136,7 +135,8 @@ class HttpClientTest : public ::testing::Test {
       res.set_header("X-Got-A", req.get_header_value("X-A"));
       res.set_header("X-Got-Multi", std::to_string(req.get_header_value_count("X-Multi")));
       res.set_header("X-Got-Length", req.get_header_value("Content-Length"));
-      res.set_header("X-Got-Accept", req.has_header("Accept") ? req.get_header_value("Accept") : "<none>");
+      res.set_header("X-Got-Accept",
+                     req.has_header("Accept") ? req.get_header_value("Accept") : "<none>");
       res.set_header("X-Got-Expect", req.has_header("Expect") ? "yes" : "no");
       res.set_header("X-Empty", "");
       res.set_content(req.method + ":" + req.body, "text/plain");
@@ -259,7 +259,8 @@ TEST_F(HttpClientTest, StreamsABigFileBody) {
     std::uint64_t hash = 14695981039346656037ull;
     std::size_t total = 0;
     reader([&](const char* data, std::size_t n) {
-      for (std::size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
+      for (std::size_t i = 0; i < n; ++i)
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
       total += n;
       return true;
     });
@@ -276,7 +277,8 @@ TEST_F(HttpClientTest, StreamsABigFileBody) {
   auto r = client.Do(req);
   std::filesystem::remove(path);
   ASSERT_TRUE(r) << r.error().Text();
-  EXPECT_EQ(r->body, std::to_string(kSize) + " " + std::to_string(want) + " " + std::to_string(kSize) + " ");
+  EXPECT_EQ(r->body,
+            std::to_string(kSize) + " " + std::to_string(want) + " " + std::to_string(kSize) + " ");
 }
 
 // A body of unknown length, read piece by piece, goes out chunked.
@@ -307,8 +309,9 @@ class CountingBody : public Body {
 
 TEST_F(HttpClientTest, UnknownLengthBodyIsSentChunked) {
   server_->Post("/chunked", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(std::to_string(req.body.size()) + " " + req.get_header_value("Transfer-Encoding"),
-                    "text/plain");
+    res.set_content(
+        std::to_string(req.body.size()) + " " + req.get_header_value("Transfer-Encoding"),
+        "text/plain");
   });
   Client client(ClientOptions{});
   Request req;
@@ -396,8 +399,8 @@ TEST_F(HttpClientTest, ConnectionRefusedIsANetworkError) {
   auto r = client.Do(req);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Kind(), ErrorKind::kNetwork);
-  EXPECT_EQ(r.error().Text(), "Post \"" + req.url + "\": dial tcp 127.0.0.1:" + std::to_string(port) +
-                                  ": connect: connection refused");
+  EXPECT_EQ(r.error().Text(), "Post \"" + req.url + "\": dial tcp 127.0.0.1:" +
+                                  std::to_string(port) + ": connect: connection refused");
 }
 
 TEST_F(HttpClientTest, UnresolvableHostIsANetworkError) {
@@ -452,14 +455,16 @@ struct RedirectCase {
 
 TEST_F(HttpClientTest, RedirectsChangeMethodAndBodyByStatus) {
   for (int code : {301, 302, 303, 307, 308}) {
-    server_->Post("/redirect/" + std::to_string(code), [this, code](const httplib::Request&, httplib::Response& res) {
-      res.status = code;
-      res.set_header("Location", "/target");
-    });
-    server_->Put("/redirect/" + std::to_string(code), [this, code](const httplib::Request&, httplib::Response& res) {
-      res.status = code;
-      res.set_header("Location", server_.URL("/target"));
-    });
+    server_->Post("/redirect/" + std::to_string(code),
+                  [this, code](const httplib::Request&, httplib::Response& res) {
+                    res.status = code;
+                    res.set_header("Location", "/target");
+                  });
+    server_->Put("/redirect/" + std::to_string(code),
+                 [this, code](const httplib::Request&, httplib::Response& res) {
+                   res.status = code;
+                   res.set_header("Location", server_.URL("/target"));
+                 });
   }
   const RedirectCase cases[] = {
       {301, "POST", "GET", false}, {302, "POST", "GET", false}, {303, "POST", "GET", false},
@@ -539,7 +544,8 @@ TEST_F(HttpClientTest, StopsAfterTenRedirects) {
   req.url = server_.URL("/loop");
   auto r = client.Do(req);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error().Text().find("stopped after 10 redirects"), std::string::npos) << r.error().Text();
+  EXPECT_NE(r.error().Text().find("stopped after 10 redirects"), std::string::npos)
+      << r.error().Text();
   EXPECT_EQ(hits.load(), 11);
 }
 
@@ -685,25 +691,15 @@ TEST_F(HttpClientTest, ProxyFromEnvironmentAndNoProxy) {
 
 // --- TLS, with a CA and server certificate made for the test.
 
-struct X509Deleter {
-  void operator()(X509* p) const { X509_free(p); }
-  void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
-};
-
 class HttpsClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto pki = testing::MakeTestPKI();
     ASSERT_TRUE(pki) << pki.error().Text();
     pki_ = *pki;
-    BIO* cb = BIO_new_mem_buf(pki_.server_cert_pem.data(), static_cast<int>(pki_.server_cert_pem.size()));
-    BIO* kb = BIO_new_mem_buf(pki_.server_key_pem.data(), static_cast<int>(pki_.server_key_pem.size()));
-    std::unique_ptr<X509, X509Deleter> cert(PEM_read_bio_X509(cb, nullptr, nullptr, nullptr));
-    std::unique_ptr<EVP_PKEY, X509Deleter> key(PEM_read_bio_PrivateKey(kb, nullptr, nullptr, nullptr));
-    BIO_free(cb);
-    BIO_free(kb);
-    ASSERT_TRUE(cert && key);
-    server_ = std::make_unique<TestServer>(std::make_unique<httplib::SSLServer>(cert.get(), key.get()));
+    auto tls = testing::NewTLSServer(pki_);
+    ASSERT_TRUE(tls) << tls.error().Text();
+    server_ = std::make_unique<TestServer>(std::move(*tls));
     (*server_)->Get("/hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("secure hello", "text/plain");
     });
@@ -727,7 +723,8 @@ TEST_F(HttpsClientTest, UnknownAuthorityIsATlsError) {
   auto r = Get(TransportOptions{});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().Kind(), ErrorKind::kTls) << r.error().Text();
-  EXPECT_NE(r.error().Text().find("tls: failed to verify certificate"), std::string::npos) << r.error().Text();
+  EXPECT_NE(r.error().Text().find("tls: failed to verify certificate"), std::string::npos)
+      << r.error().Text();
 }
 
 TEST_F(HttpsClientTest, ExtraRootIsTrustedBesideTheSystemRoots) {

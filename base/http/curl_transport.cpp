@@ -28,39 +28,11 @@
 namespace base::http {
 namespace {
 
+using internal::ParseURL;
+using internal::URLParts;
 using internal::WrapURLError;
 
 constexpr std::size_t kMaxIdleSlots = 32;
-
-// The parts of a URL that transport decisions and error texts need.
-struct URLParts {
-  std::string scheme;  // lower case
-  std::string host;    // without brackets
-  std::string port;    // explicit or the scheme's default
-};
-
-std::optional<URLParts> ParseURL(const std::string& url) {
-  CURLU* u = curl_url();
-  if (u == nullptr) return std::nullopt;
-  std::optional<URLParts> out;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      std::string h = host;
-      if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-      out = URLParts{ToLower(scheme), ToLower(h), port};
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
-  }
-  curl_url_cleanup(u);
-  return out;
-}
 
 std::string HostPort(std::string_view host, std::string_view port) {
   if (host.find(':') != std::string_view::npos) return fmt::format("[{}]:{}", host, port);
@@ -139,7 +111,7 @@ bool NoProxyMatches(const std::string& no_proxy, const URLParts& url) {
       if (ip.family == e.family && ip.bytes == e.bytes) return true;
       continue;
     }
-    // host, .domain, *.domain, each with an optional :port.
+    // host, .domain, *.domain or an address, each with an optional :port.
     std::string host = entry;
     std::string port;
     if (host.front() == '[') {
@@ -147,17 +119,14 @@ bool NoProxyMatches(const std::string& no_proxy, const URLParts& url) {
       if (close == std::string::npos) continue;
       if (close + 1 < host.size() && host[close + 1] == ':') port = host.substr(close + 2);
       host = host.substr(1, close - 1);
-      if (IP e = ParseIP(host); e.family != 0) {
-        if (ip.family == e.family && ip.bytes == e.bytes && (port.empty() || port == url.port)) return true;
-        continue;
-      }
     } else if (auto colon = host.rfind(':'); colon != std::string::npos) {
       port = host.substr(colon + 1);
       host = host.substr(0, colon);
-      if (IP e = ParseIP(host); e.family != 0) {
-        if (ip.family == e.family && ip.bytes == e.bytes && (port.empty() || port == url.port)) return true;
-        continue;
-      }
+    }
+    const bool port_ok = port.empty() || port == url.port;
+    if (IP e = ParseIP(host); e.family != 0) {
+      if (port_ok && ip.family == e.family && ip.bytes == e.bytes) return true;
+      continue;
     }
     if (host.starts_with("*.")) host = host.substr(1);
     bool match_host = true;
@@ -167,7 +136,7 @@ bool NoProxyMatches(const std::string& no_proxy, const URLParts& url) {
       host = "." + host;
     }
     const bool hit = url.host.ends_with(host) || (match_host && url.host == host.substr(1));
-    if (hit && (port.empty() || port == url.port)) return true;
+    if (hit && port_ok) return true;
   }
   return false;
 }
@@ -224,7 +193,8 @@ std::size_t HeaderCallback(char* data, std::size_t size, std::size_t nitems, voi
       std::string_view rest = TrimSpace(line.substr(sp + 1));
       int code = 0;
       std::size_t i = 0;
-      for (; i < rest.size() && i < 3 && rest[i] >= '0' && rest[i] <= '9'; ++i) code = code * 10 + (rest[i] - '0');
+      for (; i < rest.size() && i < 3 && rest[i] >= '0' && rest[i] <= '9'; ++i)
+        code = code * 10 + (rest[i] - '0');
       r.status_code = code;
       std::string_view reason = TrimSpace(rest.substr(i));
       if (reason.empty()) reason = StatusText(code);
@@ -381,7 +351,8 @@ Status CurlTransport::Configure(CURL* easy, const Request& request, const URLPar
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
   if (options_.connect_timeout.count() > 0) {
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(options_.connect_timeout.count()));
   }
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
@@ -389,8 +360,9 @@ Status CurlTransport::Configure(CURL* easy, const Request& request, const URLPar
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
 
   // TLS.
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION,
-                   options_.tls.min_version == "1.3" ? CURL_SSLVERSION_TLSv1_3 : CURL_SSLVERSION_TLSv1_2);
+  curl_easy_setopt(
+      easy, CURLOPT_SSLVERSION,
+      options_.tls.min_version == "1.3" ? CURL_SSLVERSION_TLSv1_3 : CURL_SSLVERSION_TLSv1_2);
   if (options_.tls.insecure_skip_verify) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -539,12 +511,14 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
   const auto url = ParseURL(request.url);
   if (!url) {
     return std::unexpected(WrapURLError(
-        method, request.url, Error("invalid URL: not an absolute http(s) URL", ErrorKind::kInvalidArgument)));
+        method, request.url,
+        Error("invalid URL: not an absolute http(s) URL", ErrorKind::kInvalidArgument)));
   }
   if (url->scheme != "http" && url->scheme != "https") {
-    return std::unexpected(WrapURLError(
-        method, request.url,
-        Error(fmt::format("unsupported protocol scheme {}", Quote(url->scheme)), ErrorKind::kInvalidArgument)));
+    return std::unexpected(
+        WrapURLError(method, request.url,
+                     Error(fmt::format("unsupported protocol scheme {}", Quote(url->scheme)),
+                           ErrorKind::kInvalidArgument)));
   }
 
   auto t = std::make_unique<Transfer>();
@@ -582,7 +556,8 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
     if ((aborted = ctx.Err())) break;
     int timeout_ms = 1000;
     if (auto deadline = ctx.Deadline()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
       timeout_ms = static_cast<int>(std::clamp<long long>(left, 1, timeout_ms));
     }
     curl_multi_poll(slot.multi, nullptr, 0, timeout_ms, nullptr);
@@ -635,8 +610,9 @@ Result<std::shared_ptr<Transport>> NewCurlTransport(const TransportOptions& opti
   }
   const std::string& v = options.tls.min_version;
   if (!v.empty() && v != "1.2" && v != "1.3") {
-    return Fail(fmt::format("tls: unsupported minimum version {} (want \"1.2\" or \"1.3\")", Quote(v)),
-                ErrorKind::kInvalidArgument);
+    return Fail(
+        fmt::format("tls: unsupported minimum version {} (want \"1.2\" or \"1.3\")", Quote(v)),
+        ErrorKind::kInvalidArgument);
   }
   std::vector<X509*> roots;
   if (!options.tls.extra_roots_pem.empty()) {

@@ -73,15 +73,11 @@ TEST(BytesBody, SharesTheCallersBytes) {
 
 TEST(FileBody, ReadsTheFileEachTimeItIsOpened) {
   const auto path = std::filesystem::temp_directory_path() / "velmora_http_filebody_test.txt";
-  {
-    std::ofstream(path) << "first";
-  }
+  { std::ofstream(path) << "first"; }
   auto body = FileBody(path.string());
   EXPECT_EQ(body->Size(), 5);
   EXPECT_EQ(ReadAll(*body).value(), "first");
-  {
-    std::ofstream(path) << "second!";
-  }
+  { std::ofstream(path) << "second!"; }
   EXPECT_EQ(body->Size(), 7);
   EXPECT_EQ(ReadAll(*body).value(), "second!");
   std::filesystem::remove(path);
@@ -134,7 +130,8 @@ TEST(CurlTransport, RefusesHeaderValuesWithLineBreaks) {
     auto r = (*t)->RoundTrip(req);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().Kind(), ErrorKind::kInvalidArgument) << r.error().Text();
-    EXPECT_NE(r.error().Text().find("invalid header field value for \"X-Value\""), std::string::npos);
+    EXPECT_NE(r.error().Text().find("invalid header field value for \"X-Value\""),
+              std::string::npos);
   }
   Request req;
   req.url = "http://127.0.0.1:1/";

@@ -2,6 +2,7 @@
 #ifndef VELMORA_BASE_HTTP_INTERNAL_H_
 #define VELMORA_BASE_HTTP_INTERNAL_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,17 @@
 #include "base/http/http.h"
 
 namespace base::http::internal {
+
+// The parts of an absolute URL that transport decisions, origin checks and
+// error texts need.
+struct URLParts {
+  std::string scheme;  // lower case
+  std::string host;    // lower case, IPv6 without brackets
+  std::string port;    // as given, or the scheme's default
+  friend bool operator==(const URLParts&, const URLParts&) = default;
+};
+// nullopt when `url` is not an absolute URL.
+std::optional<URLParts> ParseURL(const std::string& url);
 
 // The operation word of error texts: the method with only its first letter
 // upper case ("Get", "Post"), as in `Post "https://x/v1/y": ...`.

@@ -100,8 +100,10 @@ Result<TestPKI> MakeTestPKI(const std::string& ca_name) {
   Ptr<BIO> a(BIO_new(BIO_s_mem()));
   Ptr<BIO> b(BIO_new(BIO_s_mem()));
   Ptr<BIO> c(BIO_new(BIO_s_mem()));
-  if (PEM_write_bio_X509(a.get(), ca->get()) != 1 || PEM_write_bio_X509(b.get(), server->get()) != 1 ||
-      PEM_write_bio_PrivateKey(c.get(), server_key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+  if (PEM_write_bio_X509(a.get(), ca->get()) != 1 ||
+      PEM_write_bio_X509(b.get(), server->get()) != 1 ||
+      PEM_write_bio_PrivateKey(c.get(), server_key.get(), nullptr, nullptr, 0, nullptr, nullptr) !=
+          1) {
     return std::unexpected(OpenSSLError("write PEM"));
   }
   pki.ca_pem = Drain(a.get());

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <openssl/pem.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,7 +16,8 @@ namespace {
 
 int PortOf(const sockaddr_storage& addr) {
   if (addr.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(addr).sin_port);
-  if (addr.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
+  if (addr.ss_family == AF_INET6)
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
   return -1;
 }
 
@@ -76,6 +78,25 @@ void ServerRunner::Stop() {
   // Workers wait on idle keep-alive connections for seconds; end those now.
   ShutdownConnections(port_);
   thread_.join();
+}
+
+Result<std::unique_ptr<httplib::Server>> NewTLSServer(const TestPKI& pki) {
+  BIO* cert_bio =
+      BIO_new_mem_buf(pki.server_cert_pem.data(), static_cast<int>(pki.server_cert_pem.size()));
+  BIO* key_bio =
+      BIO_new_mem_buf(pki.server_key_pem.data(), static_cast<int>(pki.server_key_pem.size()));
+  X509* cert = PEM_read_bio_X509(cert_bio, nullptr, nullptr, nullptr);
+  EVP_PKEY* key = PEM_read_bio_PrivateKey(key_bio, nullptr, nullptr, nullptr);
+  BIO_free(cert_bio);
+  BIO_free(key_bio);
+  std::unique_ptr<httplib::Server> server;
+  // The server's context takes references of its own.
+  if (cert != nullptr && key != nullptr) server = std::make_unique<httplib::SSLServer>(cert, key);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  if (!server || !server->is_valid())
+    return Fail("TLS server: the certificate or key does not load");
+  return server;
 }
 
 bool ShutdownConnection(int local_port, int remote_port) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/error.h"
+#include "base/http/testcert.h"
 
 namespace base::http::testing {
 
@@ -37,6 +38,9 @@ class ServerRunner {
   std::thread thread_;
   int port_ = 0;
 };
+
+// An HTTPS server presenting the server certificate of `pki`.
+Result<std::unique_ptr<httplib::Server>> NewTLSServer(const TestPKI& pki);
 
 // Shuts down (without closing) this process's server side of the TCP
 // connection between local port `local_port` and peer port `remote_port`:

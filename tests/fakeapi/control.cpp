@@ -18,7 +18,11 @@ constexpr std::pair<Fault::Action, std::string_view> kActions[] = {
 Json RequestToJson(const Request& r) {
   Json headers = Json::object();
   for (const auto& [k, v] : r.headers) headers[base::ToLower(k)].push_back(v);
-  return {{"method", r.method}, {"path", r.path}, {"query", r.query}, {"headers", headers}, {"body", r.body}};
+  return {{"method", r.method},
+          {"path", r.path},
+          {"query", r.query},
+          {"headers", headers},
+          {"body", r.body}};
 }
 
 Reply BadRequest(const std::string& detail, const std::string& path) {
@@ -41,9 +45,10 @@ bool Read(const Json& j, const char* key, T& out) {
 }  // namespace
 
 Json FaultToJson(const Fault& f) {
-  Json j = {{"method", f.method},  {"pathPrefix", f.path_prefix}, {"times", f.times},
-            {"status", f.status},  {"retryAfter", f.retry_after}, {"contentType", f.content_type},
-            {"delayMs", f.delay.count()}};
+  Json j = {
+      {"method", f.method},        {"pathPrefix", f.path_prefix}, {"times", f.times},
+      {"status", f.status},        {"retryAfter", f.retry_after}, {"contentType", f.content_type},
+      {"delayMs", f.delay.count()}};
   for (const auto& [action, name] : kActions) {
     if (action == f.action) j["action"] = name;
   }
@@ -57,9 +62,11 @@ base::Result<Fault> FaultFromJson(const Json& j) {
   std::string action = "status";
   std::string body;
   long long delay_ms = 0;
-  if (!Read(j, "action", action) || !Read(j, "method", f.method) || !Read(j, "pathPrefix", f.path_prefix) ||
-      !Read(j, "times", f.times) || !Read(j, "status", f.status) || !Read(j, "retryAfter", f.retry_after) ||
-      !Read(j, "contentType", f.content_type) || !Read(j, "delayMs", delay_ms) || !Read(j, "body", body)) {
+  if (!Read(j, "action", action) || !Read(j, "method", f.method) ||
+      !Read(j, "pathPrefix", f.path_prefix) || !Read(j, "times", f.times) ||
+      !Read(j, "status", f.status) || !Read(j, "retryAfter", f.retry_after) ||
+      !Read(j, "contentType", f.content_type) || !Read(j, "delayMs", delay_ms) ||
+      !Read(j, "body", body)) {
     return base::Fail("a fault member has the wrong JSON type");
   }
   bool known = false;
@@ -121,7 +128,8 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
     if (m == "POST") {
       if (!body_is_object) return BadRequest("the body must be a JSON object", path);
       std::string prefix;
-      if (!Read(*body, "pathPrefix", prefix)) return BadRequest("pathPrefix must be a string", path);
+      if (!Read(*body, "pathPrefix", prefix))
+        return BadRequest("pathPrefix must be a string", path);
       if (what == "transitions") {
         Transition t{prefix, "status", body->value("from", Json()), body->value("to", Json()), 1};
         if (!Read(*body, "field", t.field) || !Read(*body, "afterReads", t.after_reads)) {
@@ -169,7 +177,8 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
       return Reply::JSON(201, *body);
     }
     if (m == "DELETE") {
-      if (!platform.Delete(target)) return ProblemReply(404, "NOT_FOUND", "no object at " + target, path);
+      if (!platform.Delete(target))
+        return ProblemReply(404, "NOT_FOUND", "no object at " + target, path);
       return Reply::NoContent();
     }
   } else if (what == "health") {
@@ -178,7 +187,8 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
       std::string probe;
       if (!body_is_object || !body->contains("healthy") || !Read(*body, "healthy", healthy) ||
           !Read(*body, "probe", probe)) {
-        return BadRequest("the body must be {\"healthy\": true|false, \"probe\": \"readyz\"}", path);
+        return BadRequest("the body must be {\"healthy\": true|false, \"probe\": \"readyz\"}",
+                          path);
       }
       if (probe.empty()) {
         platform.SetHealthy(healthy);
@@ -197,7 +207,8 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
   } else {
     return ProblemReply(404, "NOT_FOUND", "no control route " + path, path);
   }
-  return ProblemReply(405, "METHOD_NOT_ALLOWED", "method " + m + " is not allowed on " + path, path);
+  return ProblemReply(405, "METHOD_NOT_ALLOWED", "method " + m + " is not allowed on " + path,
+                      path);
 }
 
 }  // namespace fakeapi

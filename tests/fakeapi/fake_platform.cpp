@@ -1,7 +1,5 @@
 #include "tests/fakeapi/fake_platform.h"
 
-#include <openssl/pem.h>
-
 #include "base/http/http.h"
 #include "base/http/testcert.h"
 #include "base/text.h"
@@ -25,19 +23,32 @@ std::vector<std::string> Segments(std::string_view path) {
 // The machine-readable code of a status in the fake's problem bodies.
 std::string_view CodeFor(int status) {
   switch (status) {
-    case 400: return "INVALID_ARGUMENT";
-    case 401: return "UNAUTHENTICATED";
-    case 403: return "PERMISSION_DENIED";
-    case 404: return "NOT_FOUND";
-    case 409: return "CONFLICT";
-    case 422: return "UNPROCESSABLE";
-    case 429: return "TOO_MANY_REQUESTS";
-    case 500: return "INTERNAL";
-    case 501: return "NOT_IMPLEMENTED";
-    case 502: return "BAD_GATEWAY";
-    case 503: return "UNAVAILABLE";
-    case 504: return "GATEWAY_TIMEOUT";
-    default: return "ERROR";
+    case 400:
+      return "INVALID_ARGUMENT";
+    case 401:
+      return "UNAUTHENTICATED";
+    case 403:
+      return "PERMISSION_DENIED";
+    case 404:
+      return "NOT_FOUND";
+    case 409:
+      return "CONFLICT";
+    case 422:
+      return "UNPROCESSABLE";
+    case 429:
+      return "TOO_MANY_REQUESTS";
+    case 500:
+      return "INTERNAL";
+    case 501:
+      return "NOT_IMPLEMENTED";
+    case 502:
+      return "BAD_GATEWAY";
+    case 503:
+      return "UNAVAILABLE";
+    case 504:
+      return "GATEWAY_TIMEOUT";
+    default:
+      return "ERROR";
   }
 }
 
@@ -50,11 +61,14 @@ std::string Wall(std::chrono::system_clock::time_point t) {
   return base::FormatRFC3339(std::chrono::time_point_cast<std::chrono::nanoseconds>(t));
 }
 
-bool EqualFold(std::string_view a, std::string_view b) { return base::ToLower(a) == base::ToLower(b); }
+bool EqualFold(std::string_view a, std::string_view b) {
+  return base::ToLower(a) == base::ToLower(b);
+}
 
 // Headers cpp-httplib adds to a request for its handlers; never sent by a client.
 bool IsServerAddedHeader(const std::string& name) {
-  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+         name == "LOCAL_PORT";
 }
 
 void Write(const Reply& reply, const std::string& request_id, httplib::Response& out) {
@@ -71,7 +85,8 @@ void Write(const Reply& reply, const std::string& request_id, httplib::Response&
     }
   }
   if (reply.status == 204 || reply.status == 304) return;
-  out.set_content(body, reply.content_type.empty() ? "application/octet-stream" : reply.content_type);
+  out.set_content(body,
+                  reply.content_type.empty() ? "application/octet-stream" : reply.content_type);
 }
 
 }  // namespace
@@ -102,13 +117,15 @@ Reply Reply::JSON(int status, const Json& body) {
 
 Reply Reply::NoContent() { return Reply{204, "", "", {}}; }
 
-Reply ProblemReply(int status, std::string_view code, std::string_view detail, std::string_view instance,
-                   const Json& extra) {
+Reply ProblemReply(int status, std::string_view code, std::string_view detail,
+                   std::string_view instance, const Json& extra) {
   Json p = {
       {"code", code},
       {"requestId", ""},
       {"status", status},
-      {"title", std::string(base::http::StatusText(status).empty() ? "Error" : base::http::StatusText(status))},
+      {"title",
+       std::string(base::http::StatusText(status).empty() ? "Error"
+                                                          : base::http::StatusText(status))},
       {"type", "about:blank"},
   };
   if (!detail.empty()) p["detail"] = detail;
@@ -180,14 +197,16 @@ std::shared_ptr<const Route> FakePlatform::State::FindRoute(Request& request) co
 std::optional<Reply> FakePlatform::State::ServeProbe(const Request& request) {
   if (request.method != "GET" && request.method != "HEAD") return std::nullopt;
   const std::string name = request.path.size() > 1 ? request.path.substr(1) : "";
-  if (std::find(std::begin(kProbes), std::end(kProbes), name) == std::end(kProbes)) return std::nullopt;
+  if (std::find(std::begin(kProbes), std::end(kProbes), name) == std::end(kProbes))
+    return std::nullopt;
   bool healthy = true;
   {
     std::lock_guard lock(mu);
     healthy = !unhealthy_probes.contains(name);
   }
   const auto uptime = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now() - started_at).count();
+                          std::chrono::steady_clock::now() - started_at)
+                          .count();
   const Json ok_component = {{"status", "ok"}};
   if (name == "healthz" || name == "livez") {
     if (healthy) return Reply::JSON(200, {{"status", "ok"}});
@@ -198,21 +217,24 @@ std::optional<Reply> FakePlatform::State::ServeProbe(const Request& request) {
       return Reply::JSON(200, {{"components", {{"api", ok_component}, {"database", ok_component}}},
                                {"status", "ready"}});
     }
-    return ProblemReply(
-        503, "NOT_READY", "the API service is not ready", request.path,
-        {{"details", {{"components", {{"api", ok_component},
-                                      {"database", {{"message", "no connection"}, {"status", "down"}}}}}}}});
+    return ProblemReply(503, "NOT_READY", "the API service is not ready", request.path,
+                        {{"details",
+                          {{"components",
+                            {{"api", ok_component},
+                             {"database", {{"message", "no connection"}, {"status", "down"}}}}}}}});
   }
   if (name == "dataplane") {
     if (healthy) {
-      return Reply::JSON(200, {{"components", {{"compute", ok_component}, {"network", ok_component},
-                                               {"storage", ok_component}}},
-                               {"status", "ok"}});
+      return Reply::JSON(
+          200, {{"components",
+                 {{"compute", ok_component}, {"network", ok_component}, {"storage", ok_component}}},
+                {"status", "ok"}});
     }
     Reply r = Reply::JSON(
-        503, {{"components", {{"compute", ok_component},
-                              {"network", {{"message", "overlay agent unreachable"}, {"status", "down"}}},
-                              {"storage", {{"message", "one replica missing"}, {"status", "degraded"}}}}},
+        503, {{"components",
+               {{"compute", ok_component},
+                {"network", {{"message", "overlay agent unreachable"}, {"status", "down"}}},
+                {"storage", {{"message", "one replica missing"}, {"status", "degraded"}}}}},
               {"status", "degraded"}});
     r.content_type = "application/problem+json";
     return r;
@@ -223,15 +245,15 @@ std::optional<Reply> FakePlatform::State::ServeProbe(const Request& request) {
                                {"name", "config"},
                                {"startedAt", Wall(started_wall)}};
     if (healthy) {
-      return Reply::JSON(
-          200, {{"phases", {config_phase,
-                            {{"durationMs", 30},
-                             {"endedAt", Wall(started_wall + 42ms)},
-                             {"name", "migrations"},
-                             {"startedAt", Wall(started_wall + 12ms)}}}},
-                {"readyAfterMs", 42},
-                {"state", "ready"},
-                {"uptimeMs", uptime}});
+      return Reply::JSON(200, {{"phases",
+                                {config_phase,
+                                 {{"durationMs", 30},
+                                  {"endedAt", Wall(started_wall + 42ms)},
+                                  {"name", "migrations"},
+                                  {"startedAt", Wall(started_wall + 12ms)}}}},
+                               {"readyAfterMs", 42},
+                               {"state", "ready"},
+                               {"uptimeMs", uptime}});
     }
     Reply r = Reply::JSON(503, {{"currentPhase", "migrations"},
                                 {"currentPhaseElapsedMs", uptime > 12 ? uptime - 12 : 0},
@@ -286,13 +308,16 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
     }
     if (fault->action == Fault::Action::kStatus) {
       if (fault->body) {
-        reply = Reply{fault->status, fault->content_type.empty() ? "application/json" : fault->content_type,
-                      *fault->body, {}};
+        reply = Reply{fault->status,
+                      fault->content_type.empty() ? "application/json" : fault->content_type,
+                      *fault->body,
+                      {}};
       } else {
         reply = ProblemReply(fault->status, CodeFor(fault->status),
                              "injected by the fake platform's fault switch", r.path);
       }
-      if (!fault->retry_after.empty()) reply->headers.emplace_back("Retry-After", fault->retry_after);
+      if (!fault->retry_after.empty())
+        reply->headers.emplace_back("Retry-After", fault->retry_after);
     }
   }
 
@@ -313,7 +338,8 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
     if (reply->status == 204) reply->status = 200;
   }
   if (fault && fault->action == Fault::Action::kContentType) {
-    reply->content_type = fault->content_type.empty() ? "text/plain; charset=utf-8" : fault->content_type;
+    reply->content_type =
+        fault->content_type.empty() ? "text/plain; charset=utf-8" : fault->content_type;
   }
   Write(*reply, request_id, out);
 }
@@ -335,17 +361,11 @@ base::Status FakePlatform::Start(const Options& options) {
   std::unique_ptr<httplib::Server> server;
   if (options.tls) {
     auto pki = base::http::testing::MakeTestPKI("Velmora fake platform CA");
-    if (!pki) return std::unexpected(base::Error::Wrap("fake platform: make certificates", pki.error()));
-    BIO* cb = BIO_new_mem_buf(pki->server_cert_pem.data(), static_cast<int>(pki->server_cert_pem.size()));
-    BIO* kb = BIO_new_mem_buf(pki->server_key_pem.data(), static_cast<int>(pki->server_key_pem.size()));
-    X509* cert = PEM_read_bio_X509(cb, nullptr, nullptr, nullptr);
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(kb, nullptr, nullptr, nullptr);
-    BIO_free(cb);
-    BIO_free(kb);
-    if (cert != nullptr && key != nullptr) server = std::make_unique<httplib::SSLServer>(cert, key);
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    if (!server || !server->is_valid()) return base::Fail("fake platform: TLS server set-up failed");
+    if (!pki)
+      return std::unexpected(base::Error::Wrap("fake platform: make certificates", pki.error()));
+    auto tls = base::http::testing::NewTLSServer(*pki);
+    if (!tls) return std::unexpected(base::Error::Wrap("fake platform", tls.error()));
+    server = std::move(*tls);
     st.ca_pem = pki->ca_pem;
     st.scheme = "https";
   } else {
@@ -391,7 +411,8 @@ std::string FakePlatform::BaseURL() const {
 std::string FakePlatform::CAPEM() const { return state_->ca_pem; }
 
 void FakePlatform::Handle(std::string method, std::string pattern, Handler handler) {
-  auto route = std::make_shared<Route>(Route{std::move(method), Segments(pattern), std::move(handler)});
+  auto route =
+      std::make_shared<Route>(Route{std::move(method), Segments(pattern), std::move(handler)});
   std::lock_guard lock(state_->mu);
   state_->routes.push_back(std::move(route));
 }
@@ -399,22 +420,32 @@ void FakePlatform::Handle(std::string method, std::string pattern, Handler handl
 Json FakePlatform::Create(const std::string& collection, Json object) {
   return state_->store.Create(collection, std::move(object));
 }
-std::optional<Json> FakePlatform::Get(const std::string& path) const { return state_->store.Get(path); }
-void FakePlatform::Put(const std::string& path, Json object) { state_->store.Put(path, std::move(object)); }
+std::optional<Json> FakePlatform::Get(const std::string& path) const {
+  return state_->store.Get(path);
+}
+void FakePlatform::Put(const std::string& path, Json object) {
+  state_->store.Put(path, std::move(object));
+}
 bool FakePlatform::Delete(const std::string& path) { return state_->store.Delete(path); }
 std::vector<Json> FakePlatform::List(const std::string& collection) const {
   return state_->store.List(collection);
 }
-void FakePlatform::AddCollection(const std::string& collection) { state_->store.AddCollection(collection); }
+void FakePlatform::AddCollection(const std::string& collection) {
+  state_->store.AddCollection(collection);
+}
 void FakePlatform::SetCreateDefaults(const std::string& path_prefix, Json defaults) {
   state_->store.SetCreateDefaults(path_prefix, std::move(defaults));
 }
-void FakePlatform::SetTransition(Transition transition) { state_->store.SetTransition(std::move(transition)); }
-void FakePlatform::SetTransition(const std::string& path_prefix, const std::string& field, Json from, Json to,
-                                 int after_reads) {
+void FakePlatform::SetTransition(Transition transition) {
+  state_->store.SetTransition(std::move(transition));
+}
+void FakePlatform::SetTransition(const std::string& path_prefix, const std::string& field,
+                                 Json from, Json to, int after_reads) {
   SetTransition(Transition{path_prefix, field, std::move(from), std::move(to), after_reads});
 }
-void FakePlatform::SetDeletion(Deletion deletion) { state_->store.SetDeletion(std::move(deletion)); }
+void FakePlatform::SetDeletion(Deletion deletion) {
+  state_->store.SetDeletion(std::move(deletion));
+}
 void FakePlatform::ClearBehaviours() { state_->store.ClearBehaviours(); }
 
 void FakePlatform::AddFault(Fault fault) {

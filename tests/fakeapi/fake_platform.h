@@ -15,13 +15,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/error.h"
 
@@ -33,12 +32,12 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // One request as the fake received it; also what a specialised handler gets.
 struct Request {
   std::string method;
-  std::string path;   // decoded, without the query
-  std::string query;  // as sent, without "?"
-  HeaderList headers;  // in the order received
+  std::string path;    // decoded, without the query
+  std::string query;   // as sent, without "?"
+  HeaderList headers;  // sorted by name, as the server keeps them
   std::string body;
   std::multimap<std::string, std::string> params;  // the decoded query
-  std::map<std::string, std::string> vars;          // the {name} segments of the handler's pattern
+  std::map<std::string, std::string> vars;         // the {name} segments of the handler's pattern
 
   // The first value of a header (names without regard to case), or "".
   std::string Header(std::string_view name) const;
@@ -115,8 +114,8 @@ struct Deletion {
 
 struct Options {
   std::string host = "127.0.0.1";
-  int port = 0;       // 0: any free port
-  bool tls = false;   // HTTPS with a certificate of a CA made at start (CAPEM())
+  int port = 0;               // 0: any free port
+  bool tls = false;           // HTTPS with a certificate of a CA made at start (CAPEM())
   int default_page_size = 0;  // list page size without `limit`; 0: everything
 };
 

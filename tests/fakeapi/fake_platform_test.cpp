@@ -33,8 +33,8 @@ class FakePlatformTest : public ::testing::Test {
   }
 
   base::Result<Response> Call(const std::string& method, const std::string& path,
-                              std::optional<Json> body = std::nullopt, base::http::Header header = {},
-                              Client* client = nullptr) {
+                              std::optional<Json> body = std::nullopt,
+                              base::http::Header header = {}, Client* client = nullptr) {
     base::http::Request req;
     req.method = method;
     req.url = fake_.BaseURL() + path;
@@ -47,8 +47,8 @@ class FakePlatformTest : public ::testing::Test {
   }
 
   // The call's JSON answer, failing the test when there is none.
-  Json CallJSON(const std::string& method, const std::string& path, std::optional<Json> body = std::nullopt,
-                int want_status = 200) {
+  Json CallJSON(const std::string& method, const std::string& path,
+                std::optional<Json> body = std::nullopt, int want_status = 200) {
     auto r = Call(method, path, std::move(body));
     EXPECT_TRUE(r) << r.error().Text();
     if (!r) return Json();
@@ -61,7 +61,8 @@ class FakePlatformTest : public ::testing::Test {
 };
 
 TEST_F(FakePlatformTest, CreateReadMergeReplaceDelete) {
-  auto r = Call("POST", "/v1/projects/p1/network/vpcs", Json{{"name", "a"}, {"tags", {{"k", "v"}}}});
+  auto r =
+      Call("POST", "/v1/projects/p1/network/vpcs", Json{{"name", "a"}, {"tags", {{"k", "v"}}}});
   ASSERT_TRUE(r) << r.error().Text();
   ASSERT_EQ(r->status_code, 201) << r->body;
   EXPECT_EQ(r->header.Get("Content-Type"), "application/json");
@@ -75,7 +76,8 @@ TEST_F(FakePlatformTest, CreateReadMergeReplaceDelete) {
 
   EXPECT_EQ(CallJSON("GET", path), created);
 
-  const Json merged = CallJSON("PATCH", path, Json{{"name", "b"}, {"tags", {{"k", nullptr}, {"n", "1"}}}, {"id", "x"}});
+  const Json merged = CallJSON(
+      "PATCH", path, Json{{"name", "b"}, {"tags", {{"k", nullptr}, {"n", "1"}}}, {"id", "x"}});
   EXPECT_EQ(merged["name"], "b");
   EXPECT_EQ(merged["tags"], (Json{{"n", "1"}}));
   EXPECT_EQ(merged["id"], id) << "PATCH keeps the id";
@@ -117,7 +119,8 @@ TEST_F(FakePlatformTest, PutCreatesAMissingObject) {
 }
 
 TEST_F(FakePlatformTest, ListsPageByLimitAndToken) {
-  for (int i = 0; i < 5; ++i) CallJSON("POST", "/v1/volumes", Json{{"name", "v" + std::to_string(i)}}, 201);
+  for (int i = 0; i < 5; ++i)
+    CallJSON("POST", "/v1/volumes", Json{{"name", "v" + std::to_string(i)}}, 201);
   std::vector<std::string> names;
   std::string token;
   int pages = 0;
@@ -140,7 +143,8 @@ TEST_F(FakePlatformTest, ListsPageByLimitAndToken) {
 
   const Json bad = CallJSON("GET", "/v1/volumes?limit=zero", std::nullopt, 400);
   EXPECT_EQ(bad["errors"][0]["field"], "limit");
-  EXPECT_EQ(CallJSON("GET", "/v1/volumes?page_token=nope", std::nullopt, 400)["code"], "INVALID_ARGUMENT");
+  EXPECT_EQ(CallJSON("GET", "/v1/volumes?page_token=nope", std::nullopt, 400)["code"],
+            "INVALID_ARGUMENT");
 }
 
 TEST_F(FakePlatformTest, ListOfAnEmptyKnownCollectionAndUnknownPaths) {
@@ -193,9 +197,11 @@ TEST_F(FakePlatformTest, TransitionsMoveAStatusAfterReads) {
   const std::string path = "/v1/instances/" + created["id"].get<std::string>();
   std::vector<std::string> seen;
   for (int i = 0; i < 5; ++i) seen.push_back(CallJSON("GET", path)["status"]);
-  EXPECT_EQ(seen, (std::vector<std::string>{"pending", "pending", "building", "running", "running"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"pending", "pending", "building", "running", "running"}));
   // A status the request sets is not overridden by the defaults.
-  EXPECT_EQ(CallJSON("POST", "/v1/instances", Json{{"status", "stopped"}}, 201)["status"], "stopped");
+  EXPECT_EQ(CallJSON("POST", "/v1/instances", Json{{"status", "stopped"}}, 201)["status"],
+            "stopped");
 }
 
 TEST_F(FakePlatformTest, AsynchronousDeleteShowsDeletingThenGone) {
@@ -209,14 +215,16 @@ TEST_F(FakePlatformTest, AsynchronousDeleteShowsDeletingThenGone) {
 }
 
 TEST_F(FakePlatformTest, SpecialisedHandlersComeBeforeTheStore) {
-  fake_.Handle("POST", "/v1/instances/{id}/actions/{action}", [this](const Request& r) -> std::optional<Reply> {
-    const std::string path = "/v1/instances/" + r.vars.at("id");
-    auto obj = fake_.Get(path);
-    if (!obj) return ProblemReply(404, "NOT_FOUND", "no instance " + r.vars.at("id"), r.path);
-    (*obj)["status"] = r.vars.at("action") == "stop" ? "stopped" : "running";
-    fake_.Put(path, *obj);
-    return Reply::JSON(202, *obj);
-  });
+  fake_.Handle("POST", "/v1/instances/{id}/actions/{action}",
+               [this](const Request& r) -> std::optional<Reply> {
+                 const std::string path = "/v1/instances/" + r.vars.at("id");
+                 auto obj = fake_.Get(path);
+                 if (!obj)
+                   return ProblemReply(404, "NOT_FOUND", "no instance " + r.vars.at("id"), r.path);
+                 (*obj)["status"] = r.vars.at("action") == "stop" ? "stopped" : "running";
+                 fake_.Put(path, *obj);
+                 return Reply::JSON(202, *obj);
+               });
   fake_.Handle("GET", "/v1/instances/{id}", [](const Request& r) -> std::optional<Reply> {
     if (r.vars.at("id") == "special") return Reply::JSON(200, {{"special", true}});
     return std::nullopt;  // on to the store
@@ -226,10 +234,13 @@ TEST_F(FakePlatformTest, SpecialisedHandlersComeBeforeTheStore) {
   });
   const Json vm = CallJSON("POST", "/v1/instances", Json{{"status", "running"}}, 201);
   const std::string id = vm["id"];
-  EXPECT_EQ(CallJSON("POST", "/v1/instances/" + id + "/actions/stop", Json::object(), 202)["status"], "stopped");
+  EXPECT_EQ(
+      CallJSON("POST", "/v1/instances/" + id + "/actions/stop", Json::object(), 202)["status"],
+      "stopped");
   EXPECT_EQ(CallJSON("GET", "/v1/instances/" + id)["status"], "stopped");
   EXPECT_EQ(CallJSON("GET", "/v1/instances/special")["special"], true);
-  EXPECT_EQ(CallJSON("POST", "/v1/instances/none/actions/start", Json::object(), 404)["code"], "NOT_FOUND");
+  EXPECT_EQ(CallJSON("POST", "/v1/instances/none/actions/start", Json::object(), 404)["code"],
+            "NOT_FOUND");
   EXPECT_EQ(CallJSON("DELETE", "/v1/files/a/b/c")["rest"], "a/b/c");
 }
 
@@ -258,8 +269,9 @@ TEST_F(FakePlatformTest, FaultStatusesAndBodies) {
     EXPECT_EQ(r->status_code, status);
     EXPECT_EQ(Json::parse(r->body)["status"], status);
   }
-  const std::string date = base::FormatHTTPDate(
-      std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now() + 3s));
+  const std::string date =
+      base::FormatHTTPDate(std::chrono::time_point_cast<std::chrono::nanoseconds>(
+          std::chrono::system_clock::now() + 3s));
   Fault f;
   f.status = 409;
   f.retry_after = date;
@@ -402,7 +414,8 @@ TEST_F(FakePlatformTest, ProbesAnswerAndSwitchTo503) {
   EXPECT_TRUE(base::ParseRFC3339(version["buildDate"].get<std::string>()));
 
   fake_.SetHealthy(false);
-  for (const char* probe : {"/healthz", "/livez", "/readyz", "/startupz", "/dataplane", "/version"}) {
+  for (const char* probe :
+       {"/healthz", "/livez", "/readyz", "/startupz", "/dataplane", "/version"}) {
     auto r = Call("GET", probe);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status_code, 503) << probe;
@@ -427,7 +440,8 @@ TEST_F(FakePlatformTest, ControlInterfaceOverHTTP) {
   auto r = Call("POST", "/v1/vpcs", Json::object());
   EXPECT_EQ(r->status_code, 429);
   EXPECT_EQ(r->header.Get("Retry-After"), "2");
-  EXPECT_EQ(CallJSON("POST", "/__fake/faults", Json{{"action", "explode"}}, 400)["code"], "INVALID_ARGUMENT");
+  EXPECT_EQ(CallJSON("POST", "/__fake/faults", Json{{"action", "explode"}}, 400)["code"],
+            "INVALID_ARGUMENT");
 
   CallJSON("POST", "/__fake/faults", Json{{"action", "drop"}, {"times", -1}}, 201);
   EXPECT_EQ(Call("DELETE", "/__fake/faults")->status_code, 204);
@@ -444,22 +458,29 @@ TEST_F(FakePlatformTest, ControlInterfaceOverHTTP) {
   EXPECT_EQ(Call("DELETE", "/__fake/requests")->status_code, 204);
   EXPECT_TRUE(fake_.Requests().empty());
 
-  EXPECT_EQ(Call("POST", "/__fake/health", Json{{"healthy", false}, {"probe", "livez"}})->status_code, 204);
+  EXPECT_EQ(
+      Call("POST", "/__fake/health", Json{{"healthy", false}, {"probe", "livez"}})->status_code,
+      204);
   EXPECT_EQ(Call("GET", "/livez")->status_code, 503);
   EXPECT_EQ(Call("POST", "/__fake/health", Json{{"healthy", true}})->status_code, 204);
   EXPECT_EQ(Call("GET", "/livez")->status_code, 200);
 
-  CallJSON("POST", "/__fake/defaults", Json{{"pathPrefix", "/v1/dbs"}, {"values", {{"status", "creating"}}}}, 201);
-  CallJSON("POST", "/__fake/transitions",
-           Json{{"pathPrefix", "/v1/dbs"}, {"from", "creating"}, {"to", "ready"}, {"afterReads", 1}}, 201);
+  CallJSON("POST", "/__fake/defaults",
+           Json{{"pathPrefix", "/v1/dbs"}, {"values", {{"status", "creating"}}}}, 201);
+  CallJSON(
+      "POST", "/__fake/transitions",
+      Json{{"pathPrefix", "/v1/dbs"}, {"from", "creating"}, {"to", "ready"}, {"afterReads", 1}},
+      201);
   CallJSON("POST", "/__fake/deletions", Json{{"pathPrefix", "/v1/dbs"}, {"afterReads", 0}}, 201);
-  const std::string db = "/v1/dbs/" + CallJSON("POST", "/v1/dbs", Json::object(), 201)["id"].get<std::string>();
+  const std::string db =
+      "/v1/dbs/" + CallJSON("POST", "/v1/dbs", Json::object(), 201)["id"].get<std::string>();
   EXPECT_EQ(CallJSON("GET", db)["status"], "creating");
   EXPECT_EQ(CallJSON("GET", db)["status"], "ready");
   EXPECT_EQ(CallJSON("DELETE", db, std::nullopt, 202)["status"], "deleting");
   EXPECT_EQ(Call("GET", db)->status_code, 404);
 
-  CallJSON("PUT", "/__fake/objects/v1/images/img-1", Json{{"id", "img-1"}, {"name", "debian"}}, 201);
+  CallJSON("PUT", "/__fake/objects/v1/images/img-1", Json{{"id", "img-1"}, {"name", "debian"}},
+           201);
   EXPECT_EQ(CallJSON("GET", "/v1/images")["items"][0]["name"], "debian");
   EXPECT_EQ(CallJSON("GET", "/__fake/objects/v1/images/img-1")["name"], "debian");
   EXPECT_TRUE(CallJSON("GET", "/__fake/objects")["objects"].contains("/v1/images/img-1"));
@@ -583,7 +604,8 @@ TEST(FakeAPIServer, PrintsItsPortAndStopsWhenStdinCloses) {
 }
 
 TEST(FakeAPIServer, StopsOnSigtermWithoutWatchingStdin) {
-  const std::string ca_file = testing::TempDir() + "/fakeapi_ca_" + std::to_string(getpid()) + ".pem";
+  const std::string ca_file =
+      testing::TempDir() + "/fakeapi_ca_" + std::to_string(getpid()) + ".pem";
   Child c = Spawn({"--no-stdin", "--tls", "--ca-file", ca_file});
   const std::string port = ReadLine(c.stdout_fd);
   ASSERT_FALSE(port.empty());

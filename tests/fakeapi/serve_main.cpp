@@ -27,10 +27,11 @@ int ServeMain(int argc, char** argv) {
     } else if (arg == "--ca-file" && i + 1 < argc) {
       ca_file = argv[++i];
     } else {
-      std::fprintf(stderr,
-                   "usage: fakeapi_server [--tls] [--port N] [--ca-file PATH] [--no-stdin]\n"
-                   "Serves the fake Velmora platform on 127.0.0.1, prints its port, and stops when\n"
-                   "standard input closes (unless --no-stdin) or on SIGTERM, SIGINT or SIGHUP.\n");
+      std::fprintf(
+          stderr,
+          "usage: fakeapi_server [--tls] [--port N] [--ca-file PATH] [--no-stdin]\n"
+          "Serves the fake Velmora platform on 127.0.0.1, prints its port, and stops when\n"
+          "standard input closes (unless --no-stdin) or on SIGTERM, SIGINT or SIGHUP.\n");
       return 2;
     }
   }

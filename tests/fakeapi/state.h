@@ -58,7 +58,8 @@ struct FakePlatform::State {
 };
 
 // The probes the fake answers, by path.
-inline constexpr const char* kProbes[] = {"healthz", "livez", "readyz", "startupz", "dataplane", "version"};
+inline constexpr const char* kProbes[] = {"healthz",  "livez",     "readyz",
+                                          "startupz", "dataplane", "version"};
 
 }  // namespace fakeapi
 

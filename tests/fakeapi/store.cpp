@@ -80,8 +80,9 @@ Reply ObjectStore::ServeGet(const Request& request, const std::string& path) {
   if (const std::string l = request.Param("limit"); !l.empty()) {
     auto v = ParseInt(l);
     if (!v || *v < 1) {
-      return ProblemReply(400, "INVALID_ARGUMENT", "limit must be a positive integer", path,
-                          {{"errors", {{{"field", "limit"}, {"message", "must be a positive integer"}}}}});
+      return ProblemReply(
+          400, "INVALID_ARGUMENT", "limit must be a positive integer", path,
+          {{"errors", {{{"field", "limit"}, {"message", "must be a positive integer"}}}}});
     }
     limit = *v;
   }
@@ -89,15 +90,17 @@ Reply ObjectStore::ServeGet(const Request& request, const std::string& path) {
   if (const std::string t = request.Param("page_token"); !t.empty()) {
     auto v = ParseInt(t);
     if (!v || *v < 0 || *v > static_cast<long long>(children.size())) {
-      return ProblemReply(400, "INVALID_ARGUMENT", "page_token is not a token this list gave", path,
-                          {{"errors", {{{"field", "page_token"}, {"message", "unknown page token"}}}}});
+      return ProblemReply(
+          400, "INVALID_ARGUMENT", "page_token is not a token this list gave", path,
+          {{"errors", {{{"field", "page_token"}, {"message", "unknown page token"}}}}});
     }
     offset = *v;
   }
   const auto size = static_cast<long long>(children.size());
   const long long end = limit <= 0 ? size : std::min(size, offset + limit);
   Json items = Json::array();
-  for (long long i = offset; i < end; ++i) items.push_back(children[static_cast<std::size_t>(i)]->value);
+  for (long long i = offset; i < end; ++i)
+    items.push_back(children[static_cast<std::size_t>(i)]->value);
   Json page = {{"items", std::move(items)}};
   if (end < size) page["nextPageToken"] = std::to_string(end);
   return Reply::JSON(200, page);
@@ -125,8 +128,8 @@ Reply ObjectStore::ServePost(const Request& request, const std::string& path) {
       return ProblemReply(400, "INVALID_ARGUMENT", "id must be a string without \"/\"", path);
     }
     if (!id.get<std::string>().empty() && objects_.contains(path + "/" + id.get<std::string>())) {
-      return ProblemReply(409, "ALREADY_EXISTS", "an object with id " + id.get<std::string>() + " exists",
-                          path);
+      return ProblemReply(409, "ALREADY_EXISTS",
+                          "an object with id " + id.get<std::string>() + " exists", path);
     }
   }
   Json created = CreateLocked(path, std::move(*body));
@@ -147,7 +150,8 @@ Reply ObjectStore::ServePut(const Request& request, const std::string& path) {
   }
   // The identity of the object it replaces stays unless the body names one.
   for (const char* member : {"id", "createdAt"}) {
-    if (!body->contains(member) && it->second.value.contains(member)) (*body)[member] = it->second.value[member];
+    if (!body->contains(member) && it->second.value.contains(member))
+      (*body)[member] = it->second.value[member];
   }
   it->second.value = std::move(*body);
   it->second.reads.clear();
@@ -230,20 +234,25 @@ void ObjectStore::PutLocked(const std::string& path, Json object) {
 bool ObjectStore::DeleteLocked(const std::string& path) {
   const bool existed = objects_.erase(path) > 0;
   const std::string below = path + "/";
-  for (auto it = objects_.lower_bound(below); it != objects_.end() && HasPrefix(it->first, below);) {
+  for (auto it = objects_.lower_bound(below);
+       it != objects_.end() && HasPrefix(it->first, below);) {
     it = objects_.erase(it);
   }
-  std::erase_if(collections_, [&](const std::string& c) { return c == path || HasPrefix(c, below); });
+  std::erase_if(collections_,
+                [&](const std::string& c) { return c == path || HasPrefix(c, below); });
   return existed;
 }
 
-std::vector<const ObjectStore::Object*> ObjectStore::ChildrenLocked(const std::string& collection) const {
+std::vector<const ObjectStore::Object*> ObjectStore::ChildrenLocked(
+    const std::string& collection) const {
   std::vector<const Object*> out;
   const std::string below = collection + "/";
-  for (auto it = objects_.lower_bound(below); it != objects_.end() && HasPrefix(it->first, below); ++it) {
+  for (auto it = objects_.lower_bound(below); it != objects_.end() && HasPrefix(it->first, below);
+       ++it) {
     if (it->first.find('/', below.size()) == std::string::npos) out.push_back(&it->second);
   }
-  std::sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return a->seq < b->seq; });
+  std::sort(out.begin(), out.end(),
+            [](const Object* a, const Object* b) { return a->seq < b->seq; });
   return out;
 }
 
