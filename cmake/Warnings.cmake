@@ -1,12 +1,11 @@
 # Warnings are errors in our own code; generated and third-party code is exempt.
 function(velmora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror
-    # g++ 12 reports false positives on std::variant and std::optional at -O2.
-    -Wno-maybe-uninitialized
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
     # Designated initializers leave the fields they skip at their defaults.
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers
+    # g++ 12 reports false positives on std::variant and std::optional at -O2.
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-maybe-uninitialized>)
 endfunction()
-
 # velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PROPERTIES ...]): one GoogleTest
 # executable registered with ctest; PROPERTIES are extra ctest properties of its tests.
 function(velmora_test name)

@@ -1,7 +1,7 @@
 #include "framework/tftypes/json.h"
 
 #include "framework/tftypes/json_doc.h"
-#include "framework/tftypes/path.h"
+#include "framework/tftypes/codec_path.h"
 
 namespace tf::tftypes {
 namespace {
@@ -48,8 +48,7 @@ class Decoder {
 
  private:
   std::unexpected<base::Error> Fail(std::string text) const {
-    if (!path_.IsEmpty()) text = path_.String() + ": " + text;
-    return std::unexpected(base::Error("json: " + text, base::ErrorKind::kInvalidArgument));
+    return std::unexpected(base::Error("json: " + path_.Prefix(std::move(text)), base::ErrorKind::kInvalidArgument));
   }
 
   std::unexpected<base::Error> WrongKind(const Type& type, const JsonNode& n) const {
@@ -83,7 +82,7 @@ class Decoder {
     std::vector<Value> elements;
     elements.reserve(n.array.size());
     for (size_t i = 0; i < n.array.size(); ++i) {
-      path_.Push(ElementKeyInt{static_cast<int64_t>(i)});
+      path_.PushIndex(static_cast<int64_t>(i));
       auto e = Decode(n.array[i], tuple ? tuple_types[i] : type.ElementType());
       if (!e) return e;
       path_.Pop();
@@ -97,7 +96,7 @@ class Decoder {
     if (n.kind != JKind::kObject) return WrongKind(type, n);
     std::map<std::string, Value> elements;
     for (const auto& [key, member] : n.object) {
-      path_.Push(ElementKeyString{key});
+      path_.PushKey(key);
       if (elements.contains(key)) return Fail("duplicate map key");
       auto e = Decode(member, type.ElementType());
       if (!e) return e;
@@ -118,7 +117,7 @@ class Decoder {
         return Fail("unsupported attribute \"" + name + "\"");
       }
       if (attributes.contains(name)) return Fail("duplicate attribute \"" + name + "\"");
-      path_.Push(AttributeName{name});
+      path_.PushAttribute(name);
       auto e = Decode(member, at->second);
       if (!e) return e;
       path_.Pop();
@@ -136,7 +135,7 @@ class Decoder {
   }
 
   JSONDecodeOptions opts_;
-  AttributePath path_;
+  internal::CodecPath path_;
 };
 
 class Encoder {
@@ -185,7 +184,7 @@ class Encoder {
         out_.push_back('[');
         for (size_t i = 0; i < elements.size(); ++i) {
           if (i) out_.push_back(',');
-          path_.Push(ElementKeyInt{static_cast<int64_t>(i)});
+          path_.PushIndex(static_cast<int64_t>(i));
           auto ok = Encode(elements[i], tuple ? type.TupleElementTypes()[i] : type.ElementType());
           if (!ok) return ok;
           path_.Pop();
@@ -201,7 +200,7 @@ class Encoder {
           first = false;
           internal::AppendJsonString(out_, key);
           out_.push_back(':');
-          path_.Push(ElementKeyString{key});
+          path_.PushKey(key);
           auto ok = Encode(e, type.ElementType());
           if (!ok) return ok;
           path_.Pop();
@@ -223,7 +222,7 @@ class Encoder {
             out_.append("null");
             continue;
           }
-          path_.Push(AttributeName{name});
+          path_.PushAttribute(name);
           auto ok = Encode(it->second, at);
           if (!ok) return ok;
           path_.Pop();
@@ -239,12 +238,11 @@ class Encoder {
 
  private:
   std::unexpected<base::Error> Fail(std::string text) const {
-    if (!path_.IsEmpty()) text = path_.String() + ": " + text;
-    return std::unexpected(base::Error("json: " + text, base::ErrorKind::kInvalidArgument));
+    return std::unexpected(base::Error("json: " + path_.Prefix(std::move(text)), base::ErrorKind::kInvalidArgument));
   }
 
   std::string& out_;
-  AttributePath path_;
+  internal::CodecPath path_;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/tftypes/path.h"
+#include "framework/tftypes/codec_path.h"
 
 namespace tf::tftypes {
 namespace {
@@ -59,8 +59,7 @@ class Decoder {
 
  private:
   std::unexpected<base::Error> Fail(std::string text) const {
-    if (!path_.IsEmpty()) text = path_.String() + ": " + text;
-    return std::unexpected(base::Error("msgpack: " + text, base::ErrorKind::kInvalidArgument));
+    return std::unexpected(base::Error("msgpack: " + path_.Prefix(std::move(text)), base::ErrorKind::kInvalidArgument));
   }
 
   bool Have(uint64_t n) const { return n <= in_.size() - pos_; }
@@ -293,7 +292,7 @@ class Decoder {
     std::vector<Value> elements;
     elements.reserve(ReserveFor(t.length));
     for (uint64_t i = 0; i < t.length; ++i) {
-      path_.Push(ElementKeyInt{static_cast<int64_t>(i)});
+      path_.PushIndex(static_cast<int64_t>(i));
       auto e = Decode(tuple ? tuple_types[static_cast<size_t>(i)] : type.ElementType());
       if (!e) return e;
       path_.Pop();
@@ -320,11 +319,14 @@ class Decoder {
     for (uint64_t i = 0; i < t.length; ++i) {
       auto key = DecodeKey();
       if (!key) return std::unexpected(key.error());
-      path_.Push(ElementKeyString{std::string(*key)});
+      path_.PushKey(*key);
+      // Keys usually arrive sorted: then each one goes at the end, unsearched
+      // (the end hint is still right, only slower, when they do not).
+      bool ascending = elements.empty() || std::string_view(elements.rbegin()->first) < *key;
+      if (!ascending && elements.contains(std::string(*key))) return Fail("duplicate map key");
       auto e = Decode(type.ElementType());
       if (!e) return e;
-      auto [it, inserted] = elements.emplace(std::get<ElementKeyString>(path_.Steps().back()).key, *std::move(e));
-      if (!inserted) return Fail("duplicate map key");
+      elements.emplace_hint(elements.end(), *key, *std::move(e));
       path_.Pop();
     }
     return ValueAccess::Keyed(type, std::move(elements));
@@ -334,18 +336,22 @@ class Decoder {
     if (t.kind != Token::Kind::kMap) return WrongKind(type, t);
     const auto& types = type.AttributeTypes();
     std::map<std::string, Value> attributes;
+    // Terraform sends attributes in the type's (sorted) order: follow the
+    // type with a cursor and fall back to a search when they differ.
+    auto next = types.begin();
     for (uint64_t i = 0; i < t.length; ++i) {
       auto key = DecodeKey();
       if (!key) return std::unexpected(key.error());
-      std::string name(*key);
-      auto at = types.find(name);
-      if (at == types.end()) return Fail("unsupported attribute \"" + name + "\"");
-      if (attributes.contains(name)) return Fail("duplicate attribute \"" + name + "\"");
-      path_.Push(AttributeName{name});
+      auto at = next != types.end() && next->first == *key ? next : types.find(std::string(*key));
+      if (at == types.end()) return Fail("unsupported attribute \"" + std::string(*key) + "\"");
+      bool ascending = attributes.empty() || attributes.rbegin()->first < at->first;
+      if (!ascending && attributes.contains(at->first)) return Fail("duplicate attribute \"" + at->first + "\"");
+      path_.PushAttribute(at->first);
       auto e = Decode(at->second);
       if (!e) return e;
       path_.Pop();
-      attributes.emplace(std::move(name), *std::move(e));
+      attributes.emplace_hint(attributes.end(), at->first, *std::move(e));
+      next = std::next(at);
     }
     if (attributes.size() != types.size()) {
       const auto& optional = type.OptionalAttributes();
@@ -362,7 +368,7 @@ class Decoder {
   size_t pos_ = 0;
   int depth_ = 0;
   size_t invalid_byte_at_ = std::string::npos;
-  AttributePath path_;
+  internal::CodecPath path_;
 };
 
 // ---------------------------------------------------------------- writing
@@ -543,9 +549,17 @@ void Encode(Writer& w, const Value& v, const Type& type) {
       const auto& types = type.AttributeTypes();
       const auto& attributes = v.Attributes();
       w.Map(types.size());
-      // Both maps are sorted by name: walk them together.
+      // Both maps are sorted by name: walk them together. A value built with
+      // this very type node has exactly its attributes, so nothing to compare.
+      bool same_keys = v.type().SharesNode(type);
       auto it = attributes.begin();
       for (const auto& [name, at] : types) {
+        if (same_keys) {
+          w.Str(name);
+          Encode(w, it->second, at);
+          ++it;
+          continue;
+        }
         while (it != attributes.end() && it->first < name) ++it;
         w.Str(name);
         if (it != attributes.end() && it->first == name) {

@@ -283,6 +283,10 @@ bool Number::IsExactDouble() const {
   }
   if (HoldsDouble()) return !IsNaN();
   const Decimal& dec = *std::get<DecimalPtr>(rep_);
+  // digits × 10^-k with k > 0 is a binary fraction only if 5^k divides the
+  // digits, so they must end in 5; and no double has more than 767
+  // significant decimal digits.
+  if ((dec.exponent < 0 && dec.digits.back() != '5') || dec.digits.size() > 767) return false;
   double d = DecimalToDouble(dec);
   if (!std::isfinite(d) || d == 0) return false;
   Decimal exact = ExactDecimalFromDouble(d);
