@@ -19,6 +19,19 @@ void EncodeDynamicValue(const tftypes::Value& v, const tftypes::Type& type,
   out->set_msgpack(tftypes::EncodeMsgpack(v, type));
 }
 
+bool EncodeResult(const tftypes::Value& v, const tftypes::Type& type, std::string_view what,
+                  tfplugin6::DynamicValue* out, diag::Diagnostics& diags) {
+  if (!tftypes::Conforms(v.type(), type)) {
+    diags.AddError("Invalid " + std::string(what),
+                   "The provider produced a " + std::string(what) + " of type " +
+                       v.type().FriendlyName() + " where its schema says " + type.FriendlyName() +
+                       ". This is a bug in the provider.");
+    return false;
+  }
+  EncodeDynamicValue(v, type, out);
+  return true;
+}
+
 void PathToProto(const tftypes::AttributePath& path, tfplugin6::AttributePath* out) {
   for (const auto& step : path.Steps()) {
     if (const auto* a = std::get_if<tftypes::AttributeName>(&step)) {

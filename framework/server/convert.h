@@ -20,6 +20,10 @@ base::Result<tftypes::Value> DecodeDynamicValue(const tfplugin6::DynamicValue& d
 // Writes `v` as msgpack.
 void EncodeDynamicValue(const tftypes::Value& v, const tftypes::Type& type,
                         tfplugin6::DynamicValue* out);
+// Writes `v` as msgpack when it has the schema's type; otherwise adds an
+// error naming `what` and writes nothing (the CLI then reads a null).
+bool EncodeResult(const tftypes::Value& v, const tftypes::Type& type, std::string_view what,
+                  tfplugin6::DynamicValue* out, diag::Diagnostics& diags);
 
 // Set-element steps cannot be addressed on the wire: the path stops at the set.
 void PathToProto(const tftypes::AttributePath& path, tfplugin6::AttributePath* out);

@@ -360,8 +360,8 @@ grpc::Status ProviderServer::UpgradeResourceState(
         it->second(ctx, ureq, uresp);
         diags.Append(uresp.diagnostics);
         if (!uresp.diagnostics.HasError()) {
-          EncodeDynamicValue(NullWriteOnly(rt->schema, uresp.state.Raw()), type,
-                             resp->mutable_upgraded_state());
+          EncodeResult(NullWriteOnly(rt->schema, uresp.state.Raw()), type, "upgraded state",
+                       resp->mutable_upgraded_state(), diags);
         }
       }
     }
@@ -427,8 +427,8 @@ grpc::Status ProviderServer::ReadResource(grpc::ServerContext* rpc,
     resource::ReadResponse rresp{tfsdk::State(&rt->schema, *current), &priv, {}};
     r->Read(ctx, rreq, rresp);
     diags.Append(rresp.diagnostics);
-    EncodeDynamicValue(NullWriteOnly(rt->schema, rresp.state.Raw()), type,
-                       resp->mutable_new_state());
+    EncodeResult(NullWriteOnly(rt->schema, rresp.state.Raw()), type, "resource state",
+                 resp->mutable_new_state(), diags);
     resp->set_private_(priv.ToBytes());
   }
   DiagnosticsToProto(diags, resp->mutable_diagnostics());
@@ -493,7 +493,9 @@ grpc::Status ProviderServer::PlanResourceChange(grpc::ServerContext* rpc,
     return finish();
   }
   SortAndDeduplicate(requires_replace);
-  EncodeDynamicValue(plan, type, resp->mutable_planned_state());
+  if (!EncodeResult(plan, type, "planned state", resp->mutable_planned_state(), diags)) {
+    return finish();
+  }
   for (const auto& p : requires_replace) PathToProto(p, resp->add_requires_replace());
   resp->set_planned_private(priv.ToBytes());
   return finish();
@@ -543,7 +545,8 @@ grpc::Status ProviderServer::ApplyResourceChange(grpc::ServerContext* rpc,
                      "created, but Terraform is not tracking it. Applying the configuration "
                      "again may result in duplicate resource errors.");
     }
-    EncodeDynamicValue(NullWriteOnly(s, cresp.state.Raw()), type, resp->mutable_new_state());
+    EncodeResult(NullWriteOnly(s, cresp.state.Raw()), type, "resource state",
+                 resp->mutable_new_state(), diags);
   } else if (planned->IsNull()) {
     resource::DeleteRequest dreq{tfsdk::State(&s, *prior), &priv};
     resource::DeleteResponse dresp{tfsdk::State(&s, *prior), {}};
@@ -553,7 +556,7 @@ grpc::Status ProviderServer::ApplyResourceChange(grpc::ServerContext* rpc,
       EncodeDynamicValue(Value::Null(type), type, resp->mutable_new_state());
       return finish();
     }
-    EncodeDynamicValue(dresp.state.Raw(), type, resp->mutable_new_state());
+    EncodeResult(dresp.state.Raw(), type, "resource state", resp->mutable_new_state(), diags);
   } else {
     resource::UpdateRequest ureq{c, tfsdk::Plan(&s, *planned), tfsdk::State(&s, *prior), &priv};
     resource::UpdateResponse uresp{tfsdk::State(&s, *prior), &priv, {}};
@@ -564,7 +567,11 @@ grpc::Status ProviderServer::ApplyResourceChange(grpc::ServerContext* rpc,
                      "The provider returned no resource state after an update that reported no "
                      "errors. This is a bug in the provider.");
     }
-    EncodeDynamicValue(NullWriteOnly(s, uresp.state.Raw()), type, resp->mutable_new_state());
+    if (!EncodeResult(NullWriteOnly(s, uresp.state.Raw()), type, "resource state",
+                      resp->mutable_new_state(), diags)) {
+      // Keep the object as it was rather than losing it.
+      EncodeDynamicValue(*prior, type, resp->mutable_new_state());
+    }
   }
   resp->set_private_(priv.ToBytes());
   return finish();
@@ -603,7 +610,8 @@ grpc::Status ProviderServer::ImportResourceState(grpc::ServerContext* rpc,
   }
   auto* imported = resp->add_imported_resources();
   imported->set_type_name(req->type_name());
-  EncodeDynamicValue(NullWriteOnly(rt->schema, iresp.state.Raw()), type, imported->mutable_state());
+  EncodeResult(NullWriteOnly(rt->schema, iresp.state.Raw()), type, "imported state",
+               imported->mutable_state(), diags);
   imported->set_private_(priv.ToBytes());
   return finish();
 }
@@ -623,7 +631,7 @@ grpc::Status ProviderServer::ReadDataSource(grpc::ServerContext* rpc,
       datasource::ReadResponse dresp{tfsdk::State(&dt->schema, *config), {}};
       d->Read(ctx, dreq, dresp);
       diags.Append(dresp.diagnostics);
-      EncodeDynamicValue(dresp.state.Raw(), type, resp->mutable_state());
+      EncodeResult(dresp.state.Raw(), type, "data source state", resp->mutable_state(), diags);
     }
   }
   DiagnosticsToProto(diags, resp->mutable_diagnostics());

@@ -1,0 +1,144 @@
+#include "internal/velmoraclient/idempotency.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "framework/types/primitive.h"
+
+namespace velmoraclient {
+namespace {
+
+using tf::types::BoolValue;
+using tf::types::Int64Value;
+using tf::types::StringValue;
+
+TEST(DeterministicKey, FixedVectors) {
+  struct Case {
+    std::string scope, payload, key;
+  };
+  // Computed independently: uuid5(namespace, sha256_hex(scope + "\n" + payload)).
+  const std::vector<Case> cases = {
+      {"", "", "860cdfa7-de29-5c4e-8295-405820d13a0e"},
+      {"velmora_instance/p-1/web", "web|m1.small|img-123", "d82ec22e-8430-586b-8f79-17c36b98040d"},
+      {"velmora_volume/p-1/data", "data|10737418240|fast", "bc7e6d11-aef7-5c92-80ec-79da8dbd4125"},
+      {"velmora_instance/update/p-1/i-9", "||true|?|running", "f5c2fee5-b316-541b-be2d-d3e4b591ff5a"},
+  };
+  for (const auto& c : cases) {
+    const std::string key = DeterministicKey(c.scope, c.payload);
+    EXPECT_EQ(key, c.key) << c.scope;
+    EXPECT_EQ(DeterministicKey(c.scope, c.payload), key);
+    ASSERT_EQ(key.size(), 36u);
+    EXPECT_EQ(key[14], '5');
+    EXPECT_NE(std::string("89ab").find(key[19]), std::string::npos);
+  }
+}
+
+TEST(DeterministicKey, EveryByteAndTheSeparatorCount) {
+  const std::string base = DeterministicKey("velmora_vpc/p-1/main", "main|10.0.0.0/16");
+  EXPECT_NE(DeterministicKey("velmora_vpc/p-1/maim", "main|10.0.0.0/16"), base);
+  EXPECT_NE(DeterministicKey("velmora_vpc/p-1/main", "main|10.0.0.0/17"), base);
+  // The newline separates scope and payload: moving a byte across it changes the key.
+  EXPECT_NE(DeterministicKey("ab", "c"), DeterministicKey("a", "bc"));
+}
+
+TEST(IdempotencyKeyEditor, RandomKeyOnlyForPostAndPatchWithoutOne) {
+  struct Case {
+    std::string method;
+    std::optional<std::string> existing;
+    enum { kNone, kRandom, kKept } want;
+  };
+  const std::vector<Case> cases = {
+      {"POST", std::nullopt, Case::kRandom}, {"PATCH", std::nullopt, Case::kRandom},
+      {"POST", "mine", Case::kKept},         {"PATCH", "mine", Case::kKept},
+      {"POST", "", Case::kRandom},           {"GET", std::nullopt, Case::kNone},
+      {"PUT", std::nullopt, Case::kNone},    {"DELETE", std::nullopt, Case::kNone},
+      {"post", std::nullopt, Case::kNone},
+  };
+  const auto editor = IdempotencyKeyEditor();
+  for (const auto& c : cases) {
+    base::http::Request req;
+    req.method = c.method;
+    if (c.existing) req.header.Set("Idempotency-Key", *c.existing);
+    ASSERT_TRUE(editor(base::Context::Background(), req));
+    const std::string key = req.header.Get("Idempotency-Key");
+    switch (c.want) {
+      case Case::kNone:
+        EXPECT_FALSE(req.header.Has("Idempotency-Key")) << c.method;
+        break;
+      case Case::kKept:
+        EXPECT_EQ(key, *c.existing);
+        break;
+      case Case::kRandom:
+        ASSERT_EQ(key.size(), 36u) << c.method;
+        EXPECT_EQ(key[14], '4');
+        EXPECT_EQ(req.header.Values("Idempotency-Key").size(), 1u);
+        break;
+    }
+  }
+  EXPECT_FALSE(idempotentMethod("Post"));
+  EXPECT_FALSE(idempotentMethod("POST "));
+}
+
+TEST(IdempotencyEditorFor, ReplacesTheRandomKeyOnAnyMethod) {
+  const auto random = IdempotencyKeyEditor();
+  const auto own = IdempotencyEditorFor("velmora_instance/p-1/web", "web|m1.small|img-123");
+  for (const char* method : {"POST", "PATCH", "PUT"}) {
+    base::http::Request req;
+    req.method = method;
+    ASSERT_TRUE(random(base::Context::Background(), req));
+    ASSERT_TRUE(own(base::Context::Background(), req));
+    EXPECT_EQ(req.header.Values("Idempotency-Key"),
+              std::vector<std::string>{"d82ec22e-8430-586b-8f79-17c36b98040d"})
+        << method;
+  }
+}
+
+TEST(IdempotencyKey, LineBreaksAreNeverSent) {
+  for (const char* bad : {"a\r\nX-Evil: 1", "a\nb", "a\rb"}) {
+    base::http::Request req;
+    req.method = "POST";
+    EXPECT_FALSE(SetIdempotencyKey(req, bad)) << bad;
+    EXPECT_FALSE(req.header.Has("Idempotency-Key"));
+  }
+}
+
+TEST(Fingerprint, TextOfEachValueState) {
+  EXPECT_EQ(StringOrEmpty(StringValue::Null()), "");
+  EXPECT_EQ(StringOrEmpty(StringValue::Unknown()), "");
+  EXPECT_EQ(StringOrEmpty(StringValue::Known("web")), "web");
+  EXPECT_EQ(BoolToStr(BoolValue::Null()), "?");
+  EXPECT_EQ(BoolToStr(BoolValue::Unknown()), "?");
+  EXPECT_EQ(BoolToStr(BoolValue::Known(true)), "true");
+  EXPECT_EQ(BoolToStr(BoolValue::Known(false)), "false");
+  const std::vector<std::pair<Int64Value, std::string>> ints = {
+      {Int64Value::Null(), "0"},
+      {Int64Value::Unknown(), "0"},
+      {Int64Value::Known(0), "0"},
+      {Int64Value::Known(-42), "-42"},
+      {Int64Value::Known(10737418240), "10737418240"},
+      {Int64Value::Known(std::numeric_limits<std::int64_t>::max()), "9223372036854775807"},
+      {Int64Value::Known(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+  };
+  for (const auto& [v, want] : ints) EXPECT_EQ(Int64OrZero(v), want);
+
+  using tf::tftypes::Type;
+  using tf::tftypes::Value;
+  EXPECT_EQ(StringOrEmpty(Value::Unknown(Type::String())), "");
+  EXPECT_EQ(StringOrEmpty(Value::String("x")), "x");
+  EXPECT_EQ(BoolToStr(Value::Null(Type::Bool())), "?");
+  EXPECT_EQ(BoolToStr(Value::Bool(false)), "false");
+  EXPECT_EQ(Int64OrZero(Value::Number(tf::tftypes::Number::FromInt64(-7))), "-7");
+  EXPECT_EQ(Int64OrZero(Value::Unknown(Type::Number())), "0");
+}
+
+TEST(Fingerprint, JoinsInputsInOrder) {
+  EXPECT_EQ(Fingerprint({}), "");
+  EXPECT_EQ(Fingerprint({"web"}), "web");
+  EXPECT_EQ(Fingerprint({"", "", BoolToStr(BoolValue::Known(true)), BoolToStr(BoolValue::Null()), "running"}),
+            "||true|?|running");
+  EXPECT_EQ(Fingerprint({"data", Int64OrZero(Int64Value::Known(10737418240)), "fast"}), "data|10737418240|fast");
+}
+
+}  // namespace
+}  // namespace velmoraclient
