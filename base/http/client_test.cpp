@@ -423,6 +423,86 @@ TEST_F(HttpClientTest, DroppedConnectionIsANetworkError) {
   EXPECT_TRUE(r.error().Text().starts_with("Get \"" + req.url + "\": ")) << r.error().Text();
 }
 
+// Answers the first request of its first connection and keeps that
+// connection open, reads the next request on it and closes it unanswered,
+// then answers every request on a new connection with the body it got.
+class StaleConnectionServer {
+ public:
+  StaleConnectionServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 4);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] {
+      int first = accept(fd_, nullptr, nullptr);
+      if (first < 0) return;
+      ReadRequest(first);
+      Answer(first, "first");
+      ReadRequest(first);  // the resend must not rely on this connection
+      close(first);
+      int second = accept(fd_, nullptr, nullptr);
+      if (second < 0) return;
+      Answer(second, ReadRequest(second));
+      close(second);
+    });
+  }
+  ~StaleConnectionServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  int Port() const { return port_; }
+
+ private:
+  // Reads one request with a Content-Length body; returns the body.
+  static std::string ReadRequest(int c) {
+    std::string data;
+    char buf[4096];
+    while (true) {
+      auto end = data.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        auto cl = data.find("Content-Length: ");
+        std::size_t want = cl == std::string::npos ? 0 : std::stoul(data.substr(cl + 16));
+        if (data.size() >= end + 4 + want) return data.substr(end + 4, want);
+      }
+      ssize_t n = read(c, buf, sizeof buf);
+      if (n <= 0) return "";
+      data.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  static void Answer(int c, const std::string& body) {
+    std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                         "\r\n\r\n" + body;
+    (void)!write(c, answer.data(), answer.size());
+  }
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(HttpClientTest, BodyIsResentWhenAReusedConnectionTurnsOutClosed) {
+  StaleConnectionServer server;
+  Client client(ClientOptions{.transport = MustTransport()});
+  auto post = [&](std::string body) {
+    Request req;
+    req.method = "POST";
+    req.url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+    req.body = BytesBody(std::move(body));
+    return client.Do(req);
+  };
+  auto first = post("one");
+  ASSERT_TRUE(first) << first.error().Text();
+  EXPECT_EQ(first->body, "first");
+  auto second = post("the whole second body");
+  ASSERT_TRUE(second) << second.error().Text();
+  EXPECT_EQ(second->body, "the whole second body");
+}
+
 TEST_F(HttpClientTest, ResponseCutShortIsANetworkError) {
   RawServer raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly a part");
   Client client(ClientOptions{});

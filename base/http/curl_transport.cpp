@@ -156,6 +156,7 @@ std::string ProxyFor(const URLParts& url) {
 // --- Per-call state seen by the callbacks.
 
 struct Transfer {
+  const Body* body = nullptr;  // reopened when curl rewinds to resend
   std::unique_ptr<Body::Reader> reader;
   std::optional<Error> read_error;
   Response response;
@@ -170,6 +171,20 @@ std::size_t ReadCallback(char* buffer, std::size_t size, std::size_t nitems, voi
     return CURL_READFUNC_ABORT;
   }
   return *n;
+}
+
+// curl rewinds the body to resend it, for instance when a reused connection
+// turns out to be closed; only a rewind to the start is ever asked for.
+int SeekCallback(void* userp, curl_off_t offset, int origin) {
+  auto* t = static_cast<Transfer*>(userp);
+  if (offset != 0 || origin != SEEK_SET || t->body == nullptr) return CURL_SEEKFUNC_CANTSEEK;
+  auto reader = t->body->Open();
+  if (!reader) {
+    t->read_error = reader.error();
+    return CURL_SEEKFUNC_FAIL;
+  }
+  t->reader = std::move(*reader);
+  return CURL_SEEKFUNC_OK;
 }
 
 std::size_t WriteCallback(char* data, std::size_t size, std::size_t nmemb, void* userp) {
@@ -388,6 +403,8 @@ Status CurlTransport::Configure(CURL* easy, const Request& request, const URLPar
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(easy, CURLOPT_READFUNCTION, &ReadCallback);
     curl_easy_setopt(easy, CURLOPT_READDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &SeekCallback);
+    curl_easy_setopt(easy, CURLOPT_SEEKDATA, &t);
     curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024L);
     auto size = request.body->Size();
     curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size ? *size : -1));
@@ -459,6 +476,7 @@ Error CurlTransport::MapError(CURLcode rc, CURL* easy, const Request& request, c
       cause = NetworkError(os_errno != 0 ? fmt::format("read tcp {}: {}", addr, os_text())
                                          : fmt::format("read tcp {}: {}", addr, detail));
       break;
+    case CURLE_SEND_FAIL_REWIND:
     case CURLE_SEND_ERROR:
       cause = NetworkError(os_errno != 0 ? fmt::format("write tcp {}: {}", addr, os_text())
                                          : fmt::format("write tcp {}: {}", addr, detail));
@@ -527,6 +545,7 @@ Result<Response> CurlTransport::RoundTrip(const Request& request) {
     auto reader = request.body->Open();
     if (!reader) return std::unexpected(WrapURLError(method, request.url, reader.error()));
     t->reader = std::move(*reader);
+    t->body = request.body.get();
   }
 
   Slot slot = Acquire();
