@@ -43,6 +43,31 @@ bool HasConfiguredWriteOnly(const schema::Schema& s, const Value& config) {
   return found;
 }
 
+// The three values of a planned or applied change, decoded with the
+// resource's type; decoding errors become one diagnostic.
+struct Change {
+  Value prior;
+  Value next;  // the proposed or planned state
+  Value config;
+};
+
+std::optional<Change> DecodeChange(const tfplugin6::DynamicValue& prior,
+                                   const tfplugin6::DynamicValue& next,
+                                   const tfplugin6::DynamicValue& config,
+                                   const tftypes::Type& type, std::string_view what,
+                                   diag::Diagnostics& diags) {
+  auto p = DecodeDynamicValue(prior, type);
+  auto n = DecodeDynamicValue(next, type);
+  auto c = DecodeDynamicValue(config, type);
+  for (const auto* r : {&p, &n, &c}) {
+    if (!r->has_value()) {
+      DecodeError(diags, what, r->error());
+      return std::nullopt;
+    }
+  }
+  return Change{std::move(*p), std::move(*n), std::move(*c)};
+}
+
 }  // namespace
 
 ProviderServer::ProviderServer(provider::Factory factory, const log::Logger* logger)
@@ -448,16 +473,12 @@ grpc::Status ProviderServer::PlanResourceChange(grpc::ServerContext* rpc,
   if (rt == nullptr) return finish();
   const auto& s = rt->schema;
   const auto type = s.GetType();
-  auto prior = DecodeDynamicValue(req->prior_state(), type);
-  auto proposed = DecodeDynamicValue(req->proposed_new_state(), type);
-  auto config = DecodeDynamicValue(req->config(), type);
-  if (!prior || !proposed || !config) {
-    const base::Error& err = !prior      ? prior.error()
-                             : !proposed ? proposed.error()
-                                         : config.error();
-    DecodeError(diags, "planned change", err);
-    return finish();
-  }
+  auto change = DecodeChange(req->prior_state(), req->proposed_new_state(), req->config(), type,
+                             "planned change", diags);
+  if (!change) return finish();
+  const Value* prior = &change->prior;
+  const Value* proposed = &change->next;
+  const Value* config = &change->config;
   resp->set_planned_private(req->prior_private());
   Value plan = *proposed;
   if (plan.IsNull()) {
@@ -514,18 +535,16 @@ grpc::Status ProviderServer::ApplyResourceChange(grpc::ServerContext* rpc,
   if (rt == nullptr) return finish();
   const auto& s = rt->schema;
   const auto type = s.GetType();
-  auto prior = DecodeDynamicValue(req->prior_state(), type);
-  auto planned = DecodeDynamicValue(req->planned_state(), type);
-  auto config = DecodeDynamicValue(req->config(), type);
-  if (!prior || !planned || !config) {
-    const base::Error& err = !prior     ? prior.error()
-                             : !planned ? planned.error()
-                                        : config.error();
-    DecodeError(diags, "applied change", err);
+  auto change = DecodeChange(req->prior_state(), req->planned_state(), req->config(), type,
+                             "applied change", diags);
+  if (!change) {
     // Keep the object as it was.
     *resp->mutable_new_state() = req->prior_state();
     return finish();
   }
+  const Value* prior = &change->prior;
+  const Value* planned = &change->next;
+  const Value* config = &change->config;
   auto priv = tfsdk::PrivateState::FromBytes(req->planned_private(), diags);
   auto r = NewResource(ctx, *rt, diags);
   if (!r) {
