@@ -315,6 +315,8 @@ TEST_F(VtestTest, InterruptCancelsALongCreateAndTheNextApplyWorks) {
   EXPECT_LT(took, 10s) << output;
   EXPECT_EQ(status->signal, 0) << status->Describe();
   EXPECT_NE(status->code, 0) << output;
+  // The create's own error: its wait ended with the cancellation.
+  EXPECT_THAT(output, HasSubstr("Error: Create thing"));
   EXPECT_THAT(output, HasSubstr("context canceled"));
   EXPECT_THAT(ws_->LeftoverPluginSockets(), IsEmpty()) << "after the interrupted apply";
   std::cout << "interrupted apply ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
