@@ -30,6 +30,114 @@ Value EntryAt(const Value& collection, const std::string& key, const tftypes::Ty
   return it == m.end() ? Value::Null(type) : it->second;
 }
 
+// Whether `planned` can be the plan of the configured `config`: equal
+// wherever the configuration sets a value (a value it leaves null may have
+// been filled from the prior state or a default).
+bool Fits(const Value& config, const Value& planned) {
+  if (config.IsNull()) return true;
+  if (config.IsUnknown()) return planned.IsUnknown();
+  if (planned.IsNull() || planned.IsUnknown()) return false;
+  switch (config.type().kind()) {
+    case tftypes::Type::Kind::Object:
+      for (const auto& [name, c] : config.Attributes()) {
+        if (!Fits(c, planned.Attribute(name))) return false;
+      }
+      return true;
+    case tftypes::Type::Kind::List:
+    case tftypes::Type::Kind::Tuple: {
+      const auto& ce = config.Elements();
+      const auto& pe = planned.Elements();
+      if (ce.size() != pe.size()) return false;
+      for (std::size_t i = 0; i < ce.size(); ++i) {
+        if (!Fits(ce[i], pe[i])) return false;
+      }
+      return true;
+    }
+    case tftypes::Type::Kind::Map: {
+      const auto& cm = config.MapElements();
+      const auto& pm = planned.MapElements();
+      if (cm.size() != pm.size()) return false;
+      for (const auto& [key, c] : cm) {
+        auto it = pm.find(key);
+        if (it == pm.end() || !Fits(c, it->second)) return false;
+      }
+      return true;
+    }
+    case tftypes::Type::Kind::Set:
+      return config.Length() == planned.Length();
+    default:
+      return config == planned;
+  }
+}
+
+// Whether the prior `candidate` can be the element that became `planned`:
+// equal wherever the plan is known.
+bool Agrees(const Value& candidate, const Value& planned) {
+  if (planned.IsUnknown()) return true;
+  if (planned.IsNull() || candidate.IsNull() || candidate.IsUnknown()) return candidate == planned;
+  switch (planned.type().kind()) {
+    case tftypes::Type::Kind::Object:
+      for (const auto& [name, p] : planned.Attributes()) {
+        if (!Agrees(candidate.Attribute(name), p)) return false;
+      }
+      return true;
+    case tftypes::Type::Kind::List:
+    case tftypes::Type::Kind::Tuple: {
+      const auto& ce = candidate.Elements();
+      const auto& pe = planned.Elements();
+      if (ce.size() != pe.size()) return false;
+      for (std::size_t i = 0; i < ce.size(); ++i) {
+        if (!Agrees(ce[i], pe[i])) return false;
+      }
+      return true;
+    }
+    case tftypes::Type::Kind::Map: {
+      const auto& cm = candidate.MapElements();
+      const auto& pm = planned.MapElements();
+      if (cm.size() != pm.size()) return false;
+      for (const auto& [key, p] : pm) {
+        auto it = cm.find(key);
+        if (it == cm.end() || !Agrees(it->second, p)) return false;
+      }
+      return true;
+    }
+    case tftypes::Type::Kind::Set:
+      return candidate.Length() == planned.Length();
+    default:
+      return candidate == planned;
+  }
+}
+
+// For each planned element of a set, the element of `collection` (the
+// configuration or the prior state) it came from, or a null (unknown when
+// the collection is) of `type` when none does. Set elements have no
+// identity and the canonical order of a planned set differs from the
+// configuration's once computed members are filled in, so elements are
+// paired by content: equal ones first, then ones that `match`.
+std::vector<Value> CorrelateSet(const std::vector<Value>& planned, const Value& collection,
+                                const tftypes::Type& type, bool (*match)(const Value&, const Value&)) {
+  std::vector<Value> out(planned.size(), collection.IsUnknown() ? Value::Unknown(type) : Value::Null(type));
+  if (collection.IsNull() || collection.IsUnknown()) return out;
+  const auto& candidates = collection.Elements();
+  std::vector<bool> used(candidates.size(), false);
+  std::vector<bool> paired(planned.size(), false);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+      if (paired[i]) continue;
+      for (std::size_t j = 0; j < candidates.size(); ++j) {
+        if (used[j]) continue;
+        bool ok = pass == 0 ? candidates[j] == planned[i] : match(candidates[j], planned[i]);
+        if (!ok) continue;
+        out[i] = candidates[j];
+        used[j] = true;
+        paired[i] = true;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 Value WalkElement(const schema::NestedObject& nested, const Value& plan, const Value& config,
                   const Value& prior, const AttributePath& path, const AttributeFn& fn,
                   const ObjectFn& on_object, const Attribute& owner) {
@@ -47,20 +155,28 @@ Value Descend(const Attribute& a, const Value& plan, const Value& config, const 
   switch (a.kind) {
     case AttributeKind::kSingleNested:
       return WalkElement(a.nested, plan, config, prior, path, fn, on_object, a);
-    case AttributeKind::kListNested:
-    case AttributeKind::kSetNested: {
+    case AttributeKind::kListNested: {
       std::vector<Value> out;
       const auto& elems = plan.Elements();
       out.reserve(elems.size());
       for (std::size_t i = 0; i < elems.size(); ++i) {
-        AttributePath p = a.kind == AttributeKind::kListNested
-                              ? path.WithElementKeyInt(static_cast<std::int64_t>(i))
-                              : path.WithElementKeyValue(elems[i]);
         out.push_back(WalkElement(a.nested, elems[i], ElementAt(config, i, elem_type),
-                                  ElementAt(prior, i, elem_type), p, fn, on_object, a));
+                                  ElementAt(prior, i, elem_type),
+                                  path.WithElementKeyInt(static_cast<std::int64_t>(i)), fn, on_object, a));
       }
-      return a.kind == AttributeKind::kListNested ? Value::List(elem_type, std::move(out))
-                                                  : Value::Set(elem_type, std::move(out));
+      return Value::List(elem_type, std::move(out));
+    }
+    case AttributeKind::kSetNested: {
+      std::vector<Value> out;
+      const auto& elems = plan.Elements();
+      const auto configs = CorrelateSet(elems, config, elem_type, Fits);
+      const auto priors = CorrelateSet(elems, prior, elem_type, Agrees);
+      out.reserve(elems.size());
+      for (std::size_t i = 0; i < elems.size(); ++i) {
+        out.push_back(WalkElement(a.nested, elems[i], configs[i], priors[i],
+                                  path.WithElementKeyValue(elems[i]), fn, on_object, a));
+      }
+      return Value::Set(elem_type, std::move(out));
     }
     case AttributeKind::kMapNested: {
       std::map<std::string, Value> out;

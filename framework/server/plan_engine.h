@@ -20,8 +20,10 @@ namespace tf::server {
 // new plan value is known and not null) with the planned, configured and
 // prior values at its path. `fn` returns the attribute's new plan value and
 // may clear `descend` to skip its children. Elements of nested lists are
-// matched by index and of maps by key; set elements by position, which is
-// only a best effort.
+// matched by index and of maps by key; set elements by content: a planned
+// element with the configured element it equals wherever the configuration
+// sets a value, and with the prior element it equals wherever the plan is
+// known (equal elements are paired first).
 struct AttributeVisit {
   const schema::Attribute& attribute;
   const tftypes::AttributePath& path;

@@ -43,6 +43,10 @@ schema::Schema ThingSchema() {
                     {{"size", schema::Int64Attribute({.required = true})},
                      {"serial", schema::StringAttribute({.computed = true})}},
                     {.optional = true})},
+      {"mounts", schema::SetNestedAttribute(
+                     {{"path", schema::StringAttribute({.required = true})},
+                      {"mode", schema::StringAttribute({.optional = true, .computed = true})}},
+                     {.optional = true})},
   };
   return s;
 }
@@ -213,6 +217,32 @@ TEST_F(ServerTest, NestedComputedMembersBecomeUnknownPerElement) {
   ASSERT_EQ(elems.size(), 1u);
   EXPECT_TRUE(elems[0].Attribute("serial").IsUnknown());
   EXPECT_EQ(elems[0].Attribute("size"), Value::Number(Number::FromInt64(10)));
+}
+
+// A set's canonical order sorts a configured member before a computed one
+// left null, so the planned elements (computed members filled from the
+// prior state) and the configured ones come in different orders.
+TEST_F(ServerTest, SetElementsAreMatchedToTheirConfigurationByContent) {
+  Type mount = type_.AttributeType("mounts")->ElementType();
+  auto m = [&](const char* path, Value mode) {
+    return Value::Object(mount, {{"path", S(path)}, {"mode", std::move(mode)}});
+  };
+  Value prior = Obj({{"id", S("t-1")},
+                     {"name", S("a")},
+                     {"status", S("ready")},
+                     {"tier", S("basic")},
+                     {"mounts", Value::Set(mount, {m("/a", S("ro")), m("/b", S("rw"))})}});
+  Value config =
+      Obj({{"name", S("b")}, {"mounts", Value::Set(mount, {m("/a", S("ro")), m("/b", Value::Null(Type::String()))})}});
+  Value proposed = Obj({{"id", S("t-1")},
+                        {"name", S("b")},
+                        {"status", S("ready")},
+                        {"tier", S("basic")},
+                        {"mounts", Value::Set(mount, {m("/a", S("ro")), m("/b", S("rw"))})}});
+  Planned p = Plan(prior, proposed, config);
+  ASSERT_TRUE(p.errors.empty()) << p.errors[0];
+  EXPECT_EQ(p.state.Attribute("mounts"),
+            Value::Set(mount, {m("/a", S("ro")), m("/b", Value::Unknown(Type::String()))}));
 }
 
 TEST_F(ServerTest, DestroyPlansNull) {

@@ -10,6 +10,8 @@
 #include "base/timefmt.h"
 #include "base/uuid.h"
 #include "framework/planmodifier/standard.h"
+#include "tests/testprovider/gadget.h"
+#include "tests/testprovider/store.h"
 
 namespace testprovider {
 namespace {
@@ -21,27 +23,6 @@ using tf::tftypes::Type;
 using tf::tftypes::Value;
 namespace schema = tf::schema;
 namespace planmodifier = tf::planmodifier;
-
-struct Store {
-  fs::path dir;
-
-  fs::path PathOf(const std::string& id) const { return dir / (id + ".json"); }
-
-  std::optional<nlohmann::json> Get(const std::string& id) const {
-    std::ifstream in(PathOf(id));
-    if (!in) return std::nullopt;
-    return nlohmann::json::parse(in, nullptr, false);
-  }
-  bool Put(const std::string& id, const nlohmann::json& obj) const {
-    std::ofstream out(PathOf(id));
-    out << obj.dump();
-    return static_cast<bool>(out);
-  }
-  void Delete(const std::string& id) const {
-    std::error_code ec;
-    fs::remove(PathOf(id), ec);
-  }
-};
 
 std::string Str(const Value& v) { return v.IsKnown() && !v.IsNull() ? v.AsString() : ""; }
 
@@ -77,13 +58,6 @@ nlohmann::json ThingJSON(const Value& plan, const std::string& id, const std::st
     for (const auto& [k, v] : labels.MapElements()) obj["labels"][k] = v.AsString();
   }
   return obj;
-}
-
-std::optional<Store> StoreFrom(const std::any& data, tf::diag::Diagnostics& diags) {
-  if (!data.has_value()) return std::nullopt;
-  if (const auto* s = std::any_cast<std::shared_ptr<Store>>(&data)) return **s;
-  diags.AddError("Unexpected Provider Data", "the provider handed out data of an unknown type");
-  return std::nullopt;
 }
 
 class ThingResource : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
@@ -242,7 +216,7 @@ class TestProvider : public tf::provider::Provider {
     resp.data_source_data = store;
   }
   std::vector<tf::resource::Constructor> Resources(const base::Context&) override {
-    return {[] { return std::make_unique<ThingResource>(); }};
+    return {[] { return std::make_unique<ThingResource>(); }, NewGadgetResource};
   }
   std::vector<tf::datasource::Constructor> DataSources(const base::Context&) override {
     return {[] { return std::make_unique<LookupDataSource>(); }};
