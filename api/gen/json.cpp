@@ -36,8 +36,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   bool end_array() override { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
     std::string_view what = ex.what();
-    // Drop nlohmann's "[json.exception.parse_error.101] " tag.
+    // Drop nlohmann's "[json.exception.parse_error.101] " tag, and the
+    // "; last read: '...'" tail: it quotes the body, which may be a secret.
     if (auto pos = what.find("] "); pos != std::string_view::npos) what.remove_prefix(pos + 2);
+    if (auto pos = what.find("; last read:"); pos != std::string_view::npos) what = what.substr(0, pos);
     error_ = fmt::format("json: {}", what);
     return false;
   }
@@ -215,8 +217,9 @@ base::Result<JSONValue> ParseJSON(std::string_view text) {
   bool ok = false;
   try {
     ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
-  } catch (const std::exception& ex) {
-    return base::Fail(fmt::format("json: {}", ex.what()));
+  } catch (const std::exception&) {
+    // The exception's text may quote the body; say only that it is invalid.
+    return base::Fail("json: invalid JSON");
   }
   if (!ok || !builder.root) {
     return base::Fail(builder.error_.empty() ? std::string("json: unexpected end of JSON input") : builder.error_);
@@ -445,6 +448,58 @@ base::Status DecodeJSONObject(const JSONValue& v, std::optional<JSONValue>& out,
   JSONValue value;
   if (auto s = DecodeJSONObject(v, value, where); !s) return s;
   out = std::move(value);
+  return {};
+}
+
+
+namespace {
+
+void MergeInto(JSONValue& target, JSONValue patch) {
+  if (!target.IsObject() || !patch.IsObject()) {
+    target = std::move(patch);
+    return;
+  }
+  JSONValue::Object& members = target.AsObject();
+  for (auto& [key, value] : patch.AsObject()) {
+    auto it = members.find(key);
+    if (it != members.end() && it->second.IsObject() && value.IsObject()) {
+      MergeInto(it->second, std::move(value));
+    } else {
+      members.insert_or_assign(key, std::move(value));
+    }
+  }
+}
+
+}  // namespace
+
+base::Result<std::string> MergeJSON(std::string_view target, std::string_view patch) {
+  auto t = ParseJSON(target);
+  if (!t) return std::unexpected(std::move(t.error()));
+  auto p = ParseJSON(patch);
+  if (!p) return std::unexpected(std::move(p.error()));
+  MergeInto(*t, std::move(*p));
+  return t->Dump();
+}
+
+base::Status JSONUnion::StoreMerged(base::Result<std::string> encoded) {
+  if (!encoded) return std::unexpected(std::move(encoded.error()));
+  auto merged = MergeJSON(raw_ ? std::string_view(*raw_) : std::string_view("{}"), *encoded);
+  if (!merged) {
+    raw_.reset();
+    return std::unexpected(std::move(merged.error()));
+  }
+  raw_ = std::move(*merged);
+  return {};
+}
+
+base::Status EncodeJSON(JSONWriter& w, const JSONUnion& v) {
+  w.Raw(v.MarshalJSON());
+  return {};
+}
+
+base::Status DecodeJSON(const JSONValue& v, JSONUnion& out, std::string_view) {
+  if (v.IsNull()) return {};
+  out.UnmarshalJSON(v.Dump());
   return {};
 }
 

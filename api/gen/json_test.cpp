@@ -35,6 +35,15 @@ TEST(JSONValue, RefusesMalformedText) {
   EXPECT_FALSE(ParseJSON(deep + std::string(20000, ']')));
 }
 
+TEST(JSONValue, ErrorsDoNotQuoteTheBody) {
+  // A cut-off answer carrying a token must not put the token in the error.
+  for (const char* in : {R"({"token":"tok-s3cret)", R"({"token":"tok-s3cret", )", R"(["tok-s3cret" x])"}) {
+    auto v = ParseJSON(in);
+    ASSERT_FALSE(v) << in;
+    EXPECT_EQ(v.error().Text().find("s3cret"), std::string::npos) << v.error().Text();
+  }
+}
+
 TEST(JSONCodec, ScalarsRefuseTheWrongKind) {
   auto v = ParseJSON(R"({"s":"x","n":5,"f":1.5,"b":true,"big":9223372036854775808})");
   ASSERT_TRUE(v);
@@ -87,6 +96,30 @@ TEST(JSONCodec, ListsAndMaps) {
   EXPECT_FALSE(back->IsNull());
   EXPECT_FALSE(DecodeJSONBody<Map<std::string>>(R"({"a":1})"));
   EXPECT_FALSE(DecodeJSONBody<List<std::string>>(R"({"a":"b"})"));
+}
+
+TEST(JSONMerge, ObjectsMergeMemberByMemberOtherValuesReplace) {
+  struct Case { const char* target; const char* patch; const char* want; } cases[] = {
+      {"{}", R"({"a":1})", R"({"a":1})"},
+      {R"({"a":1,"b":2})", R"({"b":3,"c":4})", R"({"a":1,"b":3,"c":4})"},
+      {R"({"o":{"x":1,"y":2}})", R"({"o":{"y":3,"z":4}})", R"({"o":{"x":1,"y":3,"z":4}})"},
+      {R"({"o":{"x":1}})", R"({"o":[1]})", R"({"o":[1]})"},
+      {R"({"o":[1,2]})", R"({"o":{"x":1}})", R"({"o":{"x":1}})"},
+      {R"({"a":1})", R"({"a":null})", R"({"a":null})"},  // null is a value, not a removal
+      {R"({"l":[1,2]})", R"({"l":[3]})", R"({"l":[3]})"},
+      {"[1,2]", R"({"a":1})", R"({"a":1})"},
+      {"null", R"({"a":1})", R"({"a":1})"},
+      {R"({"a":1})", "[2]", "[2]"},
+      {R"( { "b" : 1.50 , "a" : true } )", R"({})", R"({"a":true,"b":1.50})"},
+  };
+  for (const auto& c : cases) {
+    auto got = MergeJSON(c.target, c.patch);
+    ASSERT_TRUE(got) << c.target << " + " << c.patch << ": " << got.error().Text();
+    EXPECT_EQ(*got, c.want) << c.target << " + " << c.patch;
+  }
+  EXPECT_FALSE(MergeJSON("{oops", "{}"));
+  EXPECT_FALSE(MergeJSON("{}", ""));
+  EXPECT_FALSE(MergeJSON("", "{}"));
 }
 
 }  // namespace

@@ -42,7 +42,13 @@ TEST(Operations, EveryDescribedOperationIsListedWithItsMethodAndPath) {
     auto it = listed.find(std::string(op.name));
     ASSERT_NE(it, listed.end()) << op.name << " (" << op.area << ".yaml) is not a platform operation";
     EXPECT_EQ(it->second.method, op.method) << op.name;
-    EXPECT_EQ(it->second.path, op.path) << op.name;
+    // The list gives some paths below their resource's own path only
+    // (`/actions/attach-instances` for an auto scaling group's action):
+    // such a path must end the described one.
+    const std::string& want = it->second.path;
+    const bool tail_only = !want.starts_with("/v1/");
+    EXPECT_TRUE(op.path == want || (tail_only && op.path.ends_with(want)))
+        << op.name << ": described " << op.path << ", listed " << want;
   }
 #ifdef VELMORA_API_REQUIRE_ALL
   for (const auto& [name, l] : listed) EXPECT_TRUE(seen.count(name)) << name << " is not described";

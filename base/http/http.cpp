@@ -225,6 +225,25 @@ Error WrapURLError(std::string_view method, std::string_view url, Error cause) {
         shown.replace(colon + 1, at - colon - 1, "xxxxx");
     }
   }
+  // The query may carry credentials (an authorization code, a token): its
+  // values are left out of error texts, its keys kept for the reader.
+  if (auto q = shown.find('?'); q != std::string::npos) {
+    auto fragment = shown.find('#', q);
+    std::string query = shown.substr(q + 1, fragment == std::string::npos ? std::string::npos
+                                                                          : fragment - q - 1);
+    std::string masked;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+      auto amp = query.find('&', start);
+      std::string pair = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+      if (!masked.empty()) masked += '&';
+      auto eq = pair.find('=');
+      masked += eq == std::string::npos ? pair : pair.substr(0, eq + 1) + "xxxxx";
+      if (amp == std::string::npos) break;
+      start = amp + 1;
+    }
+    shown = shown.substr(0, q + 1) + masked;
+  }
   return Error::Wrap(fmt::format("{} {}", OpName(method), Quote(shown)), std::move(cause));
 }
 

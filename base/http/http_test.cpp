@@ -120,6 +120,19 @@ TEST(CurlTransport, ErrorTextStartsWithMethodAndQuotedURL) {
             "Post \"ftp://user:xxxxx@example.invalid/x\": unsupported protocol scheme \"ftp\"");
 }
 
+TEST(CurlTransport, ErrorTextLeavesQueryValuesOut) {
+  auto t = NewCurlTransport(TransportOptions{});
+  ASSERT_TRUE(t);
+  Request req;
+  req.url = "ftp://example.invalid/cb?state=s1&code=c0de-s3cret&flag";
+  auto r = (*t)->RoundTrip(req);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().Text().find("s3cret"), std::string::npos) << r.error().Text();
+  EXPECT_TRUE(r.error().Text().starts_with(
+      "Get \"ftp://example.invalid/cb?state=xxxxx&code=xxxxx&flag\": "))
+      << r.error().Text();
+}
+
 TEST(CurlTransport, RefusesHeaderValuesWithLineBreaks) {
   auto t = NewCurlTransport(TransportOptions{});
   ASSERT_TRUE(t);
