@@ -1,0 +1,757 @@
+// What is particular to the auto scaling operations
+// (api/openapi/autoscaling.yaml): query keys and their order, path segments,
+// required versus optional body keys, the free-form JSON members kept as
+// received, the single-precision metric value, the snake_case health check,
+// the 409 answered with an ImagePoolMismatchProblem, and which typed field
+// each declared status fills. Answers come from the fake platform over
+// loopback HTTP.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "api/gen/client.h"
+#include "api/gen/operation_index.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace gen {
+namespace {
+
+// --- The operations of the area ----------------------------------------------
+
+constexpr const char* kGroup = "/v1/projects/{projectId}/asg/groups/{autoScalingGroupId}";
+constexpr const char* kTemplates = "/v1/projects/{projectId}/asg/launch-templates";
+
+struct Listed {
+  const char* name;
+  const char* method;
+  const char* under;  // kGroup, kTemplates or nullptr for an absolute path
+  const char* path;
+};
+
+constexpr Listed kAutoScalingOperations[] = {
+    {"ListAutoScalingGroups", "GET", nullptr, "/v1/projects/{projectId}/asg/groups"},
+    {"CreateAutoScalingGroup", "POST", nullptr, "/v1/projects/{projectId}/asg/groups"},
+    {"DeleteAutoScalingGroup", "DELETE", kGroup, ""},
+    {"GetAutoScalingGroup", "GET", kGroup, ""},
+    {"UpdateAutoScalingGroup", "PATCH", kGroup, ""},
+    {"AttachInstances", "POST", kGroup, "/actions/attach-instances"},
+    {"DetachInstances", "POST", kGroup, "/actions/detach-instances"},
+    {"ResumeProcesses", "POST", kGroup, "/actions/resume-processes"},
+    {"SetDesiredCapacity", "POST", kGroup, "/actions/set-desired-capacity"},
+    {"SetInstanceProtection", "POST", kGroup, "/actions/set-instance-protection"},
+    {"SuspendProcesses", "POST", kGroup, "/actions/suspend-processes"},
+    {"ListAutoScalingGroupInstances", "GET", kGroup, "/instances"},
+    {"ListLifecycleHooks", "GET", kGroup, "/hooks"},
+    {"DeleteLifecycleHook", "DELETE", kGroup, "/hooks/{hookName}"},
+    {"GetLifecycleHook", "GET", kGroup, "/hooks/{hookName}"},
+    {"PutLifecycleHook", "PUT", kGroup, "/hooks/{hookName}"},
+    {"CompleteLifecycleAction", "POST", kGroup, "/hooks/{hookName}/actions/complete"},
+    {"RecordLifecycleActionHeartbeat", "POST", kGroup, "/hooks/{hookName}/actions/heartbeat"},
+    {"ListInstanceRefreshes", "GET", kGroup, "/instance-refreshes"},
+    {"StartInstanceRefresh", "POST", kGroup, "/instance-refreshes"},
+    {"GetInstanceRefresh", "GET", kGroup, "/instance-refreshes/{instanceRefreshId}"},
+    {"CancelInstanceRefresh", "POST", kGroup, "/instance-refreshes/{instanceRefreshId}/actions/cancel"},
+    {"ListScalingPolicies", "GET", kGroup, "/policies"},
+    {"DeleteScalingPolicy", "DELETE", kGroup, "/policies/{policyName}"},
+    {"GetScalingPolicy", "GET", kGroup, "/policies/{policyName}"},
+    {"PutScalingPolicy", "PUT", kGroup, "/policies/{policyName}"},
+    {"ListLaunchTemplates", "GET", kTemplates, ""},
+    {"CreateLaunchTemplate", "POST", kTemplates, ""},
+    {"DeleteLaunchTemplate", "DELETE", kTemplates, "/{launchTemplateId}"},
+    {"GetLaunchTemplate", "GET", kTemplates, "/{launchTemplateId}"},
+    {"UpdateLaunchTemplate", "PATCH", kTemplates, "/{launchTemplateId}"},
+    {"SetDefaultLaunchTemplateVersion", "POST", kTemplates, "/{launchTemplateId}/actions/set-default-version"},
+    {"ListLaunchTemplateVersions", "GET", kTemplates, "/{launchTemplateId}/versions"},
+    {"CreateLaunchTemplateVersion", "POST", kTemplates, "/{launchTemplateId}/versions"},
+    {"DeleteLaunchTemplateVersion", "DELETE", kTemplates, "/{launchTemplateId}/versions/{versionId}"},
+    {"GetLaunchTemplateVersion", "GET", kTemplates, "/{launchTemplateId}/versions/{versionId}"},
+};
+
+std::string FullPath(const Listed& l) { return std::string(l.under ? l.under : "") + l.path; }
+
+TEST(AutoScalingOperations, TheAreaHoldsExactlyItsOperations) {
+  std::map<std::string, std::pair<std::string, std::string>> described;
+  for (const auto& op : DescribedOperations()) {
+    if (op.area == "autoscaling") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
+  }
+  EXPECT_EQ(described.size(), std::size(kAutoScalingOperations));
+  EXPECT_EQ(described.size(), 36u);
+  for (const auto& want : kAutoScalingOperations) {
+    auto it = described.find(want.name);
+    ASSERT_NE(it, described.end()) << want.name << " is not in autoscaling.yaml";
+    EXPECT_EQ(it->second.first, want.method) << want.name;
+    EXPECT_EQ(it->second.second, FullPath(want)) << want.name;
+  }
+}
+
+// The platform's list names the operations below one group by their path
+// relative to the group (/hooks/{hookName}); every other row is absolute.
+TEST(AutoScalingOperations, EveryOneIsAPlatformOperation) {
+  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
+  std::ifstream in(tsv);
+  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
+  std::map<std::string, std::pair<std::string, std::string>> listed;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string name, method, path;
+    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
+      listed[name] = {method, path};
+    }
+  }
+  for (const auto& want : kAutoScalingOperations) {
+    auto it = listed.find(want.name);
+    ASSERT_NE(it, listed.end()) << want.name;
+    EXPECT_EQ(it->second.first, want.method) << want.name;
+    const std::string& path = it->second.second;
+    std::string full = path.starts_with("/v1/") ? path : std::string(kGroup) + path;
+    EXPECT_EQ(full, FullPath(want)) << want.name;
+  }
+}
+
+// --- Over the wire -------------------------------------------------------------
+
+// Every request under /v1/ gets the answer set last with Answer().
+class AutoScalingApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = fake_.Start();
+    ASSERT_TRUE(started) << started.error().Text();
+    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
+      std::lock_guard<std::mutex> lock(mu_);
+      return next_;
+    });
+    auto client = NewClientWithResponses(fake_.BaseURL());
+    ASSERT_TRUE(client) << client.error().Text();
+    client_ = std::move(*client);
+  }
+
+  void Answer(int status, std::string content_type, std::string body) {
+    std::lock_guard<std::mutex> lock(mu_);
+    next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
+  }
+
+  fakeapi::Request Last() {
+    auto log = fake_.Requests();
+    EXPECT_FALSE(log.empty());
+    return log.empty() ? fakeapi::Request{} : log.back();
+  }
+
+  base::Context ctx_ = base::Context::Background();
+  fakeapi::FakePlatform fake_;
+  ClientWithResponses client_;
+  std::mutex mu_;
+  std::optional<fakeapi::Reply> next_ = fakeapi::Reply{200, "application/json", "{}", {}};
+};
+
+TEST_F(AutoScalingApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
+  ListAutoScalingGroupsParams both;
+  both.PageToken = "abc";
+  both.Limit = 50;
+  ListAutoScalingGroupsParams token_only;
+  token_only.PageToken = "abc";
+  ListAutoScalingGroupsParams neither;
+  ListLaunchTemplatesParams limit20;
+  limit20.Limit = 20;
+  ListLaunchTemplatesParams escaped;
+  escaped.Limit = 20;
+  escaped.PageToken = "a+b c/=";
+  ListLaunchTemplateVersionsParams versions;
+  versions.Limit = 0;
+  versions.PageToken = "";
+
+  struct Case {
+    const char* what;
+    std::function<base::Result<base::http::Response>()> call;
+    const char* path;
+    const char* query;
+  } cases[] = {
+      {"groups, both", [&] { return client_.ListAutoScalingGroups(ctx_, "p1", &both); }, "/v1/projects/p1/asg/groups",
+       "limit=50&page_token=abc"},
+      {"groups, token only", [&] { return client_.ListAutoScalingGroups(ctx_, "p1", &token_only); },
+       "/v1/projects/p1/asg/groups", "page_token=abc"},
+      {"groups, neither", [&] { return client_.ListAutoScalingGroups(ctx_, "p1", &neither); },
+       "/v1/projects/p1/asg/groups", ""},
+      {"groups, no record", [&] { return client_.ListAutoScalingGroups(ctx_, "p1", nullptr); },
+       "/v1/projects/p1/asg/groups", ""},
+      {"templates, limit", [&] { return client_.ListLaunchTemplates(ctx_, "p1", &limit20); },
+       "/v1/projects/p1/asg/launch-templates", "limit=20"},
+      {"templates, escaped token", [&] { return client_.ListLaunchTemplates(ctx_, "p1", &escaped); },
+       "/v1/projects/p1/asg/launch-templates", "limit=20&page_token=a%2Bb+c%2F%3D"},
+      {"versions, zero and empty", [&] { return client_.ListLaunchTemplateVersions(ctx_, "p1", "lt-1", &versions); },
+       "/v1/projects/p1/asg/launch-templates/lt-1/versions", "limit=0&page_token="},
+      {"instances take no query", [&] { return client_.ListAutoScalingGroupInstances(ctx_, "p1", "asg-1"); },
+       "/v1/projects/p1/asg/groups/asg-1/instances", ""},
+      {"hooks take no query", [&] { return client_.ListLifecycleHooks(ctx_, "p1", "asg-1"); },
+       "/v1/projects/p1/asg/groups/asg-1/hooks", ""},
+  };
+  for (const auto& c : cases) {
+    auto rsp = c.call();
+    ASSERT_TRUE(rsp) << c.what << ": " << rsp.error().Text();
+    auto sent = Last();
+    EXPECT_EQ(sent.method, "GET") << c.what;
+    EXPECT_EQ(sent.path, c.path) << c.what;
+    EXPECT_EQ(sent.query, c.query) << c.what;
+  }
+}
+
+// A "/" or a space in a path parameter is escaped inside its own segment.
+TEST(AutoScalingPaths, ParametersWithASlashStayOneSegment) {
+  auto group = NewGetAutoScalingGroupRequest("http://h/", "p/1", "asg/1");
+  ASSERT_TRUE(group) << group.error().Text();
+  EXPECT_EQ(group->url, "http://h/v1/projects/p%2F1/asg/groups/asg%2F1");
+  auto hook = NewDeleteLifecycleHookRequest("http://h/", "p1", "asg-1", "drain hook/v2");
+  ASSERT_TRUE(hook);
+  EXPECT_EQ(hook->url, "http://h/v1/projects/p1/asg/groups/asg-1/hooks/drain%20hook%2Fv2");
+  auto policy = NewGetScalingPolicyRequest("http://h/base/", "p1", "asg-1", "cpu/high");
+  ASSERT_TRUE(policy);
+  EXPECT_EQ(policy->url, "http://h/base/v1/projects/p1/asg/groups/asg-1/policies/cpu%2Fhigh");
+  auto version = NewGetLaunchTemplateVersionRequest("http://h/", "p1", "lt-1", "$LATEST");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->url, "http://h/v1/projects/p1/asg/launch-templates/lt-1/versions/$LATEST");
+}
+
+// The bodies as they cross the wire: method, path, content type and bytes.
+TEST_F(AutoScalingApi, RequestsCarryTheirExactBodies) {
+  ProcessesRequest no_processes;
+  ProcessesRequest empty_processes;
+  empty_processes.Processes = List<ProcessesRequestProcesses>::Empty();
+  ProcessesRequest launch;
+  launch.Processes = List<ProcessesRequestProcesses>{ProcessesRequestProcesses(ProcessesRequestProcesses::kAZRebalance)};
+  SetInstanceProtectionRequest unprotect;
+  unprotect.InstanceIds = {"i-1"};
+  DetachInstancesRequest keep_size;
+  keep_size.InstanceIds = {"i-1"};
+  DetachInstancesRequest shrink_false = keep_size;
+  shrink_false.DecrementDesiredCapacity = false;
+  InstanceRefreshStartRequest batch0;
+  batch0.MaxBatchSize = 0;
+  LifecycleActionRequest heartbeat;
+  heartbeat.InstanceId = "i-1";
+
+  const std::string group = "/v1/projects/p1/asg/groups/asg-1";
+  struct Case {
+    std::string what;
+    std::function<base::Result<base::http::Response>()> call;
+    std::string method;
+    std::string path;
+    std::string content_type;
+    std::string body;
+  } cases[] = {
+      {"resume, processes unset", [&] { return client_.ResumeProcesses(ctx_, "p1", "asg-1", no_processes); }, "POST",
+       group + "/actions/resume-processes", "application/json", "{}"},
+      {"suspend, empty list", [&] { return client_.SuspendProcesses(ctx_, "p1", "asg-1", empty_processes); }, "POST",
+       group + "/actions/suspend-processes", "application/json", R"({"processes":[]})"},
+      {"suspend one", [&] { return client_.SuspendProcesses(ctx_, "p1", "asg-1", launch); }, "POST",
+       group + "/actions/suspend-processes", "application/json", R"({"processes":["AZRebalance"]})"},
+      {"protection false", [&] { return client_.SetInstanceProtection(ctx_, "p1", "asg-1", unprotect); }, "POST",
+       group + "/actions/set-instance-protection", "application/json",
+       R"({"instanceIds":["i-1"],"protectedFromScaleIn":false})"},
+      {"capacity 0", [&] { return client_.SetDesiredCapacity(ctx_, "p1", "asg-1", SetDesiredCapacityRequest{}); },
+       "POST", group + "/actions/set-desired-capacity", "application/json", R"({"desiredSize":0})"},
+      {"detach, decrement unset", [&] { return client_.DetachInstances(ctx_, "p1", "asg-1", keep_size); }, "POST",
+       group + "/actions/detach-instances", "application/json", R"({"instanceIds":["i-1"]})"},
+      {"detach, decrement false", [&] { return client_.DetachInstances(ctx_, "p1", "asg-1", shrink_false); }, "POST",
+       group + "/actions/detach-instances", "application/json",
+       R"({"decrementDesiredCapacity":false,"instanceIds":["i-1"]})"},
+      {"attach, list never set", [&] { return client_.AttachInstances(ctx_, "p1", "asg-1", AttachInstancesRequest{}); },
+       "POST", group + "/actions/attach-instances", "application/json", R"({"instanceIds":null})"},
+      {"refresh start, nothing set",
+       [&] { return client_.StartInstanceRefresh(ctx_, "p1", "asg-1", InstanceRefreshStartRequest{}); }, "POST",
+       group + "/instance-refreshes", "application/json", "{}"},
+      {"refresh start, batch 0", [&] { return client_.StartInstanceRefresh(ctx_, "p1", "asg-1", batch0); }, "POST",
+       group + "/instance-refreshes", "application/json", R"({"maxBatchSize":0})"},
+      {"refresh cancel", [&] { return client_.CancelInstanceRefresh(ctx_, "p1", "asg-1", "ir-1"); }, "POST",
+       group + "/instance-refreshes/ir-1/actions/cancel", "", ""},
+      {"heartbeat", [&] { return client_.RecordLifecycleActionHeartbeat(ctx_, "p1", "asg-1", "h", heartbeat); },
+       "POST", group + "/hooks/h/actions/heartbeat", "application/json", R"({"instanceId":"i-1"})"},
+      {"complete", [&] { return client_.CompleteLifecycleAction(ctx_, "p1", "asg-1", "h", heartbeat); }, "POST",
+       group + "/hooks/h/actions/complete", "application/json", R"({"instanceId":"i-1"})"},
+      {"put hook", [&] { return client_.PutLifecycleHook(ctx_, "p1", "asg-1", "h", LifecycleHookPutRequest{}); }, "PUT",
+       group + "/hooks/h", "application/json", R"({"transition":""})"},
+      {"put policy", [&] { return client_.PutScalingPolicy(ctx_, "p1", "asg-1", "cpu", ScalingPolicyPutRequest{}); },
+       "PUT", group + "/policies/cpu", "application/json", R"({"config":null,"policyKind":""})"},
+      {"update template, nothing set",
+       [&] { return client_.UpdateLaunchTemplate(ctx_, "p1", "lt-1", LaunchTemplateUpdateRequest{}); }, "PATCH",
+       "/v1/projects/p1/asg/launch-templates/lt-1", "application/json", "{}"},
+      {"set default version",
+       [&] { return client_.SetDefaultLaunchTemplateVersion(ctx_, "p1", "lt-1", LaunchTemplateSetDefaultRequest{}); },
+       "POST", "/v1/projects/p1/asg/launch-templates/lt-1/actions/set-default-version", "application/json",
+       R"({"versionId":""})"},
+      {"create version", [&] { return client_.CreateLaunchTemplateVersion(ctx_, "p1", "lt-1", LaunchTemplateVersionSpec{}); },
+       "POST", "/v1/projects/p1/asg/launch-templates/lt-1/versions", "application/json",
+       R"({"imageId":"","instanceType":""})"},
+  };
+  for (const auto& c : cases) {
+    auto rsp = c.call();
+    ASSERT_TRUE(rsp) << c.what << ": " << rsp.error().Text();
+    auto sent = Last();
+    EXPECT_EQ(sent.method, c.method) << c.what;
+    EXPECT_EQ(sent.path, c.path) << c.what;
+    EXPECT_EQ(sent.Header("Content-Type"), c.content_type) << c.what;
+    EXPECT_EQ(sent.body, c.body) << c.what;
+  }
+}
+
+// --- Request bodies --------------------------------------------------------------
+
+TEST(AutoScalingModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
+  AutoScalingGroupUpdateRequest desired_only;
+  desired_only.DesiredSize = 3;
+  AutoScalingGroupUpdateRequest empty_tags;
+  empty_tags.Tags = Tags::Empty();
+  AutoScalingGroupUpdateRequest tear_down;
+  tear_down.LoadBalancer = AutoScalingGroupLoadBalancerSpec{};
+  tear_down.LoadBalancer->Create = false;
+  AutoScalingGroupCreateRequest front_door;
+  front_door.LoadBalancer = AutoScalingGroupLoadBalancerSpec{};
+  front_door.LoadBalancer->Protocol = AutoScalingGroupLoadBalancerSpecProtocol::kHTTP;
+  front_door.LoadBalancer->Scheme = AutoScalingGroupLoadBalancerSpecScheme::kInternetFacing;
+  front_door.LoadBalancer->Listener = AutoScalingGroupLoadBalancerSpecListener{};
+  front_door.LoadBalancer->Listener->Protocol = AutoScalingGroupLoadBalancerSpecListenerProtocol::kHTTPS;
+  front_door.LoadBalancer->Listener->CertificateIds = {"cert-1"};
+  front_door.LoadBalancer->HealthCheck = TargetGroupHealthCheck{};
+  front_door.LoadBalancer->HealthCheck->ExpectStatus = "200-299";
+  front_door.LoadBalancer->HealthCheck->IntervalMs = 5000;
+  front_door.LoadBalancer->HealthCheck->HealthyThreshold = 0;
+  front_door.LoadBalancer->HealthCheck->Protocol = TargetGroupHealthCheckProtocol::kHttp;
+  front_door.TerminationPolicies = {"OldestInstance", "Custom"};
+  LifecycleHookPutRequest hook_timeout0;
+  hook_timeout0.Transition = LifecycleHookPutRequestTransition::kAutoscalingEC2INSTANCELAUNCHING;
+  hook_timeout0.HeartbeatTimeoutSeconds = 0;
+  LifecycleHookPutRequest hook_metadata;
+  hook_metadata.NotificationMetadata =
+      JSONValue::MakeObject({{"team", JSONValue::String("web")}, {"n", JSONValue::MakeArray({JSONValue::Int(1)})}});
+  LifecycleHookPutRequest hook_string;
+  hook_string.NotificationMetadata = JSONValue::String("drain");
+  ScalingPolicyPutRequest empty_config;
+  empty_config.Config = ScalingPolicyConfig::Empty();
+  empty_config.Enabled = false;
+  empty_config.PolicyKind = ScalingPolicyPutRequestPolicyKind::kTargetTracking;
+  ScalingPolicyPutRequest nested;
+  auto parsed = ParseJSON(R"({"metric":{"name":"cpu","dims":["a",1.50,true,null]},"target":62.5})");
+  ASSERT_TRUE(parsed);
+  for (const auto& [k, v] : parsed->AsObject()) nested.Config[k] = v;
+  nested.Config.MarkSet();
+  nested.PolicyKind = ScalingPolicyPutRequestPolicyKind::kStep;
+  LaunchTemplateCreateRequest tmpl;
+  LaunchTemplateUpdateRequest tmpl_tags;
+  tmpl_tags.Tags = Tags::Empty();
+  LaunchTemplateVersionSpec static_subnet;
+  static_subnet.ImageId = "img-1";
+  static_subnet.InstanceType = "m1.medium";
+  static_subnet.SubnetIdStrategy = LaunchTemplateVersionSpecSubnetIdStrategy::kStatic;
+  static_subnet.RootVolumeSizeBytes = 0;
+  static_subnet.AgentEnabled = false;
+
+  struct Case {
+    const char* what;
+    base::Result<std::string> encoded;
+    const char* want;
+  } cases[] = {
+      {"group create, required keys only", EncodeJSONBody(AutoScalingGroupCreateRequest{}),
+       R"({"launchTemplateId":"","maxSize":0,"minSize":0,"name":"","subnetIds":null})"},
+      {"group create with a front door", EncodeJSONBody(front_door),
+       R"({"launchTemplateId":"","loadBalancer":{"healthCheck":{"expect_status":"200-299","healthy_threshold":0,"interval_ms":5000,"protocol":"http"},"listener":{"certificateIds":["cert-1"],"protocol":"HTTPS"},"protocol":"HTTP","scheme":"internet-facing"},"maxSize":0,"minSize":0,"name":"","subnetIds":null,"terminationPolicies":["OldestInstance","Custom"]})"},
+      {"group update, desired size only", EncodeJSONBody(desired_only), R"({"desiredSize":3})"},
+      {"group update, empty tags", EncodeJSONBody(empty_tags), R"({"tags":{}})"},
+      {"group update, tear the front door down", EncodeJSONBody(tear_down), R"({"loadBalancer":{"create":false}})"},
+      {"health check, nothing set", EncodeJSONBody(TargetGroupHealthCheck{}), "{}"},
+      {"hook, time-out 0", EncodeJSONBody(hook_timeout0),
+       R"({"heartbeatTimeoutSeconds":0,"transition":"autoscaling:EC2_INSTANCE_LAUNCHING"})"},
+      {"hook, metadata object", EncodeJSONBody(hook_metadata),
+       R"({"notificationMetadata":{"n":[1],"team":"web"},"transition":""})"},
+      {"hook, metadata string", EncodeJSONBody(hook_string), R"({"notificationMetadata":"drain","transition":""})"},
+      {"policy, empty config and enabled false", EncodeJSONBody(empty_config),
+       R"({"config":{},"enabled":false,"policyKind":"target_tracking"})"},
+      {"policy, nested config", EncodeJSONBody(nested),
+       R"({"config":{"metric":{"dims":["a",1.50,true,null],"name":"cpu"},"target":62.5},"policyKind":"step"})"},
+      {"template create, nothing set", EncodeJSONBody(tmpl), R"({"name":"","version":{"imageId":"","instanceType":""}})"},
+      {"template update, empty tags", EncodeJSONBody(tmpl_tags), R"({"tags":{}})"},
+      {"version spec, static subnet", EncodeJSONBody(static_subnet),
+       R"({"agentEnabled":false,"imageId":"img-1","instanceType":"m1.medium","rootVolumeSizeBytes":0,"subnetIdStrategy":"static"})"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.encoded) << c.what << ": " << c.encoded.error().Text();
+    EXPECT_EQ(*c.encoded, c.want) << c.what;
+  }
+}
+
+// A metadata value that is JSON null has nothing to keep: it is left out of
+// the body like an absent one. Disabled until the generator leaves out an
+// optional free-form member that holds null (it writes "null" today).
+TEST(AutoScalingModels, DISABLED_NullMetadataIsLeftOut) {
+  LifecycleHookPutRequest hook;
+  hook.Transition = LifecycleHookPutRequestTransition::kAutoscalingEC2INSTANCETERMINATING;
+  hook.NotificationMetadata = JSONValue();
+  auto encoded = EncodeJSONBody(hook);
+  ASSERT_TRUE(encoded);
+  EXPECT_EQ(*encoded, R"({"transition":"autoscaling:EC2_INSTANCE_TERMINATING"})");
+}
+
+// --- Which field each status fills --------------------------------------------
+
+constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+constexpr const char* kGroupBody = R"({"id":"asg-1","state":"active","desiredSize":2})";
+
+TEST_F(AutoScalingApi, EachDeclaredStatusFillsItsOwnField) {
+  struct Case {
+    const char* what;
+    int status;
+    const char* content_type;
+    std::string body;
+    std::function<std::string()> filled;  // what the typed fields hold, "" for none
+    const char* want;
+  } cases[] = {
+      {"group create 201", 201, "application/json", kGroupBody,
+       [&] {
+         auto r = client_.CreateAutoScalingGroupWithResponse(ctx_, "p1", AutoScalingGroupCreateRequest{});
+         return r->JSON201 ? r->JSON201->Id : std::string();
+       },
+       "asg-1"},
+      {"group create 201 as text", 201, "text/plain", kGroupBody,
+       [&] {
+         auto r = client_.CreateAutoScalingGroupWithResponse(ctx_, "p1", AutoScalingGroupCreateRequest{});
+         return std::string(r->JSON201 ? "JSON201" : "") + std::to_string(r->StatusCode());
+       },
+       "201"},
+      {"group create 429", 429, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.CreateAutoScalingGroupWithResponse(ctx_, "p1", AutoScalingGroupCreateRequest{});
+         return std::string(r->ApplicationproblemJSON429 ? "429" : "");
+       },
+       "429"},
+      {"group create 503", 503, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.CreateAutoScalingGroupWithResponse(ctx_, "p1", AutoScalingGroupCreateRequest{});
+         return std::string(r->ApplicationproblemJSON503 ? "503" : "");
+       },
+       "503"},
+      {"group delete 202", 202, "application/json", kGroupBody,
+       [&] {
+         auto r = client_.DeleteAutoScalingGroupWithResponse(ctx_, "p1", "asg-1");
+         return r->JSON202 ? r->JSON202->State.Value() : std::string();
+       },
+       "active"},
+      {"group delete 204", 204, "application/json", "",
+       [&] {
+         auto r = client_.DeleteAutoScalingGroupWithResponse(ctx_, "p1", "asg-1");
+         return std::string(r->JSON202 ? "JSON202 " : "") + std::to_string(r->StatusCode());
+       },
+       "204"},
+      {"group get 404", 404, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.GetAutoScalingGroupWithResponse(ctx_, "p1", "asg-1");
+         return std::string(r->JSON200 ? "200" : "") + (r->ApplicationproblemJSON404 ? "404" : "");
+       },
+       "404"},
+      {"detach 200 is not its status", 200, "application/json", R"({"items":[]})",
+       [&] {
+         auto r = client_.DetachInstancesWithResponse(ctx_, "p1", "asg-1", DetachInstancesRequest{});
+         return std::string(r->JSON202 ? "JSON202" : "");
+       },
+       ""},
+      {"detach 202", 202, "application/json", R"({"items":[{"instanceId":"i-1","lifecycleState":"Detaching"}]})",
+       [&] {
+         auto r = client_.DetachInstancesWithResponse(ctx_, "p1", "asg-1", DetachInstancesRequest{});
+         return r->JSON202 ? r->JSON202->Items.at(0).LifecycleState.Value() : std::string();
+       },
+       "Detaching"},
+      {"attach 200", 200, "application/json", R"({"items":[{"instanceId":"i-1","lifecycleState":"Pending:Wait"}]})",
+       [&] {
+         auto r = client_.AttachInstancesWithResponse(ctx_, "p1", "asg-1", AttachInstancesRequest{});
+         return r->JSON200 ? r->JSON200->Items.at(0).LifecycleState.Value() : std::string();
+       },
+       "Pending:Wait"},
+      {"instance list 404", 404, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.ListAutoScalingGroupInstancesWithResponse(ctx_, "p1", "asg-1");
+         return std::string(r->ApplicationproblemJSON404 ? "404" : "");
+       },
+       "404"},
+      {"protection 200", 200, "application/json", R"({"updated":3})",
+       [&] {
+         auto r = client_.SetInstanceProtectionWithResponse(ctx_, "p1", "asg-1", SetInstanceProtectionRequest{});
+         return r->JSON200 ? std::to_string(r->JSON200->Updated) : std::string();
+       },
+       "3"},
+      {"put hook 201 fills nothing", 201, "application/json", R"({"name":"h"})",
+       [&] {
+         auto r = client_.PutLifecycleHookWithResponse(ctx_, "p1", "asg-1", "h", LifecycleHookPutRequest{});
+         return std::string(r->JSON200 ? "JSON200" : "");
+       },
+       ""},
+      {"hook 200 as text", 200, "text/plain", R"({"name":"h"})",
+       [&] { return std::string(client_.GetLifecycleHookWithResponse(ctx_, "p1", "asg-1", "h")->JSON200 ? "JSON200" : ""); },
+       ""},
+      {"hook 404 as JSON", 404, "application/problem+json", kProblem,
+       [&] {
+         return std::string(
+             client_.GetLifecycleHookWithResponse(ctx_, "p1", "asg-1", "h")->ApplicationproblemJSON404 ? "404" : "");
+       },
+       "404"},
+      {"hook 404 as text", 404, "text/plain", "gone",
+       [&] {
+         auto r = client_.GetLifecycleHookWithResponse(ctx_, "p1", "asg-1", "h");
+         return std::string(r->ApplicationproblemJSON404 ? "404 " : "") + r->Body;
+       },
+       "gone"},
+      {"heartbeat 200", 200, "application/json", R"({"instanceId":"i-1","lifecycleState":"Pending:Wait","hookResult":"CONTINUE"})",
+       [&] {
+         auto r = client_.RecordLifecycleActionHeartbeatWithResponse(ctx_, "p1", "asg-1", "h", LifecycleActionRequest{});
+         return r->JSON200 ? r->JSON200->LifecycleState + " " + r->JSON200->HookResult->Value() : std::string();
+       },
+       "Pending:Wait CONTINUE"},
+      {"refresh start 200 fills nothing", 200, "application/json", R"({"id":"ir-1"})",
+       [&] {
+         auto r = client_.StartInstanceRefreshWithResponse(ctx_, "p1", "asg-1", InstanceRefreshStartRequest{});
+         return std::string(r->JSON202 ? "JSON202" : "");
+       },
+       ""},
+      {"refresh start 202 as text", 202, "text/plain", R"({"id":"ir-1"})",
+       [&] {
+         auto r = client_.StartInstanceRefreshWithResponse(ctx_, "p1", "asg-1", InstanceRefreshStartRequest{});
+         return std::string(r->JSON202 ? "JSON202" : "");
+       },
+       ""},
+      {"refresh cancel 409", 409, "application/problem+json", kProblem,
+       [&] {
+         return std::string(
+             client_.CancelInstanceRefreshWithResponse(ctx_, "p1", "asg-1", "ir-1")->ApplicationproblemJSON409 ? "409" : "");
+       },
+       "409"},
+      {"put policy 201 fills nothing", 201, "application/json", R"({"name":"cpu"})",
+       [&] {
+         auto r = client_.PutScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu", ScalingPolicyPutRequest{});
+         return std::string(r->JSON200 ? "JSON200" : "");
+       },
+       ""},
+      {"put policy 429", 429, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.PutScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu", ScalingPolicyPutRequest{});
+         return std::string(r->ApplicationproblemJSON429 ? "429" : "");
+       },
+       "429"},
+      {"policy delete 204", 204, "application/json", "",
+       [&] { return std::to_string(client_.DeleteScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu")->StatusCode()); },
+       "204"},
+      {"template create 201 with its version", 201, "application/json",
+       R"({"id":"lt-1","latestVersionId":"ltv-1","version":{"id":"ltv-1","versionNumber":1,"agentEnabled":true}})",
+       [&] {
+         auto r = client_.CreateLaunchTemplateWithResponse(ctx_, "p1", LaunchTemplateCreateRequest{});
+         return r->JSON201 ? r->JSON201->Version.Id + " " + std::to_string(r->JSON201->Version.VersionNumber) : std::string();
+       },
+       "ltv-1 1"},
+      {"template create 200 fills nothing", 200, "application/json", R"({"id":"lt-1"})",
+       [&] {
+         return std::string(
+             client_.CreateLaunchTemplateWithResponse(ctx_, "p1", LaunchTemplateCreateRequest{})->JSON201 ? "JSON201" : "");
+       },
+       ""},
+      {"template create 201 as text", 201, "text/plain", R"({"id":"lt-1"})",
+       [&] {
+         return std::string(
+             client_.CreateLaunchTemplateWithResponse(ctx_, "p1", LaunchTemplateCreateRequest{})->JSON201 ? "JSON201" : "");
+       },
+       ""},
+      {"template create 409 names the pools", 409, "application/problem+json",
+       R"({"code":"IMAGE_POOL_MISMATCH","status":409,"details":{"imageId":"img-1","imagePools":["p-a"],"storageClass":"fast"}})",
+       [&] {
+         auto r = client_.CreateLaunchTemplateWithResponse(ctx_, "p1", LaunchTemplateCreateRequest{});
+         if (!r->ApplicationproblemJSON409 || !r->ApplicationproblemJSON409->Details) return std::string();
+         const auto& d = *r->ApplicationproblemJSON409->Details;
+         return r->ApplicationproblemJSON409->Code + " " + d.ImageId.value_or("") + " " +
+                d.ImagePools.value_or(List<std::string>{}).at(0) + " " + d.StorageClass.value_or("");
+       },
+       "IMAGE_POOL_MISMATCH img-1 p-a fast"},
+      {"template delete 409 is a Problem", 409, "application/problem+json", R"({"code":"IN_USE","details":{"groups":2}})",
+       [&] {
+         auto r = client_.DeleteLaunchTemplateWithResponse(ctx_, "p1", "lt-1");
+         return r->ApplicationproblemJSON409 ? r->ApplicationproblemJSON409->Code : std::string();
+       },
+       "IN_USE"},
+      {"template delete 204", 204, "application/json", "",
+       [&] { return std::to_string(client_.DeleteLaunchTemplateWithResponse(ctx_, "p1", "lt-1")->StatusCode()); }, "204"},
+      {"versions list 404", 404, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.ListLaunchTemplateVersionsWithResponse(ctx_, "p1", "lt-1", nullptr);
+         return std::string(r->ApplicationproblemJSON404 ? "404" : "");
+       },
+       "404"},
+      {"templates list 404 undeclared", 404, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.ListLaunchTemplatesWithResponse(ctx_, "p1", nullptr);
+         return std::string(r->JSON200 ? "200" : "") + (r->ApplicationproblemJSON403 ? "403" : "");
+       },
+       ""},
+      {"version create 409 names the pools", 409, "application/problem+json",
+       R"({"code":"IMAGE_POOL_MISMATCH","details":{"imageDriver":"rbd"}})",
+       [&] {
+         auto r = client_.CreateLaunchTemplateVersionWithResponse(ctx_, "p1", "lt-1", LaunchTemplateVersionSpec{});
+         return r->ApplicationproblemJSON409 && r->ApplicationproblemJSON409->Details
+                    ? r->ApplicationproblemJSON409->Details->ImageDriver.value_or("")
+                    : std::string();
+       },
+       "rbd"},
+      {"version create 200 fills nothing", 200, "application/json", R"({"id":"ltv-2"})",
+       [&] {
+         auto r = client_.CreateLaunchTemplateVersionWithResponse(ctx_, "p1", "lt-1", LaunchTemplateVersionSpec{});
+         return std::string(r->JSON201 ? "JSON201" : "");
+       },
+       ""},
+      {"version delete 409", 409, "application/problem+json", kProblem,
+       [&] {
+         return std::string(
+             client_.DeleteLaunchTemplateVersionWithResponse(ctx_, "p1", "lt-1", "ltv-1")->ApplicationproblemJSON409 ? "409" : "");
+       },
+       "409"},
+  };
+  for (const auto& c : cases) {
+    Answer(c.status, c.content_type, c.body);
+    EXPECT_EQ(c.filled(), c.want) << c.what;
+  }
+}
+
+TEST_F(AutoScalingApi, ADeclaredBodyThatDoesNotDecodeFailsTheCall) {
+  Answer(202, "application/json", R"({"desiredSize":"two"})");
+  EXPECT_FALSE(client_.DeleteAutoScalingGroupWithResponse(ctx_, "p1", "asg-1"));
+  Answer(404, "application/problem+json", "");
+  EXPECT_FALSE(client_.GetLifecycleHookWithResponse(ctx_, "p1", "asg-1", "h"));
+  Answer(200, "application/json", R"({"createdAt":"last tuesday"})");
+  EXPECT_FALSE(client_.GetLaunchTemplateWithResponse(ctx_, "p1", "lt-1"));
+  Answer(200, "application/json", R"({"lastMetricValue":3.4e38})");
+  EXPECT_TRUE(client_.GetScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu"));
+  Answer(200, "application/json", R"({"lastMetricValue":3.5e39})");
+  EXPECT_FALSE(client_.GetScalingPolicyWithResponse(ctx_, "p1", "asg-1", "cpu"));
+  Answer(200, "application/json", R"({"tags":{"a":1}})");
+  EXPECT_FALSE(client_.GetAutoScalingGroupWithResponse(ctx_, "p1", "asg-1"));
+}
+
+// --- Decoding ----------------------------------------------------------------
+
+TEST(AutoScalingModels, FreeFormMembersAreKeptAsReceived) {
+  auto object = DecodeJSONBody<LifecycleHook>(R"({"notificationMetadata":{"b":[1,2.50,"x"],"a":{"c":null}}})");
+  ASSERT_TRUE(object) << object.error().Text();
+  ASSERT_TRUE(object->NotificationMetadata);
+  ASSERT_TRUE(object->NotificationMetadata->IsObject());
+  EXPECT_EQ(object->NotificationMetadata->Dump(), R"({"a":{"c":null},"b":[1,2.50,"x"]})");
+  auto text = DecodeJSONBody<LifecycleHook>(R"({"notificationMetadata":"drain"})");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->NotificationMetadata->AsString(), "drain");
+  auto none = DecodeJSONBody<LifecycleHook>(R"({"notificationMetadata":null,"transition":"autoscaling:SOMETHING"})");
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->NotificationMetadata);
+  EXPECT_EQ(none->Transition.Value(), "autoscaling:SOMETHING");
+  EXPECT_FALSE(none->Transition.Valid());
+
+  auto policy = DecodeJSONBody<ScalingPolicy>(
+      R"({"config":{"metric":"cpu_utilization","steps":[{"lower":0,"adjust":1}],"target":70.25},"lastMetricValue":0.1})");
+  ASSERT_TRUE(policy) << policy.error().Text();
+  ASSERT_EQ(policy->Config.size(), 3u);
+  EXPECT_EQ(policy->Config.at("metric").AsString(), "cpu_utilization");
+  EXPECT_EQ(policy->Config.at("steps").Dump(), R"([{"adjust":1,"lower":0}])");
+  double target = 0;
+  ASSERT_TRUE(DecodeJSON(policy->Config.at("target"), target, "target"));
+  EXPECT_EQ(target, 70.25);
+  ASSERT_TRUE(policy->LastMetricValue);
+  EXPECT_EQ(*policy->LastMetricValue, 0.1f);
+  auto encoded = EncodeJSONBody(ScalingPolicyPutRequest{policy->Config, std::nullopt, {}});
+  ASSERT_TRUE(encoded);
+  EXPECT_EQ(*encoded, R"({"config":{"metric":"cpu_utilization","steps":[{"adjust":1,"lower":0}],"target":70.25},"policyKind":""})");
+
+  auto bare = DecodeJSONBody<ScalingPolicy>(R"({"lastDecision":"throttled"})");
+  ASSERT_TRUE(bare);
+  EXPECT_TRUE(bare->Config.empty());
+  EXPECT_FALSE(bare->LastEvaluatedAt);
+  EXPECT_FALSE(bare->LastFiredAt);
+  EXPECT_FALSE(bare->LastMetricValue);
+  EXPECT_FALSE(bare->NextFireAt);
+  EXPECT_EQ(bare->LastDecision->Value(), "throttled");
+}
+
+TEST(AutoScalingModels, AbsentMembersAndUnknownValues) {
+  auto group = DecodeJSONBody<AutoScalingGroup>(
+      R"({"id":"asg-1","state":"resizing","suspendedProcesses":["Launch","Hibernate"],"terminationPolicies":["Default"]})");
+  ASSERT_TRUE(group) << group.error().Text();
+  EXPECT_FALSE(group->LoadBalancer);
+  EXPECT_EQ(group->State.Value(), "resizing");
+  EXPECT_FALSE(group->State.Valid());
+  ASSERT_EQ(group->SuspendedProcesses.size(), 2u);
+  EXPECT_TRUE(group->SuspendedProcesses[0].Valid());
+  EXPECT_FALSE(group->SuspendedProcesses[1].Valid());
+
+  auto owned = DecodeJSONBody<AutoScalingGroup>(
+      R"({"loadBalancer":{"status":"error","reason":"no capacity","protocol":"tcp","listener":{"port":443,"protocol":"HTTPS"},"healthCheck":{"interval_ms":2000,"unhealthy_threshold":3}}})");
+  ASSERT_TRUE(owned) << owned.error().Text();
+  ASSERT_TRUE(owned->LoadBalancer);
+  EXPECT_EQ(owned->LoadBalancer->Status.Value(), "error");
+  EXPECT_EQ(owned->LoadBalancer->Reason.value_or(""), "no capacity");
+  EXPECT_EQ(owned->LoadBalancer->Protocol, "tcp");
+  EXPECT_EQ(owned->LoadBalancer->Listener.Port, 443);
+  EXPECT_FALSE(owned->LoadBalancer->Listener.CertificateIds);
+  ASSERT_TRUE(owned->LoadBalancer->HealthCheck);
+  EXPECT_EQ(owned->LoadBalancer->HealthCheck->IntervalMs.value_or(0), 2000);
+  EXPECT_EQ(owned->LoadBalancer->HealthCheck->UnhealthyThreshold.value_or(0), 3);
+  EXPECT_FALSE(owned->LoadBalancer->HealthCheck->Enabled);
+
+  auto member = DecodeJSONBody<AutoScalingGroupInstance>(R"({"lifecycleState":"Terminating:Proceed","launchReason":"warm_pool"})");
+  ASSERT_TRUE(member);
+  EXPECT_TRUE(member->LifecycleState.Valid());
+  EXPECT_FALSE(member->LaunchReason.Valid());
+  EXPECT_FALSE(member->HookResult);
+
+  for (const char* list : {R"({"items":[]})", "{}"}) {
+    auto hooks = DecodeJSONBody<LifecycleHookList>(list);
+    ASSERT_TRUE(hooks);
+    EXPECT_TRUE(hooks->Items.empty());
+    auto refreshes = DecodeJSONBody<InstanceRefreshList>(list);
+    ASSERT_TRUE(refreshes);
+    EXPECT_TRUE(refreshes->Items.empty());
+  }
+  auto refresh = DecodeJSONBody<InstanceRefresh>(R"({"id":"ir-1","status":"Paused"})");
+  ASSERT_TRUE(refresh);
+  EXPECT_FALSE(refresh->FailureReason);
+  EXPECT_FALSE(refresh->FinishedAt);
+  EXPECT_EQ(refresh->Status.Value(), "Paused");
+
+  auto tmpl = DecodeJSONBody<LaunchTemplate>(R"({"id":"lt-1"})");
+  ASSERT_TRUE(tmpl);
+  EXPECT_FALSE(tmpl->Description);
+  auto version = DecodeJSONBody<LaunchTemplateVersion>(R"({"id":"ltv-1","subnetIdStrategy":"zonal"})");
+  ASSERT_TRUE(version);
+  EXPECT_FALSE(version->AgentEnabled);
+  EXPECT_FALSE(version->SubnetIdStrategy->Valid());
+  auto version_out = EncodeJSONBody(*version);
+  ASSERT_TRUE(version_out);
+  EXPECT_NE(version_out->find(R"("agentEnabled":false)"), std::string::npos) << *version_out;
+}
+
+TEST(AutoScalingModels, EnumerationsKeepTheirValuesInOrder) {
+  EXPECT_EQ(std::string(AutoScalingGroupHealthCheckType::kLoadBalancer), "load_balancer");
+  EXPECT_TRUE(AutoScalingGroupCreateRequestHealthCheckType("instance").Valid());
+  EXPECT_TRUE(AutoScalingGroupUpdateRequestHealthCheckType("load_balancer").Valid());
+  EXPECT_TRUE(AutoScalingGroupTerminationPolicies("ClosestToNextInstanceHour").Valid());
+  EXPECT_FALSE(AutoScalingGroupLoadBalancerSpecListenerProtocol("TCP").Valid());
+  EXPECT_TRUE(AutoScalingGroupLoadBalancerSpecProtocol("TCP").Valid());
+  EXPECT_FALSE(TargetGroupHealthCheckProtocol("HTTP").Valid());
+  EXPECT_TRUE(AutoScalingGroupLoadBalancerScheme("internet-facing").Valid());
+  EXPECT_TRUE(AutoScalingGroupLoadBalancerStatus("updating").Valid());
+  EXPECT_EQ(std::string(AutoScalingGroupInstanceLifecycleState::kPendingWait), "Pending:Wait");
+  EXPECT_TRUE(AutoScalingGroupInstanceHookResult("ABANDON").Valid());
+  EXPECT_EQ(std::string(LifecycleHookTransition::kAutoscalingEC2INSTANCETERMINATING).size(), 36u);
+  EXPECT_TRUE(LifecycleActionResultHookResult("CONTINUE").Valid());
+  EXPECT_TRUE(InstanceRefreshStatus("Cancelling").Valid());
+  EXPECT_TRUE(ScalingPolicyLastDecision("no_metric").Valid());
+  EXPECT_TRUE(ScalingPolicyPolicyKind("scheduled").Valid());
+  EXPECT_TRUE(LaunchTemplateVersionSubnetIdStrategy("inherited").Valid());
+  EXPECT_FALSE(LaunchTemplateVersionSpecSubnetIdStrategy("Static").Valid());
+}
+
+}  // namespace
+}  // namespace gen
