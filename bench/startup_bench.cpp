@@ -30,7 +30,21 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The peak resident set of a live process, in KiB (0 when unknown).
+long PeakRssKiB(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  }
+  std::fclose(f);
+  return kib;
+}
+
 struct Run {
+  long peak_kib = 0;
   double handshake_ms = 0, schema_ms = 0, exit_ms = 0;
   std::size_t schema_bytes = 0;
   bool ok = false;
@@ -91,6 +105,7 @@ Run Once(const std::string& binary) {
     auto st = stub->GetProviderSchema(&ctx, req, &resp);
     r.schema_ms = Ms(Clock::now() - t0);
     r.schema_bytes = resp.ByteSizeLong();
+    r.peak_kib = PeakRssKiB(pid);
     auto controller = plugin::GRPCController::NewStub(channel);
     plugin::Empty empty, empty_out;
     grpc::ClientContext sctx;
@@ -129,7 +144,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   int runs = argc > 2 ? std::atoi(argv[2]) : 10;
-  std::vector<double> hs, sc, ex;
+  std::vector<double> hs, sc, ex, mem;
   std::size_t bytes = 0;
   int failed = 0;
   for (int i = 0; i < runs; ++i) {
@@ -141,10 +156,11 @@ int main(int argc, char** argv) {
     hs.push_back(r.handshake_ms);
     sc.push_back(r.schema_ms);
     ex.push_back(r.exit_ms);
+    mem.push_back(static_cast<double>(r.peak_kib));
     bytes = r.schema_bytes;
   }
   std::printf("bench %s: %d runs (%d failed): handshake %.1f ms, GetProviderSchema %.2f ms (%zu bytes), "
-              "shutdown to exit %.1f ms (medians)\n",
-              argv[1], runs, failed, Median(hs), Median(sc), bytes, Median(ex));
+              "shutdown to exit %.1f ms, peak memory %.1f MiB (medians)\n",
+              argv[1], runs, failed, Median(hs), Median(sc), bytes, Median(ex), Median(mem) / 1024);
   return 0;
 }

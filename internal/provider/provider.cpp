@@ -1,8 +1,42 @@
 #include "internal/provider/provider.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "internal/provider/profile.h"
+#include "internal/provider/registry.h"
+#include "internal/velmoraclient/client.h"
+
 namespace provider {
 
 namespace schema = tf::schema;
+
+namespace {
+
+std::string Getenv(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string() : std::string(v);
+}
+
+bool Known(const tf::types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
+
+tf::tftypes::AttributePath AttributePath(std::string name) {
+  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
+}
+
+}  // namespace
+
+std::string stringValueOrEnv(const tf::types::StringValue& value, const char* variable) {
+  if (Known(value) && !value.ValueString().empty()) return value.ValueString();
+  return Getenv(variable);
+}
+
+bool boolValueOrEnv(const tf::types::BoolValue& value, const char* variable) {
+  if (Known(value)) return value.ValueBool();
+  const std::string v = Getenv(variable);
+  return v == "1" || v == "true" || v == "True" || v == "TRUE";
+}
 
 void velmoraProvider::Metadata(const base::Context&, const tf::provider::MetadataRequest&,
                                tf::provider::MetadataResponse& resp) {
@@ -73,17 +107,89 @@ void velmoraProvider::Schema(const base::Context&, const tf::provider::SchemaReq
   };
 }
 
-void velmoraProvider::Configure(const base::Context&, const tf::provider::ConfigureRequest&,
-                                tf::provider::ConfigureResponse&) {
-  // The platform client is built here once the client layer is in place.
+void velmoraProvider::Configure(const base::Context&, const tf::provider::ConfigureRequest& req,
+                                tf::provider::ConfigureResponse& resp) {
+  velmoraProviderModel config;
+  resp.diagnostics.Append(req.config.Get(config));
+  if (resp.diagnostics.HasError()) return;
+
+  std::string endpoint = stringValueOrEnv(config.Endpoint, "VELMORA_ENDPOINT");
+  std::string token = stringValueOrEnv(config.Token, "VELMORA_TOKEN");
+  std::string project = stringValueOrEnv(config.Project, "VELMORA_PROJECT");
+  bool insecure = boolValueOrEnv(config.Insecure, "VELMORA_INSECURE");
+  std::string ca_bundle = stringValueOrEnv(config.CABundleFile, "VELMORA_CA_BUNDLE");
+
+  const std::string profile_path = Known(config.ConfigPath) ? config.ConfigPath.ValueString() : std::string();
+  const std::string profile_name = stringValueOrEnv(config.Profile, "VELMORA_PROFILE");
+  ResolvedProfile profile;
+  if (auto loaded = LoadSharedProfile(profile_path, profile_name)) {
+    profile = std::move(*loaded);
+  } else {
+    resp.diagnostics.AddWarning("Could not read shared profile",
+                                "Falling back to env vars only: " + loaded.error().Text());
+  }
+
+  if (endpoint.empty()) endpoint = profile.Endpoint;
+  if (token.empty()) token = profile.Token;
+  if (ca_bundle.empty()) ca_bundle = profile.CABundle;
+  if (project.empty()) project = profile.ProjectID;
+  // A set VELMORA_INSECURE decides alone, whatever its value.
+  if (!Known(config.Insecure) && Getenv("VELMORA_INSECURE").empty()) insecure = profile.Insecure;
+
+  if (endpoint.empty()) {
+    resp.diagnostics.AddAttributeError(
+        AttributePath("endpoint"), "Missing Velmora endpoint",
+        "Set `endpoint` on the provider block, export VELMORA_ENDPOINT, or configure a profile in "
+        "~/.velmora/config.yaml via `velmoractl configure --endpoint <url>`.");
+  }
+  if (token.empty()) {
+    resp.diagnostics.AddAttributeError(
+        AttributePath("token"), "Missing Velmora token",
+        "Set `token` on the provider block, export VELMORA_TOKEN, or run `velmoractl login` to populate "
+        "~/.velmora/config.yaml.");
+  }
+  if (resp.diagnostics.HasError()) return;
+
+  velmoraclient::ClientOpts options = velmoraclient::DefaultClientOptions();
+  options.Insecure = insecure;
+  options.CABundleFile = ca_bundle;
+  auto positive = [](const tf::types::Int64Value& v) { return Known(v) && v.ValueInt64() > 0; };
+  if (positive(config.RequestTimeoutMs)) {
+    options.RequestTimeout = std::chrono::milliseconds(config.RequestTimeoutMs.ValueInt64());
+  }
+  if (positive(config.RetryMax)) options.RetryMax = config.RetryMax.ValueInt64();
+  if (positive(config.RetryBackoffMs)) {
+    options.RetryBackoff = std::chrono::milliseconds(config.RetryBackoffMs.ValueInt64());
+  }
+  if (positive(config.RetryMaxBackoffMs)) {
+    options.RetryMaxBackoff = std::chrono::milliseconds(config.RetryMaxBackoffMs.ValueInt64());
+  }
+  if (Known(config.RetryHonorRetryAfter)) options.HonorRetryAfter = config.RetryHonorRetryAfter.ValueBool();
+
+  if (insecure) {
+    resp.diagnostics.AddWarning("TLS verification disabled",
+                                "`insecure = true` skips TLS certificate verification \u2014 never enable against a "
+                                "production cluster. Configure `ca_bundle_file` instead for self-hosted installs "
+                                "with internal PKI.");
+  }
+
+  auto client = velmoraclient::NewWithOptions(endpoint, token, version_, options);
+  if (!client) {
+    resp.diagnostics.AddError("Velmora client init", client.error().Text());
+    return;
+  }
+  client->DefaultProject = std::move(project);
+  auto shared = std::make_shared<velmoraclient::Client>(std::move(*client));
+  resp.resource_data = shared;
+  resp.data_source_data = shared;
 }
 
 std::vector<tf::resource::Constructor> velmoraProvider::Resources(const base::Context&) {
-  return {};
+  return ResourceConstructors();
 }
 
 std::vector<tf::datasource::Constructor> velmoraProvider::DataSources(const base::Context&) {
-  return {};
+  return DataSourceConstructors();
 }
 
 tf::provider::Factory New(std::string version) {

@@ -1,0 +1,107 @@
+// The registries against their fixed order, and the provider's metadata.
+#include "internal/provider/registry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "internal/provider/provider.h"
+
+namespace provider {
+namespace {
+
+// True when `names` appear in `order` in the same order, each once.
+template <std::size_t N>
+::testing::AssertionResult FollowsOrder(const std::vector<std::string>& names,
+                                        const std::array<std::string_view, N>& order) {
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    while (at < order.size() && order[at] != name) ++at;
+    if (at == order.size()) {
+      return ::testing::AssertionFailure()
+             << name << " is out of order, repeated or not a known type name";
+    }
+    ++at;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Registry, TypeNamesAreUniqueAndPrefixed) {
+  for (const auto& names :
+       {std::vector<std::string_view>(kResourceTypeNames.begin(), kResourceTypeNames.end()),
+        std::vector<std::string_view>(kDataSourceTypeNames.begin(), kDataSourceTypeNames.end())}) {
+    std::set<std::string_view> seen;
+    for (std::string_view n : names) {
+      EXPECT_TRUE(n.starts_with("velmora_")) << n;
+      EXPECT_TRUE(seen.insert(n).second) << n << " twice";
+    }
+  }
+  EXPECT_EQ(kResourceTypeNames.front(), "velmora_organization");
+  EXPECT_EQ(kResourceTypeNames.back(), "velmora_notification_channel");
+  EXPECT_EQ(kDataSourceTypeNames.front(), "velmora_regions");
+  EXPECT_EQ(kDataSourceTypeNames.back(), "velmora_iam_actions");
+}
+
+TEST(Registry, ResourcesFollowTheFixedOrderAndAreNewEachCall) {
+  velmoraProvider p(kVersion);
+  const base::Context ctx = base::Context::Background();
+  const auto first = p.Resources(ctx);
+  const auto second = p.Resources(ctx);
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_LE(first.size(), kResourceTypeNames.size());
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    auto a = first[i]();
+    auto b = first[i]();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    tf::resource::MetadataResponse meta;
+    a->Metadata(ctx, {.provider_type_name = "velmora"}, meta);
+    names.push_back(meta.type_name);
+    tf::resource::MetadataResponse again;
+    second[i]()->Metadata(ctx, {.provider_type_name = "velmora"}, again);
+    EXPECT_EQ(again.type_name, meta.type_name);
+  }
+  EXPECT_TRUE(FollowsOrder(names, kResourceTypeNames));
+}
+
+TEST(Registry, DataSourcesFollowTheFixedOrderAndAreNewEachCall) {
+  velmoraProvider p(kVersion);
+  const base::Context ctx = base::Context::Background();
+  const auto first = p.DataSources(ctx);
+  const auto second = p.DataSources(ctx);
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_LE(first.size(), kDataSourceTypeNames.size());
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    auto a = first[i]();
+    auto b = first[i]();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    tf::datasource::MetadataResponse meta;
+    a->Metadata(ctx, {.provider_type_name = "velmora"}, meta);
+    names.push_back(meta.type_name);
+    tf::datasource::MetadataResponse again;
+    second[i]()->Metadata(ctx, {.provider_type_name = "velmora"}, again);
+    EXPECT_EQ(again.type_name, meta.type_name);
+  }
+  EXPECT_TRUE(FollowsOrder(names, kDataSourceTypeNames));
+}
+
+TEST(Provider, MetadataAndSchema) {
+  auto p = New(kVersion)();
+  const base::Context ctx = base::Context::Background();
+  tf::provider::MetadataResponse meta;
+  p->Metadata(ctx, {}, meta);
+  EXPECT_EQ(meta.type_name, "velmora");
+  EXPECT_EQ(meta.version, "0.16.5");
+  tf::provider::SchemaResponse schema;
+  p->Schema(ctx, {}, schema);
+  EXPECT_EQ(schema.schema.attributes.size(), 12u);
+}
+
+}  // namespace
+}  // namespace provider
