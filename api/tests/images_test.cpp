@@ -283,7 +283,8 @@ TEST_F(ImagesApi, BodylessActionsSendNoBodyAndNoContentType) {
 
 TEST_F(ImagesApi, UploadSendsTheCallersBytesAndContentTypeAndNameAlways) {
   Answer(202, "application/json", R"({"id":"img-9","name":"disk"})");
-  const std::string bytes("QFI\xfb\x00\x00\x00\x03 raw", 14);
+  static constexpr char kImage[] = "QFI\xfb\x00\x00\x00\x03 raw";
+  const std::string bytes(kImage, sizeof kImage - 1);
   UploadImageParams only_name;
   only_name.Name = "my disk";
   auto rsp = client_.UploadImageWithBodyWithResponse(ctx_, &only_name, "application/x-qcow2", base::http::BytesBody(bytes));
