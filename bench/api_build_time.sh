@@ -4,15 +4,24 @@
 # (14 area files, each operation with its path parameters, a JSON body for
 # POST/PUT/PATCH, a record answer and Problem answers for 400/404/409), runs
 # apigen and compiles every generated translation unit with $JOBS parallel
-# compilers. Prints the wall time. It measures; it never fails a build.
+# compilers, with the flags the build gives generated code: MODE "release"
+# (RelWithDebInfo: -O1 -g1) or "sanitize" (the Debug build with address and
+# undefined-behaviour sanitizers). Prints the wall time, the CPU time and the
+# slowest translation unit. It measures; it never fails a build.
 #
-#   bench/api_build_time.sh BUILD_DIR [JOBS] [SHARDS]
+#   bench/api_build_time.sh BUILD_DIR [JOBS] [SHARDS] [MODE]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:?usage: api_build_time.sh BUILD_DIR [JOBS] [SHARDS]}"
+build="${1:?usage: api_build_time.sh BUILD_DIR [JOBS] [SHARDS] [MODE]}"
 jobs="${2:-2}"
 apigen="$build/tools/apigen/apigen"
 shards="${3:-$(sed -n 's/^VELMORA_APIGEN_SHARDS:STRING=//p' "$build/CMakeCache.txt")}"
+mode="${4:-release}"
+case "$mode" in
+  release) mode_flags="-O1 -g1" ;;  # as api/CMakeLists.txt builds generated code
+  sanitize) mode_flags="-g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" ;;
+  *) echo "api_build_time.sh: MODE is release or sanitize" >&2; exit 2 ;;
+esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/in" "$work/out/api/gen" "$work/obj"
@@ -52,8 +61,18 @@ awk -F'\t' -v dir="$work/in" '
 "$apigen" --out "$work/out/api/gen" --shards "${shards:-3}" "$work"/in/*.yaml
 ops="$(grep -c '^      {' "$work/out/api/gen/operations.gen.cpp")"
 tus="$(ls "$work"/out/api/gen/*.cpp | wc -l)"
-flags="-std=c++23 -O1 -g1 -I$root -I$work/out -c"  # as api/CMakeLists.txt builds generated code
-start="$(date +%s)"
-ls "$work"/out/api/gen/*.cpp | xargs -P "$jobs" -I{} sh -c "c++ $flags {} -o $work/obj/\$(basename {}).o"
-end="$(date +%s)"
-echo "generated client: $ops operations, $tus translation units ($shards shard(s) per area), clean build $((end - start)) s with $jobs jobs (-O1 -g1)"
+flags="-std=c++23 $mode_flags -Wall -Wextra -I$root -I$work/out -c"
+export flags work
+start="$(date +%s.%N)"
+# Each compiler's own wall and CPU seconds, one line per translation unit.
+ls "$work"/out/api/gen/*.cpp | xargs -P "$jobs" -I{} sh -c '
+  b="$(basename {})"; t0="$(date +%s.%N)"
+  /usr/bin/env time -f "%U %S" -o "$work/obj/$b.cpu" c++ $flags {} -o "$work/obj/$b.o"
+  echo "$b $t0 $(date +%s.%N)" > "$work/obj/$b.wall"'
+end="$(date +%s.%N)"
+cpu="$(cat "$work"/obj/*.cpu | awk '{ s += $1 + $2 } END { printf "%.0f", s }')"
+slowest="$(cat "$work"/obj/*.wall | awk '{ d = $3 - $2; if (d > m) { m = d; n = $1 } } END { printf "%s %.1f s", n, m }')"
+wall="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", b - a }')"
+load="$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo '?')"
+echo "generated client: $ops operations, $tus translation units ($shards shard(s) per area, $mode: $mode_flags)"
+echo "clean build: $wall s wall, $cpu s CPU with $jobs jobs; slowest unit $slowest; load average at the end $load"

@@ -451,4 +451,56 @@ base::Status DecodeJSONObject(const JSONValue& v, std::optional<JSONValue>& out,
   return {};
 }
 
+
+namespace {
+
+void MergeInto(JSONValue& target, JSONValue patch) {
+  if (!target.IsObject() || !patch.IsObject()) {
+    target = std::move(patch);
+    return;
+  }
+  JSONValue::Object& members = target.AsObject();
+  for (auto& [key, value] : patch.AsObject()) {
+    auto it = members.find(key);
+    if (it != members.end() && it->second.IsObject() && value.IsObject()) {
+      MergeInto(it->second, std::move(value));
+    } else {
+      members.insert_or_assign(key, std::move(value));
+    }
+  }
+}
+
+}  // namespace
+
+base::Result<std::string> MergeJSON(std::string_view target, std::string_view patch) {
+  auto t = ParseJSON(target);
+  if (!t) return std::unexpected(std::move(t.error()));
+  auto p = ParseJSON(patch);
+  if (!p) return std::unexpected(std::move(p.error()));
+  MergeInto(*t, std::move(*p));
+  return t->Dump();
+}
+
+base::Status JSONUnion::StoreMerged(base::Result<std::string> encoded) {
+  if (!encoded) return std::unexpected(std::move(encoded.error()));
+  auto merged = MergeJSON(raw_ ? std::string_view(*raw_) : std::string_view("{}"), *encoded);
+  if (!merged) {
+    raw_.reset();
+    return std::unexpected(std::move(merged.error()));
+  }
+  raw_ = std::move(*merged);
+  return {};
+}
+
+base::Status EncodeJSON(JSONWriter& w, const JSONUnion& v) {
+  w.Raw(v.MarshalJSON());
+  return {};
+}
+
+base::Status DecodeJSON(const JSONValue& v, JSONUnion& out, std::string_view) {
+  if (v.IsNull()) return {};
+  out.UnmarshalJSON(v.Dump());
+  return {};
+}
+
 }  // namespace gen

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -211,13 +213,74 @@ base::Status DecodeJSON(const JSONValue& v, std::optional<T>& out, std::string_v
   return {};
 }
 
-// A whole body: parse, then decode into a fresh T.
+// The JSON merge of `patch` into `target`, written compactly: when both are
+// objects, each member of the patch replaces the like-named member of the
+// target, except that two objects under the same name are merged member by
+// member, and members only the patch has are added; otherwise the result is
+// the patch. Either text not being JSON fails the merge.
+base::Result<std::string> MergeJSON(std::string_view target, std::string_view patch);
+
+// What reading a union as one of its variants gives: the variant as far as
+// decoding filled it (also when it failed), and the decoding error.
+template <typename T>
+struct UnionAs {
+  T value{};
+  base::Status status;
+
+  explicit operator bool() const { return status.has_value(); }
+};
+
+// Base of every union (a oneOf without discriminator): it holds the JSON
+// bytes as received, or none, and never decodes them by itself. The
+// generated union adds As<Variant>, From<Variant> and Merge<Variant> per
+// variant over DecodeAs, EncodeFrom and MergeFrom.
+class JSONUnion {
+ public:
+  // The held bytes unchanged, or "null" when none are held. Never fails.
+  std::string MarshalJSON() const { return raw_ ? *raw_ : std::string("null"); }
+  // Holds a copy of `bytes`, whatever they are. Never fails.
+  void UnmarshalJSON(std::string_view bytes) { raw_ = std::string(bytes); }
+  // True when bytes are held (also empty ones).
+  bool Holds() const { return raw_.has_value(); }
+
+  bool operator==(const JSONUnion&) const = default;
+
+ protected:
+  // Decodes the held bytes into a new, empty T.
+  template <typename T>
+  UnionAs<T> DecodeAs() const;
+  // Replaces the held bytes with the encoding of `v`; when encoding fails,
+  // none are held and the error is returned.
+  template <typename T>
+  base::Status EncodeFrom(const T& v);
+  // Merges the encoding of `v` into the held bytes (none count as an empty
+  // object). An encoding error leaves the held bytes as they are; a failed
+  // merge leaves none.
+  template <typename T>
+  base::Status MergeFrom(const T& v);
+
+ private:
+  base::Status StoreMerged(base::Result<std::string> encoded);
+  std::optional<std::string> raw_;
+};
+
+// A union member of a record: written as its held bytes; read whole (null
+// leaves it as it is).
+base::Status EncodeJSON(JSONWriter& w, const JSONUnion& v);
+base::Status DecodeJSON(const JSONValue& v, JSONUnion& out, std::string_view where);
+
+// A whole body: parse, then decode into a fresh T. A union takes the body's
+// bytes exactly as they came, once they parse as JSON.
 template <typename T>
 base::Result<T> DecodeJSONBody(std::string_view body) {
   auto doc = ParseJSON(body);
   if (!doc) return std::unexpected(std::move(doc.error()));
   T out{};
-  if (auto s = DecodeJSON(*doc, out, std::string_view()); !s) return std::unexpected(std::move(s.error()));
+  if constexpr (std::is_base_of_v<JSONUnion, T>) {
+    out.UnmarshalJSON(body);
+  } else {
+    if (auto s = DecodeJSON(*doc, out, std::string_view()); !s) return std::unexpected(std::move(s.error()));
+  }
   return out;
 }
 
@@ -226,6 +289,34 @@ base::Result<std::string> EncodeJSONBody(const T& value) {
   JSONWriter w;
   if (auto s = EncodeJSON(w, value); !s) return std::unexpected(std::move(s.error()));
   return w.Take();
+}
+
+template <typename T>
+UnionAs<T> JSONUnion::DecodeAs() const {
+  UnionAs<T> out;
+  auto doc = ParseJSON(raw_ ? std::string_view(*raw_) : std::string_view());
+  if (!doc) {
+    out.status = std::unexpected(std::move(doc.error()));
+    return out;
+  }
+  out.status = DecodeJSON(*doc, out.value, std::string_view());
+  return out;
+}
+
+template <typename T>
+base::Status JSONUnion::EncodeFrom(const T& v) {
+  auto encoded = EncodeJSONBody(v);
+  if (!encoded) {
+    raw_.reset();
+    return std::unexpected(std::move(encoded.error()));
+  }
+  raw_ = std::move(*encoded);
+  return {};
+}
+
+template <typename T>
+base::Status JSONUnion::MergeFrom(const T& v) {
+  return StoreMerged(EncodeJSONBody(v));
 }
 
 }  // namespace gen

@@ -98,5 +98,29 @@ TEST(JSONCodec, ListsAndMaps) {
   EXPECT_FALSE(DecodeJSONBody<List<std::string>>(R"({"a":"b"})"));
 }
 
+TEST(JSONMerge, ObjectsMergeMemberByMemberOtherValuesReplace) {
+  struct Case { const char* target; const char* patch; const char* want; } cases[] = {
+      {"{}", R"({"a":1})", R"({"a":1})"},
+      {R"({"a":1,"b":2})", R"({"b":3,"c":4})", R"({"a":1,"b":3,"c":4})"},
+      {R"({"o":{"x":1,"y":2}})", R"({"o":{"y":3,"z":4}})", R"({"o":{"x":1,"y":3,"z":4}})"},
+      {R"({"o":{"x":1}})", R"({"o":[1]})", R"({"o":[1]})"},
+      {R"({"o":[1,2]})", R"({"o":{"x":1}})", R"({"o":{"x":1}})"},
+      {R"({"a":1})", R"({"a":null})", R"({"a":null})"},  // null is a value, not a removal
+      {R"({"l":[1,2]})", R"({"l":[3]})", R"({"l":[3]})"},
+      {"[1,2]", R"({"a":1})", R"({"a":1})"},
+      {"null", R"({"a":1})", R"({"a":1})"},
+      {R"({"a":1})", "[2]", "[2]"},
+      {R"( { "b" : 1.50 , "a" : true } )", R"({})", R"({"a":true,"b":1.50})"},
+  };
+  for (const auto& c : cases) {
+    auto got = MergeJSON(c.target, c.patch);
+    ASSERT_TRUE(got) << c.target << " + " << c.patch << ": " << got.error().Text();
+    EXPECT_EQ(*got, c.want) << c.target << " + " << c.patch;
+  }
+  EXPECT_FALSE(MergeJSON("{oops", "{}"));
+  EXPECT_FALSE(MergeJSON("{}", ""));
+  EXPECT_FALSE(MergeJSON("", "{}"));
+}
+
 }  // namespace
 }  // namespace gen

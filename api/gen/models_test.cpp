@@ -97,5 +97,39 @@ TEST(Enumerations, ValidIsExactByteForByte) {
   EXPECT_FALSE(DecodeJSONBody<ResourceOwner>(R"({"kind":1})"));
 }
 
+// A nullable key is an optional value whose key is always written: null when
+// unset, its value (zero too) when set; null and absence both read as unset.
+TEST(Models, NullableKeysAreAlwaysWritten) {
+  UpdateSessionQuotaRequest quota;
+  UpdateSessionQuotaRequest five;
+  five.ConcurrentSessions = 5;
+  UpdateSessionQuotaRequest zero;
+  zero.ConcurrentSessions = 0;
+  UpdatePlacementSettingsRequest placement;
+  placement.RebalanceMode = UpdatePlacementSettingsRequestRebalanceMode::kManual;
+  struct Case { const char* what; base::Result<std::string> encoded; const char* want; } cases[] = {
+      {"required, unset", EncodeJSONBody(quota), R"({"concurrentSessions":null})"},
+      {"required, 5", EncodeJSONBody(five), R"({"concurrentSessions":5})"},
+      {"required, 0", EncodeJSONBody(zero), R"({"concurrentSessions":0})"},
+      {"beside a plain key", EncodeJSONBody(placement), R"({"failuresToTolerate":null,"rebalanceMode":"manual"})"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.encoded) << c.what;
+    EXPECT_EQ(*c.encoded, c.want) << c.what;
+  }
+  struct Decode { const char* body; std::optional<std::int64_t> want; } decodes[] = {
+      {R"({"failuresToTolerate":null,"hosts":3})", std::nullopt},
+      {R"({"hosts":3})", std::nullopt},
+      {R"({"failuresToTolerate":0})", 0},
+      {R"({"failuresToTolerate":2})", 2},
+  };
+  for (const auto& d : decodes) {
+    auto settings = DecodeJSONBody<PlacementSettings>(d.body);
+    ASSERT_TRUE(settings) << d.body;
+    EXPECT_EQ(settings->FailuresToTolerate, d.want) << d.body;
+  }
+  EXPECT_FALSE(DecodeJSONBody<PlacementSettings>(R"({"failuresToTolerate":"2"})"));
+}
+
 }  // namespace
 }  // namespace gen

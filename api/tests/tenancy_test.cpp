@@ -784,8 +784,8 @@ TEST_F(TenancyOverHTTP, EachDeclaredStatusFillsItsOwnField) {
 }
 
 // The refused teardown's 409 body is kept whole, whichever variant it is;
-// the caller decodes it as a conflict or as a problem. Only a body that is
-// not JSON fails the call.
+// the caller reads it as a conflict or as a problem. Only a body that is not
+// JSON fails the call.
 TEST_F(TenancyOverHTTP, ARefusedTeardownKeepsItsWholeBody) {
   const std::string conflict =
       R"({"code":"TEARDOWN_BLOCKED","detail":"a volume is attached","plan":{"blocked":true,"count":1,)"
@@ -796,24 +796,23 @@ TEST_F(TenancyOverHTTP, ARefusedTeardownKeepsItsWholeBody) {
   auto rsp = client_.ExecuteServiceTeardownWithResponse(ctx_, ServiceKey("db"), {});
   ASSERT_TRUE(rsp) << rsp.error().Text();
   ASSERT_TRUE(rsp->ApplicationproblemJSON409);
-  auto answered = ParseJSON(rsp->Body);  // the fake adds a requestId to problem bodies
-  ASSERT_TRUE(answered);
-  EXPECT_EQ(*rsp->ApplicationproblemJSON409, *answered);
-  EXPECT_TRUE(rsp->ApplicationproblemJSON409->Find("requestId"));
+  const ServiceTeardownRefusal& refusal = *rsp->ApplicationproblemJSON409;
+  EXPECT_EQ(refusal.MarshalJSON(), rsp->Body);  // the fake adds a requestId to problem bodies
 
-  auto as_conflict = DecodeJSONBody<ServiceTeardownConflict>(rsp->ApplicationproblemJSON409->Dump());
-  ASSERT_TRUE(as_conflict) << as_conflict.error().Text();
-  EXPECT_EQ(as_conflict->Code, ServiceTeardownConflictCode(ServiceTeardownConflictCode::kTEARDOWNBLOCKED));
-  EXPECT_EQ(as_conflict->Plan.PlanId, "pl-2");
-  ASSERT_EQ(as_conflict->Plan.Projects.size(), 1u);
-  EXPECT_EQ(as_conflict->Plan.Projects[0].Items.at(0).Blocker, "attached");
-  EXPECT_FALSE(as_conflict->Plan.Projects[0].OrgName);
-  auto as_problem = DecodeJSONBody<Problem>(rsp->ApplicationproblemJSON409->Dump());
-  ASSERT_TRUE(as_problem) << as_problem.error().Text();
-  EXPECT_EQ(as_problem->Code, "TEARDOWN_BLOCKED");
-  EXPECT_EQ(as_problem->Status, 409);
-  EXPECT_EQ(as_problem->Detail, "a volume is attached");
-  EXPECT_FALSE(as_problem->Details);
+  auto [as_conflict, conflict_status] = refusal.AsServiceTeardownConflict();
+  ASSERT_TRUE(conflict_status) << conflict_status.error().Text();
+  EXPECT_EQ(as_conflict.Code, ServiceTeardownConflictCode(ServiceTeardownConflictCode::kTEARDOWNBLOCKED));
+  EXPECT_EQ(as_conflict.Plan.PlanId, "pl-2");
+  ASSERT_EQ(as_conflict.Plan.Projects.size(), 1u);
+  EXPECT_EQ(as_conflict.Plan.Projects[0].Items.at(0).Blocker, "attached");
+  EXPECT_FALSE(as_conflict.Plan.Projects[0].OrgName);
+  auto as_problem = refusal.AsProblem();
+  ASSERT_TRUE(as_problem) << as_problem.status.error().Text();
+  EXPECT_EQ(as_problem.value.Code, "TEARDOWN_BLOCKED");
+  EXPECT_EQ(as_problem.value.Status, 409);
+  EXPECT_EQ(as_problem.value.Detail, "a volume is attached");
+  EXPECT_FALSE(as_problem.value.RequestId.empty());
+  EXPECT_FALSE(as_problem.value.Details);
 
   // Parsed from the bytes alone: exactly what came, nothing added.
   base::http::Response bare;
@@ -824,21 +823,95 @@ TEST_F(TenancyOverHTTP, ARefusedTeardownKeepsItsWholeBody) {
   auto parsed = ParseExecuteServiceTeardownResponse(std::move(bare));
   ASSERT_TRUE(parsed) << parsed.error().Text();
   ASSERT_TRUE(parsed->ApplicationproblemJSON409);
-  EXPECT_EQ(parsed->ApplicationproblemJSON409->Dump(), conflict);
+  EXPECT_EQ(parsed->ApplicationproblemJSON409->MarshalJSON(), conflict);
 
   // A plain problem is a refusal too; as a conflict its plan is empty.
   const std::string plain = R"({"code":"SERVICE_BUSY","requestId":"r-9","status":409,"title":"Conflict","type":"t"})";
   Answer(409, "application/problem+json", plain);
   auto problem_rsp = client_.ExecuteServiceTeardownWithResponse(ctx_, ServiceKey("db"), {});
   ASSERT_TRUE(problem_rsp && problem_rsp->ApplicationproblemJSON409);
-  ASSERT_TRUE(problem_rsp->ApplicationproblemJSON409->Find("code"));
-  EXPECT_EQ(problem_rsp->ApplicationproblemJSON409->Find("code")->AsString(), "SERVICE_BUSY");
-  auto empty_plan = DecodeJSONBody<ServiceTeardownConflict>(problem_rsp->ApplicationproblemJSON409->Dump());
+  auto busy = problem_rsp->ApplicationproblemJSON409->AsProblem();
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy.value.Code, "SERVICE_BUSY");
+  auto empty_plan = problem_rsp->ApplicationproblemJSON409->AsServiceTeardownConflict();
   ASSERT_TRUE(empty_plan);
-  EXPECT_EQ(empty_plan->Plan, ServiceTeardownPlan{});
+  EXPECT_EQ(empty_plan.value.Code.Value(), "SERVICE_BUSY");
+  EXPECT_EQ(empty_plan.value.Plan, ServiceTeardownPlan{});
+
+  // Any JSON goes in whole, even what neither variant reads.
+  Answer(409, "application/problem+json", "[1,2]");
+  auto array_rsp = client_.ExecuteServiceTeardownWithResponse(ctx_, ServiceKey("db"), {});
+  ASSERT_TRUE(array_rsp && array_rsp->ApplicationproblemJSON409);
+  EXPECT_EQ(array_rsp->ApplicationproblemJSON409->MarshalJSON(), "[1,2]");
+  auto not_a_problem = array_rsp->ApplicationproblemJSON409->AsProblem();
+  EXPECT_FALSE(not_a_problem);
+  EXPECT_EQ(not_a_problem.status.error().Text(), "json: cannot unmarshal array into value of type Problem");
 
   Answer(409, "application/problem+json", "{refused");
   EXPECT_FALSE(client_.ExecuteServiceTeardownWithResponse(ctx_, ServiceKey("db"), {}));
+}
+
+// The refusal's own operations, without a wire.
+TEST(TenancyModels, RefusalHoldsBytesAndMergesVariants) {
+  ServiceTeardownRefusal none;
+  EXPECT_EQ(none.MarshalJSON(), "null");
+  EXPECT_FALSE(none.AsProblem());  // nothing to decode
+
+  // UnmarshalJSON keeps any bytes, JSON or not, and never fails.
+  for (const char* bytes : {R"({"b":1, "a":2})", "", "not json", "null"}) {
+    ServiceTeardownRefusal r;
+    r.UnmarshalJSON(bytes);
+    EXPECT_EQ(r.MarshalJSON(), bytes);
+  }
+
+  // A failed decoding still gives the record as far as it was filled.
+  ServiceTeardownRefusal partial;
+  partial.UnmarshalJSON(R"({"code":"PLAN_STALE","plan":{"planId":"pl-1","service":5}})");
+  auto [stale, stale_status] = partial.AsServiceTeardownConflict();
+  EXPECT_FALSE(stale_status);
+  EXPECT_EQ(stale.Code.Value(), "PLAN_STALE");
+  EXPECT_EQ(stale.Plan.PlanId, "pl-1");
+
+  Problem problem;
+  problem.Code = "SERVICE_BUSY";
+  problem.RequestId = "r-1";
+  problem.Status = 409;
+  problem.Title = "Conflict";
+  problem.Type = "about:blank";
+  problem.Details = *ParseJSON(R"({"x":1})");
+  ServiceTeardownConflict conflict;
+  conflict.Code = ServiceTeardownConflictCode::kPLANSTALE;
+  conflict.Status = 409;
+  conflict.Detail = "stale";
+  conflict.Plan.PlanId = "pl-2";
+  conflict.Plan.Projects = List<ServiceTeardownPlanProjects>::Empty();
+
+  ServiceTeardownRefusal merged;
+  ASSERT_TRUE(merged.FromProblem(problem));
+  EXPECT_EQ(merged.MarshalJSON(), *EncodeJSONBody(problem));
+  ASSERT_TRUE(merged.MergeServiceTeardownConflict(conflict));
+  EXPECT_EQ(merged.MarshalJSON(),
+            R"({"code":"PLAN_STALE","detail":"stale","details":{"x":1},"plan":{"blocked":false,"count":0,)"
+            R"("finalSnapshots":0,"planId":"pl-2","projects":[],"service":""},"requestId":"r-1","status":409,)"
+            R"("title":"Conflict","type":"about:blank"})");
+  EXPECT_TRUE(merged.AsProblem());
+  EXPECT_EQ(merged.AsServiceTeardownConflict().value.Plan.PlanId, "pl-2");
+
+  // Merging into nothing merges into an empty object; into bytes that are not
+  // JSON it fails and leaves nothing held.
+  ServiceTeardownRefusal fresh;
+  ASSERT_TRUE(fresh.MergeProblem(problem));
+  EXPECT_EQ(fresh.MarshalJSON(), *EncodeJSONBody(problem));
+  ServiceTeardownRefusal broken;
+  broken.UnmarshalJSON("{oops");
+  EXPECT_FALSE(broken.MergeProblem(problem));
+  EXPECT_EQ(broken.MarshalJSON(), "null");
+
+  // A record as a member: its held bytes are written as they are.
+  ServiceTeardownRefusal member;
+  member.UnmarshalJSON(R"({"z":1,"a":[true]})");
+  EXPECT_EQ(*EncodeJSONBody(member), R"({"z":1,"a":[true]})");
+  EXPECT_EQ(*EncodeJSONBody(ServiceTeardownRefusal{}), "null");
 }
 
 // Records as the platform sends them: values outside an enumeration pass,

@@ -1,6 +1,7 @@
 #include "tools/apigen/emitter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -128,16 +129,33 @@ std::string BuilderDecl(const Operation& op, const Variant& v) {
   return fmt::format("base::Result<base::http::Request> New{}Request{}(std::string_view server{})", op.id, v.suffix, DeclArgs(op, v));
 }
 
+std::string Guard(std::string_view file) {
+  std::string guard = "VELMORA_API_GEN_";
+  for (char c : file) guard += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+  return guard + "_";
+}
+
 class Emitter {
  public:
-  Emitter(const Api& api, int shards) : api_(api), shards_(std::max(shards, 1)) {}
+  Emitter(const Api& api, int shards) : api_(api), shards_(std::max(shards, 1)) {
+    for (const auto& r : api_.records) owner_[r.name] = r.file;
+    for (const auto& e : api_.enums) owner_[e.name] = e.file;
+    for (const auto& u : api_.unions) owner_[u.name] = u.file;
+    for (const auto& a : api_.aliases) {
+      owner_[a.name] = a.file;
+      aliases_[a.name] = &a;
+    }
+    AreaGroups();
+  }
 
   std::map<std::string, std::string> Run() {
-    files_["models.gen.h"] = ModelsHeader();
+    files_["declarations.gen.h"] = DeclarationsHeader();
+    files_["models.gen.h"] = ModelsUmbrella();
     files_["client.gen.h"] = ClientHeader();
     files_["api.gen.h"] = Umbrella();
     files_["operations.gen.cpp"] = OperationIndex();
     for (const auto& area : api_.files) {
+      files_[area + ".models.gen.h"] = AreaModelsHeader(area);
       files_[area + ".gen.h"] = AreaHeader(area);
       ModelShards(area);
       OperationShards(area);
@@ -146,18 +164,85 @@ class Emitter {
   }
 
  private:
-  // Records and aliases in an order where a type stands before the records
-  // that hold it (cycles, only possible through lists and maps, are cut).
-  std::vector<std::string> TypeOrder() {
-    std::map<std::string, std::vector<std::string>> deps;
+  // The records, enumerations and unions a type needs complete, looking
+  // through aliases (an alias is only a name for its type).
+  void Needs(const Type& t, std::set<std::string>& out, int depth = 0) const {
+    if (t.kind == Type::Kind::kNamed) {
+      auto a = aliases_.find(t.name);
+      if (a == aliases_.end()) {
+        out.insert(t.name);
+      } else if (depth < 64) {
+        Needs(a->second->type, out, depth + 1);
+      }
+    }
+    if (t.elem) Needs(*t.elem, out, depth);
+  }
+
+  // The areas whose model headers the models of `area` need.
+  std::set<std::string> ModelDeps(const std::string& area) const {
+    std::set<std::string> names;
+    for (const auto& r : api_.records) {
+      if (r.file != area) continue;
+      for (const auto& f : r.fields) Needs(f.type, names);
+    }
+    for (const auto& u : api_.unions) {
+      if (u.file == area) names.insert(u.variants.begin(), u.variants.end());
+    }
+    return Areas(names);
+  }
+
+  std::set<std::string> Areas(const std::set<std::string>& names) const {
+    std::set<std::string> out;
+    for (const auto& n : names) {
+      if (auto it = owner_.find(n); it != owner_.end()) out.insert(it->second);
+    }
+    return out;
+  }
+
+  // Areas whose models refer to each other in a cycle share one header: the
+  // group's first area holds the models of all, the others include it.
+  void AreaGroups() {
+    const auto& areas = api_.files;
+    std::map<std::string, std::set<std::string>> reach;
+    for (const auto& a : areas) {
+      reach[a] = ModelDeps(a);
+      reach[a].erase(a);
+    }
+    for (const auto& k : areas) {
+      for (const auto& i : areas) {
+        if (!reach[i].count(k)) continue;
+        reach[i].insert(reach[k].begin(), reach[k].end());
+      }
+    }
+    for (const auto& a : areas) {
+      group_of_[a] = a;
+      for (const auto& b : areas) {
+        if (b < group_of_[a] && reach[a].count(b) && reach[b].count(a)) group_of_[a] = b;
+      }
+    }
+  }
+
+  std::set<std::string> GroupMembers(const std::string& lead) const {
+    std::set<std::string> out;
+    for (const auto& [area, g] : group_of_) {
+      if (g == lead) out.insert(area);
+    }
+    return out;
+  }
+
+  // Records and unions of `areas` in an order where a type stands before the
+  // records that hold it (cycles, only possible through lists and maps, are
+  // cut). Unions need no other type complete.
+  std::vector<std::string> TypeOrder(const std::set<std::string>& areas) {
+    std::map<std::string, std::set<std::string>> deps;
     std::vector<std::string> names;
     for (const auto& r : api_.records) {
+      if (!areas.count(r.file)) continue;
       names.push_back(r.name);
-      for (const auto& f : r.fields) CollectNames(f.type, deps[r.name]);
+      for (const auto& f : r.fields) Needs(f.type, deps[r.name]);
     }
-    for (const auto& a : api_.aliases) {
-      names.push_back(a.name);
-      CollectNames(a.type, deps[a.name]);
+    for (const auto& u : api_.unions) {
+      if (areas.count(u.file)) names.push_back(u.name);
     }
     std::sort(names.begin(), names.end());
     std::set<std::string> known(names.begin(), names.end());
@@ -166,9 +251,7 @@ class Emitter {
     std::function<void(const std::string&)> visit = [&](const std::string& n) {
       if (!known.count(n) || state[n] != 0) return;
       state[n] = 1;
-      auto d = deps[n];
-      std::sort(d.begin(), d.end());
-      for (const auto& m : d) visit(m);
+      for (const auto& m : deps[n]) visit(m);
       state[n] = 2;
       order.push_back(n);
     };
@@ -176,65 +259,172 @@ class Emitter {
     return order;
   }
 
-  std::string ModelsHeader() {
+  // Aliases in an order where an alias stands after the aliases it names.
+  std::vector<const Alias*> AliasOrder() {
+    std::vector<const Alias*> order;
+    std::set<std::string> done;
+    std::function<void(const Alias&, int)> visit = [&](const Alias& a, int depth) {
+      if (done.count(a.name) || depth > 64) return;
+      std::vector<std::string> names;
+      CollectNames(a.type, names);
+      for (const auto& n : names) {
+        if (auto it = aliases_.find(n); it != aliases_.end()) visit(*it->second, depth + 1);
+      }
+      if (done.insert(a.name).second) order.push_back(&a);
+    };
+    std::vector<const Alias*> sorted;
+    for (const auto& a : api_.aliases) sorted.push_back(&a);
+    std::sort(sorted.begin(), sorted.end(), [](const Alias* x, const Alias* y) { return x->name < y->name; });
+    for (const Alias* a : sorted) visit(*a, 0);
+    return order;
+  }
+
+  std::string DeclarationsHeader() {
     std::string o = Banner(AllFiles(api_));
     o += R"(//
-// The records, enumerations and named types of the API, with their JSON
-// encoders and decoders (EncodeJSON / DecodeJSON, found by argument-dependent
-// lookup). Records are plain structs: required members as values, optional
-// ones as std::optional; members in the alphabetical order of their keys.
-#ifndef VELMORA_API_GEN_MODELS_GEN_H_
-#define VELMORA_API_GEN_MODELS_GEN_H_
+// Every name of the generated client declared, none defined: the records,
+// enumerations and unions of the models, the <Op>Params and <Op>Response
+// records of the operations, and the named types (aliases) spelled out. The
+// client's interface needs no more; each area's header defines its own.
+#ifndef VELMORA_API_GEN_DECLARATIONS_GEN_H_
+#define VELMORA_API_GEN_DECLARATIONS_GEN_H_
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "api/gen/json.h"
 #include "api/gen/types.h"
-#include "base/error.h"
 
 namespace gen {
 
 )";
-    for (const auto& r : api_.records) o += fmt::format("struct {};\n", r.name);
+    std::vector<std::string> names;
+    for (const auto& r : api_.records) names.push_back(r.name);
+    for (const auto& e : api_.enums) names.push_back(e.name);
+    for (const auto& u : api_.unions) names.push_back(u.name);
+    std::sort(names.begin(), names.end());
+    for (const auto& n : names) o += fmt::format("struct {};\n", n);
     o += "\n";
-    for (const auto& e : api_.enums) {
-      o += fmt::format("// Enumeration of {}.yaml; values:", e.file);
-      for (const auto& v : e.values) o += " " + (e.is_int ? v : Lit(v));
-      o += fmt::format(".\nstruct {} : ::gen::{} {{\n", e.name, e.is_int ? "Int64Enum" : "StringEnum");
-      o += fmt::format("  using ::gen::{0}::{0};\n", e.is_int ? "Int64Enum" : "StringEnum");
-      for (std::size_t i = 0; i < e.values.size(); ++i) {
-        if (e.is_int) {
-          o += fmt::format("  static constexpr std::int64_t {} = {};\n", e.constants[i], e.values[i]);
-        } else {
-          o += fmt::format("  static constexpr std::string_view {} = {};\n", e.constants[i], Lit(e.values[i]));
-        }
+    for (const auto& op : api_.operations) {
+      if (!op.params.empty()) o += fmt::format("struct {}Params;\n", op.id);
+      o += fmt::format("struct {}Response;\n", op.id);
+    }
+    o += "\n";
+    for (const Alias* a : AliasOrder()) {
+      o += fmt::format("// Named type of {}.yaml.\nusing {} = {};\n", a->file, a->name, BaseType(a->type));
+    }
+    o += "\n}  // namespace gen\n\n#endif  // VELMORA_API_GEN_DECLARATIONS_GEN_H_\n";
+    return o;
+  }
+
+  std::string ModelsUmbrella() {
+    std::string o = Banner(AllFiles(api_));
+    o += "// The models of every area.\n#ifndef VELMORA_API_GEN_MODELS_GEN_H_\n#define VELMORA_API_GEN_MODELS_GEN_H_\n\n";
+    o += "#include \"api/gen/declarations.gen.h\"\n";
+    for (const auto& area : api_.files) o += fmt::format("#include \"api/gen/{}.models.gen.h\"\n", area);
+    o += "\n#endif  // VELMORA_API_GEN_MODELS_GEN_H_\n";
+    return o;
+  }
+
+  std::string EnumDecl(const Enum& e) {
+    std::string o = fmt::format("// Enumeration of {}.yaml; values:", e.file);
+    for (const auto& v : e.values) o += " " + (e.is_int ? v : Lit(v));
+    o += fmt::format(".\nstruct {} : ::gen::{} {{\n", e.name, e.is_int ? "Int64Enum" : "StringEnum");
+    o += fmt::format("  using ::gen::{0}::{0};\n", e.is_int ? "Int64Enum" : "StringEnum");
+    for (std::size_t i = 0; i < e.values.size(); ++i) {
+      if (e.is_int) {
+        o += fmt::format("  static constexpr std::int64_t {} = {};\n", e.constants[i], e.values[i]);
+      } else {
+        o += fmt::format("  static constexpr std::string_view {} = {};\n", e.constants[i], Lit(e.values[i]));
       }
-      o += "  // True when the value is one of the allowed values, byte for byte.\n  bool Valid() const;\n};\n\n";
+    }
+    o += "  // True when the value is one of the allowed values, byte for byte.\n  bool Valid() const;\n};\n\n";
+    return o;
+  }
+
+  std::string RecordDecl(const Record& r) {
+    std::string o = fmt::format("// Record of {}.yaml.\nstruct {} {{\n", r.file, r.name);
+    for (const auto& f : r.fields) {
+      std::string note = f.required ? ", required" : "";
+      if (f.nullable) note += ", nullable: always written, null when unset";
+      o += fmt::format("  {} {}{{}};  // {}{}\n", Optional(f.type, f.required && !f.nullable), f.name, Lit(f.key), note);
+    }
+    o += fmt::format("\n  bool operator==(const ::gen::{}&) const = default;\n}};\n\n", r.name);
+    return o;
+  }
+
+  std::string UnionDecl(const Union& u) {
+    std::string o = fmt::format("// Union of {}.yaml: one of", u.file);
+    for (std::size_t i = 0; i < u.variants.size(); ++i) o += (i == 0 ? " " : i + 1 == u.variants.size() ? " or " : ", ") + u.variants[i];
+    o += R"(, with no
+// discriminator. It holds the JSON as received and never decodes it by
+// itself: As<Variant> reads the held bytes as that variant (the record as far
+// as it was filled, and the decoding error), From<Variant> replaces them with
+// the variant's encoding, Merge<Variant> merges that encoding into them.
+)";
+    o += fmt::format("struct {} : ::gen::JSONUnion {{\n", u.name);
+    for (const auto& v : u.variants) {
+      o += fmt::format("  ::gen::UnionAs<::gen::{0}> As{0}() const;\n", v);
+      o += fmt::format("  base::Status From{0}(const ::gen::{0}& v);\n", v);
+      o += fmt::format("  base::Status Merge{0}(const ::gen::{0}& v);\n", v);
+    }
+    o += fmt::format("\n  bool operator==(const ::gen::{}&) const = default;\n}};\n\n", u.name);
+    return o;
+  }
+
+  std::string AreaModelsHeader(const std::string& area) {
+    const std::string file = area + ".models.gen.h";
+    const std::string guard = Guard(file);
+    std::string o = Banner("api/openapi/" + area + ".yaml");
+    const std::string& lead = group_of_.at(area);
+    if (lead != area) {
+      o += fmt::format("// The models of this area refer to those of {0}.yaml and back: both are in\n// {0}.models.gen.h.\n", lead);
+      o += fmt::format("#ifndef {0}\n#define {0}\n\n#include \"api/gen/{1}.models.gen.h\"\n\n#endif  // {0}\n", guard, lead);
+      return o;
+    }
+    std::set<std::string> members = GroupMembers(area);
+    o += R"(//
+// The records, enumerations and unions of this area, with their JSON
+// encoders and decoders (EncodeJSON / DecodeJSON, found by argument-dependent
+// lookup). Records are plain structs: required members as values, optional
+// ones as std::optional; members in the alphabetical order of their keys.
+)";
+    if (members.size() > 1) {
+      o += "// The models of the areas";
+      for (const auto& m : members) o += " " + m;
+      o += " refer to each other; they are all here.\n";
+    }
+    o += fmt::format("#ifndef {0}\n#define {0}\n\n", guard);
+    o += "#include <cstdint>\n#include <optional>\n#include <string>\n#include <string_view>\n\n";
+    o += "#include \"api/gen/declarations.gen.h\"\n#include \"api/gen/json.h\"\n#include \"api/gen/types.h\"\n#include \"base/error.h\"\n";
+    std::set<std::string> deps;
+    for (const auto& m : members) {
+      for (const auto& d : ModelDeps(m)) {
+        if (!members.count(d)) deps.insert(d);
+      }
+    }
+    for (const auto& d : deps) o += fmt::format("#include \"api/gen/{}.models.gen.h\"\n", d);
+    o += "\nnamespace gen {\n\n";
+    for (const auto& e : api_.enums) {
+      if (members.count(e.file)) o += EnumDecl(e);
     }
     std::map<std::string, const Record*> records;
     for (const auto& r : api_.records) records[r.name] = &r;
-    std::map<std::string, const Alias*> aliases;
-    for (const auto& a : api_.aliases) aliases[a.name] = &a;
-    for (const auto& name : TypeOrder()) {
-      if (auto a = aliases.find(name); a != aliases.end()) {
-        o += fmt::format("// Named type of {}.yaml.\nusing {} = {};\n\n", a->second->file, name, BaseType(a->second->type));
-        continue;
+    std::map<std::string, const Union*> unions;
+    for (const auto& u : api_.unions) unions[u.name] = &u;
+    for (const auto& name : TypeOrder(members)) {
+      if (auto u = unions.find(name); u != unions.end()) {
+        o += UnionDecl(*u->second);
+      } else {
+        o += RecordDecl(*records.at(name));
       }
-      const Record& r = *records[name];
-      o += fmt::format("// Record of {}.yaml.\nstruct {} {{\n", r.file, r.name);
-      for (const auto& f : r.fields) {
-        o += fmt::format("  {} {}{{}};  // {}{}\n", Optional(f.type, f.required), f.name, Lit(f.key), f.required ? ", required" : "");
-      }
-      o += fmt::format("\n  bool operator==(const ::gen::{}&) const = default;\n}};\n\n", r.name);
     }
     for (const auto& r : api_.records) {
+      if (!members.count(r.file)) continue;
       o += fmt::format("base::Status EncodeJSON(::gen::JSONWriter& w, const ::gen::{}& v);\n", r.name);
       o += fmt::format("base::Status DecodeJSON(const ::gen::JSONValue& v, ::gen::{}& out, std::string_view where);\n", r.name);
     }
-    o += "\n}  // namespace gen\n\n#endif  // VELMORA_API_GEN_MODELS_GEN_H_\n";
+    o += fmt::format("\n}}  // namespace gen\n\n#endif  // {}\n", guard);
     return o;
   }
 
@@ -253,10 +443,11 @@ namespace gen {
   void ModelShards(const std::string& area) {
     auto records = Split(api_.records, area);
     auto enums = Split(api_.enums, area);
+    auto unions = Split(api_.unions, area);
     for (int k = 0; k < shards_; ++k) {
       std::string o = Banner("api/openapi/" + area + ".yaml");
-      o += fmt::format("// Part {} of {} of the JSON codecs and enumeration checks of this area.\n", k + 1, shards_);
-      o += "#include \"api/gen/models.gen.h\"\n\nnamespace gen {\n";
+      o += fmt::format("// Part {} of {} of the JSON codecs, unions and enumeration checks of this area.\n", k + 1, shards_);
+      o += fmt::format("#include \"api/gen/{}.models.gen.h\"\n\nnamespace gen {{\n", area);
       for (const Enum* e : enums[static_cast<std::size_t>(k)]) {
         o += fmt::format("\nbool {}::Valid() const {{\n  return ", e->name);
         for (std::size_t i = 0; i < e->constants.size(); ++i) {
@@ -265,10 +456,21 @@ namespace gen {
         }
         o += ";\n}\n";
       }
+      for (const Union* u : unions[static_cast<std::size_t>(k)]) o += UnionMethods(*u);
       for (const Record* r : records[static_cast<std::size_t>(k)]) o += RecordCodec(*r);
       o += "\n}  // namespace gen\n";
       files_[fmt::format("{}.models.{}.gen.cpp", area, k)] = o;
     }
+  }
+
+  std::string UnionMethods(const Union& u) {
+    std::string o;
+    for (const auto& v : u.variants) {
+      o += fmt::format("\n::gen::UnionAs<::gen::{1}> {0}::As{1}() const {{ return DecodeAs<::gen::{1}>(); }}\n", u.name, v);
+      o += fmt::format("base::Status {0}::From{1}(const ::gen::{1}& v) {{ return EncodeFrom(v); }}\n", u.name, v);
+      o += fmt::format("base::Status {0}::Merge{1}(const ::gen::{1}& v) {{ return MergeFrom(v); }}\n", u.name, v);
+    }
+    return o;
   }
 
   std::string RecordCodec(const Record& r) {
@@ -276,7 +478,10 @@ namespace gen {
     if (r.fields.empty()) o += "  (void)v;\n";
     o += "  w.BeginObject();\n";
     for (const auto& f : r.fields) {
-      if (f.required) {
+      if (f.nullable) {
+        o += fmt::format("  w.Key({1});\n  if (v.{0}) {{\n    if (auto s = ::gen::EncodeJSON(w, *v.{0}); !s) return s;\n  }} else {{\n    w.Null();\n  }}\n",
+                         f.name, Lit(f.key));
+      } else if (f.required) {
         o += fmt::format("  w.Key({});\n  if (auto s = ::gen::EncodeJSON(w, v.{}); !s) return s;\n", Lit(f.key), f.name);
       } else {
         o += fmt::format("  if (v.{0}) {{\n    w.Key({1});\n    if (auto s = ::gen::EncodeJSON(w, *v.{0}); !s) return s;\n  }}\n", f.name, Lit(f.key));
@@ -304,7 +509,9 @@ namespace gen {
 // `ClientWithResponses` (the raw methods, forwarded, plus one
 // <Op>...WithResponse method per raw method). Methods are const: a client is
 // only read after construction, and may be shared by concurrent calls as far
-// as its sender and editors allow.
+// as its sender and editors allow. Only declarations of the models are needed
+// here; calling a typed method needs the header of its area (or
+// api/gen/client.h, which has every area).
 #ifndef VELMORA_API_GEN_CLIENT_GEN_H_
 #define VELMORA_API_GEN_CLIENT_GEN_H_
 
@@ -314,7 +521,7 @@ namespace gen {
 #include <string_view>
 #include <vector>
 
-#include "api/gen/models.gen.h"
+#include "api/gen/declarations.gen.h"
 #include "api/gen/runtime.h"
 #include "api/gen/types.h"
 #include "base/context.h"
@@ -324,11 +531,7 @@ namespace gen {
 namespace gen {
 
 )";
-    for (const auto& op : api_.operations) {
-      if (!op.params.empty()) o += fmt::format("struct {}Params;\n", op.id);
-      o += fmt::format("struct {}Response;\n", op.id);
-    }
-    o += "\nclass ClientInterface {\n public:\n  virtual ~ClientInterface() = default;\n";
+    o += "class ClientInterface {\n public:\n  virtual ~ClientInterface() = default;\n";
     for (const auto& op : api_.operations) {
       for (const auto& v : Variants(op)) o += "  virtual " + RawDecl(op, v, "", true) + " = 0;\n";
     }
@@ -398,8 +601,7 @@ class ClientWithResponses : public ::gen::ClientInterface {
   }
 
   std::string AreaHeader(const std::string& area) {
-    std::string guard = "VELMORA_API_GEN_" + area + "_GEN_H_";
-    std::transform(guard.begin(), guard.end(), guard.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    std::string guard = Guard(area + ".gen.h");
     std::string o = Banner("api/openapi/" + area + ".yaml");
     o += R"(//
 // The operations of this area: for each, its <Op>Params record (when it has
@@ -414,14 +616,24 @@ class ClientWithResponses : public ::gen::ClientInterface {
 #include <string>
 #include <string_view>
 
-#include "api/gen/models.gen.h"
+#include "api/gen/declarations.gen.h"
 #include "api/gen/runtime.h"
 #include "api/gen/types.h"
 #include "base/error.h"
 #include "base/http/http.h"
-
-namespace gen {
 )";
+    std::set<std::string> names;
+    for (const auto& op : api_.operations) {
+      if (op.file != area) continue;
+      for (const auto& p : op.path_params) Needs(p.type, names);
+      for (const auto& p : op.params) Needs(p.type, names);
+      if (op.body == BodyKind::kJSON || op.body == BodyKind::kForm) Needs(op.body_type, names);
+      for (const auto& r : op.responses) Needs(r.type, names);
+    }
+    std::set<std::string> deps = Areas(names);
+    deps.insert(area);
+    for (const auto& d : deps) o += fmt::format("#include \"api/gen/{}.models.gen.h\"\n", d);
+    o += "\nnamespace gen {\n";
     for (const auto& op : api_.operations) {
       if (op.file != area) continue;
       o += fmt::format("\n// {}: {} {}\n", op.id, op.method, op.path);
@@ -573,6 +785,9 @@ namespace gen {
 
   const Api& api_;
   int shards_;
+  std::map<std::string, std::string> owner_;         // type name -> area
+  std::map<std::string, const Alias*> aliases_;      // by name
+  std::map<std::string, std::string> group_of_;      // area -> first area of its group
   std::map<std::string, std::string> files_;
 };
 

@@ -29,12 +29,106 @@ TEST(Emitter, WritesTheFixedSetOfFilesEachWithItsBanner) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{
                        "api.gen.h", "area.gen.h", "area.models.0.gen.cpp", "area.models.1.gen.cpp",
-                       "area.models.2.gen.cpp", "area.ops.0.gen.cpp", "area.ops.1.gen.cpp", "area.ops.2.gen.cpp",
-                       "client.gen.h", "models.gen.h", "operations.gen.cpp"}));
+                       "area.models.2.gen.cpp", "area.models.gen.h", "area.ops.0.gen.cpp", "area.ops.1.gen.cpp",
+                       "area.ops.2.gen.cpp", "client.gen.h", "declarations.gen.h", "models.gen.h",
+                       "operations.gen.cpp"}));
   // Two operations over three shards: the first two hold one each.
   EXPECT_NE(files["area.ops.0.gen.cpp"].find("NewGetARequest"), std::string::npos);
   EXPECT_NE(files["area.ops.1.gen.cpp"].find("NewGetBRequest"), std::string::npos);
   EXPECT_EQ(files["area.ops.2.gen.cpp"].find("Request("), std::string::npos);
+}
+
+std::string Doc(std::string_view paths, std::string_view schemas) {
+  return "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths:" + std::string(paths) + "\ncomponents:\n  schemas:\n" +
+         std::string(schemas);
+}
+
+bool Has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// Each area's models include the model headers of the areas they name and
+// no others; areas that name each other share the header of the first.
+TEST(Emitter, ModelHeadersIncludeOnlyTheAreasTheyReferTo) {
+  auto api = LoadApi({
+      {"base.yaml", Doc(" {}", "    Owner: {type: object, properties: {id: {type: string}}}\n"
+                                "    Labels: {type: object, additionalProperties: {$ref: '#/components/schemas/Owner'}}\n")},
+      {"disks.yaml", Doc(" {}", "    Disk: {type: object, properties: {labels: {$ref: 'base.yaml#/components/schemas/Labels'}}}\n")},
+      {"left.yaml", Doc(" {}", "    L: {type: object, properties: {r: {type: array, items: {$ref: 'right.yaml#/components/schemas/R'}}}}\n")},
+      {"right.yaml", Doc(" {}", "    R: {type: object, properties: {l: {type: array, items: {$ref: 'left.yaml#/components/schemas/L'}},"
+                                " owner: {$ref: 'base.yaml#/components/schemas/Owner'}}}\n")},
+      {"vms.yaml", Doc(R"(
+  /vms/{id}:
+    get:
+      operationId: GetVM
+      parameters: [{name: id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {$ref: "disks.yaml#/components/schemas/Disk"}}}})",
+                       "    VM: {type: object, properties: {name: {type: string}}}\n")},
+  });
+  ASSERT_TRUE(api) << api.error().Text();
+  auto files = Emit(*api, 1);
+  struct Case { const char* file; std::vector<const char*> includes, excludes; } cases[] = {
+      {"base.models.gen.h", {"declarations.gen.h"}, {"disks.models", "left.models", "right.models", "vms.models"}},
+      {"disks.models.gen.h", {"base.models.gen.h"}, {"left.models", "right.models", "vms.models"}},
+      {"left.models.gen.h", {"base.models.gen.h"}, {"right.models", "disks.models"}},
+      {"right.models.gen.h", {"left.models.gen.h"}, {"base.models", "disks.models"}},
+      {"vms.models.gen.h", {"declarations.gen.h"}, {"base.models", "disks.models"}},
+      {"vms.gen.h", {"vms.models.gen.h", "disks.models.gen.h"}, {"base.models", "left.models", "client.gen.h"}},
+      {"vms.ops.0.gen.cpp", {"client.gen.h", "vms.gen.h"}, {"models.gen.h\""}},
+      {"client.gen.h", {"declarations.gen.h"}, {"models.gen.h", "vms.gen.h"}},
+      {"declarations.gen.h", {"struct Disk;", "struct GetVMResponse;", "using Labels = ::gen::Map<::gen::Owner>;"}, {"#include \"api/gen/base"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(files.count(c.file)) << c.file;
+    for (const char* part : c.includes) EXPECT_TRUE(Has(files[c.file], part)) << c.file << " lacks " << part;
+    for (const char* part : c.excludes) EXPECT_FALSE(Has(files[c.file], part)) << c.file << " has " << part;
+  }
+  // Both records of the cycle are defined once, in the first area's header.
+  EXPECT_TRUE(Has(files["left.models.gen.h"], "struct R {"));
+  EXPECT_TRUE(Has(files["left.models.gen.h"], "struct L {"));
+  EXPECT_FALSE(Has(files["right.models.gen.h"], "struct R {"));
+}
+
+TEST(Emitter, NullableKeysAreOptionalAndAlwaysWritten) {
+  auto api = LoadApi({{"q.yaml", Doc(" {}", R"(
+    Quota:
+      type: object
+      required: [limit]
+      properties:
+        limit: {type: integer, format: int64, nullable: true}
+        note: {type: string}
+        since: {type: string, format: date-time, nullable: true}
+)")}});
+  ASSERT_TRUE(api) << api.error().Text();
+  auto files = Emit(*api, 1);
+  const std::string& header = files["q.models.gen.h"];
+  const std::string& codec = files["q.models.0.gen.cpp"];
+  for (const char* part : {"std::optional<std::int64_t> Limit{};", "std::optional<std::string> Note{};",
+                           "std::optional<::gen::Time> Since{};"}) {
+    EXPECT_TRUE(Has(header, part)) << part;
+  }
+  EXPECT_TRUE(Has(codec, "  w.Key(\"limit\");\n  if (v.Limit) {\n    if (auto s = ::gen::EncodeJSON(w, *v.Limit); !s) return s;\n  } else {\n    w.Null();\n  }\n"));
+  EXPECT_TRUE(Has(codec, "  if (v.Note) {\n    w.Key(\"note\");"));
+  EXPECT_TRUE(Has(codec, "  w.Key(\"since\");\n  if (v.Since) {"));
+}
+
+TEST(Emitter, UnionsHoldRawJSONWithMethodsPerVariant) {
+  auto api = LoadApi({{"u.yaml", Doc(" {}", R"(
+    A: {type: object, properties: {a: {type: string}}}
+    B: {type: object, properties: {b: {type: string}}}
+    Either: {oneOf: [{$ref: "#/components/schemas/A"}, {$ref: "#/components/schemas/B"}]}
+    Holder: {type: object, properties: {either: {$ref: "#/components/schemas/Either"}}}
+)")}});
+  ASSERT_TRUE(api) << api.error().Text();
+  auto files = Emit(*api, 1);
+  const std::string& header = files["u.models.gen.h"];
+  for (const char* part : {"struct Either : ::gen::JSONUnion {", "::gen::UnionAs<::gen::A> AsA() const;",
+                           "base::Status FromB(const ::gen::B& v);", "base::Status MergeA(const ::gen::A& v);",
+                           "std::optional<::gen::Either> Either{};"}) {
+    EXPECT_TRUE(Has(header, part)) << part;
+  }
+  EXPECT_LT(header.find("struct Either :"), header.find("struct Holder {"));
+  EXPECT_TRUE(Has(files["u.models.0.gen.cpp"], "::gen::UnionAs<::gen::B> Either::AsB() const { return DecodeAs<::gen::B>(); }"));
+  EXPECT_TRUE(Has(files["declarations.gen.h"], "struct Either;"));
 }
 
 }  // namespace

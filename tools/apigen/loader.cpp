@@ -38,7 +38,8 @@ const std::set<std::string> kSchemaKeys = {
     "type", "format", "properties", "required", "items", "additionalProperties", "enum", "$ref", "description",
     "example", "default", "nullable", "readOnly", "writeOnly", "minimum", "maximum", "exclusiveMinimum",
     "exclusiveMaximum", "minLength", "maxLength", "pattern", "minItems", "maxItems", "uniqueItems", "title",
-    "deprecated", "x-type-name", "x-field-name", "x-enum-names", "multipleOf", "minProperties", "maxProperties"};
+    "deprecated", "x-type-name", "x-field-name", "x-enum-names", "multipleOf", "minProperties", "maxProperties",
+    "oneOf"};
 
 class Loader {
  public:
@@ -48,6 +49,9 @@ class Loader {
     std::string area = file.substr(0, file.size() - 5);
     if (area.empty() || !std::all_of(area.begin(), area.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; })) {
       Fail(fmt::format("{}: a description file is named with lower-case letters, digits and '_'", file));
+    }
+    for (const char* reserved : {"api", "client", "declarations", "models", "operations"}) {
+      if (area == reserved) Fail(fmt::format("{}: the name {:?} is taken by a file of the generated client", file, area));
     }
     const YAML::Node root = YAML::Load(source.text);
     if (!root.IsMap()) Fail(fmt::format("{}: not a YAML mapping", file));
@@ -188,6 +192,7 @@ class Loader {
       own_name = Str(s["x-type-name"]);
       if (UpperCamel(own_name) != own_name) Fail(fmt::format("{}: x-type-name {:?} is not UpperCamelCase", where, own_name));
     }
+    if (s["oneOf"]) return ConvertUnion(file, s, type, own_name, where);
     if (s["enum"]) return ConvertEnum(file, s, type, format, own_name, where);
     if (s["x-enum-names"]) Fail(fmt::format("{}: x-enum-names without enum", where));
     if (type == "string") {
@@ -283,6 +288,35 @@ class Loader {
     return Named(name);
   }
 
+  // A oneOf of records without discriminator: every variant a $ref into
+  // components/schemas, nothing else beside it but documentation.
+  Type ConvertUnion(const std::string& file, const YAML::Node& s, const std::string& type, const std::string& name,
+                    const std::string& where) {
+    for (const char* other : {"properties", "items", "additionalProperties", "enum", "x-enum-names", "nullable"}) {
+      if (s[other]) Fail(fmt::format("{}: a oneOf has no {:?} beside it", where, other));
+    }
+    if (!type.empty() && type != "object") Fail(fmt::format("{}: a oneOf is of type object or of no type", where));
+    YAML::Node variants = s["oneOf"];
+    if (!variants.IsSequence() || variants.size() < 2) Fail(fmt::format("{}: 'oneOf' must list at least two schemas", where));
+    Union u;
+    u.name = name;
+    u.file = Area(file);
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      std::string vwhere = fmt::format("{}.oneOf[{}]", where, i);
+      const YAML::Node v = variants[i];
+      if (!v.IsMap() || !v["$ref"] || v.size() != 1) Fail(fmt::format("{}: a oneOf variant is a lone $ref", vwhere));
+      Type t = Convert(file, v, name, vwhere);
+      if (std::find(u.variants.begin(), u.variants.end(), t.name) != u.variants.end()) {
+        Fail(fmt::format("{}: variant {} is listed twice", vwhere, t.name));
+      }
+      u.variants.push_back(t.name);
+      union_checks_.push_back({t.name, vwhere});
+    }
+    Claim(name, where);
+    api_.unions.push_back(std::move(u));
+    return Named(name);
+  }
+
   // Children of an inline record are named from the path that leads to it
   // (`path_name`), not from its x-type-name.
   Type ConvertRecord(const std::string& file, const YAML::Node& s, const std::string& name, const std::string& path_name,
@@ -306,6 +340,12 @@ class Loader {
       if (!field_names.insert(f.name).second) Fail(fmt::format("{}.{}: field name {} is taken twice; give x-field-name", where, key, f.name));
       f.type = Convert(file, it->second, path_name + UpperCamel(key), fmt::format("{}.{}", where, key));
       f.required = required.erase(key) > 0;
+      if (YAML::Node n = Sub(it->second, "nullable")) {
+        if (!n.IsScalar() || (n.Scalar() != "true" && n.Scalar() != "false")) {
+          Fail(fmt::format("{}.{}: 'nullable' is true or false", where, key));
+        }
+        f.nullable = n.Scalar() == "true";
+      }
       rec.fields.push_back(std::move(f));
     }
     if (!required.empty()) Fail(fmt::format("{}: required key {:?} is not a property", where, *required.begin()));
@@ -498,6 +538,10 @@ class Loader {
 
   // Checks that need every type loaded.
   void Finish() {
+    for (const auto& [name, where] : union_checks_) {
+      bool record = std::any_of(api_.records.begin(), api_.records.end(), [&](const Record& r) { return r.name == name; });
+      if (!record) Fail(fmt::format("{}: a oneOf variant is a record (an object schema with properties)", where));
+    }
     for (const auto& [name, where] : form_checks_) {
       auto rec = std::find_if(api_.records.begin(), api_.records.end(), [&](const Record& r) { return r.name == name; });
       if (rec == api_.records.end()) Fail(fmt::format("{}: a form body is a record", where));
@@ -517,6 +561,7 @@ class Loader {
   std::map<std::string, std::string> owners_;
   std::map<std::string, std::string> op_ids_;
   std::vector<std::pair<std::string, std::string>> form_checks_;
+  std::vector<std::pair<std::string, std::string>> union_checks_;
   Api api_;
 };
 

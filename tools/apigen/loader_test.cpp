@@ -173,12 +173,80 @@ TEST(Loader, RefusesWhatItCannotGenerate) {
       {"dangling ref", "    X: {$ref: \"#/components/schemas/Nope\"}\n", "no such schema"},
       {"bad name", "    x_thing: {type: string}\n", "UpperCamelCase"},
       {"required without property", "    X: {type: object, required: [b], properties: {a: {type: string}}}\n", "not a property"},
+      {"nullable not a boolean", "    X: {type: object, properties: {a: {type: string, nullable: maybe}}}\n", "true or false"},
+      {"oneOf with a discriminator",
+       "    A: {type: object, properties: {a: {type: string}}}\n    B: {type: object, properties: {b: {type: string}}}\n"
+       "    X: {oneOf: [{$ref: '#/components/schemas/A'}, {$ref: '#/components/schemas/B'}], discriminator: {propertyName: a}}\n",
+       "\"discriminator\" is not supported"},
+      {"oneOf of an inline schema",
+       "    A: {type: object, properties: {a: {type: string}}}\n"
+       "    X: {oneOf: [{$ref: '#/components/schemas/A'}, {type: object, properties: {b: {type: string}}}]}\n",
+       "lone $ref"},
+      {"oneOf of one", "    A: {type: object, properties: {a: {type: string}}}\n    X: {oneOf: [{$ref: '#/components/schemas/A'}]}\n",
+       "at least two"},
+      {"oneOf of a string", "    A: {type: object, properties: {a: {type: string}}}\n    S: {type: string}\n"
+       "    X: {oneOf: [{$ref: '#/components/schemas/A'}, {$ref: '#/components/schemas/S'}]}\n", "is a record"},
+      {"oneOf beside properties",
+       "    A: {type: object, properties: {a: {type: string}}}\n    B: {type: object, properties: {b: {type: string}}}\n"
+       "    X: {oneOf: [{$ref: '#/components/schemas/A'}, {$ref: '#/components/schemas/B'}], properties: {c: {type: string}}}\n",
+       "no \"properties\" beside it"},
+      {"anyOf", "    A: {type: object, properties: {a: {type: string}}}\n    X: {anyOf: [{$ref: '#/components/schemas/A'}]}\n",
+       "not supported"},
   };
   for (const auto& c : cases) {
     std::string doc = "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n" + c.yaml;
     auto api = LoadApi({{"bad.yaml", doc}});
     ASSERT_FALSE(api) << c.what;
     EXPECT_NE(api.error().Text().find(c.error), std::string::npos) << c.what << ": " << api.error().Text();
+  }
+}
+
+TEST(Loader, NullableKeysAndUnions) {
+  std::string doc = R"(
+openapi: 3.0.3
+info: {title: t, version: '1'}
+paths: {}
+components:
+  schemas:
+    Quota:
+      type: object
+      required: [limit, name]
+      properties:
+        limit: {type: integer, format: int64, nullable: true}
+        name: {type: string, nullable: false}
+        owner: {$ref: "#/components/schemas/Owner", nullable: true}
+        since: {type: string, format: date-time, nullable: true}
+    Owner: {type: object, properties: {id: {type: string}}}
+    Refusal:
+      description: either
+      oneOf:
+        - $ref: "#/components/schemas/Quota"
+        - $ref: "#/components/schemas/Owner"
+)";
+  auto api = LoadApi({{"x.yaml", doc}});
+  ASSERT_TRUE(api) << api.error().Text();
+  const Record* quota = FindRecord(*api, "Quota");
+  ASSERT_NE(quota, nullptr);
+  struct Want { const char* key; bool required; bool nullable; } want[] = {
+      {"limit", true, true}, {"name", true, false}, {"owner", false, true}, {"since", false, true}};
+  ASSERT_EQ(quota->fields.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(quota->fields[i].key, want[i].key);
+    EXPECT_EQ(quota->fields[i].required, want[i].required) << want[i].key;
+    EXPECT_EQ(quota->fields[i].nullable, want[i].nullable) << want[i].key;
+  }
+  ASSERT_EQ(api->unions.size(), 1u);
+  EXPECT_EQ(api->unions[0].name, "Refusal");
+  EXPECT_EQ(api->unions[0].file, "x");
+  EXPECT_EQ(api->unions[0].variants, (std::vector<std::string>{"Quota", "Owner"}));
+  EXPECT_TRUE(api->aliases.empty());
+}
+
+TEST(Loader, FileNamesOfTheGeneratedClientAreRefused) {
+  for (const char* name : {"client.yaml", "models.yaml", "declarations.yaml", "api.yaml", "operations.yaml"}) {
+    auto api = LoadApi({{name, "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\n"}});
+    ASSERT_FALSE(api) << name;
+    EXPECT_NE(api.error().Text().find("taken by a file of the generated client"), std::string::npos) << api.error().Text();
   }
 }
 

@@ -1,6 +1,6 @@
 // What the generator knows of the API after reading its descriptions: the
-// types (records, enumerations, aliases) and the operations, each with the
-// description file it came from.
+// types (records, enumerations, unions, aliases) and the operations, each
+// with the description file it came from.
 #ifndef VELMORA_TOOLS_APIGEN_MODEL_H_
 #define VELMORA_TOOLS_APIGEN_MODEL_H_
 
@@ -33,6 +33,9 @@ struct Field {
   std::string name;  // the C++ member
   Type type;
   bool required = false;
+  // `nullable: true`: an optional value whose key is always written (null
+  // when unset), required or not.
+  bool nullable = false;
 };
 
 struct Record {
@@ -46,6 +49,14 @@ struct Enum {
   bool is_int = false;
   std::vector<std::string> values;     // as text; integers in decimal
   std::vector<std::string> constants;  // one per value
+  std::string file;
+};
+
+// A `oneOf` without discriminator: the body kept as raw JSON, read as one of
+// the variant records by the caller's choice.
+struct Union {
+  std::string name;
+  std::vector<std::string> variants;  // record names, in the order listed
   std::string file;
 };
 
@@ -91,6 +102,7 @@ struct Api {
   std::vector<std::string> files;  // area names (file names without ".yaml"), sorted
   std::vector<Record> records;
   std::vector<Enum> enums;
+  std::vector<Union> unions;
   std::vector<Alias> aliases;
   std::vector<Operation> operations;  // by path, then DELETE, GET, PATCH, POST, PUT
 };

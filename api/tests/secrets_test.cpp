@@ -1,0 +1,599 @@
+// What is particular to the secrets operations (api/openapi/secrets.yaml):
+// the query keys and their order, required versus optional body keys, the
+// POST operations named "put" and those sent without a body, which typed
+// field each declared status fills, the seven enumerations, and that no
+// error text the client makes quotes a secret value. Answers come from the
+// fake platform over loopback HTTP.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/gen/client.h"
+#include "api/gen/operation_index.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace gen {
+namespace {
+
+// --- The operations of the area ----------------------------------------------
+
+struct Listed {
+  const char* name;
+  const char* method;
+  const char* path;
+};
+
+constexpr Listed kSecretsOperations[] = {
+    {"ListSecrets", "GET", "/v1/projects/{projectId}/secrets"},
+    {"CreateSecret", "POST", "/v1/projects/{projectId}/secrets"},
+    {"DeleteSecret", "DELETE", "/v1/projects/{projectId}/secrets/{secretId}"},
+    {"GetSecret", "GET", "/v1/projects/{projectId}/secrets/{secretId}"},
+    {"UpdateSecret", "PATCH", "/v1/projects/{projectId}/secrets/{secretId}"},
+    {"RestoreSecret", "POST", "/v1/projects/{projectId}/secrets/{secretId}/restore"},
+    {"RotateSecret", "POST", "/v1/projects/{projectId}/secrets/{secretId}/rotate"},
+    {"DeleteSecretRotation", "DELETE", "/v1/projects/{projectId}/secrets/{secretId}/rotation"},
+    {"GetSecretRotation", "GET", "/v1/projects/{projectId}/secrets/{secretId}/rotation"},
+    {"PutSecretRotation", "POST", "/v1/projects/{projectId}/secrets/{secretId}/rotation"},
+    {"UpdateSecretVersionStage", "POST", "/v1/projects/{projectId}/secrets/{secretId}/stage"},
+    {"GetSecretValue", "GET", "/v1/projects/{projectId}/secrets/{secretId}/value"},
+    {"PutSecretValue", "POST", "/v1/projects/{projectId}/secrets/{secretId}/value"},
+    {"ListSecretVersions", "GET", "/v1/projects/{projectId}/secrets/{secretId}/versions"},
+    {"DeleteSecretVersion", "DELETE", "/v1/projects/{projectId}/secrets/{secretId}/versions/{versionId}"},
+    {"GetSecretVersion", "GET", "/v1/projects/{projectId}/secrets/{secretId}/versions/{versionId}"},
+};
+
+TEST(SecretsOperations, TheAreaHoldsExactlyItsOperations) {
+  std::map<std::string, std::pair<std::string, std::string>> described;
+  for (const auto& op : DescribedOperations()) {
+    if (op.area == "secrets") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
+  }
+  EXPECT_EQ(described.size(), std::size(kSecretsOperations));
+  EXPECT_EQ(described.size(), 16u);
+  for (const auto& want : kSecretsOperations) {
+    auto it = described.find(want.name);
+    ASSERT_NE(it, described.end()) << want.name << " is not in secrets.yaml";
+    EXPECT_EQ(it->second.first, want.method) << want.name;
+    EXPECT_EQ(it->second.second, want.path) << want.name;
+  }
+}
+
+TEST(SecretsOperations, EveryOneIsAPlatformOperation) {
+  // api/openapi/operations.tsv: name, method and path, one operation a line.
+  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
+  std::ifstream in(tsv);
+  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
+  std::map<std::string, std::pair<std::string, std::string>> listed;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string name, method, path;
+    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
+      listed[name] = {method, path};
+    }
+  }
+  for (const auto& want : kSecretsOperations) {
+    auto it = listed.find(want.name);
+    ASSERT_NE(it, listed.end()) << want.name;
+    EXPECT_EQ(it->second.first, want.method) << want.name;
+    EXPECT_EQ(it->second.second, want.path) << want.name;
+  }
+}
+
+// --- Over the wire -------------------------------------------------------------
+
+// A fake platform whose every /v1/ request gets the answer set last with
+// Answer() (204 without a body until then).
+class SecretsApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = fake_.Start();
+    ASSERT_TRUE(started) << started.error().Text();
+    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
+      std::lock_guard<std::mutex> lock(mu_);
+      return next_;
+    });
+    auto client = NewClientWithResponses(fake_.BaseURL());
+    ASSERT_TRUE(client) << client.error().Text();
+    client_ = std::move(*client);
+  }
+
+  void Answer(int status, std::string content_type, std::string body) {
+    std::lock_guard<std::mutex> lock(mu_);
+    next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
+  }
+
+  fakeapi::Request Last() {
+    auto log = fake_.Requests();
+    EXPECT_FALSE(log.empty());
+    return log.empty() ? fakeapi::Request{} : log.back();
+  }
+
+  static bool HasHeader(const fakeapi::Request& r, std::string_view name) {
+    for (const auto& [n, v] : r.headers) {
+      if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+          })) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  base::Context ctx_ = base::Context::Background();
+  fakeapi::FakePlatform fake_;
+  ClientWithResponses client_;
+  std::mutex mu_;
+  std::optional<fakeapi::Reply> next_ = fakeapi::Reply{204, "", "", {}};
+};
+
+constexpr const char* kSecret =
+    R"({"arn":"vrn:secret:p1:db","createdAt":"2024-05-01T10:00:00Z","id":"sec-1","name":"db","projectId":"p1",)"
+    R"("recoveryWindowDays":7,"region":"r1","updatedAt":"2024-05-01T10:00:00+02:00"})";
+constexpr const char* kVersion =
+    R"({"createdAt":"2024-05-01T10:00:00Z","id":"v-2","secretId":"sec-1","valueBytes":12,"valueKind":"string",)"
+    R"("versionStages":["CURRENT","PREVIOUS"]})";
+constexpr const char* kSchedule =
+    R"({"createdAt":"2024-05-01T10:00:00Z","enabled":true,"id":"rot-1","nextRotationAt":"2024-06-01T00:00:00Z",)"
+    R"("rotationTarget":"db-1","rotationType":"db_master","rotationWindowHours":4,"scheduleCron":"0 0 1 * *",)"
+    R"("secretId":"sec-1","updatedAt":"2024-05-01T10:00:00Z"})";
+constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+
+// Query keys: only the set ones (false and 0 included), in the declared
+// order whatever order they were set in, escaped as query components.
+TEST_F(SecretsApi, QueryKeysKeepTheirOrderAndEscaping) {
+  ListSecretsParams list_all;
+  list_all.PageToken = "t=1+2&x";
+  list_all.Limit = 0;
+  list_all.IncludeDeleted = false;
+  ListSecretsParams list_deleted;
+  list_deleted.IncludeDeleted = true;
+  ListSecretsParams list_none;
+  DeleteSecretParams delete_both;
+  delete_both.Force = true;
+  delete_both.RecoveryWindowDays = 7;
+  DeleteSecretParams delete_none;
+  DeleteSecretParams delete_not_forced;
+  delete_not_forced.Force = false;
+  GetSecretValueParams value_both;
+  value_both.VersionId = "v 2";
+  value_both.Stage = "AWSPENDING";
+  GetSecretValueParams value_empty_stage;
+  value_empty_stage.Stage = "";
+  ListSecretVersionsParams versions;
+  versions.PageToken = "n/x";
+  versions.Limit = 10;
+
+  const std::string secret = "/v1/projects/p1/secrets/sec-1";
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+    std::string path;
+    const char* query;
+  } cases[] = {
+      {"list without a record", [&] { return bool(client_.ListSecretsWithResponse(ctx_, "p1", nullptr)); },
+       "/v1/projects/p1/secrets", ""},
+      {"list with nothing set", [&] { return bool(client_.ListSecretsWithResponse(ctx_, "p1", &list_none)); },
+       "/v1/projects/p1/secrets", ""},
+      {"list with deleted ones", [&] { return bool(client_.ListSecretsWithResponse(ctx_, "p1", &list_deleted)); },
+       "/v1/projects/p1/secrets", "include_deleted=true"},
+      {"list with every key", [&] { return bool(client_.ListSecretsWithResponse(ctx_, "p1", &list_all)); },
+       "/v1/projects/p1/secrets", "include_deleted=false&limit=0&page_token=t%3D1%2B2%26x"},
+      {"delete with both", [&] { return bool(client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", &delete_both)); },
+       secret, "recovery_window_days=7&force=true"},
+      {"delete with nothing set",
+       [&] { return bool(client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", &delete_none)); }, secret, ""},
+      {"delete without a record",
+       [&] { return bool(client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", nullptr)); }, secret, ""},
+      {"delete not forced",
+       [&] { return bool(client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", &delete_not_forced)); }, secret,
+       "force=false"},
+      {"value by stage and version",
+       [&] { return bool(client_.GetSecretValueWithResponse(ctx_, "p1", "sec-1", &value_both)); }, secret + "/value",
+       "stage=AWSPENDING&version_id=v+2"},
+      {"value by an empty stage",
+       [&] { return bool(client_.GetSecretValueWithResponse(ctx_, "p1", "sec-1", &value_empty_stage)); },
+       secret + "/value", "stage="},
+      {"current value", [&] { return bool(client_.GetSecretValueWithResponse(ctx_, "p1", "sec-1", nullptr)); },
+       secret + "/value", ""},
+      {"versions page", [&] { return bool(client_.ListSecretVersionsWithResponse(ctx_, "p1", "sec-1", &versions)); },
+       secret + "/versions", "limit=10&page_token=n%2Fx"},
+  };
+  for (const auto& c : cases) {
+    fake_.ClearRequests();
+    ASSERT_TRUE(c.call()) << c.name;
+    auto r = Last();
+    EXPECT_EQ(r.path, c.path) << c.name;
+    EXPECT_EQ(r.query, c.query) << c.name;
+    EXPECT_EQ(r.body, "") << c.name;
+  }
+}
+
+// Method, path, content type and exact body of each request with a body or
+// an irregular method: required keys always (empty, false and 0 too),
+// optional keys only when set.
+TEST_F(SecretsApi, RequestsCarryTheirExactBodies) {
+  SecretCreateRequest only_name;
+  only_name.Name = "db";
+  SecretCreateRequest empty_name_and_tags;
+  empty_name_and_tags.Tags = Map<std::string>::Empty();
+  SecretCreateRequest every_key;
+  every_key.Name = "db";
+  every_key.Description = "";
+  every_key.RecoveryWindowDays = 0;
+  every_key.Region = "r1";
+  every_key.Tags = Map<std::string>{{"team", "a"}};
+  SecretUpdateRequest window;
+  window.RecoveryWindowDays = 30;
+  SecretRotationPutRequest rotation_off;
+  rotation_off.Enabled = false;
+  SecretRotationPutRequest rotation;
+  rotation.RotationTarget = "db-1";
+  rotation.RotationType = SecretRotationPutRequestRotationType::kDbMaster;
+  rotation.ScheduleCron = "0 0 * * 0";
+  rotation.RotationWindowHours = 2;
+  SecretValuePutRequest empty_value;
+  SecretValuePutRequest staged_value;
+  staged_value.SecretString = "{\"user\":\"u\"}";
+  staged_value.ValueKind = SecretValuePutRequestValueKind::kKeyValueJson;
+  staged_value.VersionStage = SecretValuePutRequestVersionStage::kPENDING;
+  SecretStageUpdateRequest move;
+  move.Label = "CURRENT";
+  move.MoveToVersionId = "v-2";
+  move.RemoveFromVersionId = "v-1";
+  SecretStageUpdateRequest only_label;
+
+  const std::string secret = "/v1/projects/p1/secrets/sec-1";
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+    const char* method;
+    std::string path;
+    const char* content_type;  // "" for none
+    const char* body;
+  } cases[] = {
+      {"create with a name", [&] { return bool(client_.CreateSecretWithResponse(ctx_, "p1", only_name)); }, "POST",
+       "/v1/projects/p1/secrets", "application/json", R"({"name":"db"})"},
+      {"create with an empty name and empty tags",
+       [&] { return bool(client_.CreateSecretWithResponse(ctx_, "p1", empty_name_and_tags)); }, "POST",
+       "/v1/projects/p1/secrets", "application/json", R"({"name":"","tags":{}})"},
+      {"create with every key", [&] { return bool(client_.CreateSecretWithResponse(ctx_, "p1", every_key)); }, "POST",
+       "/v1/projects/p1/secrets", "application/json",
+       R"({"description":"","name":"db","recoveryWindowDays":0,"region":"r1","tags":{"team":"a"}})"},
+      {"update with nothing set", [&] { return bool(client_.UpdateSecretWithResponse(ctx_, "p1", "sec-1", {})); },
+       "PATCH", secret, "application/json", "{}"},
+      {"update of the window", [&] { return bool(client_.UpdateSecretWithResponse(ctx_, "p1", "sec-1", window)); },
+       "PATCH", secret, "application/json", R"({"recoveryWindowDays":30})"},
+      {"restore without a body", [&] { return bool(client_.RestoreSecretWithResponse(ctx_, "p1", "sec-1")); }, "POST",
+       secret + "/restore", "", ""},
+      {"rotate without a body", [&] { return bool(client_.RotateSecretWithResponse(ctx_, "p1", "sec-1")); }, "POST",
+       secret + "/rotate", "", ""},
+      {"rotation put is a POST, disabled",
+       [&] { return bool(client_.PutSecretRotationWithResponse(ctx_, "p1", "sec-1", rotation_off)); }, "POST",
+       secret + "/rotation", "application/json",
+       R"({"enabled":false,"rotationTarget":"","rotationType":"","scheduleCron":""})"},
+      {"rotation put with a schedule",
+       [&] { return bool(client_.PutSecretRotationWithResponse(ctx_, "p1", "sec-1", rotation)); }, "POST",
+       secret + "/rotation", "application/json",
+       R"({"rotationTarget":"db-1","rotationType":"db_master","rotationWindowHours":2,"scheduleCron":"0 0 * * 0"})"},
+      {"rotation delete", [&] { return bool(client_.DeleteSecretRotationWithResponse(ctx_, "p1", "sec-1")); },
+       "DELETE", secret + "/rotation", "", ""},
+      {"value put is a POST of an empty value",
+       [&] { return bool(client_.PutSecretValueWithResponse(ctx_, "p1", "sec-1", empty_value)); }, "POST",
+       secret + "/value", "application/json", R"({"secretString":""})"},
+      {"value put with kind and stage",
+       [&] { return bool(client_.PutSecretValueWithResponse(ctx_, "p1", "sec-1", staged_value)); }, "POST",
+       secret + "/value", "application/json",
+       R"({"secretString":"{\"user\":\"u\"}","valueKind":"key_value_json","versionStage":"PENDING"})"},
+      {"stage move", [&] { return bool(client_.UpdateSecretVersionStageWithResponse(ctx_, "p1", "sec-1", move)); },
+       "POST", secret + "/stage", "application/json",
+       R"({"label":"CURRENT","moveToVersionId":"v-2","removeFromVersionId":"v-1"})"},
+      {"stage with an empty label",
+       [&] { return bool(client_.UpdateSecretVersionStageWithResponse(ctx_, "p1", "sec-1", only_label)); }, "POST",
+       secret + "/stage", "application/json", R"({"label":""})"},
+      {"version delete", [&] { return bool(client_.DeleteSecretVersionWithResponse(ctx_, "p1", "sec-1", "v-1")); },
+       "DELETE", secret + "/versions/v-1", "", ""},
+      {"value put as a stream",
+       [&] {
+         return bool(client_.PutSecretValueWithBodyWithResponse(ctx_, "p1", "sec-1", "application/json; charset=utf-8",
+                                                                base::http::BytesBody(R"({"secretString":"x"})")));
+       },
+       "POST", secret + "/value", "application/json; charset=utf-8", R"({"secretString":"x"})"},
+  };
+  for (const auto& c : cases) {
+    fake_.ClearRequests();
+    ASSERT_TRUE(c.call()) << c.name;
+    auto r = Last();
+    EXPECT_EQ(r.method, c.method) << c.name;
+    EXPECT_EQ(r.path, c.path) << c.name;
+    EXPECT_EQ(r.query, "") << c.name;
+    EXPECT_EQ(r.Header("Content-Type"), c.content_type) << c.name;
+    if (std::string_view(c.content_type).empty()) {
+      EXPECT_FALSE(HasHeader(r, "Content-Type")) << c.name;
+    }
+    EXPECT_EQ(r.body, c.body) << c.name;
+  }
+}
+
+// An identifier with reserved characters stays one path segment.
+TEST(SecretsRequests, IdentifiersAreEscapedAsOneSegment) {
+  auto req = NewGetSecretVersionRequest("http://h/api/", "p 1", "a/b", "..");
+  ASSERT_TRUE(req) << req.error().Text();
+  EXPECT_EQ(req->url, "http://h/api/v1/projects/p%201/secrets/a%2Fb/versions/%2E%2E");
+  EXPECT_FALSE(req->body);
+}
+
+// Which typed field each answer fills: the declared status with a JSON
+// content type, and nothing else.
+TEST_F(SecretsApi, EachDeclaredStatusFillsItsOwnField) {
+#define FILLED(r, f) ((r)->f ? std::string(" " #f) : std::string())
+  struct Case {
+    const char* name;
+    int status;
+    const char* content_type;
+    std::string body;
+    std::function<std::string()> filled;  // the fields filled, each after a space
+    const char* want;
+  } cases[] = {
+      {"create 201", 201, "application/json", kSecret,
+       [&] {
+         auto r = client_.CreateSecretWithResponse(ctx_, "p1", {});
+         return FILLED(r, JSON201) + FILLED(r, ApplicationproblemJSON409) + (r->JSON201 ? " " + r->JSON201->Arn : "");
+       },
+       " JSON201 vrn:secret:p1:db"},
+      {"create answered 200", 200, "application/json", kSecret,
+       [&] { return FILLED(client_.CreateSecretWithResponse(ctx_, "p1", {}), JSON201); }, ""},
+      {"create 429", 429, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.CreateSecretWithResponse(ctx_, "p1", {});
+         return FILLED(r, JSON201) + FILLED(r, ApplicationproblemJSON409) + FILLED(r, ApplicationproblemJSON429);
+       },
+       " ApplicationproblemJSON429"},
+      {"delete 202", 202, "application/json", kSecret,
+       [&] {
+         auto r = client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", nullptr);
+         return FILLED(r, JSON202) + (r->JSON202 ? " " + std::to_string(r->JSON202->RecoveryWindowDays) : "");
+       },
+       " JSON202 7"},
+      {"delete 202 without JSON", 202, "text/plain", kSecret,
+       [&] {
+         auto r = client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", nullptr);
+         EXPECT_EQ(r->StatusCode(), 202);
+         return FILLED(r, JSON202);
+       },
+       ""},
+      {"delete 204 undeclared", 204, "application/json", "",
+       [&] { return FILLED(client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", nullptr), JSON202); }, ""},
+      {"delete 400", 400, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.DeleteSecretWithResponse(ctx_, "p1", "sec-1", nullptr);
+         return FILLED(r, JSON202) + FILLED(r, ApplicationproblemJSON400) + FILLED(r, ApplicationproblemJSON404);
+       },
+       " ApplicationproblemJSON400"},
+      {"get 404", 404, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.GetSecretWithResponse(ctx_, "p1", "sec-1");
+         return FILLED(r, JSON200) + FILLED(r, ApplicationproblemJSON403) + FILLED(r, ApplicationproblemJSON404);
+       },
+       " ApplicationproblemJSON404"},
+      {"get 401 undeclared", 401, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.GetSecretWithResponse(ctx_, "p1", "sec-1");
+         return FILLED(r, JSON200) + FILLED(r, ApplicationproblemJSON403) + FILLED(r, ApplicationproblemJSON404);
+       },
+       ""},
+      {"restore 200", 200, "application/json", kSecret,
+       [&] {
+         auto r = client_.RestoreSecretWithResponse(ctx_, "p1", "sec-1");
+         return FILLED(r, JSON200) + FILLED(r, ApplicationproblemJSON409);
+       },
+       " JSON200"},
+      {"restore 409", 409, "application/problem+json", kProblem,
+       [&] { return FILLED(client_.RestoreSecretWithResponse(ctx_, "p1", "sec-1"), ApplicationproblemJSON409); },
+       " ApplicationproblemJSON409"},
+      {"rotate 202", 202, "application/json", kSchedule,
+       [&] {
+         auto r = client_.RotateSecretWithResponse(ctx_, "p1", "sec-1");
+         return FILLED(r, JSON202) + (r->JSON202 ? " " + r->JSON202->RotationType.value : "");
+       },
+       " JSON202 db_master"},
+      {"rotate answered 200", 200, "application/json", kSchedule,
+       [&] { return FILLED(client_.RotateSecretWithResponse(ctx_, "p1", "sec-1"), JSON202); }, ""},
+      {"rotation delete 204", 204, "", "",
+       [&] {
+         auto r = client_.DeleteSecretRotationWithResponse(ctx_, "p1", "sec-1");
+         EXPECT_EQ(r->StatusCode(), 204);
+         return FILLED(r, ApplicationproblemJSON403) + FILLED(r, ApplicationproblemJSON404);
+       },
+       ""},
+      {"rotation put 200", 200, "application/json", kSchedule,
+       [&] {
+         auto r = client_.PutSecretRotationWithResponse(ctx_, "p1", "sec-1", {});
+         return FILLED(r, JSON200) + FILLED(r, ApplicationproblemJSON429);
+       },
+       " JSON200"},
+      {"rotation put 201 undeclared", 201, "application/json", kSchedule,
+       [&] { return FILLED(client_.PutSecretRotationWithResponse(ctx_, "p1", "sec-1", {}), JSON200); }, ""},
+      {"stage 200 is a version", 200, "application/json", kVersion,
+       [&] {
+         auto r = client_.UpdateSecretVersionStageWithResponse(ctx_, "p1", "sec-1", {});
+         return FILLED(r, JSON200) + (r->JSON200 ? " " + r->JSON200->VersionStages.at(1) : "");
+       },
+       " JSON200 PREVIOUS"},
+      {"stage 409", 409, "application/problem+json", kProblem,
+       [&] {
+         return FILLED(client_.UpdateSecretVersionStageWithResponse(ctx_, "p1", "sec-1", {}), ApplicationproblemJSON409);
+       },
+       " ApplicationproblemJSON409"},
+      {"value 200", 200, "application/json",
+       R"({"arn":"a","createdAt":"2024-05-01T10:00:00Z","name":"db","secretString":"pw","valueKind":"string",)"
+       R"("versionId":"v-2","versionStages":["CURRENT"]})",
+       [&] {
+         auto r = client_.GetSecretValueWithResponse(ctx_, "p1", "sec-1", nullptr);
+         return FILLED(r, JSON200) + (r->JSON200 ? " " + r->JSON200->SecretString + " " + r->JSON200->VersionId : "");
+       },
+       " JSON200 pw v-2"},
+      {"value 503", 503, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.GetSecretValueWithResponse(ctx_, "p1", "sec-1", nullptr);
+         return FILLED(r, JSON200) + FILLED(r, ApplicationproblemJSON409) + FILLED(r, ApplicationproblemJSON503);
+       },
+       " ApplicationproblemJSON503"},
+      {"value put 201 is a version", 201, "application/json", kVersion,
+       [&] {
+         auto r = client_.PutSecretValueWithResponse(ctx_, "p1", "sec-1", {});
+         return FILLED(r, JSON201) + (r->JSON201 ? " " + std::to_string(r->JSON201->ValueBytes) : "");
+       },
+       " JSON201 12"},
+      {"value put answered 200", 200, "application/json", kVersion,
+       [&] { return FILLED(client_.PutSecretValueWithResponse(ctx_, "p1", "sec-1", {}), JSON201); }, ""},
+      {"value put 503", 503, "application/problem+json", kProblem,
+       [&] {
+         auto r = client_.PutSecretValueWithResponse(ctx_, "p1", "sec-1", {});
+         return FILLED(r, ApplicationproblemJSON409) + FILLED(r, ApplicationproblemJSON503);
+       },
+       " ApplicationproblemJSON503"},
+      {"versions 200", 200, "application/json", std::string(R"({"items":[)") + kVersion + R"(],"nextPageToken":"n"})",
+       [&] {
+         auto r = client_.ListSecretVersionsWithResponse(ctx_, "p1", "sec-1", nullptr);
+         return FILLED(r, JSON200) + (r->JSON200 ? " " + r->JSON200->Items.at(0).Id : "");
+       },
+       " JSON200 v-2"},
+      {"list 200", 200, "application/json", std::string(R"({"items":[)") + kSecret + "]}",
+       [&] {
+         auto r = client_.ListSecretsWithResponse(ctx_, "p1", nullptr);
+         return FILLED(r, JSON200) + (r->JSON200 && !r->JSON200->NextPageToken ? " last" : "");
+       },
+       " JSON200 last"},
+      {"version delete 204", 204, "", "",
+       [&] {
+         auto r = client_.DeleteSecretVersionWithResponse(ctx_, "p1", "sec-1", "v-1");
+         EXPECT_EQ(r->StatusCode(), 204);
+         return FILLED(r, ApplicationproblemJSON404) + FILLED(r, ApplicationproblemJSON409);
+       },
+       ""},
+      {"version delete 409", 409, "application/problem+json", R"({"code":"VERSION_HAS_STAGES","status":409})",
+       [&] {
+         auto r = client_.DeleteSecretVersionWithResponse(ctx_, "p1", "sec-1", "v-1");
+         return FILLED(r, ApplicationproblemJSON404) + FILLED(r, ApplicationproblemJSON409) +
+                (r->ApplicationproblemJSON409 ? " " + r->ApplicationproblemJSON409->Code : "");
+       },
+       " ApplicationproblemJSON409 VERSION_HAS_STAGES"},
+      {"version 200", 200, "application/json", kVersion,
+       [&] { return FILLED(client_.GetSecretVersionWithResponse(ctx_, "p1", "sec-1", "v-2"), JSON200); }, " JSON200"},
+  };
+#undef FILLED
+  for (const auto& c : cases) {
+    Answer(c.status, c.content_type, c.body);
+    EXPECT_EQ(c.filled(), c.want) << c.name;
+  }
+}
+
+// A declared answer that does not decode fails the call, and the error text
+// quotes no part of the answer: a secret value never reaches it.
+TEST_F(SecretsApi, AnAnswerThatDoesNotDecodeFailsWithoutQuotingIt) {
+  struct Case {
+    const char* name;
+    const char* body;
+  } cases[] = {
+      {"truncated after the value", R"({"secretString":"hunter2-Secret","versionId":)"},
+      {"bad character after the value", R"({"secretString":"hunter2-Secret"} x)"},
+      {"value of the wrong type", R"({"secretString":["hunter2-Secret"]})"},
+      {"stages of the wrong type", R"({"secretString":"hunter2-Secret","versionStages":"hunter2-Secret"})"},
+      {"value never closed", R"({"secretString":"hunter2-Secret)"},
+      {"control character in the value", "{\"secretString\":\"hunter2-Secret\n\"}"},
+  };
+  for (const auto& c : cases) {
+    Answer(200, "application/json", c.body);
+    auto r = client_.GetSecretValueWithResponse(ctx_, "p1", "sec-1", nullptr);
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_EQ(r.error().Text().find("hunter2"), std::string::npos) << c.name << ": " << r.error().Text();
+  }
+  Answer(200, "application/json", R"({"createdAt":"yesterday"})");
+  EXPECT_FALSE(client_.GetSecretWithResponse(ctx_, "p1", "sec-1"));
+}
+
+// --- Records and enumerations --------------------------------------------------
+
+TEST(SecretsModels, RequiredKeysDecodeToZeroAndOptionalOnesStayAbsent) {
+  auto s = DecodeJSONBody<Secret>(R"({"id":"sec-1","tags":{}})");
+  ASSERT_TRUE(s) << s.error().Text();
+  EXPECT_EQ(s->RecoveryWindowDays, 0);
+  EXPECT_EQ(s->Arn, "");
+  EXPECT_FALSE(s->DeletionScheduledAt);
+  EXPECT_FALSE(s->Description);
+  ASSERT_TRUE(s->Tags);
+  EXPECT_TRUE(s->Tags->empty());
+
+  auto v = DecodeJSONBody<SecretVersion>(R"({"valueKind":"binary","versionStages":["PREVIOUS"],"unreadable":false})");
+  ASSERT_TRUE(v) << v.error().Text();
+  EXPECT_EQ(v->ValueKind.value, "binary");
+  EXPECT_FALSE(v->ValueKind.Valid());
+  EXPECT_EQ(v->VersionStages, (List<std::string>{"PREVIOUS"}));
+  ASSERT_TRUE(v->Unreadable);
+  EXPECT_FALSE(*v->Unreadable);
+  EXPECT_FALSE(v->UnreadableAt);
+
+  auto rot = DecodeJSONBody<SecretRotationSchedule>(R"({"lastRotationResult":"in_progress"})");
+  ASSERT_TRUE(rot) << rot.error().Text();
+  EXPECT_FALSE(rot->Enabled);
+  EXPECT_EQ(rot->LastRotationResult->value, SecretRotationScheduleLastRotationResult::kInProgress);
+  EXPECT_FALSE(rot->LastRotationError);
+
+  auto page = DecodeJSONBody<SecretList>("{}");
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->Items.empty());
+  EXPECT_FALSE(page->NextPageToken);
+
+  EXPECT_FALSE(DecodeJSONBody<Secret>(R"({"tags":{"a":1}})"));
+  EXPECT_FALSE(DecodeJSONBody<SecretVersion>(R"({"valueBytes":"12"})"));
+}
+
+TEST(SecretsModels, EnumerationsAcceptExactlyTheirValues) {
+  struct Case {
+    const char* name;
+    std::function<bool(std::string)> valid;
+    std::vector<std::string> accepted;
+    std::vector<std::string> refused;
+  } cases[] = {
+      {"SecretValueValueKind", [](std::string v) { return SecretValueValueKind(v).Valid(); },
+       {"string", "key_value_json"}, {"", "String", "binary"}},
+      {"SecretVersionValueKind", [](std::string v) { return SecretVersionValueKind(v).Valid(); },
+       {"string", "key_value_json"}, {"", "keyValueJson"}},
+      {"SecretValuePutRequestValueKind", [](std::string v) { return SecretValuePutRequestValueKind(v).Valid(); },
+       {"string", "key_value_json"}, {"", "string "}},
+      {"SecretValuePutRequestVersionStage",
+       [](std::string v) { return SecretValuePutRequestVersionStage(v).Valid(); }, {"CURRENT", "PENDING"},
+       {"", "current", "PREVIOUS"}},
+      {"SecretRotationScheduleRotationType",
+       [](std::string v) { return SecretRotationScheduleRotationType(v).Valid(); },
+       {"db_master", "s3_access_key", "iam_access_key"}, {"", "db-master"}},
+      {"SecretRotationPutRequestRotationType",
+       [](std::string v) { return SecretRotationPutRequestRotationType(v).Valid(); },
+       {"db_master", "s3_access_key", "iam_access_key"}, {"", "DB_MASTER"}},
+      {"SecretRotationScheduleLastRotationResult",
+       [](std::string v) { return SecretRotationScheduleLastRotationResult(v).Valid(); },
+       {"failure", "success", "in_progress"}, {"", "inProgress"}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& v : c.accepted) EXPECT_TRUE(c.valid(v)) << c.name << " " << v;
+    for (const auto& v : c.refused) EXPECT_FALSE(c.valid(v)) << c.name << " \"" << v << "\"";
+  }
+  EXPECT_EQ(std::string(SecretValueValueKind::kKeyValueJson), "key_value_json");
+  EXPECT_EQ(std::string(SecretValuePutRequestVersionStage::kCURRENT), "CURRENT");
+  EXPECT_EQ(std::string(SecretRotationScheduleRotationType::kS3AccessKey), "s3_access_key");
+  EXPECT_EQ(std::string(SecretRotationPutRequestRotationType::kIamAccessKey), "iam_access_key");
+  EXPECT_EQ(std::string(SecretRotationScheduleLastRotationResult::kFailure), "failure");
+}
+
+}  // namespace
+}  // namespace gen
