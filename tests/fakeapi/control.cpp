@@ -205,6 +205,10 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
       return Reply::NoContent();
     }
   } else {
+    Request routed = r;
+    if (auto route = FindControlRoute(routed)) {
+      if (auto reply = route->handler(routed)) return *reply;
+    }
     return ProblemReply(404, "NOT_FOUND", "no control route " + path, path);
   }
   return ProblemReply(405, "METHOD_NOT_ALLOWED", "method " + m + " is not allowed on " + path,

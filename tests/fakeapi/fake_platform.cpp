@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/timefmt.h"
 #include "base/uuid.h"
+#include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -59,6 +60,44 @@ std::string NewRequestID() {
 
 std::string Wall(std::chrono::system_clock::time_point t) {
   return base::FormatRFC3339(std::chrono::time_point_cast<std::chrono::nanoseconds>(t));
+}
+
+// The first of `candidates` whose method and pattern match; fills request.vars.
+std::shared_ptr<const Route> MatchRoute(const std::vector<std::shared_ptr<const Route>>& candidates,
+                                        Request& request) {
+  const auto segs = Segments(request.path);
+  for (const auto& route : candidates) {
+    if (route->method != "*" && route->method != request.method) continue;
+    std::map<std::string, std::string> vars;
+    bool ok = true;
+    std::size_t i = 0;
+    for (; ok && i < route->segments.size(); ++i) {
+      const std::string& p = route->segments[i];
+      const bool is_var = p.size() > 2 && p.front() == '{' && p.back() == '}';
+      if (is_var && p.ends_with("...}") && i + 1 == route->segments.size()) {
+        if (i >= segs.size()) {
+          ok = false;
+          break;
+        }
+        std::vector<std::string> rest(segs.begin() + static_cast<std::ptrdiff_t>(i), segs.end());
+        vars[p.substr(1, p.size() - 5)] = base::Join(rest, "/");
+        i = segs.size();
+        break;
+      }
+      if (i >= segs.size()) {
+        ok = false;
+      } else if (is_var) {
+        vars[p.substr(1, p.size() - 2)] = segs[i];
+      } else {
+        ok = p == segs[i];
+      }
+    }
+    if (ok && i == segs.size()) {
+      request.vars = std::move(vars);
+      return route;
+    }
+  }
+  return nullptr;
 }
 
 bool EqualFold(std::string_view a, std::string_view b) {
@@ -154,44 +193,38 @@ std::optional<Fault> FakePlatform::State::TakeFault(const Request& request) {
 }
 
 std::shared_ptr<const Route> FakePlatform::State::FindRoute(Request& request) const {
-  const auto segs = Segments(request.path);
   std::vector<std::shared_ptr<const Route>> candidates;
   {
     std::lock_guard lock(mu);
     candidates = routes;
+    candidates.insert(candidates.end(), builtin_routes.begin(), builtin_routes.end());
   }
-  for (const auto& route : candidates) {
-    if (route->method != "*" && route->method != request.method) continue;
-    std::map<std::string, std::string> vars;
-    bool ok = true;
-    std::size_t i = 0;
-    for (; ok && i < route->segments.size(); ++i) {
-      const std::string& p = route->segments[i];
-      const bool is_var = p.size() > 2 && p.front() == '{' && p.back() == '}';
-      if (is_var && p.ends_with("...}") && i + 1 == route->segments.size()) {
-        if (i >= segs.size()) {
-          ok = false;
-          break;
-        }
-        std::vector<std::string> rest(segs.begin() + static_cast<std::ptrdiff_t>(i), segs.end());
-        vars[p.substr(1, p.size() - 5)] = base::Join(rest, "/");
-        i = segs.size();
-        break;
-      }
-      if (i >= segs.size()) {
-        ok = false;
-      } else if (is_var) {
-        vars[p.substr(1, p.size() - 2)] = segs[i];
-      } else {
-        ok = p == segs[i];
-      }
-    }
-    if (ok && i == segs.size()) {
-      request.vars = std::move(vars);
-      return route;
-    }
+  return MatchRoute(candidates, request);
+}
+
+std::shared_ptr<const Route> FakePlatform::State::FindControlRoute(Request& request) const {
+  std::vector<std::shared_ptr<const Route>> candidates;
+  {
+    std::lock_guard lock(mu);
+    candidates = control_routes;
   }
-  return nullptr;
+  return MatchRoute(candidates, request);
+}
+
+void FakePlatform::State::AddBuiltin(std::string method, std::string_view pattern,
+                                     Handler handler) {
+  auto route =
+      std::make_shared<Route>(Route{std::move(method), Segments(pattern), std::move(handler)});
+  std::lock_guard lock(mu);
+  builtin_routes.push_back(std::move(route));
+}
+
+void FakePlatform::State::AddControl(std::string method, std::string_view pattern,
+                                     Handler handler) {
+  auto route =
+      std::make_shared<Route>(Route{std::move(method), Segments(pattern), std::move(handler)});
+  std::lock_guard lock(mu);
+  control_routes.push_back(std::move(route));
 }
 
 std::optional<Reply> FakePlatform::State::ServeProbe(const Request& request) {
@@ -346,7 +379,10 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
 
 // --- FakePlatform.
 
-FakePlatform::FakePlatform() : state_(std::make_unique<State>()) { state_->owner = this; }
+FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
+  state_->owner = this;
+  InstallCompute(*state_);
+}
 
 FakePlatform::~FakePlatform() { Stop(); }
 
@@ -423,6 +459,7 @@ Json FakePlatform::Create(const std::string& collection, Json object) {
 std::optional<Json> FakePlatform::Get(const std::string& path) const {
   return state_->store.Get(path);
 }
+std::map<std::string, Json> FakePlatform::Objects() const { return state_->store.Dump(); }
 void FakePlatform::Put(const std::string& path, Json object) {
   state_->store.Put(path, std::move(object));
 }
@@ -501,10 +538,15 @@ void FakePlatform::SetProbeHealthy(const std::string& probe, bool healthy) {
 
 void FakePlatform::Reset() {
   state_->store.Reset();
-  std::lock_guard lock(state_->mu);
-  state_->faults.clear();
-  state_->log.clear();
-  state_->unhealthy_probes.clear();
+  std::vector<std::function<void()>> hooks;
+  {
+    std::lock_guard lock(state_->mu);
+    state_->faults.clear();
+    state_->log.clear();
+    state_->unhealthy_probes.clear();
+    hooks = state_->reset_hooks;
+  }
+  for (const auto& hook : hooks) hook();
 }
 
 }  // namespace fakeapi

@@ -157,6 +157,8 @@ class FakePlatform {
   bool Delete(const std::string& path);
   // The objects directly in `collection`, in the order of their creation.
   std::vector<Json> List(const std::string& collection) const;
+  // Every stored object by path.
+  std::map<std::string, Json> Objects() const;
   // Makes GET of `collection` answer a list (empty until objects come).
   void AddCollection(const std::string& collection);
   // Members merged into every object created under `path_prefix` (those the
@@ -200,9 +202,11 @@ class FakePlatform {
 };
 
 // The server executable's main: `fakeapi_server [--tls] [--port N]
-// [--ca-file PATH] [--no-stdin]`. Prints the port on a line of its own,
-// then serves until standard input closes (unless --no-stdin) or until
-// SIGTERM, SIGINT or SIGHUP.
+// [--ca-file PATH] [--state-file PATH] [--no-stdin]`. Prints the port on a
+// line of its own, then serves until standard input closes (unless
+// --no-stdin) or until SIGTERM, SIGINT or SIGHUP. With --state-file the
+// stored objects are loaded from PATH at start (when it exists) and written
+// back to it at the end, so that the platform outlives one run.
 int ServeMain(int argc, char** argv);
 
 // The fault's JSON form of the control interface and back.

@@ -624,5 +624,38 @@ TEST(FakeAPIServer, StopsOnSigtermWithoutWatchingStdin) {
   std::remove(ca_file.c_str());
 }
 
+TEST(FakeAPIServer, StateFileKeepsObjectsFromOneRunToTheNext) {
+  const std::string state_file =
+      testing::TempDir() + "/fakeapi_state_" + std::to_string(getpid()) + ".json";
+  std::remove(state_file.c_str());
+  Client client(ClientOptions{});
+  auto run = [&](const std::string& method, const std::string& path, std::string body) {
+    Child c = Spawn({"--no-stdin", "--state-file", state_file});
+    const std::string port = ReadLine(c.stdout_fd);
+    EXPECT_FALSE(port.empty());
+    base::http::Request req;
+    req.method = method;
+    req.url = "http://127.0.0.1:" + port + path;
+    if (!body.empty()) {
+      req.header.Set("Content-Type", "application/json");
+      req.body = base::http::BytesBody(std::move(body));
+    }
+    auto r = client.Do(req);
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(WaitFor(c.pid, 5s), 0);
+    close(c.stdin_fd);
+    close(c.stdout_fd);
+    return r;
+  };
+  auto created = run("POST", "/v1/things", R"({"id":"t-1","size":3})");
+  ASSERT_TRUE(created) << created.error().Text();
+  EXPECT_EQ(created->status_code, 201);
+  auto read = run("GET", "/v1/things/t-1", "");
+  ASSERT_TRUE(read) << read.error().Text();
+  EXPECT_EQ(read->status_code, 200);
+  EXPECT_EQ(Json::parse(read->body).value("size", 0), 3);
+  std::remove(state_file.c_str());
+}
+
 }  // namespace
 }  // namespace fakeapi

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,6 +38,13 @@ struct FakePlatform::State {
   std::condition_variable stop_cv;
   bool stopping = false;
   std::vector<std::shared_ptr<const Route>> routes;
+  // The platform areas the fake simulates itself (compute.h): tried after
+  // `routes`, so that a test's own handlers take precedence.
+  std::vector<std::shared_ptr<const Route>> builtin_routes;
+  // Routes that extend the control interface (patterns under /__fake/).
+  std::vector<std::shared_ptr<const Route>> control_routes;
+  // Run by Reset() after everything else is cleared, without `mu` held.
+  std::vector<std::function<void()>> reset_hooks;
   std::deque<Fault> faults;
   std::vector<Request> log;
   std::set<std::string> unhealthy_probes;
@@ -45,8 +53,14 @@ struct FakePlatform::State {
   bool Sleep(std::chrono::milliseconds d);
   // Takes one call of the first fault that matches, if any.
   std::optional<Fault> TakeFault(const Request& request);
-  // The first handler whose method and pattern match; fills request.vars.
+  // The first handler whose method and pattern match (`routes`, then
+  // `builtin_routes`); fills request.vars.
   std::shared_ptr<const Route> FindRoute(Request& request) const;
+  // The same over `control_routes`.
+  std::shared_ptr<const Route> FindControlRoute(Request& request) const;
+  // Registers a route into `builtin_routes` or `control_routes`.
+  void AddBuiltin(std::string method, std::string_view pattern, Handler handler);
+  void AddControl(std::string method, std::string_view pattern, Handler handler);
 
   void Serve(const httplib::Request& in, httplib::Response& out);
   // The /__fake/ control interface (control.cpp).

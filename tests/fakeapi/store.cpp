@@ -111,17 +111,7 @@ Reply ObjectStore::ServePost(const Request& request, const std::string& path) {
   if (!body || !body->is_object()) return NotAnObject(path);
   const std::string key = request.Header("Idempotency-Key");
   std::lock_guard lock(mu_);
-  if (!key.empty()) {
-    if (auto it = idempotent_.find(key); it != idempotent_.end()) {
-      if (it->second.first != path) {
-        return ProblemReply(422, "IDEMPOTENCY_KEY_REUSED",
-                            "the Idempotency-Key was used for another request", path);
-      }
-      Reply replay = it->second.second;
-      replay.headers.emplace_back("Idempotent-Replayed", "true");
-      return replay;
-    }
-  }
+  if (auto replay = replays_.Find(key, path)) return *replay;
   if (body->contains("id")) {
     const Json& id = (*body)["id"];
     if (!id.is_string() || id.get<std::string>().find('/') != std::string::npos) {
@@ -135,7 +125,7 @@ Reply ObjectStore::ServePost(const Request& request, const std::string& path) {
   Json created = CreateLocked(path, std::move(*body));
   Reply reply = Reply::JSON(201, created);
   reply.headers.emplace_back("Location", path + "/" + created["id"].get<std::string>());
-  if (!key.empty()) idempotent_[key] = {path, reply};
+  replays_.Record(key, path, reply);
   return reply;
 }
 
@@ -273,6 +263,14 @@ void ObjectStore::Put(const std::string& path, Json object) {
   PutLocked(NormalizePath(path), std::move(object));
 }
 
+bool ObjectStore::Replace(const std::string& path, Json object) {
+  std::lock_guard lock(mu_);
+  auto it = objects_.find(NormalizePath(path));
+  if (it == objects_.end()) return false;
+  it->second.value = std::move(object);
+  return true;
+}
+
 bool ObjectStore::Delete(const std::string& path) {
   std::lock_guard lock(mu_);
   return DeleteLocked(NormalizePath(path));
@@ -327,7 +325,7 @@ void ObjectStore::Reset() {
   create_defaults_.clear();
   transitions_.clear();
   deletions_.clear();
-  idempotent_.clear();
+  replays_.Clear();
 }
 
 void ObjectStore::SetDefaultPageSize(int n) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/fakeapi/fake_platform.h"
+#include "tests/fakeapi/replay_log.h"
 
 namespace fakeapi {
 
@@ -30,6 +31,9 @@ class ObjectStore {
   Json Create(const std::string& collection, Json object);
   std::optional<Json> Get(const std::string& path) const;
   void Put(const std::string& path, Json object);
+  // Replaces the value of an existing object, keeping its place in lists;
+  // false when there is none.
+  bool Replace(const std::string& path, Json object);
   bool Delete(const std::string& path);
   std::vector<Json> List(const std::string& collection) const;
   void AddCollection(const std::string& collection);
@@ -72,8 +76,7 @@ class ObjectStore {
   std::vector<std::pair<std::string, Json>> create_defaults_;
   std::vector<Transition> transitions_;
   std::vector<Deletion> deletions_;
-  // POST replays by Idempotency-Key: key -> (path, the first answer).
-  std::map<std::string, std::pair<std::string, Reply>> idempotent_;
+  ReplayLog replays_;  // POST answers by Idempotency-Key
 };
 
 // "/a/b/" -> "/a/b"; "" -> "/".

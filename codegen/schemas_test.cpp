@@ -1,0 +1,197 @@
+// The generated schemas as the framework checks them, and the model field
+// tables against them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "base/context.h"
+#include "codegen/generated/resource_instance.h"
+#include "codegen/generated/resource_instance_type.h"
+#include "codegen/generated/resource_key_pair.h"
+#include "codegen/generated/resource_sample.h"
+#include "codegen/generated/resource_ssh_ca.h"
+#include "framework/defaults/static.h"
+#include "framework/tfsdk/data.h"
+#include "framework/types/reflect.h"
+
+namespace {
+
+using tf::schema::Schema;
+
+template <typename M>
+std::set<std::string> FieldNames() {
+  std::set<std::string> names;
+  for (auto n : tf::types::internal::FieldNames<M>()) names.emplace(n);
+  return names;
+}
+
+std::set<std::string> AttributeNames(const Schema& s) {
+  std::set<std::string> names;
+  for (const auto& [name, a] : s.attributes) names.insert(name);
+  return names;
+}
+
+struct Module {
+  const char* name;
+  std::function<Schema(const base::Context&)> schema;
+  std::set<std::string> model_fields;
+  size_t attributes;
+};
+
+TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
+  const Module modules[] = {
+      {"instance", resource_instance::InstanceResourceSchema, FieldNames<resource_instance::InstanceModel>(), 46},
+      {"instance_type", resource_instance_type::InstanceTypeResourceSchema,
+       FieldNames<resource_instance_type::InstanceTypeModel>(), 14},
+      {"key_pair", resource_key_pair::KeyPairResourceSchema, FieldNames<resource_key_pair::KeyPairModel>(), 8},
+      {"ssh_ca", resource_ssh_ca::SshCaResourceSchema, FieldNames<resource_ssh_ca::SshCaModel>(), 11},
+      {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
+  };
+  base::Context ctx = base::Context::Background();
+  for (const auto& m : modules) {
+    Schema s = m.schema(ctx);
+    auto valid = s.Validate();
+    EXPECT_TRUE(valid.has_value()) << m.name << ": " << valid.error().Text();
+    EXPECT_EQ(s.attributes.size(), m.attributes) << m.name;
+    EXPECT_EQ(s.version, 0) << m.name;
+    EXPECT_TRUE(s.description.empty() && s.markdown_description.empty()) << m.name;
+    EXPECT_EQ(AttributeNames(s), m.model_fields) << m.name;
+    for (const auto& [name, a] : s.attributes) {
+      EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
+    }
+  }
+}
+
+TEST(GeneratedSchemas, NestedAttributesCarryTheirPairTypes) {
+  base::Context ctx = base::Context::Background();
+  Schema instance = resource_instance::InstanceResourceSchema(ctx);
+  const auto& metadata = instance.attributes.at("metadata_options");
+  EXPECT_EQ(metadata.kind, tf::schema::AttributeKind::kSingleNested);
+  EXPECT_NE(metadata.custom_type.As<resource_instance::MetadataOptionsType>(), nullptr);
+  EXPECT_EQ(metadata.custom_type.TerraformType(), metadata.GetType());
+  EXPECT_TRUE(metadata.options.plan_modifiers.empty());
+  EXPECT_EQ(metadata.nested.attributes->size(), 4u);
+
+  Schema sample = resource_sample::SampleResourceSchema(ctx);
+  const auto& endpoints = sample.attributes.at("endpoints");
+  EXPECT_EQ(endpoints.kind, tf::schema::AttributeKind::kListNested);
+  EXPECT_NE(endpoints.nested.custom_type.As<resource_sample::EndpointsType>(), nullptr);
+  EXPECT_EQ(endpoints.nested.custom_type.TerraformType(), tf::schema::ObjectTypeOf(*endpoints.nested.attributes));
+  const auto& health = endpoints.nested.attributes->at("health");
+  EXPECT_NE(health.custom_type.As<resource_sample::HealthType>(), nullptr);
+}
+
+// What the instance resource relies on before it adds its own rules.
+TEST(GeneratedSchemas, InstanceRulesBeforeTheResourcePatches) {
+  Schema s = resource_instance::InstanceResourceSchema(base::Context::Background());
+  struct Case {
+    const char* attribute;
+    size_t modifiers;
+  };
+  const Case cases[] = {
+      {"availability_zone", 1}, {"instance_type", 1}, {"key_pair_name", 1}, {"placement_group_name", 1},
+      {"project_id", 1},        {"region", 1},        {"root_storage_class", 1}, {"root_volume_id", 1},
+      {"subnet_ids", 1},        {"user_data", 1},     {"image_id", 1},      {"name", 1},
+      {"id", 1},                {"no_network", 1},    {"floating_ip_pool", 0}, {"floating_ippool", 0},
+      {"root_volume_size_bytes", 0}, {"security_group_ids", 0}, {"metadata_options", 0},
+  };
+  const std::string replace = "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
+  for (const auto& c : cases) {
+    const auto& a = s.attributes.at(c.attribute);
+    ASSERT_EQ(a.options.plan_modifiers.size(), c.modifiers) << c.attribute;
+  }
+  for (const char* keep_only : {"id", "no_network"}) {
+    EXPECT_NE(s.attributes.at(keep_only).options.plan_modifiers[0]->Description(), replace) << keep_only;
+  }
+  for (const char* replace_only : {"availability_zone", "subnet_ids", "user_data", "image_id", "name"}) {
+    EXPECT_EQ(s.attributes.at(replace_only).options.plan_modifiers[0]->Description(), replace) << replace_only;
+  }
+  EXPECT_EQ(s.attributes.at("agent_enabled").options.default_value, tf::defaults::StaticBool(true));
+  EXPECT_EQ(s.attributes.at("desired_state").options.default_value, tf::defaults::StaticString("running"));
+  EXPECT_TRUE(s.attributes.at("user_data").options.sensitive);
+  EXPECT_FALSE(s.attributes.at("floating_ippool").options.computed);
+}
+
+// A model as made, all null, goes into its schema's state and back.
+template <typename M>
+void ExpectNullModelRoundTrips(const Schema& schema, const char* name) {
+  tf::tfsdk::Data state(&schema, tf::tftypes::Value::Null(schema.GetType()));
+  auto set = state.Set(M());
+  EXPECT_FALSE(set.HasError()) << name << ": " << (set.size() ? set[0].detail : "");
+  M back;
+  auto got = state.Get(back);
+  EXPECT_FALSE(got.HasError()) << name << ": " << (got.size() ? got[0].detail : "");
+}
+
+TEST(GeneratedModels, NullModelsRoundTripThroughTheirSchemas) {
+  base::Context ctx = base::Context::Background();
+  ExpectNullModelRoundTrips<resource_instance::InstanceModel>(resource_instance::InstanceResourceSchema(ctx), "instance");
+  ExpectNullModelRoundTrips<resource_instance_type::InstanceTypeModel>(
+      resource_instance_type::InstanceTypeResourceSchema(ctx), "instance_type");
+  ExpectNullModelRoundTrips<resource_key_pair::KeyPairModel>(resource_key_pair::KeyPairResourceSchema(ctx), "key_pair");
+  ExpectNullModelRoundTrips<resource_ssh_ca::SshCaModel>(resource_ssh_ca::SshCaResourceSchema(ctx), "ssh_ca");
+  ExpectNullModelRoundTrips<resource_sample::SampleModel>(resource_sample::SampleResourceSchema(ctx), "sample");
+}
+
+TEST(GeneratedModels, PairsAndCollectionsComeBackAsWritten) {
+  using namespace tf::types;
+  Schema schema = resource_instance::InstanceResourceSchema(base::Context::Background());
+  resource_instance::InstanceModel model;
+  tf::diag::Diagnostics diags;
+  model.MetadataOptions = resource_instance::NewMetadataOptionsValue(
+      resource_instance::MetadataOptionsValue::AttributeTypes(),
+      {{"http_endpoint", StringValue::Known("enabled")},
+       {"http_put_response_hop_limit", Int64Value::Known(2)},
+       {"http_tokens", StringValue::Null()},
+       {"instance_metadata_tags", StringValue::Unknown()}},
+      diags);
+  ASSERT_FALSE(diags.HasError());
+  model.Tags = MapValue::Must(StringType(), {{"team", StringValue::Known("core")}});
+  model.SecurityGroupIds = ListValue::Must(StringType(), {StringValue::Known("sg-1")});
+  model.Name = StringValue::Known("web");
+  tf::tfsdk::Data state(&schema, tf::tftypes::Value::Null(schema.GetType()));
+  ASSERT_FALSE(state.Set(model).HasError());
+  resource_instance::InstanceModel back;
+  ASSERT_FALSE(state.Get(back).HasError());
+  EXPECT_TRUE(back.MetadataOptions.Equal(model.MetadataOptions)) << back.MetadataOptions.ToTerraformValue()->ToDebugString();
+  EXPECT_TRUE(back.MetadataOptions.HttpTokens.IsNull());
+  EXPECT_TRUE(back.MetadataOptions.InstanceMetadataTags.IsUnknown());
+  EXPECT_TRUE(back.Tags.Equal(model.Tags));
+  EXPECT_TRUE(back.SecurityGroupIds.Equal(model.SecurityGroupIds));
+  EXPECT_TRUE(back.Name.Equal(model.Name));
+  EXPECT_TRUE(back.SubnetIds.IsNull());
+}
+
+TEST(GeneratedModels, ListOfPairsComesBackAsPairValues) {
+  using namespace tf::types;
+  Schema schema = resource_sample::SampleResourceSchema(base::Context::Background());
+  using resource_sample::EndpointsValue;
+  AttrValues members = {
+      {"address", StringValue::Known("10.0.0.1")},
+      {"enabled", BoolValue::Known(true)},
+      {"health", ObjectValue::Null(resource_sample::HealthValue::AttributeTypes())},
+      {"labels", MapValue::Must(StringType(), {{"a", StringValue::Known("b")}})},
+      {"ports", ListValue::Must(Int64Type(), {Int64Value::Known(443)})},
+      {"weight", Float64Value::Known(0.5)},
+      {"zones", SetValue::Null(StringType())},
+  };
+  resource_sample::SampleModel model;
+  model.Endpoints = ListValue::Must(resource_sample::EndpointsType(),
+                                    {resource_sample::NewEndpointsValueMust(EndpointsValue::AttributeTypes(), members)});
+  tf::tfsdk::Data state(&schema, tf::tftypes::Value::Null(schema.GetType()));
+  auto set = state.Set(model);
+  ASSERT_FALSE(set.HasError()) << set[0].detail;
+  resource_sample::SampleModel back;
+  auto got = state.Get(back);
+  ASSERT_FALSE(got.HasError()) << got[0].detail;
+  ASSERT_EQ(back.Endpoints.Elements().size(), 1u);
+  const auto* endpoint = back.Endpoints.Elements()[0].As<EndpointsValue>();
+  ASSERT_NE(endpoint, nullptr);
+  EXPECT_EQ(endpoint->Address.ValueString(), "10.0.0.1");
+  EXPECT_TRUE(endpoint->Health.IsNull());
+  EXPECT_TRUE(back.Endpoints.Equal(model.Endpoints));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// tfgen: generates the resource schema modules from their descriptions.
+//
+//   tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...
+//
+// Writes resource_<name>.h and resource_<name>.cpp into DIR for every
+// description, rewriting a file only when its content changes (so that
+// unchanged code is not rebuilt), then touches the stamp file. The first line
+// of each file names its description relative to --source-root. Exit status
+// 1 on any error, with the error on stderr.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace {
+
+bool ReadFile(const std::filesystem::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool WriteIfChanged(const std::filesystem::path& path, const std::string& content) {
+  std::string old;
+  if (ReadFile(path, old) && old == content) return true;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path out_dir, stamp, source_root;
+  std::vector<std::filesystem::path> inputs;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--out" && i + 1 < argc) {
+      out_dir = argv[++i];
+    } else if (arg == "--source-root" && i + 1 < argc) {
+      source_root = argv[++i];
+    } else if (arg == "--stamp" && i + 1 < argc) {
+      stamp = argv[++i];
+    } else if (arg.starts_with("--")) {
+      return Usage();
+    } else {
+      inputs.emplace_back(arg);
+    }
+  }
+  if (out_dir.empty() || inputs.empty()) return Usage();
+
+  std::error_code ec;
+  std::filesystem::create_directories(out_dir, ec);
+  for (const auto& path : inputs) {
+    tfgen::Source source{.file = path.filename().string(), .text = ""};
+    if (!ReadFile(path, source.text)) {
+      std::fprintf(stderr, "tfgen: cannot read %s\n", path.string().c_str());
+      return 1;
+    }
+    auto resource = tfgen::LoadResource(source);
+    if (!resource) {
+      std::fprintf(stderr, "tfgen: %s\n", resource.error().Text().c_str());
+      return 1;
+    }
+    std::string origin = source.file;
+    if (!source_root.empty()) {
+      auto relative = std::filesystem::relative(path, source_root, ec);
+      if (!ec && !relative.empty() && !relative.string().starts_with("..")) origin = relative.generic_string();
+    }
+    for (const auto& [name, content] : tfgen::Emit(*resource, origin)) {
+      if (!WriteIfChanged(out_dir / name, content)) {
+        std::fprintf(stderr, "tfgen: cannot write %s\n", (out_dir / name).string().c_str());
+        return 1;
+      }
+    }
+  }
+  if (!stamp.empty()) {
+    std::ofstream touch(stamp, std::ios::trunc);
+    touch << inputs.size() << " descriptions\n";
+  }
+  return 0;
+}

@@ -1,0 +1,68 @@
+#include "tools/tfgen/naming.h"
+
+#include <fmt/format.h>
+
+namespace tfgen {
+
+std::string UpperCamel(std::string_view name) {
+  std::string out;
+  bool word_start = true;
+  for (char c : name) {
+    if (c == '_') {
+      word_start = true;
+      continue;
+    }
+    out.push_back(word_start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    word_start = false;
+  }
+  return out;
+}
+
+std::string MemberField(std::string_view object, std::string_view member) {
+  if (member == "type") return UpperCamel(object) + "Type";
+  return UpperCamel(member);
+}
+
+bool IsAttributeName(std::string_view name) {
+  if (name.empty() || name.front() < 'a' || name.front() > 'z' || name.back() == '_') return false;
+  char previous = 0;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok || (c == '_' && previous == '_')) return false;
+    previous = c;
+  }
+  return true;
+}
+
+std::string CppString(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          // Octal, because a hex escape would swallow a following hex digit.
+          out += fmt::format("\\{:03o}", c);
+        } else {
+          // UTF-8 bytes pass through: the generated sources are UTF-8.
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out += "\"";
+  return out;
+}
+
+std::string CppDouble(double value) {
+  // The shortest text that reads back as the same double, always with a
+  // decimal point or an exponent so that it stays a double literal.
+  std::string text = fmt::format("{}", value);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+}  // namespace tfgen

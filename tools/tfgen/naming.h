@@ -1,0 +1,35 @@
+// The naming rules of the generated modules, and C++ literals.
+//
+// All functions are pure.
+#ifndef VELMORA_TOOLS_TFGEN_NAMING_H_
+#define VELMORA_TOOLS_TFGEN_NAMING_H_
+
+#include <string>
+#include <string_view>
+
+namespace tfgen {
+
+// An attribute name in upper camel case, word by word at the underscores,
+// with nothing else changed inside a word: "http_put_response_hop_limit" ->
+// "HttpPutResponseHopLimit", "floating_ippool" -> "FloatingIppool",
+// "sha256" -> "Sha256".
+std::string UpperCamel(std::string_view name);
+
+// The field of a member of a nested object: UpperCamel(member), except that
+// a member named "type" is held by "<Object>Type" ("AliasTargetType" for
+// the "type" of "alias_target").
+std::string MemberField(std::string_view object, std::string_view member);
+
+// True for the names the descriptions may use: a lower-case letter, then
+// lower-case letters, digits and single underscores, not ending in one.
+bool IsAttributeName(std::string_view name);
+
+// A C++ string literal holding `text` exactly ("a\"b\n" -> "\"a\\\"b\\n\"").
+std::string CppString(std::string_view text);
+
+// A C++ literal of the finite `value` that reads back as the same double.
+std::string CppDouble(double value);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_NAMING_H_
