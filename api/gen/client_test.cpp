@@ -141,13 +141,5 @@ TEST(Parse, FillsTheTypedFieldOfTheStatusWhenTheContentIsJSON) {
   EXPECT_EQ(empty.ContentType(), "");
 }
 
-TEST(YAML, TextOfADocument) {
-  EXPECT_EQ(*DecodeYAMLText("word"), "word");
-  EXPECT_EQ(*DecodeYAMLText(""), "");
-  EXPECT_EQ(*DecodeYAMLText("~"), "");
-  EXPECT_FALSE(DecodeYAMLText("a: b"));
-  EXPECT_FALSE(DecodeYAMLText("- a"));
-}
-
 }  // namespace
 }  // namespace gen

@@ -1,6 +1,8 @@
 #include "api/gen/json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -322,6 +324,13 @@ base::Status EncodeJSON(JSONWriter& w, float v) {
 }
 base::Status EncodeJSON(JSONWriter& w, double v) { return w.Double(v); }
 base::Status EncodeJSON(JSONWriter& w, const Time& v) {
+  // RFC 3339 has four year digits and no sign: the local date's year must fit.
+  using std::chrono::sys_days;
+  using std::chrono::year;
+  constexpr auto kFirst = sys_days(year(0) / 1 / 1);
+  constexpr auto kEnd = sys_days(year(10000) / 1 / 1);
+  auto local = v.seconds + std::chrono::seconds(v.offset);
+  if (local < kFirst || local >= kEnd) return base::Fail("Time.MarshalJSON: year outside of range [0,9999]");
   w.String(FormatTime(v));
   return {};
 }
@@ -332,6 +341,10 @@ base::Status EncodeJSON(JSONWriter& w, const Email& v) {
   return {};
 }
 base::Status EncodeJSON(JSONWriter& w, const Bytes& v) {
+  if (v.IsNull()) {
+    w.Null();
+    return {};
+  }
   w.String(EncodeBase64(v.data));
   return {};
 }
@@ -422,6 +435,7 @@ base::Status DecodeJSON(const JSONValue& v, Bytes& out, std::string_view where) 
   auto data = DecodeBase64(v.AsString());
   if (!data) return std::unexpected(std::move(data.error()));
   out.data = std::move(*data);
+  out.MarkSet();
   return {};
 }
 base::Status DecodeJSON(const JSONValue& v, StringEnum& out, std::string_view where) {
@@ -451,6 +465,51 @@ base::Status DecodeJSONObject(const JSONValue& v, std::optional<JSONValue>& out,
   return {};
 }
 
+std::optional<JSONValue> GetFurther(const FurtherKeys& further, std::string_view key) {
+  if (!further) return std::nullopt;
+  auto it = further->find(key);
+  if (it == further->end()) return std::nullopt;
+  return it->second;
+}
+
+void SetFurther(FurtherKeys& further, std::string_view key, JSONValue value) {
+  if (!further) further = Map<JSONValue>::Empty();
+  further->insert_or_assign(std::string(key), std::move(value));
+}
+
+base::Status OpenObject::Refused(std::string_view key, base::Error error) {
+  return std::unexpected(base::Error::Wrap(fmt::format("error marshaling '{}'", key), std::move(error)));
+}
+
+base::Status OpenObject::PutFurther(const FurtherKeys& further) {
+  if (!further) return {};
+  for (const auto& [key, value] : *further) {
+    if (auto s = Put(key, value); !s) return s;
+  }
+  return {};
+}
+
+void OpenObject::Write(JSONWriter& w) const {
+  w.BeginObject();
+  for (const auto& [key, encoded] : members_) {
+    w.Key(key);
+    w.Raw(encoded);
+  }
+  w.EndObject();
+}
+
+base::Status DecodeFurther(const JSONValue& object, std::initializer_list<std::string_view> declared, FurtherKeys& out) {
+  if (!object.IsObject()) return {};
+  Map<JSONValue> further = Map<JSONValue>::Empty();
+  for (const auto& [key, value] : object.AsObject()) {
+    if (std::find(declared.begin(), declared.end(), key) != declared.end()) continue;
+    if (auto s = DecodeJSON(value, further[key], key); !s) {
+      return std::unexpected(base::Error::Wrap(fmt::format("error unmarshaling field {}", key), std::move(s.error())));
+    }
+  }
+  if (!further.empty()) out = std::move(further);
+  return {};
+}
 
 namespace {
 

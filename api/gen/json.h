@@ -17,6 +17,7 @@
 #define VELMORA_API_GEN_JSON_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -219,6 +220,44 @@ base::Status DecodeJSON(const JSONValue& v, std::optional<T>& out, std::string_v
 // member, and members only the patch has are added; otherwise the result is
 // the patch. Either text not being JSON fails the merge.
 base::Result<std::string> MergeJSON(std::string_view target, std::string_view patch);
+
+// The further keys of an open record (one that keeps keys it does not
+// declare): any JSON value under any key, absent until a key is put in.
+using FurtherKeys = std::optional<Map<JSONValue>>;
+
+// The value stored under `key` among the further keys, or none.
+std::optional<JSONValue> GetFurther(const FurtherKeys& further, std::string_view key);
+// Stores `value` under `key`, creating the map when it is absent.
+void SetFurther(FurtherKeys& further, std::string_view key, JSONValue value);
+
+// The members of an open record gathered before they are written: declared
+// and further keys share one ascending byte order, and a further key replaces
+// the declared member of the same name.
+class OpenObject {
+ public:
+  // Encodes `value` under `key`; an encoding error becomes
+  // "error marshaling '<key>': <error>", wrapping it.
+  template <typename T>
+  base::Status Put(std::string_view key, const T& value) {
+    JSONWriter w;
+    if (auto s = EncodeJSON(w, value); !s) return Refused(key, std::move(s.error()));
+    members_.insert_or_assign(std::string(key), w.Take());
+    return {};
+  }
+  void PutNull(std::string_view key) { members_.insert_or_assign(std::string(key), "null"); }
+  // Every further key, with the same error text.
+  base::Status PutFurther(const FurtherKeys& further);
+  void Write(JSONWriter& w) const;
+
+ private:
+  static base::Status Refused(std::string_view key, base::Error error);
+  std::map<std::string, std::string, std::less<>> members_;
+};
+
+// Reads the further keys of an open record from `object` (an object): when
+// it has keys outside `declared`, `out` becomes a new map of exactly those;
+// otherwise `out` is left as it is.
+base::Status DecodeFurther(const JSONValue& object, std::initializer_list<std::string_view> declared, FurtherKeys& out);
 
 // What reading a union as one of its variants gives: the variant as far as
 // decoding filled it (also when it failed), and the decoding error.

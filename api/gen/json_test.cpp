@@ -1,5 +1,8 @@
 #include "api/gen/json.h"
 
+#include <chrono>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace gen {
@@ -96,6 +99,102 @@ TEST(JSONCodec, ListsAndMaps) {
   EXPECT_FALSE(back->IsNull());
   EXPECT_FALSE(DecodeJSONBody<Map<std::string>>(R"({"a":1})"));
   EXPECT_FALSE(DecodeJSONBody<List<std::string>>(R"({"a":"b"})"));
+}
+
+// Bytes never given a value are null; bytes that were (also empty ones,
+// also ones read from JSON) are their Base64 text.
+TEST(JSONCodec, BytesNeverSetAreNull) {
+  Bytes emptied("\x01");
+  emptied.data.clear();
+  Bytes given;
+  given.data = "\xff";
+  Bytes read;
+  ASSERT_TRUE(DecodeJSON(JSONValue::String(""), read, "R.b"));
+  Bytes kept("a");
+  ASSERT_TRUE(DecodeJSON(JSONValue(), kept, "R.b"));  // null leaves it as it is
+  struct Case { const char* what; Bytes bytes; const char* want; } cases[] = {
+      {"never set", Bytes{}, "null"},
+      {"set empty", Bytes::Empty(), R"("")"},
+      {"set", Bytes(std::string("\x00\xff\x10", 3)), R"("AP8Q")"},
+      {"emptied after being set", emptied, R"("")"},
+      {"data given directly", given, R"("/w==")"},
+      {"read as empty text", read, R"("")"},
+      {"null read over a set value", kept, R"("YQ==")"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.bytes.IsNull(), std::string_view(c.want) == "null") << c.what;
+    auto text = EncodeJSONBody(c.bytes);
+    ASSERT_TRUE(text) << c.what;
+    EXPECT_EQ(*text, c.want) << c.what;
+  }
+}
+
+// A date-time is written with four year digits and no sign: the year of the
+// local date it is written with must lie in 0..9999.
+TEST(JSONCodec, TimesOutsideFourDigitYearsAreRefused) {
+  using namespace std::chrono;
+  auto at = [](int y, unsigned mo, unsigned d, int h, std::int32_t offset) {
+    Time t;
+    t.seconds = sys_days(year(y) / month(mo) / day(d)) + hours(h) - seconds(offset);
+    t.offset = offset;
+    return t;
+  };
+  struct Case { const char* what; Time t; const char* want; } cases[] = {
+      {"year 0", at(0, 1, 1, 0, 0), R"("0000-01-01T00:00:00Z")"},
+      {"year 9999", at(9999, 12, 31, 23, 0), R"("9999-12-31T23:00:00Z")"},
+      {"year 9999 local, 10000 in UTC", at(9999, 12, 31, 23, -7200), R"("9999-12-31T23:00:00-02:00")"},
+      {"year 10000", at(10000, 1, 1, 0, 0), nullptr},
+      {"year -1", at(-1, 12, 31, 23, 0), nullptr},
+      {"year 10000 local, 9999 in UTC", at(10000, 1, 1, 0, 3600), nullptr},
+      {"far past", Time{sys_seconds(seconds(std::numeric_limits<std::int64_t>::min() / 2)), 0, 0}, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto text = EncodeJSONBody(c.t);
+    if (c.want == nullptr) {
+      ASSERT_FALSE(text) << c.what;
+      EXPECT_EQ(text.error().Text(), "Time.MarshalJSON: year outside of range [0,9999]") << c.what;
+    } else {
+      ASSERT_TRUE(text) << c.what << ": " << text.error().Text();
+      EXPECT_EQ(*text, c.want) << c.what;
+    }
+  }
+}
+
+// The members of an open record: one sorted object, a further key replacing
+// a declared one, errors naming their key and wrapping the cause.
+TEST(OpenObject, GathersSortsAndNamesTheFailingKey) {
+  FurtherKeys further;
+  EXPECT_FALSE(GetFurther(further, "a"));
+  SetFurther(further, "type", JSONValue::String("x"));
+  SetFurther(further, "B", JSONValue());
+  SetFurther(further, "type", JSONValue::String("y"));
+  EXPECT_EQ(GetFurther(further, "type"), JSONValue::String("y"));
+  EXPECT_EQ(GetFurther(further, "B"), JSONValue());
+  EXPECT_FALSE(GetFurther(further, "Type"));
+
+  OpenObject members;
+  ASSERT_TRUE(members.Put("type", std::string("forward")));
+  ASSERT_TRUE(members.Put("code", std::int64_t{0}));
+  members.PutNull("note");
+  ASSERT_TRUE(members.PutFurther(further));
+  JSONWriter w;
+  members.Write(w);
+  EXPECT_EQ(w.Text(), R"({"B":null,"code":0,"note":null,"type":"y"})");
+
+  OpenObject refused;
+  auto s = refused.Put("ratio", std::numeric_limits<double>::quiet_NaN());
+  ASSERT_FALSE(s);
+  EXPECT_TRUE(s.error().Text().starts_with("error marshaling 'ratio': json: unsupported value")) << s.error().Text();
+  ASSERT_NE(s.error().Cause(), nullptr);
+
+  // Reading: only keys outside the declared ones, and only when there are some.
+  FurtherKeys read = further;
+  ASSERT_TRUE(DecodeFurther(*ParseJSON(R"({"type":"forward","code":1})"), {"code", "type"}, read));
+  EXPECT_EQ(read, further);
+  ASSERT_TRUE(DecodeFurther(*ParseJSON(R"({"type":"forward","Type":[1]})"), {"code", "type"}, read));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->size(), 1u);
+  EXPECT_EQ(read->at("Type").Dump(), "[1]");
 }
 
 TEST(JSONMerge, ObjectsMergeMemberByMemberOtherValuesReplace) {

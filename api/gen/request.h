@@ -51,15 +51,31 @@ class Query {
   void Add(std::string_view key, const std::optional<T>& value) {
     if (value) Add(key, *value);
   }
+  // One pair per element, in list order; a list that is set but empty gives
+  // one pair with an empty value ("key="), one never set gives none.
   template <typename T>
   void Add(std::string_view key, const List<T>& values) {
-    for (const auto& v : values) Add(key, v);
+    AddList(key, values, !values.IsNull());
+  }
+  // An optional list that holds a list is set, whatever that list holds.
+  template <typename T>
+  void Add(std::string_view key, const std::optional<List<T>>& values) {
+    if (values) AddList(key, *values, true);
   }
   // "k1=v1&k2=v2", keys and values escaped as query components.
   std::string Encode() const;
   bool Empty() const { return pairs_.empty(); }
 
  private:
+  template <typename T>
+  void AddList(std::string_view key, const List<T>& values, bool set) {
+    if (values.empty()) {
+      if (set) pairs_.emplace_back(std::string(key), std::string());
+      return;
+    }
+    for (const auto& v : values) Add(key, v);
+  }
+
   std::vector<std::pair<std::string, std::string>> pairs_;
 };
 

@@ -1,5 +1,7 @@
 #include "api/gen/request.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace gen {
@@ -30,6 +32,37 @@ TEST(Query, InOrderOptionalOnlyWhenSetListsExploded) {
   q.Add("flag", false);
   q.Add("state", List<StringEnum>{"a", "b"});
   EXPECT_EQ(q.Encode(), "limit=0&empty=&flag=false&state=a&state=b");
+}
+
+// A list writes one pair per element; one that is set but empty writes its
+// key with an empty value, one never set writes nothing. An optional list
+// that holds a list is set.
+TEST(Query, EmptyListsThatAreSetWriteTheirKey) {
+  using Priorities = List<std::string>;
+  struct Case { const char* what; std::function<void(Query&)> add; const char* want; } cases[] = {
+      {"never set", [](Query& q) { q.Add("priority", Priorities{}); }, ""},
+      {"set empty", [](Query& q) { q.Add("priority", Priorities::Empty()); }, "priority="},
+      {"two values", [](Query& q) { q.Add("priority", Priorities{"critical", "high"}); }, "priority=critical&priority=high"},
+      {"optional absent", [](Query& q) { q.Add("priority", std::optional<Priorities>()); }, ""},
+      {"optional holding an empty list", [](Query& q) { q.Add("priority", std::optional<Priorities>(Priorities::Empty())); },
+       "priority="},
+      {"optional holding a list never set", [](Query& q) { q.Add("priority", std::optional<Priorities>(Priorities{})); },
+       "priority="},
+      {"optional holding values", [](Query& q) { q.Add("priority", std::optional<Priorities>(Priorities{"low"})); },
+       "priority=low"},
+      {"at its place among the others",
+       [](Query& q) {
+         q.Add("state", std::string("open"));
+         q.Add("priority", std::optional<Priorities>(Priorities::Empty()));
+         q.Add("limit", std::int64_t{5});
+       },
+       "state=open&priority=&limit=5"},
+  };
+  for (const auto& c : cases) {
+    Query q;
+    c.add(q);
+    EXPECT_EQ(q.Encode(), c.want) << c.what;
+  }
 }
 
 TEST(FormData, SortedByKey) {

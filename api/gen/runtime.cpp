@@ -1,10 +1,5 @@
 #include "api/gen/runtime.h"
 
-#include <exception>
-
-#include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
-
 #include "api/gen/client.gen.h"
 
 namespace gen {
@@ -46,18 +41,6 @@ bool IsJSONContent(const ResponseRecord& record, int status) {
 
 bool IsYAMLContent(const ResponseRecord& record, int status) {
   return record.StatusCode() == status && record.ContentType().find("yaml") != std::string::npos;
-}
-
-base::Result<std::string> DecodeYAMLText(std::string_view body) {
-  try {
-    YAML::Node doc = YAML::Load(std::string(body));
-    if (!doc || doc.IsNull()) return std::string();
-    if (doc.IsScalar()) return doc.Scalar();
-    return base::Fail(fmt::format("yaml: unmarshal errors:\n  line {}: cannot unmarshal {} into string",
-                                  doc.Mark().line + 1, doc.IsMap() ? "!!map" : "!!seq"));
-  } catch (const std::exception& ex) {
-    return base::Fail(fmt::format("yaml: {}", ex.what()));
-  }
 }
 
 base::Result<Client> NewClient(std::string server, const std::vector<ClientOptionFn>& options) {

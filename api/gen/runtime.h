@@ -72,12 +72,10 @@ struct ResponseRecord {
 
 // Moves the response into the record: Body gets its bytes.
 void FillResponseRecord(ResponseRecord& record, base::http::Response response);
-// The case-sensitive "json" / "yaml" tests of the parsers.
+// The case-sensitive "json" / "yaml" tests of the parsers. A YAML answer's
+// field gets the body's text whole.
 bool IsJSONContent(const ResponseRecord& record, int status);
 bool IsYAMLContent(const ResponseRecord& record, int status);
-// Decodes a YAML document into text: a scalar gives its value, null or an
-// empty body the empty text; a mapping or sequence is a type error.
-base::Result<std::string> DecodeYAMLText(std::string_view body);
 
 // Builds a raw client: Server is `server` with a "/" appended unless it
 // already ends in one (an empty one becomes "/"); the options run in order

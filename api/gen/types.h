@@ -130,10 +130,26 @@ inline constexpr std::string_view kEmailError = "email: failed to pass regex val
 // The bare address of one RFC 5322 address, or the error above.
 base::Result<std::string> ParseEmailAddress(std::string_view text);
 
-// Bytes, written as standard padded Base64.
+// Bytes, written as standard padded Base64, with the same "never set" state
+// as List: a default-constructed Bytes holding no data is never set and a
+// required one in that state is written as JSON null; one built from a
+// string (also an empty one), given data, or read from JSON text is set and
+// is written as its Base64 text ("" when empty).
 struct Bytes {
   std::string data;
-  bool operator==(const Bytes& other) const = default;
+
+  Bytes() = default;
+  explicit Bytes(std::string d) : data(std::move(d)), set_(true) {}
+  static Bytes Empty() { return Bytes(std::string()); }
+
+  // True when the bytes were never given a value and hold nothing.
+  bool IsNull() const { return !set_ && data.empty(); }
+  void MarkSet() { set_ = true; }
+
+  bool operator==(const Bytes& other) const { return data == other.data; }
+
+ private:
+  bool set_ = false;
 };
 
 std::string EncodeBase64(std::string_view data);

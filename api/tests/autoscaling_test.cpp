@@ -384,9 +384,8 @@ TEST(AutoScalingModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
 }
 
 // A metadata value that is JSON null has nothing to keep: it is left out of
-// the body like an absent one. Disabled until the generator leaves out an
-// optional free-form member that holds null (it writes "null" today).
-TEST(AutoScalingModels, DISABLED_NullMetadataIsLeftOut) {
+// the body like an absent one.
+TEST(AutoScalingModels, NullMetadataIsLeftOut) {
   LifecycleHookPutRequest hook;
   hook.Transition = LifecycleHookPutRequestTransition::kAutoscalingEC2INSTANCETERMINATING;
   hook.NotificationMetadata = JSONValue();

@@ -294,7 +294,11 @@ TEST(ClusterModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
   pake_set.CodeSelector = "sel";
   pake_set.Ke1.data = std::string("\x00\xff\x10", 3);
   JoinPakeStart pake_empty;
-  pake_empty.Ke1 = Bytes{};
+  pake_empty.Ke1 = Bytes::Empty();
+  JoinPakeStart pake_emptied;  // given bytes, then emptied: still set
+  pake_emptied.Ke1 = Bytes("\x01");
+  pake_emptied.Ke1.data.clear();
+  JoinRegistrationRequest registration_never;
   JoinRegistrationRequest registration;
   registration.Pake.Ke3.data = "\x01";
   JoinEventsRequest one_event;
@@ -328,7 +332,11 @@ TEST(ClusterModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
       {"JoinApproveRequest empty disk and link", EncodeJSONBody(approve),
        R"({"assignment":{"disks":[{"key":"","role":""}],"links":[{"bond":{"mode":""},"interface":"","name":""}]}})"},
       {"JoinPakeStart set", EncodeJSONBody(pake_set), R"({"codeSelector":"sel","ke1":"AP8Q"})"},
-      {"JoinPakeStart empty ke1", EncodeJSONBody(pake_empty), R"({"codeSelector":"","ke1":""})"},
+      {"JoinPakeStart ke1 never set", EncodeJSONBody(JoinPakeStart{}), R"({"codeSelector":"","ke1":null})"},
+      {"JoinPakeStart ke1 set empty", EncodeJSONBody(pake_empty), R"({"codeSelector":"","ke1":""})"},
+      {"JoinPakeStart ke1 emptied", EncodeJSONBody(pake_emptied), R"({"codeSelector":"","ke1":""})"},
+      {"JoinRegistrationRequest ke3 never set", EncodeJSONBody(registration_never),
+       R"({"pake":{"ke3":null,"session":""},"release":""})"},
       {"JoinCodeCheckRequest", EncodeJSONBody(check_false),
        R"({"pake":{"ke3":"AQ==","session":""},"release":"","selfUpgrade":false})"},
       {"JoinRegistrationRequest", EncodeJSONBody(registration),

@@ -469,8 +469,7 @@ TEST_F(HostsApi, EachDeclaredStatusFillsItsOwnField) {
 }
 
 // The configuration is a YAML mapping: its text belongs whole in YAML200.
-// Enable once the generator keeps text/yaml string answers undecoded.
-TEST_F(HostsApi, DISABLED_NodeConfigMappingIsKeptWholeAsText) {
+TEST_F(HostsApi, NodeConfigMappingIsKeptWholeAsText) {
   const char* config = "node: n1\nroles: [hypervisor]\n";
   Answer(200, "text/yaml", config);
   auto r = client_.GetNodeConfigWithResponse(ctx_, "n1");

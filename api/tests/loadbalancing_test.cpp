@@ -401,6 +401,12 @@ TEST_F(LoadBalancingOverHTTP, RequestsCarryTheirExactBodies) {
   listener_fixed.DefaultAction.StatusCode = 0;
   listener_fixed.DefaultAction.ContentType = "text/plain";
   listener_fixed.DefaultAction.MessageBody = "";
+  CreateListenerRequest listener_further;
+  listener_further.Port = 80;
+  listener_further.Protocol = CreateListenerRequestProtocol::kHTTP;
+  listener_further.DefaultAction.Type = "forward";
+  listener_further.DefaultAction.Set("weights", JSONValue::MakeObject({{"tg-2", JSONValue::Int(1)}}));
+  listener_further.DefaultAction.Set("Audit", JSONValue::Bool(true));
   AttachCertificateRequest attach_first;
   attach_first.CertificateId = "c-1";
   attach_first.Position = 0;
@@ -528,6 +534,10 @@ TEST_F(LoadBalancingOverHTTP, RequestsCarryTheirExactBodies) {
        [&] { return bool(client_.CreateListenerWithResponse(ctx_, "p1", "lb-1", listener_fixed)); }, "POST",
        lb + "/load-balancers/lb-1/listeners", kJSON,
        R"({"defaultAction":{"contentType":"text/plain","messageBody":"","statusCode":0},"port":80,"protocol":"HTTP"})"},
+      {"default action with further keys",
+       [&] { return bool(client_.CreateListenerWithResponse(ctx_, "p1", "lb-1", listener_further)); }, "POST",
+       lb + "/load-balancers/lb-1/listeners", kJSON,
+       R"({"defaultAction":{"Audit":true,"type":"forward","weights":{"tg-2":1}},"port":80,"protocol":"HTTP"})"},
       {"certificate attached first",
        [&] { return bool(client_.AttachListenerCertificateWithResponse(ctx_, "p1", "l-1", attach_first)); }, "POST",
        lb + "/listeners/l-1/certificates", kJSON, R"({"certificateId":"c-1","position":0})"},
@@ -1152,7 +1162,7 @@ TEST(LoadBalancingPaths, ParametersAreEscapedAsOneSegmentEach) {
   EXPECT_EQ(aliases->url, "http://h/api/v1/admin/front-door/aliases");
 }
 
-TEST(LoadBalancingListenerAction, FixedKeysShareOneSortedOrder) {
+TEST(LoadBalancingListenerAction, FixedAndFurtherKeysShareOneSortedOrder) {
   struct Case {
     const char* name;
     std::function<ListenerAction()> make;
@@ -1176,25 +1186,106 @@ TEST(LoadBalancingListenerAction, FixedKeysShareOneSortedOrder) {
          return a;
        },
        R"({"contentType":"text/plain","messageBody":"down","statusCode":503,"targetGroupId":"","type":"fixed-response"})"},
+      {"status code zero", [] {
+         ListenerAction a;
+         a.StatusCode = 0;
+         return a;
+       },
+       R"({"statusCode":0})"},
+      {"a further key named like a field replaces it, once", [] {
+         ListenerAction a;
+         a.Type = "forward";
+         a.Set("type", JSONValue::String("redirect"));
+         return a;
+       },
+       R"({"type":"redirect"})"},
+      {"an upper-case further key sorts first", [] {
+         ListenerAction a;
+         a.ContentType = "text/plain";
+         a.Set("Zone", JSONValue::Int(1));
+         a.Set("priority", JSONValue());
+         return a;
+       },
+       R"({"Zone":1,"contentType":"text/plain","priority":null})"},
   };
   for (const auto& c : cases) {
     auto text = EncodeJSONBody(c.make());
-    ASSERT_TRUE(text) << c.name;
+    ASSERT_TRUE(text) << c.name << ": " << text.error().Text();
     EXPECT_EQ(*text, c.want) << c.name;
+    auto marshaled = c.make().MarshalJSON();
+    ASSERT_TRUE(marshaled) << c.name;
+    EXPECT_EQ(*marshaled, c.want) << c.name;
   }
-  // Reading: fixed keys by their exact spelling; null leaves a field unset.
+}
+
+TEST(LoadBalancingListenerAction, ReadingKeepsTheKeysItDoesNotDeclare) {
+  // Fixed keys only by their exact spelling; null leaves a field unset and
+  // is not kept as a further key.
   auto read = DecodeJSONBody<ListenerAction>(R"({"type":"forward","Type":"x","contentType":null,"statusCode":302})");
   ASSERT_TRUE(read) << read.error().Text();
   EXPECT_EQ(read->Type, "forward");
   EXPECT_FALSE(read->ContentType);
   EXPECT_EQ(read->StatusCode, 302);
-  EXPECT_FALSE(DecodeJSONBody<ListenerAction>(R"({"statusCode":"302"})"));
-  EXPECT_FALSE(DecodeJSONBody<ListenerAction>(R"({"type":7})"));
-  EXPECT_FALSE(DecodeJSONBody<ListenerAction>(R"([{"type":"forward"}])"));
-  EXPECT_FALSE(DecodeJSONBody<ListenerAction>(R"("forward")"));
-  auto null_action = DecodeJSONBody<ListenerAction>("null");
-  ASSERT_TRUE(null_action);
-  EXPECT_EQ(*null_action, ListenerAction{});
+  EXPECT_EQ(read->Get("Type"), JSONValue::String("x"));
+  EXPECT_FALSE(read->Get("type"));
+  EXPECT_FALSE(read->Get("contentType"));
+  EXPECT_EQ(read->AdditionalProperties->size(), 1u);
+
+  for (const char* nothing : {"null", "{}", R"({"type":null})"}) {
+    auto empty = DecodeJSONBody<ListenerAction>(nothing);
+    ASSERT_TRUE(empty) << nothing;
+    EXPECT_EQ(*empty, ListenerAction{}) << nothing;
+    EXPECT_FALSE(empty->AdditionalProperties) << nothing;
+    EXPECT_FALSE(empty->Get("type")) << nothing;
+  }
+
+  // Further keys of every kind come back as they were, sorted and compact; a
+  // key given twice counts with its last value.
+  auto kept = DecodeJSONBody<ListenerAction>(
+      R"({"n":null, "b":[1,{"x":false}], "a":"t", "c":{"z":{"y":1.50}}, "type":"forward", "d":9007199254740993, "a":true})");
+  ASSERT_TRUE(kept) << kept.error().Text();
+  EXPECT_EQ(*EncodeJSONBody(*kept), R"({"a":true,"b":[1,{"x":false}],"c":{"z":{"y":1.50}},"d":9007199254740993,"n":null,"type":"forward"})");
+
+  struct Refused {
+    const char* text;
+    const char* error;  // the start of the error text
+    bool wrapped;       // the decoding error is reachable as the cause
+  } refused[] = {
+      {R"({"statusCode":"302"})", "error reading 'statusCode': json: cannot unmarshal string", true},
+      {R"({"statusCode":1.5})", "error reading 'statusCode': json: cannot unmarshal number 1.5", true},
+      {R"({"statusCode":3e2})", "error reading 'statusCode': ", true},
+      {R"({"type":7})", "error reading 'type': json: cannot unmarshal number", true},
+      {R"({"targetGroupId":["tg"]})", "error reading 'targetGroupId': ", true},
+      {R"([{"type":"forward"}])", "json: cannot unmarshal array into value of type ListenerAction", false},
+      {R"("forward")", "json: cannot unmarshal string into value of type ListenerAction", false},
+  };
+  for (const auto& c : refused) {
+    auto r = DecodeJSONBody<ListenerAction>(c.text);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_TRUE(r.error().Text().starts_with(c.error)) << c.text << ": " << r.error().Text();
+    EXPECT_EQ(r.error().Cause() != nullptr, c.wrapped) << c.text;
+  }
+}
+
+// UnmarshalJSON reads into the action it is called on: fields whose keys are
+// absent keep their values, and the further keys are replaced only when the
+// text has some.
+TEST(LoadBalancingListenerAction, UnmarshalKeepsWhatTheTextDoesNotName) {
+  ListenerAction a;
+  a.Type = "forward";
+  a.Set("k", JSONValue::Int(1));
+  ASSERT_TRUE(a.UnmarshalJSON(R"({"statusCode":301})"));
+  EXPECT_EQ(a.Type, "forward");
+  EXPECT_EQ(a.StatusCode, 301);
+  EXPECT_EQ(a.Get("k"), JSONValue::Int(1));
+  ASSERT_TRUE(a.UnmarshalJSON(R"({"z":"new"})"));
+  EXPECT_FALSE(a.Get("k"));
+  EXPECT_EQ(a.Get("z"), JSONValue::String("new"));
+  // A failing step keeps what the steps before it filled.
+  ListenerAction b;
+  EXPECT_FALSE(b.UnmarshalJSON(R"({"contentType":"text/html","type":1})"));
+  EXPECT_EQ(b.ContentType, "text/html");
+  EXPECT_FALSE(b.UnmarshalJSON("{"));
 }
 
 TEST(LoadBalancingEnumerations, ValidAcceptsExactlyTheListedValues) {

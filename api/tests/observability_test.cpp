@@ -60,17 +60,19 @@ constexpr Listed kObservabilityOperations[] = {
     {"UpdateNotificationChannel", "PATCH", "/v1/projects/{projectId}/observability/notification-channels/{channelId}"},
     {"TestNotificationChannel", "POST",
      "/v1/projects/{projectId}/observability/notification-channels/{channelId}/actions/test"},
-    // Log groups, streams and events, at the paths of the operation list
-    {"ListLogGroups", "GET", "/log-groups"},
-    {"CreateLogGroup", "POST", "/log-groups"},
-    {"DeleteLogGroup", "DELETE", "/log-groups/{logGroupId}"},
-    {"GetLogGroup", "GET", "/log-groups/{logGroupId}"},
-    {"UpdateLogGroup", "PATCH", "/log-groups/{logGroupId}"},
-    {"GetLogGroupEvents", "GET", "/log-groups/{logGroupId}/events"},
-    {"GetLogGroupFacets", "GET", "/log-groups/{logGroupId}/facets"},
-    {"ListLogStreams", "GET", "/log-groups/{logGroupId}/streams"},
-    {"GetLogEvents", "GET", "/log-groups/{logGroupId}/streams/{logStreamName}/events"},
-    {"PutLogEvents", "POST", "/log-groups/{logGroupId}/streams/{logStreamName}/events"},
+    // Log groups, streams and events
+    {"ListLogGroups", "GET", "/v1/projects/{projectId}/observability/log-groups"},
+    {"CreateLogGroup", "POST", "/v1/projects/{projectId}/observability/log-groups"},
+    {"DeleteLogGroup", "DELETE", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}"},
+    {"GetLogGroup", "GET", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}"},
+    {"UpdateLogGroup", "PATCH", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}"},
+    {"GetLogGroupEvents", "GET", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/events"},
+    {"GetLogGroupFacets", "GET", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/facets"},
+    {"ListLogStreams", "GET", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/streams"},
+    {"GetLogEvents", "GET",
+     "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/streams/{logStreamName}/events"},
+    {"PutLogEvents", "POST",
+     "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/streams/{logStreamName}/events"},
     // Metric filters and subscription filters
     {"ListMetricFilters", "GET", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/metric-filters"},
     {"CreateMetricFilter", "POST", "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/metric-filters"},
@@ -90,14 +92,15 @@ constexpr Listed kObservabilityOperations[] = {
      "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/subscription-filters/{subscriptionFilterId}"},
     {"UpdateSubscriptionFilter", "PATCH",
      "/v1/projects/{projectId}/observability/log-groups/{logGroupId}/subscription-filters/{subscriptionFilterId}"},
-    // Metrics and the metric catalog, at the paths of the operation list
-    {"GetMetricCatalog", "GET", "/metric-catalog"},
-    {"PutMetricData", "POST", "/metrics/actions/put-metric-data"},
-    {"MetricsQueryInstant", "POST", "/metrics/actions/query-instant"},
-    {"MetricsQueryRange", "POST", "/metrics/actions/query-range"},
-    {"ListMetricNamespaces", "GET", "/metrics/namespaces"},
-    {"ListMetricNames", "GET", "/metrics/namespaces/{namespace}/metrics"},
-    {"ListMetricDimensions", "GET", "/metrics/namespaces/{namespace}/metrics/{metricName}/dimensions"},
+    // Metrics and the metric catalog
+    {"GetMetricCatalog", "GET", "/v1/projects/{projectId}/observability/metric-catalog"},
+    {"PutMetricData", "POST", "/v1/projects/{projectId}/observability/metrics/actions/put-metric-data"},
+    {"MetricsQueryInstant", "POST", "/v1/projects/{projectId}/observability/metrics/actions/query-instant"},
+    {"MetricsQueryRange", "POST", "/v1/projects/{projectId}/observability/metrics/actions/query-range"},
+    {"ListMetricNamespaces", "GET", "/v1/projects/{projectId}/observability/metrics/namespaces"},
+    {"ListMetricNames", "GET", "/v1/projects/{projectId}/observability/metrics/namespaces/{namespace}/metrics"},
+    {"ListMetricDimensions", "GET",
+     "/v1/projects/{projectId}/observability/metrics/namespaces/{namespace}/metrics/{metricName}/dimensions"},
     // Traces
     {"SearchTraces", "POST", "/v1/projects/{projectId}/observability/traces/actions/search"},
     {"ListTraceOperations", "GET", "/v1/projects/{projectId}/observability/traces/operations"},
@@ -163,11 +166,16 @@ TEST(ObservabilityOperations, EveryOneIsAPlatformOperation) {
       listed[name] = {method, path};
     }
   }
+  // The list gives the log and metrics paths only below the project's
+  // observability path: such a listed tail must end the described path.
   for (const auto& want : kObservabilityOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
     EXPECT_EQ(it->second.first, want.method) << want.name;
-    EXPECT_EQ(it->second.second, want.path) << want.name;
+    const std::string& path = it->second.second;
+    const std::string_view described = want.path;
+    EXPECT_TRUE(described == path || (!path.starts_with("/v1/") && described.ends_with("/observability" + path)))
+        << want.name << ": described " << described << ", listed " << path;
   }
 }
 
@@ -320,42 +328,44 @@ TEST_F(ObservabilityOverHTTP, QueriesKeepTheirOrderFormsAndEscaping) {
        alarms + "/a-1/history", "limit=0"},
       {"dashboards", [&] { return bool(client_.ListDashboardsWithResponse(ctx_, "p1", &dashboards)); }, "GET",
        "/v1/projects/p1/observability/dashboards", "limit=5&page_token=n"},
-      {"log groups by origin", [&] { return bool(client_.ListLogGroupsWithResponse(ctx_, &groups)); }, "GET",
-       "/log-groups", "origin=platform.guest-logs&limit=1"},
+      {"log groups by origin", [&] { return bool(client_.ListLogGroupsWithResponse(ctx_, "p1", &groups)); }, "GET",
+       "/v1/projects/p1/observability/log-groups", "origin=platform.guest-logs&limit=1"},
       {"log groups with nothing set",
-       [&] { return bool(client_.ListLogGroupsWithResponse(ctx_, &groups_unset)); }, "GET", "/log-groups", ""},
-      {"log groups without params", [&] { return bool(client_.ListLogGroupsWithResponse(ctx_, nullptr)); }, "GET",
-       "/log-groups", ""},
+       [&] { return bool(client_.ListLogGroupsWithResponse(ctx_, "p1", &groups_unset)); }, "GET",
+       "/v1/projects/p1/observability/log-groups", ""},
+      {"log groups without params", [&] { return bool(client_.ListLogGroupsWithResponse(ctx_, "p1", nullptr)); }, "GET",
+       "/v1/projects/p1/observability/log-groups", ""},
       {"group events from half a second past ten",
-       [&] { return bool(client_.GetLogGroupEventsWithResponse(ctx_, "lg-1", &half_second)); }, "GET",
-       "/log-groups/lg-1/events", "from=2026-03-02T10%3A00%3A00.5Z"},
+       [&] { return bool(client_.GetLogGroupEventsWithResponse(ctx_, "p1", "lg-1", &half_second)); }, "GET",
+       "/v1/projects/p1/observability/log-groups/lg-1/events", "from=2026-03-02T10%3A00%3A00.5Z"},
       {"group events with every key",
-       [&] { return bool(client_.GetLogGroupEventsWithResponse(ctx_, "lg-1", &every_event_key)); }, "GET",
-       "/log-groups/lg-1/events",
+       [&] { return bool(client_.GetLogGroupEventsWithResponse(ctx_, "p1", "lg-1", &every_event_key)); }, "GET",
+       "/v1/projects/p1/observability/log-groups/lg-1/events",
        "from=2026-03-02T10%3A00%3A00Z&to=2026-03-02T12%3A30%3A00%2B02%3A00&limit=0&filter=&resource=instance%2Fi-1"
        "&unit=sshd.service&identifier=sshd&transport=journal&min_level=warning"},
       {"stream events: transport, then min_level, after the rest",
-       [&] { return bool(client_.GetLogEventsWithResponse(ctx_, "lg-1", "s-1", &stream_levels)); }, "GET",
-       "/log-groups/lg-1/streams/s-1/events", "filter=level%3Aerror&transport=journal&min_level=warning"},
-      {"facets", [&] { return bool(client_.GetLogGroupFacetsWithResponse(ctx_, "lg-1", &facets)); }, "GET",
-       "/log-groups/lg-1/facets", "to=2026-01-01T00%3A00%3A00.12Z&limit=3&resource=r"},
-      {"streams", [&] { return bool(client_.ListLogStreamsWithResponse(ctx_, "lg-1", &streams)); }, "GET",
-       "/log-groups/lg-1/streams", "page_token=p+q"},
+       [&] { return bool(client_.GetLogEventsWithResponse(ctx_, "p1", "lg-1", "s-1", &stream_levels)); }, "GET",
+       "/v1/projects/p1/observability/log-groups/lg-1/streams/s-1/events",
+       "filter=level%3Aerror&transport=journal&min_level=warning"},
+      {"facets", [&] { return bool(client_.GetLogGroupFacetsWithResponse(ctx_, "p1", "lg-1", &facets)); }, "GET",
+       "/v1/projects/p1/observability/log-groups/lg-1/facets", "to=2026-01-01T00%3A00%3A00.12Z&limit=3&resource=r"},
+      {"streams", [&] { return bool(client_.ListLogStreamsWithResponse(ctx_, "p1", "lg-1", &streams)); }, "GET",
+       "/v1/projects/p1/observability/log-groups/lg-1/streams", "page_token=p+q"},
       {"metric filters",
        [&] { return bool(client_.ListMetricFiltersWithResponse(ctx_, "p1", "lg-1", &metric_filters)); }, "GET",
        "/v1/projects/p1/observability/log-groups/lg-1/metric-filters", "limit=50&page_token=tok%2F1%3D2"},
       {"subscription filters with nothing set",
        [&] { return bool(client_.ListSubscriptionFiltersWithResponse(ctx_, "p1", "lg-1", &subscription_filters)); },
        "GET", "/v1/projects/p1/observability/log-groups/lg-1/subscription-filters", ""},
-      {"catalog: category, then kind", [&] { return bool(client_.GetMetricCatalogWithResponse(ctx_, &catalog)); },
-       "GET", "/metric-catalog", "category=workload&kind=histogram"},
-      {"catalog without params", [&] { return bool(client_.GetMetricCatalogWithResponse(ctx_, nullptr)); }, "GET",
-       "/metric-catalog", ""},
-      {"namespaces", [&] { return bool(client_.ListMetricNamespacesWithResponse(ctx_, &namespaces)); }, "GET",
-       "/metrics/namespaces", "category=platform"},
+      {"catalog: category, then kind", [&] { return bool(client_.GetMetricCatalogWithResponse(ctx_, "p1", &catalog)); },
+       "GET", "/v1/projects/p1/observability/metric-catalog", "category=workload&kind=histogram"},
+      {"catalog without params", [&] { return bool(client_.GetMetricCatalogWithResponse(ctx_, "p1", nullptr)); }, "GET",
+       "/v1/projects/p1/observability/metric-catalog", ""},
+      {"namespaces", [&] { return bool(client_.ListMetricNamespacesWithResponse(ctx_, "p1", &namespaces)); }, "GET",
+       "/v1/projects/p1/observability/metrics/namespaces", "category=platform"},
       {"dimensions",
-       [&] { return bool(client_.ListMetricDimensionsWithResponse(ctx_, "vm", "cpu", &dimensions)); }, "GET",
-       "/metrics/namespaces/vm/metrics/cpu/dimensions", "category=workload"},
+       [&] { return bool(client_.ListMetricDimensionsWithResponse(ctx_, "p1", "vm", "cpu", &dimensions)); }, "GET",
+       "/v1/projects/p1/observability/metrics/namespaces/vm/metrics/cpu/dimensions", "category=workload"},
       {"trace operations with every key",
        [&] { return bool(client_.ListTraceOperationsWithResponse(ctx_, "p1", &trace_all)); }, "GET",
        "/v1/projects/p1/observability/traces/operations",
@@ -522,17 +532,21 @@ TEST_F(ObservabilityOverHTTP, RequestsCarryTheirExactBodies) {
       {"channel test: no body", [&] { return bool(client_.TestNotificationChannelWithResponse(ctx_, "p1", "nc-1")); },
        "POST", "/v1/projects/p1/observability/notification-channels/nc-1/actions/test", "", ""},
       {"log group update with EMF off and empty tags",
-       [&] { return bool(client_.UpdateLogGroupWithResponse(ctx_, "lg-1", emf_off)); }, "PATCH", "/log-groups/lg-1",
+       [&] { return bool(client_.UpdateLogGroupWithResponse(ctx_, "p1", "lg-1", emf_off)); }, "PATCH",
+       "/v1/projects/p1/observability/log-groups/lg-1",
        "application/json", R"({"emfEnabled":false,"tags":{}})"},
-      {"log group update with nothing set", [&] { return bool(client_.UpdateLogGroupWithResponse(ctx_, "lg-1", {})); },
-       "PATCH", "/log-groups/lg-1", "application/json", "{}"},
-      {"events never set", [&] { return bool(client_.PutLogEventsWithResponse(ctx_, "lg-1", "s 1", {})); }, "POST",
-       "/log-groups/lg-1/streams/s 1/events", "application/json", R"({"events":null})"},
-      {"events empty", [&] { return bool(client_.PutLogEventsWithResponse(ctx_, "lg-1", "s", events_empty)); },
-       "POST", "/log-groups/lg-1/streams/s/events", "application/json", R"({"events":[]})"},
+      {"log group update with nothing set",
+       [&] { return bool(client_.UpdateLogGroupWithResponse(ctx_, "p1", "lg-1", {})); },
+       "PATCH", "/v1/projects/p1/observability/log-groups/lg-1", "application/json", "{}"},
+      {"events never set", [&] { return bool(client_.PutLogEventsWithResponse(ctx_, "p1", "lg-1", "s 1", {})); },
+       "POST",
+       "/v1/projects/p1/observability/log-groups/lg-1/streams/s 1/events", "application/json", R"({"events":null})"},
+      {"events empty", [&] { return bool(client_.PutLogEventsWithResponse(ctx_, "p1", "lg-1", "s", events_empty)); },
+       "POST", "/v1/projects/p1/observability/log-groups/lg-1/streams/s/events", "application/json",
+       R"({"events":[]})"},
       {"one event without fields or level",
-       [&] { return bool(client_.PutLogEventsWithResponse(ctx_, "lg-1", "s", events_one)); }, "POST",
-       "/log-groups/lg-1/streams/s/events", "application/json",
+       [&] { return bool(client_.PutLogEventsWithResponse(ctx_, "p1", "lg-1", "s", events_one)); }, "POST",
+       "/v1/projects/p1/observability/log-groups/lg-1/streams/s/events", "application/json",
        R"({"events":[{"message":"hi","timestamp":"2026-03-02T10:00:00Z"}]})"},
       {"metric filter with empty required strings",
        [&] { return bool(client_.CreateMetricFilterWithResponse(ctx_, "p1", "lg-1", {})); }, "POST",
@@ -549,21 +563,24 @@ TEST_F(ObservabilityOverHTTP, RequestsCarryTheirExactBodies) {
       {"subscription filter update with nothing set",
        [&] { return bool(client_.UpdateSubscriptionFilterWithResponse(ctx_, "p1", "lg-1", "sf-1", {})); }, "PATCH",
        "/v1/projects/p1/observability/log-groups/lg-1/subscription-filters/sf-1", "application/json", "{}"},
-      {"metric data never set", [&] { return bool(client_.PutMetricDataWithResponse(ctx_, {})); }, "POST",
-       "/metrics/actions/put-metric-data", "application/json", R"({"metricData":null,"namespace":""})"},
-      {"metric data empty", [&] { return bool(client_.PutMetricDataWithResponse(ctx_, data_empty)); }, "POST",
-       "/metrics/actions/put-metric-data", "application/json", R"({"metricData":[],"namespace":"app"})"},
-      {"metric data points", [&] { return bool(client_.PutMetricDataWithResponse(ctx_, data_points)); }, "POST",
-       "/metrics/actions/put-metric-data", "application/json",
+      {"metric data never set", [&] { return bool(client_.PutMetricDataWithResponse(ctx_, "p1", {})); }, "POST",
+       "/v1/projects/p1/observability/metrics/actions/put-metric-data", "application/json",
+       R"({"metricData":null,"namespace":""})"},
+      {"metric data empty", [&] { return bool(client_.PutMetricDataWithResponse(ctx_, "p1", data_empty)); }, "POST",
+       "/v1/projects/p1/observability/metrics/actions/put-metric-data", "application/json",
+       R"({"metricData":[],"namespace":"app"})"},
+      {"metric data points", [&] { return bool(client_.PutMetricDataWithResponse(ctx_, "p1", data_points)); }, "POST",
+       "/v1/projects/p1/observability/metrics/actions/put-metric-data", "application/json",
        R"({"metricData":[{"metricName":"m","value":0.1},)"
        R"({"dimensions":{},"metricName":"m","timestamp":"2026-03-02T10:00:00+01:00","value":-1e-7}],"namespace":"app"})"},
-      {"instant query without time", [&] { return bool(client_.MetricsQueryInstantWithResponse(ctx_, instant)); },
-       "POST", "/metrics/actions/query-instant", "application/json", R"({"query":"up"})"},
-      {"range query without step", [&] { return bool(client_.MetricsQueryRangeWithResponse(ctx_, range)); }, "POST",
-       "/metrics/actions/query-range", "application/json",
+      {"instant query without time", [&] { return bool(client_.MetricsQueryInstantWithResponse(ctx_, "p1", instant)); },
+       "POST", "/v1/projects/p1/observability/metrics/actions/query-instant", "application/json", R"({"query":"up"})"},
+      {"range query without step", [&] { return bool(client_.MetricsQueryRangeWithResponse(ctx_, "p1", range)); },
+       "POST",
+       "/v1/projects/p1/observability/metrics/actions/query-range", "application/json",
        R"j({"end":"2026-03-02T11:00:00Z","query":"rate(x[5m])","start":"2026-03-02T10:00:00Z"})j"},
-      {"range query with step", [&] { return bool(client_.MetricsQueryRangeWithResponse(ctx_, range_step)); },
-       "POST", "/metrics/actions/query-range", "application/json",
+      {"range query with step", [&] { return bool(client_.MetricsQueryRangeWithResponse(ctx_, "p1", range_step)); },
+       "POST", "/v1/projects/p1/observability/metrics/actions/query-range", "application/json",
        R"j({"category":"workload","end":"2026-03-02T11:00:00Z","query":"rate(x[5m])","start":"2026-03-02T10:00:00Z","step":60})j"},
       {"trace search with nothing set", [&] { return bool(client_.SearchTracesWithResponse(ctx_, "p1", {})); },
        "POST", "/v1/projects/p1/observability/traces/actions/search", "application/json", "{}"},
@@ -636,7 +653,7 @@ TEST_F(ObservabilityOverHTTP, NaNAndInfinitiesAreRefusedBeforeSending) {
          MetricDatum d;
          d.Value = nan;
          req.MetricData = List<MetricDatum>{MetricDatum{}, d};
-         auto r = client_.PutMetricDataWithResponse(ctx_, req);
+         auto r = client_.PutMetricDataWithResponse(ctx_, "p1", req);
          if (!r) return std::unexpected(r.error());
          return {};
        }},
@@ -646,7 +663,7 @@ TEST_F(ObservabilityOverHTTP, NaNAndInfinitiesAreRefusedBeforeSending) {
          MetricDatum d;
          d.Value = -inf;
          req.MetricData = List<MetricDatum>{d};
-         auto r = client_.PutMetricDataWithResponse(ctx_, req);
+         auto r = client_.PutMetricDataWithResponse(ctx_, "p1", req);
          if (!r) return std::unexpected(r.error());
          return {};
        }},
@@ -679,7 +696,57 @@ TEST_F(ObservabilityOverHTTP, NaNAndInfinitiesAreRefusedBeforeSending) {
   MetricDatum d;
   d.Value = nan;
   req.MetricData = List<MetricDatum>{d};
-  EXPECT_FALSE(NewPutMetricDataRequest("http://h/", req));
+  EXPECT_FALSE(NewPutMetricDataRequest("http://h/", "p1", req));
+}
+
+// A date-time is written with a four-digit year: one outside 0 to 9999 (in
+// the offset it is written with) fails the encoding, and nothing is sent.
+// The years at either end are written.
+TEST_F(ObservabilityOverHTTP, DatesOutsideFourDigitYearsAreRefusedBeforeSending) {
+  auto put_point = [&](Time t) -> base::Status {
+    PutMetricDataRequest req;
+    MetricDatum d;
+    d.Timestamp = t;
+    req.MetricData = List<MetricDatum>{d};
+    auto r = client_.PutMetricDataWithResponse(ctx_, "p1", req);
+    if (!r) return std::unexpected(r.error());
+    return {};
+  };
+  auto create_bundle = [&](Time start, Time end) -> base::Status {
+    CreateLogBundleRequest req;
+    req.Start = start;
+    req.End = end;
+    auto r = client_.CreateObservabilityLogBundleWithResponse(ctx_, req);
+    if (!r) return std::unexpected(r.error());
+    return {};
+  };
+  const Time fine = At(2026, 3, 1, 0, 0, 0);
+  struct Case {
+    const char* name;
+    std::function<base::Status()> call;
+    bool sent;
+  } cases[] = {
+      {"data point in year 10000", [&] { return put_point(At(10000, 1, 1, 0, 0, 0)); }, false},
+      {"data point in year -1", [&] { return put_point(At(-1, 12, 31, 23, 59, 59)); }, false},
+      {"data point in year 9999", [&] { return put_point(At(9999, 12, 31, 23, 59, 59, 999'999'999)); }, true},
+      {"data point in year 0", [&] { return put_point(At(0, 1, 1, 0, 0, 0)); }, true},
+      {"UTC year 9999 written in year 10000", [&] { return put_point(At(10000, 1, 1, 0, 30, 0, 0, 3600)); }, false},
+      {"UTC year 0 written in year -1", [&] { return put_point(At(-1, 12, 31, 23, 30, 0, 0, -3600)); }, false},
+      {"bundle start in year 10000", [&] { return create_bundle(At(10000, 1, 1, 0, 0, 0), fine); }, false},
+      {"bundle end in year -5", [&] { return create_bundle(fine, At(-5, 6, 1, 0, 0, 0)); }, false},
+      {"bundle in range", [&] { return create_bundle(fine, fine); }, true},
+  };
+  for (const auto& c : cases) {
+    fake_.ClearRequests();
+    auto s = c.call();
+    EXPECT_EQ(fake_.Requests().size(), c.sent ? 1u : 0u) << c.name;
+    if (c.sent) {
+      EXPECT_TRUE(s) << c.name << ": " << s.error().Text();
+    } else {
+      ASSERT_FALSE(s) << c.name;
+      EXPECT_EQ(s.error().Text(), "Time.MarshalJSON: year outside of range [0,9999]") << c.name;
+    }
+  }
 }
 
 // Which typed field each answer fills: the declared status with a JSON
@@ -796,28 +863,28 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
        ""},
       {"log group deleted", 204, "", "",
        [&]() -> base::Result<Fields> {
-         auto r = client_.DeleteLogGroupWithResponse(ctx_, "lg-1");
+         auto r = client_.DeleteLogGroupWithResponse(ctx_, "p1", "lg-1");
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, ApplicationproblemJSON404)};
        },
        ""},
       {"log group to delete missing", 404, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.DeleteLogGroupWithResponse(ctx_, "lg-1");
+         auto r = client_.DeleteLogGroupWithResponse(ctx_, "p1", "lg-1");
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, ApplicationproblemJSON404)};
        },
        "ApplicationproblemJSON404"},
       {"log group without a JSON type", 200, "text/plain", R"({"id":"lg-1"})",
        [&]() -> base::Result<Fields> {
-         auto r = client_.GetLogGroupWithResponse(ctx_, "lg-1");
+         auto r = client_.GetLogGroupWithResponse(ctx_, "p1", "lg-1");
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON404)};
        },
        ""},
       {"events accepted", 202, "application/json", R"({"accepted":3})",
        [&]() -> base::Result<Fields> {
-         auto r = client_.PutLogEventsWithResponse(ctx_, "lg-1", "s", {});
+         auto r = client_.PutLogEventsWithResponse(ctx_, "p1", "lg-1", "s", {});
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON202), FIELD(r, ApplicationproblemJSON400), FIELD(r, ApplicationproblemJSON404),
                        FIELD(r, ApplicationproblemJSON409), FIELD(r, ApplicationproblemJSON503)};
@@ -825,14 +892,14 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
        "JSON202"},
       {"events into the guest-log group", 409, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.PutLogEventsWithResponse(ctx_, "lg-1", "s", {});
+         auto r = client_.PutLogEventsWithResponse(ctx_, "p1", "lg-1", "s", {});
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON202), FIELD(r, ApplicationproblemJSON409), FIELD(r, ApplicationproblemJSON503)};
        },
        "ApplicationproblemJSON409"},
       {"group events while the store is away", 503, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.GetLogGroupEventsWithResponse(ctx_, "lg-1", nullptr);
+         auto r = client_.GetLogGroupEventsWithResponse(ctx_, "p1", "lg-1", nullptr);
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON400), FIELD(r, ApplicationproblemJSON404),
                        FIELD(r, ApplicationproblemJSON503)};
@@ -840,7 +907,7 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
        "ApplicationproblemJSON503"},
       {"facets while the store is away", 503, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.GetLogGroupFacetsWithResponse(ctx_, "lg-1", nullptr);
+         auto r = client_.GetLogGroupFacetsWithResponse(ctx_, "p1", "lg-1", nullptr);
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON503)};
        },
@@ -878,7 +945,7 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
        ""},
       {"metric data over quota", 429, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.PutMetricDataWithResponse(ctx_, {});
+         auto r = client_.PutMetricDataWithResponse(ctx_, "p1", {});
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON202), FIELD(r, ApplicationproblemJSON400), FIELD(r, ApplicationproblemJSON403),
                        FIELD(r, ApplicationproblemJSON429), FIELD(r, ApplicationproblemJSON503)};
@@ -886,21 +953,21 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
        "ApplicationproblemJSON429"},
       {"metric data forbidden", 403, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.PutMetricDataWithResponse(ctx_, {});
+         auto r = client_.PutMetricDataWithResponse(ctx_, "p1", {});
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON202), FIELD(r, ApplicationproblemJSON403)};
        },
        "ApplicationproblemJSON403"},
       {"metric names answered 404", 404, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.ListMetricNamesWithResponse(ctx_, "vm", nullptr);
+         auto r = client_.ListMetricNamesWithResponse(ctx_, "p1", "vm", nullptr);
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON503)};
        },
        ""},
       {"range query while the store is away", 503, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
-         auto r = client_.MetricsQueryRangeWithResponse(ctx_, {});
+         auto r = client_.MetricsQueryRangeWithResponse(ctx_, "p1", {});
          if (!r) return std::unexpected(r.error());
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON400), FIELD(r, ApplicationproblemJSON503)};
        },
@@ -1070,7 +1137,7 @@ TEST_F(ObservabilityOverHTTP, UndecodableAnswersFailTheCall) {
        "json: "},
       {"log group not JSON", 200, "not json",
        [&]() -> base::Status {
-         auto r = client_.GetLogGroupWithResponse(ctx_, "lg-1");
+         auto r = client_.GetLogGroupWithResponse(ctx_, "p1", "lg-1");
          return r ? base::Status{} : std::unexpected(r.error());
        },
        "json: "},
@@ -1082,13 +1149,13 @@ TEST_F(ObservabilityOverHTTP, UndecodableAnswersFailTheCall) {
        "March 2"},
       {"sample value as a string", 200, R"({"items":[{"metric":{},"timestamp":"2026-03-02T10:00:00Z","value":"1"}]})",
        [&]() -> base::Status {
-         auto r = client_.MetricsQueryInstantWithResponse(ctx_, {});
+         auto r = client_.MetricsQueryInstantWithResponse(ctx_, "p1", {});
          return r ? base::Status{} : std::unexpected(r.error());
        },
        "float64"},
       {"bucket bound beyond 32 bits", 200, R"({"items":[{"name":"h","buckets":[1,3.5e38,1e39]}]})",
        [&]() -> base::Status {
-         auto r = client_.GetMetricCatalogWithResponse(ctx_, nullptr);
+         auto r = client_.GetMetricCatalogWithResponse(ctx_, "p1", nullptr);
          return r ? base::Status{} : std::unexpected(r.error());
        },
        "float32"},
@@ -1176,7 +1243,7 @@ TEST_F(ObservabilityOverHTTP, FreeFormObjectsAreKeptExactly) {
   Answer(200, "application/json",
          R"({"items":[{"message":"m","timestamp":"2026-03-02T10:00:00.123456789+05:30"},)"
          R"({"message":"n","timestamp":"2026-03-02T10:00:00Z","level":"warning","fields":{"pid":1,"unit":"x"}}]})");
-  auto events = client_.GetLogEventsWithResponse(ctx_, "lg-1", "s", nullptr);
+  auto events = client_.GetLogEventsWithResponse(ctx_, "p1", "lg-1", "s", nullptr);
   ASSERT_TRUE(events && events->JSON200);
   const auto& items = events->JSON200->Items;
   ASSERT_EQ(items.size(), 2u);
@@ -1217,7 +1284,7 @@ TEST_F(ObservabilityOverHTTP, SectionRecordsDecode) {
   EXPECT_EQ(history->JSON200->Items[0].VmalertEval->Dump(), R"({"labels":{},"value":"1.5"})");
 
   Answer(200, "application/json", R"({"items":[{"name":"h","kind":"histogram","buckets":[0.1,2.5,0.001]}]})");
-  auto catalog = client_.GetMetricCatalogWithResponse(ctx_, nullptr);
+  auto catalog = client_.GetMetricCatalogWithResponse(ctx_, "p1", nullptr);
   ASSERT_TRUE(catalog && catalog->JSON200);
   ASSERT_TRUE(catalog->JSON200->Items[0].Buckets);
   const auto& buckets = *catalog->JSON200->Items[0].Buckets;
@@ -1303,14 +1370,14 @@ TEST(ObservabilityPaths, ParametersAreEscapedAsOneSegmentEach) {
        "http://h/v1/projects/p%201/observability/dashboards/db%2F1"},
       {"channel", NewGetNotificationChannelRequest("http://h/", "p1", "nc/1?x"),
        "http://h/v1/projects/p1/observability/notification-channels/nc%2F1%3Fx"},
-      {"stream", NewGetLogEventsRequest("http://h/", "lg-1", "a/b c", nullptr),
-       "http://h/log-groups/lg-1/streams/a%2Fb%20c/events"},
-      {"stream below a base path", NewPutLogEventsRequest("http://h/api/", "lg 1", "s", {}),
-       "http://h/api/log-groups/lg%201/streams/s/events"},
+      {"stream", NewGetLogEventsRequest("http://h/", "p1", "lg-1", "a/b c", nullptr),
+       "http://h/v1/projects/p1/observability/log-groups/lg-1/streams/a%2Fb%20c/events"},
+      {"stream below a base path", NewPutLogEventsRequest("http://h/api/", "p1", "lg 1", "s", {}),
+       "http://h/api/v1/projects/p1/observability/log-groups/lg%201/streams/s/events"},
       {"metric filter", NewGetMetricFilterRequest("http://h/", "p1", "lg/1", ".."),
        "http://h/v1/projects/p1/observability/log-groups/lg%2F1/metric-filters/%2E%2E"},
-      {"metric names", NewListMetricDimensionsRequest("http://h/", "a/b", "c d", nullptr),
-       "http://h/metrics/namespaces/a%2Fb/metrics/c%20d/dimensions"},
+      {"metric names", NewListMetricDimensionsRequest("http://h/", "p1", "a/b", "c d", nullptr),
+       "http://h/v1/projects/p1/observability/metrics/namespaces/a%2Fb/metrics/c%20d/dimensions"},
       {"trace", NewGetTraceRequest("http://h/", "p1", "t/1"), "http://h/v1/projects/p1/observability/traces/t%2F1"},
       {"silence", NewDeleteObservabilitySilenceRequest("http://h/", "s/1"),
        "http://h/v1/observability/admin/silences/s%2F1"},

@@ -152,6 +152,10 @@ TEST_F(UpgradeApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
   escaped.PageToken = "a+b/c=";
   escaped.Sort = ListAllInventoryFindingsParamsSort::kPriority;
   ListAllInventoryFindingsParams findings_unset;
+  ListAllInventoryFindingsParams priority_empty;
+  priority_empty.State = ListAllInventoryFindingsParamsState::kOpen;
+  priority_empty.Priority = List<ListAllInventoryFindingsParamsPriority>::Empty();
+  priority_empty.Limit = 5;
   ListInventoryFindingsParams project_findings;
   project_findings.KnownExploited = true;
   project_findings.Priority = List<ListInventoryFindingsParamsPriority>{ListInventoryFindingsParamsPriority::kLow};
@@ -220,6 +224,8 @@ TEST_F(UpgradeApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
        "/v1/inventory/findings", ""},
       {"all findings without a record", [&] { return client_.ListAllInventoryFindings(ctx_, nullptr); },
        "/v1/inventory/findings", ""},
+      {"all findings, priority set but empty", [&] { return client_.ListAllInventoryFindings(ctx_, &priority_empty); },
+       "/v1/inventory/findings", "state=open&priority=&limit=5"},
       {"project findings", [&] { return client_.ListInventoryFindings(ctx_, "p1", &project_findings); },
        "/v1/projects/p1/inventory/findings", "state=suppressed&priority=low&knownExploited=true"},
       {"audit without a record", [&] { return client_.ListAuditEvents(ctx_, nullptr); }, "/v1/audit", ""},

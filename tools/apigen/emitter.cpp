@@ -349,6 +349,27 @@ namespace gen {
       if (f.nullable) note += ", nullable: always written, null when unset";
       o += fmt::format("  {} {}{{}};  // {}{}\n", Optional(f.type, f.required && !f.nullable), f.name, Lit(f.key), note);
     }
+    if (r.open) {
+      o += R"(
+  // Every key outside the ones above, with its value; absent until a key is
+  // put in. Never written under a key of its own: its keys are written beside
+  // the fields (all keys in ascending byte order), and one named like a field
+  // replaces that field's value.
+  std::optional<::gen::Map<::gen::JSONValue>> AdditionalProperties{};
+
+  // The value of a further key, or none; the fields are not looked at.
+  std::optional<::gen::JSONValue> Get(std::string_view key) const;
+  // Stores the value of a further key (creating AdditionalProperties),
+  // replacing an earlier one.
+  void Set(std::string_view key, ::gen::JSONValue value);
+  // The record's JSON, as EncodeJSON writes it.
+  base::Result<std::string> MarshalJSON() const;
+  // Reads JSON text into this record as DecodeJSON does: fields whose keys
+  // are absent, and AdditionalProperties when no further key is present,
+  // keep what they held.
+  base::Status UnmarshalJSON(std::string_view text);
+)";
+    }
     o += fmt::format("\n  bool operator==(const ::gen::{}&) const = default;\n}};\n\n", r.name);
     return o;
   }
@@ -473,7 +494,17 @@ namespace gen {
     return o;
   }
 
+  // An optional member of any JSON value that holds null has nothing to
+  // keep: it is left out like an unset one.
+  bool FreeForm(const Type& t, int depth = 0) const {
+    if (t.kind == Type::Kind::kAny || t.kind == Type::Kind::kFreeObject) return true;
+    if (t.kind != Type::Kind::kNamed || depth > 64) return false;
+    auto a = aliases_.find(t.name);
+    return a != aliases_.end() && FreeForm(a->second->type, depth + 1);
+  }
+
   std::string RecordCodec(const Record& r) {
+    if (r.open) return OpenRecordCodec(r);
     std::string o = fmt::format("\nbase::Status EncodeJSON(::gen::JSONWriter& w, const ::gen::{}& v) {{\n", r.name);
     if (r.fields.empty()) o += "  (void)v;\n";
     o += "  w.BeginObject();\n";
@@ -484,7 +515,7 @@ namespace gen {
       } else if (f.required) {
         o += fmt::format("  w.Key({});\n  if (auto s = ::gen::EncodeJSON(w, v.{}); !s) return s;\n", Lit(f.key), f.name);
       } else {
-        o += fmt::format("  if (v.{0}) {{\n    w.Key({1});\n    if (auto s = ::gen::EncodeJSON(w, *v.{0}); !s) return s;\n  }}\n", f.name, Lit(f.key));
+        o += fmt::format("  if ({2}) {{\n    w.Key({1});\n    if (auto s = ::gen::EncodeJSON(w, *v.{0}); !s) return s;\n  }}\n", f.name, Lit(f.key), IsSet(f));
       }
     }
     o += "  w.EndObject();\n  return {};\n}\n";
@@ -493,11 +524,63 @@ namespace gen {
     o += fmt::format("  if (!v.IsObject()) return std::unexpected(::gen::TypeError(v, where, {}));\n", Lit(r.name));
     if (r.fields.empty()) o += "  (void)out;\n";
     for (const auto& f : r.fields) {
-      std::string fn = f.type.kind == Type::Kind::kFreeObject ? "DecodeJSONObject" : "DecodeJSON";
       o += fmt::format("  if (const ::gen::JSONValue* m = v.Find({})) {{\n    if (auto s = ::gen::{}(*m, out.{}, {}); !s) return s;\n  }}\n",
-                       Lit(f.key), fn, f.name, Lit(r.name + "." + f.key));
+                       Lit(f.key), DecodeFn(f), f.name, Lit(r.name + "." + f.key));
     }
     o += "  return {};\n}\n";
+    return o;
+  }
+
+  // The test that an optional member is written.
+  std::string IsSet(const Field& f) const {
+    return FreeForm(f.type) ? fmt::format("v.{0} && !v.{0}->IsNull()", f.name) : "v." + f.name;
+  }
+
+  static std::string DecodeFn(const Field& f) {
+    return f.type.kind == Type::Kind::kFreeObject ? "DecodeJSONObject" : "DecodeJSON";
+  }
+
+  // A record that keeps further keys: its members are gathered and written
+  // in one sorted object; errors name the key they arose at.
+  std::string OpenRecordCodec(const Record& r) {
+    std::string o = fmt::format("\nbase::Status EncodeJSON(::gen::JSONWriter& w, const ::gen::{}& v) {{\n", r.name);
+    o += "  ::gen::OpenObject members;\n";
+    for (const auto& f : r.fields) {
+      if (f.nullable) {
+        o += fmt::format("  if (v.{0}) {{\n    if (auto s = members.Put({1}, *v.{0}); !s) return s;\n  }} else {{\n    members.PutNull({1});\n  }}\n",
+                         f.name, Lit(f.key));
+      } else if (f.required) {
+        o += fmt::format("  if (auto s = members.Put({}, v.{}); !s) return s;\n", Lit(f.key), f.name);
+      } else {
+        o += fmt::format("  if ({2}) {{\n    if (auto s = members.Put({1}, *v.{0}); !s) return s;\n  }}\n", f.name, Lit(f.key), IsSet(f));
+      }
+    }
+    o += "  if (auto s = members.PutFurther(v.AdditionalProperties); !s) return s;\n";
+    o += "  members.Write(w);\n  return {};\n}\n";
+    o += fmt::format("\nbase::Status DecodeJSON(const ::gen::JSONValue& v, ::gen::{}& out, std::string_view where) {{\n", r.name);
+    o += "  if (v.IsNull()) return {};\n";
+    o += fmt::format("  if (!v.IsObject()) return std::unexpected(::gen::TypeError(v, where, {}));\n", Lit(r.name));
+    std::string declared;
+    for (const auto& f : r.fields) {
+      o += fmt::format("  if (const ::gen::JSONValue* m = v.Find({0})) {{\n    if (auto s = ::gen::{1}(*m, out.{2}, {3}); !s) {{\n"
+                       "      return std::unexpected(base::Error::Wrap({4}, std::move(s.error())));\n    }}\n  }}\n",
+                       Lit(f.key), DecodeFn(f), f.name, Lit(r.name + "." + f.key), Lit("error reading '" + f.key + "'"));
+      declared += (declared.empty() ? "" : ", ") + Lit(f.key);
+    }
+    o += fmt::format("  return ::gen::DecodeFurther(v, {{{}}}, out.AdditionalProperties);\n}}\n", declared);
+    o += fmt::format(R"(
+std::optional<::gen::JSONValue> {0}::Get(std::string_view key) const {{ return ::gen::GetFurther(AdditionalProperties, key); }}
+
+void {0}::Set(std::string_view key, ::gen::JSONValue value) {{ ::gen::SetFurther(AdditionalProperties, key, std::move(value)); }}
+
+base::Result<std::string> {0}::MarshalJSON() const {{ return ::gen::EncodeJSONBody(*this); }}
+
+base::Status {0}::UnmarshalJSON(std::string_view text) {{
+  auto doc = ::gen::ParseJSON(text);
+  if (!doc) return std::unexpected(std::move(doc.error()));
+  return DecodeJSON(*doc, *this, std::string_view());
+}}
+)", r.name);
     return o;
   }
 
@@ -733,11 +816,13 @@ class ClientWithResponses : public ::gen::ClientInterface {
     for (const auto& r : op.responses) {
       o += fmt::format("  {}if (::gen::Is{}Content(response, {})) {{\n", first ? "" : "} else ", r.yaml ? "YAML" : "JSON", r.status);
       if (r.yaml) {
-        o += "    auto decoded = ::gen::DecodeYAMLText(response.Body);\n";
+        // The YAML answer is a document (a mapping, as a rule) that no text
+        // field could be decoded from: its text is kept whole.
+        o += fmt::format("    response.{} = response.Body;\n", r.field);
       } else {
         o += fmt::format("    auto decoded = ::gen::DecodeJSONBody<{}>(response.Body);\n", BaseType(r.type));
+        o += fmt::format("    if (!decoded) return std::unexpected(std::move(decoded.error()));\n    response.{} = std::move(*decoded);\n", r.field);
       }
-      o += fmt::format("    if (!decoded) return std::unexpected(std::move(decoded.error()));\n    response.{} = std::move(*decoded);\n", r.field);
       first = false;
     }
     if (!first) o += "  }\n";

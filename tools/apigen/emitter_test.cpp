@@ -111,6 +111,45 @@ TEST(Emitter, NullableKeysAreOptionalAndAlwaysWritten) {
   EXPECT_TRUE(Has(codec, "  w.Key(\"since\");\n  if (v.Since) {"));
 }
 
+// A record with further keys writes fields and further keys through one
+// sorted collection and reads the keys it does not declare into
+// AdditionalProperties; a record without is written directly.
+TEST(Emitter, OpenRecordsGatherTheirKeys) {
+  auto api = LoadApi({{"o.yaml", Doc(" {}", R"(
+    Action:
+      type: object
+      required: [kind]
+      properties:
+        kind: {type: string}
+        code: {type: integer}
+        extra: {}
+      additionalProperties: {}
+    Closed: {type: object, properties: {a: {type: string}}, additionalProperties: false}
+)")}});
+  ASSERT_TRUE(api) << api.error().Text();
+  auto files = Emit(*api, 1);
+  const std::string& header = files["o.models.gen.h"];
+  const std::string& codec = files["o.models.0.gen.cpp"];
+  for (const char* part : {"std::optional<::gen::Map<::gen::JSONValue>> AdditionalProperties{};",
+                           "std::optional<::gen::JSONValue> Get(std::string_view key) const;",
+                           "void Set(std::string_view key, ::gen::JSONValue value);",
+                           "base::Result<std::string> MarshalJSON() const;",
+                           "base::Status UnmarshalJSON(std::string_view text);"}) {
+    EXPECT_TRUE(Has(header, part)) << part;
+  }
+  EXPECT_EQ(header.find("AdditionalProperties"), header.rfind("AdditionalProperties{}"));  // only in Action
+  for (const char* part : {"  ::gen::OpenObject members;\n",
+                           "  if (auto s = members.Put(\"kind\", v.Kind); !s) return s;\n",
+                           "  if (v.Extra && !v.Extra->IsNull()) {\n    if (auto s = members.Put(\"extra\", *v.Extra); !s) return s;\n",
+                           "  if (auto s = members.PutFurther(v.AdditionalProperties); !s) return s;\n",
+                           "return std::unexpected(base::Error::Wrap(\"error reading 'code'\", std::move(s.error())));",
+                           "  return ::gen::DecodeFurther(v, {\"code\", \"extra\", \"kind\"}, out.AdditionalProperties);\n",
+                           "std::optional<::gen::JSONValue> Action::Get(std::string_view key) const"}) {
+    EXPECT_TRUE(Has(codec, part)) << part;
+  }
+  EXPECT_TRUE(Has(codec, "const ::gen::Closed& v) {\n  w.BeginObject();\n"));
+}
+
 TEST(Emitter, UnionsHoldRawJSONWithMethodsPerVariant) {
   auto api = LoadApi({{"u.yaml", Doc(" {}", R"(
     A: {type: object, properties: {a: {type: string}}}

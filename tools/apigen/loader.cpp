@@ -224,10 +224,16 @@ class Loader {
       YAML::Node props = s["properties"];
       YAML::Node extra = s["additionalProperties"];
       if (props && props.size() > 0) {
+        bool open = false;
         if (extra && !(extra.IsScalar() && extra.Scalar() == "false")) {
-          Fail(fmt::format("{}: a record with properties cannot also have additionalProperties", where));
+          // Beside properties, further keys are kept only as any JSON value.
+          open = (extra.IsMap() && extra.size() == 0) || (extra.IsScalar() && extra.Scalar() == "true");
+          if (!open) {
+            Fail(fmt::format("{}: a record with properties keeps further keys only as any JSON value "
+                             "(additionalProperties: {{}} or true)", where));
+          }
         }
-        return ConvertRecord(file, s, own_name, path_name, where);
+        return ConvertRecord(file, s, own_name, path_name, where, open);
       }
       if (extra && extra.IsMap()) return Container(Type::Kind::kMap, Convert(file, extra, path_name, where + ".additionalProperties"));
       return Scalar(Type::Kind::kFreeObject);
@@ -320,7 +326,7 @@ class Loader {
   // Children of an inline record are named from the path that leads to it
   // (`path_name`), not from its x-type-name.
   Type ConvertRecord(const std::string& file, const YAML::Node& s, const std::string& name, const std::string& path_name,
-                     const std::string& where) {
+                     const std::string& where, bool open) {
     Claim(name, where);
     std::set<std::string> required;
     if (YAML::Node req = s["required"]) {
@@ -329,7 +335,11 @@ class Loader {
     Record rec;
     rec.name = name;
     rec.file = Area(file);
+    rec.open = open;
     std::set<std::string> field_names;
+    // An open record's own members, which no field may be named like.
+    const std::set<std::string> reserved = open ? std::set<std::string>{"AdditionalProperties", "Get", "Set", "MarshalJSON", "UnmarshalJSON"}
+                                                : std::set<std::string>{};
     YAML::Node props = s["properties"];
     for (auto it = props.begin(); it != props.end(); ++it) {
       std::string key = it->first.Scalar();
@@ -338,6 +348,7 @@ class Loader {
       f.name = it->second.IsMap() && it->second["x-field-name"] ? Str(it->second["x-field-name"]) : UpperCamel(key);
       if (f.name.empty() || UpperCamel(f.name) != f.name) Fail(fmt::format("{}.{}: field name {:?} is not UpperCamelCase", where, key, f.name));
       if (!field_names.insert(f.name).second) Fail(fmt::format("{}.{}: field name {} is taken twice; give x-field-name", where, key, f.name));
+      if (reserved.count(f.name)) Fail(fmt::format("{}.{}: field name {} is a member of every open record; give x-field-name", where, key, f.name));
       f.type = Convert(file, it->second, path_name + UpperCamel(key), fmt::format("{}.{}", where, key));
       f.required = required.erase(key) > 0;
       if (YAML::Node n = Sub(it->second, "nullable")) {

@@ -192,6 +192,14 @@ TEST(Loader, RefusesWhatItCannotGenerate) {
        "no \"properties\" beside it"},
       {"anyOf", "    A: {type: object, properties: {a: {type: string}}}\n    X: {anyOf: [{$ref: '#/components/schemas/A'}]}\n",
        "not supported"},
+      {"typed further keys beside properties",
+       "    X: {type: object, properties: {a: {type: string}}, additionalProperties: {type: string}}\n", "any JSON value"},
+      {"a field named like a member of an open record",
+       "    X: {type: object, properties: {additionalProperties: {type: string}}, additionalProperties: {}}\n",
+       "member of every open record"},
+      {"a field named Get in an open record",
+       "    X: {type: object, properties: {get: {type: string}}, additionalProperties: true}\n",
+       "member of every open record"},
   };
   for (const auto& c : cases) {
     std::string doc = "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n" + c.yaml;

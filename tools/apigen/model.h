@@ -42,6 +42,9 @@ struct Record {
   std::string name;
   std::vector<Field> fields;  // in ascending order of key
   std::string file;
+  // `additionalProperties: {}` beside `properties`: keys outside the fields
+  // are kept, with any JSON value, in the member AdditionalProperties.
+  bool open = false;
 };
 
 struct Enum {
