@@ -6,15 +6,17 @@ function(velmora_warnings target)
     # g++ 12 reports false positives on std::variant and std::optional at -O2.
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-maybe-uninitialized>)
 endfunction()
-# velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PROPERTIES ...]): one GoogleTest
-# executable registered with ctest; PROPERTIES are extra ctest properties of its tests.
+# velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PREFIX p] [PROPERTIES ...]): one GoogleTest
+# executable registered with ctest; PROPERTIES are extra ctest properties of its tests, PREFIX
+# goes before the name of each (so that `ctest -R p` selects them).
 function(velmora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   velmora_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}"
+    PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES} DISCOVERY_TIMEOUT 60)
 endfunction()

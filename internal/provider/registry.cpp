@@ -1,13 +1,29 @@
 #include "internal/provider/registry.h"
 
+#include "internal/datasources/compute/compute.h"
+#include "internal/resources/compute/compute.h"
+
 namespace provider {
 
 // Each area's constructors go in at the place of their type names in
 // kResourceTypeNames / kDataSourceTypeNames; registry_test.cpp holds the
 // lists to that order.
 
-std::vector<tf::resource::Constructor> ResourceConstructors() { return {}; }
+std::vector<tf::resource::Constructor> ResourceConstructors() {
+  return {
+      compute::NewInstanceTypeResource,
+      compute::NewKeyPairResource,
+      compute::NewInstanceResource,
+      compute::NewSSHCAResource,
+  };
+}
 
-std::vector<tf::datasource::Constructor> DataSourceConstructors() { return {}; }
+std::vector<tf::datasource::Constructor> DataSourceConstructors() {
+  return {
+      compute::NewInstanceTypeDataSource,
+      compute::NewImageDataSource,
+      compute::NewImagesDataSource,
+  };
+}
 
 }  // namespace provider

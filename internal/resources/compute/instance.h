@@ -1,0 +1,140 @@
+// velmora_instance: one compute instance of a project.
+//
+// Create launches the instance and blocks until it reaches the wanted power
+// state; Read mirrors the platform's view into state; Update applies the
+// in-place changes; Delete terminates it and blocks until it is gone;
+// ImportState adopts an existing instance by "<project_id>/<id>" (or "<id>"
+// with a default project).
+//
+// The free functions below are the pieces the operations are built from;
+// they are declared here so that tests can reach them. None of them keeps
+// state between calls.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
+#define VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/gen/client.h"
+#include "base/context.h"
+#include "codegen/generated/resource_instance.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/planmodifier/planmodifier.h"
+#include "framework/resource/resource.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/compute/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace compute {
+
+using InstanceModel = resource_instance::InstanceModel;
+using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
+
+class instanceResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
+ public:
+  instanceResource() = default;
+  // A resource that is configured already and waits on `clock` (which must
+  // outlive it); for tests.
+  instanceResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
+                tf::resource::MetadataResponse& resp) override;
+  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
+              tf::resource::SchemaResponse& resp) override;
+  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
+                 tf::resource::ConfigureResponse& resp) override;
+  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
+              tf::resource::CreateResponse& resp) override;
+  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
+            tf::resource::ReadResponse& resp) override;
+  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
+              tf::resource::UpdateResponse& resp) override;
+  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+              tf::resource::DeleteResponse& resp) override;
+  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                   tf::resource::ImportStateResponse& resp) override;
+
+ private:
+  // The security groups of the primary network interface and the size of
+  // the root volume, read after every sync into `model`.
+  tf::diag::Diagnostics readBackNetworkAndDisk(const base::Context& ctx, InstanceModel& model,
+                                               const gen::Instance& instance) const;
+  // Sends the known members of the planned metadata options; the changed
+  // instance on success.
+  std::optional<gen::Instance> applyMetadataOptions(const base::Context& ctx, const std::string& project,
+                                                    const std::string& id, const MetadataOptionsValue& planned,
+                                                    tf::diag::Diagnostics& diags) const;
+  void toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id, bool enable,
+                   tf::diag::Diagnostics& diags) const;
+  void applySecurityGroups(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
+                           tf::diag::Diagnostics& diags) const;
+  void growRootVolume(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
+                      tf::diag::Diagnostics& diags) const;
+
+  std::shared_ptr<const clientAPI> client;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+// ---- schema and plan rules ----
+
+// The generated schema with the resource's patches and markdown description.
+tf::schema::Schema instanceSchema(const base::Context& ctx);
+
+// Puts use-state-for-unknown in front of the modifiers of every top-level
+// computed string, int64 or list attribute that carries the standard
+// requires-replace modifier; a second one in front changes nothing.
+void keepStateForReplaceOnlyComputed(const base::Context& ctx, tf::schema::Attributes& attributes);
+
+// Replacement when the configured pool (under the spelling the modifier sits
+// on) differs from the effective prior pool of either spelling.
+tf::planmodifier::ModifierPtr floatingIPPoolReplace();
+// The condition of the no-network rule: an unknown plan, or a planned bool
+// other than the prior one, a null counting as false.
+bool noNetworkReplace(const tf::planmodifier::Request& req);
+// Refuses a planned root volume size below the prior one.
+tf::planmodifier::ModifierPtr rootVolumeNeverShrinks();
+
+// ---- create, sync and read-back ----
+
+// The create request from the plan; the caller discards it when `diags`
+// holds an error.
+gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
+                                              tf::diag::Diagnostics& diags);
+// The idempotency scopes and fingerprints of the create and the update.
+std::string instanceCreateScope(const InstanceModel& plan);
+std::string instanceCreateFingerprint(const InstanceModel& plan);
+std::string instanceUpdateScope(const InstanceModel& plan);
+std::string instanceUpdateFingerprint(const InstanceModel& plan);
+
+// Copies the platform's instance into `model`; inputs the platform does not
+// report keep the model's value (unknown becoming null).
+tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model,
+                                        const gen::Instance& instance);
+
+// The metadata options the platform reports, as the model holds them; a
+// member the platform leaves out keeps the `planned` value when that is the
+// platform's default for it.
+MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOptions>& reported,
+                                            const MetadataOptionsValue& planned, tf::diag::Diagnostics& diags);
+// The request record of the known members of `planned`.
+gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned);
+
+// True when `list` is known, converts to strings and holds the same strings
+// as `strings` the same number of times, in any order.
+bool sameMembers(const base::Context& ctx, const tf::types::ListValue& list, const std::vector<std::string>& strings);
+
+// Every unknown value of `model` made null (of its own type).
+void nullUnknowns(InstanceModel& model);
+
+// The instance's state written after a create whose instance exists but
+// whose wait or follow-up failed: the plan with `id` and `project_id`, the
+// last instance seen (when there is one) copied in, unknowns null.
+InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceModel& plan,
+                                       const std::optional<gen::Instance>& last_seen);
+
+}  // namespace compute
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_

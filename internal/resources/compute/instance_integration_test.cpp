@@ -1,0 +1,276 @@
+// velmora_instance against the fake platform over loopback HTTP, with a
+// clock that only moves when the waits sleep.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/instance_wait.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/test_clock.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace compute {
+namespace {
+
+namespace types = tf::types;
+using fakeapi::Json;
+using tf::tftypes::Value;
+using types::BoolValue;
+using types::Int64Value;
+using types::StringValue;
+
+constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
+
+const tf::schema::Schema& Schema() {
+  static const tf::schema::Schema s = instanceSchema(base::Context::Background());
+  return s;
+}
+
+types::ListValue Strings(std::vector<std::string> items) {
+  std::vector<types::AnyValue> v;
+  for (auto& s : items) v.emplace_back(StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), v);
+}
+
+MetadataOptionsValue Options(StringValue tokens) {
+  return resource_instance::NewMetadataOptionsValueMust(MetadataOptionsValue::AttributeTypes(),
+                                                        {{"http_endpoint", StringValue::Unknown()},
+                                                         {"http_put_response_hop_limit", Int64Value::Unknown()},
+                                                         {"http_tokens", tokens},
+                                                         {"instance_metadata_tags", StringValue::Unknown()}});
+}
+
+class InstanceAgainstFake : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake_.Start());
+    auto opts = velmoraclient::DefaultClientOptions();
+    opts.RetryMax = 1;
+    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
+    ASSERT_TRUE(built);
+    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
+    inner->DefaultProject = "p-one";
+    client_ = std::make_shared<clientAdapter>(inner);
+    resource_ = std::make_unique<instanceResource>(client_, clock_);
+  }
+
+  void Control(const std::string& route, const Json& body) {
+    base::http::Client http({});
+    base::http::Request req;
+    req.method = "POST";
+    req.url = fake_.BaseURL() + "/__fake/" + route;
+    req.header.Set("Content-Type", "application/json");
+    req.body = base::http::BytesBody(body.dump());
+    auto got = http.Do(req);
+    ASSERT_TRUE(got);
+    ASSERT_LT(got->status_code, 300) << got->body;
+  }
+
+  // A plan as the framework makes it for a new instance: inputs as given,
+  // computed attributes unknown.
+  InstanceModel NewPlan() {
+    tf::tfsdk::Plan blank(&Schema(), Value::Null(Schema().GetType()));
+    InstanceModel m;
+    std::map<std::string, Value> attrs;
+    for (const auto& [name, a] : Schema().attributes) {
+      attrs.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
+    }
+    blank.SetRaw(Value::Object(Schema().GetType(), attrs));
+    EXPECT_FALSE(blank.Get(m).HasError());
+    m.Name = StringValue::Known("web");
+    m.ImageId = StringValue::Known("img-ubuntu-24-04-amd64");
+    m.InstanceType = StringValue::Known("m1.small");
+    m.DesiredState = StringValue::Known("running");
+    m.AgentEnabled = BoolValue::Known(true);
+    m.SecurityGroupIds = Strings({"sg-a"});
+    return m;
+  }
+
+  tf::resource::CreateResponse Create(const InstanceModel& m) {
+    tf::tfsdk::Plan plan(&Schema(), Value::Null(Schema().GetType()));
+    EXPECT_FALSE(plan.Set(m).HasError());
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&Schema(), plan.Raw()), plan, nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
+    resource_->Create(base::Context::Background(), req, resp);
+    return resp;
+  }
+
+  InstanceModel Created() {
+    auto resp = Create(NewPlan());
+    EXPECT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    InstanceModel m;
+    EXPECT_FALSE(resp.state.Get(m).HasError());
+    return m;
+  }
+
+  tf::resource::UpdateResponse Update(const InstanceModel& prior, const InstanceModel& planned) {
+    tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
+    tf::tfsdk::Plan plan(&Schema(), Value::Null(Schema().GetType()));
+    EXPECT_FALSE(state.Set(prior).HasError());
+    EXPECT_FALSE(plan.Set(planned).HasError());
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&Schema(), plan.Raw()), plan, state, nullptr};
+    tf::resource::UpdateResponse resp{state, nullptr, {}};
+    resource_->Update(base::Context::Background(), req, resp);
+    return resp;
+  }
+
+  // The calls that change something, in order ("POST .../actions/x").
+  std::vector<std::string> Changes() const {
+    std::vector<std::string> out;
+    for (const auto& r : fake_.Requests()) {
+      if (r.method != "GET") out.push_back(r.method + " " + r.path);
+    }
+    return out;
+  }
+
+  fakeapi::FakePlatform fake_;
+  velmoraclient::testing::FakeWaitClock clock_;
+  std::shared_ptr<const clientAPI> client_;
+  std::unique_ptr<instanceResource> resource_;
+};
+
+TEST_F(InstanceAgainstFake, CreateWaitsAndAppliesMetadataOptions) {
+  InstanceModel plan = NewPlan();
+  plan.MetadataOptions = Options(StringValue::Known("optional"));
+  auto resp = Create(plan);
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  InstanceModel got;
+  ASSERT_FALSE(resp.state.Get(got).HasError());
+  EXPECT_EQ(got.State, StringValue::Known("running"));
+  EXPECT_EQ(got.ProjectId, StringValue::Known("p-one"));
+  EXPECT_EQ(got.MetadataOptions.HttpTokens, StringValue::Known("optional"));
+  EXPECT_EQ(got.MetadataOptions.HttpEndpoint, StringValue::Known("enabled"));
+  EXPECT_EQ(got.SecurityGroupIds, Strings({"sg-a"}));
+  EXPECT_TRUE(got.RootVolumeSizeBytes.State() == types::ValueState::kKnown);
+  EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+  EXPECT_GE(clock_.Sleeps().size(), 2u);  // several reads before "running"
+
+  const auto requests = fake_.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().method, "POST");
+  plan.ProjectId = StringValue::Known("p-one");
+  EXPECT_EQ(requests.front().Header("Idempotency-Key"),
+            velmoraclient::DeterministicKey(instanceCreateScope(plan), instanceCreateFingerprint(plan)));
+  EXPECT_FALSE(requests.front().JsonBody()->contains("metadataOptions"));
+  const auto changes = Changes();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(changes[1].ends_with("/actions/modify-metadata-options")) << changes[1];
+}
+
+TEST_F(InstanceAgainstFake, CreateThatEndsInErrorStaysTracked) {
+  Control("compute/instance-outcomes", {{"outcome", "error"}, {"stateReason", "no capacity"}});
+  auto resp = Create(NewPlan());
+  ASSERT_TRUE(resp.diagnostics.HasError());
+  EXPECT_EQ(resp.diagnostics[0].summary, "Create instance");
+  EXPECT_EQ(resp.diagnostics[0].detail, "instance entered `error` state during create reconciliation: no capacity");
+  ASSERT_FALSE(resp.state.IsNull());
+  EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+  EXPECT_TRUE(resp.state.Raw().Attribute("id").AsString().starts_with("i-"));
+  EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String("p-one"));
+  EXPECT_EQ(resp.state.Raw().Attribute("state"), Value::String("error"));
+}
+
+TEST_F(InstanceAgainstFake, CreateWaitGivesUpAfterTwoMinutes) {
+  Control("compute/instance-outcomes", {{"outcome", "stuck"}});
+  auto resp = Create(NewPlan());
+  ASSERT_TRUE(resp.diagnostics.HasError());
+  const std::string id = resp.state.Raw().Attribute("id").AsString();
+  EXPECT_EQ(resp.diagnostics[0].detail,
+            "instance " + id + " never reached a stable state (last seen: creating) within 2m0s");
+  EXPECT_EQ(clock_.Sleeps().size(), 120u);
+}
+
+TEST_F(InstanceAgainstFake, UpdateRunsItsStepsInOrder) {
+  InstanceModel prior = Created();
+  InstanceModel plan = prior;
+  plan.IamInstanceProfileId = StringValue::Known("iprof-abc");
+  plan.AgentEnabled = BoolValue::Known(false);
+  plan.SecurityGroupIds = Strings({"sg-b", "sg-a"});
+  plan.RootVolumeSizeBytes = Int64Value::Known(prior.RootVolumeSizeBytes.ValueInt64() + kGiB);
+  plan.MetadataOptions = Options(StringValue::Known("optional"));
+  plan.DisplayName = StringValue::Known("Web");
+  plan.DesiredState = StringValue::Known("stopped");
+  plan.Autostart = BoolValue::Known(true);
+  plan.State = StringValue::Unknown();
+  fake_.ClearRequests();
+
+  auto resp = Update(prior, plan);
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  const std::string instance = "/v1/projects/p-one/compute/instances/" + prior.Id.ValueString();
+  EXPECT_EQ(Changes(), (std::vector<std::string>{
+                           "POST " + instance + "/actions/replace-instance-profile",
+                           "POST " + instance + "/actions/disable-agent",
+                           "PATCH /v1/projects/p-one/network/network-interfaces/" + prior.PrimaryNicId.ValueString(),
+                           "POST /v1/projects/p-one/compute/volumes/" + prior.RootVolumeId.ValueString() +
+                               "/actions/resize",
+                           "POST " + instance + "/actions/modify-metadata-options",
+                           "PATCH " + instance,
+                       }));
+  for (const auto& r : fake_.Requests()) {
+    if (r.method != "PATCH" || r.path != instance) continue;
+    EXPECT_EQ(r.Header("Idempotency-Key"),
+              velmoraclient::DeterministicKey(instanceUpdateScope(plan), instanceUpdateFingerprint(plan)));
+    EXPECT_EQ((*r.JsonBody())["autostart"], true);
+  }
+  InstanceModel got;
+  ASSERT_FALSE(resp.state.Get(got).HasError());
+  EXPECT_EQ(got.State, StringValue::Known("stopped"));
+  EXPECT_EQ(got.SecurityGroupIds, Strings({"sg-b", "sg-a"}));
+  EXPECT_EQ(got.RootVolumeSizeBytes, plan.RootVolumeSizeBytes);
+  EXPECT_EQ(got.MetadataOptions.HttpTokens, StringValue::Known("optional"));
+  EXPECT_EQ(got.IamInstanceProfileId, StringValue::Known("iprof-abc"));
+  EXPECT_EQ(got.Autostart, BoolValue::Known(true));
+  EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+}
+
+TEST_F(InstanceAgainstFake, UpdateLeavesAnUnconfiguredProfileAlone) {
+  InstanceModel prior = Created();
+  fake_.ClearRequests();
+  InstanceModel plan = prior;
+  plan.IamInstanceProfileId = StringValue::Unknown();
+  plan.MetadataOptions = resource_instance::NewMetadataOptionsValueUnknown();
+  plan.DisplayName = StringValue::Known("Web");
+  auto resp = Update(prior, plan);
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  EXPECT_EQ(Changes(), (std::vector<std::string>{"PATCH /v1/projects/p-one/compute/instances/" + prior.Id.ValueString()}));
+}
+
+TEST_F(InstanceAgainstFake, DeleteWaitsForTheInstanceToGo) {
+  InstanceModel prior = Created();
+  tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
+  ASSERT_FALSE(state.Set(prior).HasError());
+  tf::resource::DeleteResponse resp{state, {}};
+  resource_->Delete(base::Context::Background(), {state, nullptr}, resp);
+  EXPECT_FALSE(resp.diagnostics.HasError());
+
+  // Read of what is gone removes it from state.
+  tf::resource::ReadResponse read{state, nullptr, {}};
+  resource_->Read(base::Context::Background(), {state, nullptr}, read);
+  EXPECT_FALSE(read.diagnostics.HasError());
+  EXPECT_TRUE(read.state.IsNull());
+}
+
+TEST_F(InstanceAgainstFake, DeleteFailsWhileTheInstanceStillAnswersTerminated) {
+  const std::string path = "/v1/projects/p-one/compute/instances/i-held";
+  const Json terminated = {{"id", "i-held"}, {"projectId", "p-one"}, {"name", "held"}, {"imageId", "img-a"},
+                           {"rootVolumeId", ""}, {"region", "region-1"}, {"availabilityZone", "region-1a"},
+                           {"state", "terminated"}, {"vcpus", 1}, {"memoryBytes", kGiB}, {"stopProtection", false},
+                           {"terminationProtection", false}, {"createdAt", "2024-01-01T00:00:00Z"},
+                           {"createdBy", "u"}, {"updatedAt", "2024-01-01T00:00:00Z"}};
+  fake_.Handle("GET", path, [terminated](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
+    return fakeapi::Reply::JSON(200, terminated);
+  });
+  tf::diag::Diagnostics diags;
+  waitTerminated(base::Context::Background(), *client_, clock_, "p-one", "i-held", diags);
+  ASSERT_TRUE(diags.HasError());
+  EXPECT_EQ(diags[0].summary, "Terminate instance");
+  EXPECT_EQ(diags[0].detail, "instance i-held did not reach terminated within 2m0s");
+}
+
+}  // namespace
+}  // namespace compute

@@ -1,0 +1,202 @@
+// The schema of velmora_instance: the generated attributes with the
+// resource's own plan rules on top.
+#include <fmt/format.h>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/tfsdk/data.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/replacement.h"
+
+namespace compute {
+namespace {
+
+namespace planmodifier = tf::planmodifier;
+namespace schema = tf::schema;
+using tf::tftypes::AttributePath;
+using tf::types::Int64Value;
+using tf::types::StringValue;
+
+constexpr const char* kReplaceDescription =
+    "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
+constexpr const char* kPoolDescription =
+    "If the effective floating-IP pool changes, Terraform will destroy and recreate the resource.";
+constexpr const char* kNoNetworkDescription =
+    "If no_network changes, Terraform will destroy and recreate the resource. No value in state counts as false.";
+constexpr const char* kNeverShrinkDescription = "A root volume never shrinks: a smaller size is refused.";
+
+constexpr const char* kSecurityGroupsDescription =
+    "Security groups on the instance's primary network interface. A change applies in place: the primary NIC's "
+    "security groups are replaced with this list. Refresh reads the NIC's list, so a change made outside Terraform "
+    "shows as a diff.";
+constexpr const char* kRootVolumeSizeDescription =
+    "Size of the root volume in bytes, a multiple of 1 GiB. Defaults to the image's size. Raising it grows the root "
+    "volume in place, with the instance running; the guest filesystem is the guest's to grow. A root volume never "
+    "shrinks: a smaller value is refused at plan time. Refresh reads the volume's real size.";
+constexpr const char* kMetadataOptionsDescription =
+    "Instance metadata service options, returned on the instance, set at launch and changed in place through the "
+    "modify-metadata-options action; the state holds what the platform reports. `http_endpoint` is enforced: "
+    "\"disabled\" turns off the whole metadata service for the instance, the SSH certificate agent plane included. "
+    "The token requirement and the hop limit are only recorded (the metadata service always requires a session "
+    "token). Omitted fields default to enabled, required and 1.";
+constexpr const char* kAutostartDescription =
+    "The instance's autostart flag; the platform's default is false. Changes apply in place.";
+
+constexpr const char* kMarkdownDescription =
+    "Manages a compute instance of a project.\n\n"
+    "Create and delete are asynchronous: the resource blocks until the instance reaches `running` (or `stopped` "
+    "with `desired_state = \"stopped\"`) on create, and until it is gone on delete.\n\n"
+    "Most attributes force replacement: the instance type or custom shape, the image, the availability zone, the "
+    "root volume and its storage pool, the key pair, the placement group, the subnets and the user data. The "
+    "display name, description, tags, autostart, the two protection flags and `desired_state` change in place, "
+    "and so do `metadata_options`, `iam_instance_profile_id`, `security_group_ids` (the primary network "
+    "interface's security groups are replaced) and a larger `root_volume_size_bytes` (the root volume grows "
+    "online and never shrinks).\n\n"
+    "`agent_enabled` changes in place through the enable-agent and disable-agent actions. Disabling uninstalls "
+    "the agent from a connected guest; enabling installs nothing until its one-time install command runs in the "
+    "guest (get one with `velmoractl instances enable-agent <id>`). On an instance whose image ships the agent "
+    "dormant (`agent_activation` \"automatic\") both take effect within a minute and disabling keeps the package; "
+    "if that package was removed in the guest, `velmoractl instances enable-agent <id> --force` prints an install "
+    "command and turns `agent_activation` into \"install-command\" (a refresh shows it).";
+
+bool IsKeep(const planmodifier::ModifierPtr& m) {
+  static const std::string keep = planmodifier::UseStateForUnknown()->Description();
+  return m != nullptr && m->Description() == keep;
+}
+
+class FloatingIPPoolReplace final : public planmodifier::Modifier {
+ public:
+  std::string Description() const override { return kPoolDescription; }
+  void PlanModify(const base::Context&, const planmodifier::Request& req,
+                  planmodifier::Response& resp) const override {
+    if (req.state == nullptr || req.state->Raw().IsNull()) return;
+    if (req.plan == nullptr || req.plan->Raw().IsNull()) return;
+    if (req.config_value.IsNull() || req.config_value.IsUnknown()) return;
+    StringValue current;
+    StringValue old;
+    resp.diagnostics.Append(
+        req.state->GetAttribute(AttributePath().WithAttributeName("floating_ip_pool"), current));
+    resp.diagnostics.Append(
+        req.state->GetAttribute(AttributePath().WithAttributeName("floating_ippool"), old));
+    if (resp.diagnostics.HasError()) return;
+    const StringValue& prior = current.IsNull() || current.IsUnknown() ? old : current;
+    const std::string prior_text = prior.IsNull() || prior.IsUnknown() ? "" : prior.ValueString();
+    if (prior_text != req.config_value.AsString()) resp.requires_replace = true;
+  }
+};
+
+class RootVolumeNeverShrinks final : public planmodifier::Modifier {
+ public:
+  std::string Description() const override { return kNeverShrinkDescription; }
+  void PlanModify(const base::Context&, const planmodifier::Request& req,
+                  planmodifier::Response& resp) const override {
+    if (!req.state_value.IsKnown() || req.state_value.IsNull()) return;
+    if (!req.plan_value.IsKnown() || req.plan_value.IsNull()) return;
+    auto prior = Int64Value::FromTerraform(req.state_value);
+    auto planned = Int64Value::FromTerraform(req.plan_value);
+    if (!prior || !planned) return;
+    if (planned->ValueInt64() >= prior->ValueInt64()) return;
+    resp.diagnostics.AddAttributeError(
+        req.path, "Root volume cannot shrink",
+        fmt::format("root_volume_size_bytes is {} and the configuration asks for {}. A volume never shrinks; to "
+                    "get a smaller root disk, replace the instance (terraform apply -replace=...).",
+                    prior->ValueInt64(), planned->ValueInt64()));
+  }
+};
+
+schema::Attribute* Find(schema::Attributes& attributes, const std::string& name, schema::AttributeKind kind) {
+  auto it = attributes.find(name);
+  if (it == attributes.end() || it->second.kind != kind) return nullptr;
+  return &it->second;
+}
+
+void ReplaceOnFloatingIPPoolChange(schema::Attributes& attributes) {
+  for (const char* name : {"floating_ip_pool", "floating_ippool"}) {
+    schema::Attribute* a = Find(attributes, name, schema::AttributeKind::kString);
+    if (a == nullptr) continue;
+    std::vector<planmodifier::ModifierPtr> modifiers;
+    if (a->IsComputed()) modifiers.push_back(planmodifier::UseStateForUnknown());
+    for (const auto& m : a->options.plan_modifiers) {
+      if (a->IsComputed() && IsKeep(m)) continue;  // already in front
+      modifiers.push_back(m);
+    }
+    modifiers.push_back(floatingIPPoolReplace());
+    a->options.plan_modifiers = std::move(modifiers);
+  }
+}
+
+void ReplaceOnNoNetworkChange(schema::Attributes& attributes) {
+  schema::Attribute* a = Find(attributes, "no_network", schema::AttributeKind::kBool);
+  if (a == nullptr) return;
+  a->options.plan_modifiers.push_back(planmodifier::RequiresReplaceIf(
+      [](const base::Context&, const planmodifier::Request& req, bool& replace, tf::diag::Diagnostics&) {
+        replace = noNetworkReplace(req);
+      },
+      kNoNetworkDescription, kNoNetworkDescription));
+}
+
+void InPlaceNetworkAndDisk(schema::Attributes& attributes) {
+  if (schema::Attribute* a = Find(attributes, "security_group_ids", schema::AttributeKind::kList)) {
+    a->options.description = kSecurityGroupsDescription;
+    a->options.markdown_description = kSecurityGroupsDescription;
+  }
+  if (schema::Attribute* a = Find(attributes, "root_volume_size_bytes", schema::AttributeKind::kInt64)) {
+    a->options.description = kRootVolumeSizeDescription;
+    a->options.markdown_description = kRootVolumeSizeDescription;
+    a->options.plan_modifiers.push_back(rootVolumeNeverShrinks());
+  }
+}
+
+void Describe(schema::Attributes& attributes, const char* name, const char* text) {
+  auto it = attributes.find(name);
+  if (it == attributes.end()) return;
+  it->second.options.description = text;
+  it->second.options.markdown_description = text;
+}
+
+}  // namespace
+
+planmodifier::ModifierPtr floatingIPPoolReplace() { return std::make_shared<FloatingIPPoolReplace>(); }
+
+bool noNetworkReplace(const planmodifier::Request& req) {
+  if (req.plan_value.IsUnknown()) return true;
+  const bool planned = !req.plan_value.IsNull() && req.plan_value.AsBool();
+  const bool prior = req.state_value.IsKnown() && !req.state_value.IsNull() && req.state_value.AsBool();
+  return planned != prior;
+}
+
+planmodifier::ModifierPtr rootVolumeNeverShrinks() { return std::make_shared<RootVolumeNeverShrinks>(); }
+
+void keepStateForReplaceOnlyComputed(const base::Context&, schema::Attributes& attributes) {
+  for (auto& [name, a] : attributes) {
+    if (a.kind != schema::AttributeKind::kString && a.kind != schema::AttributeKind::kInt64 &&
+        a.kind != schema::AttributeKind::kList) {
+      continue;
+    }
+    if (!a.IsComputed()) continue;
+    auto& modifiers = a.options.plan_modifiers;
+    bool replaces = false;
+    for (const auto& m : modifiers) replaces = replaces || (m != nullptr && m->Description() == kReplaceDescription);
+    if (!replaces || (!modifiers.empty() && IsKeep(modifiers.front()))) continue;
+    modifiers.insert(modifiers.begin(), planmodifier::UseStateForUnknown());
+  }
+}
+
+schema::Schema instanceSchema(const base::Context& ctx) {
+  schema::Schema s = resource_instance::InstanceResourceSchema(ctx);
+  ReplaceOnFloatingIPPoolChange(s.attributes);
+  ReplaceOnNoNetworkChange(s.attributes);
+  // Inputs that take effect only at launch: the custom shape (the resize
+  // action promises nothing about a running instance) and the root volume's
+  // pool and name. A configured change replaces the instance rather than
+  // being planned as an update that sends nothing.
+  ReplaceOnChange(s, {"vcpus", "memory_bytes", "root_pool_id", "root_volume_name"});
+  keepStateForReplaceOnlyComputed(ctx, s.attributes);
+  InPlaceNetworkAndDisk(s.attributes);
+  Describe(s.attributes, "metadata_options", kMetadataOptionsDescription);
+  Describe(s.attributes, "autostart", kAutostartDescription);
+  s.markdown_description = kMarkdownDescription;
+  return s;
+}
+
+}  // namespace compute

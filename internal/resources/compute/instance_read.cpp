@@ -1,0 +1,98 @@
+// Read and Delete of velmora_instance, and the read-back of the primary
+// network interface and the root volume that follows every sync.
+#include <fmt/format.h>
+
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/instance_wait.h"
+#include "internal/resources/compute/require_client.h"
+
+namespace compute {
+
+tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Context& ctx, InstanceModel& model,
+                                                               const gen::Instance& instance) const {
+  namespace types = tf::types;
+  tf::diag::Diagnostics diags;
+  const std::string project = model.ProjectId.ValueString();
+  if (instance.PrimaryNicId && !instance.PrimaryNicId->empty()) {
+    const std::string& nic = *instance.PrimaryNicId;
+    auto got = client->API().GetNetworkInterfaceWithResponse(ctx, project, nic);
+    if (!got) {
+      diags.AddError("Read security groups", got.error().Text());
+    } else if (got->JSON200) {
+      const std::vector<std::string> groups(got->JSON200->SecurityGroupIds.begin(),
+                                            got->JSON200->SecurityGroupIds.end());
+      if (!sameMembers(ctx, model.SecurityGroupIds, groups)) {
+        std::vector<types::AnyValue> elements;
+        for (const auto& g : groups) elements.emplace_back(types::StringValue::Known(g));
+        model.SecurityGroupIds = types::ListValue::New(types::StringType(), std::move(elements), diags);
+      }
+    } else if (got->StatusCode() != 404) {
+      diags.AddError("Read security groups",
+                     fmt::format("network interface {}: {}", nic,
+                                 client->HTTPError(got->StatusCode(), got->Body).Text()));
+    }
+  }
+  if (!instance.RootVolumeId.empty()) {
+    const std::string& volume = instance.RootVolumeId;
+    auto got = client->API().GetVolumeWithResponse(ctx, project, volume);
+    if (!got) {
+      diags.AddError("Read root volume", got.error().Text());
+    } else if (got->JSON200) {
+      model.RootVolumeSizeBytes = types::Int64Value::Known(got->JSON200->SizeBytes);
+    } else if (got->StatusCode() != 404) {
+      diags.AddError("Read root volume", fmt::format("volume {}: {}", volume,
+                                                     client->HTTPError(got->StatusCode(), got->Body).Text()));
+    }
+  }
+  return diags;
+}
+
+void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
+                            tf::resource::ReadResponse& resp) {
+  if (!RequireClient(client, resp.diagnostics)) return;
+  InstanceModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError()) return;
+  auto got = client->API().GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  if (!got) {
+    resp.diagnostics.AddError("Read instance", got.error().Text());
+    return;
+  }
+  if (got->StatusCode() == 404) {
+    resp.state.RemoveResource();
+    return;
+  }
+  if (!got->JSON200) {
+    resp.diagnostics.AddError("Read instance", client->HTTPError(got->StatusCode(), got->Body).Text());
+    return;
+  }
+  resp.diagnostics.Append(syncInstanceState(ctx, model, *got->JSON200));
+  resp.diagnostics.Append(readBackNetworkAndDisk(ctx, model, *got->JSON200));
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+void instanceResource::Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+                              tf::resource::DeleteResponse& resp) {
+  if (!RequireClient(client, resp.diagnostics)) return;
+  InstanceModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError()) return;
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  auto got = client->API().TerminateInstanceWithResponse(ctx, project, id);
+  if (!got) {
+    resp.diagnostics.AddError("Terminate instance", got.error().Text());
+    return;
+  }
+  if (got->StatusCode() == 404) return;
+  if (!got->JSON202) {
+    resp.diagnostics.AddError("Terminate instance", client->HTTPError(got->StatusCode(), got->Body).Text());
+    return;
+  }
+  waitTerminated(ctx, *client, *clock_, project, id, resp.diagnostics);
+}
+
+}  // namespace compute

@@ -1,0 +1,262 @@
+// The copy of a platform instance into the model, and the helpers around it.
+#include <map>
+#include <type_traits>
+
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/compute/instance.h"
+
+namespace compute {
+namespace {
+
+namespace types = tf::types;
+using types::BoolValue;
+using types::Int64Value;
+using types::ListValue;
+using types::MapValue;
+using types::StringValue;
+
+bool Known(const types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
+
+StringValue FromOptional(const std::optional<std::string>& v) {
+  return v ? StringValue::Known(*v) : StringValue();
+}
+
+// An optional text the platform may leave out when it is empty: a planned
+// empty text stays as planned.
+StringValue FromOptionalKeepingEmpty(const std::optional<std::string>& v, const StringValue& model) {
+  if (v) return StringValue::Known(*v);
+  if (Known(model) && model.ValueString().empty()) return model;
+  return StringValue();
+}
+
+StringValue NonEmpty(const std::optional<std::string>& v) {
+  return v && !v->empty() ? StringValue::Known(*v) : StringValue();
+}
+
+template <typename E>
+StringValue FromEnum(const std::optional<E>& v) {
+  return v ? StringValue::Known(v->Value()) : StringValue();
+}
+
+BoolValue FromOptional(const std::optional<bool>& v) { return v ? BoolValue::Known(*v) : BoolValue(); }
+
+template <typename V>
+V KeepInput(const V& v) {
+  return v.IsUnknown() ? V() : v;
+}
+
+ListValue KeepList(const ListValue& v) {
+  return v.IsUnknown() ? ListValue::Null(types::StringType()) : v;
+}
+
+MapValue TagsFrom(const std::optional<gen::Tags>& tags, const MapValue& model, tf::diag::Diagnostics& diags) {
+  if (!tags || tags->empty()) {
+    // An empty map the platform leaves out is the empty map planned.
+    if (Known(model) && model.Elements().empty()) return model;
+    if (!tags) return MapValue::Null(types::StringType());
+  }
+  std::map<std::string, types::AnyValue> elements;
+  for (const auto& [k, v] : *tags) elements.emplace(k, StringValue::Known(v));
+  return MapValue::New(types::StringType(), std::move(elements), diags);
+}
+
+// The platform's default of each metadata option; a member it leaves out
+// reads as this.
+struct OptionDefaults {
+  static constexpr std::string_view kHttpEndpoint = "enabled";
+  static constexpr std::int64_t kHopLimit = 1;
+  static constexpr std::string_view kHttpTokens = "required";
+  static constexpr std::string_view kMetadataTags = "disabled";
+};
+
+template <typename E>
+StringValue OptionMember(const std::optional<E>& reported, const StringValue& planned, std::string_view fallback) {
+  if (reported) return StringValue::Known(reported->Value());
+  if (Known(planned) && planned.ValueString() == fallback) return planned;
+  return StringValue();
+}
+
+Int64Value HopLimitMember(const std::optional<std::int64_t>& reported, const Int64Value& planned) {
+  if (reported) return Int64Value::Known(*reported);
+  if (Known(planned) && planned.ValueInt64() == OptionDefaults::kHopLimit) return planned;
+  return Int64Value();
+}
+
+MetadataOptionsValue MakeOptions(StringValue endpoint, Int64Value hops, StringValue tokens, StringValue tags,
+                                 tf::diag::Diagnostics& diags) {
+  return resource_instance::NewMetadataOptionsValue(MetadataOptionsValue::AttributeTypes(),
+                                                    {{"http_endpoint", std::move(endpoint)},
+                                                     {"http_put_response_hop_limit", std::move(hops)},
+                                                     {"http_tokens", std::move(tokens)},
+                                                     {"instance_metadata_tags", std::move(tags)}},
+                                                    diags);
+}
+
+template <typename V>
+void NullIfUnknown(V& v) {
+  if (!v.IsUnknown()) return;
+  if constexpr (std::is_same_v<V, ListValue> || std::is_same_v<V, MapValue>) {
+    v = V::Null(v.ElementType().empty() ? types::AnyType(types::StringType()) : v.ElementType());
+  } else {
+    v = V();
+  }
+}
+
+void NullUnknownMembers(MetadataOptionsValue& v) {
+  if (v.IsUnknown()) {
+    v = MetadataOptionsValue();
+    return;
+  }
+  if (v.IsNull()) return;
+  auto endpoint = v.HttpEndpoint;
+  auto hops = v.HttpPutResponseHopLimit;
+  auto tokens = v.HttpTokens;
+  auto tags = v.InstanceMetadataTags;
+  NullIfUnknown(endpoint);
+  NullIfUnknown(hops);
+  NullIfUnknown(tokens);
+  NullIfUnknown(tags);
+  tf::diag::Diagnostics ignored;
+  v = MakeOptions(endpoint, hops, tokens, tags, ignored);
+}
+
+}  // namespace
+
+MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOptions>& reported,
+                                            const MetadataOptionsValue& planned, tf::diag::Diagnostics& diags) {
+  if (!reported && !Known(planned)) return MetadataOptionsValue();
+  const gen::MetadataOptions options = reported.value_or(gen::MetadataOptions{});
+  const bool use_plan = Known(planned);
+  const StringValue none;
+  return MakeOptions(
+      OptionMember(options.HttpEndpoint, use_plan ? planned.HttpEndpoint : none, OptionDefaults::kHttpEndpoint),
+      HopLimitMember(options.HttpPutResponseHopLimit, use_plan ? planned.HttpPutResponseHopLimit : Int64Value()),
+      OptionMember(options.HttpTokens, use_plan ? planned.HttpTokens : none, OptionDefaults::kHttpTokens),
+      OptionMember(options.InstanceMetadataTags, use_plan ? planned.InstanceMetadataTags : none,
+                   OptionDefaults::kMetadataTags),
+      diags);
+}
+
+gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned) {
+  gen::MetadataOptions out;
+  if (!Known(planned)) return out;
+  if (Known(planned.HttpEndpoint)) out.HttpEndpoint = planned.HttpEndpoint.ValueString();
+  if (Known(planned.HttpPutResponseHopLimit)) out.HttpPutResponseHopLimit = planned.HttpPutResponseHopLimit.ValueInt64();
+  if (Known(planned.HttpTokens)) out.HttpTokens = planned.HttpTokens.ValueString();
+  if (Known(planned.InstanceMetadataTags)) out.InstanceMetadataTags = planned.InstanceMetadataTags.ValueString();
+  return out;
+}
+
+tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in) {
+  tf::diag::Diagnostics diags;
+  m.Id = StringValue::Known(in.Id);
+  m.ProjectId = StringValue::Known(in.ProjectId);
+  m.Name = StringValue::Known(in.Name);
+  m.ImageId = StringValue::Known(in.ImageId);
+  m.RootVolumeId = StringValue::Known(in.RootVolumeId);
+  m.Region = StringValue::Known(in.Region);
+  m.AvailabilityZone = StringValue::Known(in.AvailabilityZone);
+  m.State = StringValue::Known(in.State.Value());
+  m.Vcpus = Int64Value::Known(in.Vcpus);
+  m.MemoryBytes = Int64Value::Known(in.MemoryBytes);
+  m.StopProtection = BoolValue::Known(in.StopProtection);
+  m.TerminationProtection = BoolValue::Known(in.TerminationProtection);
+
+  m.DisplayName = FromOptionalKeepingEmpty(in.DisplayName, m.DisplayName);
+  m.Description = FromOptionalKeepingEmpty(in.Description, m.Description);
+  m.InstanceType = FromOptional(in.InstanceType);
+  m.KeyPairName = FromOptional(in.KeyPairName);
+  m.PlacementGroupId = FromOptional(in.PlacementGroupId);
+  m.PlacementGroupName = FromOptional(in.PlacementGroupName);
+  m.Health = FromEnum(in.Health);
+  m.Tags = TagsFrom(in.Tags, m.Tags, diags);
+
+  m.AgentEnabled = FromOptional(in.AgentEnabled);
+  // The platform's default autostart is false: a planned false it leaves
+  // out is what it holds.
+  if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = FromOptional(in.Autostart);
+  m.PrimaryFipAutoProvisioned = FromOptional(in.PrimaryFipAutoProvisioned);
+  m.PrimaryNicAutoProvisioned = FromOptional(in.PrimaryNicAutoProvisioned);
+  m.RootVolumeAutoProvisioned = FromOptional(in.RootVolumeAutoProvisioned);
+  m.AgentEnrollmentPending = BoolValue::Known(in.AgentEnrollmentPending.value_or(false));
+  m.StopForce = BoolValue::Known(in.StopForce.value_or(false));
+  if (in.AgentEnrolledAt) {
+    gen::Time utc = *in.AgentEnrolledAt;
+    utc.offset = 0;
+    m.AgentEnrolledAt = StringValue::Known(gen::FormatTime(utc));
+  } else {
+    m.AgentEnrolledAt = StringValue();
+  }
+  m.AgentActivation = StringValue::Known(in.AgentActivation ? in.AgentActivation->Value() : "install-command");
+  m.PrimaryFipId = NonEmpty(in.PrimaryFipId);
+  m.PrimaryNicId = NonEmpty(in.PrimaryNicId);
+  m.IamInstanceProfileId = NonEmpty(in.IamInstanceProfileId);
+  m.PublicDnsName = NonEmpty(in.PublicDnsName);
+  m.PrivateIp = NonEmpty(in.PrivateIp);
+  if (m.PrivateIp.IsNull()) m.PrivateIp = NonEmpty(in.PrimaryPrivateIP);
+  if (in.DesiredState) {
+    m.DesiredState = StringValue::Known(in.DesiredState->Value());
+  } else if (m.DesiredState.IsUnknown()) {
+    m.DesiredState = StringValue();
+  }
+  m.MetadataOptions = metadataOptionsFromAPI(in.MetadataOptions, m.MetadataOptions, diags);
+
+  m.UserData = KeepInput(m.UserData);
+  m.FloatingIppool = KeepInput(m.FloatingIppool);
+  m.FloatingIpPool = KeepInput(m.FloatingIpPool);
+  m.RootStorageClass = KeepInput(m.RootStorageClass);
+  m.RootVolumeSizeBytes = KeepInput(m.RootVolumeSizeBytes);
+  m.RootVolumeName = KeepInput(m.RootVolumeName);
+  m.RootPoolId = KeepInput(m.RootPoolId);
+  m.SubnetIds = KeepList(m.SubnetIds);
+  m.SecurityGroupIds = KeepList(m.SecurityGroupIds);
+  if (!Known(m.NoNetwork)) m.NoNetwork = BoolValue::Known(false);
+  return diags;
+}
+
+bool sameMembers(const base::Context&, const ListValue& list, const std::vector<std::string>& strings) {
+  if (list.IsNull() || list.IsUnknown()) return false;
+  std::vector<std::string> elements;
+  if (list.ElementsAs(elements).HasError()) return false;
+  if (elements.size() != strings.size()) return false;
+  std::map<std::string, int> counts;
+  for (const auto& s : strings) ++counts[s];
+  for (const auto& e : elements) {
+    auto it = counts.find(e);
+    if (it == counts.end() || it->second == 0) return false;
+    --it->second;
+  }
+  return true;
+}
+
+void nullUnknowns(InstanceModel& model) {
+  std::apply(
+      [&](const auto&... field) {
+        (
+            [&] {
+              auto& v = model.*(field.member);
+              using V = std::remove_cvref_t<decltype(v)>;
+              if constexpr (std::is_same_v<V, MetadataOptionsValue>) {
+                NullUnknownMembers(v);
+              } else {
+                NullIfUnknown(v);
+              }
+            }(),
+            ...);
+      },
+      InstanceModel::kFields);
+}
+
+InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceModel& plan,
+                                       const std::optional<gen::Instance>& last_seen) {
+  InstanceModel model = plan;
+  if (last_seen) {
+    // Diagnostics of the copy do not matter here: the create already failed.
+    (void)syncInstanceState(ctx, model, *last_seen);
+  }
+  nullUnknowns(model);
+  return model;
+}
+
+}  // namespace compute

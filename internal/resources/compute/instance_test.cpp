@@ -1,0 +1,402 @@
+#include "internal/resources/compute/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/server/plan_engine.h"
+#include "framework/tfsdk/data.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/velmoraclient/client.h"
+
+namespace compute {
+namespace {
+
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using tf::tftypes::Number;
+using tf::tftypes::Value;
+using types::BoolValue;
+using types::Int64Value;
+using types::StringValue;
+
+constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
+
+const tf::schema::Schema& Schema() {
+  static const tf::schema::Schema s = instanceSchema(base::Context::Background());
+  return s;
+}
+
+using Attrs = std::map<std::string, Value>;
+
+// An object of the schema with every attribute null but those given.
+Value Object(const Attrs& given) {
+  std::map<std::string, Value> attrs;
+  for (const auto& [name, a] : Schema().attributes) attrs.emplace(name, Value::Null(a.GetType()));
+  for (const auto& [name, v] : given) attrs.insert_or_assign(name, v);
+  return Value::Object(Schema().GetType(), attrs);
+}
+
+Value S(const char* s) { return Value::String(s); }
+Value N(std::int64_t n) { return Value::Number(Number::FromInt64(n)); }
+Value B(bool b) { return Value::Bool(b); }
+Value Unknown(const char* name) { return Value::Unknown(Schema().attributes.at(name).GetType()); }
+
+// What the framework plans for an update of `prior` to `config`: the CLI's
+// proposal (configured values, computed ones from the prior state), then
+// computed attributes marked unknown and the plan modifiers run.
+struct Planned {
+  std::vector<std::string> replace;
+  tf::diag::Diagnostics diags;
+};
+Planned PlanUpdate(const Attrs& prior_attrs, const Attrs& config_attrs) {
+  const Value prior = Object(prior_attrs);
+  const Value config = Object(config_attrs);
+  Attrs proposed;
+  for (const auto& [name, a] : Schema().attributes) {
+    const Value c = config.Attribute(name);
+    proposed[name] = c.IsNull() && a.IsComputed() ? prior.Attribute(name) : c;
+  }
+  Value plan = Object(proposed);
+  if (!(plan == prior)) plan = tf::server::MarkComputedUnknown(Schema(), plan, config);
+  Planned out;
+  std::vector<AttributePath> paths;
+  tf::server::RunPlanModifiers(base::Context::Background(), Schema(), tf::tfsdk::Config(&Schema(), config),
+                               tf::tfsdk::State(&Schema(), prior), tf::tfsdk::Plan(&Schema(), plan), paths,
+                               out.diags);
+  for (const auto& p : paths) out.replace.push_back(p.String());
+  return out;
+}
+
+const Attrs kBase = {{"id", S("i-1")},
+                     {"project_id", S("p-one")},
+                     {"name", S("web")},
+                     {"image_id", S("img-a")},
+                     {"instance_type", S("m1.small")},
+                     {"vcpus", N(1)},
+                     {"memory_bytes", N(2 * kGiB)},
+                     {"root_volume_size_bytes", N(20 * kGiB)},
+                     {"no_network", B(false)}};
+
+Attrs With(Attrs a, const Attrs& more) {
+  for (const auto& [k, v] : more) a.insert_or_assign(k, v);
+  return a;
+}
+
+TEST(InstancePlan, RulesDecideReplacement) {
+  const Attrs config = {{"name", S("web")}, {"image_id", S("img-a")}, {"instance_type", S("m1.small")}};
+  struct Case {
+    const char* name;
+    Attrs prior;
+    Attrs config;
+    std::vector<std::string> replace;
+    const char* error;  // summary, or nullptr
+  };
+  const Case cases[] = {
+      {"nothing changes", kBase, config, {}, nullptr},
+      {"image", kBase, With(config, {{"image_id", S("img-b")}}), {"image_id"}, nullptr},
+      {"display name only", kBase, With(config, {{"display_name", S("x")}}), {}, nullptr},
+      {"unconfigured shape keeps state", kBase, With(config, {{"tags", Value::Map(types::StringType().TerraformType(), {})}}), {}, nullptr},
+      {"vcpus", kBase, With(config, {{"vcpus", N(2)}}), {"vcpus"}, nullptr},
+      {"memory", kBase, With(config, {{"memory_bytes", N(4 * kGiB)}}), {"memory_bytes"}, nullptr},
+      {"root volume name", kBase, With(config, {{"root_volume_name", S("disk")}}), {"root_volume_name"}, nullptr},
+      {"root pool", kBase, With(config, {{"root_pool_id", S("pool-a")}}), {"root_pool_id"}, nullptr},
+      {"pool moves spelling", With(kBase, {{"floating_ippool", S("default")}}),
+       With(config, {{"floating_ip_pool", S("default")}}), {}, nullptr},
+      {"pool changes (current spelling)", With(kBase, {{"floating_ip_pool", S("default")}}),
+       With(config, {{"floating_ip_pool", S("region-2")}}), {"floating_ip_pool"}, nullptr},
+      {"pool changes (old spelling)", With(kBase, {{"floating_ippool", S("default")}}),
+       With(config, {{"floating_ippool", S("region-2")}}), {"floating_ippool"}, nullptr},
+      {"pool removed", With(kBase, {{"floating_ip_pool", S("default")}}), config, {}, nullptr},
+      {"no network null to false", With(kBase, {{"no_network", Value::Null(tf::tftypes::Type::Bool())}}),
+       With(config, {{"no_network", B(false)}}), {}, nullptr},
+      {"no network false to true", kBase, With(config, {{"no_network", B(true)}}), {"no_network"}, nullptr},
+      {"no network unknown", kBase, With(config, {{"no_network", Unknown("no_network")}}), {"no_network"}, nullptr},
+      {"root volume grows", kBase, With(config, {{"root_volume_size_bytes", N(30 * kGiB)}}), {}, nullptr},
+      {"root volume shrinks", kBase, With(config, {{"root_volume_size_bytes", N(10 * kGiB)}}), {},
+       "Root volume cannot shrink"},
+      {"root volume from null", With(kBase, {{"root_volume_size_bytes", Value::Null(tf::tftypes::Type::Number())}}),
+       With(config, {{"root_volume_size_bytes", N(10 * kGiB)}}), {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto got = PlanUpdate(c.prior, c.config);
+    if (c.error == nullptr) {
+      EXPECT_FALSE(got.diags.HasError()) << (got.diags.empty() ? "" : got.diags[0].detail);
+      EXPECT_EQ(got.replace, c.replace);
+    } else {
+      ASSERT_TRUE(got.diags.HasError());
+      EXPECT_EQ(got.diags[0].summary, c.error);
+      EXPECT_EQ(got.diags[0].detail,
+                "root_volume_size_bytes is 21474836480 and the configuration asks for 10737418240. A volume never "
+                "shrinks; to get a smaller root disk, replace the instance (terraform apply -replace=...).");
+      ASSERT_TRUE(got.diags[0].path.has_value());
+      EXPECT_EQ(got.diags[0].path->String(), "root_volume_size_bytes");
+    }
+  }
+}
+
+TEST(InstancePlan, KeepGoesInFrontOfReplaceOnComputedAttributes) {
+  const std::string keep = "Once set, the value of this attribute in state will not change.";
+  const std::string replace = "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
+  std::vector<std::string> kept, replace_only;
+  for (const auto& [name, a] : Schema().attributes) {
+    const auto& mods = a.options.plan_modifiers;
+    bool replaces = false;
+    for (const auto& m : mods) replaces = replaces || m->Description() == replace;
+    if (!replaces) continue;
+    (mods.front()->Description() == keep ? kept : replace_only).push_back(name);
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"availability_zone", "instance_type", "key_pair_name", "memory_bytes",
+                                            "placement_group_name", "project_id", "region", "root_pool_id",
+                                            "root_storage_class", "root_volume_id", "root_volume_name",
+                                            "subnet_ids", "user_data", "vcpus"}));
+  EXPECT_EQ(replace_only, (std::vector<std::string>{"image_id", "name"}));
+
+  // Once more changes nothing.
+  auto attrs = Schema().attributes;
+  keepStateForReplaceOnlyComputed(base::Context::Background(), attrs);
+  EXPECT_EQ(attrs.at("region").options.plan_modifiers.size(), Schema().attributes.at("region").options.plan_modifiers.size());
+}
+
+InstanceModel BaseModel() {
+  InstanceModel m;
+  tf::tfsdk::Plan plan(&Schema(), Object({}));
+  EXPECT_FALSE(plan.Get(m).HasError());
+  m.Name = StringValue::Known("web");
+  m.ImageId = StringValue::Known("img-a");
+  m.ProjectId = StringValue::Known("p-one");
+  return m;
+}
+
+TEST(InstanceCreate, BodyLeavesOutWhatIsNotSent) {
+  InstanceModel m = BaseModel();
+  m.InstanceType = StringValue::Unknown();
+  m.Vcpus = Int64Value::Known(2);
+  m.MemoryBytes = Int64Value::Known(2 * kGiB);
+  m.NoNetwork = BoolValue::Known(false);
+  m.Description = StringValue::Known("");
+  m.DesiredState = StringValue::Known("stopped");
+  m.MetadataOptions = resource_instance::NewMetadataOptionsValueMust(
+      MetadataOptionsValue::AttributeTypes(), {{"http_endpoint", StringValue::Known("disabled")},
+                                               {"http_put_response_hop_limit", Int64Value()},
+                                               {"http_tokens", StringValue()},
+                                               {"instance_metadata_tags", StringValue()}});
+  tf::diag::Diagnostics diags;
+  auto body = instanceCreateBody(base::Context::Background(), m, diags);
+  ASSERT_FALSE(diags.HasError());
+  EXPECT_EQ(body.Name, "web");
+  EXPECT_EQ(body.ImageId, "img-a");
+  EXPECT_FALSE(body.InstanceType);
+  EXPECT_EQ(body.Vcpus, 2);
+  EXPECT_FALSE(body.NoNetwork);
+  EXPECT_EQ(body.Description, "");
+  EXPECT_FALSE(body.DisplayName);
+  EXPECT_FALSE(body.MetadataOptions);
+  EXPECT_FALSE(body.FloatingIPPool);
+  ASSERT_TRUE(body.DesiredState);
+  EXPECT_EQ(body.DesiredState->Value(), "stopped");
+}
+
+TEST(InstanceCreate, FloatingPoolSpellings) {
+  struct Case {
+    const char* current;
+    const char* old;
+    std::optional<std::string> sent;
+    std::optional<tf::diag::Severity> severity;
+  };
+  const Case cases[] = {
+      {"default", nullptr, "default", std::nullopt},
+      {nullptr, "default", "default", std::nullopt},
+      {"default", "default", "default", tf::diag::Severity::kWarning},
+      {"default", "region-2", std::nullopt, tf::diag::Severity::kError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.current ? c.current : "-") + "/" + (c.old ? c.old : "-"));
+    InstanceModel m = BaseModel();
+    if (c.current) m.FloatingIpPool = StringValue::Known(c.current);
+    if (c.old) m.FloatingIppool = StringValue::Known(c.old);
+    tf::diag::Diagnostics diags;
+    auto body = instanceCreateBody(base::Context::Background(), m, diags);
+    EXPECT_EQ(body.FloatingIPPool, c.sent);
+    if (c.severity) {
+      ASSERT_EQ(diags.size(), 1u);
+      EXPECT_EQ(diags[0].severity, *c.severity);
+    } else {
+      EXPECT_TRUE(diags.empty());
+    }
+  }
+}
+
+TEST(InstanceCreate, FingerprintsKeepTheirPartsFirstAndCoverEveryInput) {
+  InstanceModel m = BaseModel();
+  m.InstanceType = StringValue::Known("m1.small");
+  EXPECT_EQ(instanceCreateScope(m), "velmora_instance/p-one/web");
+  const std::string base = instanceCreateFingerprint(m);
+  EXPECT_TRUE(base.starts_with("web|m1.small|img-a|p-one|")) << base;
+  EXPECT_EQ(base, instanceCreateFingerprint(m));
+  m.InstanceType = StringValue();
+  EXPECT_TRUE(instanceCreateFingerprint(m).starts_with("web||img-a|"));
+
+  auto differs = [&](auto change) {
+    InstanceModel other = BaseModel();
+    change(other);
+    return instanceCreateFingerprint(other) != instanceCreateFingerprint(BaseModel());
+  };
+  EXPECT_TRUE(differs([](InstanceModel& o) { o.AvailabilityZone = StringValue::Known("z2"); }));
+  EXPECT_TRUE(differs([](InstanceModel& o) { o.UserData = StringValue::Known("#cloud-config"); }));
+  EXPECT_TRUE(differs([](InstanceModel& o) { o.KeyPairName = StringValue::Known("k"); }));
+  EXPECT_TRUE(differs([](InstanceModel& o) { o.RootVolumeId = StringValue::Known("vol-1"); }));
+  EXPECT_TRUE(differs([](InstanceModel& o) {
+    o.SubnetIds = types::ListValue::Must(types::StringType(), {StringValue::Known("subnet-1")});
+  }));
+  EXPECT_TRUE(differs([](InstanceModel& o) { o.ProjectId = StringValue::Known("p-two"); }));
+
+  InstanceModel u = BaseModel();
+  u.Id = StringValue::Known("i-1");
+  u.DisplayName = StringValue::Known("Web");
+  u.StopProtection = BoolValue::Known(true);
+  u.Autostart = BoolValue::Known(true);
+  u.Tags = types::MapValue::Must(types::StringType(), {{"b", StringValue::Known("2")}, {"a", StringValue::Known("1")}});
+  EXPECT_EQ(instanceUpdateScope(u), "velmora_instance/update/p-one/i-1");
+  EXPECT_EQ(instanceUpdateFingerprint(u), R"(Web||true|?||{"a":"1","b":"2"}|true)");
+}
+
+TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
+  gen::Instance in;
+  in.Id = "i-1";
+  in.ProjectId = "p-one";
+  in.Name = "web";
+  in.ImageId = "img-a";
+  in.State = "running";
+  in.IamInstanceProfileId = "";
+  in.PrimaryPrivateIP = "10.0.0.5";
+  InstanceModel m = BaseModel();
+  m.UserData = StringValue::Unknown();
+  m.RootPoolId = StringValue::Known("pool-a");
+  m.SecurityGroupIds = types::ListValue::Unknown(types::StringType());
+  m.DesiredState = StringValue::Unknown();
+  m.Tags = types::MapValue::Must(types::StringType(), {});
+  m.Autostart = BoolValue::Known(false);
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), m, in).HasError());
+  EXPECT_EQ(m.AgentActivation, StringValue::Known("install-command"));
+  EXPECT_EQ(m.StopForce, BoolValue::Known(false));
+  EXPECT_EQ(m.AgentEnrollmentPending, BoolValue::Known(false));
+  EXPECT_TRUE(m.AgentEnabled.IsNull());
+  EXPECT_TRUE(m.PrimaryNicAutoProvisioned.IsNull());
+  EXPECT_TRUE(m.IamInstanceProfileId.IsNull());
+  EXPECT_EQ(m.PrivateIp, StringValue::Known("10.0.0.5"));
+  EXPECT_TRUE(m.UserData.IsNull());
+  EXPECT_EQ(m.RootPoolId, StringValue::Known("pool-a"));
+  EXPECT_TRUE(m.SecurityGroupIds.IsNull());
+  EXPECT_TRUE(m.DesiredState.IsNull());
+  EXPECT_EQ(m.NoNetwork, BoolValue::Known(false));
+  EXPECT_TRUE(m.MetadataOptions.IsNull());
+  // Left out, but the same as what was planned.
+  EXPECT_EQ(m.Tags, types::MapValue::Must(types::StringType(), {}));
+  EXPECT_EQ(m.Autostart, BoolValue::Known(false));
+}
+
+TEST(InstanceSync, MetadataOptionsKeepPlannedDefaults) {
+  auto options = [](StringValue endpoint, Int64Value hops, StringValue tokens, StringValue tags) {
+    return resource_instance::NewMetadataOptionsValueMust(MetadataOptionsValue::AttributeTypes(),
+                                                          {{"http_endpoint", endpoint},
+                                                           {"http_put_response_hop_limit", hops},
+                                                           {"http_tokens", tokens},
+                                                           {"instance_metadata_tags", tags}});
+  };
+  gen::MetadataOptions reported;
+  reported.HttpTokens = "optional";
+  const auto planned = options(StringValue::Known("enabled"), Int64Value::Known(2), StringValue::Unknown(),
+                               StringValue::Unknown());
+  tf::diag::Diagnostics diags;
+  auto got = metadataOptionsFromAPI(reported, planned, diags);
+  ASSERT_FALSE(diags.HasError());
+  // "enabled" is what an absent endpoint means; a hop limit of 2 is not.
+  EXPECT_TRUE(got.Equal(options(StringValue::Known("enabled"), Int64Value(), StringValue::Known("optional"), StringValue())));
+
+  auto body = metadataOptionsRequest(planned);
+  EXPECT_EQ(body.HttpEndpoint, gen::MetadataOptionsHttpEndpoint("enabled"));
+  EXPECT_EQ(body.HttpPutResponseHopLimit, 2);
+  EXPECT_FALSE(body.HttpTokens);
+}
+
+TEST(InstanceSync, SameMembers) {
+  auto list = [](std::vector<const char*> items) {
+    std::vector<types::AnyValue> v;
+    for (auto* s : items) v.emplace_back(StringValue::Known(s));
+    return types::ListValue::Must(types::StringType(), v);
+  };
+  struct Case {
+    types::ListValue list;
+    std::vector<std::string> strings;
+    bool same;
+  };
+  const Case cases[] = {
+      {list({"a", "b"}), {"b", "a"}, true},
+      {list({"a", "a", "b"}), {"a", "b", "b"}, false},
+      {list({"a"}), {"a", "b"}, false},
+      {list({}), {}, true},
+      {types::ListValue::Null(types::StringType()), {}, false},
+      {types::ListValue::Unknown(types::StringType()), {}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sameMembers(base::Context::Background(), c.list, c.strings), c.same) << c.list.String();
+  }
+}
+
+TEST(InstanceImport, Forms) {
+  struct Case {
+    const char* id;
+    const char* default_project;
+    const char* project;  // nullptr: the "Import" error
+    const char* instance;
+  };
+  const Case cases[] = {
+      {"p-one/i-1", "", "p-one", "i-1"},
+      {" p-one/i-1 ", "p-def", "p-one", "i-1"},
+      {"i-1", "p-def", "p-def", "i-1"},
+      {"i-1", "", nullptr, nullptr},
+      {"p-one/", "", nullptr, nullptr},
+      {"a/b/c", "p-def", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto built = velmoraclient::NewWithOptions("http://127.0.0.1:9", "tok", "test",
+                                               velmoraclient::DefaultClientOptions());
+    ASSERT_TRUE(built);
+    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
+    inner->DefaultProject = c.default_project;
+    instanceResource r(std::make_shared<clientAdapter>(inner), velmoraclient::SystemWaitClock());
+    tf::resource::ImportStateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
+    r.ImportState(base::Context::Background(), {c.id}, resp);
+    if (c.project == nullptr) {
+      ASSERT_TRUE(resp.diagnostics.HasError());
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import");
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError());
+    EXPECT_EQ(resp.state.Raw().Attribute("project_id"), S(c.project));
+    EXPECT_EQ(resp.state.Raw().Attribute("id"), S(c.instance));
+  }
+}
+
+TEST(InstanceSync, NullUnknownsLeavesNoUnknown) {
+  InstanceModel m = BaseModel();
+  m.Id = StringValue::Known("i-1");
+  m.State = StringValue::Unknown();
+  m.SecurityGroupIds = types::ListValue::Unknown(types::StringType());
+  m.MetadataOptions = resource_instance::NewMetadataOptionsValueUnknown();
+  nullUnknowns(m);
+  tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
+  ASSERT_FALSE(state.Set(m).HasError());
+  EXPECT_TRUE(state.Raw().IsWhollyKnown());
+  EXPECT_EQ(state.Raw().Attribute("id"), S("i-1"));
+}
+
+}  // namespace
+}  // namespace compute

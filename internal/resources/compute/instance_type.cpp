@@ -1,0 +1,209 @@
+#include "internal/resources/compute/instance_type.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "internal/resources/compute/client_api.h"
+#include "internal/resources/compute/compute.h"
+#include "internal/resources/compute/replacement.h"
+#include "internal/resources/compute/require_client.h"
+#include "internal/resources/compute/model_values.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace compute {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_instance_type::InstanceTypeModel;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
+    "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
+    "instances reference the type.";
+
+tf::tftypes::AttributePath Attr(std::string name) {
+  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
+}
+
+}  // namespace
+
+gen::CreateInstanceTypeRequest buildInstanceTypeCreateBody(const base::Context&, const InstanceTypeModel& model,
+                                                           tf::diag::Diagnostics& diags) {
+  gen::CreateInstanceTypeRequest body;
+  body.Name = model.Name.ValueString();
+  body.Vcpus = model.Vcpus.ValueInt64();
+  body.MemoryBytes = model.MemoryBytes.ValueInt64();
+  body.Architecture = model.Architecture.ValueString();
+  body.HypervisorDriver = model.HypervisorDriver.ValueString();
+  body.DisplayName = OptionalString(model.DisplayName);
+  body.Description = OptionalString(model.Description);
+  body.NetworkPerformance = OptionalString(model.NetworkPerformance);
+  body.DefaultRootVolumeBytes = optionalIntFromInt64(model.DefaultRootVolumeBytes);
+  body.Tags = TagsFromModel(model.Tags, diags);
+  if (diags.HasError()) return body;
+  body.NetworkThroughputMbps = optionalIntFromInt64(model.NetworkThroughputMbps);
+  body.DiskIops = optionalIntFromInt64(model.DiskIops);
+  body.DiskThroughputMbps = optionalIntFromInt64(model.DiskThroughputMbps);
+  return body;
+}
+
+void syncInstanceTypeState(const base::Context&, InstanceTypeModel& model, const gen::InstanceType& it,
+                           tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(it.Id);
+  model.Name = types::StringValue::Known(it.Name);
+  model.DisplayName = NullableString(it.DisplayName);
+  model.Description = NullableString(it.Description);
+  model.Vcpus = types::Int64Value::Known(it.Vcpus);
+  model.MemoryBytes = types::Int64Value::Known(it.MemoryBytes);
+  model.NetworkPerformance = NullableString(it.NetworkPerformance);
+  model.DefaultRootVolumeBytes = NullableInt64(it.DefaultRootVolumeBytes);
+  model.NetworkThroughputMbps = NullableInt64(it.NetworkThroughputMbps);
+  model.DiskIops = NullableInt64(it.DiskIops);
+  model.DiskThroughputMbps = NullableInt64(it.DiskThroughputMbps);
+  model.Architecture = types::StringValue::Known(it.Architecture.Value());
+  model.HypervisorDriver = types::StringValue::Known(it.HypervisorDriver);
+  model.Tags = TagsToModel(it.Tags, diags);
+}
+
+IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
+  using velmoraclient::Int64OrZero;
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_instance_type/" + name,
+      .fingerprint = velmoraclient::Fingerprint({
+          name,
+          Int64OrZero(m.Vcpus),
+          Int64OrZero(m.MemoryBytes),
+          StringOrEmpty(m.Architecture),
+          StringOrEmpty(m.HypervisorDriver),
+          Int64OrZero(m.DefaultRootVolumeBytes),
+          StringOrEmpty(m.Description),
+          Int64OrZero(m.DiskIops),
+          Int64OrZero(m.DiskThroughputMbps),
+          StringOrEmpty(m.DisplayName),
+          StringOrEmpty(m.NetworkPerformance),
+          Int64OrZero(m.NetworkThroughputMbps),
+          TagsFingerprint(m.Tags),
+      }),
+  };
+}
+
+namespace {
+
+class instanceTypeResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_instance_type";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_instance_type::InstanceTypeResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    // The API has no call that changes an entry: a configured change of any
+    // of these can only be applied by a new entry.
+    ReplaceOnChange(resp.schema, {"default_root_volume_bytes", "description", "disk_iops", "disk_throughput_mbps",
+                                  "display_name", "network_performance", "network_throughput_mbps", "tags"});
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    InstanceTypeModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    const IdempotencyInputs key = instanceTypeIdempotency(model);
+    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
+    gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->API().CreateInstanceTypeWithResponse(ctx, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create instance type", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create instance type",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Id = types::StringValue::Known(answer->JSON201->Id);
+    syncInstanceTypeState(ctx, model, *answer->JSON201, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    InstanceTypeModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->API().GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read instance type", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read instance type", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncInstanceTypeState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    InstanceTypeModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->API().GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Update instance type", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update instance type",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncInstanceTypeState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    InstanceTypeModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->API().RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Remove instance type", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404 || answer->JSON200) return;
+    resp.diagnostics.AddError("Remove instance type", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, Attr("name"), req, resp);
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewInstanceTypeResource() { return std::make_unique<instanceTypeResource>(); }
+
+}  // namespace compute

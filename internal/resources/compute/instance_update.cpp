@@ -1,0 +1,238 @@
+// Update of velmora_instance: the in-place changes, one step after another;
+// each step stops the update at its first error and nothing done before it
+// is undone, so the next plan shows what is left.
+#include <fmt/format.h>
+
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/instance_wait.h"
+#include "internal/resources/compute/model_values.h"
+#include "internal/resources/compute/require_client.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace compute {
+namespace {
+
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::BoolToStr;
+using velmoraclient::StringOrEmpty;
+
+bool Known(const types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
+
+// True when a member the plan knows differs from the prior one; members the
+// plan leaves open are the platform's to report.
+bool MetadataOptionsChanged(const MetadataOptionsValue& plan, const MetadataOptionsValue& prior) {
+  if (!Known(plan)) return false;
+  if (!Known(prior)) return true;
+  auto differs = [](const types::AttrValue& p, const types::AttrValue& q) { return Known(p) && !p.Equal(q); };
+  return differs(plan.HttpEndpoint, prior.HttpEndpoint) ||
+         differs(plan.HttpPutResponseHopLimit, prior.HttpPutResponseHopLimit) ||
+         differs(plan.HttpTokens, prior.HttpTokens) || differs(plan.InstanceMetadataTags, prior.InstanceMetadataTags);
+}
+
+}  // namespace
+
+std::string instanceUpdateScope(const InstanceModel& p) {
+  return "velmora_instance/update/" + StringOrEmpty(p.ProjectId) + "/" + StringOrEmpty(p.Id);
+}
+
+std::string instanceUpdateFingerprint(const InstanceModel& p) {
+  return velmoraclient::Fingerprint({
+      StringOrEmpty(p.DisplayName),
+      StringOrEmpty(p.Description),
+      BoolToStr(p.StopProtection),
+      BoolToStr(p.TerminationProtection),
+      StringOrEmpty(p.DesiredState),
+      TagsFingerprint(p.Tags),
+      BoolToStr(p.Autostart),
+  });
+}
+
+void instanceResource::toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id,
+                                   bool enable, tf::diag::Diagnostics& diags) const {
+  if (enable) {
+    auto got = client->API().EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
+    if (!got) {
+      diags.AddError("Enable instance agent", got.error().Text());
+    } else if (!got->JSON200) {
+      diags.AddError("Enable instance agent", client->HTTPError(got->StatusCode(), got->Body).Text());
+    } else if (got->JSON200->Activation.Value() != "automatic") {
+      diags.AddWarning("Instance agent enabled, not yet installed",
+                       fmt::format("The agent on {0} installs when its install command runs in the guest. Get one "
+                                   "with `velmoractl instances enable-agent {0} --project {1}` (it works once, for "
+                                   "one hour) and run it in the guest as a user that can sudo.",
+                                   id, project));
+    }
+    return;
+  }
+  auto got = client->API().DisableInstanceAgentWithResponse(ctx, project, id);
+  if (!got) {
+    diags.AddError("Disable instance agent", got.error().Text());
+  } else if (!got->JSON200) {
+    diags.AddError("Disable instance agent", client->HTTPError(got->StatusCode(), got->Body).Text());
+  } else if (const auto& status = got->JSON200->Uninstall.Status.Value();
+             status != "requested" && status != "deactivating") {
+    diags.AddWarning("Instance agent disabled; the guest was not cleaned up",
+                     fmt::format("{}: {}", status, got->JSON200->Uninstall.Message));
+  }
+}
+
+void instanceResource::applySecurityGroups(const base::Context& ctx, const InstanceModel& plan,
+                                           const InstanceModel& prior, tf::diag::Diagnostics& diags) const {
+  if (!Known(plan.SecurityGroupIds) || plan.SecurityGroupIds.Equal(prior.SecurityGroupIds)) return;
+  std::vector<std::string> groups;
+  diags.Append(plan.SecurityGroupIds.ElementsAs(groups));
+  if (diags.HasError()) return;
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
+  std::string nic = StringOrEmpty(prior.PrimaryNicId);
+  if (nic.empty()) {
+    auto got = client->API().GetInstanceWithResponse(ctx, project, id);
+    if (!got) {
+      diags.AddError("Update security groups", got.error().Text());
+      return;
+    }
+    if (!got->JSON200) {
+      diags.AddError("Update security groups", client->HTTPError(got->StatusCode(), got->Body).Text());
+      return;
+    }
+    nic = got->JSON200->PrimaryNicId.value_or("");
+  }
+  if (nic.empty()) {
+    diags.AddAttributeError(AttributePath().WithAttributeName("security_group_ids"), "Update security groups",
+                            fmt::format("instance {} has no network interface, so it has no security groups to "
+                                        "change",
+                                        id));
+    return;
+  }
+  gen::UpdateNetworkInterfaceRequest body;
+  body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
+  auto got = client->API().UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
+  if (!got) {
+    diags.AddError("Update security groups", got.error().Text());
+  } else if (!got->JSON200) {
+    diags.AddError("Update security groups",
+                   fmt::format("network interface {}: {}", nic, client->HTTPError(got->StatusCode(), got->Body).Text()));
+  }
+}
+
+void instanceResource::growRootVolume(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
+                                      tf::diag::Diagnostics& diags) const {
+  if (!Known(plan.RootVolumeSizeBytes)) return;
+  if (Known(prior.RootVolumeSizeBytes) && prior.RootVolumeSizeBytes.ValueInt64() == plan.RootVolumeSizeBytes.ValueInt64()) {
+    return;
+  }
+  const std::int64_t target = plan.RootVolumeSizeBytes.ValueInt64();
+  const std::string volume_id = StringOrEmpty(prior.RootVolumeId);
+  if (volume_id.empty()) {
+    diags.AddError("Resize root volume", "the instance has no root volume id in state; run terraform refresh");
+    return;
+  }
+  const std::string project = plan.ProjectId.ValueString();
+  auto volume = getVolume(ctx, *client, project, volume_id);
+  if (!volume) {
+    diags.AddError("Resize root volume", volume.error().Text());
+    return;
+  }
+  if (target == volume->SizeBytes) return;
+  if (target < volume->SizeBytes) {
+    diags.AddAttributeError(AttributePath().WithAttributeName("root_volume_size_bytes"), "Root volume cannot shrink",
+                            fmt::format("root volume {} is {} bytes and the configuration asks for {}. A volume "
+                                        "never shrinks; to get a smaller root disk, replace the instance (terraform "
+                                        "apply -replace=...).",
+                                        volume_id, volume->SizeBytes, target));
+    return;
+  }
+  auto resized = client->API().ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
+  if (!resized) {
+    diags.AddError("Resize root volume", resized.error().Text());
+    return;
+  }
+  if (!resized->JSON202) {
+    diags.AddError("Resize root volume", fmt::format("volume {}: {}", volume_id,
+                                                     client->HTTPError(resized->StatusCode(), resized->Body).Text()));
+    return;
+  }
+  if (auto grown = waitVolumeGrown(ctx, *client, *clock_, project, volume_id, target); !grown) {
+    diags.AddError("Resize root volume", grown.error().Text());
+  }
+}
+
+void instanceResource::Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
+                              tf::resource::UpdateResponse& resp) {
+  auto& diags = resp.diagnostics;
+  if (!RequireClient(client, diags)) return;
+  InstanceModel plan;
+  diags.Append(req.plan.Get(plan));
+  if (diags.HasError()) return;
+
+  gen::UpdateInstanceRequest body;
+  if (Known(plan.DisplayName)) body.DisplayName = plan.DisplayName.ValueString();
+  if (Known(plan.Description)) body.Description = plan.Description.ValueString();
+  if (Known(plan.StopProtection)) body.StopProtection = plan.StopProtection.ValueBool();
+  if (Known(plan.TerminationProtection)) body.TerminationProtection = plan.TerminationProtection.ValueBool();
+  if (Known(plan.Autostart)) body.Autostart = plan.Autostart.ValueBool();
+  body.Tags = TagsFromModel(plan.Tags, diags);
+  if (diags.HasError()) return;
+  if (Known(plan.DesiredState)) body.DesiredState = plan.DesiredState.ValueString();
+
+  InstanceModel prior;
+  diags.Append(req.state.Get(prior));
+  if (diags.HasError()) return;
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
+
+  // An unconfigured profile plans unknown; that is no wish to detach it.
+  if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
+    gen::ReplaceInstanceProfileJSONRequestBody profile;
+    profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
+    auto got = client->API().ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
+    if (!got) {
+      diags.AddError("Replace instance profile", got.error().Text());
+      return;
+    }
+    if (!got->JSON200) {
+      diags.AddError("Replace instance profile", client->HTTPError(got->StatusCode(), got->Body).Text());
+      return;
+    }
+  }
+  if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
+    toggleAgent(ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
+    if (diags.HasError()) return;
+  }
+  applySecurityGroups(ctx, plan, prior, diags);
+  if (diags.HasError()) return;
+  growRootVolume(ctx, plan, prior, diags);
+  if (diags.HasError()) return;
+  if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
+    if (!applyMetadataOptions(ctx, project, id, plan.MetadataOptions, diags)) return;
+  }
+
+  auto editor = velmoraclient::IdempotencyEditorFor(instanceUpdateScope(plan), instanceUpdateFingerprint(plan));
+  auto patched = client->API().UpdateInstanceWithResponse(ctx, project, id, body, {editor});
+  if (!patched) {
+    diags.AddError("Update instance", patched.error().Text());
+    return;
+  }
+  if (!patched->JSON200) {
+    diags.AddError("Update instance", client->HTTPError(patched->StatusCode(), patched->Body).Text());
+    return;
+  }
+  gen::Instance instance = *patched->JSON200;
+  if (Known(plan.DesiredState) && plan.DesiredState.ValueString() != instance.State.Value()) {
+    auto stable = pollUntilStable(ctx, *client, *clock_, project, id, stableStates({plan.DesiredState.ValueString()}));
+    if (!stable) {
+      diags.AddError("Update instance", stable.error().Text());
+      return;
+    }
+    instance = *stable;
+  }
+  diags.Append(syncInstanceState(ctx, plan, instance));
+  diags.Append(readBackNetworkAndDisk(ctx, plan, instance));
+  if (diags.HasError()) return;
+  diags.Append(resp.state.Set(plan));
+}
+
+}  // namespace compute

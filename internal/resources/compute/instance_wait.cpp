@@ -1,0 +1,96 @@
+#include "internal/resources/compute/instance_wait.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+
+namespace compute {
+
+StateSet stableStates(std::initializer_list<std::string_view> states) {
+  StateSet set;
+  for (auto s : states) set.emplace(s);
+  return set;
+}
+
+base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clientAPI& client,
+                                            const velmoraclient::WaitClock& clock, std::string_view project,
+                                            std::string_view id, const StateSet& wanted,
+                                            std::optional<gen::Instance>* last_seen) {
+  const auto deadline = clock.Now() + kInstanceWaitTimeout;
+  std::string last_state;
+  std::string last_reason;
+  while (clock.Now() < deadline) {
+    auto got = client.API().GetInstanceWithResponse(ctx, project, id);
+    if (!got) return std::unexpected(got.error());
+    if (got->JSON200) {
+      const gen::Instance& instance = *got->JSON200;
+      if (last_seen != nullptr) *last_seen = instance;
+      last_state = instance.State.Value();
+      last_reason = instance.StateReason.value_or("");
+      if (wanted.contains(last_state)) return instance;
+      if (last_state == gen::InstanceState::kError) {
+        return std::unexpected(base::Error("instance entered `error` state during create reconciliation: " +
+                                           last_reason));
+      }
+    }
+    if (auto slept = clock.SleepFor(ctx, kInstanceWaitInterval); !slept) return std::unexpected(slept.error());
+  }
+  return std::unexpected(base::Error(fmt::format("instance {} never reached a stable state (last seen: {}) within {}{}",
+                                                 id, last_state, base::FormatDuration(kInstanceWaitTimeout),
+                                                 last_reason.empty() ? "" : ": " + last_reason)));
+}
+
+void waitTerminated(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+                    std::string_view project, std::string_view id, tf::diag::Diagnostics& diags) {
+  const auto deadline = clock.Now() + kInstanceWaitTimeout;
+  for (;;) {
+    if (!(clock.Now() < deadline)) {
+      diags.AddError("Terminate instance", fmt::format("instance {} did not reach terminated within {}", id,
+                                                       base::FormatDuration(kInstanceWaitTimeout)));
+      return;
+    }
+    if (auto slept = clock.SleepFor(ctx, kInstanceWaitInterval); !slept) {
+      diags.AddError("Terminate instance", slept.error().Text());
+      return;
+    }
+    auto got = client.API().GetInstanceWithResponse(ctx, project, id);
+    if (!got) {
+      diags.AddError("Terminate instance (poll)", got.error().Text());
+      return;
+    }
+    if (got->StatusCode() == 404) return;
+  }
+}
+
+base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
+                                    std::string_view volume_id) {
+  auto got = client.API().GetVolumeWithResponse(ctx, project, volume_id);
+  if (!got) return std::unexpected(got.error());
+  if (got->JSON200) return *got->JSON200;
+  return std::unexpected(
+      base::Error::Wrap(fmt::format("volume {}", volume_id), client.HTTPError(got->StatusCode(), got->Body)));
+}
+
+base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
+                             const velmoraclient::WaitClock& clock, std::string_view project,
+                             std::string_view volume_id, std::int64_t target) {
+  const auto deadline = clock.Now() + kInstanceWaitTimeout;
+  for (;;) {
+    auto volume = getVolume(ctx, client, project, volume_id);
+    if (!volume) return std::unexpected(volume.error());
+    const std::string& state = volume->State.Value();
+    if (state == gen::VolumeState::kError) {
+      const std::string reason = volume->StateReason ? ": " + *volume->StateReason : "";
+      return std::unexpected(base::Error(fmt::format("volume {} entered `error`{}", volume_id, reason)));
+    }
+    if (state != gen::VolumeState::kResizing && volume->SizeBytes >= target) return {};
+    if (!(clock.Now() < deadline)) {
+      return std::unexpected(base::Error(fmt::format("volume {} did not reach {} bytes within {} (state {}, {} bytes)",
+                                                     volume_id, target, base::FormatDuration(kInstanceWaitTimeout),
+                                                     state, volume->SizeBytes)));
+    }
+    if (auto slept = clock.SleepFor(ctx, kInstanceWaitInterval); !slept) return slept;
+  }
+}
+
+}  // namespace compute

@@ -1,0 +1,59 @@
+// The waits of velmora_instance: for a wanted instance state, for the
+// instance to be gone after terminate, and for the root volume to reach a
+// size. Each reads at once and then once a second, for at most 120 seconds
+// of `clock`, and ends at once with the context's error when the operation
+// is cancelled. Nothing here keeps state between calls.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_WAIT_H_
+#define VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_WAIT_H_
+
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "api/gen/client.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/compute/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace compute {
+
+inline constexpr std::chrono::seconds kInstanceWaitTimeout{120};
+inline constexpr std::chrono::seconds kInstanceWaitInterval{1};
+
+using StateSet = std::set<std::string, std::less<>>;
+
+StateSet stableStates(std::initializer_list<std::string_view> states);
+
+// Reads the instance until its state is in `wanted`. Fails at once on a
+// transport error or the state "error"; 404 and other answers without the
+// instance go on. `last_seen`, when given, receives the last instance read.
+base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clientAPI& client,
+                                            const velmoraclient::WaitClock& clock, std::string_view project,
+                                            std::string_view id, const StateSet& wanted,
+                                            std::optional<gen::Instance>* last_seen = nullptr);
+
+// After an accepted terminate: waits until the instance answers 404.
+// Failures are added to `diags` ("Terminate instance", "Terminate instance
+// (poll)").
+void waitTerminated(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+                    std::string_view project, std::string_view id, tf::diag::Diagnostics& diags);
+
+// The volume's record, or the error of the read ("volume <id>: <http>").
+base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
+                                    std::string_view volume_id);
+
+// After an accepted resize: waits until the volume has left "resizing" at
+// `target` bytes or more. The error is the detail of "Resize root volume".
+base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
+                             const velmoraclient::WaitClock& clock, std::string_view project,
+                             std::string_view volume_id, std::int64_t target);
+
+}  // namespace compute
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_WAIT_H_

@@ -1,0 +1,166 @@
+#include "internal/resources/compute/key_pair.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/text.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/compute/client_api.h"
+#include "internal/resources/compute/compute.h"
+#include "internal/resources/compute/replacement.h"
+#include "internal/resources/compute/require_client.h"
+#include "internal/resources/compute/model_values.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace compute {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_key_pair::KeyPairModel;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Imports an SSH public key into a Velmora project (SPEC-013 D-CMP-8). The matching private key never leaves "
+    "your machine; Velmora derives the key type + SHA-256 fingerprint from the supplied OpenSSH-format public key.";
+
+}  // namespace
+
+gen::ImportKeyPairRequest buildKeyPairImportBody(const KeyPairModel& model, tf::diag::Diagnostics& diags) {
+  gen::ImportKeyPairRequest body;
+  body.Name = model.Name.ValueString();
+  body.PublicKey = model.PublicKey.ValueString();
+  body.DisplayName = OptionalString(model.DisplayName);
+  body.Tags = TagsFromModel(model.Tags, diags);
+  return body;
+}
+
+void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyPair& kp, tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(kp.Id);
+  model.ProjectId = types::StringValue::Known(kp.ProjectId);
+  model.Name = types::StringValue::Known(kp.Name);
+  model.DisplayName = NullableString(kp.DisplayName);
+  model.KeyType = types::StringValue::Known(kp.KeyType.Value());
+  model.Fingerprint = types::StringValue::Known(kp.Fingerprint);
+  // The platform keeps the key without its surrounding white space (a key
+  // read with file() ends in a newline). The configured text stays while it
+  // is the same key, so that the apply result matches the plan; a key that
+  // changed on the platform shows as the platform's.
+  const bool same_key = !model.PublicKey.IsNull() && !model.PublicKey.IsUnknown() &&
+                        base::TrimSpace(model.PublicKey.ValueString()) == base::TrimSpace(kp.PublicKey);
+  if (!same_key) model.PublicKey = types::StringValue::Known(kp.PublicKey);
+  model.Tags = TagsToModel(kp.Tags, diags);
+}
+
+IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_key_pair/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint(
+          {name, StringOrEmpty(m.PublicKey), StringOrEmpty(m.DisplayName), TagsFingerprint(m.Tags)}),
+  };
+}
+
+namespace {
+
+class keyPairResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_key_pair";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_key_pair::KeyPairResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    // No call changes a registered key pair.
+    ReplaceOnChange(resp.schema, {"display_name", "tags"});
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    KeyPairModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const IdempotencyInputs key = keyPairIdempotency(model);
+    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
+    gen::ImportKeyPairRequest body = buildKeyPairImportBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->API().ImportKeyPairWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Import key pair", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Import key pair", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Id = types::StringValue::Known(answer->JSON201->Id);
+    syncKeyPairState(ctx, model, *answer->JSON201, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    KeyPairModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->API().GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read key pair", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read key pair", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncKeyPairState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Every attribute either is computed or replaces the key pair, so an
+  // update has nothing to send; the prior state stands.
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    KeyPairModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->API().DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete key pair", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete key pair", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewKeyPairResource() { return std::make_unique<keyPairResource>(); }
+
+}  // namespace compute

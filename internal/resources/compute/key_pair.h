@@ -1,0 +1,34 @@
+// velmora_key_pair: an SSH public key registered in a project, addressed by
+// the project and the platform's identifier. The constructor is in
+// compute.h; these are the steps tests look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_
+#define VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_
+
+#include "api/gen/client.h"
+#include "base/context.h"
+#include "codegen/generated/resource_key_pair.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/compute/idempotency_inputs.h"
+
+namespace compute {
+
+// The import request of a planned key pair: name and publicKey as they
+// are, displayName and tags only when known. A tags map that does not
+// convert adds its diagnostics.
+gen::ImportKeyPairRequest buildKeyPairImportBody(const resource_key_pair::KeyPairModel& model,
+                                                 tf::diag::Diagnostics& diags);
+
+// Copies what the platform reports of a key pair into `model`; absent
+// optional fields become null. `public_key` keeps the model's text when it
+// differs from the platform's copy only in surrounding white space.
+void syncKeyPairState(const base::Context& ctx, resource_key_pair::KeyPairModel& model, const gen::KeyPair& key_pair,
+                      tf::diag::Diagnostics& diags);
+
+// Scope "velmora_key_pair/<project_id>/<name>"; fingerprint
+// name|public_key, then the other inputs the import sends:
+// display_name|tags. `model` has its project filled.
+IdempotencyInputs keyPairIdempotency(const resource_key_pair::KeyPairModel& model);
+
+}  // namespace compute
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_

@@ -1,0 +1,60 @@
+#include "internal/resources/compute/model_values.h"
+
+#include <map>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/types/primitive.h"
+
+namespace compute {
+
+namespace types = tf::types;
+
+std::optional<std::int64_t> optionalIntFromInt64(const types::Int64Value& value) {
+  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
+  return value.ValueInt64();
+}
+
+std::optional<std::string> OptionalString(const types::StringValue& value) {
+  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
+  return value.ValueString();
+}
+
+types::StringValue NullableString(const std::optional<std::string>& value) {
+  return value ? types::StringValue::Known(*value) : types::StringValue::Null();
+}
+
+types::Int64Value NullableInt64(const std::optional<std::int64_t>& value) {
+  return value ? types::Int64Value::Known(*value) : types::Int64Value::Null();
+}
+
+std::optional<gen::Tags> TagsFromModel(const types::MapValue& tags, tf::diag::Diagnostics& diags) {
+  if (tags.IsNull() || tags.IsUnknown()) return std::nullopt;
+  std::map<std::string, std::string> entries;
+  tf::diag::Diagnostics conversion = tags.ElementsAs(entries);
+  const bool failed = conversion.HasError();
+  diags.Append(std::move(conversion));
+  if (failed) return std::nullopt;
+  return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
+}
+
+types::MapValue TagsToModel(const std::optional<gen::Tags>& tags, tf::diag::Diagnostics& diags) {
+  if (!tags) return types::MapValue::Null(types::StringType());
+  std::map<std::string, types::AnyValue> elements;
+  for (const auto& [key, value] : *tags) elements.emplace(key, types::StringValue::Known(value));
+  return types::MapValue::New(types::StringType(), std::move(elements), diags);
+}
+
+std::string TagsFingerprint(const types::MapValue& tags) {
+  if (tags.IsNull() || tags.IsUnknown()) return "";
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : tags.Elements()) {
+    const auto* text = value.As<types::StringValue>();
+    object[key] = text != nullptr && !text->IsNull() && !text->IsUnknown() ? nlohmann::json(text->ValueString())
+                                                                           : nlohmann::json(nullptr);
+  }
+  return object.dump();
+}
+
+}  // namespace compute

@@ -1,0 +1,42 @@
+// Model values against the API's optional fields, as the compute area's
+// catalogue resources (instance type, key pair, SSH CA) send and store
+// them: known values are sent, absent fields are stored as null.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
+#define VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "api/gen/client.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+
+namespace compute {
+
+// A known value as a present one; null or unknown: absent.
+std::optional<std::int64_t> optionalIntFromInt64(const tf::types::Int64Value& value);
+std::optional<std::string> OptionalString(const tf::types::StringValue& value);
+
+// A present value as a known one; absent: null.
+tf::types::StringValue NullableString(const std::optional<std::string>& value);
+tf::types::Int64Value NullableInt64(const std::optional<std::int64_t>& value);
+
+// A known map as Tags (an empty map stays an empty, present map); null or
+// unknown: absent. A map that does not convert adds its diagnostics and
+// gives absent.
+std::optional<gen::Tags> TagsFromModel(const tf::types::MapValue& tags, tf::diag::Diagnostics& diags);
+
+// Tags as a known map of strings (empty stays empty); absent: a null map.
+tf::types::MapValue TagsToModel(const std::optional<gen::Tags>& tags, tf::diag::Diagnostics& diags);
+
+// The fingerprint text of a tags value: "" for null or unknown, else the
+// entries in key order as a JSON object ({"a":"1","b":"2"}), so that the
+// same map always gives the same text and no key or value can pass for a
+// separator.
+std::string TagsFingerprint(const tf::types::MapValue& tags);
+
+}  // namespace compute
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_

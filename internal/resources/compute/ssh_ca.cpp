@@ -1,0 +1,150 @@
+#include "internal/resources/compute/ssh_ca.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/compute/client_api.h"
+#include "internal/resources/compute/compute.h"
+#include "internal/resources/compute/model_values.h"
+#include "internal/resources/compute/require_client.h"
+
+namespace compute {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_ssh_ca::SshCaModel;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora project's SSH Certificate Authority (SPEC-033): its validity ceilings and rotation grace "
+    "window. The CA is lazily provisioned on apply; its signing key lives only in OpenBao and is never exposed — "
+    "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
+    "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
+    "operator-managed and read-only here.";
+
+tf::tftypes::AttributePath Attr(std::string name) {
+  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
+}
+
+}  // namespace
+
+gen::SSHCAConfigRequest buildSSHCARequest(const SshCaModel& m) {
+  gen::SSHCAConfigRequest body;
+  body.HostCertMaxValiditySeconds = optionalIntFromInt64(m.HostCertMaxValiditySeconds);
+  body.RotationGraceWindowSeconds = optionalIntFromInt64(m.RotationGraceWindowSeconds);
+  body.UserCertDefaultValiditySeconds = optionalIntFromInt64(m.UserCertDefaultValiditySeconds);
+  body.UserCertMaxValiditySeconds = optionalIntFromInt64(m.UserCertMaxValiditySeconds);
+  return body;
+}
+
+void syncSSHCAState(SshCaModel& m, const gen::SSHCAConfig& c) {
+  m.Id = types::StringValue::Known(c.Id);
+  m.ProjectId = types::StringValue::Known(c.ProjectId);
+  m.UserCaPublicKey = types::StringValue::Known(c.UserCaPublicKey);
+  m.UserCaGeneration = types::Int64Value::Known(c.UserCaGeneration);
+  m.HostCaPublicKey = types::StringValue::Known(c.HostCaPublicKey);
+  m.HostCaGeneration = types::Int64Value::Known(c.HostCaGeneration);
+  m.UserCertDefaultValiditySeconds = types::Int64Value::Known(c.UserCertDefaultValiditySeconds);
+  m.UserCertMaxValiditySeconds = types::Int64Value::Known(c.UserCertMaxValiditySeconds);
+  m.HostCertMaxValiditySeconds = types::Int64Value::Known(c.HostCertMaxValiditySeconds);
+  m.RotationGraceWindowSeconds = types::Int64Value::Known(c.RotationGraceWindowSeconds);
+  m.SignRatePerMinute = types::Int64Value::Known(c.SignRatePerMinute);
+}
+
+namespace {
+
+class sshCAResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_ssh_ca";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_ssh_ca::SshCaResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    SshCaModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    put(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    SshCaModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->API().GetSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read SSH CA", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read SSH CA", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSSHCAState(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    SshCaModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    put(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // The authority stays on the platform; the framework drops the state.
+  void Delete(const base::Context&, const resource::DeleteRequest&, resource::DeleteResponse&) override {}
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(resp.state.SetAttribute(Attr("project_id"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(Attr("id"), types::StringValue::Known(req.id)));
+  }
+
+ private:
+  // Fills the project, writes the settings and copies the answer into
+  // `model`; the caller writes the state.
+  void put(const base::Context& ctx, SshCaModel& model, tf::diag::Diagnostics& diags) const {
+    if (!RequireClient(client, diags)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), diags);
+    if (diags.HasError()) return;
+    auto answer = client->API().PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(), buildSSHCARequest(model));
+    if (!answer) {
+      diags.AddError("Set SSH CA config", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Set SSH CA config", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSSHCAState(model, *answer->JSON200);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewSSHCAResource() { return std::make_unique<sshCAResource>(); }
+
+}  // namespace compute
