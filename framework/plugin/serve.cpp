@@ -10,6 +10,7 @@
 #include <grpcpp/server_builder.h>
 
 #include "framework/plugin/auto_mtls.h"
+#include "framework/plugin/call_tracker.h"
 #include "framework/plugin/controller.h"
 #include "framework/plugin/handshake.h"
 #include "framework/plugin/magic_cookie.h"
@@ -71,7 +72,11 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
 
   ControllerService controller([&stop] { stop.Trigger("GRPCController/Shutdown"); });
   grpc::EnableDefaultHealthCheckService(true);
+  CallTracker calls;
   grpc::ServerBuilder builder;
+  std::vector<std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface>> interceptors;
+  interceptors.push_back(calls.Factory());
+  builder.experimental().SetInterceptorCreators(std::move(interceptors));
   int selected_port = 0;
   builder.AddListeningPort(endpoint->grpc_uri(), transport->credentials, &selected_port);
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
@@ -110,7 +115,10 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   if (grpc::HealthCheckServiceInterface* health = server->GetHealthCheckService(); health != nullptr) {
     health->Shutdown();
   }
-  server->Shutdown(std::chrono::system_clock::now() + kShutdownGrace);
+  // Calls in flight get the grace period to finish; whatever still runs
+  // then is cancelled. Idle connections are not waited for.
+  calls.WaitIdle(std::chrono::steady_clock::now() + kShutdownGrace);
+  server->Shutdown(std::chrono::system_clock::now());
   server->Wait();
   server.reset();
   signals->reset();

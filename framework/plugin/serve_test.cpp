@@ -266,8 +266,8 @@ TEST_F(ServeTest, PlaintextHandshakeHealthAndShutdown) {
   ASSERT_TRUE(health.ok()) << health.error_message();
   EXPECT_EQ(status, grpc::health::v1::HealthCheckResponse::SERVING);
 
-  // The channel stays open here, the slow case: with a client still
-  // connected the server waits out its grace period before it exits.
+  // The channel stays open here, as a CLI keeps it until the plugin has
+  // exited: the server waits for calls in flight, not for connections.
   grpc::Status shutdown = CallShutdown(channel);
   EXPECT_TRUE(shutdown.ok()) << shutdown.error_message();
   EXPECT_EQ(child.WaitExit(1000ms), 0);
