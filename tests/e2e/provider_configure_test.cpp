@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/e2e/debug_provider.h"
+#include "tests/e2e/velmora_module.h"
 #include "tests/e2e/workspace.h"
 
 namespace e2e {
@@ -32,8 +33,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr std::string_view kAddress = "registry.velmora.test/velmora-works/velmora";
-constexpr std::string_view kVersion = "0.16.5";
 // Nothing listens here: configuring the provider makes no call.
 constexpr std::string_view kEndpoint = "https://127.0.0.1:9/";
 
@@ -47,21 +46,7 @@ std::string ProbeState() {
       R"("outputs":{{}},"resources":[{{"mode":"managed","type":"velmora_configure_probe","name":"x",)"
       R"("provider":"provider[\"{}\"]","instances":[{{"schema_version":0,"attributes":{{"id":"x"}}}}]}}],)"
       R"("check_results":null}})",
-      kAddress);
-}
-
-// `text` with every run of white space made one blank, so that a match does
-// not depend on where the CLI wraps a diagnostic's lines.
-std::string Flat(std::string_view text) {
-  std::string out;
-  bool blank = false;
-  for (char c : text) {
-    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
-    if (space && !blank) out.push_back(' ');
-    if (!space) out.push_back(c);
-    blank = space;
-  }
-  return out;
+      kVelmoraAddress);
 }
 
 // The plan got past the provider's configuration without an error of it.
@@ -75,29 +60,13 @@ testing::AssertionResult Configured(const RunResult& r) {
   return testing::AssertionFailure() << "the provider was not configured:\n" << r.Describe();
 }
 
-std::string RootModule(std::string_view provider_body) {
-  return fmt::format(R"(terraform {{
-  required_providers {{
-    velmora = {{
-      source  = "{}"
-      version = "{}"
-    }}
-  }}
-}}
-
-provider "velmora" {{
-{}}}
-)",
-                     kAddress, kVersion, provider_body);
-}
-
 class ProviderConfigure : public ::testing::Test {
  protected:
   void SetUp() override {
     auto tofu = TofuPath();
     if (!tofu) GTEST_SKIP() << tofu.error().Text();
-    auto ws = Workspace::Create(*tofu,
-                                {{std::string(kAddress), std::string(kVersion), ProviderBinary()}});
+    auto ws = Workspace::Create(
+        *tofu, {{std::string(kVelmoraAddress), std::string(kVelmoraVersion), ProviderBinary()}});
     ASSERT_TRUE(ws) << ws.error().Text();
     ws_.emplace(std::move(*ws));
     auto st = ws_->WriteFile("terraform.tfstate", ProbeState());
@@ -105,7 +74,7 @@ class ProviderConfigure : public ::testing::Test {
   }
 
   void WriteConfig(std::string_view provider_body) {
-    auto st = ws_->WriteFile("main.tf", RootModule(provider_body));
+    auto st = ws_->WriteFile("main.tf", VelmoraRootModule(provider_body));
     ASSERT_TRUE(st) << st.error().Text();
   }
 
@@ -221,7 +190,7 @@ TEST_F(ProviderConfigure, DebugModeServesAndReattaches) {
   auto started = DebugProvider::Start(ProviderBinary(), ws_->Environment());
   ASSERT_TRUE(started) << started.error().Text();
   DebugProvider debug = std::move(*started);
-  const auto& entry = debug.Reattach()[std::string(kAddress)];
+  const auto& entry = debug.Reattach()[std::string(kVelmoraAddress)];
   ASSERT_TRUE(entry.is_object()) << debug.ReattachText();
   EXPECT_EQ(entry.value("ProtocolVersion", 0), 6) << debug.ReattachText();
   EXPECT_EQ(entry.value("Pid", 0), debug.process().pid()) << debug.ReattachText();

@@ -25,18 +25,6 @@ base::Error ControlError(std::string_view method, std::string_view route, const 
 
 }  // namespace
 
-std::string Flat(std::string_view text) {
-  std::string out;
-  bool blank = false;
-  for (char c : text) {
-    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
-    if (space && !blank) out.push_back(' ');
-    if (!space) out.push_back(c);
-    blank = space;
-  }
-  return out;
-}
-
 std::string RequestLine(const nlohmann::json& request) {
   return fmt::format("{} {}", request.value("method", ""), request.value("path", ""));
 }
@@ -157,40 +145,18 @@ void VelmoraTest::SetUp() {
   ws_.emplace(std::move(*ws));
 }
 
-namespace {
-
-std::string RootModule(std::string_view provider_body, std::string_view hcl) {
-  return fmt::format(R"(terraform {{
-  required_providers {{
-    velmora = {{
-      source  = "{}"
-      version = "{}"
-    }}
-  }}
-}}
-
-provider "velmora" {{
-{}}}
-
-{}
-)",
-                     kVelmoraAddress, kVelmoraVersion, provider_body, hcl);
-}
-
-}  // namespace
-
 void VelmoraTest::Configure(std::string_view hcl, std::string_view provider_extra) {
   const std::string body =
       fmt::format("  endpoint = {}\n  token    = {}\n  project  = {}\n{}", HCLQuote(fake_->endpoint()),
                   HCLQuote(kVelmoraToken), HCLQuote(kProject), provider_extra);
-  auto st = ws_->WriteFile("main.tf", RootModule(body, hcl));
+  auto st = ws_->WriteFile("main.tf", VelmoraRootModule(body, hcl));
   ASSERT_TRUE(st) << st.error().Text();
 }
 
 void VelmoraTest::ConfigureWithoutProject(std::string_view hcl) {
   const std::string body = fmt::format("  endpoint = {}\n  token    = {}\n", HCLQuote(fake_->endpoint()),
                                        HCLQuote(kVelmoraToken));
-  auto st = ws_->WriteFile("main.tf", RootModule(body, hcl));
+  auto st = ws_->WriteFile("main.tf", VelmoraRootModule(body, hcl));
   ASSERT_TRUE(st) << st.error().Text();
 }
 

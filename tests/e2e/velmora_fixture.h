@@ -24,12 +24,11 @@
 #include "base/error.h"
 #include "base/http/http.h"
 #include "tests/e2e/process.h"
+#include "tests/e2e/velmora_module.h"
 #include "tests/e2e/workspace.h"
 
 namespace e2e {
 
-inline constexpr std::string_view kVelmoraAddress = "registry.velmora.test/velmora-works/velmora";
-inline constexpr std::string_view kVelmoraVersion = "0.16.5";
 inline constexpr std::string_view kVelmoraToken = "e2e-token";
 // The provider block's default project.
 inline constexpr std::string_view kProject = "p-e2e";
@@ -129,9 +128,6 @@ class VelmoraTest : public ::testing::Test {
   std::optional<Workspace> ws_;
   bool initialised_ = false;
 };
-
-// `text` with every run of white space made one blank.
-std::string Flat(std::string_view text);
 
 }  // namespace e2e
 

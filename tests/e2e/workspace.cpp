@@ -92,6 +92,18 @@ std::string HCLQuote(std::string_view text) {
   return out + "\"";
 }
 
+std::string Flat(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (space && !blank) out.push_back(' ');
+    if (!space) out.push_back(c);
+    blank = space;
+  }
+  return out;
+}
+
 std::string PlatformName() {
   utsname u{};
   uname(&u);

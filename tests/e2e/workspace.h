@@ -52,6 +52,10 @@ base::Result<std::filesystem::path> TofuPath();
 // `text` as an HCL quoted string, template sequences escaped.
 std::string HCLQuote(std::string_view text);
 
+// `text` with every run of white space made one blank, so that a match does
+// not depend on where the CLI wraps a diagnostic's lines.
+std::string Flat(std::string_view text);
+
 // "<os>_<arch>" of this machine as provider packages name it ("linux_amd64").
 std::string PlatformName();
 

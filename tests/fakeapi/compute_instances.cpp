@@ -1,6 +1,9 @@
 // Instances, with the root volumes and primary network interfaces they
 // bring, and the volume and network-interface operations the instance's
 // owner uses on those.
+#include <expected>
+#include <utility>
+
 #include "base/crypto.h"
 #include "base/text.h"
 #include "tests/fakeapi/compute_context.h"
@@ -303,11 +306,13 @@ Reply CreateInstance(const Shared& ctx, const Request& r) {
   return reply;
 }
 
-// The instance at the request's path after a read, or the 404.
-std::optional<Json> ReadInstance(const Shared& ctx, const Request& r, Reply& not_found) {
+// The instance at the request's path after a read, or the 404 to answer.
+std::expected<Json, Reply> ReadInstance(const Shared& ctx, const Request& r) {
   auto instance = ctx->Read(InstancePath(r));
-  if (!instance) not_found = NotFound(r.path, "instance " + base::Quote(r.vars.at("instanceId")));
-  return instance;
+  if (!instance) {
+    return std::unexpected(NotFound(r.path, "instance " + base::Quote(r.vars.at("instanceId"))));
+  }
+  return std::move(*instance);
 }
 
 // Starts the walk to `desired` unless the instance is there or on its way.
@@ -322,9 +327,8 @@ void Converge(const Shared& ctx, const std::string& path, const Json& instance,
 // --- Update and actions.
 
 Reply UpdateInstance(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   const std::string path = NormalizePath(r.path);
   auto body = ObjectBody(r);
   if (!body) return BadBody(path);
@@ -352,9 +356,8 @@ Reply UpdateInstance(const Shared& ctx, const Request& r) {
 }
 
 Reply Terminate(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   const std::string path = InstancePath(r);
   if (instance->value("terminationProtection", false)) {
     return ProblemReply(409, "TERMINATION_PROTECTED",
@@ -376,9 +379,8 @@ Reply Terminate(const Shared& ctx, const Request& r) {
 }
 
 Reply PowerAction(const Shared& ctx, const Request& r, const std::string& desired) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   const std::string path = InstancePath(r);
   Json changed = ctx->Change(path, {{"desiredState", desired}}, WithHealth);
   Converge(ctx, path, changed, desired);
@@ -386,9 +388,8 @@ Reply PowerAction(const Shared& ctx, const Request& r, const std::string& desire
 }
 
 Reply Reboot(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   const std::string path = InstancePath(r);
   if (instance->value("state", "") != "running") {
     return ProblemReply(409, "INSTANCE_NOT_RUNNING", "only a running instance reboots", r.path);
@@ -402,9 +403,8 @@ Reply Reboot(const Shared& ctx, const Request& r) {
 }
 
 Reply EnableAgent(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -429,9 +429,8 @@ Reply EnableAgent(const Shared& ctx, const Request& r) {
 }
 
 Reply DisableAgent(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   const std::string activation = instance->value("agentActivation", "install-command");
   Json uninstall;
   if (!instance->value("agentEnabled", true)) {
@@ -452,9 +451,8 @@ Reply DisableAgent(const Shared& ctx, const Request& r) {
 }
 
 Reply ReplaceProfile(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -465,9 +463,8 @@ Reply ReplaceProfile(const Shared& ctx, const Request& r) {
 }
 
 Reply ModifyMetadataOptions(const Shared& ctx, const Request& r) {
-  Reply not_found;
-  auto instance = ReadInstance(ctx, r, not_found);
-  if (!instance) return not_found;
+  auto instance = ReadInstance(ctx, r);
+  if (!instance) return instance.error();
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -571,9 +568,8 @@ void InstallInstances(FakePlatform::State& state, const Shared& ctx) {
   };
   add("POST", instances, CreateInstance);
   add("GET", one, [](const Shared& c, const Request& r) {
-    Reply not_found;
-    auto instance = ReadInstance(c, r, not_found);
-    return instance ? Reply::JSON(200, *instance) : not_found;
+    auto instance = ReadInstance(c, r);
+    return instance ? Reply::JSON(200, *instance) : instance.error();
   });
   add("PATCH", one, UpdateInstance);
   add("POST", action + "terminate", Terminate);

@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "base/http/http.h"
+#include "tests/fakeapi/test_fixture.h"
 
 namespace fakeapi {
 namespace {
-
-using base::http::Client;
-using base::http::ClientOptions;
-using base::http::Response;
 
 constexpr const char* kKey =
     "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIAgf5ZG2moFFYd+aSP0CYrB9G9DxK1nNaD2sRfKC+NrO test@example";
@@ -18,35 +15,12 @@ constexpr const char* kKeyFingerprint = "SHA256:ZMCnVuO7xE/QbcKz2CGxGVEjVZ0ko3Tq
 constexpr const char* kInstances = "/v1/projects/p-1/compute/instances";
 constexpr const char* kImage = "img-ubuntu-24-04-amd64";
 
-class ComputeFake : public ::testing::Test {
+class ComputeFake : public FakeFixture {
  protected:
-  void SetUp() override {
-    auto ok = fake_.Start();
-    ASSERT_TRUE(ok) << ok.error().Text();
-  }
-
-  base::Result<Response> Call(const std::string& method, const std::string& path,
-                              std::optional<Json> body = std::nullopt,
-                              base::http::Header header = {}) {
-    base::http::Request req;
-    req.method = method;
-    req.url = fake_.BaseURL() + path;
-    req.header = std::move(header);
-    if (body) {
-      req.header.Set("Content-Type", "application/json");
-      req.body = base::http::BytesBody(body->dump());
-    }
-    return client_.Do(req);
-  }
-
   // The JSON answer of a call, failing the test on another status.
   Json Want(int status, const std::string& method, const std::string& path,
             std::optional<Json> body = std::nullopt) {
-    auto r = Call(method, path, std::move(body));
-    EXPECT_TRUE(r) << r.error().Text();
-    if (!r) return Json();
-    EXPECT_EQ(r->status_code, status) << method << " " << path << ": " << r->body;
-    return Json::parse(r->body, nullptr, false);
+    return CallJSON(method, path, std::move(body), status);
   }
 
   // A new instance of type m1.small from the seeded image.
@@ -70,8 +44,6 @@ class ComputeFake : public ::testing::Test {
     return out;
   }
 
-  FakePlatform fake_;
-  Client client_{ClientOptions{}};
   int launched_ = 0;
 };
 

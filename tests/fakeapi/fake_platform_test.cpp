@@ -13,6 +13,7 @@
 
 #include "base/http/http.h"
 #include "base/timefmt.h"
+#include "tests/fakeapi/test_fixture.h"
 
 extern char** environ;
 
@@ -22,43 +23,9 @@ namespace {
 using base::ErrorKind;
 using base::http::Client;
 using base::http::ClientOptions;
-using base::http::Response;
 using namespace std::chrono_literals;
 
-class FakePlatformTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto ok = fake_.Start();
-    ASSERT_TRUE(ok) << ok.error().Text();
-  }
-
-  base::Result<Response> Call(const std::string& method, const std::string& path,
-                              std::optional<Json> body = std::nullopt,
-                              base::http::Header header = {}, Client* client = nullptr) {
-    base::http::Request req;
-    req.method = method;
-    req.url = fake_.BaseURL() + path;
-    req.header = std::move(header);
-    if (body) {
-      req.header.Set("Content-Type", "application/json");
-      req.body = base::http::BytesBody(body->dump());
-    }
-    return (client != nullptr ? *client : client_).Do(req);
-  }
-
-  // The call's JSON answer, failing the test when there is none.
-  Json CallJSON(const std::string& method, const std::string& path,
-                std::optional<Json> body = std::nullopt, int want_status = 200) {
-    auto r = Call(method, path, std::move(body));
-    EXPECT_TRUE(r) << r.error().Text();
-    if (!r) return Json();
-    EXPECT_EQ(r->status_code, want_status) << method << " " << path << ": " << r->body;
-    return Json::parse(r->body, nullptr, false);
-  }
-
-  FakePlatform fake_;
-  Client client_{ClientOptions{}};
-};
+using FakePlatformTest = FakeFixture;
 
 TEST_F(FakePlatformTest, CreateReadMergeReplaceDelete) {
   auto r =

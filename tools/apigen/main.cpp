@@ -9,31 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/apigen/emitter.h"
 #include "tools/apigen/loader.h"
+#include "tools/genio/genio.h"
 
 namespace {
-
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-bool WriteIfChanged(const std::filesystem::path& path, const std::string& content) {
-  std::string old;
-  if (ReadFile(path, old) && old == content) return true;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  return static_cast<bool>(out);
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: apigen --out DIR --shards N [--stamp FILE] DESCRIPTION.yaml...\n");
@@ -64,12 +48,14 @@ int main(int argc, char** argv) {
 
   std::vector<apigen::Source> sources;
   for (const auto& path : inputs) {
-    apigen::Source s;
-    s.file = path.filename().string();
-    if (!ReadFile(path, s.text)) {
-      std::fprintf(stderr, "apigen: cannot read %s\n", path.string().c_str());
+    auto text = genio::ReadFile(path);
+    if (!text) {
+      std::fprintf(stderr, "apigen: %s\n", text.error().Text().c_str());
       return 1;
     }
+    apigen::Source s;
+    s.file = path.filename().string();
+    s.text = std::move(*text);
     sources.push_back(std::move(s));
   }
   auto api = apigen::LoadApi(sources);
@@ -79,11 +65,9 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::create_directories(out_dir, ec);
-  for (const auto& [name, content] : apigen::Emit(*api, shards)) {
-    if (!WriteIfChanged(out_dir / name, content)) {
-      std::fprintf(stderr, "apigen: cannot write %s\n", (out_dir / name).string().c_str());
-      return 1;
-    }
+  if (auto written = genio::WriteFiles(out_dir, apigen::Emit(*api, shards)); !written) {
+    std::fprintf(stderr, "apigen: %s\n", written.error().Text().c_str());
+    return 1;
   }
   if (!stamp.empty()) {
     std::ofstream touch(stamp, std::ios::trunc);

@@ -130,6 +130,17 @@ class Out {
 
 // ---- header ----------------------------------------------------------------
 
+// The declaration of `a`'s field: "  <class> <field>;", or with the null it
+// starts as, "  <class> <field> = <null>;".
+void EmitField(const Attribute& a, const Names& names, bool member, Out& o) {
+  FieldShape shape = ShapeOf(a, names, member);
+  if (shape.initial.empty()) {
+    o.Linef("  {} {};", shape.value_class, a.field);
+  } else {
+    o.Linef("  {} {} = {};", shape.value_class, a.field, shape.initial);
+  }
+}
+
 void EmitPairDeclarations(const Pair& p, const Names& names, Out& o) {
   const std::string type = p.name + "Type";
   const std::string value = p.name + "Value";
@@ -170,14 +181,7 @@ void EmitPairDeclarations(const Pair& p, const Names& names, Out& o) {
   o.Linef("  friend {} New{}Unknown();", value, value);
   o.Line();
   o.Line(" public:");
-  for (const auto& m : p.members) {
-    FieldShape shape = ShapeOf(m, names, /*member=*/true);
-    if (shape.initial.empty()) {
-      o.Linef("  {} {};", shape.value_class, m.field);
-    } else {
-      o.Linef("  {} {} = {};", shape.value_class, m.field, shape.initial);
-    }
-  }
+  for (const auto& m : p.members) EmitField(m, names, /*member=*/true, o);
   o.Line();
   o.Line("  // The members' attribute types, by attribute name.");
   o.Line("  static tf::types::AttrTypes AttributeTypes();");
@@ -240,14 +244,7 @@ std::string Header(const Resource& r, const std::string& origin) {
   o.Linef("// The model of {}: one field per attribute, for req.plan.Get(model)", r.type_name);
   o.Line("// and resp.state.Set(model).");
   o.Linef("struct {}Model {{", r.camel);
-  for (const auto& a : r.attributes) {
-    FieldShape shape = ShapeOf(a, names, /*member=*/false);
-    if (shape.initial.empty()) {
-      o.Linef("  {} {};", shape.value_class, a.field);
-    } else {
-      o.Linef("  {} {} = {};", shape.value_class, a.field, shape.initial);
-    }
-  }
+  for (const auto& a : r.attributes) EmitField(a, names, /*member=*/false, o);
   o.Line();
   o.Line("  static constexpr auto kFields = std::tuple{");
   for (size_t i = 0; i < r.attributes.size(); ++i) {

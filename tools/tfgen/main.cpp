@@ -10,31 +10,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tools/genio/genio.h"
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
 
 namespace {
-
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-bool WriteIfChanged(const std::filesystem::path& path, const std::string& content) {
-  std::string old;
-  if (ReadFile(path, old) && old == content) return true;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  return static_cast<bool>(out);
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...\n");
@@ -65,11 +49,12 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(out_dir, ec);
   for (const auto& path : inputs) {
-    tfgen::Source source{.file = path.filename().string(), .text = ""};
-    if (!ReadFile(path, source.text)) {
-      std::fprintf(stderr, "tfgen: cannot read %s\n", path.string().c_str());
+    auto text = genio::ReadFile(path);
+    if (!text) {
+      std::fprintf(stderr, "tfgen: %s\n", text.error().Text().c_str());
       return 1;
     }
+    tfgen::Source source{.file = path.filename().string(), .text = std::move(*text)};
     auto resource = tfgen::LoadResource(source);
     if (!resource) {
       std::fprintf(stderr, "tfgen: %s\n", resource.error().Text().c_str());
@@ -80,11 +65,9 @@ int main(int argc, char** argv) {
       auto relative = std::filesystem::relative(path, source_root, ec);
       if (!ec && !relative.empty() && !relative.string().starts_with("..")) origin = relative.generic_string();
     }
-    for (const auto& [name, content] : tfgen::Emit(*resource, origin)) {
-      if (!WriteIfChanged(out_dir / name, content)) {
-        std::fprintf(stderr, "tfgen: cannot write %s\n", (out_dir / name).string().c_str());
-        return 1;
-      }
+    if (auto written = genio::WriteFiles(out_dir, tfgen::Emit(*resource, origin)); !written) {
+      std::fprintf(stderr, "tfgen: %s\n", written.error().Text().c_str());
+      return 1;
     }
   }
   if (!stamp.empty()) {

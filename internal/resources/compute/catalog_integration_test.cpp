@@ -14,6 +14,7 @@
 #include "internal/resources/compute/instance_type.h"
 #include "internal/resources/compute/key_pair.h"
 #include "internal/resources/compute/ssh_ca.h"
+#include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "tests/fakeapi/fake_platform.h"
@@ -76,25 +77,6 @@ class CatalogOverHTTP : public ::testing::Test {
   std::shared_ptr<velmoraclient::Client> client_;
 };
 
-resource_instance_type::InstanceTypeModel PlannedType(std::string name) {
-  resource_instance_type::InstanceTypeModel m;
-  m.Name = types::StringValue::Known(std::move(name));
-  m.Vcpus = types::Int64Value::Known(2);
-  m.MemoryBytes = types::Int64Value::Known(4294967296);
-  m.Architecture = types::StringValue::Known("amd64");
-  m.HypervisorDriver = types::StringValue::Known("libvirt-kvm");
-  m.Id = types::StringValue::Unknown();
-  m.DisplayName = types::StringValue::Unknown();
-  m.Description = types::StringValue::Unknown();
-  m.NetworkPerformance = types::StringValue::Unknown();
-  m.DefaultRootVolumeBytes = types::Int64Value::Unknown();
-  m.NetworkThroughputMbps = types::Int64Value::Unknown();
-  m.DiskIops = types::Int64Value::Unknown();
-  m.DiskThroughputMbps = types::Int64Value::Unknown();
-  m.Tags = types::MapValue::Unknown(types::StringType());
-  return m;
-}
-
 TEST_F(CatalogOverHTTP, InstanceTypeCreateSendsTheKnownInputsUnderItsKey) {
   struct Case {
     std::string name;
@@ -116,7 +98,7 @@ TEST_F(CatalogOverHTTP, InstanceTypeCreateSendsTheKnownInputsUnderItsKey) {
   };
   auto c = Make(NewInstanceTypeResource());
   for (const Case& tc : cases) {
-    auto m = PlannedType(tc.name);
+    auto m = PlannedInstanceType(tc.name);
     tc.change(m);
     resource::CreateResponse resp = Create(c, m);
     ASSERT_FALSE(resp.diagnostics.HasError()) << tc.name << ": " << resp.diagnostics[0].detail;
@@ -191,7 +173,7 @@ TEST_F(CatalogOverHTTP, SSHCAPutSendsOnlyConfiguredSettings) {
 
 TEST_F(CatalogOverHTTP, VanishedObjectsAreDroppedOnReadAndDeleteSucceeds) {
   auto c = Make(NewInstanceTypeResource());
-  resource::CreateResponse created = Create(c, PlannedType("gone.soon"));
+  resource::CreateResponse created = Create(c, PlannedInstanceType("gone.soon"));
   ASSERT_FALSE(created.diagnostics.HasError());
   fake_.Delete("/v1/compute/instance-types/gone.soon");
   resource::ReadResponse read{.state = created.state};

@@ -24,14 +24,8 @@ using velmoraclient::StringOrEmpty;
 
 bool Known(const types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
 
-std::optional<std::string> Text(const types::StringValue& v) {
-  return Known(v) ? std::optional<std::string>(v.ValueString()) : std::nullopt;
-}
 std::optional<bool> Flag(const types::BoolValue& v) {
   return Known(v) ? std::optional<bool>(v.ValueBool()) : std::nullopt;
-}
-std::optional<std::int64_t> Number(const types::Int64Value& v) {
-  return Known(v) ? std::optional<std::int64_t>(v.ValueInt64()) : std::nullopt;
 }
 
 // The fingerprint text of a list of strings, as TagsFingerprint writes a
@@ -53,16 +47,16 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.Name = StringOrEmpty(p.Name);
   body.ImageId = StringOrEmpty(p.ImageId);
   if (const std::string type = StringOrEmpty(p.InstanceType); !type.empty()) body.InstanceType = type;
-  body.Vcpus = Number(p.Vcpus);
-  body.MemoryBytes = Number(p.MemoryBytes);
-  body.RootVolumeId = Text(p.RootVolumeId);
-  body.DisplayName = Text(p.DisplayName);
-  body.Description = Text(p.Description);
-  body.AvailabilityZone = Text(p.AvailabilityZone);
-  body.KeyPairName = Text(p.KeyPairName);
-  body.IamInstanceProfileId = Text(p.IamInstanceProfileId);
-  body.PlacementGroupName = Text(p.PlacementGroupName);
-  body.UserData = Text(p.UserData);
+  body.Vcpus = optionalIntFromInt64(p.Vcpus);
+  body.MemoryBytes = optionalIntFromInt64(p.MemoryBytes);
+  body.RootVolumeId = OptionalString(p.RootVolumeId);
+  body.DisplayName = OptionalString(p.DisplayName);
+  body.Description = OptionalString(p.Description);
+  body.AvailabilityZone = OptionalString(p.AvailabilityZone);
+  body.KeyPairName = OptionalString(p.KeyPairName);
+  body.IamInstanceProfileId = OptionalString(p.IamInstanceProfileId);
+  body.PlacementGroupName = OptionalString(p.PlacementGroupName);
+  body.UserData = OptionalString(p.UserData);
   body.Autostart = Flag(p.Autostart);
   body.StopProtection = Flag(p.StopProtection);
   body.TerminationProtection = Flag(p.TerminationProtection);
@@ -80,12 +74,12 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
                                   diags);
   if (Known(pool)) body.FloatingIPPool = pool.ValueString();
   if (diags.HasError()) return body;
-  body.RootStorageClass = Text(p.RootStorageClass);
-  body.RootPoolId = Text(p.RootPoolId);
-  body.RootVolumeSizeBytes = Number(p.RootVolumeSizeBytes);
-  body.RootVolumeName = Text(p.RootVolumeName);
+  body.RootStorageClass = OptionalString(p.RootStorageClass);
+  body.RootPoolId = OptionalString(p.RootPoolId);
+  body.RootVolumeSizeBytes = optionalIntFromInt64(p.RootVolumeSizeBytes);
+  body.RootVolumeName = OptionalString(p.RootVolumeName);
   body.AgentEnabled = Flag(p.AgentEnabled);
-  if (auto desired = Text(p.DesiredState)) body.DesiredState = *desired;
+  if (auto desired = OptionalString(p.DesiredState)) body.DesiredState = *desired;
   return body;
 }
 

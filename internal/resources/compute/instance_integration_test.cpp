@@ -9,6 +9,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
+#include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/test_clock.h"
@@ -24,12 +25,7 @@ using types::BoolValue;
 using types::Int64Value;
 using types::StringValue;
 
-constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
-
-const tf::schema::Schema& Schema() {
-  static const tf::schema::Schema s = instanceSchema(base::Context::Background());
-  return s;
-}
+const tf::schema::Schema& Schema() { return InstanceSchema(); }
 
 types::ListValue Strings(std::vector<std::string> items) {
   std::vector<types::AnyValue> v;

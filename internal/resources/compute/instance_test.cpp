@@ -11,6 +11,7 @@
 #include "framework/tfsdk/data.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/client.h"
 
 namespace compute {
@@ -24,12 +25,7 @@ using types::BoolValue;
 using types::Int64Value;
 using types::StringValue;
 
-constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
-
-const tf::schema::Schema& Schema() {
-  static const tf::schema::Schema s = instanceSchema(base::Context::Background());
-  return s;
-}
+const tf::schema::Schema& Schema() { return InstanceSchema(); }
 
 using Attrs = std::map<std::string, Value>;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace compute {
@@ -23,24 +24,7 @@ types::MapValue Tags(std::map<std::string, std::string> entries) {
 }
 
 // A planned entry with the five required inputs and the rest left open.
-InstanceTypeModel Planned() {
-  InstanceTypeModel m;
-  m.Name = types::StringValue::Known("m1.large");
-  m.Vcpus = types::Int64Value::Known(2);
-  m.MemoryBytes = types::Int64Value::Known(4294967296);
-  m.Architecture = types::StringValue::Known("amd64");
-  m.HypervisorDriver = types::StringValue::Known("libvirt-kvm");
-  m.Id = types::StringValue::Unknown();
-  m.DisplayName = types::StringValue::Unknown();
-  m.Description = types::StringValue::Unknown();
-  m.NetworkPerformance = types::StringValue::Unknown();
-  m.DefaultRootVolumeBytes = types::Int64Value::Unknown();
-  m.NetworkThroughputMbps = types::Int64Value::Unknown();
-  m.DiskIops = types::Int64Value::Unknown();
-  m.DiskThroughputMbps = types::Int64Value::Unknown();
-  m.Tags = types::MapValue::Unknown(types::StringType());
-  return m;
-}
+InstanceTypeModel Planned() { return PlannedInstanceType("m1.large"); }
 
 TEST(InstanceTypeIdempotency, ListsTheIdentityFirstThenEveryOtherInput) {
   const IdempotencyInputs in = instanceTypeIdempotency(Planned());

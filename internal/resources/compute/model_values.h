@@ -1,6 +1,6 @@
 // Model values against the API's optional fields, as the compute area's
-// catalogue resources (instance type, key pair, SSH CA) send and store
-// them: known values are sent, absent fields are stored as null.
+// resources send and store them: known values are sent, absent fields are
+// stored as null.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
 

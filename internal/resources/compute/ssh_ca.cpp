@@ -74,12 +74,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    SshCaModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    put(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    apply(ctx, req, resp);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -104,12 +99,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    SshCaModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    put(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    apply(ctx, req, resp);
   }
 
   // The authority stays on the platform; the framework drops the state.
@@ -122,6 +112,18 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   }
 
  private:
+  // Create and Update alike: the planned settings are written and the answer
+  // becomes the state.
+  template <typename Req, typename Resp>
+  void apply(const base::Context& ctx, const Req& req, Resp& resp) const {
+    SshCaModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    put(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
   // Fills the project, writes the settings and copies the answer into
   // `model`; the caller writes the state.
   void put(const base::Context& ctx, SshCaModel& model, tf::diag::Diagnostics& diags) const {
