@@ -378,6 +378,7 @@ output "large"       { value = data.velmora_compute_instance_type.large }
   EXPECT_EQ(value("ubuntu_ids"), nlohmann::json::parse(R"(["img-ubuntu-24-04-amd64"])"));
   EXPECT_FALSE(out.contains("none_id") && !value("none_id").is_null()) << out.dump();
   EXPECT_EQ(value("none_ids"), nlohmann::json::array());
+  EXPECT_FALSE(out.contains("none_images") && !value("none_images").is_null()) << out.dump();
   const nlohmann::json debian = value("debian");
   EXPECT_EQ(debian["project_id"], "p-system");
   EXPECT_EQ(debian["os_distribution"], "debian");

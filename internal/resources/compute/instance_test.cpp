@@ -271,6 +271,7 @@ TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
   in.State = "running";
   in.IamInstanceProfileId = "";
   in.PrimaryPrivateIP = "10.0.0.5";
+  in.AgentEnrolledAt = gen::ParseTime("2024-05-01T12:30:00+02:00").value();
   InstanceModel m = BaseModel();
   m.UserData = StringValue::Unknown();
   m.RootPoolId = StringValue::Known("pool-a");
@@ -286,6 +287,7 @@ TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
   EXPECT_TRUE(m.PrimaryNicAutoProvisioned.IsNull());
   EXPECT_TRUE(m.IamInstanceProfileId.IsNull());
   EXPECT_EQ(m.PrivateIp, StringValue::Known("10.0.0.5"));
+  EXPECT_EQ(m.AgentEnrolledAt, StringValue::Known("2024-05-01T10:30:00Z"));
   EXPECT_TRUE(m.UserData.IsNull());
   EXPECT_EQ(m.RootPoolId, StringValue::Known("pool-a"));
   EXPECT_TRUE(m.SecurityGroupIds.IsNull());
@@ -350,15 +352,17 @@ TEST(InstanceImport, Forms) {
     const char* id;
     const char* default_project;
     const char* project;  // nullptr: the "Import" error
-    const char* instance;
+    const char* instance;  // or the error's detail
   };
   const Case cases[] = {
       {"p-one/i-1", "", "p-one", "i-1"},
       {" p-one/i-1 ", "p-def", "p-one", "i-1"},
       {"i-1", "p-def", "p-def", "i-1"},
-      {"i-1", "", nullptr, nullptr},
-      {"p-one/", "", nullptr, nullptr},
-      {"a/b/c", "p-def", nullptr, nullptr},
+      {"i-1", "", nullptr, R"(expected `<project_id>/<id>`, got "i-1")"},
+      {"p-one/", "", nullptr, R"(expected `<project_id>/<id>`, got "p-one/")"},
+      {"a/b/c", "p-def", nullptr,
+       "expected `<project_id>/<id>` (or without the project part, which the provider's `project` supplies), got "
+       "\"a/b/c\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -373,6 +377,7 @@ TEST(InstanceImport, Forms) {
     if (c.project == nullptr) {
       ASSERT_TRUE(resp.diagnostics.HasError());
       EXPECT_EQ(resp.diagnostics[0].summary, "Import");
+      EXPECT_EQ(resp.diagnostics[0].detail, c.instance);
       continue;
     }
     ASSERT_FALSE(resp.diagnostics.HasError());

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "internal/resources/compute/compute.h"
@@ -94,34 +98,67 @@ TEST(InstanceTypeSync, AbsentOptionalsAreNullAndTagsKeepTheirShape) {
   EXPECT_TRUE(m.Tags.Elements().empty());
 }
 
-TEST(InstanceTypeSchema, ValidatesTheNameAndTheCounts) {
-  auto r = NewInstanceTypeResource();
-  tf::resource::SchemaResponse schema;
-  r->Schema(base::Context::Background(), {}, schema);
-  ASSERT_TRUE(schema.schema.Validate());
-  const auto refused = [&](const std::string& attribute, tf::tftypes::Value value) {
+// The plan-time refusals of the catalogue resources' validators.
+TEST(CatalogSchemas, RefuseBadValuesAtPlanTime) {
+  using tf::tftypes::Value;
+  const auto number = [](std::int64_t n) { return Value::Number(tf::tftypes::Number::FromInt64(n)); };
+  const auto tags = [](int n) {
+    std::map<std::string, Value> entries;
+    for (int i = 0; i < n; ++i) entries.emplace("k" + std::to_string(i), Value::String("v"));
+    return Value::Map(tf::tftypes::Type::String(), std::move(entries));
+  };
+  const std::map<std::string, tf::schema::Schema> schemas = [] {
+    std::map<std::string, tf::schema::Schema> out;
+    using Factory = std::unique_ptr<tf::resource::Resource> (*)();
+    const std::vector<std::pair<std::string, Factory>> resources = {
+        {"instance_type", &NewInstanceTypeResource}, {"key_pair", &NewKeyPairResource}, {"ssh_ca", &NewSSHCAResource}};
+    for (const auto& [name, make] : resources) {
+      tf::resource::SchemaResponse resp;
+      make()->Schema(base::Context::Background(), {}, resp);
+      EXPECT_TRUE(resp.schema.Validate()) << name;
+      out.emplace(name, std::move(resp.schema));
+    }
+    return out;
+  }();
+  const auto refused = [&](const std::string& resource, const std::string& attribute, const Value& value) {
     tf::validator::Response resp;
-    for (const auto& v : schema.schema.attributes.at(attribute).options.validators) {
+    for (const auto& v : schemas.at(resource).attributes.at(attribute).options.validators) {
       v->Validate(base::Context::Background(),
                   {.path = tf::tftypes::AttributePath().WithAttributeName(attribute), .config_value = value}, resp);
     }
     return resp.diagnostics.HasError();
   };
-  using tf::tftypes::Value;
   struct Case {
+    std::string resource;
     std::string attribute;
     Value value;
     bool refused;
   };
   const std::vector<Case> cases = {
-      {"name", Value::String("m1.large"), false},   {"name", Value::String("M1.large"), true},
-      {"name", Value::String("m1"), true},          {"name", Value::String("m1.large.x"), true},
-      {"name", Value::String("1m.large"), true},    {"vcpus", Value::Number(tf::tftypes::Number::FromInt64(0)), true},
-      {"vcpus", Value::Number(tf::tftypes::Number::FromInt64(1)), false},
-      {"memory_bytes", Value::Number(tf::tftypes::Number::FromInt64(0)), true},
-      {"disk_iops", Value::Number(tf::tftypes::Number::FromInt64(0)), true},
+      {"instance_type", "name", Value::String("m1.large"), false},
+      {"instance_type", "name", Value::String("M1.large"), true},
+      {"instance_type", "name", Value::String("m1"), true},
+      {"instance_type", "name", Value::String("m1.large.x"), true},
+      {"instance_type", "name", Value::String("1m.large"), true},
+      {"instance_type", "vcpus", number(0), true},
+      {"instance_type", "vcpus", number(1), false},
+      {"instance_type", "memory_bytes", number(0), true},
+      {"instance_type", "disk_iops", number(0), true},
+      {"instance_type", "tags", tags(50), false},
+      {"instance_type", "tags", tags(51), true},
+      {"key_pair", "tags", tags(51), true},
+      {"key_pair", "project_id", Value::String("p-1"), false},
+      {"key_pair", "project_id", Value::String("project-1"), true},
+      {"ssh_ca", "rotation_grace_window_seconds", number(0), false},
+      {"ssh_ca", "host_cert_max_validity_seconds", number(0), true},
+      {"ssh_ca", "user_cert_default_validity_seconds", number(0), true},
+      {"ssh_ca", "user_cert_max_validity_seconds", number(0), true},
+      {"ssh_ca", "user_cert_max_validity_seconds", number(1), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(refused(c.attribute, c.value), c.refused) << c.attribute << " " << c.value.ToDebugString();
+  for (const Case& c : cases) {
+    EXPECT_EQ(refused(c.resource, c.attribute, c.value), c.refused)
+        << c.resource << "." << c.attribute << " " << c.value.ToDebugString();
+  }
 }
 
 }  // namespace
