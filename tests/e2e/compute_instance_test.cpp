@@ -146,6 +146,14 @@ TEST_F(InstanceE2E, ValidatorErrorIsShownAtItsAttribute) {
   EXPECT_NE(out.find("Invalid Attribute Value Match"), std::string::npos) << out;
   EXPECT_NE(out.find("image_id"), std::string::npos) << out;
   EXPECT_NE(out.find("\"bad\""), std::string::npos) << out;
+
+  // A custom shape next to an instance type is refused before any call.
+  Configure(Instance(kUbuntu, "  vcpus = 8"));
+  ASSERT_TRUE(Plan(1));
+  const std::string shape = LastOutput();
+  EXPECT_NE(shape.find("Custom shape with an instance type"), std::string::npos) << shape;
+  EXPECT_NE(shape.find("with velmora_instance.web, on main.tf"), std::string::npos) << shape;
+  EXPECT_NE(shape.find("`vcpus` belongs to a custom shape"), std::string::npos) << shape;
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ namespace compute {
 using InstanceModel = resource_instance::InstanceModel;
 using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
-class instanceResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
+class instanceResource final : public tf::resource::Resource,
+                               public tf::resource::ResourceWithImportState,
+                               public tf::resource::ResourceWithValidateConfig {
  public:
   instanceResource() = default;
   // A resource that is configured already and waits on `clock` (which must
@@ -56,6 +58,11 @@ class instanceResource final : public tf::resource::Resource, public tf::resourc
               tf::resource::DeleteResponse& resp) override;
   void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                    tf::resource::ImportStateResponse& resp) override;
+  // Refuses `vcpus` or `memory_bytes` next to a non-empty `instance_type`:
+  // the platform launches the type's shape and ignores them, so the applied
+  // instance could never match such a configuration.
+  void ValidateConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
+                      tf::resource::ValidateConfigResponse& resp) override;
 
  private:
   // The security groups of the primary network interface and the size of

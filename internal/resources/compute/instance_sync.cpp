@@ -172,7 +172,10 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   m.Health = FromEnum(in.Health);
   m.Tags = TagsFrom(in.Tags, m.Tags, diags);
 
-  m.AgentEnabled = FromOptional(in.AgentEnabled);
+  // An agent flag the platform leaves out keeps the planned (or stored)
+  // value, so that an apply result never contradicts its plan; an unknown
+  // one becomes null.
+  m.AgentEnabled = in.AgentEnabled ? BoolValue::Known(*in.AgentEnabled) : KeepInput(m.AgentEnabled);
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.
   if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = FromOptional(in.Autostart);

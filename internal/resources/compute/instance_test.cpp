@@ -297,6 +297,15 @@ TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
   // Left out, but the same as what was planned.
   EXPECT_EQ(m.Tags, types::MapValue::Must(types::StringType(), {}));
   EXPECT_EQ(m.Autostart, BoolValue::Known(false));
+
+  // The planned agent flag stays when the platform does not report one.
+  InstanceModel planned = BaseModel();
+  planned.AgentEnabled = BoolValue::Known(true);
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in).HasError());
+  EXPECT_EQ(planned.AgentEnabled, BoolValue::Known(true));
+  planned.AgentEnabled = BoolValue::Unknown();
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in).HasError());
+  EXPECT_TRUE(planned.AgentEnabled.IsNull());
 }
 
 TEST(InstanceSync, MetadataOptionsKeepPlannedDefaults) {
