@@ -45,50 +45,42 @@ TEST(Registry, TypeNamesAreUniqueAndPrefixed) {
   EXPECT_EQ(kDataSourceTypeNames.back(), "velmora_iam_actions");
 }
 
-TEST(Registry, ResourcesFollowTheFixedOrderAndAreNewEachCall) {
-  velmoraProvider p(kVersion);
+// Each constructor of `first` makes a new object on every call, and the
+// objects' type names follow `order`; `second`, a later list, names the same.
+template <typename MetadataResponse, typename Constructors, std::size_t N>
+void ExpectFixedOrderAndNewObjects(const Constructors& first, const Constructors& second,
+                                   const std::array<std::string_view, N>& order) {
   const base::Context ctx = base::Context::Background();
-  const auto first = p.Resources(ctx);
-  const auto second = p.Resources(ctx);
   ASSERT_EQ(first.size(), second.size());
-  ASSERT_LE(first.size(), kResourceTypeNames.size());
+  ASSERT_LE(first.size(), order.size());
   std::vector<std::string> names;
   for (std::size_t i = 0; i < first.size(); ++i) {
     auto a = first[i]();
     auto b = first[i]();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.get(), b.get());
-    tf::resource::MetadataResponse meta;
+    MetadataResponse meta;
     a->Metadata(ctx, {.provider_type_name = "velmora"}, meta);
     names.push_back(meta.type_name);
-    tf::resource::MetadataResponse again;
+    MetadataResponse again;
     second[i]()->Metadata(ctx, {.provider_type_name = "velmora"}, again);
     EXPECT_EQ(again.type_name, meta.type_name);
   }
-  EXPECT_TRUE(FollowsOrder(names, kResourceTypeNames));
+  EXPECT_TRUE(FollowsOrder(names, order));
+}
+
+TEST(Registry, ResourcesFollowTheFixedOrderAndAreNewEachCall) {
+  velmoraProvider p(kVersion);
+  const base::Context ctx = base::Context::Background();
+  ExpectFixedOrderAndNewObjects<tf::resource::MetadataResponse>(p.Resources(ctx), p.Resources(ctx),
+                                                                kResourceTypeNames);
 }
 
 TEST(Registry, DataSourcesFollowTheFixedOrderAndAreNewEachCall) {
   velmoraProvider p(kVersion);
   const base::Context ctx = base::Context::Background();
-  const auto first = p.DataSources(ctx);
-  const auto second = p.DataSources(ctx);
-  ASSERT_EQ(first.size(), second.size());
-  ASSERT_LE(first.size(), kDataSourceTypeNames.size());
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    auto a = first[i]();
-    auto b = first[i]();
-    ASSERT_TRUE(a && b);
-    EXPECT_NE(a.get(), b.get());
-    tf::datasource::MetadataResponse meta;
-    a->Metadata(ctx, {.provider_type_name = "velmora"}, meta);
-    names.push_back(meta.type_name);
-    tf::datasource::MetadataResponse again;
-    second[i]()->Metadata(ctx, {.provider_type_name = "velmora"}, again);
-    EXPECT_EQ(again.type_name, meta.type_name);
-  }
-  EXPECT_TRUE(FollowsOrder(names, kDataSourceTypeNames));
+  ExpectFixedOrderAndNewObjects<tf::datasource::MetadataResponse>(p.DataSources(ctx), p.DataSources(ctx),
+                                                                  kDataSourceTypeNames);
 }
 
 TEST(Provider, MetadataAndSchema) {
