@@ -9,11 +9,4 @@ void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::
   if (auto inner = velmoraclient::ClientFromProviderData(req.provider_data, resp.diagnostics)) client = std::move(inner);
 }
 
-bool RequireDataSourceClient(const std::shared_ptr<const velmoraclient::Client>& client,
-                             tf::diag::Diagnostics& diags) {
-  if (client) return true;
-  diags.AddError("Internal", "the provider is not configured");
-  return false;
-}
-
 }  // namespace compute

@@ -16,10 +16,6 @@ namespace compute {
 // "Internal" / "unexpected provider data type <T>".
 void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
                                std::shared_ptr<const velmoraclient::Client>& client);
-// True when `client` is set; otherwise adds "Internal" / "the provider is
-// not configured" (a fault of the provider: the framework configures first).
-bool RequireDataSourceClient(const std::shared_ptr<const velmoraclient::Client>& client,
-                             tf::diag::Diagnostics& diags);
 
 }  // namespace compute
 

@@ -7,6 +7,7 @@
 #include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
 #include "internal/velmoraclient/headers.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -51,7 +52,7 @@ class imgDataSource final : public datasource::DataSource {
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     imgModel model;
     resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !RequireDataSourceClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = chooseProject(model.ProjectId, client->DefaultProject);
     if (project.empty()) {
       resp.diagnostics.AddError("Read image", std::string(kProjectRequired));

@@ -1,4 +1,5 @@
 #include "internal/datasources/compute/images.h"
+#include "internal/velmoraclient/provider_data.h"
 
 #include <algorithm>
 #include <memory>
@@ -164,7 +165,7 @@ class imgsDataSource final : public datasource::DataSource {
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     imgsModel model;
     resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !RequireDataSourceClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = chooseProject(model.ProjectId, client->DefaultProject);
     if (project.empty()) {
       resp.diagnostics.AddError("List images", std::string(kProjectRequired));

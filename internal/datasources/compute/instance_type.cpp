@@ -10,6 +10,7 @@
 #include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
 #include "internal/velmoraclient/headers.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -110,7 +111,7 @@ class itDataSource final : public datasource::DataSource {
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     itModel config;
     resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !RequireDataSourceClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->API.GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read instance type", answer.error().Text());

@@ -11,8 +11,8 @@
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/compute/model_values.h"
-#include "internal/resources/compute/require_client.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 namespace {
@@ -143,7 +143,7 @@ std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::
 
 void instanceResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
                               tf::resource::CreateResponse& resp) {
-  if (!RequireClient(client, resp.diagnostics)) return;
+  if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
   InstanceModel plan;
   resp.diagnostics.Append(req.plan.Get(plan));
   if (resp.diagnostics.HasError()) return;

@@ -6,7 +6,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
-#include "internal/resources/compute/require_client.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -51,7 +51,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
 
 void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
                             tf::resource::ReadResponse& resp) {
-  if (!RequireClient(client, resp.diagnostics)) return;
+  if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
   InstanceModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError()) return;
@@ -76,7 +76,7 @@ void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRe
 
 void instanceResource::Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
                               tf::resource::DeleteResponse& resp) {
-  if (!RequireClient(client, resp.diagnostics)) return;
+  if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
   InstanceModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError()) return;

@@ -6,10 +6,10 @@
 
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/compute/replacement.h"
-#include "internal/resources/compute/require_client.h"
 #include "internal/resources/compute/model_values.h"
+#include "internal/resources/compute/replacement.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -118,7 +118,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     InstanceTypeModel model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const IdempotencyInputs key = instanceTypeIdempotency(model);
     auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, model, resp.diagnostics);
@@ -142,7 +142,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     InstanceTypeModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->API().GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read instance type", answer.error().Text());
@@ -164,7 +164,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     InstanceTypeModel model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->API().GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Update instance type", answer.error().Text());
@@ -183,7 +183,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     InstanceTypeModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->API().RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Remove instance type", answer.error().Text());

@@ -8,8 +8,8 @@
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/compute/model_values.h"
-#include "internal/resources/compute/require_client.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 namespace {
@@ -163,7 +163,7 @@ void instanceResource::growRootVolume(const base::Context& ctx, const InstanceMo
 void instanceResource::Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
                               tf::resource::UpdateResponse& resp) {
   auto& diags = resp.diagnostics;
-  if (!RequireClient(client, diags)) return;
+  if (!velmoraclient::RequireClient(client, diags)) return;
   InstanceModel plan;
   diags.Append(req.plan.Get(plan));
   if (diags.HasError()) return;

@@ -8,10 +8,10 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/compute/replacement.h"
-#include "internal/resources/compute/require_client.h"
 #include "internal/resources/compute/model_values.h"
+#include "internal/resources/compute/replacement.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -87,7 +87,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     KeyPairModel model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const IdempotencyInputs key = keyPairIdempotency(model);
@@ -112,7 +112,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     KeyPairModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->API().GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read key pair", answer.error().Text());
@@ -138,7 +138,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     KeyPairModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->API().DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
     if (!answer) {

@@ -8,7 +8,7 @@
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/model_values.h"
-#include "internal/resources/compute/require_client.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -80,7 +80,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     SshCaModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->API().GetSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read SSH CA", answer.error().Text());
@@ -127,7 +127,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   // Fills the project, writes the settings and copies the answer into
   // `model`; the caller writes the state.
   void put(const base::Context& ctx, SshCaModel& model, tf::diag::Diagnostics& diags) const {
-    if (!RequireClient(client, diags)) return;
+    if (!velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
     auto answer = client->API().PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(), buildSSHCARequest(model));
