@@ -151,6 +151,9 @@ base::Error WrongTerraformType(const tftypes::Type& want, const tftypes::Type& g
 // True for a wire value that carries no type (a null of the dynamic pseudo-type).
 bool HasNoType(const tftypes::Value& v);
 
+// True for a value that is neither null nor unknown.
+inline bool Known(const AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
+
 }  // namespace tf::types
 
 #endif  // VELMORA_FRAMEWORK_TYPES_ATTR_H_

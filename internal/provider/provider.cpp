@@ -19,8 +19,6 @@ std::string Getenv(const char* name) {
   return v == nullptr ? std::string() : std::string(v);
 }
 
-bool Known(const tf::types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-
 tf::tftypes::AttributePath AttributePath(std::string name) {
   return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
 }

@@ -127,7 +127,7 @@ imgModel imgFromAPI(const gen::Image& img) {
 }
 
 std::string chooseProject(const types::StringValue& project_id, std::string_view default_project) {
-  if (!project_id.IsNull() && !project_id.IsUnknown() && !project_id.ValueString().empty()) {
+  if (Known(project_id) && !project_id.ValueString().empty()) {
     return project_id.ValueString();
   }
   return std::string(default_project);

@@ -23,8 +23,6 @@ using tf::tftypes::Type;
 
 namespace {
 
-bool Known(const types::StringValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-
 constexpr std::string_view kMarkdownDescription =
     "Lists the images a project can see — its own, those shared with it, public ones and the platform catalogue "
     "— filtered and newest first. With `most_recent = true`, `id` is the newest match and the read fails when "
@@ -129,7 +127,7 @@ void sortNewestFirst(std::vector<gen::Image>& images) {
 
 gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::map<std::string, std::string>& tags) {
   gen::ListImagesParams params;
-  if (!model.IncludeDeprecated.IsNull() && !model.IncludeDeprecated.IsUnknown() &&
+  if (Known(model.IncludeDeprecated) &&
       model.IncludeDeprecated.ValueBool()) {
     params.IncludeDeprecated = true;
   }
@@ -196,7 +194,7 @@ class imgsDataSource final : public datasource::DataSource {
         filterImages(*listed, model.Filter ? &*model.Filter : nullptr, tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     sortNewestFirst(images);
-    const bool most_recent = !model.MostRecent.IsNull() && !model.MostRecent.IsUnknown() && model.MostRecent.ValueBool();
+    const bool most_recent = Known(model.MostRecent) && model.MostRecent.ValueBool();
     if (most_recent) {
       if (images.empty()) {
         resp.diagnostics.AddError("No matching image",

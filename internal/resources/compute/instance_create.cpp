@@ -22,8 +22,6 @@ using velmoraclient::BoolToStr;
 using velmoraclient::Int64OrZero;
 using velmoraclient::StringOrEmpty;
 
-bool Known(const types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-
 std::optional<bool> Flag(const types::BoolValue& v) {
   return Known(v) ? std::optional<bool>(v.ValueBool()) : std::nullopt;
 }

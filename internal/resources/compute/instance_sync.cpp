@@ -5,6 +5,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/model_values.h"
 
 namespace compute {
 namespace {
@@ -15,12 +16,6 @@ using types::Int64Value;
 using types::ListValue;
 using types::MapValue;
 using types::StringValue;
-
-bool Known(const types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-
-StringValue FromOptional(const std::optional<std::string>& v) {
-  return v ? StringValue::Known(*v) : StringValue();
-}
 
 // An optional text the platform may leave out when it is empty: a planned
 // empty text stays as planned.
@@ -51,14 +46,9 @@ ListValue KeepList(const ListValue& v) {
 }
 
 MapValue TagsFrom(const std::optional<gen::Tags>& tags, const MapValue& model, tf::diag::Diagnostics& diags) {
-  if (!tags || tags->empty()) {
-    // An empty map the platform leaves out is the empty map planned.
-    if (Known(model) && model.Elements().empty()) return model;
-    if (!tags) return MapValue::Null(types::StringType());
-  }
-  std::map<std::string, types::AnyValue> elements;
-  for (const auto& [k, v] : *tags) elements.emplace(k, StringValue::Known(v));
-  return MapValue::New(types::StringType(), std::move(elements), diags);
+  // An empty map the platform leaves out is the empty map planned.
+  if ((!tags || tags->empty()) && Known(model) && model.Elements().empty()) return model;
+  return TagsToModel(tags, diags);
 }
 
 // The platform's default of each metadata option; a member it leaves out
@@ -165,10 +155,10 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
 
   m.DisplayName = FromOptionalKeepingEmpty(in.DisplayName, m.DisplayName);
   m.Description = FromOptionalKeepingEmpty(in.Description, m.Description);
-  m.InstanceType = FromOptional(in.InstanceType);
-  m.KeyPairName = FromOptional(in.KeyPairName);
-  m.PlacementGroupId = FromOptional(in.PlacementGroupId);
-  m.PlacementGroupName = FromOptional(in.PlacementGroupName);
+  m.InstanceType = NullableString(in.InstanceType);
+  m.KeyPairName = NullableString(in.KeyPairName);
+  m.PlacementGroupId = NullableString(in.PlacementGroupId);
+  m.PlacementGroupName = NullableString(in.PlacementGroupName);
   m.Health = FromEnum(in.Health);
   m.Tags = TagsFrom(in.Tags, m.Tags, diags);
 

@@ -19,8 +19,6 @@ using tf::tftypes::AttributePath;
 using velmoraclient::BoolToStr;
 using velmoraclient::StringOrEmpty;
 
-bool Known(const types::AttrValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-
 // True when a member the plan knows differs from the prior one; members the
 // plan leaves open are the platform's to report.
 bool MetadataOptionsChanged(const MetadataOptionsValue& plan, const MetadataOptionsValue& prior) {

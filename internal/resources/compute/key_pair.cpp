@@ -47,7 +47,7 @@ void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyP
   // read with file() ends in a newline). The configured text stays while it
   // is the same key, so that the apply result matches the plan; a key that
   // changed on the platform shows as the platform's.
-  const bool same_key = !model.PublicKey.IsNull() && !model.PublicKey.IsUnknown() &&
+  const bool same_key = Known(model.PublicKey) &&
                         base::TrimSpace(model.PublicKey.ValueString()) == base::TrimSpace(kp.PublicKey);
   if (!same_key) model.PublicKey = types::StringValue::Known(kp.PublicKey);
   model.Tags = TagsToModel(kp.Tags, diags);

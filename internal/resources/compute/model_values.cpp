@@ -51,7 +51,7 @@ std::string TagsFingerprint(const types::MapValue& tags) {
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : tags.Elements()) {
     const auto* text = value.As<types::StringValue>();
-    object[key] = text != nullptr && !text->IsNull() && !text->IsUnknown() ? nlohmann::json(text->ValueString())
+    object[key] = text != nullptr && types::Known(*text) ? nlohmann::json(text->ValueString())
                                                                            : nlohmann::json(nullptr);
   }
   return object.dump();
