@@ -5,19 +5,15 @@
 // the 409 answered with an ImagePoolMismatchProblem, and which typed field
 // each declared status fills. Answers come from the fake platform over
 // loopback HTTP.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -77,10 +73,7 @@ constexpr Listed kAutoScalingOperations[] = {
 std::string FullPath(const Listed& l) { return std::string(l.under ? l.under : "") + l.path; }
 
 TEST(AutoScalingOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "autoscaling") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("autoscaling");
   EXPECT_EQ(described.size(), std::size(kAutoScalingOperations));
   EXPECT_EQ(described.size(), 36u);
   for (const auto& want : kAutoScalingOperations) {
@@ -94,17 +87,8 @@ TEST(AutoScalingOperations, TheAreaHoldsExactlyItsOperations) {
 // The platform's list names the operations below one group by their path
 // relative to the group (/hooks/{hookName}); every other row is absolute.
 TEST(AutoScalingOperations, EveryOneIsAPlatformOperation) {
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   for (const auto& want : kAutoScalingOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
@@ -118,36 +102,9 @@ TEST(AutoScalingOperations, EveryOneIsAPlatformOperation) {
 // --- Over the wire -------------------------------------------------------------
 
 // Every request under /v1/ gets the answer set last with Answer().
-class AutoScalingApi : public ::testing::Test {
+class AutoScalingApi : public areatest::AnsweringTest {
  protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-      std::lock_guard<std::mutex> lock(mu_);
-      return next_;
-    });
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-  }
-
-  fakeapi::Request Last() {
-    auto log = fake_.Requests();
-    EXPECT_FALSE(log.empty());
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> next_ = fakeapi::Reply{200, "application/json", "{}", {}};
+  AutoScalingApi() : AnsweringTest(fakeapi::Reply{200, "application/json", "{}", {}}) {}
 };
 
 TEST_F(AutoScalingApi, QueryKeysInDeclarationOrderOnlyWhenSet) {

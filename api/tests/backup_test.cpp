@@ -6,15 +6,8 @@
 // that admit the empty string, and that no error text the client makes
 // quotes a target's secret key. Answers come from the fake platform over
 // loopback HTTP.
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -67,10 +60,7 @@ constexpr Listed kBackupOperations[] = {
 };
 
 TEST(BackupOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "backup") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("backup");
   EXPECT_EQ(described.size(), std::size(kBackupOperations));
   EXPECT_EQ(described.size(), 24u);
   for (const auto& want : kBackupOperations) {
@@ -82,18 +72,8 @@ TEST(BackupOperations, TheAreaHoldsExactlyItsOperations) {
 }
 
 TEST(BackupOperations, EveryOneIsAPlatformOperation) {
-  // api/openapi/operations.tsv: name, method and path, one operation a line.
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   for (const auto& want : kBackupOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
@@ -106,47 +86,9 @@ TEST(BackupOperations, EveryOneIsAPlatformOperation) {
 
 // A fake platform whose every /v1/ request gets the answer set last with
 // Answer() (204 without a body until then).
-class BackupApi : public ::testing::Test {
+class BackupApi : public areatest::AnsweringTest {
  protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-      std::lock_guard<std::mutex> lock(mu_);
-      return next_;
-    });
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-  }
-
-  fakeapi::Request Last() {
-    auto log = fake_.Requests();
-    EXPECT_FALSE(log.empty());
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  static bool HasHeader(const fakeapi::Request& r, std::string_view name) {
-    for (const auto& [n, v] : r.headers) {
-      if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-          })) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> next_ = fakeapi::Reply{204, "", "", {}};
+  BackupApi() : AnsweringTest(fakeapi::Reply{204, "", "", {}}) {}
 };
 
 constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";

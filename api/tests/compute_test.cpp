@@ -2,21 +2,17 @@
 // placement groups, the project SSH CA) through the generated client: what
 // is particular to these operations, mostly over loopback HTTP against the
 // fake platform.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
 #include "api/gen/request.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -85,10 +81,7 @@ constexpr Listed kComputeOperations[] = {
 };
 
 TEST(ComputeOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "compute") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("compute");
   EXPECT_EQ(described.size(), std::size(kComputeOperations));
   EXPECT_EQ(described.size(), 51u);
   for (const auto& want : kComputeOperations) {
@@ -100,18 +93,8 @@ TEST(ComputeOperations, TheAreaHoldsExactlyItsOperations) {
 }
 
 TEST(ComputeOperations, EveryOneIsAPlatformOperation) {
-  // api/openapi/operations.tsv: name, method and path, one operation a line.
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   for (const auto& want : kComputeOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
@@ -123,45 +106,9 @@ TEST(ComputeOperations, EveryOneIsAPlatformOperation) {
 // --- Over the wire -------------------------------------------------------------
 
 // A fake platform whose every /v1/ request gets the answer set last with
-// Answer() (204 by default), so that any status, content type and body can
-// be given to any operation.
-class ComputeOverHTTP : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  // Every later request under /v1/ gets this answer; with `use_store` the
-  // requests go on to the fake's object store instead.
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    reply_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-    if (!installed_) {
-      installed_ = true;
-      fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-        std::lock_guard<std::mutex> reading(mu_);
-        return reply_;
-      });
-    }
-  }
-
-  fakeapi::Request OnlyRequest() {
-    auto log = fake_.Requests();
-    EXPECT_EQ(log.size(), 1u);
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> reply_;
-  bool installed_ = false;
-};
+// Answer(), so that any status, content type and body can be given to any
+// operation; without Answer() the requests reach the fake's own routes.
+class ComputeOverHTTP : public areatest::AnsweringTest {};
 
 // Query keys: only the set ones, in the declared order, escaped as query
 // components; the page token's key is snake case.

@@ -4,20 +4,15 @@
 // certificate, the nullable and free-form keys of the answers, and which
 // typed field each declared status fills. Answers come from the fake
 // platform over loopback HTTP.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -77,10 +72,7 @@ constexpr Listed kDatabaseOperations[] = {
 };
 
 TEST(DatabaseOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "database") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("database");
   EXPECT_EQ(described.size(), std::size(kDatabaseOperations));
   EXPECT_EQ(described.size(), 42u);
   for (const auto& want : kDatabaseOperations) {
@@ -92,18 +84,8 @@ TEST(DatabaseOperations, TheAreaHoldsExactlyItsOperations) {
 }
 
 TEST(DatabaseOperations, EveryOneIsAPlatformOperation) {
-  // api/openapi/operations.tsv: name, method and path, one operation a line.
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   for (const auto& want : kDatabaseOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
@@ -115,36 +97,9 @@ TEST(DatabaseOperations, EveryOneIsAPlatformOperation) {
 // --- Over the wire -------------------------------------------------------------
 
 // Every request under /v1/ gets the answer set last with Answer().
-class DatabaseApi : public ::testing::Test {
+class DatabaseApi : public areatest::AnsweringTest {
  protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-      std::lock_guard<std::mutex> lock(mu_);
-      return next_;
-    });
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-  }
-
-  fakeapi::Request Last() {
-    auto log = fake_.Requests();
-    EXPECT_FALSE(log.empty());
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> next_ = fakeapi::Reply{200, "application/json", "{}", {}};
+  DatabaseApi() : AnsweringTest(fakeapi::Reply{200, "application/json", "{}", {}}) {}
 };
 
 // Only the keys that are set, in declaration order, form style and escaped.

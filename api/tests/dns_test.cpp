@@ -5,13 +5,10 @@
 // and the decoding of the zone's free-form tags and of the records' integer
 // identifiers, the latter against the fake platform over loopback HTTP.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -118,27 +115,20 @@ TEST(DnsOperations, AreaHoldsExactlyTheDnsOperations) {
   std::set<DescribedOp> want(DnsOperations().begin(), DnsOperations().end());
   ASSERT_EQ(want.size(), 40u);
   std::set<DescribedOp> got;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "dns") got.insert({std::string(op.name), std::string(op.method), std::string(op.path)});
-  }
+  for (const auto& [name, op] : areatest::AreaOperations("dns")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 40u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
   for (const auto& op : got) EXPECT_TRUE(want.count(op)) << "unexpected: " << op.name << " " << op.method << " " << op.path;
 }
 
 TEST(DnsOperations, EveryOneIsInThePlatformsOperationList) {
-  const auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
+  const auto platform = areatest::PlatformOperations();
+  if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
   std::set<DescribedOp> listed;
   std::set<std::string> dns_names_listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    DescribedOp op;
-    if (std::getline(fields, op.name, '\t') && std::getline(fields, op.method, '\t') && std::getline(fields, op.path, '\t')) {
-      if (op.path.starts_with("/v1/projects/{projectId}/dns/")) dns_names_listed.insert(op.name);
-      listed.insert(op);
-    }
+  for (const auto& [name, op] : platform) {
+    if (op.second.starts_with("/v1/projects/{projectId}/dns/")) dns_names_listed.insert(name);
+    listed.insert({name, op.first, op.second});
   }
   for (const auto& op : DnsOperations()) EXPECT_TRUE(listed.count(op)) << op.name << " " << op.method << " " << op.path;
   // Every platform operation under a project's /dns/ is described here.
@@ -513,33 +503,7 @@ TEST(DnsModels, ValidKnowsEveryValueAndNothingElse) {
 
 // --- Against the fake platform ------------------------------------------
 
-class DnsOverHTTP : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  // The next request to `path_prefix` answers `status` with `body` (a
-  // problem body of the fake when empty) under `content_type`.
-  void Answer(int status, std::string path_prefix, std::string body = "", std::string content_type = "application/json") {
-    fakeapi::Fault fault;
-    fault.status = status;
-    fault.path_prefix = std::move(path_prefix);
-    if (!body.empty() || status < 300) {
-      fault.body = std::move(body);
-      fault.content_type = std::move(content_type);
-    }
-    fake_.AddFault(fault);
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-};
+class DnsOverHTTP : public areatest::FaultingTest {};
 
 constexpr const char* kZone = R"({"id":"z-1","name":"example.com.","projectId":"p1","state":"active"})";
 constexpr const char* kDNSSEC =

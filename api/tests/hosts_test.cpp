@@ -6,21 +6,17 @@
 // single-precision ratios, the two success statuses of the disk actions, the
 // YAML answer, the typed 409 of the plan edit and the untyped download.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
 #include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -45,22 +41,8 @@ const char* const kHostsOperations[] = {
     "ListRebalances", "StartRebalance", "GetRebalancePreview", "GetRebalance", "AbortRebalance",
 };
 
-std::map<std::string, std::pair<std::string, std::string>> PlatformOperations() {
-  std::map<std::string, std::pair<std::string, std::string>> out;
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      out[name] = {method, path};
-    }
-  }
-  return out;
-}
-
 TEST(HostsArea, DescribesExactlyItsOperationsWithThePlatformsMethodsAndPaths) {
-  auto platform = PlatformOperations();
+  auto platform = areatest::PlatformOperations();
   ASSERT_FALSE(platform.empty()) << "operations.tsv not found";
   std::set<std::string> want(std::begin(kHostsOperations), std::end(kHostsOperations));
   ASSERT_EQ(want.size(), 46u);
@@ -76,41 +58,7 @@ TEST(HostsArea, DescribesExactlyItsOperationsWithThePlatformsMethodsAndPaths) {
   EXPECT_EQ(got, want);
 }
 
-class HostsApi : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-      std::lock_guard<std::mutex> lock(mu_);
-      return next_;
-    });
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    fakeapi::Reply r;
-    r.status = status;
-    r.content_type = std::move(content_type);
-    r.body = std::move(body);
-    next_ = r;
-  }
-
-  fakeapi::Request Last() {
-    auto log = fake_.Requests();
-    EXPECT_FALSE(log.empty());
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> next_;
-};
+class HostsApi : public areatest::AnsweringTest {};
 
 // --- Query strings and paths ---------------------------------------------------
 

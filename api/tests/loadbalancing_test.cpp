@@ -3,12 +3,8 @@
 // bodies, the typed field each declared status fills, open objects kept as
 // they came, the listener action), mostly over loopback HTTP against the
 // fake platform.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +12,8 @@
 
 #include "api/gen/client.h"
 #include "api/gen/json.h"
-#include "api/gen/operation_index.h"
 #include "api/gen/request.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -99,10 +95,7 @@ constexpr Listed kLoadBalancingOperations[] = {
 };
 
 TEST(LoadBalancingOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "loadbalancing") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("loadbalancing");
   EXPECT_EQ(described.size(), std::size(kLoadBalancingOperations));
   EXPECT_EQ(described.size(), 64u);
   for (const auto& want : kLoadBalancingOperations) {
@@ -114,18 +107,8 @@ TEST(LoadBalancingOperations, TheAreaHoldsExactlyItsOperations) {
 }
 
 TEST(LoadBalancingOperations, EveryOneIsAPlatformOperation) {
-  // api/openapi/operations.tsv: name, method and path, one operation a line.
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   for (const auto& want : kLoadBalancingOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
@@ -139,41 +122,7 @@ TEST(LoadBalancingOperations, EveryOneIsAPlatformOperation) {
 // A fake platform whose every /v1/ request gets the answer set last with
 // Answer(), so that any status, content type and body can be given to any
 // operation; without Answer() the requests reach the fake's object store.
-class LoadBalancingOverHTTP : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    reply_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-    if (!installed_) {
-      installed_ = true;
-      fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-        std::lock_guard<std::mutex> reading(mu_);
-        return reply_;
-      });
-    }
-  }
-
-  fakeapi::Request OnlyRequest() {
-    auto log = fake_.Requests();
-    EXPECT_EQ(log.size(), 1u);
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> reply_;
-  bool installed_ = false;
-};
+class LoadBalancingOverHTTP : public areatest::AnsweringTest {};
 
 // Query keys: only the set ones, in the declared order (limit before
 // page_token, the certificate filters after them), escaped as query

@@ -6,12 +6,9 @@
 // administration's updates answer 202 and declare different errors), and
 // the decoding of the nested diagnostic records, the latter against the
 // fake platform over loopback HTTP.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -128,27 +125,20 @@ TEST(NetadminOperations, AreaHoldsExactlyTheClientVpnAndAdministrationOperations
   std::set<DescribedOp> want(NetadminOperations().begin(), NetadminOperations().end());
   ASSERT_EQ(want.size(), 46u);
   std::set<DescribedOp> got;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "netadmin") got.insert({std::string(op.name), std::string(op.method), std::string(op.path)});
-  }
+  for (const auto& [name, op] : areatest::AreaOperations("netadmin")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 46u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
   for (const auto& op : got) EXPECT_TRUE(want.count(op)) << "unexpected: " << op.name << " " << op.method << " " << op.path;
 }
 
 TEST(NetadminOperations, EveryOneIsInThePlatformsOperationList) {
-  const auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
+  const auto platform = areatest::PlatformOperations();
+  if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
   std::set<DescribedOp> listed;
   std::set<std::string> area_names_listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    DescribedOp op;
-    if (std::getline(fields, op.name, '\t') && std::getline(fields, op.method, '\t') && std::getline(fields, op.path, '\t')) {
-      if (op.path.starts_with(CVPN) || op.path.starts_with("/v1/admin/network/")) area_names_listed.insert(op.name);
-      listed.insert(op);
-    }
+  for (const auto& [name, op] : platform) {
+    if (op.second.starts_with(CVPN) || op.second.starts_with("/v1/admin/network/")) area_names_listed.insert(name);
+    listed.insert({name, op.first, op.second});
   }
   for (const auto& op : NetadminOperations()) EXPECT_TRUE(listed.count(op)) << op.name << " " << op.method << " " << op.path;
   // Every platform operation on client VPN endpoints or under the network
@@ -511,33 +501,7 @@ TEST(NetadminModels, ValidKnowsEveryValueAndNothingElse) {
 
 // --- Against the fake platform ------------------------------------------
 
-class NetadminOverHTTP : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  // The next request to `path_prefix` answers `status` with `body` (a
-  // problem body of the fake when empty) under `content_type`.
-  void Answer(int status, std::string path_prefix, std::string body = "", std::string content_type = "application/json") {
-    fakeapi::Fault fault;
-    fault.status = status;
-    fault.path_prefix = std::move(path_prefix);
-    if (!body.empty() || status < 300) {
-      fault.body = std::move(body);
-      fault.content_type = std::move(content_type);
-    }
-    fake_.AddFault(fault);
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-};
+class NetadminOverHTTP : public areatest::FaultingTest {};
 
 constexpr const char* kEndpoint =
     R"({"authMode":"certificate","clientCidrBlock":"172.16.0.0/22","connectionLogging":false,"createdAt":"2024-05-01T10:00:00Z",)"

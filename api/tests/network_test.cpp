@@ -3,12 +3,9 @@
 // optional keys of the request bodies, the actions without a body, and the
 // typed field that each declared status fills, the latter against the fake
 // platform over loopback HTTP.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -146,25 +143,18 @@ TEST(NetworkOperations, AreaHoldsExactlyTheNetworkOperations) {
   std::set<DescribedOp> want(NetworkOperations().begin(), NetworkOperations().end());
   ASSERT_EQ(want.size(), 70u);
   std::set<DescribedOp> got;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "network") got.insert({std::string(op.name), std::string(op.method), std::string(op.path)});
-  }
+  for (const auto& [name, op] : areatest::AreaOperations("network")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 70u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
   for (const auto& op : got) EXPECT_TRUE(want.count(op)) << "unexpected: " << op.name << " " << op.method << " " << op.path;
 }
 
 TEST(NetworkOperations, EveryOneIsInThePlatformsOperationList) {
-  const auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
+  const auto platform = areatest::PlatformOperations();
+  if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
   std::set<DescribedOp> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    DescribedOp op;
-    if (std::getline(fields, op.name, '\t') && std::getline(fields, op.method, '\t') && std::getline(fields, op.path, '\t')) {
-      listed.insert(op);
-    }
+  for (const auto& [name, op] : platform) {
+    listed.insert({name, op.first, op.second});
   }
   for (const auto& op : NetworkOperations()) EXPECT_TRUE(listed.count(op)) << op.name << " " << op.method << " " << op.path;
 }
@@ -577,33 +567,7 @@ TEST(NetworkModels, ValidKnowsEveryValueAndNothingElse) {
 
 // --- Against the fake platform ------------------------------------------
 
-class NetworkOverHTTP : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  // The next request to `path_prefix` answers `status` with `body` (a
-  // problem body of the fake when empty) under `content_type`.
-  void Answer(int status, std::string path_prefix, std::string body = "", std::string content_type = "application/json") {
-    fakeapi::Fault fault;
-    fault.status = status;
-    fault.path_prefix = std::move(path_prefix);
-    if (!body.empty() || status == 202 || status == 204) {
-      fault.body = std::move(body);
-      fault.content_type = std::move(content_type);
-    }
-    fake_.AddFault(fault);
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-};
+class NetworkOverHTTP : public areatest::FaultingTest {};
 
 constexpr const char* kVPC =
     R"({"cidrBlock":"10.0.0.0/16","createdAt":"2024-05-01T10:00:00Z","createdBy":"u","displayName":"v","dnsHostnames":true,)"

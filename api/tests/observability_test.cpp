@@ -5,13 +5,9 @@
 // fake platform.
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +15,8 @@
 
 #include "api/gen/client.h"
 #include "api/gen/json.h"
-#include "api/gen/operation_index.h"
 #include "api/gen/request.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -139,10 +135,7 @@ constexpr Listed kObservabilityOperations[] = {
 };
 
 TEST(ObservabilityOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "observability") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("observability");
   EXPECT_EQ(described.size(), std::size(kObservabilityOperations));
   EXPECT_EQ(described.size(), 77u);
   for (const auto& want : kObservabilityOperations) {
@@ -154,18 +147,8 @@ TEST(ObservabilityOperations, TheAreaHoldsExactlyItsOperations) {
 }
 
 TEST(ObservabilityOperations, EveryOneIsAPlatformOperation) {
-  // api/openapi/operations.tsv: name, method and path, one operation a line.
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   // The list gives the log and metrics paths only below the project's
   // observability path: such a listed tail must end the described path.
   for (const auto& want : kObservabilityOperations) {
@@ -201,41 +184,9 @@ JSONValue Parsed(std::string_view text) {
 // A fake platform whose every request gets the answer set last with Answer()
 // (204 by default), so that any status, content type and body can be given to
 // any operation, those at the root of the API included.
-class ObservabilityOverHTTP : public ::testing::Test {
+class ObservabilityOverHTTP : public areatest::AnsweringTest {
  protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-    Answer(204, "", "");
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    reply_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-    if (!installed_) {
-      installed_ = true;
-      fake_.Handle("*", "/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-        std::lock_guard<std::mutex> reading(mu_);
-        return reply_;
-      });
-    }
-  }
-
-  fakeapi::Request OnlyRequest() {
-    auto log = fake_.Requests();
-    EXPECT_EQ(log.size(), 1u);
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> reply_;
-  bool installed_ = false;
+  ObservabilityOverHTTP() : AnsweringTest(fakeapi::Reply{204, "", "", {}}, "/{rest...}") {}
 };
 
 // Query keys: only the set ones, in the declared order, escaped as query

@@ -5,14 +5,9 @@
 // optional ones only when set, maps in key order); the integer OSD segment and
 // the escaped text segments; which typed field each declared status fills,
 // over loopback HTTP against the fake platform; and what the records decode.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
-#include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -97,10 +92,7 @@ constexpr Listed kStorageOperations[] = {
 };
 
 TEST(StorageOperations, TheAreaHoldsExactlyItsOperations) {
-  std::map<std::string, std::pair<std::string, std::string>> described;
-  for (const auto& op : DescribedOperations()) {
-    if (op.area == "storage") described[std::string(op.name)] = {std::string(op.method), std::string(op.path)};
-  }
+  const auto described = areatest::AreaOperations("storage");
   EXPECT_EQ(described.size(), std::size(kStorageOperations));
   EXPECT_EQ(described.size(), 52u);
   for (const auto& want : kStorageOperations) {
@@ -112,18 +104,8 @@ TEST(StorageOperations, TheAreaHoldsExactlyItsOperations) {
 }
 
 TEST(StorageOperations, EveryOneIsAPlatformOperation) {
-  // api/openapi/operations.tsv: name, method and path, one operation a line.
-  auto tsv = std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv";
-  std::ifstream in(tsv);
-  if (!in) GTEST_SKIP() << "the list of platform operations is not readable here";
-  std::map<std::string, std::pair<std::string, std::string>> listed;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      listed[name] = {method, path};
-    }
-  }
+  const auto listed = areatest::PlatformOperations();
+  if (listed.empty()) GTEST_SKIP() << "the list of platform operations is not readable here";
   for (const auto& want : kStorageOperations) {
     auto it = listed.find(want.name);
     ASSERT_NE(it, listed.end()) << want.name;
@@ -136,41 +118,9 @@ TEST(StorageOperations, EveryOneIsAPlatformOperation) {
 
 // A fake platform whose every /v1/ request gets the answer set last with
 // Answer(), so that any status, content type and body reaches any operation.
-class StorageOverHTTP : public ::testing::Test {
+class StorageOverHTTP : public areatest::AnsweringTest {
  protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-    Answer(204, "", "");
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    reply_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-    if (!installed_) {
-      installed_ = true;
-      fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-        std::lock_guard<std::mutex> reading(mu_);
-        return reply_;
-      });
-    }
-  }
-
-  fakeapi::Request OnlyRequest() {
-    auto log = fake_.Requests();
-    EXPECT_EQ(log.size(), 1u);
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> reply_;
-  bool installed_ = false;
+  StorageOverHTTP() : AnsweringTest(fakeapi::Reply{204, "", "", {}}) {}
 };
 
 // Query keys: only the set ones, in declaration order, a false or zero one

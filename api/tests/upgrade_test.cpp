@@ -5,20 +5,16 @@
 // of a feed bundle, the operations sent without a body, required versus
 // optional body keys, and which typed field each declared status fills.
 // Answers come from the fake platform over loopback HTTP.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "api/gen/client.h"
 #include "api/gen/operation_index.h"
+#include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {
@@ -48,23 +44,8 @@ const char* const kUpgradeOperations[] = {
     "ListAuditEvents", "VerifyAuditIntegrity", "ListAdvisorChecks", "ListAdvisorFindings",
 };
 
-// name -> (method, path) of api/openapi/operations.tsv.
-std::map<std::string, std::pair<std::string, std::string>> PlatformOperations() {
-  std::map<std::string, std::pair<std::string, std::string>> out;
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "openapi" / "operations.tsv");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string name, method, path;
-    if (std::getline(fields, name, '\t') && std::getline(fields, method, '\t') && std::getline(fields, path, '\t')) {
-      out[name] = {method, path};
-    }
-  }
-  return out;
-}
-
 TEST(UpgradeArea, DescribesExactlyItsOperationsWithThePlatformsMethodsAndPaths) {
-  auto platform = PlatformOperations();
+  auto platform = areatest::PlatformOperations();
   ASSERT_FALSE(platform.empty()) << "operations.tsv not found";
   std::set<std::string> want(std::begin(kUpgradeOperations), std::end(kUpgradeOperations));
   ASSERT_EQ(want.size(), 49u);
@@ -82,37 +63,9 @@ TEST(UpgradeArea, DescribesExactlyItsOperationsWithThePlatformsMethodsAndPaths) 
 
 // --- Over the wire -------------------------------------------------------------
 
-class UpgradeApi : public ::testing::Test {
+class UpgradeApi : public areatest::AnsweringTest {
  protected:
-  void SetUp() override {
-    auto started = fake_.Start();
-    ASSERT_TRUE(started) << started.error().Text();
-    // Every request gets the answer set with Answer().
-    fake_.Handle("*", "/v1/{rest...}", [this](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-      std::lock_guard<std::mutex> lock(mu_);
-      return next_;
-    });
-    auto client = NewClientWithResponses(fake_.BaseURL());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::move(*client);
-  }
-
-  void Answer(int status, std::string content_type, std::string body) {
-    std::lock_guard<std::mutex> lock(mu_);
-    next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
-  }
-
-  fakeapi::Request Last() {
-    auto log = fake_.Requests();
-    EXPECT_FALSE(log.empty());
-    return log.empty() ? fakeapi::Request{} : log.back();
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  ClientWithResponses client_;
-  std::mutex mu_;
-  std::optional<fakeapi::Reply> next_ = fakeapi::Reply{204, "", "", {}};
+  UpgradeApi() : AnsweringTest(fakeapi::Reply{204, "", "", {}}) {}
 };
 
 Time At(const char* text) { return *ParseTime(text); }
