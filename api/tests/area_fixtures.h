@@ -1,7 +1,8 @@
 // What the area tests share: the list of platform operations, the
 // operations an area describes, and the fixtures that put the client in
 // front of the fake platform over loopback HTTP.
-#pragma once
+#ifndef VELMORA_API_TESTS_AREA_FIXTURES_H_
+#define VELMORA_API_TESTS_AREA_FIXTURES_H_
 
 #include <algorithm>
 #include <cctype>
@@ -137,3 +138,5 @@ class FaultingTest : public OverHTTPTest {
 };
 
 }  // namespace gen::areatest
+
+#endif  // VELMORA_API_TESTS_AREA_FIXTURES_H_
