@@ -20,3 +20,15 @@ function(velmora_test name)
   gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}"
     PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# velmora_generated_code_options(SOURCE...): generated code is call glue, not hot. The normal
+# build compiles it at -O1 with line tables only; the sanitizer build unoptimised, without
+# debug information and uninstrumented (the sanitizers watch the hand-written code it calls).
+function(velmora_generated_code_options)
+  if(VELMORA_SANITIZE)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES COMPILE_OPTIONS "-O0;-g0;-fno-sanitize=all")
+  elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O1;-g1")
+  endif()
+endfunction()

@@ -18,7 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "api/gen/client.h"
+#include "api/gen/client.gen.h"
+#include "api/gen/json.h"
 #include "api/gen/operation_index.h"
 #include "tests/fakeapi/fake_platform.h"
 

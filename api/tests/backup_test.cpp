@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "api/gen/client.h"
+#include "api/gen/backup.gen.h"
+#include "api/gen/client.gen.h"
 #include "api/tests/area_fixtures.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "api/gen/client.h"
+#include "api/gen/loadbalancing.gen.h"
+#include "api/gen/client.gen.h"
 #include "api/gen/json.h"
 #include "api/gen/request.h"
 #include "api/tests/area_fixtures.h"

@@ -12,10 +12,13 @@
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/log/logger.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "framework/tfsdk/data.h"
+
+namespace tf::log {
+class Logger;
+}  // namespace tf::log
 
 namespace tf::provider {
 

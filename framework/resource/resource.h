@@ -18,9 +18,12 @@
 
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/log/logger.h"
 #include "framework/schema/schema.h"
 #include "framework/tfsdk/data.h"
+
+namespace tf::log {
+class Logger;
+}  // namespace tf::log
 
 namespace tf::resource {
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/tfsdk/framework_type.h"
+#include "api/gen/foundation.gen.h"
 #include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/gen/client.h"
+#include "api/gen/client.gen.h"
 #include "base/error.h"
 #include "base/http/http.h"
 #include "internal/velmoraclient/retry_transport.h"

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "api/gen/compute.gen.h"
+#include "api/gen/foundation.gen.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "tests/fakeapi/fake_platform.h"
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "internal/velmoraclient/client.h"
+
 namespace velmoraclient {
 namespace {
 

@@ -8,9 +8,10 @@
 #include <memory>
 
 #include "framework/diag/diagnostics.h"
-#include "internal/velmoraclient/client.h"
 
 namespace velmoraclient {
+
+struct Client;
 
 // The Client in `data`. nullptr, with nothing reported, when `data` is
 // empty (the framework configures resources before the provider itself);

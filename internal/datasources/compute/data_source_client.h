@@ -1,21 +1,46 @@
-// The provider's Client in the compute data sources, which hold it
-// directly (the resources go through their adapter).
+// The compute data sources' view of the provider's configured client: the
+// operations they call and the default project. Only the operations' names
+// are seen here; data_source_client.cpp adapts the generated client to it.
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMPUTE_DATA_SOURCE_CLIENT_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMPUTE_DATA_SOURCE_CLIENT_H_
 
 #include <memory>
+#include <string_view>
 
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "framework/datasource/datasource.h"
-#include "framework/diag/diagnostics.h"
-#include "internal/velmoraclient/client.h"
+#include "internal/resources/common/client_base.h"
 
 namespace compute {
 
+class dataSourceClientAPI : public common::clientBase {
+ public:
+  using Editors = gen::RequestEditorFns;
+
+  virtual base::Result<gen::GetImageResponse> GetImageWithResponse(const base::Context& ctx,
+                                                                   std::string_view project_id,
+                                                                   std::string_view image_id,
+                                                                   const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListImagesResponse> ListImagesWithResponse(const base::Context& ctx,
+                                                                       std::string_view project_id,
+                                                                       const gen::ListImagesParams* params,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetInstanceTypeResponse> GetInstanceTypeWithResponse(
+      const base::Context& ctx, std::string_view instance_type_name, const Editors& editors = {}) const = 0;
+};
+
+// The view over the provider's Client.
+std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
+    std::shared_ptr<const velmoraclient::Client> inner);
+
 // The Configure of every compute data source: empty provider data leaves
-// `client` alone, the provider's Client is stored in it, anything else adds
-// "Internal" / "unexpected provider data type <T>".
+// `client` alone, the provider's Client becomes an adapter in it, anything
+// else adds "Internal" / "unexpected provider data type <T>".
 void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                               std::shared_ptr<const velmoraclient::Client>& client);
+                               std::shared_ptr<const dataSourceClientAPI>& client);
 
 }  // namespace compute
 

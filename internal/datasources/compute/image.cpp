@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/images.gen.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
@@ -53,12 +54,12 @@ class imgDataSource final : public datasource::DataSource {
     imgModel model;
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = chooseProject(model.ProjectId, client->DefaultProject);
+    const std::string project = chooseProject(model.ProjectId, client->DefaultProject());
     if (project.empty()) {
       resp.diagnostics.AddError("Read image", std::string(kProjectRequired));
       return;
     }
-    auto answer = client->API.GetImageWithResponse(ctx, project, model.Id.ValueString());
+    auto answer = client->GetImageWithResponse(ctx, project, model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read image", answer.error().Text());
       return;
@@ -74,7 +75,7 @@ class imgDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const velmoraclient::Client> client;
+  std::shared_ptr<const dataSourceClientAPI> client;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "api/gen/client.h"
+#include "api/gen/compute.gen.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "framework/types/collection.h"

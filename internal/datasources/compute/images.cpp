@@ -164,7 +164,7 @@ class imgsDataSource final : public datasource::DataSource {
     imgsModel model;
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = chooseProject(model.ProjectId, client->DefaultProject);
+    const std::string project = chooseProject(model.ProjectId, client->DefaultProject());
     if (project.empty()) {
       resp.diagnostics.AddError("List images", std::string(kProjectRequired));
       return;
@@ -180,7 +180,7 @@ class imgsDataSource final : public datasource::DataSource {
                  -> base::Result<velmoraclient::Page<gen::Image>> {
           gen::ListImagesParams page_query = query;
           page_query.PageToken = token;
-          auto answer = client->API.ListImagesWithResponse(c, project, &page_query);
+          auto answer = client->ListImagesWithResponse(c, project, &page_query);
           if (!answer) return std::unexpected(answer.error());
           if (!answer->JSON200) return std::unexpected(velmoraclient::HTTPErrorFromBody(answer->StatusCode(), answer->Body));
           return velmoraclient::Page<gen::Image>{.Items = std::move(answer->JSON200->Items),
@@ -220,7 +220,7 @@ class imgsDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const velmoraclient::Client> client;
+  std::shared_ptr<const dataSourceClientAPI> client;
 };
 
 }  // namespace

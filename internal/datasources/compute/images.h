@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "api/gen/client.h"
+#include "api/gen/images.gen.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/hosts.gen.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
@@ -112,7 +113,7 @@ class itDataSource final : public datasource::DataSource {
     itModel config;
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->API.GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
+    auto answer = client->GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read instance type", answer.error().Text());
       return;
@@ -150,7 +151,7 @@ class itDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const velmoraclient::Client> client;
+  std::shared_ptr<const dataSourceClientAPI> client;
 };
 
 }  // namespace

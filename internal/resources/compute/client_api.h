@@ -1,45 +1,108 @@
-// The compute resources' view of the provider's configured client: the typed
-// REST client, the default project and the error text of an unexpected
-// response, and nothing else. Every compute resource holds a clientAPI,
-// filled by Configure.
+// The compute resources' view of the provider's configured client: the
+// operations they call, the default project and the error text of an
+// unexpected response, and nothing else. Every compute resource holds a
+// clientAPI, filled by Configure.
+//
+// Only the operations' names are seen here (api/gen/declarations.gen.h);
+// a unit that calls one includes the area header that defines its records
+// (api/gen/compute.gen.h, storage.gen.h, network.gen.h). The adapter over
+// the generated ClientWithResponses is the one unit that sees the whole
+// client, so that no other unit pays for parsing it.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_CLIENT_API_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_CLIENT_API_H_
 
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "api/gen/client.h"
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
 #include "base/error.h"
 #include "framework/resource/resource.h"
-#include "internal/velmoraclient/client.h"
+#include "internal/resources/common/client_base.h"
 
 namespace compute {
 
-class clientAPI {
+class clientAPI : public common::clientBase {
  public:
-  virtual ~clientAPI() = default;
-  // The typed REST client.
-  virtual const gen::ClientWithResponses& API() const = 0;
-  // The provider's default project; empty when none is configured.
-  virtual std::string DefaultProject() const = 0;
-  // The error of an unexpected answer: `status` (0 without an HTTP
-  // response) and the raw body, as velmoraclient::HTTPErrorFromBody makes it.
-  virtual base::Error HTTPError(int status, std::string_view body) const = 0;
+  using Editors = gen::RequestEditorFns;
+
+  // Instances.
+  virtual base::Result<gen::CreateInstanceResponse> CreateInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateInstanceRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetInstanceResponse> GetInstanceWithResponse(const base::Context& ctx,
+                                                                         std::string_view project_id,
+                                                                         std::string_view instance_id,
+                                                                         const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateInstanceResponse> UpdateInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view instance_id,
+      const gen::UpdateInstanceRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::TerminateInstanceResponse> TerminateInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view instance_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ModifyInstanceMetadataOptionsResponse> ModifyInstanceMetadataOptionsWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view instance_id,
+      const gen::ModifyInstanceMetadataOptionsJSONBody& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::EnableInstanceAgentResponse> EnableInstanceAgentWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view instance_id,
+      const gen::EnableInstanceAgentRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DisableInstanceAgentResponse> DisableInstanceAgentWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view instance_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ReplaceInstanceProfileResponse> ReplaceInstanceProfileWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view instance_id,
+      const gen::ReplaceInstanceProfileJSONBody& body, const Editors& editors = {}) const = 0;
+
+  // Instance types.
+  virtual base::Result<gen::CreateInstanceTypeResponse> CreateInstanceTypeWithResponse(
+      const base::Context& ctx, const gen::CreateInstanceTypeRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetInstanceTypeResponse> GetInstanceTypeWithResponse(
+      const base::Context& ctx, std::string_view instance_type_name, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RemoveInstanceTypeResponse> RemoveInstanceTypeWithResponse(
+      const base::Context& ctx, std::string_view instance_type_name, const Editors& editors = {}) const = 0;
+
+  // Key pairs and the project's SSH CA.
+  virtual base::Result<gen::ImportKeyPairResponse> ImportKeyPairWithResponse(const base::Context& ctx,
+                                                                             std::string_view project_id,
+                                                                             const gen::ImportKeyPairRequest& body,
+                                                                             const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetKeyPairResponse> GetKeyPairWithResponse(const base::Context& ctx,
+                                                                       std::string_view project_id,
+                                                                       std::string_view key_id,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteKeyPairResponse> DeleteKeyPairWithResponse(const base::Context& ctx,
+                                                                             std::string_view project_id,
+                                                                             std::string_view key_id,
+                                                                             const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetSSHCAConfigResponse> GetSSHCAConfigWithResponse(const base::Context& ctx,
+                                                                               std::string_view project_id,
+                                                                               const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::PutSSHCAConfigResponse> PutSSHCAConfigWithResponse(const base::Context& ctx,
+                                                                               std::string_view project_id,
+                                                                               const gen::SSHCAConfigRequest& body,
+                                                                               const Editors& editors = {}) const = 0;
+
+  // The instance's root volume and primary network interface.
+  virtual base::Result<gen::GetVolumeResponse> GetVolumeWithResponse(const base::Context& ctx,
+                                                                     std::string_view project_id,
+                                                                     std::string_view volume_id,
+                                                                     const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ResizeVolumeResponse> ResizeVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           std::string_view volume_id,
+                                                                           const gen::ResizeVolumeRequest& body,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetNetworkInterfaceResponse> GetNetworkInterfaceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateNetworkInterfaceResponse> UpdateNetworkInterfaceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id,
+      const gen::UpdateNetworkInterfaceRequest& body, const Editors& editors = {}) const = 0;
 };
 
-// clientAPI over the provider's Client, which is shared by every resource and
-// data source and never changes after the provider's Configure.
-class clientAdapter final : public clientAPI {
- public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner(std::move(inner)) {}
-
-  const gen::ClientWithResponses& API() const override { return inner->API; }
-  std::string DefaultProject() const override { return inner->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override;
-
-  std::shared_ptr<const velmoraclient::Client> inner;
-};
+// The clientAPI over the provider's Client (client_api.cpp).
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner);
 
 // Configure of every compute resource: without provider data nothing
 // happens; with the provider's Client, `client` becomes an adapter over it;

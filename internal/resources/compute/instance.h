@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/gen/client.h"
+#include "api/gen/compute.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_instance.h"
 #include "framework/diag/diagnostics.h"

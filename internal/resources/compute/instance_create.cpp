@@ -127,7 +127,7 @@ std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::
                                                                     tf::diag::Diagnostics& diags) const {
   gen::ModifyInstanceMetadataOptionsJSONRequestBody body;
   body.MetadataOptions = metadataOptionsRequest(planned);
-  auto got = client->API().ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
+  auto got = client->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
   if (!got) {
     diags.AddError("Modify metadata options", got.error().Text());
     return std::nullopt;
@@ -152,7 +152,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   if (resp.diagnostics.HasError()) return;
 
   const std::string project = plan.ProjectId.ValueString();
-  auto created = client->API().CreateInstanceWithResponse(ctx, project, body, {editor});
+  auto created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
   if (!created) {
     resp.diagnostics.AddError("Create instance", created.error().Text());
     return;

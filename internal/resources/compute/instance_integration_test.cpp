@@ -53,7 +53,7 @@ class InstanceAgainstFake : public ::testing::Test {
     ASSERT_TRUE(built);
     auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
     inner->DefaultProject = "p-one";
-    client_ = std::make_shared<clientAdapter>(inner);
+    client_ = NewClientAdapter(inner);
     resource_ = std::make_unique<instanceResource>(client_, clock_);
   }
 

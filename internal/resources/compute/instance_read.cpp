@@ -2,6 +2,7 @@
 // network interface and the root volume that follows every sync.
 #include <fmt/format.h>
 
+#include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
@@ -17,7 +18,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
   const std::string project = model.ProjectId.ValueString();
   if (instance.PrimaryNicId && !instance.PrimaryNicId->empty()) {
     const std::string& nic = *instance.PrimaryNicId;
-    auto got = client->API().GetNetworkInterfaceWithResponse(ctx, project, nic);
+    auto got = client->GetNetworkInterfaceWithResponse(ctx, project, nic);
     if (!got) {
       diags.AddError("Read security groups", got.error().Text());
     } else if (got->JSON200) {
@@ -36,7 +37,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
   }
   if (!instance.RootVolumeId.empty()) {
     const std::string& volume = instance.RootVolumeId;
-    auto got = client->API().GetVolumeWithResponse(ctx, project, volume);
+    auto got = client->GetVolumeWithResponse(ctx, project, volume);
     if (!got) {
       diags.AddError("Read root volume", got.error().Text());
     } else if (got->JSON200) {
@@ -55,7 +56,7 @@ void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRe
   InstanceModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError()) return;
-  auto got = client->API().GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  auto got = client->GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
   if (!got) {
     resp.diagnostics.AddError("Read instance", got.error().Text());
     return;
@@ -82,7 +83,7 @@ void instanceResource::Delete(const base::Context& ctx, const tf::resource::Dele
   if (resp.diagnostics.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto got = client->API().TerminateInstanceWithResponse(ctx, project, id);
+  auto got = client->TerminateInstanceWithResponse(ctx, project, id);
   if (!got) {
     resp.diagnostics.AddError("Terminate instance", got.error().Text());
     return;

@@ -380,7 +380,7 @@ TEST(InstanceImport, Forms) {
     ASSERT_TRUE(built);
     auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
     inner->DefaultProject = c.default_project;
-    instanceResource r(std::make_shared<clientAdapter>(inner), velmoraclient::SystemWaitClock());
+    instanceResource r(NewClientAdapter(inner), velmoraclient::SystemWaitClock());
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
     r.ImportState(base::Context::Background(), {c.id}, resp);
     if (c.project == nullptr) {

@@ -123,7 +123,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->API().CreateInstanceTypeWithResponse(ctx, body, {editor});
+    auto answer = client->CreateInstanceTypeWithResponse(ctx, body, {editor});
     if (!answer) {
       resp.diagnostics.AddError("Create instance type", answer.error().Text());
       return;
@@ -143,7 +143,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     InstanceTypeModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->API().GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read instance type", answer.error().Text());
       return;
@@ -165,7 +165,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     InstanceTypeModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->API().GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Update instance type", answer.error().Text());
       return;
@@ -184,7 +184,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     InstanceTypeModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->API().RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Remove instance type", answer.error().Text());
       return;

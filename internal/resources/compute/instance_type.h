@@ -4,7 +4,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_TYPE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_TYPE_H_
 
-#include "api/gen/client.h"
+#include "api/gen/hosts.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "framework/diag/diagnostics.h"

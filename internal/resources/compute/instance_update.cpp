@@ -3,6 +3,7 @@
 // is undone, so the next plan shows what is left.
 #include <fmt/format.h>
 
+#include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
@@ -51,7 +52,7 @@ std::string instanceUpdateFingerprint(const InstanceModel& p) {
 void instanceResource::toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id,
                                    bool enable, tf::diag::Diagnostics& diags) const {
   if (enable) {
-    auto got = client->API().EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
+    auto got = client->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
     if (!got) {
       diags.AddError("Enable instance agent", got.error().Text());
     } else if (!got->JSON200) {
@@ -65,7 +66,7 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
     }
     return;
   }
-  auto got = client->API().DisableInstanceAgentWithResponse(ctx, project, id);
+  auto got = client->DisableInstanceAgentWithResponse(ctx, project, id);
   if (!got) {
     diags.AddError("Disable instance agent", got.error().Text());
   } else if (!got->JSON200) {
@@ -87,7 +88,7 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   const std::string id = plan.Id.ValueString();
   std::string nic = StringOrEmpty(prior.PrimaryNicId);
   if (nic.empty()) {
-    auto got = client->API().GetInstanceWithResponse(ctx, project, id);
+    auto got = client->GetInstanceWithResponse(ctx, project, id);
     if (!got) {
       diags.AddError("Update security groups", got.error().Text());
       return;
@@ -107,7 +108,7 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   }
   gen::UpdateNetworkInterfaceRequest body;
   body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
-  auto got = client->API().UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
+  auto got = client->UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
   if (!got) {
     diags.AddError("Update security groups", got.error().Text());
   } else if (!got->JSON200) {
@@ -143,7 +144,7 @@ void instanceResource::growRootVolume(const base::Context& ctx, const InstanceMo
                                         volume_id, volume->SizeBytes, target));
     return;
   }
-  auto resized = client->API().ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
+  auto resized = client->ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
   if (!resized) {
     diags.AddError("Resize root volume", resized.error().Text());
     return;
@@ -186,7 +187,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
     gen::ReplaceInstanceProfileJSONRequestBody profile;
     profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
-    auto got = client->API().ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
+    auto got = client->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
     if (!got) {
       diags.AddError("Replace instance profile", got.error().Text());
       return;
@@ -209,7 +210,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   }
 
   auto editor = velmoraclient::IdempotencyEditorFor(instanceUpdateScope(plan), instanceUpdateFingerprint(plan));
-  auto patched = client->API().UpdateInstanceWithResponse(ctx, project, id, body, {editor});
+  auto patched = client->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
   if (!patched) {
     diags.AddError("Update instance", patched.error().Text());
     return;

@@ -20,7 +20,7 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clie
   std::string last_state;
   std::string last_reason;
   while (clock.Now() < deadline) {
-    auto got = client.API().GetInstanceWithResponse(ctx, project, id);
+    auto got = client.GetInstanceWithResponse(ctx, project, id);
     if (!got) return std::unexpected(got.error());
     if (got->JSON200) {
       const gen::Instance& instance = *got->JSON200;
@@ -53,7 +53,7 @@ void waitTerminated(const base::Context& ctx, const clientAPI& client, const vel
       diags.AddError("Terminate instance", slept.error().Text());
       return;
     }
-    auto got = client.API().GetInstanceWithResponse(ctx, project, id);
+    auto got = client.GetInstanceWithResponse(ctx, project, id);
     if (!got) {
       diags.AddError("Terminate instance (poll)", got.error().Text());
       return;
@@ -64,7 +64,7 @@ void waitTerminated(const base::Context& ctx, const clientAPI& client, const vel
 
 base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
                                     std::string_view volume_id) {
-  auto got = client.API().GetVolumeWithResponse(ctx, project, volume_id);
+  auto got = client.GetVolumeWithResponse(ctx, project, volume_id);
   if (!got) return std::unexpected(got.error());
   if (got->JSON200) return *got->JSON200;
   return std::unexpected(

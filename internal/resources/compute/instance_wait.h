@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "api/gen/client.h"
+#include "api/gen/compute.gen.h"
+#include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "base/error.h"
 #include "framework/diag/diagnostics.h"

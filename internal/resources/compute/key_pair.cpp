@@ -94,7 +94,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     gen::ImportKeyPairRequest body = buildKeyPairImportBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->API().ImportKeyPairWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
+    auto answer = client->ImportKeyPairWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
     if (!answer) {
       resp.diagnostics.AddError("Import key pair", answer.error().Text());
       return;
@@ -113,7 +113,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     KeyPairModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->API().GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    auto answer = client->GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read key pair", answer.error().Text());
       return;
@@ -140,7 +140,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->API().DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+        client->DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Delete key pair", answer.error().Text());
       return;

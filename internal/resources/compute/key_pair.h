@@ -4,7 +4,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_
 
-#include "api/gen/client.h"
+#include "api/gen/compute.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_key_pair.h"
 #include "framework/diag/diagnostics.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "api/gen/client.h"
+#include "api/gen/declarations.gen.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"

@@ -81,7 +81,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
     SshCaModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->API().GetSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString());
+    auto answer = client->GetSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read SSH CA", answer.error().Text());
       return;
@@ -130,7 +130,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
     if (!velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    auto answer = client->API().PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(), buildSSHCARequest(model));
+    auto answer = client->PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(), buildSSHCARequest(model));
     if (!answer) {
       diags.AddError("Set SSH CA config", answer.error().Text());
       return;

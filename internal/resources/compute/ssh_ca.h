@@ -4,7 +4,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_SSH_CA_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_SSH_CA_H_
 
-#include "api/gen/client.h"
+#include "api/gen/compute.gen.h"
 #include "codegen/generated/resource_ssh_ca.h"
 
 namespace compute {

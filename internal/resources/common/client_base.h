@@ -1,0 +1,50 @@
+// What every area's client view offers beside its operations, and the
+// Configure step that fills a view from the provider's data.
+//
+// An area declares its view (`<area>::clientAPI`, derived from clientBase)
+// with just the operations it calls, over the generated client's
+// declarations; one unit of the area adapts the provider's Client to it.
+// Nothing here includes the generated client.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_CLIENT_BASE_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_CLIENT_BASE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace common {
+
+class clientBase {
+ public:
+  virtual ~clientBase() = default;
+  // The provider's default project; empty when none is configured.
+  virtual std::string DefaultProject() const = 0;
+  // The error of an unexpected answer: `status` (0 without an HTTP
+  // response) and the raw body, as velmoraclient::HTTPErrorFromBody makes it.
+  virtual base::Error HTTPError(int status, std::string_view body) const = 0;
+};
+
+// Makes an area's view over the provider's Client.
+template <class View>
+using AdapterFn = std::shared_ptr<const View> (*)(std::shared_ptr<const velmoraclient::Client>);
+
+// Configure of a resource or data source (`Request` carries provider_data,
+// `Response` diagnostics): without provider data nothing happens; with the
+// provider's Client, `client` becomes `adapt` over it; other data adds
+// "Internal" / "unexpected provider data type <T>" and leaves `client` as
+// it was.
+template <class View, class Request, class Response>
+void ConfigureClient(const Request& req, Response& resp, std::shared_ptr<const View>& client,
+                     AdapterFn<View> adapt) {
+  if (auto inner = velmoraclient::ClientFromProviderData(req.provider_data, resp.diagnostics)) {
+    client = adapt(std::move(inner));
+  }
+}
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_CLIENT_BASE_H_
