@@ -90,11 +90,6 @@ class instanceResource final : public tf::resource::Resource,
 // The generated schema with the resource's patches and markdown description.
 tf::schema::Schema instanceSchema(const base::Context& ctx);
 
-// Puts use-state-for-unknown in front of the modifiers of every top-level
-// computed string, int64 or list attribute that carries the standard
-// requires-replace modifier; a second one in front changes nothing.
-void keepStateForReplaceOnlyComputed(const base::Context& ctx, tf::schema::Attributes& attributes);
-
 // Replacement when the configured pool (under the spelling the modifier sits
 // on) differs from the effective prior pool of either spelling.
 tf::planmodifier::ModifierPtr floatingIPPoolReplace();
@@ -128,10 +123,6 @@ MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOpt
                                             const MetadataOptionsValue& planned, tf::diag::Diagnostics& diags);
 // The request record of the known members of `planned`.
 gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned);
-
-// True when `list` is known, converts to strings and holds the same strings
-// as `strings` the same number of times, in any order.
-bool sameMembers(const base::Context& ctx, const tf::types::ListValue& list, const std::vector<std::string>& strings);
 
 // Every unknown value of `model` made null (of its own type).
 void nullUnknowns(InstanceModel& model);

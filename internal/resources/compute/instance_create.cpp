@@ -10,7 +10,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
-#include "internal/resources/compute/model_values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -45,20 +45,20 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.Name = StringOrEmpty(p.Name);
   body.ImageId = StringOrEmpty(p.ImageId);
   if (const std::string type = StringOrEmpty(p.InstanceType); !type.empty()) body.InstanceType = type;
-  body.Vcpus = optionalIntFromInt64(p.Vcpus);
-  body.MemoryBytes = optionalIntFromInt64(p.MemoryBytes);
-  body.RootVolumeId = OptionalString(p.RootVolumeId);
-  body.DisplayName = OptionalString(p.DisplayName);
-  body.Description = OptionalString(p.Description);
-  body.AvailabilityZone = OptionalString(p.AvailabilityZone);
-  body.KeyPairName = OptionalString(p.KeyPairName);
-  body.IamInstanceProfileId = OptionalString(p.IamInstanceProfileId);
-  body.PlacementGroupName = OptionalString(p.PlacementGroupName);
-  body.UserData = OptionalString(p.UserData);
+  body.Vcpus = common::optionalIntFromInt64(p.Vcpus);
+  body.MemoryBytes = common::optionalIntFromInt64(p.MemoryBytes);
+  body.RootVolumeId = common::OptionalString(p.RootVolumeId);
+  body.DisplayName = common::OptionalString(p.DisplayName);
+  body.Description = common::OptionalString(p.Description);
+  body.AvailabilityZone = common::OptionalString(p.AvailabilityZone);
+  body.KeyPairName = common::OptionalString(p.KeyPairName);
+  body.IamInstanceProfileId = common::OptionalString(p.IamInstanceProfileId);
+  body.PlacementGroupName = common::OptionalString(p.PlacementGroupName);
+  body.UserData = common::OptionalString(p.UserData);
   body.Autostart = Flag(p.Autostart);
   body.StopProtection = Flag(p.StopProtection);
   body.TerminationProtection = Flag(p.TerminationProtection);
-  body.Tags = TagsFromModel(p.Tags, diags);
+  body.Tags = common::TagsFromModel(p.Tags, diags);
   if (diags.HasError()) return body;
   for (auto [list, out] : {std::pair{&p.SubnetIds, &body.SubnetIds}, std::pair{&p.SecurityGroupIds, &body.SecurityGroupIds}}) {
     if (!Known(*list)) continue;
@@ -72,12 +72,12 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
                                   diags);
   if (Known(pool)) body.FloatingIPPool = pool.ValueString();
   if (diags.HasError()) return body;
-  body.RootStorageClass = OptionalString(p.RootStorageClass);
-  body.RootPoolId = OptionalString(p.RootPoolId);
-  body.RootVolumeSizeBytes = optionalIntFromInt64(p.RootVolumeSizeBytes);
-  body.RootVolumeName = OptionalString(p.RootVolumeName);
+  body.RootStorageClass = common::OptionalString(p.RootStorageClass);
+  body.RootPoolId = common::OptionalString(p.RootPoolId);
+  body.RootVolumeSizeBytes = common::optionalIntFromInt64(p.RootVolumeSizeBytes);
+  body.RootVolumeName = common::OptionalString(p.RootVolumeName);
   body.AgentEnabled = Flag(p.AgentEnabled);
-  if (auto desired = OptionalString(p.DesiredState)) body.DesiredState = *desired;
+  if (auto desired = common::OptionalString(p.DesiredState)) body.DesiredState = *desired;
   return body;
 }
 
@@ -108,7 +108,7 @@ std::string instanceCreateFingerprint(const InstanceModel& p) {
       BoolToStr(p.Autostart),
       BoolToStr(p.StopProtection),
       BoolToStr(p.TerminationProtection),
-      TagsFingerprint(p.Tags),
+      common::TagsFingerprint(p.Tags),
       ListText(p.SecurityGroupIds),
       BoolToStr(p.NoNetwork),
       StringOrEmpty(p.FloatingIpPool),

@@ -6,7 +6,7 @@
 #include "framework/tfsdk/data.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
-#include "internal/resources/compute/replacement.h"
+#include "internal/resources/common/replacement.h"
 
 namespace compute {
 namespace {
@@ -17,8 +17,6 @@ using tf::tftypes::AttributePath;
 using tf::types::Int64Value;
 using tf::types::StringValue;
 
-constexpr const char* kReplaceDescription =
-    "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
 constexpr const char* kPoolDescription =
     "If the effective floating-IP pool changes, Terraform will destroy and recreate the resource.";
 constexpr const char* kNoNetworkDescription =
@@ -58,11 +56,6 @@ constexpr const char* kMarkdownDescription =
     "dormant (`agent_activation` \"automatic\") both take effect within a minute and disabling keeps the package; "
     "if that package was removed in the guest, `velmoractl instances enable-agent <id> --force` prints an install "
     "command and turns `agent_activation` into \"install-command\" (a refresh shows it).";
-
-bool IsKeep(const planmodifier::ModifierPtr& m) {
-  static const std::string keep = planmodifier::UseStateForUnknown()->Description();
-  return m != nullptr && m->Description() == keep;
-}
 
 class FloatingIPPoolReplace final : public planmodifier::Modifier {
  public:
@@ -117,7 +110,7 @@ void ReplaceOnFloatingIPPoolChange(schema::Attributes& attributes) {
     std::vector<planmodifier::ModifierPtr> modifiers;
     if (a->IsComputed()) modifiers.push_back(planmodifier::UseStateForUnknown());
     for (const auto& m : a->options.plan_modifiers) {
-      if (a->IsComputed() && IsKeep(m)) continue;  // already in front
+      if (a->IsComputed() && common::IsUseStateForUnknown(m)) continue;  // already in front
       modifiers.push_back(m);
     }
     modifiers.push_back(floatingIPPoolReplace());
@@ -167,21 +160,6 @@ bool noNetworkReplace(const planmodifier::Request& req) {
 
 planmodifier::ModifierPtr rootVolumeNeverShrinks() { return std::make_shared<RootVolumeNeverShrinks>(); }
 
-void keepStateForReplaceOnlyComputed(const base::Context&, schema::Attributes& attributes) {
-  for (auto& [name, a] : attributes) {
-    if (a.kind != schema::AttributeKind::kString && a.kind != schema::AttributeKind::kInt64 &&
-        a.kind != schema::AttributeKind::kList) {
-      continue;
-    }
-    if (!a.IsComputed()) continue;
-    auto& modifiers = a.options.plan_modifiers;
-    bool replaces = false;
-    for (const auto& m : modifiers) replaces = replaces || (m != nullptr && m->Description() == kReplaceDescription);
-    if (!replaces || (!modifiers.empty() && IsKeep(modifiers.front()))) continue;
-    modifiers.insert(modifiers.begin(), planmodifier::UseStateForUnknown());
-  }
-}
-
 schema::Schema instanceSchema(const base::Context& ctx) {
   schema::Schema s = resource_instance::InstanceResourceSchema(ctx);
   ReplaceOnFloatingIPPoolChange(s.attributes);
@@ -190,8 +168,8 @@ schema::Schema instanceSchema(const base::Context& ctx) {
   // action promises nothing about a running instance) and the root volume's
   // pool and name. A configured change replaces the instance rather than
   // being planned as an update that sends nothing.
-  ReplaceOnChange(s, {"vcpus", "memory_bytes", "root_pool_id", "root_volume_name"});
-  keepStateForReplaceOnlyComputed(ctx, s.attributes);
+  common::ReplaceOnChange(s, {"vcpus", "memory_bytes", "root_pool_id", "root_volume_name"});
+  common::keepStateForReplaceOnlyComputed(ctx, s.attributes);
   InPlaceNetworkAndDisk(s.attributes);
   Describe(s.attributes, "metadata_options", kMetadataOptionsDescription);
   Describe(s.attributes, "autostart", kAutostartDescription);

@@ -6,6 +6,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -24,7 +25,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
     } else if (got->JSON200) {
       const std::vector<std::string> groups(got->JSON200->SecurityGroupIds.begin(),
                                             got->JSON200->SecurityGroupIds.end());
-      if (!sameMembers(ctx, model.SecurityGroupIds, groups)) {
+      if (!common::sameMembers(ctx, model.SecurityGroupIds, groups)) {
         std::vector<types::AnyValue> elements;
         for (const auto& g : groups) elements.emplace_back(types::StringValue::Known(g));
         model.SecurityGroupIds = types::ListValue::New(types::StringType(), std::move(elements), diags);

@@ -5,7 +5,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
-#include "internal/resources/compute/model_values.h"
+#include "internal/resources/common/model_values.h"
 
 namespace compute {
 namespace {
@@ -48,7 +48,7 @@ ListValue KeepList(const ListValue& v) {
 MapValue TagsFrom(const std::optional<gen::Tags>& tags, const MapValue& model, tf::diag::Diagnostics& diags) {
   // An empty map the platform leaves out is the empty map planned.
   if ((!tags || tags->empty()) && Known(model) && model.Elements().empty()) return model;
-  return TagsToModel(tags, diags);
+  return common::TagsToModel(tags, diags);
 }
 
 // The platform's default of each metadata option; a member it leaves out
@@ -83,16 +83,6 @@ MetadataOptionsValue MakeOptions(StringValue endpoint, Int64Value hops, StringVa
                                                     diags);
 }
 
-template <typename V>
-void NullIfUnknown(V& v) {
-  if (!v.IsUnknown()) return;
-  if constexpr (std::is_same_v<V, ListValue> || std::is_same_v<V, MapValue>) {
-    v = V::Null(v.ElementType().empty() ? types::AnyType(types::StringType()) : v.ElementType());
-  } else {
-    v = V();
-  }
-}
-
 void NullUnknownMembers(MetadataOptionsValue& v) {
   if (v.IsUnknown()) {
     v = MetadataOptionsValue();
@@ -103,10 +93,10 @@ void NullUnknownMembers(MetadataOptionsValue& v) {
   auto hops = v.HttpPutResponseHopLimit;
   auto tokens = v.HttpTokens;
   auto tags = v.InstanceMetadataTags;
-  NullIfUnknown(endpoint);
-  NullIfUnknown(hops);
-  NullIfUnknown(tokens);
-  NullIfUnknown(tags);
+  common::NullIfUnknown(endpoint);
+  common::NullIfUnknown(hops);
+  common::NullIfUnknown(tokens);
+  common::NullIfUnknown(tags);
   tf::diag::Diagnostics ignored;
   v = MakeOptions(endpoint, hops, tokens, tags, ignored);
 }
@@ -155,10 +145,10 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
 
   m.DisplayName = FromOptionalKeepingEmpty(in.DisplayName, m.DisplayName);
   m.Description = FromOptionalKeepingEmpty(in.Description, m.Description);
-  m.InstanceType = NullableString(in.InstanceType);
-  m.KeyPairName = NullableString(in.KeyPairName);
-  m.PlacementGroupId = NullableString(in.PlacementGroupId);
-  m.PlacementGroupName = NullableString(in.PlacementGroupName);
+  m.InstanceType = common::NullableString(in.InstanceType);
+  m.KeyPairName = common::NullableString(in.KeyPairName);
+  m.PlacementGroupId = common::NullableString(in.PlacementGroupId);
+  m.PlacementGroupName = common::NullableString(in.PlacementGroupName);
   m.Health = FromEnum(in.Health);
   m.Tags = TagsFrom(in.Tags, m.Tags, diags);
 
@@ -208,21 +198,6 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   return diags;
 }
 
-bool sameMembers(const base::Context&, const ListValue& list, const std::vector<std::string>& strings) {
-  if (list.IsNull() || list.IsUnknown()) return false;
-  std::vector<std::string> elements;
-  if (list.ElementsAs(elements).HasError()) return false;
-  if (elements.size() != strings.size()) return false;
-  std::map<std::string, int> counts;
-  for (const auto& s : strings) ++counts[s];
-  for (const auto& e : elements) {
-    auto it = counts.find(e);
-    if (it == counts.end() || it->second == 0) return false;
-    --it->second;
-  }
-  return true;
-}
-
 void nullUnknowns(InstanceModel& model) {
   std::apply(
       [&](const auto&... field) {
@@ -233,7 +208,7 @@ void nullUnknowns(InstanceModel& model) {
               if constexpr (std::is_same_v<V, MetadataOptionsValue>) {
                 NullUnknownMembers(v);
               } else {
-                NullIfUnknown(v);
+                common::NullIfUnknown(v);
               }
             }(),
             ...);

@@ -11,6 +11,8 @@
 #include "framework/tfsdk/data.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/client.h"
 
@@ -155,7 +157,7 @@ TEST(InstancePlan, KeepGoesInFrontOfReplaceOnComputedAttributes) {
 
   // Once more changes nothing.
   auto attrs = Schema().attributes;
-  keepStateForReplaceOnlyComputed(base::Context::Background(), attrs);
+  common::keepStateForReplaceOnlyComputed(base::Context::Background(), attrs);
   EXPECT_EQ(attrs.at("region").options.plan_modifiers.size(), Schema().attributes.at("region").options.plan_modifiers.size());
 }
 
@@ -352,7 +354,7 @@ TEST(InstanceSync, SameMembers) {
       {types::ListValue::Unknown(types::StringType()), {}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(sameMembers(base::Context::Background(), c.list, c.strings), c.same) << c.list.String();
+    EXPECT_EQ(common::sameMembers(base::Context::Background(), c.list, c.strings), c.same) << c.list.String();
   }
 }
 

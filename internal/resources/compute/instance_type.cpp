@@ -6,8 +6,8 @@
 
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/compute/model_values.h"
-#include "internal/resources/compute/replacement.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -38,15 +38,15 @@ gen::CreateInstanceTypeRequest buildInstanceTypeCreateBody(const base::Context&,
   body.MemoryBytes = model.MemoryBytes.ValueInt64();
   body.Architecture = model.Architecture.ValueString();
   body.HypervisorDriver = model.HypervisorDriver.ValueString();
-  body.DisplayName = OptionalString(model.DisplayName);
-  body.Description = OptionalString(model.Description);
-  body.NetworkPerformance = OptionalString(model.NetworkPerformance);
-  body.DefaultRootVolumeBytes = optionalIntFromInt64(model.DefaultRootVolumeBytes);
-  body.Tags = TagsFromModel(model.Tags, diags);
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
+  body.NetworkPerformance = common::OptionalString(model.NetworkPerformance);
+  body.DefaultRootVolumeBytes = common::optionalIntFromInt64(model.DefaultRootVolumeBytes);
+  body.Tags = common::TagsFromModel(model.Tags, diags);
   if (diags.HasError()) return body;
-  body.NetworkThroughputMbps = optionalIntFromInt64(model.NetworkThroughputMbps);
-  body.DiskIops = optionalIntFromInt64(model.DiskIops);
-  body.DiskThroughputMbps = optionalIntFromInt64(model.DiskThroughputMbps);
+  body.NetworkThroughputMbps = common::optionalIntFromInt64(model.NetworkThroughputMbps);
+  body.DiskIops = common::optionalIntFromInt64(model.DiskIops);
+  body.DiskThroughputMbps = common::optionalIntFromInt64(model.DiskThroughputMbps);
   return body;
 }
 
@@ -54,18 +54,18 @@ void syncInstanceTypeState(const base::Context&, InstanceTypeModel& model, const
                            tf::diag::Diagnostics& diags) {
   model.Id = types::StringValue::Known(it.Id);
   model.Name = types::StringValue::Known(it.Name);
-  model.DisplayName = NullableString(it.DisplayName);
-  model.Description = NullableString(it.Description);
+  model.DisplayName = common::NullableString(it.DisplayName);
+  model.Description = common::NullableString(it.Description);
   model.Vcpus = types::Int64Value::Known(it.Vcpus);
   model.MemoryBytes = types::Int64Value::Known(it.MemoryBytes);
-  model.NetworkPerformance = NullableString(it.NetworkPerformance);
-  model.DefaultRootVolumeBytes = NullableInt64(it.DefaultRootVolumeBytes);
-  model.NetworkThroughputMbps = NullableInt64(it.NetworkThroughputMbps);
-  model.DiskIops = NullableInt64(it.DiskIops);
-  model.DiskThroughputMbps = NullableInt64(it.DiskThroughputMbps);
+  model.NetworkPerformance = common::NullableString(it.NetworkPerformance);
+  model.DefaultRootVolumeBytes = common::NullableInt64(it.DefaultRootVolumeBytes);
+  model.NetworkThroughputMbps = common::NullableInt64(it.NetworkThroughputMbps);
+  model.DiskIops = common::NullableInt64(it.DiskIops);
+  model.DiskThroughputMbps = common::NullableInt64(it.DiskThroughputMbps);
   model.Architecture = types::StringValue::Known(it.Architecture.Value());
   model.HypervisorDriver = types::StringValue::Known(it.HypervisorDriver);
-  model.Tags = TagsToModel(it.Tags, diags);
+  model.Tags = common::TagsToModel(it.Tags, diags);
 }
 
 IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
@@ -87,7 +87,7 @@ IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
           StringOrEmpty(m.DisplayName),
           StringOrEmpty(m.NetworkPerformance),
           Int64OrZero(m.NetworkThroughputMbps),
-          TagsFingerprint(m.Tags),
+          common::TagsFingerprint(m.Tags),
       }),
   };
 }
@@ -106,7 +106,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     resp.schema.markdown_description = std::string(kMarkdownDescription);
     // The API has no call that changes an entry: a configured change of any
     // of these can only be applied by a new entry.
-    ReplaceOnChange(resp.schema, {"default_root_volume_bytes", "description", "disk_iops", "disk_throughput_mbps",
+    common::ReplaceOnChange(resp.schema, {"default_root_volume_bytes", "description", "disk_iops", "disk_throughput_mbps",
                                   "display_name", "network_performance", "network_throughput_mbps", "tags"});
   }
 

@@ -8,7 +8,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
-#include "internal/resources/compute/model_values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -44,7 +44,7 @@ std::string instanceUpdateFingerprint(const InstanceModel& p) {
       BoolToStr(p.StopProtection),
       BoolToStr(p.TerminationProtection),
       StringOrEmpty(p.DesiredState),
-      TagsFingerprint(p.Tags),
+      common::TagsFingerprint(p.Tags),
       BoolToStr(p.Autostart),
   });
 }
@@ -173,7 +173,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   if (Known(plan.StopProtection)) body.StopProtection = plan.StopProtection.ValueBool();
   if (Known(plan.TerminationProtection)) body.TerminationProtection = plan.TerminationProtection.ValueBool();
   if (Known(plan.Autostart)) body.Autostart = plan.Autostart.ValueBool();
-  body.Tags = TagsFromModel(plan.Tags, diags);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
   if (diags.HasError()) return;
   if (Known(plan.DesiredState)) body.DesiredState = plan.DesiredState.ValueString();
 

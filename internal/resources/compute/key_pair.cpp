@@ -8,8 +8,8 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/compute/model_values.h"
-#include "internal/resources/compute/replacement.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -31,8 +31,8 @@ gen::ImportKeyPairRequest buildKeyPairImportBody(const KeyPairModel& model, tf::
   gen::ImportKeyPairRequest body;
   body.Name = model.Name.ValueString();
   body.PublicKey = model.PublicKey.ValueString();
-  body.DisplayName = OptionalString(model.DisplayName);
-  body.Tags = TagsFromModel(model.Tags, diags);
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Tags = common::TagsFromModel(model.Tags, diags);
   return body;
 }
 
@@ -40,7 +40,7 @@ void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyP
   model.Id = types::StringValue::Known(kp.Id);
   model.ProjectId = types::StringValue::Known(kp.ProjectId);
   model.Name = types::StringValue::Known(kp.Name);
-  model.DisplayName = NullableString(kp.DisplayName);
+  model.DisplayName = common::NullableString(kp.DisplayName);
   model.KeyType = types::StringValue::Known(kp.KeyType.Value());
   model.Fingerprint = types::StringValue::Known(kp.Fingerprint);
   // The platform keeps the key without its surrounding white space (a key
@@ -50,7 +50,7 @@ void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyP
   const bool same_key = Known(model.PublicKey) &&
                         base::TrimSpace(model.PublicKey.ValueString()) == base::TrimSpace(kp.PublicKey);
   if (!same_key) model.PublicKey = types::StringValue::Known(kp.PublicKey);
-  model.Tags = TagsToModel(kp.Tags, diags);
+  model.Tags = common::TagsToModel(kp.Tags, diags);
 }
 
 IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
@@ -59,7 +59,7 @@ IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
   return {
       .scope = "velmora_key_pair/" + StringOrEmpty(m.ProjectId) + "/" + name,
       .fingerprint = velmoraclient::Fingerprint(
-          {name, StringOrEmpty(m.PublicKey), StringOrEmpty(m.DisplayName), TagsFingerprint(m.Tags)}),
+          {name, StringOrEmpty(m.PublicKey), StringOrEmpty(m.DisplayName), common::TagsFingerprint(m.Tags)}),
   };
 }
 
@@ -76,7 +76,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.schema = resource_key_pair::KeyPairResourceSchema(ctx);
     resp.schema.markdown_description = std::string(kMarkdownDescription);
     // No call changes a registered key pair.
-    ReplaceOnChange(resp.schema, {"display_name", "tags"});
+    common::ReplaceOnChange(resp.schema, {"display_name", "tags"});
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -7,7 +7,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/compute/model_values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
@@ -33,10 +33,10 @@ tf::tftypes::AttributePath Attr(std::string name) {
 
 gen::SSHCAConfigRequest buildSSHCARequest(const SshCaModel& m) {
   gen::SSHCAConfigRequest body;
-  body.HostCertMaxValiditySeconds = optionalIntFromInt64(m.HostCertMaxValiditySeconds);
-  body.RotationGraceWindowSeconds = optionalIntFromInt64(m.RotationGraceWindowSeconds);
-  body.UserCertDefaultValiditySeconds = optionalIntFromInt64(m.UserCertDefaultValiditySeconds);
-  body.UserCertMaxValiditySeconds = optionalIntFromInt64(m.UserCertMaxValiditySeconds);
+  body.HostCertMaxValiditySeconds = common::optionalIntFromInt64(m.HostCertMaxValiditySeconds);
+  body.RotationGraceWindowSeconds = common::optionalIntFromInt64(m.RotationGraceWindowSeconds);
+  body.UserCertDefaultValiditySeconds = common::optionalIntFromInt64(m.UserCertDefaultValiditySeconds);
+  body.UserCertMaxValiditySeconds = common::optionalIntFromInt64(m.UserCertMaxValiditySeconds);
   return body;
 }
 

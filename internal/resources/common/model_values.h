@@ -1,19 +1,22 @@
-// Model values against the API's optional fields, as the compute area's
-// resources send and store them: known values are sent, absent fields are
+// Model values against the API's optional fields, as the resources send
+// and store them: known values are sent, absent fields are
 // stored as null.
-#ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
-#define VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_MODEL_VALUES_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_MODEL_VALUES_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "api/gen/declarations.gen.h"
+#include "base/context.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
-namespace compute {
+namespace common {
 
 // A known value as a present one; null or unknown: absent.
 std::optional<std::int64_t> optionalIntFromInt64(const tf::types::Int64Value& value);
@@ -37,6 +40,22 @@ tf::types::MapValue TagsToModel(const std::optional<gen::Tags>& tags, tf::diag::
 // separator.
 std::string TagsFingerprint(const tf::types::MapValue& tags);
 
-}  // namespace compute
+// True when `list` is known, converts to strings and holds the same strings
+// as `strings` the same number of times, in any order.
+bool sameMembers(const base::Context& ctx, const tf::types::ListValue& list, const std::vector<std::string>& strings);
 
-#endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_MODEL_VALUES_H_
+// `v` made null (of its own type) when it is unknown; lists and maps keep
+// their element type.
+template <typename V>
+void NullIfUnknown(V& v) {
+  if (!v.IsUnknown()) return;
+  if constexpr (std::is_same_v<V, tf::types::ListValue> || std::is_same_v<V, tf::types::MapValue>) {
+    v = V::Null(v.ElementType().empty() ? tf::types::AnyType(tf::types::StringType()) : v.ElementType());
+  } else {
+    v = V();
+  }
+}
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_MODEL_VALUES_H_

@@ -1,4 +1,4 @@
-#include "internal/resources/compute/model_values.h"
+#include "internal/resources/common/model_values.h"
 
 #include <map>
 #include <utility>
@@ -7,7 +7,7 @@
 
 #include "framework/types/primitive.h"
 
-namespace compute {
+namespace common {
 
 namespace types = tf::types;
 
@@ -57,4 +57,19 @@ std::string TagsFingerprint(const types::MapValue& tags) {
   return object.dump();
 }
 
-}  // namespace compute
+bool sameMembers(const base::Context&, const types::ListValue& list, const std::vector<std::string>& strings) {
+  if (list.IsNull() || list.IsUnknown()) return false;
+  std::vector<std::string> elements;
+  if (list.ElementsAs(elements).HasError()) return false;
+  if (elements.size() != strings.size()) return false;
+  std::map<std::string, int> counts;
+  for (const auto& s : strings) ++counts[s];
+  for (const auto& e : elements) {
+    auto it = counts.find(e);
+    if (it == counts.end() || it->second == 0) return false;
+    --it->second;
+  }
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,40 @@
+#include "internal/resources/common/replacement.h"
+
+#include <string>
+
+#include "framework/planmodifier/standard.h"
+
+namespace common {
+
+bool IsUseStateForUnknown(const tf::planmodifier::ModifierPtr& m) {
+  static const std::string keep = tf::planmodifier::UseStateForUnknown()->Description();
+  return m != nullptr && m->Description() == keep;
+}
+
+void ReplaceOnChange(tf::schema::Schema& schema, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    auto it = schema.attributes.find(std::string(name));
+    if (it == schema.attributes.end()) continue;
+    auto& modifiers = it->second.options.plan_modifiers;
+    modifiers.push_back(tf::planmodifier::UseStateForUnknown());
+    modifiers.push_back(tf::planmodifier::RequiresReplace());
+  }
+}
+
+void keepStateForReplaceOnlyComputed(const base::Context&, tf::schema::Attributes& attributes) {
+  for (auto& [name, a] : attributes) {
+    if (a.kind != tf::schema::AttributeKind::kString && a.kind != tf::schema::AttributeKind::kInt64 &&
+        a.kind != tf::schema::AttributeKind::kList) {
+      continue;
+    }
+    if (!a.IsComputed()) continue;
+    auto& modifiers = a.options.plan_modifiers;
+    static const std::string replace = tf::planmodifier::RequiresReplace()->Description();
+    bool replaces = false;
+    for (const auto& m : modifiers) replaces = replaces || (m != nullptr && m->Description() == replace);
+    if (!replaces || (!modifiers.empty() && IsUseStateForUnknown(modifiers.front()))) continue;
+    modifiers.insert(modifiers.begin(), tf::planmodifier::UseStateForUnknown());
+  }
+}
+
+}  // namespace common

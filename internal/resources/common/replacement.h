@@ -1,0 +1,32 @@
+// Attributes that the platform cannot change on an existing object, for
+// resources whose API has no update call: a configured change of one of them
+// replaces the object instead of being planned as an update nothing sends.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_REPLACEMENT_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_REPLACEMENT_H_
+
+#include <initializer_list>
+#include <string_view>
+
+#include "base/context.h"
+#include "framework/planmodifier/planmodifier.h"
+#include "framework/schema/schema.h"
+
+namespace common {
+
+// Gives each named attribute of `schema` the use-state-for-unknown modifier
+// followed by requires-replace (after the modifiers it has). The first keeps
+// an unconfigured computed value at its prior value, so that only a
+// configured change asks for replacement.
+void ReplaceOnChange(tf::schema::Schema& schema, std::initializer_list<std::string_view> names);
+
+// True when `m` is the standard use-state-for-unknown modifier.
+bool IsUseStateForUnknown(const tf::planmodifier::ModifierPtr& m);
+
+// Puts use-state-for-unknown in front of the modifiers of every top-level
+// computed string, int64 or list attribute that carries the standard
+// requires-replace modifier; a second one in front changes nothing.
+void keepStateForReplaceOnlyComputed(const base::Context& ctx, tf::schema::Attributes& attributes);
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_REPLACEMENT_H_
