@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +55,25 @@ void NullIfUnknown(V& v) {
   } else {
     v = V();
   }
+}
+
+// Every unknown top-level value of `model` (a model with a kFields table)
+// made null, as the state written after a create whose object exists but
+// whose wait or follow-up failed must hold no unknown: the plan, with what
+// the platform reported copied in, then this. Members that are not
+// framework values (nested models held in std::optional) are left alone.
+template <typename M>
+void NullUnknowns(M& model) {
+  std::apply(
+      [&](const auto&... field) {
+        (
+            [&] {
+              auto& v = model.*(field.member);
+              if constexpr (requires { v.IsUnknown(); }) NullIfUnknown(v);
+            }(),
+            ...);
+      },
+      M::kFields);
 }
 
 }  // namespace common

@@ -199,21 +199,11 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
 }
 
 void nullUnknowns(InstanceModel& model) {
-  std::apply(
-      [&](const auto&... field) {
-        (
-            [&] {
-              auto& v = model.*(field.member);
-              using V = std::remove_cvref_t<decltype(v)>;
-              if constexpr (std::is_same_v<V, MetadataOptionsValue>) {
-                NullUnknownMembers(v);
-              } else {
-                common::NullIfUnknown(v);
-              }
-            }(),
-            ...);
-      },
-      InstanceModel::kFields);
+  // The metadata options keep their known members.
+  auto options = model.MetadataOptions;
+  common::NullUnknowns(model);
+  NullUnknownMembers(options);
+  model.MetadataOptions = options;
 }
 
 InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceModel& plan,
