@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "api/gen/client.h"
+#include "api/gen/client.gen.h"
+#include "api/gen/foundation.gen.h"
+#include "api/gen/json.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen {

@@ -2,7 +2,9 @@
 // without a network (the wire is tested in client_integration_test.cpp).
 #include <gtest/gtest.h>
 
-#include "api/gen/client.h"
+#include "api/gen/client.gen.h"
+#include "api/gen/foundation.gen.h"
+#include "api/gen/json.h"
 
 namespace gen {
 namespace {

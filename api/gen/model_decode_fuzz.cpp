@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "api/gen/client.h"
+#include "api/gen/foundation.gen.h"
+#include "api/gen/json.h"
 
 namespace {
 

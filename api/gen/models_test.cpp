@@ -2,7 +2,9 @@
 // encoding and decoding and their enumerations.
 #include <gtest/gtest.h>
 
-#include "api/gen/client.h"
+#include "api/gen/foundation.gen.h"
+#include "api/gen/hosts.gen.h"
+#include "api/gen/json.h"
 
 namespace gen {
 namespace {
