@@ -13,6 +13,9 @@ function(velmora_test name)
   cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   velmora_warnings(${name})
+  # Test code is compiled at -O1: about a third faster to build than -O2,
+  # and no test measures its own speed. The code under test keeps its level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT T_LABELS)
     set(T_LABELS unit)
