@@ -236,16 +236,21 @@ grpc::Status ProviderServer::GetMetadata(grpc::ServerContext*,
 grpc::Status ProviderServer::GetProviderSchema(grpc::ServerContext*,
                                                const tfplugin6::GetProviderSchema::Request*,
                                                tfplugin6::GetProviderSchema::Response* resp) {
-  const auto& cat = GetCatalogue();
-  resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
-  SchemaToProto(cat.provider_schema, resp->mutable_provider());
-  for (const auto& [name, rt] : cat.resources) {
-    SchemaToProto(rt.schema, &(*resp->mutable_resource_schemas())[name]);
-  }
-  for (const auto& [name, dt] : cat.data_sources) {
-    SchemaToProto(dt.schema, &(*resp->mutable_data_source_schemas())[name]);
-  }
-  DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
+  std::call_once(schema_answer_once_, [&] {
+    const auto& cat = GetCatalogue();
+    auto answer = std::make_unique<tfplugin6::GetProviderSchema::Response>();
+    answer->mutable_server_capabilities()->set_get_provider_schema_optional(true);
+    SchemaToProto(cat.provider_schema, answer->mutable_provider());
+    for (const auto& [name, rt] : cat.resources) {
+      SchemaToProto(rt.schema, &(*answer->mutable_resource_schemas())[name]);
+    }
+    for (const auto& [name, dt] : cat.data_sources) {
+      SchemaToProto(dt.schema, &(*answer->mutable_data_source_schemas())[name]);
+    }
+    DiagnosticsToProto(cat.diagnostics, answer->mutable_diagnostics());
+    schema_answer_ = std::move(answer);
+  });
+  *resp = *schema_answer_;
   return Ok();
 }
 
