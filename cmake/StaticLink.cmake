@@ -4,17 +4,19 @@
 # libraries the dynamic loader alone takes half of its start (some ninety
 # shared objects, sixty-odd of them Abseil's). With VELMORA_STATIC_LINK:
 #
-#  - before the packages are found, velmora_prefer_small_curl() points CMake's
+#  - before the packages are found, velmora_find_source_builds() points CMake's
 #    CURL search at the static libcurl scripts/setup builds (HTTP and HTTPS
-#    over OpenSSL, zlib), when it is there; otherwise the shared libcurl stays;
+#    over OpenSSL, zlib), when it is there (otherwise the shared libcurl
+#    stays), and finds the libfmt archive scripts/setup builds;
 #  - after they are found, velmora_use_static_archives() turns every imported
-#    library of gRPC, protobuf, Abseil, RE2, c-ares, upb, yaml-cpp and zlib
-#    into the archive beside its shared object. What each archive needs comes
-#    from the packages' own CMake configs (and pkg-config's private libraries),
-#    so no list of archives is kept here;
-#  - velmora_static_executable(<target>) adds a test that the executable
-#    loads none of those shared objects, and velmora_release_binary(<target>)
-#    strips the binary users install.
+#    library of gRPC, protobuf, Abseil, RE2, c-ares, upb, yaml-cpp, zlib and
+#    fmt into the archive beside its shared object (or built for it). What
+#    each archive needs comes from the packages' own CMake configs (and
+#    pkg-config's private libraries), so no list of archives is kept here;
+#  - velmora_static_executable(<target>) links a shipped executable's C++
+#    runtime statically too and adds a test that it loads none of those
+#    shared objects; velmora_release_binary(<target>) strips the binary users
+#    install.
 #
 # The whole build, tests included, links the same way, so that what the
 # tests run is what ships. The sanitizer build stays dynamic (and on the
@@ -25,16 +27,19 @@ if(VELMORA_SANITIZE)
 else()
   set(_velmora_static_default ON)
 endif()
-option(VELMORA_STATIC_LINK "Link gRPC, protobuf, Abseil, RE2, yaml-cpp, zlib and a small libcurl statically"
+option(VELMORA_STATIC_LINK "Link gRPC, protobuf, Abseil, RE2, yaml-cpp, zlib, fmt and a small libcurl statically"
        ${_velmora_static_default})
 
 set(_velmora_static_link_dir "${CMAKE_CURRENT_LIST_DIR}")
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" _velmora_relr)
 
 # The packages whose imported libraries are linked from their archives, by
 # the namespaces (or names) of their CMake targets.
-set(_velmora_static_packages "gRPC::" "absl::" "protobuf::" "re2::" "c-ares::" "ZLIB::" "yaml-cpp" "PkgConfig::RE2")
+set(_velmora_static_packages "gRPC::" "absl::" "protobuf::" "re2::" "c-ares::" "ZLIB::" "yaml-cpp" "PkgConfig::RE2"
+    "fmt::fmt")
 
-macro(velmora_prefer_small_curl)
+macro(velmora_find_source_builds)
   set(VELMORA_SMALL_CURL "" CACHE INTERNAL "prefix of the static libcurl in use, if any")
   set(_velmora_curl_dir "CURL_DIR-NOTFOUND")
   if(VELMORA_STATIC_LINK)
@@ -50,6 +55,20 @@ macro(velmora_prefer_small_curl)
       message(STATUS "libcurl: shared (run scripts/setup to build the static HTTP(S)-only one)")
     endif()
   endif()
+  # libfmt's archive (Debian ships only the shared library), found beside
+  # the shared one's name when the imported targets are turned into archives.
+  set(VELMORA_ARCHIVE_DIRS "" CACHE INTERNAL "more places to find archives in")
+  if(VELMORA_STATIC_LINK)
+    execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/setup" --fmt-path
+                    OUTPUT_VARIABLE _velmora_fmt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE _velmora_rc ERROR_QUIET)
+    if(_velmora_rc EQUAL 0 AND EXISTS "${_velmora_fmt_prefix}/lib/libfmt.a")
+      set(VELMORA_ARCHIVE_DIRS "${_velmora_fmt_prefix}/lib" CACHE INTERNAL "more places to find archives in")
+      message(STATUS "libfmt: the static build in ${_velmora_fmt_prefix}")
+    else()
+      message(STATUS "libfmt: shared, and so is the C++ runtime (run scripts/setup to build the static one)")
+    endif()
+  endif()
   # FindCURL looks for a CURL package config first; this decides which.
   set(CURL_DIR "${_velmora_curl_dir}" CACHE PATH "CMake config of the libcurl to link" FORCE)
 endmacro()
@@ -58,11 +77,19 @@ endmacro()
 # -> libfoo.a), or the one the linker would find for -lfoo; "" when none.
 function(_velmora_archive_of item out)
   set(${out} "" PARENT_SCOPE)
-  if(item MATCHES "^(.*/lib[^/]+)\\.so(\\.[0-9.]+)?$")
+  if(item MATCHES "^(.*/(lib[^/]+))\\.so(\\.[0-9.]+)?$")
     set(archive "${CMAKE_MATCH_1}.a")
+    set(name "${CMAKE_MATCH_2}")
     if(EXISTS "${archive}")
       set(${out} "${archive}" PARENT_SCOPE)
+      return()
     endif()
+    foreach(dir IN LISTS VELMORA_ARCHIVE_DIRS)
+      if(EXISTS "${dir}/${name}.a")
+        set(${out} "${dir}/${name}.a" PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
   elseif(item MATCHES "^-l([^ ]+)$")
     set(name "${CMAKE_MATCH_1}")
     find_library(_velmora_archive_${name} NAMES lib${name}.a NO_CACHE)
@@ -74,8 +101,8 @@ endfunction()
 
 # The private libraries pkg-config names for an archive (libprotobuf.a needs
 # zlib, which protobuf's CMake target does not say), as link items: the
-# imported target whose archive it is, else the archive, else the system
-# library's name (pthread, m, ...).
+# imported target whose archive it is, else the library's name, which the
+# linker finds as the shared library (OpenSSL, pthread, m, ...).
 function(_velmora_private_libs archive archives owners out)
   set(${out} "" PARENT_SCOPE)
   get_filename_component(name "${archive}" NAME_WE)
@@ -97,9 +124,8 @@ function(_velmora_private_libs archive archives owners out)
     if(lib_archive AND at GREATER -1)
       list(GET owners ${at} owner)
       list(APPEND items ${owner})
-    elseif(lib_archive)
-      list(APPEND items "${lib_archive}")
     else()
+      # Not one of ours (OpenSSL, the system's libraries): linked as it is.
       list(APPEND items ${lib})
     endif()
   endforeach()
@@ -198,16 +224,30 @@ function(velmora_use_static_archives)
   message(STATUS "Static linking: ${swapped} imported libraries linked from their archives")
 endfunction()
 
-# Checks, as a test, that `target` loads none of the shared objects whose
-# archives it is linked from (nor the shared libcurl, when the small static
-# one is in use): a new dependency that brings one back fails the test.
+# For a shipped executable: links its C++ runtime statically too, when no
+# C++ shared library is left to need the shared one (libfmt was the last),
+# unless SHARED_CXX_RUNTIME says the executable loads one of its own; and
+# checks, as a test, that it loads none of the shared objects whose archives
+# it is linked from (nor the shared libcurl when the small static one is in
+# use), so that a new dependency bringing one back fails.
 function(velmora_static_executable target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SHARED_CXX_RUNTIME" "" "")
   if(NOT VELMORA_STATIC_LINK)
     return()
   endif()
   get_property(names GLOBAL PROPERTY VELMORA_STATIC_NAMES)
   if(VELMORA_SMALL_CURL)
     list(APPEND names libcurl)
+  endif()
+  # Relative relocations packed (DT_RELR): the loader then reads a few
+  # kilobytes instead of a megabyte of them, and the binary stays
+  # position-independent.
+  if(_velmora_relr)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
+  if(NOT arg_SHARED_CXX_RUNTIME AND "libfmt" IN_LIST names)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    list(APPEND names libstdc++ libgcc_s)
   endif()
   add_test(NAME ${target}.links_statically
            COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}> "-DNAMES=${names}"
