@@ -37,7 +37,7 @@ check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" _velmora_relr)
 # The packages whose imported libraries are linked from their archives, by
 # the namespaces (or names) of their CMake targets.
 set(_velmora_static_packages "gRPC::" "absl::" "protobuf::" "re2::" "c-ares::" "ZLIB::" "yaml-cpp" "PkgConfig::RE2"
-    "fmt::fmt")
+    "fmt::fmt" "OpenSSL::")
 
 macro(velmora_find_source_builds)
   set(VELMORA_SMALL_CURL "" CACHE INTERNAL "prefix of the static libcurl in use, if any")
