@@ -9,10 +9,10 @@
 #    over OpenSSL, zlib), when it is there (otherwise the shared libcurl
 #    stays), and finds the libfmt archive scripts/setup builds;
 #  - after they are found, velmora_use_static_archives() turns every imported
-#    library of gRPC, protobuf, Abseil, RE2, c-ares, upb, yaml-cpp, zlib and
-#    fmt into the archive beside its shared object (or built for it). What
-#    each archive needs comes from the packages' own CMake configs (and
-#    pkg-config's private libraries), so no list of archives is kept here;
+#    library of gRPC, protobuf, Abseil, RE2, c-ares, upb, yaml-cpp, zlib,
+#    OpenSSL and fmt into the archive beside its shared object (or built for
+#    it). What each archive needs comes from the packages' own CMake configs
+#    (and pkg-config's private libraries), so no list of archives is kept;
 #  - velmora_static_executable(<target>) links a shipped executable's C++
 #    runtime statically too and adds a test that it loads none of those
 #    shared objects; velmora_release_binary(<target>) strips the binary users
@@ -27,7 +27,7 @@ if(VELMORA_SANITIZE)
 else()
   set(_velmora_static_default ON)
 endif()
-option(VELMORA_STATIC_LINK "Link gRPC, protobuf, Abseil, RE2, yaml-cpp, zlib, fmt and a small libcurl statically"
+option(VELMORA_STATIC_LINK "Link gRPC, protobuf, Abseil, RE2, yaml-cpp, zlib, OpenSSL, fmt and a small libcurl statically"
        ${_velmora_static_default})
 
 set(_velmora_static_link_dir "${CMAKE_CURRENT_LIST_DIR}")
