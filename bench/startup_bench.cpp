@@ -1,26 +1,36 @@
 // Whole-process timings of a provider binary, as a CLI sees them: the time
 // from exec to the handshake line, the time of GetProviderSchema over the
-// socket, and the time from Shutdown to exit. Prints the figures; never
-// fails a build.
+// socket, the peak resident memory after it, and the time from Shutdown to
+// exit; and the binary's size on disk. Prints the figures; never fails a
+// build.
 //
 //   startup_bench <provider binary> [runs]
+//
+// When a peer provider is at hand (a Go provider of the plugin SDK, built by
+// `scripts/setup --peer`, or the binary VELMORA_BENCH_PEER names), its runs
+// alternate with the provider's in the same loop, and the two medians are
+// printed side by side with their ratio. The peer may speak protocol 5; its
+// schema call is then GetSchema. The calls are made without the protocols'
+// message types, as raw bytes, so either protocol is measured alike.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/grpcpp.h>
-
-#include "framework/proto/plugin.grpc.pb.h"
-#include "framework/proto/tfplugin6.grpc.pb.h"
+#include <grpcpp/support/byte_buffer.h>
 
 extern char** environ;
 
@@ -41,6 +51,28 @@ long PeakRssKiB(pid_t pid) {
   }
   std::fclose(f);
   return kib;
+}
+
+// One unary call with an empty request, its answer as raw bytes.
+grpc::Status CallEmpty(grpc::GenericStub& stub, const std::string& method, std::size_t* answer_bytes) {
+  grpc::ClientContext ctx;
+  // An empty message is one empty slice; a buffer without slices is no message.
+  grpc::Slice nothing("");
+  grpc::ByteBuffer request(&nothing, 1), answer;
+  grpc::Status status;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;
+  stub.UnaryCall(&ctx, method, grpc::StubOptions(), &request, &answer, [&](grpc::Status s) {
+    std::lock_guard lock(mu);
+    status = std::move(s);
+    done = true;
+    cv.notify_one();
+  });
+  std::unique_lock lock(mu);
+  cv.wait(lock, [&] { return done; });
+  if (answer_bytes != nullptr) *answer_bytes = answer.Length();
+  return status;
 }
 
 struct Run {
@@ -70,6 +102,9 @@ Run Once(const std::string& binary) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  // A CLI reads the provider's log from stderr; writing it to /dev/null
+  // costs both binaries the least.
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&fa, out[0]);
   std::string path = binary;
   char* argv[] = {path.data(), nullptr};
@@ -97,22 +132,16 @@ Run Once(const std::string& binary) {
   }
   if (fields.size() >= 4) {
     auto channel = grpc::CreateChannel("unix:" + fields[3], grpc::InsecureChannelCredentials());
-    auto stub = tfplugin6::Provider::NewStub(channel);
-    tfplugin6::GetProviderSchema::Request req;
-    tfplugin6::GetProviderSchema::Response resp;
-    grpc::ClientContext ctx;
+    auto stub = std::make_unique<grpc::GenericStub>(channel);
+    const std::string schema_method =
+        fields[1] == "5" ? "/tfplugin5.Provider/GetSchema" : "/tfplugin6.Provider/GetProviderSchema";
     auto t0 = Clock::now();
-    auto st = stub->GetProviderSchema(&ctx, req, &resp);
+    grpc::Status st = CallEmpty(*stub, schema_method, &r.schema_bytes);
     r.schema_ms = Ms(Clock::now() - t0);
-    r.schema_bytes = resp.ByteSizeLong();
     r.peak_kib = PeakRssKiB(pid);
-    auto controller = plugin::GRPCController::NewStub(channel);
-    plugin::Empty empty, empty_out;
-    grpc::ClientContext sctx;
     auto t1 = Clock::now();
-    controller->Shutdown(&sctx, empty, &empty_out);
+    CallEmpty(*stub, "/plugin.GRPCController/Shutdown", nullptr);
     // Close the connection as a CLI does, so the server need not wait for it.
-    controller.reset();
     stub.reset();
     channel.reset();
     int status = 0;
@@ -136,6 +165,42 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The medians of one binary's runs.
+struct Figures {
+  std::string binary;
+  int runs = 0, failed = 0;
+  std::vector<double> hs, sc, ex, mem;
+  std::size_t bytes = 0;
+
+  void Add(const Run& r) {
+    ++runs;
+    if (!r.ok) {
+      ++failed;
+      return;
+    }
+    hs.push_back(r.handshake_ms);
+    sc.push_back(r.schema_ms);
+    ex.push_back(r.exit_ms);
+    mem.push_back(static_cast<double>(r.peak_kib) / 1024);
+    bytes = r.schema_bytes;
+  }
+};
+
+double FileMiB(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / (1024 * 1024) : 0;
+}
+
+// The peer to compare with: VELMORA_BENCH_PEER, else the one scripts/setup
+// --peer builds (its path is fixed when the bench is configured), if present.
+std::string PeerBinary() {
+  const char* env = std::getenv("VELMORA_BENCH_PEER");
+  std::string peer = env != nullptr ? env : VELMORA_BENCH_DEFAULT_PEER;
+  return !peer.empty() && access(peer.c_str(), X_OK) == 0 ? peer : "";
+}
+
+double Ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,23 +209,29 @@ int main(int argc, char** argv) {
     return 0;
   }
   int runs = argc > 2 ? std::atoi(argv[2]) : 10;
-  std::vector<double> hs, sc, ex, mem;
-  std::size_t bytes = 0;
-  int failed = 0;
+  Figures ours{.binary = argv[1]};
+  Figures peer{.binary = PeerBinary()};
   for (int i = 0; i < runs; ++i) {
-    Run r = Once(argv[1]);
-    if (!r.ok) {
-      ++failed;
-      continue;
-    }
-    hs.push_back(r.handshake_ms);
-    sc.push_back(r.schema_ms);
-    ex.push_back(r.exit_ms);
-    mem.push_back(static_cast<double>(r.peak_kib));
-    bytes = r.schema_bytes;
+    ours.Add(Once(ours.binary));
+    if (!peer.binary.empty()) peer.Add(Once(peer.binary));
   }
   std::printf("bench %s: %d runs (%d failed): handshake %.1f ms, GetProviderSchema %.2f ms (%zu bytes), "
-              "shutdown to exit %.1f ms, peak memory %.1f MiB (medians)\n",
-              argv[1], runs, failed, Median(hs), Median(sc), bytes, Median(ex), Median(mem) / 1024);
+              "shutdown to exit %.1f ms, peak memory %.1f MiB (medians), binary %.1f MiB\n",
+              ours.binary.c_str(), ours.runs, ours.failed, Median(ours.hs), Median(ours.sc), ours.bytes,
+              Median(ours.ex), Median(ours.mem), FileMiB(ours.binary));
+  if (peer.binary.empty()) {
+    std::printf("bench: no Go peer to compare with (scripts/setup --peer builds one)\n");
+    return 0;
+  }
+  std::printf("bench peer %s: %d runs (%d failed): handshake %.1f ms, GetSchema %.2f ms (%zu bytes), "
+              "peak memory %.1f MiB (medians), binary %.1f MiB\n",
+              peer.binary.c_str(), peer.runs, peer.failed, Median(peer.hs), Median(peer.sc), peer.bytes,
+              Median(peer.mem), FileMiB(peer.binary));
+  std::printf("bench ours/peer: handshake %.1f / %.1f ms = %.2f, schema %.2f / %.2f ms = %.2f, "
+              "peak memory %.1f / %.1f MiB = %.2f, binary %.1f / %.1f MiB = %.2f\n",
+              Median(ours.hs), Median(peer.hs), Ratio(Median(ours.hs), Median(peer.hs)), Median(ours.sc),
+              Median(peer.sc), Ratio(Median(ours.sc), Median(peer.sc)), Median(ours.mem), Median(peer.mem),
+              Ratio(Median(ours.mem), Median(peer.mem)), FileMiB(ours.binary), FileMiB(peer.binary),
+              Ratio(FileMiB(ours.binary), FileMiB(peer.binary)));
   return 0;
 }

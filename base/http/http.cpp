@@ -186,16 +186,21 @@ std::optional<URLParts> ParseURL(const std::string& url) {
   CURLU* u = curl_url();
   if (u == nullptr) return std::nullopt;
   std::optional<URLParts> out;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  // Any scheme parses, whichever protocols libcurl was built with; the
+  // caller decides which it takes.
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
     char* port = nullptr;
     if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      std::string h = host;
-      if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-      out = URLParts{ToLower(scheme), ToLower(h), port};
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+      // A scheme libcurl does not know has no default port.
+      const CURLUcode port_code = curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+      if (port_code == CURLUE_OK || port_code == CURLUE_NO_PORT) {
+        std::string h = host;
+        if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
+        out = URLParts{ToLower(scheme), ToLower(h), port != nullptr ? port : ""};
+      }
     }
     curl_free(scheme);
     curl_free(host);

@@ -1,5 +1,6 @@
 #include "base/http/http.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -106,6 +107,20 @@ TEST(CurlTransport, RefusesExtraRootsWithoutACertificate) {
   auto t = NewCurlTransport(options);
   ASSERT_FALSE(t);
   EXPECT_NE(t.error().Text().find("no certificates parsed"), std::string::npos);
+}
+
+// The answer must not depend on which protocols libcurl was built with.
+TEST(CurlTransport, RefusesEverySchemeButHttpAndHttpsAlike) {
+  auto t = NewCurlTransport(TransportOptions{});
+  ASSERT_TRUE(t);
+  for (const char* scheme : {"ftp", "ftps", "ldap", "gopher", "dict", "smtp", "scp", "ws", "foo"}) {
+    Request req;
+    req.url = std::string(scheme) + "://example.invalid/x";
+    auto r = (*t)->RoundTrip(req);
+    ASSERT_FALSE(r) << scheme;
+    EXPECT_EQ(r.error().Text(), fmt::format("Get \"{}://example.invalid/x\": unsupported protocol scheme \"{}\"",
+                                            scheme, scheme));
+  }
 }
 
 TEST(CurlTransport, ErrorTextStartsWithMethodAndQuotedURL) {

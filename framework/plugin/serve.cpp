@@ -4,7 +4,8 @@
 #include <iostream>
 #include <memory>
 
-#include <grpcpp/health_check_service_interface.h>
+#include <absl/synchronization/mutex.h>
+#include <grpcpp/resource_quota.h>
 #include <grpcpp/security/server_credentials.h>
 #include <grpcpp/server.h>
 #include <grpcpp/server_builder.h>
@@ -13,6 +14,7 @@
 #include "framework/plugin/call_tracker.h"
 #include "framework/plugin/controller.h"
 #include "framework/plugin/handshake.h"
+#include "framework/plugin/health.h"
 #include "framework/plugin/magic_cookie.h"
 #include "framework/plugin/platform.h"
 #include "framework/plugin/protocol_version.h"
@@ -25,6 +27,11 @@ namespace {
 constexpr int kMaxMessageBytes = 256 << 20;
 constexpr std::chrono::milliseconds kShutdownGrace(500);
 constexpr std::string_view kHealthServiceName = "plugin";
+// The CLI is the process's only client: one completion queue, one poller
+// waiting for its calls while others run. The thread ceiling stays well above
+// the CLI's parallelism (10 by default), since a sync server refuses a call
+// it has no thread for.
+constexpr int kMaxServerThreads = 64;
 
 void Debug(const ServeOptions& options, std::string_view message, const tf::log::Fields& fields = {}) {
   if (options.logger != nullptr) options.logger->Debug(message, fields);
@@ -70,10 +77,20 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   base::Result<ListenEndpoint> endpoint = ListenEndpoint::Create(env);
   if (!endpoint) return std::unexpected(base::Wrapf(endpoint.error(), "prepare listener"));
 
+  // Abseil checks every mutex for lock-order cycles unless told not to;
+  // gRPC's own mutexes are not ours to debug.
+  absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore);
+
   ControllerService controller([&stop] { stop.Trigger("GRPCController/Shutdown"); });
-  grpc::EnableDefaultHealthCheckService(true);
+  HealthService health{std::string(kHealthServiceName)};
   CallTracker calls;
   grpc::ServerBuilder builder;
+  grpc::ResourceQuota quota("plugin");
+  quota.SetMaxThreads(kMaxServerThreads);
+  builder.SetResourceQuota(quota);
+  builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::NUM_CQS, 1);
+  builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::MIN_POLLERS, 1);
+  builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::MAX_POLLERS, 1);
   std::vector<std::unique_ptr<grpc::experimental::ServerInterceptorFactoryInterface>> interceptors;
   interceptors.push_back(calls.Factory());
   builder.experimental().SetInterceptorCreators(std::move(interceptors));
@@ -83,14 +100,12 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
   for (grpc::Service* service : services) builder.RegisterService(service);
   builder.RegisterService(&controller);
+  builder.RegisterService(&health);
   std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
   if (!server) {
     return base::Fail(fmt::format("listen on {} {}: the gRPC server did not start", endpoint->network(),
                                   endpoint->address()),
                       base::ErrorKind::kNetwork);
-  }
-  if (grpc::HealthCheckServiceInterface* health = server->GetHealthCheckService(); health != nullptr) {
-    health->SetServingStatus(std::string(kHealthServiceName), true);
   }
   if (base::Status listening = endpoint->Listening(env, selected_port); !listening) {
     server->Shutdown(std::chrono::system_clock::now());
@@ -112,9 +127,7 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   const std::string reason = stop.Wait();
   Debug(options, "plugin server stopping", {{"reason", reason}});
   if (on_stopping) on_stopping();
-  if (grpc::HealthCheckServiceInterface* health = server->GetHealthCheckService(); health != nullptr) {
-    health->Shutdown();
-  }
+  health.Shutdown();
   // Calls in flight get the grace period to finish; whatever still runs
   // then is cancelled. Idle connections are not waited for.
   calls.WaitIdle(std::chrono::steady_clock::now() + kShutdownGrace);

@@ -236,16 +236,25 @@ grpc::Status ProviderServer::GetMetadata(grpc::ServerContext*,
 grpc::Status ProviderServer::GetProviderSchema(grpc::ServerContext*,
                                                const tfplugin6::GetProviderSchema::Request*,
                                                tfplugin6::GetProviderSchema::Response* resp) {
-  const auto& cat = GetCatalogue();
-  resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
-  SchemaToProto(cat.provider_schema, resp->mutable_provider());
-  for (const auto& [name, rt] : cat.resources) {
-    SchemaToProto(rt.schema, &(*resp->mutable_resource_schemas())[name]);
+  // The first call builds the answer in place and keeps it serialized: one
+  // buffer, cheaper to keep than a copy of the message tree. Later calls
+  // (rare: the CLI asks once per process) read it back.
+  bool built_here = false;
+  std::call_once(schema_answer_once_, [&] {
+    const auto& cat = GetCatalogue();
+    resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
+    SchemaToProto(cat.provider_schema, resp->mutable_provider());
+    auto& resources = *resp->mutable_resource_schemas();
+    for (const auto& [name, rt] : cat.resources) SchemaToProto(rt.schema, &resources[name]);
+    auto& data_sources = *resp->mutable_data_source_schemas();
+    for (const auto& [name, dt] : cat.data_sources) SchemaToProto(dt.schema, &data_sources[name]);
+    DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
+    schema_answer_ = resp->SerializeAsString();
+    built_here = true;
+  });
+  if (!built_here && !resp->ParseFromString(schema_answer_)) {
+    return grpc::Status(grpc::StatusCode::INTERNAL, "the kept provider schema does not parse");
   }
-  for (const auto& [name, dt] : cat.data_sources) {
-    SchemaToProto(dt.schema, &(*resp->mutable_data_source_schemas())[name]);
-  }
-  DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
   return Ok();
 }
 

@@ -116,6 +116,11 @@ class ProviderServer final : public tfplugin6::Provider::Service {
 
   std::once_flag catalogue_once_;
   std::unique_ptr<Catalogue> catalogue_;
+  // GetProviderSchema's answer, serialized, made from the catalogue when
+  // first asked for and read back by every later call: it never changes in
+  // a process.
+  std::once_flag schema_answer_once_;
+  std::string schema_answer_;
 
   std::mutex mu_;
   base::Context stop_ctx_;              // guarded by mu_

@@ -25,6 +25,7 @@ struct Behaviour {
   bool fail_after_create = false;
   bool wait_in_create = false;
   std::atomic<bool> waiting = false;
+  std::atomic<int> schema_calls = 0;
 };
 
 schema::Schema ThingSchema() {
@@ -60,6 +61,7 @@ class Thing : public resource::Resource, public resource::ResourceWithImportStat
   }
   void Schema(const base::Context&, const resource::SchemaRequest&,
               resource::SchemaResponse& resp) override {
+    ++b_->schema_calls;
     resp.schema = ThingSchema();
   }
   void Create(const base::Context& ctx, const resource::CreateRequest& req,
@@ -160,6 +162,27 @@ class ServerTest : public ::testing::Test {
   schema::Schema schema_;
   Type type_;
 };
+
+TEST_F(ServerTest, SchemasAreBuiltWhenFirstAskedForAndTheAnswerIsKept) {
+  EXPECT_EQ(behaviour_.schema_calls, 0) << "a schema was built before any call asked for it";
+  std::string first;
+  for (int call = 0; call < 3; ++call) {
+    tfplugin6::GetProviderSchema::Request req;
+    tfplugin6::GetProviderSchema::Response resp;
+    ASSERT_TRUE(server_.GetProviderSchema(nullptr, &req, &resp).ok());
+    ASSERT_TRUE(resp.resource_schemas().contains("fx_thing"));
+    EXPECT_TRUE(resp.server_capabilities().get_provider_schema_optional());
+    EXPECT_TRUE(resp.diagnostics().empty());
+    std::string bytes;
+    ASSERT_TRUE(resp.SerializeToString(&bytes));
+    if (call == 0) {
+      first = bytes;
+    } else {
+      EXPECT_EQ(bytes, first) << "call " << call;
+    }
+  }
+  EXPECT_EQ(behaviour_.schema_calls, 1);
+}
 
 TEST_F(ServerTest, CreateMarksComputedUnknownAppliesDefaultsAndNullsWriteOnly) {
   Value config = Obj({{"name", S("a")}, {"password", S("hunter2")}});
