@@ -2,6 +2,7 @@
 
 #include "internal/datasources/compute/compute.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/platform/platform.h"
 
 namespace provider {
 
@@ -11,6 +12,8 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      platform::NewOrganizationResource,
+      platform::NewProjectResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
