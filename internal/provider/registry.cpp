@@ -18,6 +18,13 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
+      platform::NewQuotaOverrideResource,
+      platform::NewQuotaDefaultResource,
+      platform::NewQuotaEnforcementResource,
+      platform::NewOrganizationQuotaResource,
+      platform::NewOrganizationQuotaDefaultResource,
+      platform::NewQuotaAllocationResource,
+      platform::NewServiceEnablementResource,
   };
 }
 

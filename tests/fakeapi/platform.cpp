@@ -10,7 +10,8 @@ namespace platform {
 
 void Context::Reset() {
   replays.Clear();
-  list_regions_status.reset();
+  services_in_use.clear();
+  usage.clear();
   SeedCatalog(store);
 }
 

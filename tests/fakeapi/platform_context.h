@@ -5,9 +5,11 @@
 #define VELMORA_TESTS_FAKEAPI_PLATFORM_CONTEXT_H_
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +27,10 @@ class Context {
   ObjectStore& store;
   std::mutex mu;  // held by every handler of the area for its whole run
   ReplayLog replays;
-  // Answered in place of the regions list when set (a status the
-  // operation does not declare).
-  std::optional<int> list_regions_status;
+  // Services that tenants still use: switching one off is refused.
+  std::set<std::string> services_in_use;
+  // A project's usage by dimension, shown in its effective quotas.
+  std::map<std::string, std::map<std::string, long long>> usage;
 
   // Knobs back to their defaults; seeds the catalog again.
   void Reset();
@@ -72,6 +75,13 @@ std::string Now();
 
 inline constexpr const char* kCaller = "u-fake";
 inline constexpr const char* kRegion = "region-1";
+
+// Where the fake keeps the settings (the write paths of the API, or the
+// admin paths the lists read).
+inline constexpr const char* kQuotaDefaults = "/v1/admin/quotas/defaults";
+inline constexpr const char* kQuotaEnforcement = "/v1/admin/quotas/enforcement";
+inline constexpr const char* kServices = "/v1/admin/services";
+inline constexpr const char* kRegions = "/v1/regions";
 
 // The parts of the area, each registering its routes.
 void InstallTenancy(FakePlatform::State& state, const Shared& ctx);
