@@ -1,6 +1,8 @@
 #include "internal/provider/registry.h"
 
+#include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
+#include "internal/datasources/platform/platform.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/platform/platform.h"
 
@@ -30,6 +32,11 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
+      catalog::NewRegionsDataSource,
+      catalog::NewAvailabilityZonesDataSource,
+      platform::NewOrganizationDataSource,
+      platform::NewProjectQuotasDataSource,
+      platform::NewProjectDataSource,
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,
