@@ -144,10 +144,20 @@ TEST_F(PlatformSettings, QuotaSettingsLifecycle) {
   // A setting missing from its list is gone on refresh and planned again.
   ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/admin/quotas/organizations/{}/compute.vcpus", org)));
   ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/organizations/{}/projects/{}/quotas/compute.vcpus", org, project)));
+  ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/organizations/{}/quotas/compute.vcpus/project-default", org)));
+  ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/admin/quotas/projects/{}/network.vpcs.count", project)));
+  auto enforcement = fake().Object("/v1/admin/quotas/enforcement");
+  ASSERT_TRUE(enforcement && enforcement->has_value());
+  json setting = **enforcement;
+  setting["services"] = json::array();
+  ASSERT_TRUE(fake().PutObject("/v1/admin/quotas/enforcement", setting));
   ASSERT_TRUE(Plan(kPlanHasChanges));
-  EXPECT_THAT(LastOutput(), HasSubstr("velmora_organization_quota.ceiling will be created"));
-  EXPECT_THAT(LastOutput(), HasSubstr("velmora_quota_allocation.web will be created"));
-  EXPECT_THAT(LastOutput(), HasSubstr("Plan: 2 to add, 0 to change, 0 to destroy."));
+  for (const char* address : {"velmora_organization_quota.ceiling", "velmora_quota_allocation.web",
+                              "velmora_organization_quota_default.per_project", "velmora_quota_override.vpcs",
+                              "velmora_quota_enforcement.compute"}) {
+    EXPECT_THAT(LastOutput(), HasSubstr(std::string(address) + " will be created"));
+  }
+  EXPECT_THAT(LastOutput(), HasSubstr("Plan: 5 to add, 0 to change, 0 to destroy."));
   ASSERT_TRUE(ApplyAndSettle());
 
   // Destroy: the install default gets its built-in value back, the

@@ -121,13 +121,14 @@ resource "velmora_organization" "o" {{
   ASSERT_TRUE(Import("velmora_organization.o", id));
   ASSERT_TRUE(Plan(kPlanNoChanges));
 
-  // A new name is a new organization.
-  Configure(config("acme-two", second));
+  // A new name is a new organization, which may have another owner.
+  Configure(config("acme-two", second + "  owner_user_id = \"u-new-owner\"\n"));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle());
   const std::string replaced = State("velmora_organization.o")["id"];
   EXPECT_NE(replaced, id);
+  EXPECT_EQ(State("velmora_organization.o")["owner_user_id"], "u-new-owner");
   auto old = fake().Object("/v1/organizations/" + id);
   ASSERT_TRUE(old);
   EXPECT_FALSE(old->has_value());

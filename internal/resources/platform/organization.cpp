@@ -132,7 +132,7 @@ class organizationResource final : public resource::Resource, public resource::R
     resp.schema.description = std::string(kDescription);
     resp.schema.markdown_description = std::string(kDescription);
     resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(
-        OwnerFixedAfterCreate("organization"));
+        OwnerFixedAfterCreate("organization", {"name"}));
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

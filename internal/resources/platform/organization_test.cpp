@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tfsdk/data.h"
 #include "internal/resources/platform/platform.h"
 
 namespace platform {
@@ -218,6 +219,31 @@ TEST(OrganizationSchema, OwnerChangeIsRefusedAtTheAttribute) {
       EXPECT_EQ(out.diagnostics[0].summary, "Owner cannot be changed");
       EXPECT_EQ(out.diagnostics[0].path, req.path);
     }
+  }
+
+  // A new name replaces the organization: the new one takes the owner.
+  const tf::schema::Schema& schema = resp.schema;
+  const auto null = Value::Null(schema.GetType());
+  for (const char* name : {"acme", "acme-two"}) {
+    OrganizationModel stored;
+    stored.Name = StringValue::Known("acme");
+    stored.OwnerUserId = StringValue::Known("u-1");
+    OrganizationModel configured = stored;
+    configured.Name = StringValue::Known(name);
+    configured.OwnerUserId = StringValue::Known("u-2");
+    tf::tfsdk::State state(&schema, null);
+    tf::tfsdk::Config config(&schema, null);
+    ASSERT_FALSE(state.Set(stored).HasError());
+    ASSERT_FALSE(config.Set(configured).HasError());
+    tf::planmodifier::Request req{.path = tf::tftypes::AttributePath().WithAttributeName("owner_user_id"),
+                                  .config_value = Value::String("u-2"),
+                                  .state_value = Value::String("u-1"),
+                                  .plan_value = Value::String("u-2"),
+                                  .config = &config,
+                                  .state = &state};
+    tf::planmodifier::Response out{.plan_value = req.plan_value};
+    modifier->PlanModify(kCtx, req, out);
+    EXPECT_EQ(out.diagnostics.HasError(), std::string(name) == "acme") << name;
   }
 }
 

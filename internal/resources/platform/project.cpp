@@ -82,7 +82,7 @@ class projectResource final : public resource::Resource, public resource::Resour
     resp.schema = resource_project::ProjectResourceSchema(ctx);
     resp.schema.description = std::string(kDescription);
     resp.schema.markdown_description = std::string(kDescription);
-    resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project"));
+    resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
