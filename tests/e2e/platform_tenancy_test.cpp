@@ -209,9 +209,22 @@ resource "velmora_project" "p" {{
   EXPECT_THAT(LastOutput(), HasSubstr("Error: Owner cannot be changed"));
   EXPECT_THAT(LastOutput(), HasSubstr("owner_user_id = \"u-other\""));
 
+  // default_vpc is read at create only: a later change reaches the state
+  // alone, and left out again it keeps its value.
+  ASSERT_TRUE(fake().ClearRequests());
+  Configure(config("web", second + "  default_vpc = false\n"));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
+  ASSERT_TRUE(ApplyAndSettle());
+  patches = Calls(fake(), "PATCH", "/v1/projects/" + id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_FALSE(Body(patches[0]).contains("defaultVpc"));
+  EXPECT_EQ(State("velmora_project.p")["default_vpc"], false);
+  Configure(config("web", second));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+
   // Imported: default_vpc is not read back, and left out of the
   // configuration it plans nothing.
-  Configure(config("web", second));
   ASSERT_TRUE(StateRemove("velmora_project.p"));
   ASSERT_TRUE(Import("velmora_project.p", id));
   EXPECT_TRUE(State("velmora_project.p")["default_vpc"].is_null());
