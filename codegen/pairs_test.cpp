@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codegen/generated/resource_instance.h"
+#include "codegen/generated/resource_organization.h"
 #include "codegen/generated/resource_sample.h"
 #include "framework/tftypes/msgpack.h"
 #include "framework/types/collection.h"
@@ -38,6 +39,7 @@ struct Pair {
 
 // Every pair of every generated module.
 using AllPairs = ::testing::Types<VELMORA_PAIR(resource_instance, MetadataOptions),
+                                  VELMORA_PAIR(resource_organization, BillingContact),
                                   VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),
                                   VELMORA_PAIR(resource_sample, Owner)>;
 

@@ -1,7 +1,10 @@
 #include "internal/provider/registry.h"
 
+#include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
+#include "internal/datasources/platform/platform.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/platform/platform.h"
 
 namespace provider {
 
@@ -11,15 +14,29 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      platform::NewOrganizationResource,
+      platform::NewProjectResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
+      platform::NewQuotaOverrideResource,
+      platform::NewQuotaDefaultResource,
+      platform::NewQuotaEnforcementResource,
+      platform::NewOrganizationQuotaResource,
+      platform::NewOrganizationQuotaDefaultResource,
+      platform::NewQuotaAllocationResource,
+      platform::NewServiceEnablementResource,
   };
 }
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
+      catalog::NewRegionsDataSource,
+      catalog::NewAvailabilityZonesDataSource,
+      platform::NewOrganizationDataSource,
+      platform::NewProjectQuotasDataSource,
+      platform::NewProjectDataSource,
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,

@@ -10,6 +10,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
+#include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -24,17 +25,6 @@ using velmoraclient::StringOrEmpty;
 
 std::optional<bool> Flag(const types::BoolValue& v) {
   return Known(v) ? std::optional<bool>(v.ValueBool()) : std::nullopt;
-}
-
-// The fingerprint text of a list of strings, as TagsFingerprint writes a
-// map: "" for null or unknown, else the quoted elements in order
-// (["a","b"]), so that no element can pass for a separator.
-std::string ListText(const types::ListValue& v) {
-  if (!Known(v)) return "";
-  std::vector<std::string> items;
-  (void)v.ElementsAs(items);
-  for (auto& item : items) item = base::Quote(item);
-  return fmt::format("[{}]", fmt::join(items, ","));
 }
 
 }  // namespace
@@ -98,7 +88,7 @@ std::string instanceCreateFingerprint(const InstanceModel& p) {
       StringOrEmpty(p.PlacementGroupName),
       StringOrEmpty(p.RootStorageClass),
       StringOrEmpty(p.RootVolumeId),
-      ListText(p.SubnetIds),
+      common::ListText(p.SubnetIds),
       StringOrEmpty(p.UserData),
       Int64OrZero(p.Vcpus),
       Int64OrZero(p.MemoryBytes),
@@ -109,7 +99,7 @@ std::string instanceCreateFingerprint(const InstanceModel& p) {
       BoolToStr(p.StopProtection),
       BoolToStr(p.TerminationProtection),
       common::TagsFingerprint(p.Tags),
-      ListText(p.SecurityGroupIds),
+      common::ListText(p.SecurityGroupIds),
       BoolToStr(p.NoNetwork),
       StringOrEmpty(p.FloatingIpPool),
       StringOrEmpty(p.FloatingIppool),

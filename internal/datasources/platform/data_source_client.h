@@ -1,0 +1,44 @@
+// The tenancy data sources' view of the provider's configured client: the
+// three lookups they make. Only the operations' names are seen here;
+// data_source_client.cpp adapts the generated client to it.
+#ifndef VELMORA_INTERNAL_DATASOURCES_PLATFORM_DATA_SOURCE_CLIENT_H_
+#define VELMORA_INTERNAL_DATASOURCES_PLATFORM_DATA_SOURCE_CLIENT_H_
+
+#include <memory>
+#include <string_view>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/datasource/datasource.h"
+#include "internal/resources/common/client_base.h"
+
+namespace platform {
+
+class dataSourceClientAPI : public common::clientBase {
+ public:
+  using Editors = gen::RequestEditorFns;
+
+  virtual base::Result<gen::GetOrganizationResponse> GetOrganizationWithResponse(
+      const base::Context& ctx, std::string_view organization_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetProjectResponse> GetProjectWithResponse(const base::Context& ctx,
+                                                                       std::string_view project_id,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetProjectQuotasResponse> GetProjectQuotasWithResponse(
+      const base::Context& ctx, std::string_view project_id, const Editors& editors = {}) const = 0;
+};
+
+// The view over the provider's Client.
+std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
+    std::shared_ptr<const velmoraclient::Client> inner);
+
+// The Configure of every tenancy data source: empty provider data leaves
+// `client` alone, the provider's Client becomes an adapter in it, anything
+// else adds "Internal" / "unexpected provider data type <T>".
+void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
+                               std::shared_ptr<const dataSourceClientAPI>& client);
+
+}  // namespace platform
+
+#endif  // VELMORA_INTERNAL_DATASOURCES_PLATFORM_DATA_SOURCE_CLIENT_H_

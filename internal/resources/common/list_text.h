@@ -1,0 +1,17 @@
+// The fingerprint text of a list of strings, as TagsFingerprint writes a
+// map: "" for null or unknown, else the quoted elements in order
+// (["a","b"]), so that no element can pass for a separator.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_LIST_TEXT_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_LIST_TEXT_H_
+
+#include <string>
+
+#include "framework/types/collection.h"
+
+namespace common {
+
+std::string ListText(const tf::types::ListValue& v);
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_LIST_TEXT_H_

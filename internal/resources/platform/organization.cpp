@@ -1,0 +1,240 @@
+#include "internal/resources/platform/organization.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "api/gen/types.h"
+#include "internal/resources/common/list_text.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/owner.h"
+#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace platform {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_organization::BillingContactValue;
+using resource_organization::OrganizationModel;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "Manages a Velmora organization. Organizations are the top-level tenancy boundary above projects (SPEC-001 "
+    "D-CP-2).";
+
+// A known "" or nothing: what the platform leaves out of an answer.
+bool emptyOrUnset(const types::StringValue& v) { return !types::Known(v) || v.ValueString().empty(); }
+
+// The answered address, keeping the current text when it is the same
+// address written with a display name ("Billing <a@b.example>").
+types::StringValue emailFromAnswer(const types::StringValue& current, const std::optional<gen::Email>& answer) {
+  if (!answer) return omittedString(current, std::nullopt);
+  if (types::Known(current)) {
+    auto bare = gen::ParseEmailAddress(current.ValueString());
+    if (bare && *bare == answer->value) return current;
+  }
+  return types::StringValue::Known(answer->value);
+}
+
+}  // namespace
+
+std::optional<gen::OrganizationBillingContact> billingContactBody(const BillingContactValue& value) {
+  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
+  gen::OrganizationBillingContact contact;
+  if (types::Known(value.Email)) contact.Email = gen::Email(value.Email.ValueString());
+  contact.Name = common::OptionalString(value.Name);
+  return contact;
+}
+
+BillingContactValue buildBillingContactValue(const base::Context&, const BillingContactValue& current,
+                                             const std::optional<gen::OrganizationBillingContact>& answer,
+                                             tf::diag::Diagnostics& diags) {
+  const bool current_known = !current.IsNull() && !current.IsUnknown();
+  types::StringValue email;
+  types::StringValue name;
+  if (!answer) {
+    // The platform leaves out a contact whose members are all empty; a
+    // configured object of that kind stays as it was planned.
+    if (!current_known || !emptyOrUnset(current.Email) || !emptyOrUnset(current.Name)) return BillingContactValue();
+    email = omittedString(current.Email, std::nullopt);
+    name = omittedString(current.Name, std::nullopt);
+  } else {
+    email = emailFromAnswer(current_known ? current.Email : types::StringValue::Null(), answer->Email);
+    name = omittedString(current_known ? current.Name : types::StringValue::Null(), answer->Name);
+  }
+  tf::diag::Diagnostics built;
+  BillingContactValue value = resource_organization::NewBillingContactValue(
+      BillingContactValue::AttributeTypes(), {{"email", email}, {"name", name}}, built);
+  const bool failed = built.HasError();
+  diags.Append(std::move(built));
+  if (failed) return BillingContactValue();
+  return value;
+}
+
+void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, const gen::Organization& org,
+                         tf::diag::Diagnostics& diags) {
+  model.Name = types::StringValue::Known(org.Name);
+  model.DisplayName = types::StringValue::Known(org.DisplayName);
+  model.OwnerUserId = types::StringValue::Known(org.OwnerUserId);
+  model.Description = omittedString(model.Description, org.Description);
+  model.Regions = stringListFromAnswer(ctx, model.Regions, org.Regions, diags);
+  model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
+}
+
+gen::CreateOrganizationRequest organizationCreateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
+  gen::CreateOrganizationRequest body;
+  body.Name = StringOrEmpty(model.Name);
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
+  body.OwnerUserId = common::OptionalString(model.OwnerUserId);
+  body.Regions = stringListBody(model.Regions, diags);
+  body.BillingContact = billingContactBody(model.BillingContact);
+  return body;
+}
+
+gen::UpdateOrganizationRequest organizationUpdateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
+  gen::UpdateOrganizationRequest body;
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
+  body.BillingContact = billingContactBody(model.BillingContact);
+  body.Regions = stringListBody(model.Regions, diags);
+  return body;
+}
+
+std::string organizationUpdateFingerprint(const OrganizationModel& m) {
+  const bool contact = !m.BillingContact.IsNull() && !m.BillingContact.IsUnknown();
+  return velmoraclient::Fingerprint({
+      StringOrEmpty(m.DisplayName),
+      StringOrEmpty(m.Description),
+      contact ? StringOrEmpty(m.BillingContact.Email) : std::string(),
+      contact ? StringOrEmpty(m.BillingContact.Name) : std::string(),
+      common::ListText(m.Regions),
+  });
+}
+
+namespace {
+
+class organizationResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_organization";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_organization::OrganizationResourceSchema(ctx);
+    resp.schema.description = std::string(kDescription);
+    resp.schema.markdown_description = std::string(kDescription);
+    resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(
+        OwnerFixedAfterCreate("organization", {"name"}));
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    OrganizationModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string name = StringOrEmpty(model.Name);
+    auto editor = velmoraclient::IdempotencyEditorFor("velmora_organization/" + name, name);
+    gen::CreateOrganizationRequest body = organizationCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->CreateOrganizationWithResponse(ctx, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create organization", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Id = types::StringValue::Known(answer->JSON201->Id);
+    syncOrgStateFromAPI(ctx, model, *answer->JSON201, resp.diagnostics);
+    // The organization exists whatever the conversion said: it stays
+    // tracked (and tainted, with the error) rather than forgotten.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    OrganizationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetOrganizationWithResponse(ctx, model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read organization", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncOrgStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    OrganizationModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateOrganizationRequest body = organizationUpdateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string id = StringOrEmpty(model.Id);
+    auto editor =
+        velmoraclient::IdempotencyEditorFor("velmora_organization/update/" + id, organizationUpdateFingerprint(model));
+    auto answer = client->UpdateOrganizationWithResponse(ctx, id, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Update organization", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncOrgStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    OrganizationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteOrganizationWithResponse(ctx, model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete organization", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete organization", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewOrganizationResource() { return std::make_unique<organizationResource>(); }
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// The platform area's resources (organizations, projects, quota settings
+// and managed services), in the order the provider lists them.
+#ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
+#define VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_
+
+#include <memory>
+
+#include "framework/resource/resource.h"
+
+namespace platform {
+
+std::unique_ptr<tf::resource::Resource> NewOrganizationResource();
+std::unique_ptr<tf::resource::Resource> NewProjectResource();
+std::unique_ptr<tf::resource::Resource> NewQuotaOverrideResource();
+std::unique_ptr<tf::resource::Resource> NewQuotaDefaultResource();
+std::unique_ptr<tf::resource::Resource> NewQuotaEnforcementResource();
+std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaResource();
+std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaDefaultResource();
+std::unique_ptr<tf::resource::Resource> NewQuotaAllocationResource();
+std::unique_ptr<tf::resource::Resource> NewServiceEnablementResource();
+
+}  // namespace platform
+
+#endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_PLATFORM_H_

@@ -1,0 +1,198 @@
+#include "internal/resources/platform/project.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "internal/resources/common/list_text.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/owner.h"
+#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace platform {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_project::ProjectModel;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "Manages a Velmora project. Projects are the per-tenant resource scope under an organization (SPEC-001 "
+    "D-CP-2).";
+
+}  // namespace
+
+void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, const gen::Project& project,
+                             tf::diag::Diagnostics& diags) {
+  model.OrganizationId = types::StringValue::Known(project.OrganizationId);
+  model.Name = types::StringValue::Known(project.Name);
+  model.DisplayName = types::StringValue::Known(project.DisplayName);
+  model.OwnerUserId = types::StringValue::Known(project.OwnerUserId);
+  model.Description = omittedString(model.Description, project.Description);
+  model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
+  model.Tags = omittedTags(model.Tags, project.Tags, diags);
+}
+
+gen::CreateProjectRequest projectCreateBody(const ProjectModel& model, tf::diag::Diagnostics& diags) {
+  gen::CreateProjectRequest body;
+  body.Name = StringOrEmpty(model.Name);
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
+  body.OwnerUserId = common::OptionalString(model.OwnerUserId);
+  body.Regions = stringListBody(model.Regions, diags);
+  body.Tags = common::TagsFromModel(model.Tags, diags);
+  if (types::Known(model.DefaultVpc)) body.DefaultVpc = model.DefaultVpc.ValueBool();
+  return body;
+}
+
+gen::UpdateProjectRequest projectUpdateBody(const ProjectModel& model, tf::diag::Diagnostics& diags) {
+  gen::UpdateProjectRequest body;
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
+  body.Regions = stringListBody(model.Regions, diags);
+  body.Tags = common::TagsFromModel(model.Tags, diags);
+  return body;
+}
+
+std::string projectUpdateFingerprint(const ProjectModel& m) {
+  return velmoraclient::Fingerprint({
+      StringOrEmpty(m.DisplayName),
+      StringOrEmpty(m.Description),
+      common::ListText(m.Regions),
+      common::TagsFingerprint(m.Tags),
+  });
+}
+
+namespace {
+
+class projectResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_project";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_project::ProjectResourceSchema(ctx);
+    resp.schema.description = std::string(kDescription);
+    resp.schema.markdown_description = std::string(kDescription);
+    resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    ProjectModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string organization = StringOrEmpty(model.OrganizationId);
+    const std::string name = StringOrEmpty(model.Name);
+    auto editor = velmoraclient::IdempotencyEditorFor("velmora_project/" + organization + "/" + name,
+                                                      velmoraclient::Fingerprint({organization, name}));
+    gen::CreateProjectRequest body = projectCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->CreateProjectWithResponse(ctx, organization, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create project", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Id = types::StringValue::Known(answer->JSON201->Id);
+    // Left out of the configuration, the platform builds the default VPC.
+    if (model.DefaultVpc.IsUnknown()) model.DefaultVpc = types::BoolValue::Known(true);
+    syncProjectStateFromAPI(ctx, model, *answer->JSON201, resp.diagnostics);
+    // The project exists whatever the conversion said: it stays tracked
+    // (and tainted, with the error) rather than forgotten.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    ProjectModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetProjectWithResponse(ctx, model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read project", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncProjectStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    ProjectModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (model.DefaultVpc.IsUnknown()) {
+      resp.diagnostics.Append(
+          req.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("default_vpc"), model.DefaultVpc));
+      if (resp.diagnostics.HasError()) return;
+    }
+    gen::UpdateProjectRequest body = projectUpdateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string id = StringOrEmpty(model.Id);
+    auto editor = velmoraclient::IdempotencyEditorFor("velmora_project/update/" + id, projectUpdateFingerprint(model));
+    auto answer = client->UpdateProjectWithResponse(ctx, id, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Update project", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncProjectStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    ProjectModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteProjectWithResponse(ctx, model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete project", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete project", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewProjectResource() { return std::make_unique<projectResource>(); }
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// velmora_project: a tenant's resource scope under an organization,
+// addressed by the platform's identifier. The constructor is in
+// platform.h; these are the steps tests look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_
+#define VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_
+
+#include <string>
+
+#include "api/gen/tenancy.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_project.h"
+#include "framework/diag/diagnostics.h"
+
+namespace platform {
+
+// Copies a project answer into `model` (all but `id` and `default_vpc`).
+void syncProjectStateFromAPI(const base::Context& ctx, resource_project::ProjectModel& model,
+                             const gen::Project& project, tf::diag::Diagnostics& diags);
+
+gen::CreateProjectRequest projectCreateBody(const resource_project::ProjectModel& model,
+                                            tf::diag::Diagnostics& diags);
+gen::UpdateProjectRequest projectUpdateBody(const resource_project::ProjectModel& model,
+                                            tf::diag::Diagnostics& diags);
+
+// The fingerprint of an update: display_name|description, then the regions
+// and tags it sends.
+std::string projectUpdateFingerprint(const resource_project::ProjectModel& model);
+
+}  // namespace platform
+
+#endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_

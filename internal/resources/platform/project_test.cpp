@@ -1,0 +1,109 @@
+#include "internal/resources/platform/project.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace types = tf::types;
+using resource_project::ProjectModel;
+using types::StringValue;
+
+const base::Context kCtx = base::Context::Background();
+
+types::MapValue Tags(std::map<std::string, std::string> entries) {
+  std::map<std::string, types::AnyValue> v;
+  for (const auto& [k, s] : entries) v.emplace(k, StringValue::Known(s));
+  return types::MapValue::Must(types::StringType(), v);
+}
+
+types::ListValue Strings(const std::vector<std::string>& items) {
+  std::vector<types::AnyValue> v;
+  for (const auto& s : items) v.emplace_back(StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), v);
+}
+
+TEST(ProjectSync, TagsByAnswerAndByWhatWasPlanned) {
+  struct Case {
+    const char* what;
+    types::MapValue current;
+    std::optional<gen::Tags> answer;
+    types::MapValue want;
+  };
+  const types::MapValue null = types::MapValue::Null(types::StringType());
+  const std::vector<Case> cases = {
+      {"answered", null, gen::Tags({{"env", "prod"}}), Tags({{"env", "prod"}})},
+      {"none anywhere", null, std::nullopt, null},
+      {"unknown, none answered", types::MapValue::Unknown(types::StringType()), std::nullopt, null},
+      {"an empty map the answer omits stays", Tags({}), std::nullopt, Tags({})},
+      {"a map with entries the answer omits is gone", Tags({{"a", "1"}}), std::nullopt, null},
+      {"an answered empty map", null, gen::Tags::Empty(), Tags({})},
+  };
+  for (const Case& c : cases) {
+    gen::Project p;
+    p.Id = "p-1";
+    p.Name = "web";
+    p.OrganizationId = "o-1";
+    p.Tags = c.answer;
+    ProjectModel m;
+    m.Tags = c.current;
+    m.DefaultVpc = types::BoolValue::Known(false);
+    tf::diag::Diagnostics diags;
+    syncProjectStateFromAPI(kCtx, m, p, diags);
+    EXPECT_FALSE(diags.HasError()) << c.what;
+    EXPECT_TRUE(m.Tags.Equal(c.want)) << c.what << ": " << m.Tags.String();
+    EXPECT_EQ(m.OrganizationId.ValueString(), "o-1");
+    EXPECT_TRUE(m.DefaultVpc.Equal(types::BoolValue::Known(false))) << "default_vpc is not read back";
+  }
+}
+
+TEST(ProjectCreate, DefaultVpcIsSentOnlyWhenKnown) {
+  ProjectModel m;
+  m.Name = StringValue::Known("web");
+  m.OrganizationId = StringValue::Known("o-1");
+  m.Tags = Tags({});
+  tf::diag::Diagnostics diags;
+  for (auto [value, want] : std::vector<std::pair<types::BoolValue, std::optional<bool>>>{
+           {types::BoolValue::Unknown(), std::nullopt},
+           {types::BoolValue::Known(false), false},
+           {types::BoolValue::Known(true), true}}) {
+    m.DefaultVpc = value;
+    gen::CreateProjectRequest body = projectCreateBody(m, diags);
+    EXPECT_EQ(body.DefaultVpc, want) << value.String();
+    ASSERT_TRUE(body.Tags) << "an empty tag map is sent";
+    EXPECT_TRUE(body.Tags->empty());
+    EXPECT_FALSE(body.Regions);
+  }
+}
+
+TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
+  ProjectModel m;
+  m.Id = StringValue::Known("p-1");
+  m.DisplayName = StringValue::Known("Web");
+  m.Description = StringValue::Null();
+  m.Regions = types::ListValue::Unknown(types::StringType());
+  m.Tags = types::MapValue::Unknown(types::StringType());
+  tf::diag::Diagnostics diags;
+  gen::UpdateProjectRequest body = projectUpdateBody(m, diags);
+  EXPECT_EQ(body.DisplayName, "Web");
+  EXPECT_FALSE(body.Description || body.Regions || body.Tags);
+  EXPECT_EQ(projectUpdateFingerprint(m), "Web|||");
+
+  m.Regions = Strings({"r1"});
+  m.Tags = Tags({{"env", "prod"}});
+  body = projectUpdateBody(m, diags);
+  ASSERT_TRUE(body.Regions && body.Tags);
+  EXPECT_EQ(*body.Regions, gen::List<std::string>({"r1"}));
+  EXPECT_EQ(body.Tags->at("env"), "prod");
+  EXPECT_EQ(projectUpdateFingerprint(m), R"(Web||["r1"]|{"env":"prod"})");
+  m.Tags = Tags({{"env", "dev"}});
+  EXPECT_EQ(projectUpdateFingerprint(m), R"(Web||["r1"]|{"env":"dev"})");
+  EXPECT_FALSE(diags.HasError());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,180 @@
+// velmora_quota_default: the install-wide default of one quota dimension.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/quota_settings.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace platform {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+void syncQuotaDefault(quotaDefaultModel& m, const gen::QuotaDefault& item) {
+  m.ID = types::StringValue::Known(item.Dimension);
+  m.Dimension = types::StringValue::Known(item.Dimension);
+  m.Limit = types::Int64Value::Known(item.Limit);
+  m.BuiltinLimit = types::Int64Value::Known(item.BuiltinLimit);
+  m.Service = types::StringValue::Known(item.Service);
+  m.Unit = types::StringValue::Known(item.Unit);
+}
+
+std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found) {
+  if (!found || found->Limit == found->BuiltinLimit) return std::nullopt;
+  return found->BuiltinLimit;
+}
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "The install-wide default of one quota dimension (SPEC-052 D-QE-9): what every project without its own "
+    "`velmora_quota_override` gets. `limit = -1` is unlimited, `0` denies all creates. Destroying the resource "
+    "restores the built-in value. Requires the operator (`quotas:UpdateQuotaDefault`). Import with the dimension "
+    "key.";
+
+schema::Options Described(schema::Options o, std::string_view text) {
+  o.description = std::string(text);
+  o.markdown_description = std::string(text);
+  return o;
+}
+
+class quotaDefaultResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_quota_default";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(kDescription);
+    s.markdown_description = std::string(kDescription);
+    s.attributes.emplace("id", schema::StringAttribute(Described(
+                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
+                                   "The dimension key.")));
+    s.attributes.emplace("dimension",
+                         schema::StringAttribute(Described({.required = true,
+                                                            .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                                            .validators = {validators::QuotaDimension()}},
+                                                           "Registered dimension, e.g. `network.vpcs.count`.")));
+    s.attributes.emplace("limit", schema::Int64Attribute(Described(
+                                      {.required = true}, "The default (-1 unlimited, 0 denies).")));
+    s.attributes.emplace("builtin_limit", schema::Int64Attribute(Described(
+                                              {.computed = true}, "The built-in value destroy restores.")));
+    s.attributes.emplace("service", schema::StringAttribute({.computed = true}));
+    s.attributes.emplace("unit", schema::StringAttribute({.computed = true}));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    quotaDefaultModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!put(ctx, model, model.Limit.ValueInt64(), "Create", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    quotaDefaultModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!put(ctx, model, model.Limit.ValueInt64(), "Update", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    quotaDefaultModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    std::optional<gen::QuotaDefault> found = find(ctx, model.Dimension.ValueString(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    if (!found) {
+      resp.state.RemoveResource();
+      return;
+    }
+    syncQuotaDefault(model, *found);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    quotaDefaultModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    std::optional<gen::QuotaDefault> found = find(ctx, model.Dimension.ValueString(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    if (auto builtin = quotaDefaultRestoreLimit(found)) put(ctx, model, *builtin, "Delete", resp.diagnostics);
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    if (req.id.empty()) {
+      resp.diagnostics.AddError("Import velmora_quota_default",
+                                "import ID must be the dimension key, e.g. network.vpcs.count");
+      return;
+    }
+    for (const char* name : {"dimension", "id"}) {
+      resp.diagnostics.Append(
+          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
+    }
+  }
+
+ private:
+  // Writes `limit` for the model's dimension and copies the answer in;
+  // false after an error headed "<verb> quota default".
+  bool put(const base::Context& ctx, quotaDefaultModel& model, std::int64_t limit, std::string_view verb,
+           tf::diag::Diagnostics& diags) const {
+    if (!velmoraclient::RequireClient(client, diags)) return false;
+    const std::string summary = std::string(verb) + " quota default";
+    auto answer = client->PutQuotaDefaultWithResponse(ctx, model.Dimension.ValueString(),
+                                                      gen::PutQuotaDefaultRequest{.Limit = limit});
+    if (!answer) {
+      diags.AddError(summary, answer.error().Text());
+      return false;
+    }
+    if (!answer->JSON200) {
+      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return false;
+    }
+    syncQuotaDefault(model, *answer->JSON200);
+    return true;
+  }
+
+  // The listed default of `dimension`, or nullopt (also after an error).
+  std::optional<gen::QuotaDefault> find(const base::Context& ctx, const std::string& dimension,
+                                        tf::diag::Diagnostics& diags) const {
+    if (!velmoraclient::RequireClient(client, diags)) return std::nullopt;
+    auto answer = client->ListQuotaDefaultsWithResponse(ctx);
+    if (!answer) {
+      diags.AddError("Read quota default", answer.error().Text());
+      return std::nullopt;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Read quota default", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return std::nullopt;
+    }
+    for (const auto& item : answer->JSON200->Items) {
+      if (item.Dimension == dimension) return item;
+    }
+    return std::nullopt;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewQuotaDefaultResource() { return std::make_unique<quotaDefaultResource>(); }
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// velmora_quota_enforcement: quotas enforced install-wide or for one
+// service, a service's switch winning over the install-wide one.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/quota_settings.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace platform {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr const char* kInstall = "install";
+
+constexpr std::string_view kDescription =
+    "Whether quotas are enforced (SPEC-052 D-QE-16): install-wide without `service`, or for one service "
+    "(`compute`, `network`, `dns`, ...), which wins over the install-wide switch. Off resolves every limit in scope "
+    "to unlimited and refuses nothing; usage is still counted. Rate limits are not affected. Destroying a "
+    "per-service resource makes the service follow the install-wide switch again; destroying the install-wide one "
+    "leaves the switch as it is. Requires the operator (`quotas:UpdateQuotaEnforcement`). Import with the service, "
+    "or `install`.";
+
+schema::Options Described(schema::Options o, std::string_view text) {
+  o.description = std::string(text);
+  o.markdown_description = std::string(text);
+  return o;
+}
+
+std::string ServiceOf(const quotaEnforcementModel& m) { return velmoraclient::StringOrEmpty(m.Service); }
+
+}  // namespace
+
+bool syncQuotaEnforcement(quotaEnforcementModel& m, const gen::QuotaEnforcement& answer) {
+  const std::string service = ServiceOf(m);
+  if (service.empty()) {
+    m.ID = types::StringValue::Known(kInstall);
+    m.Enforced = types::BoolValue::Known(answer.Enforced);
+    return true;
+  }
+  for (const auto& entry : answer.Services) {
+    if (entry.Service != service) continue;
+    m.ID = types::StringValue::Known(service);
+    m.Enforced = types::BoolValue::Known(entry.Enforced);
+    return true;
+  }
+  return false;
+}
+
+void settleQuotaEnforcementWrite(quotaEnforcementModel& m, const gen::QuotaEnforcement& answer) {
+  if (syncQuotaEnforcement(m, answer)) return;
+  // The write succeeded, so the switch holds what was sent; a created
+  // resource must not be left without its id.
+  m.ID = types::StringValue::Known(ServiceOf(m));
+}
+
+namespace {
+
+class quotaEnforcementResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_quota_enforcement";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(kDescription);
+    s.markdown_description = std::string(kDescription);
+    s.attributes.emplace("id", schema::StringAttribute(Described(
+                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
+                                   "The service, or `install` for the install-wide switch.")));
+    s.attributes.emplace(
+        "service", schema::StringAttribute(Described(
+                       {.optional = true,
+                        .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                        .validators = {validators::QuotaService()}},
+                       "One service with quota dimensions, e.g. `compute`. Omitted: the install-wide switch.")));
+    s.attributes.emplace("enforced", schema::BoolAttribute(Described({.required = true},
+                                                                     "On (`true`) or off (`false`).")));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    quotaEnforcementModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!put(ctx, model, "Create", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    quotaEnforcementModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!put(ctx, model, "Update", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    quotaEnforcementModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetQuotaEnforcementWithResponse(ctx);
+    if (!answer) {
+      resp.diagnostics.AddError("Read quota enforcement", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read quota enforcement",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (!syncQuotaEnforcement(model, *answer->JSON200)) {
+      resp.state.RemoveResource();
+      return;
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    quotaEnforcementModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    const std::string service = ServiceOf(model);
+    // The install-wide switch has nothing to fall back to: it stays.
+    if (service.empty()) return;
+    if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteQuotaServiceEnforcementWithResponse(ctx, service);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete quota enforcement", answer.error().Text());
+      return;
+    }
+    if (answer->JSON200 || answer->StatusCode() == 404) return;
+    resp.diagnostics.AddError("Delete quota enforcement", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    if (req.id.empty()) {
+      resp.diagnostics.AddError("Import velmora_quota_enforcement",
+                                "import ID must be a service, e.g. compute, or install");
+      return;
+    }
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+    if (req.id == kInstall) return;
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("service"), types::StringValue::Known(req.id)));
+  }
+
+ private:
+  // Writes the model's switch; false after an error headed "<verb> quota
+  // enforcement".
+  bool put(const base::Context& ctx, quotaEnforcementModel& model, std::string_view verb,
+           tf::diag::Diagnostics& diags) const {
+    if (!velmoraclient::RequireClient(client, diags)) return false;
+    const std::string summary = std::string(verb) + " quota enforcement";
+    const std::string service = ServiceOf(model);
+    const gen::PutQuotaEnforcementRequest body{.Enforced = model.Enforced.ValueBool()};
+    auto settle = [&](auto answer) -> bool {
+      if (!answer) {
+        diags.AddError(summary, answer.error().Text());
+        return false;
+      }
+      if (!answer->JSON200) {
+        diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return false;
+      }
+      settleQuotaEnforcementWrite(model, *answer->JSON200);
+      return true;
+    };
+    return service.empty() ? settle(client->PutQuotaEnforcementWithResponse(ctx, body))
+                           : settle(client->PutQuotaServiceEnforcementWithResponse(ctx, service, body));
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewQuotaEnforcementResource() {
+  return std::make_unique<quotaEnforcementResource>();
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+// velmora_quota_override: the operator's limit on one dimension for one
+// project.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/text.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/number_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/quota_settings.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace platform {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std::string_view id) {
+  const auto slash = id.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size()) {
+    return base::Fail("import ID must be <project-id>/<dimension>, got " + base::Quote(id));
+  }
+  return std::pair{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
+}
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "A per-project quota override (SPEC-052). Sets one dimension's limit; `limit = 0` denies all creates on that "
+    "dimension. Destroying the resource removes the override, restoring the registered default. Requires the "
+    "operator (`quotas:Manage`) role. Import with `<project-id>/<dimension>`.";
+
+schema::Options Described(schema::Options o, std::string_view text) {
+  o.description = std::string(text);
+  o.markdown_description = std::string(text);
+  return o;
+}
+
+class quotaOverrideResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_quota_override";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(kDescription);
+    s.markdown_description = std::string(kDescription);
+    s.attributes.emplace("id", schema::StringAttribute(Described(
+                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
+                                   "Synthetic ID `<project-id>/<dimension>`.")));
+    s.attributes.emplace("project_id",
+                         schema::StringAttribute({.optional = true,
+                                                  .computed = true,
+                                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
+                                                                     tf::planmodifier::RequiresReplace()},
+                                                  .validators = {validators::ProjectID()}}));
+    s.attributes.emplace(
+        "dimension",
+        schema::StringAttribute(Described({.required = true,
+                                           .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                           .validators = {validators::QuotaDimension()}},
+                                          "Registered dimension, e.g. `network.vpcs.count`, `backup.plans.count`.")));
+    s.attributes.emplace("limit", schema::Int64Attribute(Described(
+                                      {.required = true, .validators = {tf::validator::Int64AtLeast(0)}},
+                                      "Override limit (>= 0; 0 denies all creates).")));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    quotaOverrideModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    if (!put(ctx, model, "Create", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    quotaOverrideModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!put(ctx, model, "Update", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    quotaOverrideModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    auto answer = client->ListQuotaOverridesWithResponse(ctx, project);
+    if (!answer) {
+      resp.diagnostics.AddError("Read quota override", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read quota override", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    for (const auto& item : answer->JSON200->Items) {
+      if (item.Dimension != model.Dimension.ValueString()) continue;
+      model.ID = types::StringValue::Known(project + "/" + item.Dimension);
+      model.Limit = types::Int64Value::Known(item.Limit);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    resp.state.RemoveResource();
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    quotaOverrideModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->DeleteQuotaOverrideWithResponse(ctx, model.ProjectID.ValueString(), model.Dimension.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete quota override", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    resp.diagnostics.AddError("Delete quota override", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    auto parts = parseQuotaOverrideImportID(req.id);
+    if (!parts) {
+      resp.diagnostics.AddError("Import velmora_quota_override", parts.error().Text());
+      return;
+    }
+    const std::pair<const char*, std::string> values[] = {
+        {"project_id", parts->first}, {"dimension", parts->second}, {"id", req.id}};
+    for (const auto& [name, value] : values) {
+      resp.diagnostics.Append(
+          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(value)));
+    }
+  }
+
+ private:
+  // Writes the model's limit and copies the answer in; false after an
+  // error headed "<verb> quota override".
+  bool put(const base::Context& ctx, quotaOverrideModel& model, std::string_view verb,
+           tf::diag::Diagnostics& diags) const {
+    if (!velmoraclient::RequireClient(client, diags)) return false;
+    const std::string summary = std::string(verb) + " quota override";
+    const std::string project = model.ProjectID.ValueString();
+    auto answer = client->PutQuotaOverrideWithResponse(ctx, project, model.Dimension.ValueString(),
+                                                       gen::PutQuotaOverrideRequest{.Limit = model.Limit.ValueInt64()});
+    if (!answer) {
+      diags.AddError(summary, answer.error().Text());
+      return false;
+    }
+    if (!answer->JSON200) {
+      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return false;
+    }
+    model.ID = types::StringValue::Known(project + "/" + answer->JSON200->Dimension);
+    model.Limit = types::Int64Value::Known(answer->JSON200->Limit);
+    return true;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewQuotaOverrideResource() { return std::make_unique<quotaOverrideResource>(); }
+
+}  // namespace platform

@@ -1,0 +1,254 @@
+// The quota resources' own decisions, case by case: the organization
+// quota record by kind, the enforcement switch found in the whole setting,
+// what destroying a default writes, and the override's import form.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "internal/resources/platform/org_quota.h"
+#include "internal/resources/platform/quota_settings.h"
+#include "internal/resources/platform/service_enablement.h"
+
+namespace platform {
+namespace {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using types::StringValue;
+
+const base::Context kCtx = base::Context::Background();
+
+struct KindCase {
+  orgQuotaKind kind;
+  const char* type_name;
+  const char* id;
+  const char* import_form;
+  bool project_required;
+};
+
+const std::vector<KindCase> kKinds = {
+    {kindCeiling, "velmora_organization_quota", "o-1/compute.vcpus", "<organization_id>/<dimension>", false},
+    {kindProjectDefault, "velmora_organization_quota_default", "o-1/compute.vcpus", "<organization_id>/<dimension>",
+     false},
+    {kindAllocation, "velmora_quota_allocation", "o-1/p-1/compute.vcpus",
+     "<organization_id>/<project_id>/<dimension>", true},
+};
+
+orgQuotaModel Planned(std::int64_t limit) {
+  orgQuotaModel m;
+  m.ID = StringValue::Unknown();
+  m.OrganizationID = StringValue::Known("o-1");
+  m.ProjectID = StringValue::Known("p-1");
+  m.Dimension = StringValue::Known("compute.vcpus");
+  m.Limit = types::Int64Value::Known(limit);
+  return m;
+}
+
+TEST(OrgQuotaKind, NamesSchemaAndIdentifierByKind) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.type_name);
+    orgQuotaResource r(c.kind);
+    resource::MetadataResponse meta;
+    r.Metadata(kCtx, {.provider_type_name = "velmora"}, meta);
+    EXPECT_EQ(meta.type_name, c.type_name);
+    EXPECT_EQ("velmora_" + r.typeName(), c.type_name);
+    EXPECT_EQ(r.id(Planned(1)), c.id);
+
+    resource::SchemaResponse schema;
+    r.Schema(kCtx, {}, schema);
+    EXPECT_TRUE(schema.schema.Validate());
+    const auto& project = schema.schema.attributes.at("project_id");
+    EXPECT_EQ(project.IsRequired(), c.project_required);
+    EXPECT_EQ(project.IsComputed(), !c.project_required);
+    EXPECT_EQ(project.options.validators.empty(), !c.project_required);
+    EXPECT_THAT(schema.schema.description, ::testing::HasSubstr("Import with `" + std::string(c.import_form)));
+  }
+}
+
+TEST(OrgQuotaKind, NegativeLimitIsRefusedBeforeAnyCall) {
+  for (const KindCase& c : kKinds) {
+    orgQuotaResource r(c.kind);  // no client: a call would fail otherwise
+    for (const char* verb : {"Create", "Update"}) {
+      orgQuotaModel m = Planned(-1);
+      tf::diag::Diagnostics diags;
+      EXPECT_FALSE(r.put(kCtx, m, verb, diags));
+      ASSERT_EQ(diags.size(), 1u);
+      EXPECT_EQ(diags[0].summary, std::string(verb) + " " + r.typeName());
+      EXPECT_EQ(diags[0].detail, "limit must be >= 0 (0 denies); destroy the resource to clear it");
+      EXPECT_TRUE(m.ID.IsUnknown());
+    }
+  }
+}
+
+TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
+  struct Case {
+    orgQuotaKind kind;
+    std::string id;
+    // Empty when refused.
+    std::vector<std::pair<std::string, std::string>> want;
+  };
+  const std::vector<Case> cases = {
+      {kindCeiling, "o-1/compute.vcpus", {{"organization_id", "o-1"}, {"dimension", "compute.vcpus"}}},
+      {kindCeiling, "o-1/", {{"organization_id", "o-1"}, {"dimension", ""}}},
+      {kindCeiling, "o-1/p-1/compute.vcpus", {}},
+      {kindProjectDefault, "o-1", {}},
+      {kindProjectDefault, "o-1/network.vpcs.count", {{"organization_id", "o-1"}, {"dimension", "network.vpcs.count"}}},
+      {kindAllocation, "o-1/compute.vcpus", {}},
+      {kindAllocation,
+       "o-1/p-1/compute.vcpus",
+       {{"organization_id", "o-1"}, {"project_id", "p-1"}, {"dimension", "compute.vcpus"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    orgQuotaResource r(c.kind);
+    resource::SchemaResponse schema;
+    r.Schema(kCtx, {}, schema);
+    resource::ImportStateResponse resp{
+        .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
+    r.ImportState(kCtx, {.id = c.id}, resp);
+    if (c.want.empty()) {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_" + r.typeName());
+      EXPECT_EQ(resp.diagnostics[0].detail,
+                std::string("import ID must be ") +
+                    (c.kind == kindAllocation ? "<organization_id>/<project_id>/<dimension>"
+                                              : "<organization_id>/<dimension>"));
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError());
+    orgQuotaModel m;
+    ASSERT_FALSE(resp.state.Get(m).HasError());
+    EXPECT_EQ(m.ID.ValueString(), c.id);
+    for (const auto& [name, value] : c.want) {
+      StringValue got;
+      ASSERT_FALSE(resp.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName(name), got).HasError());
+      EXPECT_EQ(got.ValueString(), value) << name;
+    }
+    EXPECT_TRUE(m.Limit.IsNull());
+  }
+}
+
+gen::QuotaEnforcement Setting(bool enforced, std::vector<std::pair<std::string, bool>> services) {
+  gen::QuotaEnforcement s;
+  s.Enforced = enforced;
+  s.Services = gen::List<gen::QuotaServiceEnforcement>::Empty();
+  for (const auto& [service, on] : services) s.Services.push_back({.Enforced = on, .Service = service});
+  return s;
+}
+
+TEST(QuotaEnforcementSync, FindsTheSwitchOfTheModel) {
+  struct Case {
+    const char* what;
+    StringValue service;
+    gen::QuotaEnforcement answer;
+    bool found;
+    const char* id;  // after the read
+    bool enforced;
+  };
+  const std::vector<Case> cases = {
+      {"install-wide", StringValue::Null(), Setting(false, {{"compute", true}}), true, "install", false},
+      {"empty service is install-wide", StringValue::Known(""), Setting(true, {}), true, "install", true},
+      {"service listed", StringValue::Known("compute"), Setting(true, {{"network", true}, {"compute", false}}), true,
+       "compute", false},
+      {"service missing", StringValue::Known("dns"), Setting(true, {{"compute", false}}), false, "", true},
+  };
+  for (const Case& c : cases) {
+    quotaEnforcementModel m;
+    m.ID = StringValue::Unknown();
+    m.Service = c.service;
+    m.Enforced = types::BoolValue::Known(true);
+    EXPECT_EQ(syncQuotaEnforcement(m, c.answer), c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(m.ID.ValueString(), c.id) << c.what;
+    } else {
+      EXPECT_TRUE(m.ID.IsUnknown()) << c.what << ": the model is left as it was";
+    }
+    EXPECT_EQ(m.Enforced.ValueBool(), c.enforced) << c.what;
+
+    // After a write the switch always has its id, and a service the answer
+    // leaves out keeps the value written.
+    quotaEnforcementModel w;
+    w.ID = StringValue::Unknown();
+    w.Service = c.service;
+    w.Enforced = types::BoolValue::Known(true);
+    settleQuotaEnforcementWrite(w, c.answer);
+    EXPECT_TRUE(types::Known(w.ID)) << c.what;
+    EXPECT_EQ(w.ID.ValueString(), c.found ? c.id : c.service.ValueString()) << c.what;
+    EXPECT_EQ(w.Enforced.ValueBool(), c.enforced) << c.what;
+  }
+}
+
+TEST(QuotaDefaultDelete, WritesTheBuiltInValueOnlyWhenItDiffers) {
+  const auto item = [](std::int64_t limit, std::int64_t builtin) {
+    gen::QuotaDefault d;
+    d.Dimension = "compute.vcpus";
+    d.Limit = limit;
+    d.BuiltinLimit = builtin;
+    return std::optional<gen::QuotaDefault>(d);
+  };
+  EXPECT_EQ(quotaDefaultRestoreLimit(std::nullopt), std::nullopt) << "no longer listed";
+  EXPECT_EQ(quotaDefaultRestoreLimit(item(64, 64)), std::nullopt) << "at its built-in value";
+  EXPECT_EQ(quotaDefaultRestoreLimit(item(-1, 64)), 64) << "restored";
+  EXPECT_EQ(quotaDefaultRestoreLimit(item(10, -1)), -1) << "an unlimited built-in value is restored too";
+}
+
+TEST(QuotaOverrideImport, TwoNonEmptyPartsAtTheFirstSlash) {
+  struct Case {
+    std::string id;
+    std::optional<std::pair<std::string, std::string>> want;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"p-1/compute.vcpus", std::pair{"p-1", "compute.vcpus"}, nullptr},
+      {"p-1/a/b", std::pair{"p-1", "a/b"}, nullptr},
+      {"/compute.vcpus", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "/compute.vcpus")"},
+      {"p-1/", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "p-1/")"},
+      {"p-1", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "p-1")"},
+      {"", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "")"},
+      {"say \"hi\"\\\n", std::nullopt, R"(import ID must be <project-id>/<dimension>, got "say \"hi\"\\\n")"},
+  };
+  for (const Case& c : cases) {
+    auto got = parseQuotaOverrideImportID(c.id);
+    if (c.want) {
+      ASSERT_TRUE(got) << c.id;
+      EXPECT_EQ(*got, *c.want);
+    } else {
+      ASSERT_FALSE(got) << c.id;
+      EXPECT_EQ(got.error().Text(), c.error);
+    }
+  }
+}
+
+TEST(ServiceEnablementDelete, SwitchesBackOnOnlyADisabledSwitchableService) {
+  struct Case {
+    const char* what;
+    bool enabled, available, switchable;
+    bool switch_on;
+  };
+  const std::vector<Case> cases = {
+      {"enabled", true, true, true, false},
+      {"unavailable", false, false, true, false},
+      {"not switchable", false, true, false, false},
+      {"switched off", false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    gen::ServiceState s;
+    s.Key = "k8s";
+    s.Enabled = c.enabled;
+    s.Available = c.available;
+    s.Switchable = c.switchable;
+    EXPECT_EQ(serviceNeedsSwitchOn(s), c.switch_on) << c.what;
+  }
+  // An absent reason is stored as the empty string, never null.
+  gen::ServiceState s;
+  s.Key = "db";
+  serviceEnablementModel m;
+  syncServiceState(m, s);
+  EXPECT_TRUE(m.Reason.Equal(StringValue::Known("")));
+  EXPECT_EQ(m.ID.ValueString(), "db");
+}
+
+}  // namespace
+}  // namespace platform

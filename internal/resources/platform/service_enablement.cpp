@@ -1,0 +1,193 @@
+#include "internal/resources/platform/service_enablement.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/platform.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace platform {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+void syncServiceState(serviceEnablementModel& m, const gen::ServiceState& s) {
+  m.ID = types::StringValue::Known(s.Key);
+  m.Key = types::StringValue::Known(s.Key);
+  m.Enabled = types::BoolValue::Known(s.Enabled);
+  m.Available = types::BoolValue::Known(s.Available);
+  m.Switchable = types::BoolValue::Known(s.Switchable);
+  m.Summary = types::StringValue::Known(s.Summary);
+  m.Reason = types::StringValue::Known(s.Reason.value_or(""));
+}
+
+bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.Available && s.Switchable; }
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "Switches one managed service (`db`, `k8s`, `client-vpn`, `backup`, `s3`, `secrets`, `security`) on or off for "
+    "the whole install (SPEC-002 D-CPA-19). Switching off a service tenants still have live resources in is refused "
+    "(`SERVICE_IN_USE`), as is switching off one another enabled service requires (`SERVICE_REQUIRED_BY`: `db` "
+    "requires `s3` and `secrets`), and so is switching on one whose prerequisite is off (`SERVICE_REQUIRES`). To "
+    "change `db` and a prerequisite in one apply, sequence them with `depends_on`: off, the prerequisite after "
+    "`db`; on, `db` after it. This resource never deletes tenant resources. To delete them and switch the service "
+    "off, use `velmoractl admin services teardown` or the console. Destroying the resource restores the default, "
+    "on. Requires the platform operator (`platform:ManageServices`). Import with the service key.";
+
+schema::Options Described(schema::Options o, std::string_view text) {
+  o.description = std::string(text);
+  o.markdown_description = std::string(text);
+  return o;
+}
+
+class serviceEnablementResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_service_enablement";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(kDescription);
+    s.markdown_description = std::string(kDescription);
+    s.attributes.emplace("id", schema::StringAttribute(Described(
+                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
+                                   "The service key.")));
+    s.attributes.emplace(
+        "key",
+        schema::StringAttribute(Described(
+            {.required = true,
+             .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+             .validators = {tf::validator::StringOneOf(
+                 {"db", "k8s", "client-vpn", "backup", "s3", "secrets", "security", "asg"})}},
+            "The service key: `db`, `k8s`, `client-vpn`, `backup`, `s3`, `secrets` or `security`.")));
+    s.attributes.emplace("enabled",
+                         schema::BoolAttribute(Described({.required = true}, "On (`true`) or off (`false`).")));
+    s.attributes.emplace(
+        "available",
+        schema::BoolAttribute(Described({.computed = true},
+                                        "Whether this install's profile offers the service at all (a single-node "
+                                        "install has no `db`, `k8s`, `s3` or `asg`).")));
+    s.attributes.emplace("switchable", schema::BoolAttribute(Described({.computed = true},
+                                                                        "Whether an operator may switch it.")));
+    s.attributes.emplace("summary", schema::StringAttribute({.computed = true}));
+    s.attributes.emplace("reason", schema::StringAttribute(Described(
+                                       {.computed = true}, "Why the service is off or unavailable; empty when on.")));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    serviceEnablementModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!patch(ctx, model, "Create", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    serviceEnablementModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    if (!patch(ctx, model, "Update", resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    serviceEnablementModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
+    if (!answer) {
+      resp.diagnostics.AddError("Read service enablement", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read service enablement",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncServiceState(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    serviceEnablementModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
+    if (!answer) {
+      resp.diagnostics.AddError("Delete service enablement", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) return;
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Delete service enablement",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (!serviceNeedsSwitchOn(*answer->JSON200)) return;
+    model.Enabled = types::BoolValue::Known(true);
+    patch(ctx, model, "Delete", resp.diagnostics);
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    if (req.id.empty()) {
+      resp.diagnostics.AddError("Import velmora_service_enablement", "import ID must be the service key, e.g. db");
+      return;
+    }
+    for (const char* name : {"key", "id"}) {
+      resp.diagnostics.Append(
+          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
+    }
+  }
+
+ private:
+  // Writes the model's switch and copies the answer in; false after an
+  // error headed "<verb> service enablement". The PATCH carries the
+  // client's random idempotency key.
+  bool patch(const base::Context& ctx, serviceEnablementModel& model, std::string_view verb,
+             tf::diag::Diagnostics& diags) const {
+    if (!velmoraclient::RequireClient(client, diags)) return false;
+    const std::string summary = std::string(verb) + " service enablement";
+    auto answer = client->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
+                                                    gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
+    if (!answer) {
+      diags.AddError(summary, answer.error().Text());
+      return false;
+    }
+    if (!answer->JSON200) {
+      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return false;
+    }
+    syncServiceState(model, *answer->JSON200);
+    return true;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewServiceEnablementResource() {
+  return std::make_unique<serviceEnablementResource>();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "internal/resources/platform/values.h"
+
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace types = tf::types;
+
+types::StringValue omittedString(const types::StringValue& current, const std::optional<std::string>& answer) {
+  if (answer) return types::StringValue::Known(*answer);
+  if (types::Known(current) && current.ValueString().empty()) return current;
+  return types::StringValue::Null();
+}
+
+types::ListValue stringListFromAnswer(const base::Context& ctx, const types::ListValue& current,
+                                      const gen::List<std::string>& answer, tf::diag::Diagnostics& diags) {
+  if (answer.IsNull()) return types::ListValue::Null(types::StringType());
+  const std::vector<std::string>& strings = answer;
+  if (common::sameMembers(ctx, current, strings)) return current;
+  std::vector<types::AnyValue> elements;
+  elements.reserve(strings.size());
+  for (const auto& s : strings) elements.emplace_back(types::StringValue::Known(s));
+  return types::ListValue::New(types::StringType(), std::move(elements), diags);
+}
+
+std::optional<gen::List<std::string>> stringListBody(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  if (list.IsNull() || list.IsUnknown()) return std::nullopt;
+  std::vector<std::string> strings;
+  tf::diag::Diagnostics conversion = list.ElementsAs(strings);
+  const bool failed = conversion.HasError();
+  diags.Append(std::move(conversion));
+  if (failed) return std::nullopt;
+  return gen::List<std::string>(std::move(strings));
+}
+
+types::MapValue omittedTags(const types::MapValue& current, const std::optional<gen::Tags>& answer,
+                            tf::diag::Diagnostics& diags) {
+  if (!answer && types::Known(current) && current.Elements().empty()) return current;
+  return common::TagsToModel(answer, diags);
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Conversions the tenancy resources share between their models and the
+// platform's answers. The platform leaves empty optional fields out of its
+// answers and may list a set of strings in another order, so each helper
+// takes the model's current value (the plan on create and update, the state
+// on read) and keeps it where the answer means the same thing.
+#ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_VALUES_H_
+#define VELMORA_INTERNAL_RESOURCES_PLATFORM_VALUES_H_
+
+#include <optional>
+#include <string>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/types.h"
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/common/model_values.h"
+
+namespace platform {
+
+// The answer's text when present; when absent, a known "" of `current`
+// stays (the platform omits an empty text), anything else becomes null.
+tf::types::StringValue omittedString(const tf::types::StringValue& current, const std::optional<std::string>& answer);
+
+// The answer's list: `current` when it holds the same members in another
+// order, else the answer's strings in its order; a list the answer never
+// set is null, an empty one an empty list.
+tf::types::ListValue stringListFromAnswer(const base::Context& ctx, const tf::types::ListValue& current,
+                                          const gen::List<std::string>& answer, tf::diag::Diagnostics& diags);
+
+// A known list as the request's strings; null or unknown: absent. A list
+// that does not convert adds its diagnostics and gives absent.
+std::optional<gen::List<std::string>> stringListBody(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
+
+// The answer's tags when present; when absent, a known empty map of
+// `current` stays (the platform omits an empty map), anything else is null.
+tf::types::MapValue omittedTags(const tf::types::MapValue& current, const std::optional<gen::Tags>& answer,
+                                tf::diag::Diagnostics& diags);
+
+}  // namespace platform
+
+#endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_VALUES_H_

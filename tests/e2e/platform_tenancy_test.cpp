@@ -1,0 +1,275 @@
+// Organizations and projects under the real OpenTofu CLI against the fake
+// platform: create, a plan that finds nothing to do, changes in place and by
+// replacement, the owner that no call changes, import, an object that
+// vanished, and destroy.
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/velmora_fixture.h"
+
+namespace e2e {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using nlohmann::json;
+
+// The requests of one method under `prefix`.
+std::vector<json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
+  auto all = fake.Requests(prefix);
+  EXPECT_TRUE(all) << all.error().Text();
+  std::vector<json> out;
+  if (!all) return out;
+  for (auto& r : *all) {
+    if (r.value("method", "") == method) out.push_back(std::move(r));
+  }
+  return out;
+}
+
+json Body(const json& request) { return json::parse(request.value("body", ""), nullptr, false); }
+
+// The first value of a logged request's header (names in lower case).
+std::string Header(const json& request, const std::string& name) {
+  const json& values = request["headers"].value(name, json::array());
+  return values.empty() ? std::string() : values[0].get<std::string>();
+}
+
+class PlatformTenancy : public VelmoraTest {};
+
+TEST_F(PlatformTenancy, OrganizationLifecycle) {
+  const auto config = [](std::string_view name, std::string_view body) {
+    return fmt::format(R"(
+resource "velmora_organization" "o" {{
+  name = "{}"
+{}
+}}
+)",
+                       name, body);
+  };
+  // A contact address with a display name is kept as written though the
+  // platform answers the bare address; regions are answered sorted.
+  const std::string first = R"(
+  display_name = "Acme"
+  description  = ""
+  regions      = ["region-2", "region-1"]
+  billing_contact = {
+    email = "Billing Team <billing@acme.test>"
+  }
+)";
+  Configure(config("acme", first));
+  ASSERT_TRUE(ApplyAndSettle());
+  json st = State("velmora_organization.o");
+  const std::string id = st["id"];
+  EXPECT_THAT(id, StartsWith("o-"));
+  EXPECT_EQ(st["billing_contact"]["email"], "Billing Team <billing@acme.test>");
+  EXPECT_TRUE(st["billing_contact"]["name"].is_null());
+  EXPECT_EQ(st["regions"], json::parse(R"(["region-2","region-1"])"));
+  EXPECT_EQ(st["description"], "");
+  EXPECT_EQ(st["owner_user_id"], "u-fake");
+  std::vector<json> creates = Calls(fake(), "POST", "/v1/organizations");
+  ASSERT_EQ(creates.size(), 1u);
+  EXPECT_EQ(Body(creates[0]), json::parse(R"({"billingContact":{"email":"billing@acme.test"},"description":"",
+      "displayName":"Acme","name":"acme","regions":["region-2","region-1"]})"));
+  auto stored = fake().Object("/v1/organizations/" + id);
+  ASSERT_TRUE(stored && stored->has_value());
+  EXPECT_FALSE((*stored)->contains("description"));
+  EXPECT_EQ((**stored)["billingContact"], json::parse(R"({"email":"billing@acme.test"})"));
+
+  // Every in-place attribute changes with one PATCH that carries them all.
+  ASSERT_TRUE(fake().ClearRequests());
+  const std::string second = R"(
+  display_name = "Acme Corp"
+  description  = "The Acme tenancy"
+  regions      = ["region-3"]
+  billing_contact = {
+    email = "ap@acme.test"
+    name  = "Accounts"
+  }
+)";
+  Configure(config("acme", second));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
+  ASSERT_TRUE(ApplyAndSettle());
+  std::vector<json> patches = Calls(fake(), "PATCH", "/v1/organizations/" + id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(Body(patches[0]), json::parse(R"({"billingContact":{"email":"ap@acme.test","name":"Accounts"},
+      "description":"The Acme tenancy","displayName":"Acme Corp","regions":["region-3"]})"));
+  EXPECT_THAT(Header(patches[0], "idempotency-key"), Not(::testing::IsEmpty()));
+  st = State("velmora_organization.o");
+  EXPECT_EQ(st["id"], id);
+  EXPECT_EQ(st["regions"], json::parse(R"(["region-3"])"));
+  EXPECT_EQ(st["billing_contact"]["name"], "Accounts");
+
+  // No call changes the owner: refused at the attribute, nothing sent.
+  ASSERT_TRUE(fake().ClearRequests());
+  Configure(config("acme", second + "  owner_user_id = \"u-someone-else\"\n"));
+  ASSERT_TRUE(ws().Expect({"plan", "-input=false", "-no-color"}, 1));
+  EXPECT_THAT(LastOutput(), HasSubstr("Error: Owner cannot be changed"));
+  EXPECT_THAT(LastOutput(), HasSubstr("owner_user_id = \"u-someone-else\""));
+  EXPECT_TRUE(Calls(fake(), "PATCH", "/v1/").empty());
+  // The owner as it stands plans nothing.
+  Configure(config("acme", second + "  owner_user_id = \"u-fake\"\n"));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+
+  // Forgotten, then imported by its identifier.
+  ASSERT_TRUE(StateRemove("velmora_organization.o"));
+  ASSERT_TRUE(Import("velmora_organization.o", id));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+
+  // A new name is a new organization, which may have another owner.
+  Configure(config("acme-two", second + "  owner_user_id = \"u-new-owner\"\n"));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
+  ASSERT_TRUE(ApplyAndSettle());
+  const std::string replaced = State("velmora_organization.o")["id"];
+  EXPECT_NE(replaced, id);
+  EXPECT_EQ(State("velmora_organization.o")["owner_user_id"], "u-new-owner");
+  auto old = fake().Object("/v1/organizations/" + id);
+  ASSERT_TRUE(old);
+  EXPECT_FALSE(old->has_value());
+
+  // Removed behind Terraform's back: the next plan creates it again. (It
+  // is created under another name: the same name would carry the same
+  // idempotency key, which the platform answers with its first reply.)
+  ASSERT_TRUE(fake().RemoveObject("/v1/organizations/" + replaced));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("will be created"));
+  Configure(config("acme-three", second));
+  ASSERT_TRUE(ApplyAndSettle());
+
+  ASSERT_TRUE(Destroy());
+  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/organizations/").size(), 2u);
+}
+
+TEST_F(PlatformTenancy, ProjectLifecycle) {
+  const auto config = [](std::string_view name, std::string_view body) {
+    return fmt::format(R"(
+resource "velmora_organization" "o" {{
+  name = "tenant"
+}}
+
+resource "velmora_project" "p" {{
+  organization_id = velmora_organization.o.id
+  name            = "{}"
+{}
+}}
+)",
+                       name, body);
+  };
+  // An empty description and an empty tag map are sent, and kept though
+  // the platform leaves both out of its answer.
+  Configure(config("web", R"(
+  description = ""
+  tags        = {}
+  regions     = ["region-2", "region-1"]
+)"));
+  ASSERT_TRUE(ApplyAndSettle());
+  json st = State("velmora_project.p");
+  const std::string id = st["id"];
+  EXPECT_THAT(id, StartsWith("p-"));
+  EXPECT_EQ(st["default_vpc"], true);
+  EXPECT_EQ(st["description"], "");
+  EXPECT_EQ(st["tags"], json::object());
+  EXPECT_EQ(st["regions"], json::parse(R"(["region-2","region-1"])"));
+  EXPECT_EQ(st["display_name"], "web");
+  const std::string org = State("velmora_organization.o")["id"];
+  std::vector<json> creates = Calls(fake(), "POST", "/v1/organizations/" + org + "/projects");
+  ASSERT_EQ(creates.size(), 1u);
+  EXPECT_EQ(Body(creates[0]),
+            json::parse(R"({"description":"","name":"web","regions":["region-2","region-1"],"tags":{}})"));
+
+  // Display name, description, regions and tags change with one PATCH.
+  ASSERT_TRUE(fake().ClearRequests());
+  const std::string second = R"(
+  display_name = "Web"
+  description  = "Front end"
+  tags         = { env = "prod" }
+  regions      = ["region-1"]
+)";
+  Configure(config("web", second));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
+  ASSERT_TRUE(ApplyAndSettle());
+  std::vector<json> patches = Calls(fake(), "PATCH", "/v1/projects/" + id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(Body(patches[0]), json::parse(R"({"description":"Front end","displayName":"Web","regions":["region-1"],
+      "tags":{"env":"prod"}})"));
+  st = State("velmora_project.p");
+  EXPECT_EQ(st["tags"], json::parse(R"({"env":"prod"})"));
+  EXPECT_EQ(st["default_vpc"], true);
+
+  // No call changes the owner.
+  Configure(config("web", second + "  owner_user_id = \"u-other\"\n"));
+  ASSERT_TRUE(ws().Expect({"plan", "-input=false", "-no-color"}, 1));
+  EXPECT_THAT(LastOutput(), HasSubstr("Error: Owner cannot be changed"));
+  EXPECT_THAT(LastOutput(), HasSubstr("owner_user_id = \"u-other\""));
+
+  // default_vpc is read at create only: a later change reaches the state
+  // alone, and left out again it keeps its value.
+  ASSERT_TRUE(fake().ClearRequests());
+  Configure(config("web", second + "  default_vpc = false\n"));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
+  ASSERT_TRUE(ApplyAndSettle());
+  patches = Calls(fake(), "PATCH", "/v1/projects/" + id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_FALSE(Body(patches[0]).contains("defaultVpc"));
+  EXPECT_EQ(State("velmora_project.p")["default_vpc"], false);
+  Configure(config("web", second));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+
+  // Imported: default_vpc is not read back, and left out of the
+  // configuration it plans nothing.
+  ASSERT_TRUE(StateRemove("velmora_project.p"));
+  ASSERT_TRUE(Import("velmora_project.p", id));
+  EXPECT_TRUE(State("velmora_project.p")["default_vpc"].is_null());
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+
+  // A new name replaces the project; default_vpc = false is sent.
+  ASSERT_TRUE(fake().ClearRequests());
+  Configure(config("web-two", second + "  default_vpc = false\n"));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
+  ASSERT_TRUE(ApplyAndSettle());
+  creates = Calls(fake(), "POST", "/v1/organizations/" + org + "/projects");
+  ASSERT_EQ(creates.size(), 1u);
+  EXPECT_EQ(Body(creates[0])["defaultVpc"], false);
+  st = State("velmora_project.p");
+  EXPECT_EQ(st["default_vpc"], false);
+  const std::string replaced = st["id"];
+  EXPECT_NE(replaced, id);
+
+  // Removed behind Terraform's back: the next plan creates it again.
+  // (Under another name, as the same name would carry the same key.)
+  ASSERT_TRUE(fake().RemoveObject("/v1/projects/" + replaced));
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("will be created"));
+  Configure(config("web-three", second));
+  ASSERT_TRUE(ApplyAndSettle());
+
+  ASSERT_TRUE(Destroy());
+  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/projects/").size(), 2u);
+  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/organizations/").size(), 1u);
+}
+
+TEST_F(PlatformTenancy, OrganizationThatStillHoldsAProjectIsNotDeleted) {
+  Configure(R"(resource "velmora_organization" "o" { name = "busy" })");
+  ASSERT_TRUE(ApplyAndSettle());
+  const std::string id = State("velmora_organization.o")["id"];
+  ASSERT_TRUE(fake().PutObject("/v1/projects/p-outside",
+                               {{"id", "p-outside"}, {"name", "outside"}, {"organizationId", id}}));
+  ASSERT_TRUE(Init());
+  ASSERT_TRUE(ws().Expect({"destroy", "-input=false", "-no-color", "-auto-approve"}, 1));
+  EXPECT_THAT(LastOutput(), HasSubstr("Error: Delete organization"));
+  EXPECT_THAT(LastOutput(), HasSubstr("http 409"));
+  EXPECT_THAT(LastOutput(), HasSubstr("ORGANIZATION_NOT_EMPTY"));
+  EXPECT_EQ(State("velmora_organization.o")["id"], id);
+}
+
+}  // namespace
+}  // namespace e2e
