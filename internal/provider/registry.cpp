@@ -1,6 +1,7 @@
 #include "internal/provider/registry.h"
 
 #include "internal/datasources/compute/compute.h"
+#include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
 
 namespace provider {
@@ -11,6 +12,7 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      acm::NewCertificateResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/timefmt.h"
 #include "base/uuid.h"
+#include "tests/fakeapi/acm.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/state.h"
 
@@ -382,6 +383,7 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
 FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   state_->owner = this;
   InstallCompute(*state_);
+  InstallAcm(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }
