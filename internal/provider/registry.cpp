@@ -22,6 +22,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
+      acm::NewCertificateDataSource,
+      acm::NewCertificatesDataSource,
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,

@@ -12,6 +12,9 @@ namespace acm {
 
 std::unique_ptr<tf::resource::Resource> NewCertificateResource();
 
+std::unique_ptr<tf::datasource::DataSource> NewCertificateDataSource();
+std::unique_ptr<tf::datasource::DataSource> NewCertificatesDataSource();
+
 }  // namespace acm
 
 #endif  // VELMORA_INTERNAL_RESOURCES_ACM_ACM_H_
