@@ -16,48 +16,10 @@
 #include "base/http/testcert.h"
 #include "base/text.h"
 #include "tests/fakeapi/acm.h"
+#include "tests/fakeapi/acm_context.h"
 #include "tests/fakeapi/compute_context.h"
 
-namespace fakeapi {
-namespace {
-
-using compute::BadBody;
-using compute::Fields;
-using compute::NewID;
-using compute::Now;
-using compute::NotFound;
-using compute::ObjectBody;
-
-// How the next requested certificate ends, instead of being issued after
-// `reads_to_issue` reads.
-struct CertificateOutcome {
-  std::string outcome;  // "issued" (in the create answer), "failed" or "stuck"
-  std::string reason;   // the status reason of "failed"
-};
-
-// Where a requested certificate is on its way to its end.
-struct Pending {
-  int reads_left = 0;
-  std::string end = "issued";  // "issued", "failed"; "" stays pending
-  std::string reason;
-};
-
-struct AcmContext {
-  explicit AcmContext(ObjectStore& s) : store(s) {}
-  ObjectStore& store;
-  std::mutex mu;
-  int reads_to_issue = 2;
-  std::deque<CertificateOutcome> outcomes;
-  std::map<std::string, Pending> pending;  // by certificate path
-  ReplayLog replays;
-  void Reset() {
-    reads_to_issue = 2;
-    outcomes.clear();
-    pending.clear();
-    replays.Clear();
-  }
-};
-using Shared = std::shared_ptr<AcmContext>;
+namespace fakeapi::acm {
 
 // Runs `body` with the context held; a POST follows the Idempotency-Key rule.
 Handler Guarded(const Shared& ctx, std::function<Reply(const Request&)> body) {
@@ -76,6 +38,16 @@ Handler Guarded(const Shared& ctx, std::function<Reply(const Request&)> body) {
     return reply;
   };
 }
+
+
+namespace {
+
+using compute::BadBody;
+using compute::Fields;
+using compute::NewID;
+using compute::Now;
+using compute::NotFound;
+using compute::ObjectBody;
 
 std::string CertificatesPath(const std::string& project) { return "/v1/projects/" + project + "/acm/certificates"; }
 
@@ -379,8 +351,12 @@ void InstallControl(FakePlatform::State& state, const Shared& ctx) {
 }
 
 }  // namespace
+}  // namespace fakeapi::acm
+
+namespace fakeapi {
 
 void InstallAcm(FakePlatform::State& state) {
+  using namespace acm;
   auto ctx = std::make_shared<AcmContext>(state.store);
   const std::string certs = "/v1/projects/{projectId}/acm/certificates";
   state.AddBuiltin("POST", certs, Guarded(ctx, [ctx](const Request& r) { return RequestCertificate(ctx, r); }));
@@ -394,6 +370,7 @@ void InstallAcm(FakePlatform::State& state) {
   state.AddBuiltin("GET", certs + "/{certificateId}/attachments",
                    Guarded(ctx, [ctx](const Request& r) { return ListAttachments(ctx, r); }));
   InstallControl(state, ctx);
+  InstallAdmin(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);

@@ -38,6 +38,42 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::ListAcmCertificatesResponse> ListAcmCertificatesWithResponse(const base::Context& ctx, std::string_view project_id, const gen::ListAcmCertificatesParams* params, const Editors& editors) const override {
     return inner_->API.ListAcmCertificatesWithResponse(ctx, project_id, params, editors);
   }
+  base::Result<gen::GetAcmSettingsResponse> GetAcmSettingsWithResponse(const base::Context& ctx, const Editors& editors) const override {
+    return inner_->API.GetAcmSettingsWithResponse(ctx, editors);
+  }
+  base::Result<gen::UpdateAcmSettingsResponse> UpdateAcmSettingsWithResponse(const base::Context& ctx, const gen::UpdateAcmSettingsRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateAcmSettingsWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetFrontDoorAliasesResponse> GetFrontDoorAliasesWithResponse(const base::Context& ctx, const Editors& editors) const override {
+    return inner_->API.GetFrontDoorAliasesWithResponse(ctx, editors);
+  }
+  base::Result<gen::UpdateFrontDoorAliasesResponse> UpdateFrontDoorAliasesWithResponse(const base::Context& ctx, const gen::UpdateFrontDoorAliasesRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateFrontDoorAliasesWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::CreateAcmDnsCredentialResponse> CreateAcmDnsCredentialWithResponse(const base::Context& ctx, std::string_view project_id, const gen::AcmCreateDnsCredentialRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateAcmDnsCredentialWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetAcmDnsCredentialResponse> GetAcmDnsCredentialWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view credential_id, const Editors& editors) const override {
+    return inner_->API.GetAcmDnsCredentialWithResponse(ctx, project_id, credential_id, editors);
+  }
+  base::Result<gen::RotateAcmDnsCredentialTokenResponse> RotateAcmDnsCredentialTokenWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view credential_id, const gen::AcmRotateDnsCredentialTokenRequest& body, const Editors& editors) const override {
+    return inner_->API.RotateAcmDnsCredentialTokenWithResponse(ctx, project_id, credential_id, body, editors);
+  }
+  base::Result<gen::DeleteAcmDnsCredentialResponse> DeleteAcmDnsCredentialWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view credential_id, const Editors& editors) const override {
+    return inner_->API.DeleteAcmDnsCredentialWithResponse(ctx, project_id, credential_id, editors);
+  }
+  base::Result<gen::CreateAcmDomainResponse> CreateAcmDomainWithResponse(const base::Context& ctx, std::string_view project_id, const gen::AcmCreateDomainBindingRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateAcmDomainWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetAcmDomainResponse> GetAcmDomainWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view domain_id, const Editors& editors) const override {
+    return inner_->API.GetAcmDomainWithResponse(ctx, project_id, domain_id, editors);
+  }
+  base::Result<gen::VerifyAcmDomainResponse> VerifyAcmDomainWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view domain_id, const Editors& editors) const override {
+    return inner_->API.VerifyAcmDomainWithResponse(ctx, project_id, domain_id, editors);
+  }
+  base::Result<gen::DeleteAcmDomainResponse> DeleteAcmDomainWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view domain_id, const Editors& editors) const override {
+    return inner_->API.DeleteAcmDomainWithResponse(ctx, project_id, domain_id, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

@@ -46,6 +46,45 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::ListAcmCertificatesResponse> ListAcmCertificatesWithResponse(
       const base::Context& ctx, std::string_view project_id, const gen::ListAcmCertificatesParams* params,
       const Editors& editors = {}) const = 0;
+
+  // The install-wide ACME settings and front-door aliases, DNS credentials
+  // and domain bindings.
+  virtual base::Result<gen::GetAcmSettingsResponse> GetAcmSettingsWithResponse(
+      const base::Context& ctx,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateAcmSettingsResponse> UpdateAcmSettingsWithResponse(
+      const base::Context& ctx, const gen::UpdateAcmSettingsRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetFrontDoorAliasesResponse> GetFrontDoorAliasesWithResponse(
+      const base::Context& ctx,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateFrontDoorAliasesResponse> UpdateFrontDoorAliasesWithResponse(
+      const base::Context& ctx, const gen::UpdateFrontDoorAliasesRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateAcmDnsCredentialResponse> CreateAcmDnsCredentialWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::AcmCreateDnsCredentialRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetAcmDnsCredentialResponse> GetAcmDnsCredentialWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view credential_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RotateAcmDnsCredentialTokenResponse> RotateAcmDnsCredentialTokenWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view credential_id, const gen::AcmRotateDnsCredentialTokenRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteAcmDnsCredentialResponse> DeleteAcmDnsCredentialWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view credential_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateAcmDomainResponse> CreateAcmDomainWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::AcmCreateDomainBindingRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetAcmDomainResponse> GetAcmDomainWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view domain_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::VerifyAcmDomainResponse> VerifyAcmDomainWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view domain_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteAcmDomainResponse> DeleteAcmDomainWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view domain_id,
+      const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).
