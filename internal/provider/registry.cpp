@@ -13,6 +13,7 @@ namespace provider {
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       acm::NewCertificateResource,
+      acm::NewDNSCredentialResource,
       acm::NewACMSettingsResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,

@@ -371,6 +371,7 @@ void InstallAcm(FakePlatform::State& state) {
                    Guarded(ctx, [ctx](const Request& r) { return ListAttachments(ctx, r); }));
   InstallControl(state, ctx);
   InstallAdmin(state, ctx);
+  InstallCredentials(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);

@@ -57,6 +57,9 @@ using Shared = std::shared_ptr<AcmContext>;
 // Runs `body` with the context held; a POST follows the Idempotency-Key rule.
 Handler Guarded(const Shared& ctx, std::function<Reply(const Request&)> body);
 
+// DNS credentials and domain bindings.
+void InstallCredentials(FakePlatform::State& state, const Shared& ctx);
+
 // The ACME settings and front-door alias singletons.
 void InstallAdmin(FakePlatform::State& state, const Shared& ctx);
 

@@ -10,6 +10,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/validators/validators.h"
@@ -108,7 +109,7 @@ schema::Schema certificateSchema() {
                              .computed = true,
                              .markdown_description = "Further DNS names on the certificate, without `domain_name`; "
                                                      "read from the certificate for `imported`.",
-                             .plan_modifiers = {keepSameAlternativeNames(), pm::UseStateForUnknown(),
+                             .plan_modifiers = {keepSameNameSet("domain_name"), pm::UseStateForUnknown(),
                                                 pm::RequiresReplace()},
                              .validators = {tf::validator::SetSizeAtMost(9)}})},
       {"dns_provider",
@@ -155,12 +156,6 @@ schema::Schema certificateSchema() {
   return s;
 }
 
-// The attributes the configuration sets; the others are the platform's.
-constexpr const char* kInputs[] = {"project_id",      "name",         "type",          "domain_name",
-                                   "subject_alternative_names", "dns_provider", "credential_id",
-                                   "certificate_pem", "certificate_chain_pem", "private_key_pem",
-                                   "tags",            "wait_for_issued"};
-
 class certificateResource final : public resource::Resource,
                                   public resource::ResourceWithImportState,
                                   public resource::ResourceWithValidateConfig,
@@ -192,19 +187,12 @@ class certificateResource final : public resource::Resource,
     validateCertificate(model, resp.diagnostics);
   }
 
-  // When every input plans its stored value (a name spelt differently that
-  // the attribute modifiers took back to the stored spelling), nothing
-  // changes: the platform's values stay as stored instead of being planned
-  // as unknown for an update that has nothing to do.
   void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
                   resource::ModifyPlanResponse& resp) override {
-    const tf::tftypes::Value& prior = req.state.Raw();
-    const tf::tftypes::Value& plan = req.plan.Raw();
-    if (prior.IsNull() || plan.IsNull() || plan == prior) return;
-    for (const char* name : kInputs) {
-      if (!(plan.Attribute(name) == prior.Attribute(name))) return;
-    }
-    resp.plan.SetRaw(prior);
+    keepPriorWhenInputsUnchanged(req, resp,
+                                 {"project_id", "name", "type", "domain_name", "subject_alternative_names",
+                                  "dns_provider", "credential_id", "certificate_pem", "certificate_chain_pem",
+                                  "private_key_pem", "tags", "wait_for_issued"});
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {

@@ -15,7 +15,6 @@
 #include "base/context.h"
 #include "base/error.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -105,16 +104,6 @@ issueWait waitIssued(const base::Context& ctx, const clientAPI& client, const ve
 // ARNs when the platform lists them, else the refusal's own error text.
 std::string attachedMessage(const base::Context& ctx, const clientAPI& client, std::string_view project,
                             std::string_view id, int status, std::string_view body);
-
-// Plan modifiers that keep the stored domain name, or the stored
-// alternative names, while the configuration names the same DNS names in
-// another spelling (letter case; for the alternative names also order,
-// surrounding white space and duplicates, leaving out the domain name). The
-// platform keeps names in lower case, so a state read after an import holds
-// its spelling; without these the configuration's spelling would replace a
-// working certificate. They come before requires-replacement.
-tf::planmodifier::ModifierPtr keepSameDomainName();
-tf::planmodifier::ModifierPtr keepSameAlternativeNames();
 
 // A certificate resource that is configured already and waits on `clock`
 // (which must outlive it).
