@@ -14,6 +14,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
+      acm::NewDomainResource,
       acm::NewACMSettingsResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,

@@ -320,11 +320,13 @@ void InstallControl(FakePlatform::State& state, const Shared& ctx) {
     if (!body || !body->is_object()) return BadBody(r.path);
     Fields f(*body);
     auto reads = f.Int("readsToIssue");
+    auto cnames = f.Bool("cnamesResolve");
     if (reads && *reads < 0) f.Fail("readsToIssue", "must not be negative");
     if (!f.ok()) return f.Problem(r.path);
     std::lock_guard lock(ctx->mu);
     if (reads) ctx->reads_to_issue = static_cast<int>(*reads);
-    return Reply::JSON(200, {{"readsToIssue", ctx->reads_to_issue}});
+    if (cnames) ctx->cnames_resolve = *cnames;
+    return Reply::JSON(200, {{"readsToIssue", ctx->reads_to_issue}, {"cnamesResolve", ctx->cnames_resolve}});
   });
   state.AddControl("POST", "/__fake/acm/certificate-outcomes", [ctx](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();

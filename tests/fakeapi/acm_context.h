@@ -42,7 +42,10 @@ struct AcmContext {
   // whether the caller is a platform administrator.
   Json settings = Json::object();
   bool admin = true;
+  // Whether the CNAME records of delegated domain bindings resolve.
+  bool cnames_resolve = false;
   void Reset() {
+    cnames_resolve = false;
     settings = Json::object();
     admin = true;
     reads_to_issue = 2;

@@ -103,6 +103,67 @@ Reply DeleteCredential(AcmContext& ctx, const Request& r) {
   return Reply::NoContent();
 }
 
+// A binding is verified at once unless it is a delegation: a CNAME
+// binding stays pending until the test says its record resolves.
+Reply CreateDomain(AcmContext& ctx, const Request& r) {
+  const std::string path = NormalizePath(r.path);
+  auto body = ObjectBody(r);
+  if (!body) return BadBody(path);
+  Fields f(*body);
+  const std::string domain = f.Required("domain");
+  const std::string solver = f.Required("solver");
+  auto credential = f.String("credentialId");
+  if (!solver.empty() && solver != "vmdns" && solver != "cloudflare" && solver != "cname")
+    f.Fail("solver", "must be one of vmdns, cloudflare, cname");
+  const std::string project = r.vars.at("projectId");
+  if (solver == "cloudflare") {
+    if (!credential || credential->empty()) {
+      f.Fail("credentialId", "is required with cloudflare");
+    } else if (!ctx.store.Get("/v1/projects/" + project + "/acm/dns-credentials/" + *credential)) {
+      f.Fail("credentialId", "names no DNS credential of the project");
+    }
+  }
+  if (!f.ok()) return f.Problem(path);
+  const std::string id = NewID("dom-");
+  Json b = {{"arn", "arn:velmora:acm:region-1:" + project + ":domain/" + id},
+            {"createdAt", Now()},
+            {"createdBy", "user:fake"},
+            {"domain", Lower(domain)},
+            {"id", id},
+            {"projectId", project},
+            {"solver", solver},
+            {"updatedAt", Now()}};
+  if (credential && !credential->empty()) b["credentialId"] = *credential;
+  if (solver == "cname") {
+    std::string bare = Lower(domain);
+    if (bare.starts_with("*.")) bare = bare.substr(2);
+    b["state"] = "pending_cname";
+    b["stateReason"] = "the CNAME record does not resolve yet";
+    b["cnameName"] = "_acme-challenge." + bare;
+    b["cnameTarget"] = id + ".validation.fake.test";
+  } else {
+    b["state"] = "verified";
+    b["verifiedAt"] = Now();
+  }
+  ctx.store.Put(path + "/" + id, b);
+  return Reply::JSON(201, b);
+}
+
+Reply VerifyDomain(AcmContext& ctx, const Request& r) {
+  const std::string path = NormalizePath(r.path);
+  const std::string binding_path = path.substr(0, path.size() - std::string_view("/actions/verify").size());
+  auto b = ctx.store.Get(binding_path);
+  if (!b) return NotFound(binding_path, "domain binding");
+  if ((*b)["state"] == "pending_cname" && ctx.cnames_resolve) {
+    (*b)["state"] = "verified";
+    b->erase("stateReason");
+    (*b)["verifiedAt"] = Now();
+    (*b)["updatedAt"] = Now();
+    ctx.store.Replace(binding_path, *b);
+  }
+  return Reply::JSON(200, *b);
+}
+
 }  // namespace
 
 void InstallCredentials(FakePlatform::State& state, const Shared& ctx) {
@@ -112,6 +173,10 @@ void InstallCredentials(FakePlatform::State& state, const Shared& ctx) {
                    Guarded(ctx, [ctx](const Request& r) { return RotateToken(*ctx, r); }));
   state.AddBuiltin("DELETE", creds + "/{credentialId}",
                    Guarded(ctx, [ctx](const Request& r) { return DeleteCredential(*ctx, r); }));
+  const std::string domains = "/v1/projects/{projectId}/acm/domains";
+  state.AddBuiltin("POST", domains, Guarded(ctx, [ctx](const Request& r) { return CreateDomain(*ctx, r); }));
+  state.AddBuiltin("POST", domains + "/{domainId}/actions/verify",
+                   Guarded(ctx, [ctx](const Request& r) { return VerifyDomain(*ctx, r); }));
 }
 
 }  // namespace fakeapi::acm
