@@ -15,6 +15,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
       acm::NewDomainResource,
+      acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,

@@ -115,6 +115,58 @@ Reply PutSettings(AcmContext& ctx, const Request& r) {
   return Reply::JSON(200, Current(ctx));
 }
 
+constexpr const char* kAliasesPath = "/v1/admin/front-door/aliases";
+
+// Whether a certificate for `names` covers `alias` (a wildcard covers one
+// label).
+bool Covers(const Json& cert, const std::string& alias) {
+  std::vector<std::string> names = {cert.value("domainName", std::string())};
+  for (const auto& n : cert.value("subjectAlternativeNames", Json::array())) names.push_back(n.get<std::string>());
+  const std::string lower = Lower(alias);
+  for (const auto& n : names) {
+    if (n == lower) return true;
+    if (n.starts_with("*.") && lower.find('.') != std::string::npos && lower.substr(lower.find('.')) == n.substr(1))
+      return true;
+  }
+  return false;
+}
+
+Reply PutAliases(AcmContext& ctx, const Request& r) {
+  const std::string path = NormalizePath(r.path);
+  if (!ctx.admin) return ProblemReply(403, "FORBIDDEN", "only platform administrators may change the aliases", path);
+  if (!ctx.aliases_supported)
+    return ProblemReply(501, "NOT_IMPLEMENTED", "this install has no front door", path);
+  auto body = ObjectBody(r);
+  if (!body) return BadBody(path);
+  auto it = body->find("aliases");
+  if (it == body->end() || !it->is_array()) {
+    return ProblemReply(400, "INVALID_ARGUMENT", "aliases must be an array", path);
+  }
+  Json aliases = Json::array();
+  for (const auto& in : *it) {
+    const std::string name = in.value("name", std::string());
+    const std::string cert_id = in.value("certificateId", std::string());
+    if (name.empty() || cert_id.empty()) {
+      return ProblemReply(400, "INVALID_ARGUMENT", "each alias needs a name and a certificateId", path);
+    }
+    std::optional<Json> cert;
+    for (const auto& [p, o] : ctx.store.Dump()) {
+      if (p.find("/acm/certificates/") != std::string::npos && o.value("id", std::string()) == cert_id) cert = o;
+    }
+    if (!cert) return ProblemReply(400, "INVALID_ARGUMENT", "no certificate " + cert_id, path);
+    Json a = {{"name", name}, {"certificateId", cert_id}, {"updatedAt", compute::Now()}};
+    if (!Covers(*cert, name)) {
+      a["state"] = "names_mismatch";
+      a["stateReason"] = "the certificate does not cover " + name;
+    } else {
+      a["state"] = "serving";
+    }
+    aliases.push_back(a);
+  }
+  ctx.aliases = aliases;
+  return Reply::JSON(202, {{"aliases", aliases}});
+}
+
 }  // namespace
 
 void InstallAdmin(FakePlatform::State& state, const Shared& ctx) {
@@ -123,15 +175,21 @@ void InstallAdmin(FakePlatform::State& state, const Shared& ctx) {
                      return Reply::JSON(200, Current(*ctx));
                    }));
   state.AddBuiltin("PUT", kSettingsPath, Guarded(ctx, [ctx](const Request& r) { return PutSettings(*ctx, r); }));
+  state.AddBuiltin("GET", kAliasesPath, Guarded(ctx, [ctx](const Request&) {
+                     return Reply::JSON(200, {{"aliases", ctx->aliases}});
+                   }));
+  state.AddBuiltin("PUT", kAliasesPath, Guarded(ctx, [ctx](const Request& r) { return PutAliases(*ctx, r); }));
   state.AddControl("PUT", "/__fake/acm/admin", [ctx](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object()) return BadBody(r.path);
     Fields f(*body);
     auto admin = f.Bool("admin");
+    auto aliases = f.Bool("frontDoor");
     if (!f.ok()) return f.Problem(r.path);
     std::lock_guard lock(ctx->mu);
     if (admin) ctx->admin = *admin;
-    return Reply::JSON(200, {{"admin", ctx->admin}});
+    if (aliases) ctx->aliases_supported = *aliases;
+    return Reply::JSON(200, {{"admin", ctx->admin}, {"frontDoor", ctx->aliases_supported}});
   });
 }
 

@@ -44,7 +44,12 @@ struct AcmContext {
   bool admin = true;
   // Whether the CNAME records of delegated domain bindings resolve.
   bool cnames_resolve = false;
+  // The front door's alias list, and whether the install has a front door.
+  Json aliases = Json::array();
+  bool aliases_supported = true;
   void Reset() {
+    aliases = Json::array();
+    aliases_supported = true;
     cnames_resolve = false;
     settings = Json::object();
     admin = true;
