@@ -4,6 +4,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
+#include "framework/datasource/datasource.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
 #include "internal/resources/acm/client_api.h"
 
 namespace acm {
@@ -31,6 +34,23 @@ std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, cons
 std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertificate> listed,
                                                      const std::optional<std::string>& name, std::string_view project,
                                                      tf::diag::Diagnostics& diags);
+
+// Schema pieces both certificate data sources use.
+tf::schema::Attribute computedString(std::string markdown);
+tf::schema::Attribute computedStrings(std::string markdown);
+tf::schema::Attribute projectAttribute(std::string markdown);
+// An optional filter (computed too when `computed`); one of `allowed`
+// unless that is empty.
+tf::schema::Attribute filterAttribute(bool computed, std::string markdown, const std::vector<std::string>& allowed);
+
+// The Configure of both data sources: the client is always replaced, by
+// nothing when there is no provider data yet.
+void configureData(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
+                   std::shared_ptr<const clientAPI>& client);
+
+// The allowed values of the type and status filters.
+std::vector<std::string> certificateTypes();
+std::vector<std::string> certificateStatuses();
 
 }  // namespace acm
 

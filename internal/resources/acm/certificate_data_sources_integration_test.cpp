@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/resources/acm/certificate_data_sources.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace acm {
@@ -25,11 +24,9 @@ class CertificateListAgainstFake : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    client_ = NewClientAdapter(std::make_shared<velmoraclient::Client>(std::move(*built)));
+    auto built = NewClientAdapterFor(fake_.BaseURL(), "tok", "", 1);
+    ASSERT_TRUE(built) << built.error().Text();
+    client_ = *built;
   }
 
   void Seed(const std::string& id, const std::string& domain, const std::string& status) {
@@ -92,9 +89,9 @@ TEST_F(CertificateListAgainstFake, RepeatedPageTokenOrAnErrorEndsTheWalk) {
 
   fakeapi::FakePlatform other;
   ASSERT_TRUE(other.Start());
-  auto built = velmoraclient::NewWithOptions(other.BaseURL(), "tok", "test", velmoraclient::DefaultClientOptions());
+  auto built = NewClientAdapterFor(other.BaseURL(), "tok", "", 1);
   ASSERT_TRUE(built);
-  auto failing = NewClientAdapter(std::make_shared<velmoraclient::Client>(std::move(*built)));
+  auto failing = *built;
   other.FailNext(1, 403, "", "/v1/projects/p-1/acm/certificates");
   tf::diag::Diagnostics refused;
   listCertificates(ctx_, *failing, "p-1", std::nullopt, std::nullopt, std::nullopt, refused);

@@ -14,7 +14,6 @@
 
 #include "base/http/http.h"
 #include "internal/resources/acm/certificate.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -34,13 +33,9 @@ class CertificateAgainstFake : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    client_ = NewClientAdapter(inner);
+    auto built = NewClientAdapterFor(fake_.BaseURL(), "tok", "p-one", 1);
+    ASSERT_TRUE(built) << built.error().Text();
+    client_ = *built;
     resource_ = newCertificateResource(client_, clock_);
     tf::resource::SchemaResponse schema;
     resource_->Schema(ctx_, {}, schema);

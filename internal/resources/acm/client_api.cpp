@@ -85,6 +85,19 @@ std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmorac
   return std::make_shared<clientAdapter>(std::move(inner));
 }
 
+base::Result<std::shared_ptr<const clientAPI>> NewClientAdapterFor(const std::string& endpoint,
+                                                                   const std::string& token,
+                                                                   const std::string& default_project,
+                                                                   int retry_max) {
+  auto opts = velmoraclient::DefaultClientOptions();
+  opts.RetryMax = retry_max;
+  auto built = velmoraclient::NewWithOptions(endpoint, token, "test", opts);
+  if (!built) return std::unexpected(built.error());
+  auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
+  inner->DefaultProject = default_project;
+  return NewClientAdapter(std::move(inner));
+}
+
 void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
                      std::shared_ptr<const clientAPI>& client) {
   common::ConfigureClient(req, resp, client, NewClientAdapter);

@@ -90,6 +90,15 @@ class clientAPI : public common::clientBase {
 // The clientAPI over the provider's Client (client_api.cpp).
 std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner);
 
+// A view over a new Client of `endpoint` (a test platform), with `token`,
+// `default_project`, the client's default options and at most
+// `retry_max` attempts per call. Lets the area's tests reach a platform
+// without parsing the whole generated client.
+base::Result<std::shared_ptr<const clientAPI>> NewClientAdapterFor(const std::string& endpoint,
+                                                                   const std::string& token,
+                                                                   const std::string& default_project,
+                                                                   int retry_max);
+
 // Configure of every resource and data source of the area: without provider
 // data nothing happens; with the provider's Client, `client` becomes an
 // adapter over it; other data adds "Internal" / "unexpected provider data
