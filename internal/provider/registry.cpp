@@ -3,6 +3,7 @@
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/platform/platform.h"
+#include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/platform/platform.h"
 
@@ -16,6 +17,11 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       platform::NewOrganizationResource,
       platform::NewProjectResource,
+      acm::NewCertificateResource,
+      acm::NewDNSCredentialResource,
+      acm::NewDomainResource,
+      acm::NewFrontDoorAliasesResource,
+      acm::NewACMSettingsResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
@@ -37,6 +43,8 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
       platform::NewOrganizationDataSource,
       platform::NewProjectQuotasDataSource,
       platform::NewProjectDataSource,
+      acm::NewCertificateDataSource,
+      acm::NewCertificatesDataSource,
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,

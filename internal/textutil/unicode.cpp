@@ -48,6 +48,8 @@ std::size_t LastStart(std::string_view s) {
 
 }  // namespace
 
+char32_t DecodeRune(std::string_view s, std::size_t i, std::size_t* len) { return DecodeAt(s, i, len); }
+
 bool IsUnicodeSpace(char32_t c) {
   switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:

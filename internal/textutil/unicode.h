@@ -2,6 +2,7 @@
 #ifndef VELMORA_INTERNAL_TEXTUTIL_UNICODE_H_
 #define VELMORA_INTERNAL_TEXTUTIL_UNICODE_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace textutil {
@@ -14,6 +15,9 @@ std::string_view TrimUnicodeSpace(std::string_view s);
 // Whether `s` starts or ends with Unicode white space.
 bool HasEdgeSpace(std::string_view s);
 bool IsValidUTF8(std::string_view s);
+// The code point at `s[i]` (i < s.size()) and its length in bytes; an
+// invalid sequence gives U+FFFD with a length of 1.
+char32_t DecodeRune(std::string_view s, std::size_t i, std::size_t* len);
 
 }  // namespace textutil
 

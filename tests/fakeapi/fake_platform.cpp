@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/timefmt.h"
 #include "base/uuid.h"
+#include "tests/fakeapi/acm.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/state.h"
@@ -384,6 +385,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   state_->owner = this;
   InstallCompute(*state_);
   InstallPlatform(*state_);
+  InstallAcm(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

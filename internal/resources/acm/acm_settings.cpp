@@ -1,0 +1,348 @@
+// velmora_acm_settings.
+#include "internal/resources/acm/acm_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "base/text.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/client_api.h"
+#include "internal/resources/acm/values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace acm {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::Type;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "The install-wide ACME settings of public certificate issuance. There is one such object per cluster, and "
+    "only platform administrators may read or change it; every control plane applies a change within seconds, "
+    "without a restart.\n\n"
+    "The control plane's `VELMORA_ACM_*` environment variables are the defaults: a setting left out of the "
+    "configuration is handed back to its variable's value on apply, and destroy hands them all back (it does not "
+    "switch issuance off when the variables switch it on).\n\n"
+    "Import with the fixed id `acm-settings`.\n\n"
+    "Switching issuance on against a production CA, or moving to one from staging, needs "
+    "`confirm_production = true`: production certificates are browser-trusted, production orders spend real rate "
+    "limits and the names go into public Certificate Transparency logs. Try the staging directory first.\n\n"
+    "One install keeps one ACME account per directory, registered on the first order: a new directory registers "
+    "a new account, and a change of contacts updates the existing one.";
+
+bool given(const auto& v) { return !v.IsNull() && !v.IsUnknown(); }
+
+const gen::AcmSettingSource* sourceOf(const gen::AcmSettingsSources& s, std::string_view name) {
+  if (name == "enabled") return &s.Enabled;
+  if (name == "directoryUrl") return &s.DirectoryUrl;
+  if (name == "contacts") return &s.Contacts;
+  if (name == "resolvers") return &s.Resolvers;
+  if (name == "caBundle") return &s.CaBundle;
+  if (name == "staging") return &s.Staging;
+  if (name == "validationZone") return &s.ValidationZone;
+  if (name == "validationProject") return &s.ValidationProject;
+  if (name == "validationCredential") return &s.ValidationCredential;
+  if (name == "caaIdentity") return &s.CaaIdentity;
+  return nullptr;
+}
+
+types::ListValue listOf(const std::vector<std::string>& v) { return stringList(v); }
+
+std::string trimmed(std::string_view s) { return std::string(base::TrimSpace(s)); }
+
+}  // namespace
+
+bool sourceSet(const gen::AcmSettings& settings, std::string_view api_name) {
+  const gen::AcmSettingSource* s = sourceOf(settings.Sources, api_name);
+  return s != nullptr && s->Value() == "settings";
+}
+
+gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acmSettingsModel& m,
+                                                 const gen::AcmSettings& current, tf::diag::Diagnostics& diags) {
+  gen::UpdateAcmSettingsRequest body;
+  std::vector<gen::UpdateAcmSettingsRequestReset> reset;
+  const auto handle = [&](std::string_view api_name, bool is_given, const std::function<void()>& put) {
+    if (is_given) {
+      put();
+    } else if (sourceSet(current, api_name)) {
+      reset.emplace_back(std::string(api_name));
+    }
+  };
+  const auto strings = [&](const types::ListValue& list) {
+    std::vector<std::string> out;
+    diags.Append(list.ElementsAs(out));
+    return gen::List<std::string>(std::move(out));
+  };
+  handle("enabled", given(m.Enabled), [&] { body.Enabled = m.Enabled.ValueBool(); });
+  handle("directoryUrl", given(m.DirectoryURL), [&] { body.DirectoryUrl = m.DirectoryURL.ValueString(); });
+  handle("contacts", given(m.Contacts), [&] { body.Contacts = strings(m.Contacts); });
+  handle("resolvers", given(m.Resolvers), [&] { body.Resolvers = strings(m.Resolvers); });
+  handle("caBundle", given(m.CABundle), [&] { body.CaBundle = m.CABundle.ValueString(); });
+  handle("staging", given(m.Staging), [&] { body.Staging = m.Staging.ValueBool(); });
+  handle("validationZone", given(m.ValidationZone), [&] { body.ValidationZone = m.ValidationZone.ValueString(); });
+  handle("validationProject", given(m.ValidationProject),
+         [&] { body.ValidationProject = m.ValidationProject.ValueString(); });
+  handle("validationCredential", given(m.ValidationCredential),
+         [&] { body.ValidationCredential = m.ValidationCredential.ValueString(); });
+  handle("caaIdentity", given(m.CAAIdentity), [&] { body.CaaIdentity = m.CAAIdentity.ValueString(); });
+  if (!reset.empty()) body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
+  if (given(m.ConfirmProduction) && m.ConfirmProduction.ValueBool()) body.ConfirmProduction = true;
+  return body;
+}
+
+bool sameContactList(const base::Context&, const types::ListValue& model, const std::vector<std::string>& api) {
+  if (model.IsNull() || model.IsUnknown()) return false;
+  std::vector<std::string> entries;
+  if (model.ElementsAs(entries).HasError() || entries.size() != api.size()) return false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::string e = trimmed(entries[i]);
+    if (e.size() >= 7) {
+      std::string head = e.substr(0, 7);
+      std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (head == "mailto:") e = e.substr(7);
+    }
+    if ("mailto:" + e != api[i]) return false;
+  }
+  return true;
+}
+
+bool sameZone(const types::StringValue& model, std::string_view api) {
+  if (model.IsNull() || model.IsUnknown()) return false;
+  std::string z = trimmed(model.ValueString());
+  std::transform(z.begin(), z.end(), z.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto first = z.find_first_not_of('.');
+  if (first == std::string::npos) {
+    z.clear();
+  } else {
+    z = z.substr(first, z.find_last_not_of('.') - first + 1);
+  }
+  return z == api;
+}
+
+tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::AcmSettings& s,
+                                       bool all) {
+  tf::diag::Diagnostics diags;
+  m.ID = types::StringValue::Known(std::string(kACMSettingsID));
+  const auto take_bool = [&](types::BoolValue& v, bool api) {
+    if (all || !given(v)) v = types::BoolValue::Known(api);
+  };
+  const auto take_string = [&](types::StringValue& v, const std::string& api) {
+    if (all || !given(v)) v = types::StringValue::Known(api);
+  };
+  take_bool(m.Enabled, s.Enabled);
+  take_string(m.DirectoryURL, s.DirectoryUrl);
+  if (all || !given(m.Resolvers)) m.Resolvers = listOf(s.Resolvers);
+  take_string(m.CABundle, s.CaBundle);
+  take_bool(m.Staging, s.Staging);
+  take_string(m.ValidationProject, s.ValidationProject);
+  take_string(m.ValidationCredential, s.ValidationCredential);
+  take_string(m.CAAIdentity, s.CaaIdentity);
+  if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = listOf(s.Contacts);
+  if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
+    m.ValidationZone = types::StringValue::Known(s.ValidationZone);
+  }
+  m.Ready = types::BoolValue::Known(s.Ready);
+  m.TestOnly = types::BoolValue::Known(s.TestOnly);
+  std::map<std::string, types::AnyValue> sources;
+  for (std::string_view name : kACMSettingNames) {
+    sources.emplace(std::string(name), types::StringValue::Known(sourceOf(s.Sources, name)->Value()));
+  }
+  m.Sources = types::MapValue::New(types::StringType(), std::move(sources), diags);
+  if (m.ConfirmProduction.IsUnknown()) m.ConfirmProduction = types::BoolValue::Null();
+  return diags;
+}
+
+namespace {
+
+schema::Attribute setting(schema::Attribute a) {
+  a.options.optional = true;
+  a.options.computed = true;
+  return a;
+}
+
+class acmSettingsResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_acm_settings";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.attributes = {
+        {"id", schema::StringAttribute({.computed = true,
+                                        .markdown_description = "Always `acm-settings`.",
+                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}})},
+        {"enabled", setting(schema::BoolAttribute(
+                        {.markdown_description = "Public issuance is on. It needs a directory; nothing talks to the "
+                                                 "CA until it is on."}))},
+        {"directory_url",
+         setting(schema::StringAttribute(
+             {.markdown_description = "The ACME directory, an `https` URL. The platform queries it before "
+                                      "accepting it. A different directory is a different ACME account.",
+              .validators = {tf::validator::StringLengthAtMost(2048)}}))},
+        {"contacts", setting(schema::ListAttribute(
+                         Type::String(),
+                         {.markdown_description = "Contact e-mail addresses of the ACME account, with or without a "
+                                                  "`mailto:` prefix; the first is the registered one.",
+                          .validators = {tf::validator::ListSizeAtMost(5)}}))},
+        {"resolvers", setting(schema::ListAttribute(
+                          Type::String(),
+                          {.markdown_description =
+                               "Public resolvers of the DNS pre-checks, as `host:port`. An internal resolver would "
+                               "show a view of the zone that the CA never sees.",
+                           .validators = {tf::validator::ListSizeAtMost(8)}}))},
+        {"ca_bundle", setting(schema::StringAttribute(
+                          {.markdown_description = "An absolute path of a PEM file with extra trust roots for the "
+                                                   "CA's own TLS; the file must exist on every control-plane node.",
+                           .validators = {tf::validator::StringLengthAtMost(4096)}}))},
+        {"staging", setting(schema::BoolAttribute(
+                        {.markdown_description = "Marks issued certificates `testOnly`. Must agree with the "
+                                                 "directory: a staging directory needs true, a production one "
+                                                 "false."}))},
+        {"validation_zone", setting(schema::StringAttribute(
+                                {.markdown_description = "The zone that CNAME delegations point into; empty turns "
+                                                         "the `cname` solver off."}))},
+        {"validation_project", setting(schema::StringAttribute(
+                                   {.markdown_description = "The project that hosts the validation zone (default "
+                                                            "`p-system`)."}))},
+        {"validation_credential",
+         setting(schema::StringAttribute(
+             {.markdown_description = "The id of the Cloudflare `velmora_acm_dns_credential` in the validation "
+                                      "project that hosts the validation zone at Cloudflare; empty keeps the zone "
+                                      "in the platform's DNS service. Needs `validation_zone`."}))},
+        {"caa_identity", setting(schema::StringAttribute(
+                             {.markdown_description = "The CA's CAA identity (the domain name under which the CA "
+                                                      "issues, as written in CAA records), or `none` to skip the "
+                                                      "CAA check."}))},
+        {"confirm_production",
+         schema::BoolAttribute({.optional = true,
+                                .markdown_description = "Confirms that public issuance may order from a production "
+                                                        "CA; sent with the change that needs it and never read "
+                                                        "back."})},
+        {"sources", schema::MapAttribute(Type::String(),
+                                         {.computed = true,
+                                          .markdown_description =
+                                              "API setting name (such as `directoryUrl`) to where its value comes "
+                                              "from: `settings` (set through the API) or `environment`."})},
+        {"ready", schema::BoolAttribute(
+                      {.computed = true, .markdown_description = "Public issuance may talk to the CA now."})},
+        {"test_only", schema::BoolAttribute({.computed = true,
+                                             .markdown_description = "Certificates this configuration issues are "
+                                                                     "not browser-trusted."})},
+    };
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    write(ctx, req.plan, resp.state, resp.diagnostics);
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    write(ctx, req.plan, resp.state, resp.diagnostics);
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    acmSettingsModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto current = get(ctx, resp.diagnostics);
+    if (!current) return;
+    resp.diagnostics.Append(applyACMSettings(ctx, model, *current, true));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest&, resource::DeleteResponse& resp) override {
+    if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto current = get(ctx, resp.diagnostics);
+    if (!current) return;
+    std::vector<gen::UpdateAcmSettingsRequestReset> reset;
+    for (std::string_view name : kACMSettingNames) {
+      if (sourceSet(*current, name)) reset.emplace_back(std::string(name));
+    }
+    if (reset.empty()) return;
+    gen::UpdateAcmSettingsRequest body;
+    body.ConfirmProduction = true;
+    body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
+    auto answer = client->UpdateAcmSettingsWithResponse(ctx, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Reset ACME settings", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Reset ACME settings", problem(*client, answer->StatusCode(), answer->Body));
+    }
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    if (base::TrimSpace(req.id) != kACMSettingsID) {
+      resp.diagnostics.AddError("Import ACME settings",
+                                "the ACME settings are a singleton: import them with the id " +
+                                    base::Quote(kACMSettingsID) + ", got " + base::Quote(req.id));
+      return;
+    }
+    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
+                                       {.id = std::string(kACMSettingsID)}, resp);
+  }
+
+ private:
+  std::optional<gen::AcmSettings> get(const base::Context& ctx, tf::diag::Diagnostics& diags) const {
+    auto answer = client->GetAcmSettingsWithResponse(ctx);
+    if (!answer) {
+      diags.AddError("Read ACME settings", answer.error().Text());
+      return std::nullopt;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Read ACME settings", problem(*client, answer->StatusCode(), answer->Body));
+      return std::nullopt;
+    }
+    return std::move(*answer->JSON200);
+  }
+
+  // Create and Update alike: the current settings, then the one PUT.
+  void write(const base::Context& ctx, const tf::tfsdk::Plan& plan, tf::tfsdk::State& state,
+             tf::diag::Diagnostics& diags) const {
+    acmSettingsModel model;
+    diags.Append(plan.Get(model));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    auto current = get(ctx, diags);
+    if (!current) return;
+    gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, model, *current, diags);
+    if (diags.HasError()) return;
+    auto answer = client->UpdateAcmSettingsWithResponse(ctx, body);
+    if (!answer) {
+      diags.AddError("Update ACME settings", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Update ACME settings", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    diags.Append(applyACMSettings(ctx, model, *answer->JSON200, false));
+    if (diags.HasError()) return;
+    diags.Append(state.Set(model));
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewACMSettingsResource() { return std::make_unique<acmSettingsResource>(); }
+
+}  // namespace acm

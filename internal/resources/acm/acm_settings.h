@@ -1,0 +1,91 @@
+// velmora_acm_settings: the install-wide ACME settings of public
+// certificate issuance, a singleton ("acm-settings") that every apply
+// writes with one PUT and destroy hands back to the control plane's
+// environment defaults. The constructor is in acm.h; these are the steps
+// tests look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_
+#define VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+
+namespace acm {
+
+inline constexpr std::string_view kACMSettingsID = "acm-settings";
+
+struct acmSettingsModel {
+  tf::types::StringValue ID;
+  tf::types::BoolValue Enabled;
+  tf::types::StringValue DirectoryURL;
+  tf::types::ListValue Contacts = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::ListValue Resolvers = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::StringValue CABundle;
+  tf::types::BoolValue Staging;
+  tf::types::StringValue ValidationZone;
+  tf::types::StringValue ValidationProject;
+  tf::types::StringValue ValidationCredential;
+  tf::types::StringValue CAAIdentity;
+  tf::types::BoolValue ConfirmProduction;
+  tf::types::MapValue Sources = tf::types::MapValue::Null(tf::types::StringType());
+  tf::types::BoolValue Ready;
+  tf::types::BoolValue TestOnly;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &acmSettingsModel::ID},
+      tf::types::Field{"enabled", &acmSettingsModel::Enabled},
+      tf::types::Field{"directory_url", &acmSettingsModel::DirectoryURL},
+      tf::types::Field{"contacts", &acmSettingsModel::Contacts},
+      tf::types::Field{"resolvers", &acmSettingsModel::Resolvers},
+      tf::types::Field{"ca_bundle", &acmSettingsModel::CABundle},
+      tf::types::Field{"staging", &acmSettingsModel::Staging},
+      tf::types::Field{"validation_zone", &acmSettingsModel::ValidationZone},
+      tf::types::Field{"validation_project", &acmSettingsModel::ValidationProject},
+      tf::types::Field{"validation_credential", &acmSettingsModel::ValidationCredential},
+      tf::types::Field{"caa_identity", &acmSettingsModel::CAAIdentity},
+      tf::types::Field{"confirm_production", &acmSettingsModel::ConfirmProduction},
+      tf::types::Field{"sources", &acmSettingsModel::Sources},
+      tf::types::Field{"ready", &acmSettingsModel::Ready},
+      tf::types::Field{"test_only", &acmSettingsModel::TestOnly},
+  };
+};
+
+// The API names of the ten settings, in the order every request, reset
+// list and destroy handles them.
+inline constexpr std::array<std::string_view, 10> kACMSettingNames = {
+    "enabled",        "directoryUrl",      "contacts",             "resolvers",  "caBundle",
+    "staging",        "validationZone",    "validationProject",    "validationCredential", "caaIdentity"};
+
+// True when the named setting's source is exactly "settings".
+bool sourceSet(const gen::AcmSettings& settings, std::string_view api_name);
+
+// The PUT of an apply: each given setting as configured; each other one
+// whose source is "settings" named in `reset`; confirmProduction only when
+// confirm_production is true.
+gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context& ctx, const acmSettingsModel& model,
+                                                 const gen::AcmSettings& current, tf::diag::Diagnostics& diags);
+
+// Copies the settings into `model`: all of them after a Read (`all`), only
+// those the model does not give after a write. The configured spelling of
+// contacts and of the validation zone stays while it means the same.
+tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsModel& model,
+                                       const gen::AcmSettings& settings, bool all);
+
+// Whether the model's contacts are the API's "mailto:" addresses, entry by
+// entry, written with or without the prefix.
+bool sameContactList(const base::Context& ctx, const tf::types::ListValue& model,
+                     const std::vector<std::string>& api);
+// Whether the model's zone is the API's, in other case or with edge dots.
+bool sameZone(const tf::types::StringValue& model, std::string_view api);
+
+}  // namespace acm
+
+#endif  // VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_

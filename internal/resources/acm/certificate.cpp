@@ -1,0 +1,357 @@
+// velmora_certificate: schema and the resource's operations.
+#include "internal/resources/acm/certificate.h"
+
+#include <utility>
+#include <vector>
+
+#include "framework/defaults/static.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/plan.h"
+#include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace acm {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+using tf::tftypes::Type;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A certificate of a project in the platform's certificate manager. `type` picks where it comes from: "
+    "`private` is issued by the project's own certificate authority; `public` is requested from the public "
+    "certificate authority through the platform's ACME issuer and validated through DNS-01; `imported` registers "
+    "a certificate and key you already have (`certificate_pem` and `private_key_pem`).\n\n"
+    "The API has no update call, so changing any input replaces the certificate. A certificate attached to a "
+    "listener or a front door alias must be detached first; Terraform's dependency order does that when the "
+    "attachment references this resource. Destroying a certificate that is still attached fails with the list "
+    "of its attachments.\n\n"
+    "`private_key_pem` is written to the platform once, never read back, and kept in the state as a sensitive "
+    "value: treat the state file as a secret.\n\n"
+    "Import with `<project_id>/<certificate_id>`.";
+
+constexpr const char* kReplaceUnlessNew =
+    "Replaces the certificate when the value changes, unless the state has no value yet (after an import).";
+
+// Requires replacement for a changed value unless the prior state holds
+// none: after an import the API has not told us the request-only inputs,
+// and the first configured value is taken in place.
+pm::ModifierPtr replaceUnlessNew() {
+  return pm::RequiresReplaceIf(
+      [](const base::Context&, const pm::Request& req, bool& requires_replace, tf::diag::Diagnostics&) {
+        requires_replace = !req.state_value.IsNull();
+      },
+      kReplaceUnlessNew, kReplaceUnlessNew);
+}
+
+schema::Attribute computedString(std::string markdown, bool keep_state = false) {
+  schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
+  if (keep_state) o.plan_modifiers = {pm::UseStateForUnknown()};
+  return schema::StringAttribute(std::move(o));
+}
+
+schema::Attribute requestOnly(std::string markdown, bool sensitive = false,
+                              std::vector<tf::validator::ValidatorPtr> validators = {}) {
+  return schema::StringAttribute({.optional = true,
+                                  .sensitive = sensitive,
+                                  .markdown_description = std::move(markdown),
+                                  .plan_modifiers = {replaceUnlessNew()},
+                                  .validators = std::move(validators)});
+}
+
+schema::Schema certificateSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  const auto keep_and_replace = [] {
+    return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()};
+  };
+  s.attributes = {
+      {"id", computedString("The certificate id.", true)},
+      {"project_id",
+       schema::StringAttribute({.optional = true,
+                                .computed = true,
+                                .markdown_description =
+                                    "Project the certificate belongs to; falls back to the provider's `project`.",
+                                .plan_modifiers = keep_and_replace(),
+                                .validators = {validators::ProjectID()}})},
+      {"name", schema::StringAttribute({.optional = true,
+                                        .computed = true,
+                                        .markdown_description = "Operator-facing label.",
+                                        .plan_modifiers = keep_and_replace(),
+                                        .validators = {tf::validator::StringLengthAtMost(64)}})},
+      {"type", schema::StringAttribute(
+                   {.required = true,
+                    .markdown_description = "`private` (the project's own CA), `public` (the public CA, DNS-01) or "
+                                            "`imported` (`certificate_pem` and `private_key_pem`).",
+                    .plan_modifiers = {pm::RequiresReplace()},
+                    .validators = {tf::validator::StringOneOf({"private", "public", "imported"})}})},
+      {"domain_name",
+       schema::StringAttribute({.optional = true,
+                                .computed = true,
+                                .markdown_description =
+                                    "Primary DNS name; a wildcard name (`*.` before a domain) is allowed for a public "
+                                    "certificate; required for `private` and `public`, read from the certificate "
+                                    "for `imported`.",
+                                .plan_modifiers = {keepSameDomainName(), pm::UseStateForUnknown(),
+                                                   pm::RequiresReplace()}})},
+      {"subject_alternative_names",
+       schema::SetAttribute(Type::String(),
+                            {.optional = true,
+                             .computed = true,
+                             .markdown_description = "Further DNS names on the certificate, without `domain_name`; "
+                                                     "read from the certificate for `imported`.",
+                             .plan_modifiers = {keepSameNameSet("domain_name"), pm::UseStateForUnknown(),
+                                                pm::RequiresReplace()},
+                             .validators = {tf::validator::SetSizeAtMost(9)}})},
+      {"dns_provider",
+       requestOnly("`public` only: the DNS-01 solver to bind the domain to when the project has no binding for it "
+                   "yet: `cloudflare` (needs `credential_id`), `cname` (delegation: the user creates the CNAME that "
+                   "`velmora_acm_domain` shows) or `vmdns`; left out, the project's existing domain bindings are "
+                   "used.",
+                   false, {tf::validator::StringOneOf({"vmdns", "cloudflare", "cname"})})},
+      {"credential_id", requestOnly("`public` with `dns_provider` \"cloudflare\": the `velmora_acm_dns_credential` "
+                                    "that edits the zone.")},
+      {"certificate_pem", requestOnly("`imported` only: the certificate, PEM encoded.")},
+      {"certificate_chain_pem", requestOnly("`imported` only: the intermediate certificates, PEM encoded.")},
+      {"private_key_pem",
+       requestOnly("`imported` only: the private key, PEM encoded; sent once and never read back, kept in the state "
+                   "as a sensitive value; after an import the first apply takes it in place, a later change "
+                   "replaces the certificate.",
+                   true)},
+      {"tags", schema::MapAttribute(Type::String(), {.optional = true,
+                                                     .markdown_description = "Tags; the API cannot change them.",
+                                                     .plan_modifiers = {pm::RequiresReplace()},
+                                                     .validators = {validators::TagMap()}})},
+      {"wait_for_issued",
+       schema::BoolAttribute({.optional = true,
+                              .computed = true,
+                              .markdown_description =
+                                  "Wait for a requested certificate to reach `issued`; a public certificate waits "
+                                  "for DNS validation, which can take minutes, and the apply fails when the CA "
+                                  "refuses it; `false` returns as soon as the request is accepted.",
+                              .default_value = tf::defaults::StaticBool(true)})},
+      {"arn", computedString("The certificate ARN.", true)},
+      {"status", computedString("`pending_validation`, `issued`, `failed`, `expired` or `revoked`.")},
+      {"status_reason", computedString("Why the certificate is in this status, when the platform says.")},
+      {"not_before", computedString("Start of validity (RFC 3339).")},
+      {"not_after", computedString("End of validity (RFC 3339).")},
+      {"issuer", computedString("Issuer of the certificate.")},
+      {"key_algorithm", computedString("Key algorithm of the certificate.")},
+      {"serial", computedString("Serial number.")},
+      {"fingerprint_sha256", computedString("SHA-256 fingerprint of the certificate.")},
+      {"in_use_by", schema::ListAttribute(Type::String(), {.computed = true,
+                                                          .markdown_description =
+                                                              "ARNs of the listeners and front door aliases that "
+                                                              "serve this certificate."})},
+  };
+  return s;
+}
+
+class certificateResource final : public resource::Resource,
+                                  public resource::ResourceWithImportState,
+                                  public resource::ResourceWithValidateConfig,
+                                  public resource::ResourceWithModifyPlan {
+ public:
+  certificateResource() = default;
+  certificateResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_certificate";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = certificateSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
+                      resource::ValidateConfigResponse& resp) override {
+    certificateModel model;
+    resp.diagnostics.Append(req.config.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    validateCertificate(model, resp.diagnostics);
+  }
+
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    keepPriorWhenInputsUnchanged(req, resp,
+                                 {"project_id", "name", "type", "domain_name", "subject_alternative_names",
+                                  "dns_provider", "credential_id", "certificate_pem", "certificate_chain_pem",
+                                  "private_key_pem", "tags", "wait_for_issued"});
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    certificateModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    std::optional<gen::AcmCertificate> created = create(ctx, model, resp.diagnostics);
+    if (!created) return;
+    // From here on the certificate exists and stays tracked.
+    resp.diagnostics.Append(applyCertificate(ctx, model, *created));
+    common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+    if (resp.diagnostics.HasError()) return;
+    if (model.Type.ValueString() == "imported" || !types::Known(model.WaitForIssued) ||
+        !model.WaitForIssued.ValueBool()) {
+      return;
+    }
+    issueWait waited = waitIssued(ctx, *client, *clock_, model.ProjectID.ValueString(), std::move(*created));
+    resp.diagnostics.Append(applyCertificate(ctx, model, waited.certificate));
+    resp.diagnostics.Append(resp.state.Set(model));
+    if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    certificateModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetAcmCertificateWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read certificate", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read certificate", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    resp.diagnostics.Append(applyCertificate(ctx, model, *answer->JSON200));
+    if (model.WaitForIssued.IsNull()) model.WaitForIssued = types::BoolValue::Known(true);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Reached only through wait_for_issued or a request-only input that the
+  // state did not hold yet: nothing is sent; the certificate is read again
+  // and the planned inputs are stored with it.
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    certificateModel plan;
+    certificateModel prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetAcmCertificateWithResponse(ctx, prior.ProjectID.ValueString(), prior.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read certificate", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read certificate", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    resp.diagnostics.Append(applyCertificate(ctx, plan, *answer->JSON200));
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    certificateModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string id = model.ID.ValueString();
+    auto answer = client->DeleteAcmCertificateWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete certificate", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || (status > 0 && status < 300)) return;
+    if (status == 409) {
+      resp.diagnostics.AddError("Certificate is still attached",
+                                attachedMessage(ctx, *client, project, id, status, answer->Body));
+      return;
+    }
+    resp.diagnostics.AddError("Delete certificate", problem(*client, status, answer->Body));
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  // The one call that creates the certificate: an import of PEM values or a
+  // request to a CA. Both carry the client's random idempotency key. Reports
+  // a failure in `diags` and gives nothing.
+  std::optional<gen::AcmCertificate> create(const base::Context& ctx, const certificateModel& model,
+                                            tf::diag::Diagnostics& diags) const {
+    const std::string project = model.ProjectID.ValueString();
+    std::optional<gen::Tags> tags = tagsFrom(ctx, model.Tags, diags);
+    std::optional<std::string> name = optString(model.Name);
+    if (diags.HasError()) return std::nullopt;
+    if (model.Type.ValueString() == "imported") {
+      gen::AcmImportCertificateRequest body;
+      body.CertificatePem = model.CertificatePEM.ValueString();
+      body.CertificateChainPem = optString(model.CertificateChainPEM);
+      body.PrivateKeyPem = optString(model.PrivateKeyPEM);
+      body.Name = name;
+      body.Tags = tags;
+      auto answer = client->ImportAcmCertificateWithResponse(ctx, project, body);
+      if (!answer) {
+        diags.AddError("Import certificate", answer.error().Text());
+        return std::nullopt;
+      }
+      if (!answer->JSON201) {
+        diags.AddError("Import certificate", problem(*client, answer->StatusCode(), answer->Body));
+        return std::nullopt;
+      }
+      return std::move(*answer->JSON201);
+    }
+    gen::AcmRequestCertificateRequest body;
+    body.Type = model.Type.ValueString();
+    body.DomainName = model.DomainName.ValueString();
+    body.CredentialId = optString(model.CredentialID);
+    body.Name = name;
+    body.Tags = tags;
+    if (types::Known(model.SubjectAlternativeNames)) {
+      std::vector<std::string> names;
+      diags.Append(model.SubjectAlternativeNames.ElementsAs(names));
+      if (diags.HasError()) return std::nullopt;
+      body.SubjectAlternativeNames = gen::List<std::string>(std::move(names));
+    }
+    if (!model.DNSProvider.IsNull()) body.DnsProvider = model.DNSProvider.ValueString();
+    auto answer = client->RequestAcmCertificateWithResponse(ctx, project, body);
+    if (!answer) {
+      diags.AddError("Request certificate", answer.error().Text());
+      return std::nullopt;
+    }
+    if (!answer->JSON202) {
+      diags.AddError("Request certificate", problem(*client, answer->StatusCode(), answer->Body));
+      return std::nullopt;
+    }
+    return std::move(*answer->JSON202);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> newCertificateResource(std::shared_ptr<const clientAPI> client,
+                                                           const velmoraclient::WaitClock& clock) {
+  return std::make_unique<certificateResource>(std::move(client), clock);
+}
+
+std::unique_ptr<resource::Resource> NewCertificateResource() { return std::make_unique<certificateResource>(); }
+
+}  // namespace acm

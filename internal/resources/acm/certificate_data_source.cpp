@@ -1,0 +1,163 @@
+// velmora_certificate, the data source: one certificate by id or by filters.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "framework/datasource/datasource.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/certificate_data_sources.h"
+#include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace acm {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::Type;
+
+namespace {
+
+struct certificateDataModel {
+  types::StringValue ID;
+  types::StringValue ProjectID;
+  types::StringValue Name;
+  types::StringValue DomainName;
+  types::StringValue Type;
+  types::StringValue Status;
+  types::StringValue Arn;
+  types::ListValue SubjectAlternativeNames = types::ListValue::Null(types::StringType());
+  types::StringValue StatusReason;
+  types::StringValue NotBefore;
+  types::StringValue NotAfter;
+  types::StringValue Issuer;
+  types::StringValue KeyAlgorithm;
+  types::StringValue Serial;
+  types::StringValue FingerprintSHA256;
+  types::MapValue Tags = types::MapValue::Null(types::StringType());
+  types::ListValue InUseBy = types::ListValue::Null(types::StringType());
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"id", &certificateDataModel::ID},
+      types::Field{"project_id", &certificateDataModel::ProjectID},
+      types::Field{"name", &certificateDataModel::Name},
+      types::Field{"domain_name", &certificateDataModel::DomainName},
+      types::Field{"type", &certificateDataModel::Type},
+      types::Field{"status", &certificateDataModel::Status},
+      types::Field{"arn", &certificateDataModel::Arn},
+      types::Field{"subject_alternative_names", &certificateDataModel::SubjectAlternativeNames},
+      types::Field{"status_reason", &certificateDataModel::StatusReason},
+      types::Field{"not_before", &certificateDataModel::NotBefore},
+      types::Field{"not_after", &certificateDataModel::NotAfter},
+      types::Field{"issuer", &certificateDataModel::Issuer},
+      types::Field{"key_algorithm", &certificateDataModel::KeyAlgorithm},
+      types::Field{"serial", &certificateDataModel::Serial},
+      types::Field{"fingerprint_sha256", &certificateDataModel::FingerprintSHA256},
+      types::Field{"tags", &certificateDataModel::Tags},
+      types::Field{"in_use_by", &certificateDataModel::InUseBy},
+  };
+};
+
+class certificateDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_certificate";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description =
+        "Looks up one certificate of a project, by `id` or by filters. `domain_name` matches any name the "
+        "certificate covers, primary or alternative. It is an error when the filters match no certificate or more "
+        "than one: narrow them with `name`, `type` or `status = \"issued\"`.";
+    resp.schema.attributes = {
+        {"id", schema::StringAttribute({.optional = true,
+                                        .computed = true,
+                                        .markdown_description = "The certificate id; set it to look up by id."})},
+        {"project_id", projectAttribute("Project to look in; falls back to the provider's `project`.")},
+        {"name", filterAttribute(true, "Filter by label.", {})},
+        {"domain_name", filterAttribute(true, "Filter: a name the certificate covers (primary or alternative).", {})},
+        {"type", filterAttribute(true, "Filter by type.", certificateTypes())},
+        {"status", filterAttribute(true, "Filter by status.", certificateStatuses())},
+        {"arn", computedString("The certificate ARN.")},
+        {"subject_alternative_names", computedStrings("Names other than `domain_name`.")},
+        {"status_reason", computedString("Why the certificate is in this status.")},
+        {"not_before", computedString("Start of validity (RFC 3339).")},
+        {"not_after", computedString("End of validity (RFC 3339).")},
+        {"issuer", computedString("Issuer.")},
+        {"key_algorithm", computedString("Key algorithm.")},
+        {"serial", computedString("Serial number.")},
+        {"fingerprint_sha256", computedString("SHA-256 fingerprint.")},
+        {"tags", schema::MapAttribute(Type::String(), {.computed = true, .markdown_description = "Tags."})},
+        {"in_use_by", computedStrings("ARNs of the listeners and front door aliases that serve it.")},
+    };
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    configureData(req, resp, client);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    certificateDataModel model;
+    resp.diagnostics.Append(req.config.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectID.ValueString();
+    std::optional<gen::AcmCertificate> found;
+    if (types::Known(model.ID) && !model.ID.ValueString().empty()) {
+      auto answer = client->GetAcmCertificateWithResponse(ctx, project, model.ID.ValueString());
+      if (!answer) {
+        resp.diagnostics.AddError("Read certificate", answer.error().Text());
+        return;
+      }
+      if (!answer->JSON200) {
+        resp.diagnostics.AddError("Read certificate", problem(*client, answer->StatusCode(), answer->Body));
+        return;
+      }
+      found = std::move(*answer->JSON200);
+    } else {
+      auto listed = listCertificates(ctx, *client, project, optString(model.DomainName), optString(model.Type),
+                                     optString(model.Status), resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      found = chooseCertificate(std::move(listed), optString(model.Name), project, resp.diagnostics);
+      if (!found) return;
+    }
+    const gen::AcmCertificate& c = *found;
+    certificateDataModel out;
+    out.ProjectID = types::StringValue::Known(c.ProjectId);
+    out.ID = types::StringValue::Known(c.Id);
+    out.DomainName = types::StringValue::Known(c.DomainName);
+    out.Type = types::StringValue::Known(c.Type.Value());
+    out.Status = types::StringValue::Known(c.Status.Value());
+    out.Arn = types::StringValue::Known(c.Arn);
+    out.Name = nullIfEmpty(c.Name);
+    out.StatusReason = nullIfEmpty(c.StatusReason);
+    out.Issuer = nullIfEmpty(c.Issuer);
+    out.KeyAlgorithm = nullIfEmpty(c.KeyAlgorithm);
+    out.Serial = nullIfEmpty(c.Serial);
+    out.FingerprintSHA256 = nullIfEmpty(c.FingerprintSha256);
+    out.NotBefore = common::NullableString(timePtr(c.NotBefore));
+    out.NotAfter = common::NullableString(timePtr(c.NotAfter));
+    out.SubjectAlternativeNames = stringList(sansWithout(c.SubjectAlternativeNames, c.DomainName));
+    out.InUseBy = stringList(c.InUseBy);
+    out.Tags = common::TagsToModel(c.Tags ? *c.Tags : gen::Tags::Empty(), resp.diagnostics);
+    resp.diagnostics.Append(resp.state.Set(out));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewCertificateDataSource() { return std::make_unique<certificateDataSource>(); }
+
+}  // namespace acm

@@ -1,0 +1,57 @@
+// The certificate data sources: velmora_certificate (one certificate, by id
+// or by filters) and velmora_certificates (the certificates of a project,
+// optionally filtered, sorted by id). The constructors are in acm.h.
+#ifndef VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
+#define VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
+#include "framework/datasource/datasource.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/acm/client_api.h"
+
+namespace acm {
+
+// Every certificate of `project` the platform lists for the filters (each
+// sent only when given), across all pages, in page order. A failed walk
+// adds "List certificates" and gives nothing.
+std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const clientAPI& client,
+                                                  std::string_view project, const std::optional<std::string>& domain,
+                                                  const std::optional<std::string>& type,
+                                                  const std::optional<std::string>& status,
+                                                  tf::diag::Diagnostics& diags);
+
+// Of `listed`, the one whose name is `name` (no name counts as ""; an
+// absent `name` keeps all). None or several add "Certificate not found" or
+// "More than one certificate matches" and give nothing.
+std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertificate> listed,
+                                                     const std::optional<std::string>& name, std::string_view project,
+                                                     tf::diag::Diagnostics& diags);
+
+// Schema pieces both certificate data sources use.
+tf::schema::Attribute computedString(std::string markdown);
+tf::schema::Attribute computedStrings(std::string markdown);
+tf::schema::Attribute projectAttribute(std::string markdown);
+// An optional filter (computed too when `computed`); one of `allowed`
+// unless that is empty.
+tf::schema::Attribute filterAttribute(bool computed, std::string markdown, const std::vector<std::string>& allowed);
+
+// The Configure of both data sources: the client is always replaced, by
+// nothing when there is no provider data yet.
+void configureData(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
+                   std::shared_ptr<const clientAPI>& client);
+
+// The allowed values of the type and status filters.
+std::vector<std::string> certificateTypes();
+std::vector<std::string> certificateStatuses();
+
+}  // namespace acm
+
+#endif  // VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_

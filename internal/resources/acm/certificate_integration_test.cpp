@@ -1,0 +1,251 @@
+// The certificate against the fake platform over loopback HTTP: the issue
+// wait over several reads, a certificate the CA refuses, the time-out on
+// the clock seam, and deletes that the platform refuses while the
+// certificate is attached.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/http/http.h"
+#include "internal/resources/acm/certificate.h"
+#include "internal/velmoraclient/test_clock.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace acm {
+namespace {
+
+namespace types = tf::types;
+using ::testing::Each;
+using ::testing::Eq;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+using nlohmann::json;
+using tf::tftypes::Value;
+using types::StringValue;
+
+class CertificateAgainstFake : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake_.Start());
+    auto built = NewClientAdapterFor(fake_.BaseURL(), "tok", "p-one", 1);
+    ASSERT_TRUE(built) << built.error().Text();
+    client_ = *built;
+    resource_ = newCertificateResource(client_, clock_);
+    tf::resource::SchemaResponse schema;
+    resource_->Schema(ctx_, {}, schema);
+    schema_ = std::move(schema.schema);
+  }
+
+  void Control(const std::string& method, const std::string& route, const json& body) {
+    base::http::Client http({});
+    base::http::Request req;
+    req.method = method;
+    req.url = fake_.BaseURL() + "/__fake/" + route;
+    req.header.Set("Content-Type", "application/json");
+    req.body = base::http::BytesBody(body.dump());
+    auto got = http.Do(req);
+    ASSERT_TRUE(got);
+    ASSERT_LT(got->status_code, 300) << got->body;
+  }
+
+  certificateModel Planned(std::string type) {
+    tf::tfsdk::Plan blank(&schema_, Value::Null(schema_.GetType()));
+    std::map<std::string, Value> attrs;
+    for (const auto& [name, a] : schema_.attributes) {
+      attrs.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
+    }
+    blank.SetRaw(Value::Object(schema_.GetType(), attrs));
+    certificateModel m;
+    EXPECT_FALSE(blank.Get(m).HasError());
+    m.Type = StringValue::Known(std::move(type));
+    m.DomainName = StringValue::Known("App.Example.com");
+    m.WaitForIssued = types::BoolValue::Known(true);
+    return m;
+  }
+
+  struct Created {
+    tf::diag::Diagnostics diags;
+    std::optional<certificateModel> state;  // absent when no state was written
+  };
+  Created Create(const certificateModel& m) {
+    tf::tfsdk::Plan plan(&schema_, Value::Null(schema_.GetType()));
+    EXPECT_FALSE(plan.Set(m).HasError());
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    resource_->Create(ctx_, req, resp);
+    Created out{resp.diagnostics, std::nullopt};
+    if (!resp.state.Raw().IsNull()) {
+      certificateModel got;
+      EXPECT_FALSE(resp.state.Get(got).HasError());
+      EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+      out.state = got;
+    }
+    return out;
+  }
+
+  tf::diag::Diagnostics Delete(const certificateModel& m) {
+    tf::tfsdk::State state(&schema_, Value::Null(schema_.GetType()));
+    EXPECT_FALSE(state.Set(m).HasError());
+    tf::resource::DeleteResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), {}};
+    resource_->Delete(ctx_, {state, nullptr}, resp);
+    return resp.diagnostics;
+  }
+
+  int Gets(const std::string& id) {
+    int n = 0;
+    for (const auto& r : fake_.Requests()) {
+      if (r.method == "GET" && r.path == "/v1/projects/p-one/acm/certificates/" + id) ++n;
+    }
+    return n;
+  }
+
+  base::Context ctx_ = base::Context::Background();
+  fakeapi::FakePlatform fake_;
+  velmoraclient::testing::FakeWaitClock clock_;
+  std::shared_ptr<const clientAPI> client_;
+  std::unique_ptr<tf::resource::Resource> resource_;
+  tf::schema::Schema schema_;
+};
+
+TEST_F(CertificateAgainstFake, WaitsOverSeveralReadsUntilIssued) {
+  Control("PUT", "acm/settings", {{"readsToIssue", 3}});
+  Created c = Create(Planned("private"));
+  ASSERT_FALSE(c.diags.HasError()) << c.diags[0].detail;
+  ASSERT_TRUE(c.state);
+  EXPECT_EQ(c.state->Status.ValueString(), "issued");
+  EXPECT_EQ(c.state->DomainName.ValueString(), "App.Example.com");  // the platform keeps it lower-cased
+  EXPECT_TRUE(c.state->SubjectAlternativeNames.Elements().empty());
+  EXPECT_TRUE(types::Known(c.state->NotAfter));
+  EXPECT_EQ(Gets(c.state->ID.ValueString()), 4);
+  EXPECT_THAT(clock_.Sleeps(), SizeIs(4));
+  EXPECT_THAT(clock_.Sleeps(), Each(Eq(std::chrono::seconds(5))));
+}
+
+TEST_F(CertificateAgainstFake, IssuedAtOnceOrNotAwaitedNeedsNoRead) {
+  Control("POST", "acm/certificate-outcomes", {{"outcome", "issued"}});
+  Created at_once = Create(Planned("private"));
+  ASSERT_FALSE(at_once.diags.HasError());
+  EXPECT_EQ(at_once.state->Status.ValueString(), "issued");
+  EXPECT_EQ(Gets(at_once.state->ID.ValueString()), 0);
+
+  certificateModel no_wait = Planned("public");
+  no_wait.WaitForIssued = types::BoolValue::Known(false);
+  Created pending = Create(no_wait);
+  ASSERT_FALSE(pending.diags.HasError());
+  EXPECT_EQ(pending.state->Status.ValueString(), "pending_validation");
+  EXPECT_EQ(Gets(pending.state->ID.ValueString()), 0);
+  EXPECT_TRUE(clock_.Sleeps().empty());
+}
+
+TEST_F(CertificateAgainstFake, EndsOfAFailedWaitStayInTheState) {
+  struct Case {
+    const char* name;
+    json outcome;
+    std::string want_status;
+    std::string want_detail;  // after "certificate <id> "
+  };
+  const Case cases[] = {
+      {"refused with a reason", {{"outcome", "failed"}, {"statusReason", "CAA record forbids the CA"}}, "failed",
+       "is failed: CAA record forbids the CA"},
+      {"refused without a reason", {{"outcome", "failed"}}, "failed", "is failed: no reason given"},
+      {"never validated", {{"outcome", "stuck"}}, "pending_validation",
+       "was still pending_validation after 15m0s (no reason given); it is recorded in the state as tainted, so the "
+       "next apply replaces it. Set wait_for_issued = false to not wait for the CA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Control("POST", "acm/certificate-outcomes", c.outcome);
+    Created got = Create(Planned("public"));
+    ASSERT_TRUE(got.diags.HasError());
+    ASSERT_EQ(got.diags.size(), 1u);
+    ASSERT_TRUE(got.state);  // tracked, so the next apply replaces it
+    EXPECT_EQ(got.diags[0].summary, "Certificate not issued");
+    EXPECT_EQ(got.diags[0].detail, "certificate " + got.state->ID.ValueString() + " " + c.want_detail);
+    EXPECT_EQ(got.state->Status.ValueString(), c.want_status);
+  }
+  // The time-out counts on the clock: 900 s at 5 s a read.
+  std::chrono::nanoseconds waited{0};
+  for (auto d : clock_.Sleeps()) waited += d;
+  EXPECT_GE(waited, std::chrono::seconds(900));
+  EXPECT_LT(waited, std::chrono::seconds(900 + 3 * 5 * 3));
+}
+
+TEST_F(CertificateAgainstFake, RefusedDeleteNamesTheAttachments) {
+  Control("POST", "acm/certificate-outcomes", {{"outcome", "issued"}, {"times", 2}});
+  Created attached = Create(Planned("private"));
+  ASSERT_TRUE(attached.state);
+  const std::string id = attached.state->ID.ValueString();
+  const std::string path = "/v1/projects/p-one/acm/certificates/" + id;
+  json stored = *fake_.Get(path);
+  stored["inUseBy"] = {"arn:velmora:lb:region-1:p-one:listener/lst-b", "arn:velmora:lb:region-1:p-one:listener/lst-a"};
+  fake_.Put(path, stored);
+  tf::diag::Diagnostics refused = Delete(*attached.state);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].summary, "Certificate is still attached");
+  EXPECT_EQ(refused[0].detail,
+            "certificate " + id +
+                " cannot be deleted while it is attached to: arn:velmora:lb:region-1:p-one:listener/lst-a, "
+                "arn:velmora:lb:region-1:p-one:listener/lst-b. Remove it from those listeners or front door aliases "
+                "first (apply the change that detaches it, then destroy the certificate).");
+  EXPECT_TRUE(fake_.Get(path).has_value());
+
+  // A 409 whose attachment list is empty: the refusal's own text.
+  Created other = Create(Planned("private"));
+  const std::string other_path = "/v1/projects/p-one/acm/certificates/" + other.state->ID.ValueString();
+  fake_.AddFault({.method = "DELETE", .path_prefix = other_path, .status = 409});
+  tf::diag::Diagnostics conflict = Delete(*other.state);
+  ASSERT_EQ(conflict.size(), 1u);
+  EXPECT_EQ(conflict[0].summary, "Certificate is still attached");
+  EXPECT_THAT(conflict[0].detail,
+              HasSubstr("certificate " + other.state->ID.ValueString() +
+                        " cannot be deleted while it is attached to a listener or a front door alias: "));
+  EXPECT_THAT(conflict[0].detail, HasSubstr("409"));
+
+  // Detached, it goes; a second delete finds it gone and succeeds.
+  stored["inUseBy"] = json::array();
+  fake_.Put(path, stored);
+  EXPECT_FALSE(Delete(*attached.state).HasError());
+  EXPECT_FALSE(fake_.Get(path).has_value());
+  EXPECT_FALSE(Delete(*attached.state).HasError());
+}
+
+TEST_F(CertificateAgainstFake, TheRequestCarriesTheInputsAndNoSecretLeaksIntoErrors) {
+  certificateModel m = Planned("public");
+  m.Name = StringValue::Known("");
+  m.DNSProvider = StringValue::Known("cloudflare");
+  m.CredentialID = StringValue::Known("cred-1");
+  m.SubjectAlternativeNames = types::SetValue::Must(types::StringType(), {StringValue::Known("WWW.example.com")});
+  m.WaitForIssued = types::BoolValue::Known(false);
+  Created c = Create(m);
+  ASSERT_FALSE(c.diags.HasError()) << c.diags[0].detail;
+  EXPECT_EQ(c.state->Name, StringValue::Known(""));  // configured "", answered absent
+  std::vector<fakeapi::Request> posts;
+  for (const auto& r : fake_.Requests()) {
+    if (r.method == "POST") posts.push_back(r);
+  }
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(json::parse(posts[0].body),
+            json::parse(R"({"credentialId":"cred-1","dnsProvider":"cloudflare","domainName":"App.Example.com",
+                            "name":"","subjectAlternativeNames":["WWW.example.com"],"type":"public"})"));
+
+  // An import the platform refuses: the error names the field, never the key.
+  certificateModel imported = Planned("imported");
+  imported.DomainName = StringValue::Unknown();
+  imported.CertificatePEM = StringValue::Known("not a certificate");
+  imported.PrivateKeyPEM = StringValue::Known("-----BEGIN PRIVATE KEY-----\nc2VjcmV0LWtleS1ieXRlcw==\n");
+  Created refused = Create(imported);
+  ASSERT_TRUE(refused.diags.HasError());
+  EXPECT_FALSE(refused.state);
+  EXPECT_EQ(refused.diags[0].summary, "Import certificate");
+  EXPECT_THAT(refused.diags[0].detail, HasSubstr("certificatePem"));
+  EXPECT_THAT(refused.diags[0].detail, ::testing::Not(HasSubstr("c2VjcmV0")));
+}
+
+}  // namespace
+}  // namespace acm

@@ -1,0 +1,109 @@
+#include "internal/resources/acm/certificate_data_sources.h"
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/acm/values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/poll.h"
+
+namespace acm {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::Type;
+
+schema::Attribute computedString(std::string markdown) {
+  return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
+}
+
+schema::Attribute computedStrings(std::string markdown) {
+  return schema::ListAttribute(Type::String(), {.computed = true, .markdown_description = std::move(markdown)});
+}
+
+schema::Attribute projectAttribute(std::string markdown) {
+  return schema::StringAttribute({.optional = true,
+                                  .computed = true,
+                                  .markdown_description = std::move(markdown),
+                                  .validators = {validators::ProjectID()}});
+}
+
+schema::Attribute filterAttribute(bool computed, std::string markdown, const std::vector<std::string>& allowed) {
+  schema::Options o{.optional = true, .computed = computed, .markdown_description = std::move(markdown)};
+  if (!allowed.empty()) o.validators = {tf::validator::StringOneOf(allowed)};
+  return schema::StringAttribute(std::move(o));
+}
+
+void configureData(const datasource::ConfigureRequest& req, datasource::ConfigureResponse& resp,
+                   std::shared_ptr<const clientAPI>& client) {
+  client = nullptr;
+  ConfigureClient(req, resp, client);
+}
+
+std::vector<std::string> certificateTypes() {
+  return std::vector<std::string>(kCertificateTypes.begin(), kCertificateTypes.end());
+}
+std::vector<std::string> certificateStatuses() {
+  return std::vector<std::string>(kCertificateStatuses.begin(), kCertificateStatuses.end());
+}
+
+std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const clientAPI& client,
+                                                  std::string_view project, const std::optional<std::string>& domain,
+                                                  const std::optional<std::string>& type,
+                                                  const std::optional<std::string>& status,
+                                                  tf::diag::Diagnostics& diags) {
+  gen::ListAcmCertificatesParams query;
+  query.Domain = domain;
+  if (type) query.Type = *type;
+  if (status) query.Status = *status;
+  auto listed = velmoraclient::WalkPages(
+      ctx, [&](const base::Context& c,
+               const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<gen::AcmCertificate>> {
+        gen::ListAcmCertificatesParams page_query = query;
+        page_query.PageToken = token;
+        auto answer = client.ListAcmCertificatesWithResponse(c, project, &page_query);
+        if (!answer) return std::unexpected(answer.error());
+        if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+        return velmoraclient::Page<gen::AcmCertificate>{.Items = std::move(answer->JSON200->Items),
+                                                        .NextPageToken = std::move(answer->JSON200->NextPageToken)};
+      });
+  if (!listed) {
+    diags.AddError("List certificates", listed.error().Text());
+    return {};
+  }
+  return std::vector<gen::AcmCertificate>(std::make_move_iterator(listed->begin()),
+                                          std::make_move_iterator(listed->end()));
+}
+
+std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertificate> listed,
+                                                     const std::optional<std::string>& name, std::string_view project,
+                                                     tf::diag::Diagnostics& diags) {
+  std::vector<gen::AcmCertificate> kept;
+  for (auto& c : listed) {
+    if (!name || c.Name.value_or("") == *name) kept.push_back(std::move(c));
+  }
+  if (kept.empty()) {
+    diags.AddError("Certificate not found", fmt::format("no certificate of project {} matches the filters.", project));
+    return std::nullopt;
+  }
+  if (kept.size() > 1) {
+    std::vector<std::string> ids;
+    for (const auto& c : kept) ids.push_back(c.Id);
+    std::sort(ids.begin(), ids.end());
+    diags.AddError("More than one certificate matches",
+                   fmt::format("{} certificates match ({}); narrow the filters with `name`, `type` or `status`, or "
+                               "look one up by `id`.",
+                               kept.size(), base::Join(ids, ", ")));
+    return std::nullopt;
+  }
+  return std::move(kept.front());
+}
+
+}  // namespace acm

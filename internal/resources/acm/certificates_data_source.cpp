@@ -1,0 +1,143 @@
+// velmora_certificates: the certificates of a project, sorted by id.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "framework/datasource/datasource.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/certificate_data_sources.h"
+#include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace acm {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::Type;
+
+namespace {
+
+// One element of velmora_certificates' `certificates`.
+struct certificateSummaryModel {
+  types::StringValue ID;
+  types::StringValue Arn;
+  types::StringValue Name;
+  types::StringValue Type;
+  types::StringValue DomainName;
+  types::ListValue SubjectAlternativeNames = types::ListValue::Null(types::StringType());
+  types::StringValue Status;
+  types::StringValue NotAfter;
+  types::ListValue InUseBy = types::ListValue::Null(types::StringType());
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"id", &certificateSummaryModel::ID},
+      types::Field{"arn", &certificateSummaryModel::Arn},
+      types::Field{"name", &certificateSummaryModel::Name},
+      types::Field{"type", &certificateSummaryModel::Type},
+      types::Field{"domain_name", &certificateSummaryModel::DomainName},
+      types::Field{"subject_alternative_names", &certificateSummaryModel::SubjectAlternativeNames},
+      types::Field{"status", &certificateSummaryModel::Status},
+      types::Field{"not_after", &certificateSummaryModel::NotAfter},
+      types::Field{"in_use_by", &certificateSummaryModel::InUseBy},
+  };
+};
+
+struct certificatesDataModel {
+  types::StringValue ProjectID;
+  types::StringValue DomainName;
+  types::StringValue Type;
+  types::StringValue Status;
+  std::optional<std::vector<certificateSummaryModel>> Certificates;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"project_id", &certificatesDataModel::ProjectID},
+      types::Field{"domain_name", &certificatesDataModel::DomainName},
+      types::Field{"type", &certificatesDataModel::Type},
+      types::Field{"status", &certificatesDataModel::Status},
+      types::Field{"certificates", &certificatesDataModel::Certificates},
+  };
+};
+
+class certificatesDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_certificates";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description = "The certificates of a project, optionally filtered, sorted by id.";
+    resp.schema.attributes = {
+        {"project_id", projectAttribute("Project to list; falls back to the provider's `project`.")},
+        {"domain_name", filterAttribute(false, "Only certificates that cover this name.", {})},
+        {"type", filterAttribute(false, "Only this type.", certificateTypes())},
+        {"status", filterAttribute(false, "Only this status.", certificateStatuses())},
+        {"certificates",
+         schema::ListNestedAttribute(
+             {
+                 {"id", computedString("The certificate id.")},
+                 {"arn", computedString("The certificate ARN.")},
+                 {"name", computedString("Label.")},
+                 {"type", computedString("`private`, `public` or `imported`.")},
+                 {"domain_name", computedString("Primary name.")},
+                 {"subject_alternative_names", computedStrings("Names other than `domain_name`.")},
+                 {"status", computedString("Status.")},
+                 {"not_after", computedString("End of validity (RFC 3339).")},
+                 {"in_use_by", computedStrings("What serves the certificate.")},
+             },
+             {.computed = true, .markdown_description = "The matching certificates."})},
+    };
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    configureData(req, resp, client);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    certificatesDataModel model;
+    resp.diagnostics.Append(req.config.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto listed = listCertificates(ctx, *client, model.ProjectID.ValueString(), optString(model.DomainName),
+                                   optString(model.Type), optString(model.Status), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+    std::vector<certificateSummaryModel> out;
+    for (const auto& c : listed) {
+      certificateSummaryModel s;
+      s.ID = types::StringValue::Known(c.Id);
+      s.Arn = types::StringValue::Known(c.Arn);
+      s.Type = types::StringValue::Known(c.Type.Value());
+      s.DomainName = types::StringValue::Known(c.DomainName);
+      s.Status = types::StringValue::Known(c.Status.Value());
+      s.Name = nullIfEmpty(c.Name);
+      s.SubjectAlternativeNames = stringList(sansWithout(c.SubjectAlternativeNames, c.DomainName));
+      s.NotAfter = common::NullableString(timePtr(c.NotAfter));
+      s.InUseBy = stringList(c.InUseBy);
+      out.push_back(std::move(s));
+    }
+    model.Certificates = std::move(out);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewCertificatesDataSource() {
+  return std::make_unique<certificatesDataSource>();
+}
+
+
+}  // namespace acm

@@ -1,0 +1,237 @@
+// velmora_acm_dns_credential.
+#include "internal/resources/acm/dns_credential.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/client_api.h"
+#include "internal/resources/acm/plan.h"
+#include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace acm {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+using tf::tftypes::Type;
+
+tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& m,
+                                         const gen::AcmDnsCredential& c) {
+  tf::diag::Diagnostics diags;
+  m.ID = types::StringValue::Known(c.Id);
+  m.ProjectID = types::StringValue::Known(c.ProjectId);
+  m.Provider = types::StringValue::Known(c.Provider.Value());
+  m.Arn = types::StringValue::Known(c.Arn);
+  m.State = types::StringValue::Known(c.State.Value());
+  m.TokenFingerprint = types::StringValue::Known(c.TokenFingerprint);
+  m.Name = keepEmpty(m.Name, c.Name);
+  m.StateReason = nullIfEmpty(c.StateReason);
+  m.ValidatedAt = common::NullableString(timePtr(c.ValidatedAt));
+  m.TokenExpiresAt = common::NullableString(timePtr(c.TokenExpiresAt));
+  if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);
+  m.Warnings = stringList(c.Warnings);
+  return diags;
+}
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A DNS-provider credential of a project, with which the certificate service answers the DNS-01 challenges of "
+    "public certificates: a Cloudflare API token allowed to edit DNS records in the listed zones. The platform "
+    "validates the token against the zones when the credential is created.\n\n"
+    "The token is stored in the state as a sensitive value and never read back from the API: treat the state file "
+    "as a secret. Changing the token rotates it in place.\n\n"
+    "Import with `<project_id>/<credential_id>`; the first apply after an import takes the token from the "
+    "configuration.";
+
+std::vector<pm::ModifierPtr> keepAndReplace() { return {pm::UseStateForUnknown(), pm::RequiresReplace()}; }
+
+class dnsCredentialResource final : public resource::Resource,
+                                    public resource::ResourceWithImportState,
+                                    public resource::ResourceWithModifyPlan {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_acm_dns_credential";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    const auto computed = [](std::string markdown, bool keep = false) {
+      schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
+      if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
+      return schema::StringAttribute(std::move(o));
+    };
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.attributes = {
+        {"id", computed("The credential id.", true)},
+        {"project_id", schema::StringAttribute({.optional = true,
+                                                .computed = true,
+                                                .markdown_description = "Project the credential belongs to; falls "
+                                                                        "back to the provider's `project`.",
+                                                .plan_modifiers = keepAndReplace(),
+                                                .validators = {validators::ProjectID()}})},
+        {"name", schema::StringAttribute({.optional = true,
+                                          .computed = true,
+                                          .markdown_description = "Operator-facing label.",
+                                          .plan_modifiers = keepAndReplace(),
+                                          .validators = {tf::validator::StringLengthAtMost(64)}})},
+        {"dns_provider",
+         schema::StringAttribute({.required = true,
+                                  .markdown_description = "The DNS provider; the API calls this field `provider`, a "
+                                                          "name that Terraform reserves for its own use.",
+                                  .plan_modifiers = {pm::RequiresReplace()},
+                                  .validators = {tf::validator::StringOneOf({"cloudflare"})}})},
+        {"token", schema::StringAttribute(
+                      {.required = true,
+                       .sensitive = true,
+                       .markdown_description = "The DNS provider's API token (for Cloudflare: the Zone:Read and "
+                                               "DNS:Edit permissions on the zones). Never read back; a new value "
+                                               "rotates the token in place."})},
+        {"zones", schema::SetAttribute(Type::String(), {.required = true,
+                                                        .markdown_description = "The DNS zones the token may edit.",
+                                                        .plan_modifiers = {keepSameNameSet(), pm::RequiresReplace()},
+                                                        .validators = {tf::validator::SetSizeBetween(1, 20)}})},
+        {"arn", computed("The credential ARN.", true)},
+        {"state", computed("`active`, or `invalid` when the token stopped working.")},
+        {"state_reason", computed("Why the credential is `invalid`.")},
+        {"token_fingerprint", computed("Fingerprint of the current token; changes when the token is rotated.")},
+        {"validated_at", computed("When the platform last validated the token (RFC 3339).")},
+        {"token_expires_at", computed("When the token expires, where the DNS provider reports it (RFC 3339).")},
+        {"warnings", schema::ListAttribute(Type::String(),
+                                           {.computed = true,
+                                            .markdown_description = "Warnings the validation raised, such as a "
+                                                                    "token that can edit more zones than listed."})},
+    };
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    keepPriorWhenInputsUnchanged(req, resp, {"project_id", "name", "dns_provider", "token", "zones"});
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    dnsCredentialModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    std::vector<std::string> zones;
+    resp.diagnostics.Append(model.Zones.ElementsAs(zones));
+    if (resp.diagnostics.HasError()) return;
+    gen::AcmCreateDnsCredentialRequest body;
+    body.Name = optString(model.Name);
+    body.Provider = model.Provider.ValueString();
+    body.Token = model.Token.ValueString();
+    body.Zones = gen::List<std::string>(std::move(zones));
+    auto answer = client->CreateAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create DNS credential", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create DNS credential", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    resp.diagnostics.Append(applyDNSCredential(ctx, model, *answer->JSON201));
+    common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    dnsCredentialModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read DNS credential", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read DNS credential", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    resp.diagnostics.Append(applyDNSCredential(ctx, model, *answer->JSON200));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Only the token changes in place: it is rotated on the credential the
+  // prior state names.
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    dnsCredentialModel plan;
+    dnsCredentialModel prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::AcmRotateDnsCredentialTokenRequest body;
+    body.Token = plan.Token.ValueString();
+    auto answer = client->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
+                                                                  prior.ID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Rotate DNS credential token", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Rotate DNS credential token", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    resp.diagnostics.Append(applyDNSCredential(ctx, plan, *answer->JSON200));
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    dnsCredentialModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string id = model.ID.ValueString();
+    auto answer = client->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete DNS credential", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || (status > 0 && status < 300)) return;
+    if (status == 409) {
+      resp.diagnostics.AddError(
+          "DNS credential is still in use",
+          fmt::format("credential {} is still the solver of a domain binding (velmora_acm_domain) or of a "
+                      "certificate request: {}. Remove those first.",
+                      id, problem(*client, status, answer->Body)));
+      return;
+    }
+    resp.diagnostics.AddError("Delete DNS credential", problem(*client, status, answer->Body));
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewDNSCredentialResource() { return std::make_unique<dnsCredentialResource>(); }
+
+}  // namespace acm

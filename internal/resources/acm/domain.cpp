@@ -1,0 +1,205 @@
+// velmora_acm_domain.
+#include "internal/resources/acm/domain.h"
+
+#include <memory>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/client_api.h"
+#include "internal/resources/acm/plan.h"
+#include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/textutil/casefold.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace acm {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+
+void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
+  m.ID = types::StringValue::Known(b.Id);
+  m.ProjectID = types::StringValue::Known(b.ProjectId);
+  m.Solver = types::StringValue::Known(b.Solver.Value());
+  m.Arn = types::StringValue::Known(b.Arn);
+  m.State = types::StringValue::Known(b.State.Value());
+  if (!(types::Known(m.Domain) && textutil::EqualFold(m.Domain.ValueString(), b.Domain))) {
+    m.Domain = types::StringValue::Known(b.Domain);
+  }
+  m.CredentialID = keepEmpty(m.CredentialID, b.CredentialId);
+  m.StateReason = nullIfEmpty(b.StateReason);
+  m.CnameName = nullIfEmpty(b.CnameName);
+  m.CnameTarget = nullIfEmpty(b.CnameTarget);
+  if (types::Known(m.CnameName) && types::Known(m.CnameTarget)) {
+    m.CnameInstruction = types::StringValue::Known("Create a CNAME record " + m.CnameName.ValueString() +
+                                                   " pointing to " + m.CnameTarget.ValueString());
+  } else {
+    m.CnameInstruction = types::StringValue::Null();
+  }
+  m.VerifiedAt = common::NullableString(timePtr(b.VerifiedAt));
+}
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Binds one DNS name of a project to the solver that answers the DNS-01 challenges of its public certificates: "
+    "`cloudflare` (the platform edits the zone at Cloudflare with a `velmora_acm_dns_credential`), `vmdns` (the "
+    "zone is served by the platform's own DNS service) or `cname` (delegation: you create the one CNAME record "
+    "that `cname_instruction` names, and nothing else of your zone is touched). A `cname` binding stays "
+    "`pending_cname` until that record resolves; every refresh of a pending binding asks the platform to verify "
+    "it again.\n\n"
+    "Import with `<project_id>/<domain_binding_id>`.";
+
+schema::Attribute computed(std::string markdown, bool keep) {
+  schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
+  if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
+  return schema::StringAttribute(std::move(o));
+}
+
+class domainResource final : public resource::Resource,
+                             public resource::ResourceWithImportState,
+                             public resource::ResourceWithModifyPlan {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_acm_domain";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.attributes = {
+        {"id", computed("The domain binding id.", true)},
+        {"project_id", schema::StringAttribute({.optional = true,
+                                                .computed = true,
+                                                .markdown_description = "Project the binding belongs to; falls "
+                                                                        "back to the provider's `project`.",
+                                                .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                                .validators = {validators::ProjectID()}})},
+        {"domain", schema::StringAttribute(
+                       {.required = true,
+                        .markdown_description = "The DNS name. A wildcard covers the name without the `*.`.",
+                        .plan_modifiers = {keepSameDomainName(), pm::RequiresReplace()}})},
+        {"solver", schema::StringAttribute(
+                       {.required = true,
+                        .markdown_description = "The DNS-01 solver.",
+                        .plan_modifiers = {pm::RequiresReplace()},
+                        .validators = {tf::validator::StringOneOf({"vmdns", "cloudflare", "cname"})}})},
+        {"credential_id",
+         schema::StringAttribute({.optional = true,
+                                  .markdown_description = "For `cloudflare` only: the id of the "
+                                                          "`velmora_acm_dns_credential` that edits the zone.",
+                                  .plan_modifiers = {pm::RequiresReplace()}})},
+        {"arn", computed("The binding ARN.", true)},
+        {"state", computed("`pending_cname` (the CNAME does not resolve yet), `verified` or `failed`.", false)},
+        {"state_reason", computed("Why the binding is not `verified`.", false)},
+        {"cname_name", computed("`cname` solver: the record name to create in your zone.", true)},
+        {"cname_target", computed("`cname` solver: what that record points to.", true)},
+        {"cname_instruction", computed("`cname` solver: the record to create, as a sentence that can be handed to "
+                                       "whoever runs the zone.",
+                                       true)},
+        {"verified_at", computed("When the binding was verified (RFC 3339).", false)},
+    };
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    keepPriorWhenInputsUnchanged(req, resp, {"project_id", "domain", "solver", "credential_id"});
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    domainModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::AcmCreateDomainBindingRequest body;
+    body.CredentialId = optString(model.CredentialID);
+    body.Domain = model.Domain.ValueString();
+    body.Solver = model.Solver.ValueString();
+    auto answer = client->CreateAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create domain binding", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create domain binding", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    applyDomain(model, *answer->JSON201);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    domainModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string id = model.ID.ValueString();
+    auto answer = client->GetAcmDomainWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Read domain binding", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read domain binding", problem(*client, answer->StatusCode(), answer->Body));
+      return;
+    }
+    gen::AcmDomainBinding binding = std::move(*answer->JSON200);
+    // A pending delegation is checked again on every refresh; a check that
+    // fails changes nothing.
+    if (binding.State.Value() == "pending_cname") {
+      auto verified = client->VerifyAcmDomainWithResponse(ctx, project, id);
+      if (verified && verified->JSON200) binding = std::move(*verified->JSON200);
+    }
+    applyDomain(model, binding);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Every input replaces the binding: nothing changes in place.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    resp.state.SetRaw(req.state.Raw());
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    domainModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete domain binding", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || (status > 0 && status < 300)) return;
+    resp.diagnostics.AddError("Delete domain binding", problem(*client, status, answer->Body));
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewDomainResource() { return std::make_unique<domainResource>(); }
+
+}  // namespace acm

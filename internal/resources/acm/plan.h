@@ -1,0 +1,36 @@
+// Plan steps of the certificate area that keep stored DNS names spelt as the
+// platform keeps them (lower case), so that a state read after an import,
+// or a configuration in other letter case, does not replace a working
+// object.
+#ifndef VELMORA_INTERNAL_RESOURCES_ACM_PLAN_H_
+#define VELMORA_INTERNAL_RESOURCES_ACM_PLAN_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "framework/planmodifier/planmodifier.h"
+#include "framework/resource/resource.h"
+
+namespace acm {
+
+// A string attribute: plans the stored value while the configuration names
+// the same DNS name in other letter case.
+tf::planmodifier::ModifierPtr keepSameDomainName();
+
+// A set of names: plans the stored set while the configuration names the
+// same DNS names (sameNames: letter case, order, surrounding white space,
+// duplicates); with `domain_attribute`, the stored value of that attribute
+// is left out of both first.
+tf::planmodifier::ModifierPtr keepSameNameSet(std::string domain_attribute = "");
+
+// The resource-level step after those modifiers: when every one of
+// `inputs` plans its stored value, the whole plan becomes the prior state,
+// so that the platform's values are not planned as unknown for an update
+// with nothing to do.
+void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
+                                  std::initializer_list<std::string_view> inputs);
+
+}  // namespace acm
+
+#endif  // VELMORA_INTERNAL_RESOURCES_ACM_PLAN_H_

@@ -1,0 +1,85 @@
+#include "internal/resources/acm/values.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "internal/resources/common/model_values.h"
+#include "internal/textutil/casefold.h"
+#include "internal/textutil/unicode.h"
+
+namespace acm {
+
+namespace types = tf::types;
+
+std::optional<std::string> optString(const types::StringValue& value) { return common::OptionalString(value); }
+
+std::optional<gen::Tags> tagsFrom(const base::Context&, const types::MapValue& value, tf::diag::Diagnostics& diags) {
+  return common::TagsFromModel(value, diags);
+}
+
+std::optional<std::string> timePtr(const std::optional<gen::Time>& time) {
+  if (!time) return std::nullopt;
+  gen::Time utc;
+  utc.seconds = time->seconds;
+  utc.nanos = 0;
+  utc.offset = 0;
+  return gen::FormatTime(utc);
+}
+
+std::vector<std::string> setStrings(const base::Context&, const types::SetValue& value) {
+  std::vector<std::string> out;
+  if (value.IsNull() || value.IsUnknown()) return out;
+  if (value.ElementsAs(out).HasError()) return {};
+  return out;
+}
+
+std::vector<std::string> sansWithout(const std::vector<std::string>& names, std::string_view domain) {
+  std::vector<std::string> out;
+  const std::string folded = textutil::FoldCase(domain);
+  for (const auto& name : names) {
+    if (textutil::FoldCase(name) != folded) out.push_back(name);
+  }
+  return out;
+}
+
+namespace {
+
+std::vector<std::string> normalisedNames(const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (const auto& name : names) {
+    std::string n = textutil::FoldCase(textutil::TrimUnicodeSpace(name));
+    if (n.empty() || std::find(out.begin(), out.end(), n) != out.end()) continue;
+    out.push_back(std::move(n));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return normalisedNames(a) == normalisedNames(b);
+}
+
+types::StringValue nullIfEmpty(const std::optional<std::string>& value) {
+  return value && !value->empty() ? types::StringValue::Known(*value) : types::StringValue::Null();
+}
+
+types::StringValue keepEmpty(const types::StringValue& model, const std::optional<std::string>& value) {
+  if ((!value || value->empty()) && types::Known(model) && model.ValueString().empty()) return model;
+  return nullIfEmpty(value);
+}
+
+types::ListValue stringList(const std::vector<std::string>& values) {
+  std::vector<types::AnyValue> elements;
+  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
+  return types::ListValue::Must(types::StringType(), std::move(elements));
+}
+
+types::SetValue stringSet(const std::vector<std::string>& values) {
+  std::vector<types::AnyValue> elements;
+  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
+  return types::SetValue::Must(types::StringType(), std::move(elements));
+}
+
+}  // namespace acm
