@@ -2,6 +2,7 @@
 
 #include "internal/datasources/compute/compute.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/iam/iam.h"
 
 namespace provider {
 
@@ -11,6 +12,10 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      iam::NewUserResource,
+      iam::NewUserPasswordResource,
+      iam::NewGroupResource,
+      iam::NewGroupMembershipResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

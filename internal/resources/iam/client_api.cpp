@@ -1,0 +1,75 @@
+// The one unit of the identity resources that sees the whole generated
+// client: it forwards each operation of the area's view to it.
+#include "internal/resources/iam/client_api.h"
+
+#include <utility>
+
+#include "api/gen/identity.gen.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/headers.h"
+
+namespace iam {
+namespace {
+
+class clientAdapter final : public clientAPI {
+ public:
+  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
+
+  std::string DefaultProject() const override { return inner_->DefaultProject; }
+  base::Error HTTPError(int status, std::string_view body) const override {
+    return velmoraclient::HTTPErrorFromBody(status, body);
+  }
+
+  base::Result<gen::CreateUserResponse> CreateUserWithResponse(const base::Context& ctx, const gen::CreateUserRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateUserWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetUserResponse> GetUserWithResponse(const base::Context& ctx, std::string_view user_id, const Editors& editors) const override {
+    return inner_->API.GetUserWithResponse(ctx, user_id, editors);
+  }
+  base::Result<gen::UpdateUserResponse> UpdateUserWithResponse(const base::Context& ctx, std::string_view user_id, const gen::UpdateUserRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateUserWithResponse(ctx, user_id, body, editors);
+  }
+  base::Result<gen::DeleteUserResponse> DeleteUserWithResponse(const base::Context& ctx, std::string_view user_id, const Editors& editors) const override {
+    return inner_->API.DeleteUserWithResponse(ctx, user_id, editors);
+  }
+  base::Result<gen::SetUserPasswordResponse> SetUserPasswordWithResponse(const base::Context& ctx, std::string_view user_id, const gen::SetPasswordRequest& body, const Editors& editors) const override {
+    return inner_->API.SetUserPasswordWithResponse(ctx, user_id, body, editors);
+  }
+  base::Result<gen::CreateGroupResponse> CreateGroupWithResponse(const base::Context& ctx, const gen::IamGroupCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateGroupWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetGroupResponse> GetGroupWithResponse(const base::Context& ctx, std::string_view group_id, const Editors& editors) const override {
+    return inner_->API.GetGroupWithResponse(ctx, group_id, editors);
+  }
+  base::Result<gen::UpdateGroupResponse> UpdateGroupWithResponse(const base::Context& ctx, std::string_view group_id, const gen::IamGroupUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateGroupWithResponse(ctx, group_id, body, editors);
+  }
+  base::Result<gen::DeleteGroupResponse> DeleteGroupWithResponse(const base::Context& ctx, std::string_view group_id, const Editors& editors) const override {
+    return inner_->API.DeleteGroupWithResponse(ctx, group_id, editors);
+  }
+  base::Result<gen::ListGroupMembersResponse> ListGroupMembersWithResponse(const base::Context& ctx, std::string_view group_id, const Editors& editors) const override {
+    return inner_->API.ListGroupMembersWithResponse(ctx, group_id, editors);
+  }
+  base::Result<gen::AddGroupMemberResponse> AddGroupMemberWithResponse(const base::Context& ctx, std::string_view group_id, std::string_view user_id, const Editors& editors) const override {
+    return inner_->API.AddGroupMemberWithResponse(ctx, group_id, user_id, editors);
+  }
+  base::Result<gen::RemoveGroupMemberResponse> RemoveGroupMemberWithResponse(const base::Context& ctx, std::string_view group_id, std::string_view user_id, const Editors& editors) const override {
+    return inner_->API.RemoveGroupMemberWithResponse(ctx, group_id, user_id, editors);
+  }
+
+ private:
+  std::shared_ptr<const velmoraclient::Client> inner_;
+};
+
+}  // namespace
+
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) {
+  return std::make_shared<clientAdapter>(std::move(inner));
+}
+
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const clientAPI>& client) {
+  common::ConfigureClient(req, resp, client, NewClientAdapter);
+}
+
+}  // namespace iam

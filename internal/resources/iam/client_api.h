@@ -1,0 +1,83 @@
+// The identity resources' view of the provider's configured client: the
+// operations they call, the default project and the error text of an
+// unexpected response, and nothing else. Every identity resource holds a
+// clientAPI, filled by Configure.
+//
+// Only the operations' names are seen here (api/gen/declarations.gen.h);
+// a unit that calls one includes api/gen/identity.gen.h, which defines their
+// records. The adapter over the generated ClientWithResponses is the one
+// unit that sees the whole client.
+#ifndef VELMORA_INTERNAL_RESOURCES_IAM_CLIENT_API_H_
+#define VELMORA_INTERNAL_RESOURCES_IAM_CLIENT_API_H_
+
+#include <memory>
+#include <string_view>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/client_base.h"
+
+namespace iam {
+
+class clientAPI : public common::clientBase {
+ public:
+  using Editors = gen::RequestEditorFns;
+
+  // Users and their passwords.
+  virtual base::Result<gen::CreateUserResponse> CreateUserWithResponse(const base::Context& ctx,
+                                                                       const gen::CreateUserRequest& body,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetUserResponse> GetUserWithResponse(const base::Context& ctx, std::string_view user_id,
+                                                                 const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateUserResponse> UpdateUserWithResponse(const base::Context& ctx,
+                                                                       std::string_view user_id,
+                                                                       const gen::UpdateUserRequest& body,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteUserResponse> DeleteUserWithResponse(const base::Context& ctx,
+                                                                       std::string_view user_id,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::SetUserPasswordResponse> SetUserPasswordWithResponse(
+      const base::Context& ctx, std::string_view user_id, const gen::SetPasswordRequest& body,
+      const Editors& editors = {}) const = 0;
+
+  // Groups and their members.
+  virtual base::Result<gen::CreateGroupResponse> CreateGroupWithResponse(const base::Context& ctx,
+                                                                         const gen::IamGroupCreateRequest& body,
+                                                                         const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetGroupResponse> GetGroupWithResponse(const base::Context& ctx,
+                                                                   std::string_view group_id,
+                                                                   const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateGroupResponse> UpdateGroupWithResponse(const base::Context& ctx,
+                                                                         std::string_view group_id,
+                                                                         const gen::IamGroupUpdateRequest& body,
+                                                                         const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteGroupResponse> DeleteGroupWithResponse(const base::Context& ctx,
+                                                                         std::string_view group_id,
+                                                                         const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListGroupMembersResponse> ListGroupMembersWithResponse(
+      const base::Context& ctx, std::string_view group_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AddGroupMemberResponse> AddGroupMemberWithResponse(const base::Context& ctx,
+                                                                               std::string_view group_id,
+                                                                               std::string_view user_id,
+                                                                               const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RemoveGroupMemberResponse> RemoveGroupMemberWithResponse(
+      const base::Context& ctx, std::string_view group_id, std::string_view user_id,
+      const Editors& editors = {}) const = 0;
+};
+
+// The clientAPI over the provider's Client (client_api.cpp).
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner);
+
+// Configure of every identity resource: without provider data nothing
+// happens; with the provider's Client, `client` becomes an adapter over it;
+// other data adds "Internal" / "unexpected provider data type <T>" and
+// leaves `client` as it was.
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const clientAPI>& client);
+
+}  // namespace iam
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IAM_CLIENT_API_H_

@@ -1,0 +1,19 @@
+// The identity and access area's resources, in the order the provider lists
+// them.
+#ifndef VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
+#define VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
+
+#include <memory>
+
+#include "framework/resource/resource.h"
+
+namespace iam {
+
+std::unique_ptr<tf::resource::Resource> NewUserResource();
+std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
+std::unique_ptr<tf::resource::Resource> NewGroupResource();
+std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
+
+}  // namespace iam
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
