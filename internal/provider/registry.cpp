@@ -13,9 +13,11 @@ namespace provider {
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       iam::NewUserResource,
+      iam::NewRoleBindingResource,
       iam::NewUserPasswordResource,
       iam::NewGroupResource,
       iam::NewGroupMembershipResource,
+      iam::NewGroupRoleBindingResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

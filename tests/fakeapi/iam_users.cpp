@@ -4,20 +4,15 @@
 #include "tests/fakeapi/iam.h"
 
 #include "base/text.h"
-#include "tests/fakeapi/compute_context.h"
+#include "tests/fakeapi/iam_context.h"
 
 namespace fakeapi {
+namespace iam {
 namespace {
 
 using compute::Fields;
 using compute::Guard;
 using compute::Shared;
-
-constexpr const char* kUsers = "/v1/iam/users";
-constexpr const char* kGroups = "/v1/iam/groups";
-
-std::string UserPath(const std::string& id) { return std::string(kUsers) + "/" + id; }
-std::string GroupPath(const std::string& id) { return std::string(kGroups) + "/" + id; }
 
 // A user that is not soft-deleted.
 std::optional<Json> LiveUser(const Shared& ctx, const std::string& id) {
@@ -209,9 +204,8 @@ Reply RemoveMember(const Shared& ctx, const Request& r) {
 
 }  // namespace
 
-namespace iam {
-
-void InstallUsers(FakePlatform::State& state, const Shared& ctx) {
+void InstallUsers(FakePlatform::State& state, const Area& area) {
+  const Shared& ctx = area.ctx;
   const auto route = [&](const char* method, const char* pattern, Reply (*fn)(const Shared&, const Request&)) {
     state.AddBuiltin(method, pattern, Guard(ctx, [ctx, fn](const Request& r) { return fn(ctx, r); }));
   };
@@ -232,12 +226,31 @@ void InstallUsers(FakePlatform::State& state, const Shared& ctx) {
 }  // namespace iam
 
 void InstallIAM(FakePlatform::State& state) {
-  auto ctx = std::make_shared<compute::Context>(state.store);
-  iam::InstallUsers(state, ctx);
+  const iam::Area area{std::make_shared<compute::Context>(state.store), std::make_shared<iam::Knobs>()};
+  iam::InstallUsers(state, area);
+  iam::InstallBindings(state, area);
+  state.AddControl("PUT", "/__fake/iam/settings", [area](const Request& r) -> std::optional<Reply> {
+    auto body = r.JsonBody();
+    if (!body || !body->is_object()) return compute::BadBody(r.path);
+    compute::Fields f(*body);
+    auto page_size = f.Int("pageSize");
+    auto repeat = f.Bool("repeatPageToken");
+    auto gone = f.Bool("groupGoneOnLaterPages");
+    if (page_size && *page_size < 0) f.Fail("pageSize", "must not be negative");
+    if (!f.ok()) return f.Problem(r.path);
+    std::lock_guard lock(area.ctx->mu);
+    if (page_size) area.knobs->page_size = static_cast<int>(*page_size);
+    if (repeat) area.knobs->repeat_token = *repeat;
+    if (gone) area.knobs->group_gone_on_later_pages = *gone;
+    return Reply::JSON(200, {{"pageSize", area.knobs->page_size},
+                             {"repeatPageToken", area.knobs->repeat_token},
+                             {"groupGoneOnLaterPages", area.knobs->group_gone_on_later_pages}});
+  });
   std::lock_guard lock(state.mu);
-  state.reset_hooks.push_back([ctx] {
-    std::lock_guard held(ctx->mu);
-    ctx->replays.Clear();
+  state.reset_hooks.push_back([area] {
+    std::lock_guard held(area.ctx->mu);
+    area.ctx->replays.Clear();
+    *area.knobs = iam::Knobs{};
   });
 }
 

@@ -56,6 +56,24 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::RemoveGroupMemberResponse> RemoveGroupMemberWithResponse(const base::Context& ctx, std::string_view group_id, std::string_view user_id, const Editors& editors) const override {
     return inner_->API.RemoveGroupMemberWithResponse(ctx, group_id, user_id, editors);
   }
+  base::Result<gen::ListRoleBindingsResponse> ListRoleBindingsWithResponse(const base::Context& ctx, std::string_view user_id, const gen::ListRoleBindingsParams* params, const Editors& editors) const override {
+    return inner_->API.ListRoleBindingsWithResponse(ctx, user_id, params, editors);
+  }
+  base::Result<gen::GrantRoleResponse> GrantRoleWithResponse(const base::Context& ctx, std::string_view user_id, const gen::GrantRoleRequest& body, const Editors& editors) const override {
+    return inner_->API.GrantRoleWithResponse(ctx, user_id, body, editors);
+  }
+  base::Result<gen::RevokeRoleResponse> RevokeRoleWithResponse(const base::Context& ctx, std::string_view user_id, std::string_view role_binding_id, const Editors& editors) const override {
+    return inner_->API.RevokeRoleWithResponse(ctx, user_id, role_binding_id, editors);
+  }
+  base::Result<gen::ListGroupRoleBindingsResponse> ListGroupRoleBindingsWithResponse(const base::Context& ctx, std::string_view group_id, const gen::ListGroupRoleBindingsParams* params, const Editors& editors) const override {
+    return inner_->API.ListGroupRoleBindingsWithResponse(ctx, group_id, params, editors);
+  }
+  base::Result<gen::GrantGroupRoleResponse> GrantGroupRoleWithResponse(const base::Context& ctx, std::string_view group_id, const gen::GroupRoleGrantRequest& body, const Editors& editors) const override {
+    return inner_->API.GrantGroupRoleWithResponse(ctx, group_id, body, editors);
+  }
+  base::Result<gen::RevokeGroupRoleResponse> RevokeGroupRoleWithResponse(const base::Context& ctx, std::string_view group_id, std::string_view role_binding_id, const Editors& editors) const override {
+    return inner_->API.RevokeGroupRoleWithResponse(ctx, group_id, role_binding_id, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

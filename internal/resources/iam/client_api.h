@@ -66,6 +66,28 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::RemoveGroupMemberResponse> RemoveGroupMemberWithResponse(
       const base::Context& ctx, std::string_view group_id, std::string_view user_id,
       const Editors& editors = {}) const = 0;
+
+  // Role bindings of users (and service accounts) and of groups.
+  virtual base::Result<gen::ListRoleBindingsResponse> ListRoleBindingsWithResponse(
+      const base::Context& ctx, std::string_view user_id, const gen::ListRoleBindingsParams* params,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GrantRoleResponse> GrantRoleWithResponse(const base::Context& ctx,
+                                                                     std::string_view user_id,
+                                                                     const gen::GrantRoleRequest& body,
+                                                                     const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RevokeRoleResponse> RevokeRoleWithResponse(const base::Context& ctx,
+                                                                       std::string_view user_id,
+                                                                       std::string_view role_binding_id,
+                                                                       const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListGroupRoleBindingsResponse> ListGroupRoleBindingsWithResponse(
+      const base::Context& ctx, std::string_view group_id, const gen::ListGroupRoleBindingsParams* params,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GrantGroupRoleResponse> GrantGroupRoleWithResponse(
+      const base::Context& ctx, std::string_view group_id, const gen::GroupRoleGrantRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RevokeGroupRoleResponse> RevokeGroupRoleWithResponse(
+      const base::Context& ctx, std::string_view group_id, std::string_view role_binding_id,
+      const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

@@ -10,9 +10,11 @@
 namespace iam {
 
 std::unique_ptr<tf::resource::Resource> NewUserResource();
+std::unique_ptr<tf::resource::Resource> NewRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
 std::unique_ptr<tf::resource::Resource> NewGroupResource();
 std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
+std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
 
 }  // namespace iam
 
