@@ -18,6 +18,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewGroupResource,
       iam::NewGroupMembershipResource,
       iam::NewGroupRoleBindingResource,
+      iam::NewCustomPolicyResource,
+      iam::NewCustomRoleResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

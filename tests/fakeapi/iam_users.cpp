@@ -229,6 +229,7 @@ void InstallIAM(FakePlatform::State& state) {
   const iam::Area area{std::make_shared<compute::Context>(state.store), std::make_shared<iam::Knobs>()};
   iam::InstallUsers(state, area);
   iam::InstallBindings(state, area);
+  iam::InstallPolicies(state, area);
   state.AddControl("PUT", "/__fake/iam/settings", [area](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object()) return compute::BadBody(r.path);

@@ -74,6 +74,30 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::RevokeGroupRoleResponse> RevokeGroupRoleWithResponse(const base::Context& ctx, std::string_view group_id, std::string_view role_binding_id, const Editors& editors) const override {
     return inner_->API.RevokeGroupRoleWithResponse(ctx, group_id, role_binding_id, editors);
   }
+  base::Result<gen::CreateCustomPolicyResponse> CreateCustomPolicyWithResponse(const base::Context& ctx, const gen::CustomPolicyCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateCustomPolicyWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetCustomPolicyResponse> GetCustomPolicyWithResponse(const base::Context& ctx, std::string_view policy_id, const Editors& editors) const override {
+    return inner_->API.GetCustomPolicyWithResponse(ctx, policy_id, editors);
+  }
+  base::Result<gen::UpdateCustomPolicyResponse> UpdateCustomPolicyWithResponse(const base::Context& ctx, std::string_view policy_id, const gen::CustomPolicyUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateCustomPolicyWithResponse(ctx, policy_id, body, editors);
+  }
+  base::Result<gen::DeleteCustomPolicyResponse> DeleteCustomPolicyWithResponse(const base::Context& ctx, std::string_view policy_id, const gen::DeleteCustomPolicyParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteCustomPolicyWithResponse(ctx, policy_id, params, editors);
+  }
+  base::Result<gen::CreateCustomRoleResponse> CreateCustomRoleWithResponse(const base::Context& ctx, const gen::CustomRoleCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateCustomRoleWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetCustomRoleResponse> GetCustomRoleWithResponse(const base::Context& ctx, std::string_view name, const Editors& editors) const override {
+    return inner_->API.GetCustomRoleWithResponse(ctx, name, editors);
+  }
+  base::Result<gen::UpdateCustomRoleResponse> UpdateCustomRoleWithResponse(const base::Context& ctx, std::string_view name, const gen::CustomRoleUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateCustomRoleWithResponse(ctx, name, body, editors);
+  }
+  base::Result<gen::DeleteCustomRoleResponse> DeleteCustomRoleWithResponse(const base::Context& ctx, std::string_view name, const gen::DeleteCustomRoleParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteCustomRoleWithResponse(ctx, name, params, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

@@ -88,6 +88,30 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::RevokeGroupRoleResponse> RevokeGroupRoleWithResponse(
       const base::Context& ctx, std::string_view group_id, std::string_view role_binding_id,
       const Editors& editors = {}) const = 0;
+
+  // Custom policies and custom roles.
+  virtual base::Result<gen::CreateCustomPolicyResponse> CreateCustomPolicyWithResponse(
+      const base::Context& ctx, const gen::CustomPolicyCreateRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetCustomPolicyResponse> GetCustomPolicyWithResponse(const base::Context& ctx,
+                                                                                 std::string_view policy_id,
+                                                                                 const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateCustomPolicyResponse> UpdateCustomPolicyWithResponse(
+      const base::Context& ctx, std::string_view policy_id, const gen::CustomPolicyUpdateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteCustomPolicyResponse> DeleteCustomPolicyWithResponse(
+      const base::Context& ctx, std::string_view policy_id, const gen::DeleteCustomPolicyParams* params,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateCustomRoleResponse> CreateCustomRoleWithResponse(
+      const base::Context& ctx, const gen::CustomRoleCreateRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetCustomRoleResponse> GetCustomRoleWithResponse(const base::Context& ctx,
+                                                                             std::string_view name,
+                                                                             const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateCustomRoleResponse> UpdateCustomRoleWithResponse(
+      const base::Context& ctx, std::string_view name, const gen::CustomRoleUpdateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteCustomRoleResponse> DeleteCustomRoleWithResponse(
+      const base::Context& ctx, std::string_view name, const gen::DeleteCustomRoleParams* params,
+      const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

@@ -15,6 +15,8 @@ std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
 std::unique_ptr<tf::resource::Resource> NewGroupResource();
 std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
 std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
+std::unique_ptr<tf::resource::Resource> NewCustomPolicyResource();
+std::unique_ptr<tf::resource::Resource> NewCustomRoleResource();
 
 }  // namespace iam
 
