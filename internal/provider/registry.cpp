@@ -20,6 +20,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewGroupRoleBindingResource,
       iam::NewCustomPolicyResource,
       iam::NewCustomRoleResource,
+      iam::NewPolicyAttachmentResource,
+      iam::NewResourcePolicyResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

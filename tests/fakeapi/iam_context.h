@@ -31,6 +31,7 @@ inline std::string GroupPath(const std::string& id) { return std::string(kGroups
 void InstallUsers(FakePlatform::State& state, const Area& area);
 void InstallBindings(FakePlatform::State& state, const Area& area);
 void InstallPolicies(FakePlatform::State& state, const Area& area);
+void InstallAttachments(FakePlatform::State& state, const Area& area);
 
 }  // namespace fakeapi::iam
 

@@ -230,6 +230,7 @@ void InstallIAM(FakePlatform::State& state) {
   iam::InstallUsers(state, area);
   iam::InstallBindings(state, area);
   iam::InstallPolicies(state, area);
+  iam::InstallAttachments(state, area);
   state.AddControl("PUT", "/__fake/iam/settings", [area](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object()) return compute::BadBody(r.path);

@@ -98,6 +98,24 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DeleteCustomRoleResponse> DeleteCustomRoleWithResponse(const base::Context& ctx, std::string_view name, const gen::DeleteCustomRoleParams* params, const Editors& editors) const override {
     return inner_->API.DeleteCustomRoleWithResponse(ctx, name, params, editors);
   }
+  base::Result<gen::ListPolicyAttachmentsResponse> ListPolicyAttachmentsWithResponse(const base::Context& ctx, std::string_view policy_id, const Editors& editors) const override {
+    return inner_->API.ListPolicyAttachmentsWithResponse(ctx, policy_id, editors);
+  }
+  base::Result<gen::AttachPolicyResponse> AttachPolicyWithResponse(const base::Context& ctx, std::string_view policy_id, const gen::PolicyAttachRequest& body, const Editors& editors) const override {
+    return inner_->API.AttachPolicyWithResponse(ctx, policy_id, body, editors);
+  }
+  base::Result<gen::DetachPolicyResponse> DetachPolicyWithResponse(const base::Context& ctx, std::string_view policy_id, std::string_view attachment_id, const Editors& editors) const override {
+    return inner_->API.DetachPolicyWithResponse(ctx, policy_id, attachment_id, editors);
+  }
+  base::Result<gen::PutResourcePolicyResponse> PutResourcePolicyWithResponse(const base::Context& ctx, const gen::PutResourcePolicyParams* params, const gen::ResourcePolicyPutRequest& body, const Editors& editors) const override {
+    return inner_->API.PutResourcePolicyWithResponse(ctx, params, body, editors);
+  }
+  base::Result<gen::ListResourcePoliciesResponse> ListResourcePoliciesWithResponse(const base::Context& ctx, const gen::ListResourcePoliciesParams* params, const Editors& editors) const override {
+    return inner_->API.ListResourcePoliciesWithResponse(ctx, params, editors);
+  }
+  base::Result<gen::DeleteResourcePolicyResponse> DeleteResourcePolicyWithResponse(const base::Context& ctx, const gen::DeleteResourcePolicyParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteResourcePolicyWithResponse(ctx, params, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

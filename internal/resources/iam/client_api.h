@@ -112,6 +112,25 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::DeleteCustomRoleResponse> DeleteCustomRoleWithResponse(
       const base::Context& ctx, std::string_view name, const gen::DeleteCustomRoleParams* params,
       const Editors& editors = {}) const = 0;
+
+  // Policy attachments and resource policies.
+  virtual base::Result<gen::ListPolicyAttachmentsResponse> ListPolicyAttachmentsWithResponse(
+      const base::Context& ctx, std::string_view policy_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AttachPolicyResponse> AttachPolicyWithResponse(const base::Context& ctx,
+                                                                           std::string_view policy_id,
+                                                                           const gen::PolicyAttachRequest& body,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DetachPolicyResponse> DetachPolicyWithResponse(const base::Context& ctx,
+                                                                           std::string_view policy_id,
+                                                                           std::string_view attachment_id,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::PutResourcePolicyResponse> PutResourcePolicyWithResponse(
+      const base::Context& ctx, const gen::PutResourcePolicyParams* params, const gen::ResourcePolicyPutRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListResourcePoliciesResponse> ListResourcePoliciesWithResponse(
+      const base::Context& ctx, const gen::ListResourcePoliciesParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteResourcePolicyResponse> DeleteResourcePolicyWithResponse(
+      const base::Context& ctx, const gen::DeleteResourcePolicyParams* params, const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

@@ -17,6 +17,8 @@ std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
 std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewCustomPolicyResource();
 std::unique_ptr<tf::resource::Resource> NewCustomRoleResource();
+std::unique_ptr<tf::resource::Resource> NewPolicyAttachmentResource();
+std::unique_ptr<tf::resource::Resource> NewResourcePolicyResource();
 
 }  // namespace iam
 
