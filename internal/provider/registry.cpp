@@ -15,6 +15,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewUserResource,
       iam::NewRoleBindingResource,
       iam::NewUserPasswordResource,
+      iam::NewServiceAccountResource,
+      iam::NewServiceAccountKeyResource,
       iam::NewGroupResource,
       iam::NewGroupMembershipResource,
       iam::NewGroupRoleBindingResource,

@@ -32,6 +32,7 @@ void InstallUsers(FakePlatform::State& state, const Area& area);
 void InstallBindings(FakePlatform::State& state, const Area& area);
 void InstallPolicies(FakePlatform::State& state, const Area& area);
 void InstallAttachments(FakePlatform::State& state, const Area& area);
+void InstallAccounts(FakePlatform::State& state, const Area& area);
 
 }  // namespace fakeapi::iam
 

@@ -116,6 +116,51 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DeleteResourcePolicyResponse> DeleteResourcePolicyWithResponse(const base::Context& ctx, const gen::DeleteResourcePolicyParams* params, const Editors& editors) const override {
     return inner_->API.DeleteResourcePolicyWithResponse(ctx, params, editors);
   }
+  base::Result<gen::CreateServiceAccountResponse> CreateServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateServiceAccountRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateServiceAccountWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetServiceAccountResponse> GetServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const Editors& editors) const override {
+    return inner_->API.GetServiceAccountWithResponse(ctx, project_id, service_account_id, editors);
+  }
+  base::Result<gen::UpdateServiceAccountResponse> UpdateServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const gen::UpdateServiceAccountRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateServiceAccountWithResponse(ctx, project_id, service_account_id, body, editors);
+  }
+  base::Result<gen::DeleteServiceAccountResponse> DeleteServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const Editors& editors) const override {
+    return inner_->API.DeleteServiceAccountWithResponse(ctx, project_id, service_account_id, editors);
+  }
+  base::Result<gen::CreateSigningKeyResponse> CreateSigningKeyWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const gen::CreateSigningKeyRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateSigningKeyWithResponse(ctx, project_id, service_account_id, body, editors);
+  }
+  base::Result<gen::GetSigningKeyResponse> GetSigningKeyWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, std::string_view key_id, const Editors& editors) const override {
+    return inner_->API.GetSigningKeyWithResponse(ctx, project_id, service_account_id, key_id, editors);
+  }
+  base::Result<gen::RevokeSigningKeyResponse> RevokeSigningKeyWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, std::string_view key_id, const Editors& editors) const override {
+    return inner_->API.RevokeSigningKeyWithResponse(ctx, project_id, service_account_id, key_id, editors);
+  }
+  base::Result<gen::CreateInstanceProfileResponse> CreateInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateInstanceProfileRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateInstanceProfileWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetInstanceProfileResponse> GetInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_profile_id, const Editors& editors) const override {
+    return inner_->API.GetInstanceProfileWithResponse(ctx, project_id, instance_profile_id, editors);
+  }
+  base::Result<gen::UpdateInstanceProfileResponse> UpdateInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_profile_id, const gen::UpdateInstanceProfileRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateInstanceProfileWithResponse(ctx, project_id, instance_profile_id, body, editors);
+  }
+  base::Result<gen::DeleteInstanceProfileResponse> DeleteInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_profile_id, const Editors& editors) const override {
+    return inner_->API.DeleteInstanceProfileWithResponse(ctx, project_id, instance_profile_id, editors);
+  }
+  base::Result<gen::CreateOIDCProviderResponse> CreateOIDCProviderWithResponse(const base::Context& ctx, const gen::CreateOIDCProviderRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateOIDCProviderWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetOIDCProviderResponse> GetOIDCProviderWithResponse(const base::Context& ctx, std::string_view provider_id, const Editors& editors) const override {
+    return inner_->API.GetOIDCProviderWithResponse(ctx, provider_id, editors);
+  }
+  base::Result<gen::UpdateOIDCProviderResponse> UpdateOIDCProviderWithResponse(const base::Context& ctx, std::string_view provider_id, const gen::UpdateOIDCProviderRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateOIDCProviderWithResponse(ctx, provider_id, body, editors);
+  }
+  base::Result<gen::DeleteOIDCProviderResponse> DeleteOIDCProviderWithResponse(const base::Context& ctx, std::string_view provider_id, const Editors& editors) const override {
+    return inner_->API.DeleteOIDCProviderWithResponse(ctx, provider_id, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

@@ -131,6 +131,24 @@ class clientAPI : public common::clientBase {
       const base::Context& ctx, const gen::ListResourcePoliciesParams* params, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::DeleteResourcePolicyResponse> DeleteResourcePolicyWithResponse(
       const base::Context& ctx, const gen::DeleteResourcePolicyParams* params, const Editors& editors = {}) const = 0;
+
+  // Service accounts and their signing keys, instance profiles, OIDC
+  // providers.
+  virtual base::Result<gen::CreateServiceAccountResponse> CreateServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateServiceAccountRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetServiceAccountResponse> GetServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateServiceAccountResponse> UpdateServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const gen::UpdateServiceAccountRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteServiceAccountResponse> DeleteServiceAccountWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateSigningKeyResponse> CreateSigningKeyWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, const gen::CreateSigningKeyRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetSigningKeyResponse> GetSigningKeyWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, std::string_view key_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RevokeSigningKeyResponse> RevokeSigningKeyWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view service_account_id, std::string_view key_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateInstanceProfileResponse> CreateInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateInstanceProfileRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetInstanceProfileResponse> GetInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_profile_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateInstanceProfileResponse> UpdateInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_profile_id, const gen::UpdateInstanceProfileRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteInstanceProfileResponse> DeleteInstanceProfileWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_profile_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateOIDCProviderResponse> CreateOIDCProviderWithResponse(const base::Context& ctx, const gen::CreateOIDCProviderRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetOIDCProviderResponse> GetOIDCProviderWithResponse(const base::Context& ctx, std::string_view provider_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateOIDCProviderResponse> UpdateOIDCProviderWithResponse(const base::Context& ctx, std::string_view provider_id, const gen::UpdateOIDCProviderRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteOIDCProviderResponse> DeleteOIDCProviderWithResponse(const base::Context& ctx, std::string_view provider_id, const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).
