@@ -33,6 +33,7 @@ void InstallBindings(FakePlatform::State& state, const Area& area);
 void InstallPolicies(FakePlatform::State& state, const Area& area);
 void InstallAttachments(FakePlatform::State& state, const Area& area);
 void InstallAccounts(FakePlatform::State& state, const Area& area);
+void InstallProfiles(FakePlatform::State& state, const Area& area);
 
 }  // namespace fakeapi::iam
 

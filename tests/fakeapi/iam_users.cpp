@@ -232,6 +232,7 @@ void InstallIAM(FakePlatform::State& state) {
   iam::InstallPolicies(state, area);
   iam::InstallAttachments(state, area);
   iam::InstallAccounts(state, area);
+  iam::InstallProfiles(state, area);
   state.AddControl("PUT", "/__fake/iam/settings", [area](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object()) return compute::BadBody(r.path);

@@ -12,8 +12,10 @@ namespace iam {
 std::unique_ptr<tf::resource::Resource> NewUserResource();
 std::unique_ptr<tf::resource::Resource> NewRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
+std::unique_ptr<tf::resource::Resource> NewOIDCProviderResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountKeyResource();
+std::unique_ptr<tf::resource::Resource> NewInstanceProfileResource();
 std::unique_ptr<tf::resource::Resource> NewGroupResource();
 std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
 std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
