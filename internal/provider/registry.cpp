@@ -1,6 +1,7 @@
 #include "internal/provider/registry.h"
 
 #include "internal/datasources/compute/compute.h"
+#include "internal/datasources/iam/iam.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/iam/iam.h"
 
@@ -38,6 +39,9 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,
+      iam::NewUserDataSource,
+      iam::NewRoleDataSource,
+      iam::NewActionsDataSource,
   };
 }
 

@@ -34,6 +34,7 @@ void InstallPolicies(FakePlatform::State& state, const Area& area);
 void InstallAttachments(FakePlatform::State& state, const Area& area);
 void InstallAccounts(FakePlatform::State& state, const Area& area);
 void InstallProfiles(FakePlatform::State& state, const Area& area);
+void InstallCatalog(FakePlatform::State& state, const Area& area);
 
 }  // namespace fakeapi::iam
 

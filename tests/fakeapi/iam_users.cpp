@@ -233,6 +233,7 @@ void InstallIAM(FakePlatform::State& state) {
   iam::InstallAttachments(state, area);
   iam::InstallAccounts(state, area);
   iam::InstallProfiles(state, area);
+  iam::InstallCatalog(state, area);
   state.AddControl("PUT", "/__fake/iam/settings", [area](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object()) return compute::BadBody(r.path);
