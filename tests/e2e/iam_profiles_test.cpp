@@ -91,12 +91,22 @@ TEST_F(IAMProfiles, InstanceProfileLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string second = State("velmora_iam_instance_profile.p")["id"];
 
-  // The service account deleted behind Terraform's back: the profile reads
-  // as orphaned and stays.
+  // The service account deleted while the profile stays: the profile reads
+  // as orphaned and stays in the state.
   const std::string account = State("velmora_iam_service_account.sa")["id"];
-  ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/projects/p-e2e/iam/service-accounts/{}", account)));
+  Configure(fmt::format(R"(
+resource "velmora_iam_instance_profile" "p" {{
+  name               = "api"
+  display_name       = "Web"
+  service_account_id = {}
+{}
+}}
+)",
+                        HCLQuote(account), trust));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   ASSERT_TRUE(ws().Expect({"apply", "-refresh-only", "-input=false", "-no-color", "-auto-approve"}));
   EXPECT_EQ(State("velmora_iam_instance_profile.p")["state"], "orphaned");
+  EXPECT_EQ(State("velmora_iam_instance_profile.p")["id"], second);
 
   ASSERT_TRUE(fake().RemoveObject(fmt::format("{}/{}", kProfiles, second)));
   ASSERT_TRUE(Plan(kPlanHasChanges));

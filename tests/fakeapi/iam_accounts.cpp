@@ -1,6 +1,6 @@
 // Service accounts of a project and their signing keys. A key's secret is
 // in the answer to its create only; a revoked key still reads, with
-// revokedAt.
+// revokedAt. Deleting an account orphans the instance profiles bound to it.
 #include "base/crypto.h"
 #include "base/text.h"
 #include "tests/fakeapi/iam_context.h"
@@ -66,9 +66,16 @@ Reply UpdateAccount(const Area& a, const Request& r) {
   return Reply::JSON(200, a.ctx->Change(path, patch));
 }
 
-Reply DeleteObject(const Area& a, const Request& r) {
+// Deletes an account; the instance profiles bound to it become "orphaned".
+Reply DeleteAccount(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  if (!a.ctx->store.Delete(path)) return compute::NotFound(path, "object");
+  if (!a.ctx->store.Delete(path)) return compute::NotFound(path, "service account");
+  const std::string profiles = "/v1/projects/" + r.vars.at("projectId") + "/iam/instance-profiles";
+  for (const auto& p : a.ctx->store.List(profiles)) {
+    if (p.value("serviceAccountId", "") == r.vars.at("serviceAccountId")) {
+      a.ctx->Change(profiles + "/" + p.value("id", ""), {{"state", "orphaned"}});
+    }
+  }
   return Reply::NoContent();
 }
 
@@ -123,7 +130,7 @@ void InstallAccounts(FakePlatform::State& state, const Area& area) {
   route("POST", kAccounts, CreateAccount);
   route("GET", kAccount, GetObject);
   route("PATCH", kAccount, UpdateAccount);
-  route("DELETE", kAccount, DeleteObject);
+  route("DELETE", kAccount, DeleteAccount);
   route("POST", kKeys, CreateKey);
   route("GET", kKey, GetObject);
   route("DELETE", kKey, RevokeKey);

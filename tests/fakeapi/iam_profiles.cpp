@@ -1,6 +1,6 @@
 // Instance profiles of a project (a trust policy that does not look like
-// Cedar is refused; a profile whose service account is gone reads as
-// "orphaned") and global OIDC providers (the platform's default scopes and
+// Cedar is refused; deleting a service account orphans its profiles, in
+// iam_accounts.cpp) and global OIDC providers (the platform's default scopes and
 // just-in-time users; scopes are kept sorted).
 #include "base/text.h"
 #include "tests/fakeapi/iam_context.h"
@@ -20,13 +20,6 @@ bool LooksLikeCedar(std::string_view text) {
   text = base::TrimSpace(text);
   return (text.starts_with("permit") || text.starts_with("forbid")) && text.find('(') != std::string_view::npos &&
          text.ends_with(";");
-}
-
-Json Settled(const Area& a, Json profile) {
-  if (!a.ctx->store.Get(AccountPath(profile.value("projectId", ""), profile.value("serviceAccountId", "")))) {
-    profile["state"] = "orphaned";
-  }
-  return profile;
 }
 
 Reply CreateProfile(const Area& a, const Request& r) {
@@ -75,7 +68,7 @@ Reply GetProfile(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto profile = a.ctx->store.Get(path);
   if (!profile) return compute::NotFound(path, "instance profile");
-  return Reply::JSON(200, Settled(a, *profile));
+  return Reply::JSON(200, *profile);
 }
 
 Reply UpdateProfile(const Area& a, const Request& r) {
@@ -96,7 +89,7 @@ Reply UpdateProfile(const Area& a, const Request& r) {
   if (description) patch["description"] = description->empty() ? Json(nullptr) : Json(*description);
   if (trust) patch["trustPolicy"] = *trust;
   if (ttl) patch["credentialTtlSeconds"] = *ttl;
-  return Reply::JSON(200, Settled(a, a.ctx->Change(path, patch)));
+  return Reply::JSON(200, a.ctx->Change(path, patch));
 }
 
 Reply DeleteObject(const Area& a, const Request& r) {
