@@ -2,9 +2,11 @@
 
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
+#include "internal/datasources/iam/iam.h"
 #include "internal/datasources/platform/platform.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/iam/iam.h"
 #include "internal/resources/platform/platform.h"
 
 namespace provider {
@@ -17,6 +19,20 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       platform::NewOrganizationResource,
       platform::NewProjectResource,
+      iam::NewUserResource,
+      iam::NewRoleBindingResource,
+      iam::NewUserPasswordResource,
+      iam::NewOIDCProviderResource,
+      iam::NewServiceAccountResource,
+      iam::NewServiceAccountKeyResource,
+      iam::NewInstanceProfileResource,
+      iam::NewGroupResource,
+      iam::NewGroupMembershipResource,
+      iam::NewGroupRoleBindingResource,
+      iam::NewCustomPolicyResource,
+      iam::NewCustomRoleResource,
+      iam::NewPolicyAttachmentResource,
+      iam::NewResourcePolicyResource,
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
       acm::NewDomainResource,
@@ -48,6 +64,9 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,
+      iam::NewUserDataSource,
+      iam::NewRoleDataSource,
+      iam::NewActionsDataSource,
   };
 }
 

@@ -8,6 +8,7 @@
 #include "tests/fakeapi/acm.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
+#include "tests/fakeapi/iam.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -386,6 +387,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallCompute(*state_);
   InstallPlatform(*state_);
   InstallAcm(*state_);
+  InstallIAM(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

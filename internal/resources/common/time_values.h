@@ -1,4 +1,4 @@
-// API times as the state holds them.
+// API times as the resources and data sources store them.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_TIME_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_TIME_VALUES_H_
 

@@ -1,0 +1,99 @@
+// velmora_iam_role: one built-in role, by name, with a snapshot of the Cedar
+// policy behind it.
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "api/gen/identity.gen.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/datasources/iam/data_source_client.h"
+#include "internal/datasources/iam/iam.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+namespace {
+
+struct roleModel {
+  types::StringValue Name;
+  types::StringValue Scope;
+  types::BoolValue Assignable;
+  types::StringValue Description;
+  types::StringValue PolicyID;
+  types::StringValue PolicySource;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"name", &roleModel::Name},           types::Field{"scope", &roleModel::Scope},
+      types::Field{"assignable", &roleModel::Assignable}, types::Field{"description", &roleModel::Description},
+      types::Field{"policy_id", &roleModel::PolicyID},   types::Field{"policy_source", &roleModel::PolicySource}};
+};
+
+schema::Attribute computed(schema::Attribute (*make)(schema::Options), std::string doc) {
+  return make({.computed = true, .description = doc, .markdown_description = doc});
+}
+
+class roleDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_role";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description =
+        "Looks up a built-in Velmora role by name (such as `project-admin` or `org-owner`): its scope, whether it "
+        "can be assigned, and a snapshot of its Cedar policy source (SPEC-003 D-IAM-5).";
+    auto& a = resp.schema.attributes;
+    a.emplace("name", schema::StringAttribute(
+                          {.required = true, .description = "The role name.", .markdown_description = "The role name."}));
+    a.emplace("scope", computed(schema::StringAttribute, "One of `organization`, `install`, `project`."));
+    a.emplace("assignable", computed(schema::BoolAttribute, "False for break-glass roles (such as `bootstrap-admin`)."));
+    a.emplace("description", schema::StringAttribute({.computed = true}));
+    a.emplace("policy_id", computed(schema::StringAttribute, "The handle of the Cedar engine policy behind the role."));
+    a.emplace("policy_source", computed(schema::StringAttribute, "The human-readable Cedar source of that policy."));
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    ConfigureDataSourceClient(req, resp, client);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    roleModel config;
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read role", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read role", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const gen::RolePolicyView& v = *answer->JSON200;
+    roleModel m;
+    m.Name = types::StringValue::Known(v.Role.Name);
+    m.Scope = types::StringValue::Known(v.Role.Scope.Value());
+    m.Assignable = types::BoolValue::Known(v.Role.Assignable);
+    m.Description = types::StringValue::Known(v.Role.Description);
+    m.PolicyID = types::StringValue::Known(v.Policy.Id);
+    m.PolicySource = types::StringValue::Known(v.Policy.Source);
+    resp.diagnostics.Append(resp.state.Set(m));
+  }
+
+ private:
+  std::shared_ptr<const dataSourceClientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewRoleDataSource() { return std::make_unique<roleDataSource>(); }
+
+}  // namespace iam

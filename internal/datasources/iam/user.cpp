@@ -1,0 +1,100 @@
+// velmora_iam_user: one platform user, by identifier.
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "api/gen/identity.gen.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/datasources/iam/data_source_client.h"
+#include "internal/datasources/iam/iam.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+namespace {
+
+struct userModel {
+  types::StringValue ID;
+  types::StringValue Email;
+  types::StringValue DisplayName;
+  types::StringValue State;
+  types::StringValue LastLoginAt;
+  types::StringValue CreatedAt;
+  types::StringValue UpdatedAt;
+  types::StringValue CreatedBy;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"id", &userModel::ID},           types::Field{"email", &userModel::Email},
+      types::Field{"display_name", &userModel::DisplayName}, types::Field{"state", &userModel::State},
+      types::Field{"last_login_at", &userModel::LastLoginAt}, types::Field{"created_at", &userModel::CreatedAt},
+      types::Field{"updated_at", &userModel::UpdatedAt},   types::Field{"created_by", &userModel::CreatedBy}};
+};
+
+class userDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_user";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description =
+        "Looks up a Velmora user by identifier (SPEC-003). Lookup by e-mail waits for a get-by-email endpoint of "
+        "the API.";
+    resp.schema.attributes.emplace("id", schema::StringAttribute({.required = true,
+                                                                  .description = "The user identifier (u-...).",
+                                                                  .markdown_description =
+                                                                      "The user identifier, such as `u-acme1`."}));
+    for (const char* name : {"email", "display_name", "state", "last_login_at", "created_at", "updated_at", "created_by"}) {
+      resp.schema.attributes.emplace(name, schema::StringAttribute({.computed = true}));
+    }
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    ConfigureDataSourceClient(req, resp, client);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    userModel config;
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetUserWithResponse(ctx, config.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read user", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read user", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const gen::User& u = *answer->JSON200;
+    userModel m;
+    m.ID = types::StringValue::Known(u.Id);
+    m.Email = types::StringValue::Known(u.Email.value);
+    m.DisplayName = types::StringValue::Known(u.DisplayName);
+    m.State = types::StringValue::Known(u.State.Value());
+    m.CreatedBy = types::StringValue::Known(u.CreatedBy);
+    m.CreatedAt = types::StringValue::Known(common::stateTime(u.CreatedAt));
+    m.UpdatedAt = types::StringValue::Known(common::stateTime(u.UpdatedAt));
+    m.LastLoginAt = common::nullableTime(u.LastLoginAt);
+    resp.diagnostics.Append(resp.state.Set(m));
+  }
+
+ private:
+  std::shared_ptr<const dataSourceClientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewUserDataSource() { return std::make_unique<userDataSource>(); }
+
+}  // namespace iam

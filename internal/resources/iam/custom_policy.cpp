@@ -1,0 +1,335 @@
+#include "internal/resources/iam/custom_policy.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::StringOrEmpty;
+
+IdempotencyInputs customPolicyIdempotency(const customPolicyModel& m) {
+  const std::string type = StringOrEmpty(m.ScopeType), id = StringOrEmpty(m.ScopeID), name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_iam_custom_policy/" + type + "/" + id + "/" + name,
+          .fingerprint = velmoraclient::Fingerprint({type, id, name})};
+}
+
+IdempotencyInputs customRoleIdempotency(const customRoleModel& m) {
+  const std::string name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_iam_custom_role/" + name,
+          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.ScopeType)})};
+}
+
+namespace {
+
+// What a policy and a role share of applyAPI.
+template <typename M, typename A>
+void applyAuthored(M& model, const A& api, tf::diag::Diagnostics& diags) {
+  types::ListValue statements = statementsAPIToTF(api.Statements, diags);
+  if (diags.HasError()) return;
+  model.ID = types::StringValue::Known(api.Id);
+  model.Name = types::StringValue::Known(api.Name);
+  model.ScopeType = types::StringValue::Known(api.ScopeType.Value());
+  // The platform keeps no empty description; a configured "" stays.
+  const bool empty_kept = Known(model.Description) && model.Description.ValueString().empty();
+  if (api.Description && !api.Description->empty()) {
+    model.Description = types::StringValue::Known(*api.Description);
+  } else if (!empty_kept) {
+    model.Description = types::StringValue::Null();
+  }
+  model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
+  model.Cedar = common::NullableString(api.Cedar);
+  model.CreatedAt = types::StringValue::Known(common::stateTime(api.CreatedAt));
+  model.UpdatedAt = types::StringValue::Known(common::stateTime(api.UpdatedAt));
+  model.CreatedBy = common::NullableString(api.CreatedBy);
+}
+
+}  // namespace
+
+void applyAPI(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {
+  applyAuthored(model, policy, diags);
+  if (!diags.HasError()) model.ScopeID = types::StringValue::Known(policy.ScopeId);
+}
+
+void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags) {
+  applyAuthored(model, role, diags);
+}
+
+namespace {
+
+schema::Attribute computedText(std::string doc) {
+  return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
+}
+
+schema::Attribute replacingText(std::string doc, std::vector<tf::validator::ValidatorPtr> validators) {
+  return schema::StringAttribute({.required = true,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                  .validators = std::move(validators)});
+}
+
+template <typename A>
+base::Result<A> answerOf(const clientAPI& client, const auto& answer, const std::optional<A>& typed) {
+  if (typed) return *typed;
+  return std::unexpected(client.HTTPError(answer.StatusCode(), answer.Body));
+}
+
+struct policyKind {
+  using Model = customPolicyModel;
+  using API = gen::CustomPolicy;
+  static constexpr std::string_view kTypeSuffix = "_iam_custom_policy";
+  static constexpr std::string_view kWhat = "custom policy";
+  static constexpr std::string_view kDescription =
+      "Manages a Velmora custom IAM policy: named statements in one organization or project, compiled by the "
+      "platform to Cedar. Attach it with `velmora_iam_policy_attachment`. Destroying it forces the deletion, "
+      "detaching it everywhere.";
+
+  static void attributes(schema::Attributes& a) {
+    a.emplace("id", schema::StringAttribute({.computed = true,
+                                             .description = "The policy's identifier (cp-...).",
+                                             .markdown_description = "The policy's identifier (`cp-...`).",
+                                             .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
+    a.emplace("name", replacingText("Policy name, unique within its scope.", {validators::IAMName()}));
+    a.emplace("scope_type", replacingText("The kind of scope the policy lives at.",
+                                          {tf::validator::StringOneOf({"organization", "project"})}));
+    a.emplace("scope_id", replacingText("The owning organization (`o-...`) or project (`p-...`).", {}));
+    a.emplace("created_by", computedText("The principal that created the policy."));
+  }
+  static const std::string& key(const Model& m) { return m.ID.ValueString(); }
+  static IdempotencyInputs idempotency(const Model& m) { return customPolicyIdempotency(m); }
+
+  static base::Result<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
+                                  std::vector<gen::PolicyStatement> statements) {
+    gen::CustomPolicyCreateRequest body;
+    body.Description = common::OptionalString(m.Description);
+    body.Name = m.Name.ValueString();
+    body.ScopeId = m.ScopeID.ValueString();
+    body.ScopeType = gen::CustomPolicyCreateRequestScopeType(m.ScopeType.ValueString());
+    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
+    const IdempotencyInputs k = idempotency(m);
+    auto answer = c.CreateCustomPolicyWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(k.scope, k.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return answerOf(c, *answer, answer->JSON201);
+  }
+  static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
+    return c.GetCustomPolicyWithResponse(ctx, key(m));
+  }
+  static base::Result<API> update(const base::Context& ctx, const clientAPI& c, const std::string& k,
+                                  const Model& m, std::vector<gen::PolicyStatement> statements) {
+    gen::CustomPolicyUpdateRequest body;
+    body.Description = Known(m.Description) ? m.Description.ValueString() : std::string();
+    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
+    auto answer = c.UpdateCustomPolicyWithResponse(ctx, k, body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return answerOf(c, *answer, answer->JSON200);
+  }
+  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const clientAPI& c,
+                                                          const Model& m) {
+    gen::DeleteCustomPolicyParams params;
+    params.Force = true;
+    auto answer = c.DeleteCustomPolicyWithResponse(ctx, key(m), &params);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return std::pair{answer->StatusCode(), answer->Body};
+  }
+  static constexpr std::string_view kImportAttribute = "id";
+};
+
+struct roleKind {
+  using Model = customRoleModel;
+  using API = gen::CustomRole;
+  static constexpr std::string_view kTypeSuffix = "_iam_custom_role";
+  static constexpr std::string_view kWhat = "custom role";
+  static constexpr std::string_view kDescription =
+      "Manages a Velmora custom IAM role: named statements, compiled by the platform to Cedar, that role bindings "
+      "grant by `name` at an organization or project scope. Destroying it forces the deletion.";
+
+  static void attributes(schema::Attributes& a) {
+    a.emplace("id", schema::StringAttribute({.computed = true,
+                                             .description = "The role's identifier (cr-...).",
+                                             .markdown_description = "The role's identifier (`cr-...`).",
+                                             .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
+    a.emplace("name", replacingText("The role's key in the API, and what a role binding's `role` names.",
+                                    {validators::IAMName()}));
+    a.emplace("scope_type", replacingText("The kind of binding scope the role may be granted at.",
+                                          {tf::validator::StringOneOf({"organization", "project"})}));
+    a.emplace("created_by", computedText("The principal that created the role."));
+  }
+  static const std::string& key(const Model& m) { return m.Name.ValueString(); }
+  static IdempotencyInputs idempotency(const Model& m) { return customRoleIdempotency(m); }
+
+  static base::Result<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
+                                  std::vector<gen::PolicyStatement> statements) {
+    gen::CustomRoleCreateRequest body;
+    body.Description = common::OptionalString(m.Description);
+    body.Name = m.Name.ValueString();
+    body.ScopeType = gen::CustomRoleCreateRequestScopeType(m.ScopeType.ValueString());
+    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
+    const IdempotencyInputs k = idempotency(m);
+    auto answer = c.CreateCustomRoleWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(k.scope, k.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return answerOf(c, *answer, answer->JSON201);
+  }
+  static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
+    return c.GetCustomRoleWithResponse(ctx, key(m));
+  }
+  static base::Result<API> update(const base::Context& ctx, const clientAPI& c, const std::string& k,
+                                  const Model& m, std::vector<gen::PolicyStatement> statements) {
+    gen::CustomRoleUpdateRequest body;
+    body.Description = Known(m.Description) ? m.Description.ValueString() : std::string();
+    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
+    auto answer = c.UpdateCustomRoleWithResponse(ctx, k, body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return answerOf(c, *answer, answer->JSON200);
+  }
+  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const clientAPI& c,
+                                                          const Model& m) {
+    gen::DeleteCustomRoleParams params;
+    params.Force = true;
+    auto answer = c.DeleteCustomRoleWithResponse(ctx, key(m), &params);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return std::pair{answer->StatusCode(), answer->Body};
+  }
+  static constexpr std::string_view kImportAttribute = "name";
+};
+
+template <typename K>
+class authoredResource final : public resource::Resource, public resource::ResourceWithImportState {
+  using Model = typename K::Model;
+
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + std::string(K::kTypeSuffix);
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.markdown_description = std::string(K::kDescription);
+    K::attributes(s.attributes);
+    s.attributes.emplace("description", schema::StringAttribute({.optional = true,
+                                                                 .description = "Free text; changes in place.",
+                                                                 .markdown_description =
+                                                                     "Free text; changes in place."}));
+    s.attributes.emplace("statements", statementsSchemaAttribute(true));
+    s.attributes.emplace("cedar", computedText("The Cedar source the platform renders from the statements."));
+    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
+    s.attributes.emplace("updated_at", computedText("Time of the last update, RFC 3339."));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    Model model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto created = K::create(ctx, *client, model, std::move(statements));
+    if (!created) {
+      resp.diagnostics.AddError("Create " + std::string(K::kWhat), created.error().Text());
+      return;
+    }
+    applyAPI(model, *created, resp.diagnostics);
+    if (resp.diagnostics.HasError()) {
+      // The object exists: it stays tracked, and the error taints it.
+      model.ID = types::StringValue::Known(created->Id);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    Model model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string what = "Read " + std::string(K::kWhat);
+    auto answer = K::get(ctx, *client, model);
+    if (!answer) {
+      resp.diagnostics.AddError(what, answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError(what, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyAPI(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    Model plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(plan.Statements, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto updated = K::update(ctx, *client, K::key(prior), plan, std::move(statements));
+    if (!updated) {
+      resp.diagnostics.AddError("Update " + std::string(K::kWhat), updated.error().Text());
+      return;
+    }
+    applyAPI(plan, *updated, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    Model model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = K::remove(ctx, *client, model);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete " + std::string(K::kWhat), answer.error().Text());
+      return;
+    }
+    const auto& [status, body] = *answer;
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete " + std::string(K::kWhat), client->HTTPError(status, body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName(std::string(K::kImportAttribute)),
+                                       req, resp);
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewCustomPolicyResource() {
+  return std::make_unique<authoredResource<policyKind>>();
+}
+
+std::unique_ptr<resource::Resource> NewCustomRoleResource() { return std::make_unique<authoredResource<roleKind>>(); }
+
+}  // namespace iam

@@ -1,0 +1,211 @@
+#include "internal/resources/iam/group.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora IAM group: a named bundle of users that policies attach to and roles bind to "
+    "(SPEC-054 D-AZ2-7). Members, role bindings and policy attachments are separate resources: "
+    "`velmora_iam_group_membership`, `velmora_iam_group_role_binding` and `velmora_iam_policy_attachment`.";
+
+schema::Attribute computedString(std::string text) {
+  return schema::StringAttribute({.computed = true, .description = text, .markdown_description = text});
+}
+
+}  // namespace
+
+schema::Schema groupSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes.emplace("id", schema::StringAttribute({
+                                 .computed = true,
+                                 .description = "The platform's group identifier (g-...).",
+                                 .markdown_description = "The platform's group identifier (`g-...`).",
+                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+                             }));
+  s.attributes.emplace("name", schema::StringAttribute({
+                                   .required = true,
+                                   .description = "The group name; immutable, a change forces replacement.",
+                                   .markdown_description = "The group name; immutable, a change forces replacement.",
+                                   .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                   .validators = {validators::IAMName()},
+                               }));
+  s.attributes.emplace("description", schema::StringAttribute({
+                                          .optional = true,
+                                          .description = "Free text; changes in place.",
+                                          .markdown_description = "Free text; changes in place.",
+                                      }));
+  s.attributes.emplace("member_count",
+                       schema::Int64Attribute({
+                           .computed = true,
+                           .description = "Number of users currently in the group, as the platform counts them.",
+                           .markdown_description =
+                               "Number of users currently in the group, as the platform counts them.",
+                       }));
+  s.attributes.emplace("created_at", computedString("Creation time, RFC 3339."));
+  s.attributes.emplace("updated_at", computedString("Time of the last change, RFC 3339."));
+  return s;
+}
+
+gen::IamGroupCreateRequest buildGroupCreateBody(const groupModel& plan) {
+  gen::IamGroupCreateRequest body;
+  body.Name = plan.Name.ValueString();
+  body.Description = common::OptionalString(plan.Description);
+  return body;
+}
+
+gen::IamGroupUpdateRequest buildGroupUpdateBody(const groupModel& plan) {
+  gen::IamGroupUpdateRequest body;
+  body.Description = Known(plan.Description) ? plan.Description.ValueString() : std::string();
+  return body;
+}
+
+IdempotencyInputs groupIdempotency(const groupModel& plan) {
+  const std::string name = velmoraclient::StringOrEmpty(plan.Name);
+  return {.scope = "velmora_iam_group/" + name, .fingerprint = velmoraclient::Fingerprint({name})};
+}
+
+void applyAPI(groupModel& model, const gen::IamGroup& group) {
+  model.ID = types::StringValue::Known(group.Id);
+  model.Name = types::StringValue::Known(group.Name);
+  const bool empty_kept = Known(model.Description) && model.Description.ValueString().empty();
+  if (group.Description && !group.Description->empty()) {
+    model.Description = types::StringValue::Known(*group.Description);
+  } else if (!empty_kept) {
+    model.Description = types::StringValue::Null();
+  }
+  model.MemberCount = types::Int64Value::Known(group.MemberCount);
+  model.CreatedAt = types::StringValue::Known(common::stateTime(group.CreatedAt));
+  model.UpdatedAt = types::StringValue::Known(common::stateTime(group.UpdatedAt));
+}
+
+namespace {
+
+class groupResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_group";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = groupSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    groupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto created = create(ctx, model);
+    if (!created) {
+      resp.diagnostics.AddError("Create group", created.error().Text());
+      return;
+    }
+    applyAPI(model, *created);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    groupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetGroupWithResponse(ctx, model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read group", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyAPI(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    groupModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto updated = update(ctx, prior.ID.ValueString(), plan);
+    if (!updated) {
+      resp.diagnostics.AddError("Update group", updated.error().Text());
+      return;
+    }
+    applyAPI(plan, *updated);
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    groupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteGroupWithResponse(ctx, model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete group", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete group", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  base::Result<gen::IamGroup> create(const base::Context& ctx, const groupModel& plan) const {
+    const IdempotencyInputs key = groupIdempotency(plan);
+    auto answer = client->CreateGroupWithResponse(ctx, buildGroupCreateBody(plan),
+                                                  {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+
+  base::Result<gen::IamGroup> update(const base::Context& ctx, const std::string& id, const groupModel& plan) const {
+    auto answer = client->UpdateGroupWithResponse(ctx, id, buildGroupUpdateBody(plan));
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON200);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewGroupResource() { return std::make_unique<groupResource>(); }
+
+}  // namespace iam

@@ -1,0 +1,50 @@
+// velmora_iam_group: a named bundle of users that policies attach to and
+// roles bind to. Its members, role bindings and attachments are resources
+// of their own. The constructor is in iam.h.
+#ifndef VELMORA_INTERNAL_RESOURCES_IAM_GROUP_H_
+#define VELMORA_INTERNAL_RESOURCES_IAM_GROUP_H_
+
+#include <tuple>
+
+#include "api/gen/identity.gen.h"
+#include "framework/schema/schema.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/iam/idempotency_inputs.h"
+
+namespace iam {
+
+struct groupModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue Name;
+  tf::types::StringValue Description;
+  tf::types::Int64Value MemberCount;
+  tf::types::StringValue CreatedAt;
+  tf::types::StringValue UpdatedAt;
+
+  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &groupModel::ID},
+                                             tf::types::Field{"name", &groupModel::Name},
+                                             tf::types::Field{"description", &groupModel::Description},
+                                             tf::types::Field{"member_count", &groupModel::MemberCount},
+                                             tf::types::Field{"created_at", &groupModel::CreatedAt},
+                                             tf::types::Field{"updated_at", &groupModel::UpdatedAt}};
+};
+
+tf::schema::Schema groupSchema();
+
+// The create request: name, and description only when known ("" is sent).
+gen::IamGroupCreateRequest buildGroupCreateBody(const groupModel& plan);
+// The update request: always description, the planned one when known, else
+// "" (which clears it).
+gen::IamGroupUpdateRequest buildGroupUpdateBody(const groupModel& plan);
+
+// Scope "velmora_iam_group/<name>"; fingerprint the name.
+IdempotencyInputs groupIdempotency(const groupModel& plan);
+
+// Copies a platform group into `model`. An absent or empty description is
+// null, unless the model holds "" (configured or stored), which stays.
+void applyAPI(groupModel& model, const gen::IamGroup& group);
+
+}  // namespace iam
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IAM_GROUP_H_

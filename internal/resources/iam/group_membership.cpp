@@ -1,0 +1,175 @@
+#include "internal/resources/iam/group_membership.h"
+
+#include <memory>
+#include <utility>
+
+#include "api/gen/identity.gen.h"
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/import_id.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages the membership of one user in one Velmora IAM group (SPEC-054 D-AZ2-7). Both fields are immutable: "
+    "a change re-creates the edge (remove, then add).";
+
+std::string membershipID(const groupMembershipModel& m) {
+  return m.GroupID.ValueString() + ":" + m.UserID.ValueString();
+}
+
+}  // namespace
+
+schema::Schema groupMembershipSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes.emplace("id", schema::StringAttribute({
+                                 .computed = true,
+                                 .description = "The group identifier, \":\" and the user identifier.",
+                                 .markdown_description = "`<group_id>:<user_id>`.",
+                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+                             }));
+  s.attributes.emplace("group_id", schema::StringAttribute({
+                                       .required = true,
+                                       .description = "The group.",
+                                       .markdown_description = "The group.",
+                                       .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                       .validators = {validators::ID("g")},
+                                   }));
+  s.attributes.emplace("user_id", schema::StringAttribute({
+                                      .required = true,
+                                      .description = "The user to add.",
+                                      .markdown_description = "The user to add.",
+                                      .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                      .validators = {validators::ID("u")},
+                                  }));
+  return s;
+}
+
+groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag::Diagnostics& diags) {
+  groupMembershipModel m;
+  std::string group, user;
+  if (!splitPair(id, group, user)) {
+    diags.AddError("Invalid import ID", "Expected `<group_id>:<user_id>` (e.g. `g-abc:u-xyz`), got " + id);
+    return m;
+  }
+  m.ID = types::StringValue::Known(id);
+  m.GroupID = types::StringValue::Known(group);
+  m.UserID = types::StringValue::Known(user);
+  return m;
+}
+
+namespace {
+
+class groupMembershipResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_group_membership";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = groupMembershipSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    groupMembershipModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->AddGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Create group membership", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() >= 300) {
+      resp.diagnostics.AddError("Create group membership",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.ID = types::StringValue::Known(membershipID(model));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    groupMembershipModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->ListGroupMembersWithResponse(ctx, model.GroupID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read group membership", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read group membership",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    for (const gen::GroupMember& member : answer->JSON200->Items) {
+      if (member.UserId == model.UserID.ValueString()) {
+        model.ID = types::StringValue::Known(membershipID(model));
+        resp.diagnostics.Append(resp.state.Set(model));
+        return;
+      }
+    }
+    resp.state.RemoveResource();
+  }
+
+  // Every input replaces the membership: the plan stands.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    groupMembershipModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    groupMembershipModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->RemoveGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete group membership", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete group membership", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    groupMembershipModel model = groupMembershipFromImportID(req.id, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewGroupMembershipResource() {
+  return std::make_unique<groupMembershipResource>();
+}
+
+}  // namespace iam

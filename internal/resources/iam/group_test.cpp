@@ -1,0 +1,102 @@
+#include "internal/resources/iam/group.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "internal/resources/iam/group_membership.h"
+#include "internal/resources/iam/import_id.h"
+#include "internal/resources/iam/user_password.h"
+
+namespace iam {
+namespace {
+
+namespace types = tf::types;
+
+TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
+  groupModel m;
+  m.Name = types::StringValue::Known("ops-team");
+  m.Description = types::StringValue::Null();
+  IdempotencyInputs key = groupIdempotency(m);
+  EXPECT_EQ(key.scope, "velmora_iam_group/ops-team");
+  EXPECT_EQ(key.fingerprint, "ops-team");
+  EXPECT_FALSE(buildGroupCreateBody(m).Description.has_value());
+  m.Description = types::StringValue::Known("");
+  EXPECT_EQ(buildGroupCreateBody(m).Description, "");
+}
+
+TEST(GroupUpdate, AlwaysSendsTheDescriptionAndClearsAnUnsetOne) {
+  groupModel m;
+  m.Description = types::StringValue::Null();
+  EXPECT_EQ(buildGroupUpdateBody(m).Description, "");
+  m.Description = types::StringValue::Known("on call");
+  EXPECT_EQ(buildGroupUpdateBody(m).Description, "on call");
+}
+
+TEST(GroupApply, DescriptionAndTimes) {
+  struct Case {
+    types::StringValue model;
+    std::optional<std::string> platform;
+    types::StringValue want;
+  };
+  const std::vector<Case> cases = {
+      {types::StringValue::Null(), std::nullopt, types::StringValue::Null()},
+      {types::StringValue::Null(), "", types::StringValue::Null()},
+      {types::StringValue::Known(""), std::nullopt, types::StringValue::Known("")},
+      {types::StringValue::Known(""), "", types::StringValue::Known("")},
+      {types::StringValue::Known("old"), std::nullopt, types::StringValue::Null()},
+      {types::StringValue::Known(""), "set elsewhere", types::StringValue::Known("set elsewhere")},
+  };
+  for (const Case& c : cases) {
+    groupModel m;
+    m.Description = c.model;
+    gen::IamGroup g;
+    g.Id = "g-1";
+    g.Name = "ops-team";
+    g.Description = c.platform;
+    g.MemberCount = 3;
+    g.CreatedAt = *gen::ParseTime("2026-01-02T03:04:05.678Z");
+    g.UpdatedAt = *gen::ParseTime("2026-01-02T04:04:05+02:00");
+    applyAPI(m, g);
+    EXPECT_TRUE(m.Description == c.want) << c.platform.value_or("(absent)");
+    EXPECT_EQ(m.MemberCount.ValueInt64(), 3);
+    EXPECT_EQ(m.CreatedAt.ValueString(), "2026-01-02T03:04:05Z");
+    EXPECT_EQ(m.UpdatedAt.ValueString(), "2026-01-02T04:04:05+02:00");
+  }
+}
+
+TEST(ImportID, SplitOnceCutsAtTheFirstColon) {
+  EXPECT_EQ(splitOnce("g-abc:u-xyz"), (std::vector<std::string>{"g-abc", "u-xyz"}));
+  EXPECT_EQ(splitOnce("a:b:c"), (std::vector<std::string>{"a", "b:c"}));
+  EXPECT_EQ(splitOnce("g-abc"), (std::vector<std::string>{"g-abc"}));
+  EXPECT_EQ(splitOnce(":"), (std::vector<std::string>{"", ""}));
+}
+
+TEST(GroupMembershipImport, AcceptsExactlyTwoNonEmptyParts) {
+  for (const std::string bad : {"g-abc", ":u-xyz", "g-abc:", "", ":"}) {
+    tf::diag::Diagnostics diags;
+    groupMembershipFromImportID(bad, diags);
+    ASSERT_TRUE(diags.HasError()) << bad;
+    EXPECT_EQ(diags[0].summary, "Invalid import ID");
+    EXPECT_EQ(diags[0].detail, "Expected `<group_id>:<user_id>` (e.g. `g-abc:u-xyz`), got " + bad);
+  }
+  tf::diag::Diagnostics diags;
+  groupMembershipModel m = groupMembershipFromImportID("g-abc:u-x:y", diags);
+  EXPECT_FALSE(diags.HasError());
+  EXPECT_EQ(m.ID.ValueString(), "g-abc:u-x:y");
+  EXPECT_EQ(m.GroupID.ValueString(), "g-abc");
+  EXPECT_EQ(m.UserID.ValueString(), "u-x:y");
+}
+
+TEST(UserPassword, FingerprintIsLowerCaseHexSha256AndSensitive) {
+  EXPECT_EQ(fingerprintPassword("password"), "5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8");
+  const tf::schema::Schema s = userPasswordSchema();
+  EXPECT_TRUE(s.attributes.at("password").IsSensitive());
+  EXPECT_TRUE(s.attributes.at("password_fingerprint").IsSensitive());
+  EXPECT_FALSE(s.attributes.at("user_id").IsSensitive());
+}
+
+}  // namespace
+}  // namespace iam

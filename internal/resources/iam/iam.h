@@ -1,0 +1,29 @@
+// The identity and access area's resources, in the order the provider lists
+// them.
+#ifndef VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
+#define VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
+
+#include <memory>
+
+#include "framework/resource/resource.h"
+
+namespace iam {
+
+std::unique_ptr<tf::resource::Resource> NewUserResource();
+std::unique_ptr<tf::resource::Resource> NewRoleBindingResource();
+std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
+std::unique_ptr<tf::resource::Resource> NewOIDCProviderResource();
+std::unique_ptr<tf::resource::Resource> NewServiceAccountResource();
+std::unique_ptr<tf::resource::Resource> NewServiceAccountKeyResource();
+std::unique_ptr<tf::resource::Resource> NewInstanceProfileResource();
+std::unique_ptr<tf::resource::Resource> NewGroupResource();
+std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
+std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
+std::unique_ptr<tf::resource::Resource> NewCustomPolicyResource();
+std::unique_ptr<tf::resource::Resource> NewCustomRoleResource();
+std::unique_ptr<tf::resource::Resource> NewPolicyAttachmentResource();
+std::unique_ptr<tf::resource::Resource> NewResourcePolicyResource();
+
+}  // namespace iam
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_

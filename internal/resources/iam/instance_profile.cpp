@@ -1,0 +1,465 @@
+#include "internal/resources/iam/instance_profile.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/number_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/statements.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::StringOrEmpty;
+
+IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& m) {
+  const std::string project = StringOrEmpty(m.ProjectID), name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_iam_instance_profile/" + project + "/" + name,
+          .fingerprint = velmoraclient::Fingerprint({project, name, StringOrEmpty(m.ServiceAccountID)})};
+}
+
+gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfileModel& plan,
+                                                             const instanceProfileModel& prior) {
+  gen::UpdateInstanceProfileRequest body;
+  if (StringOrEmpty(plan.DisplayName) != StringOrEmpty(prior.DisplayName)) body.DisplayName = StringOrEmpty(plan.DisplayName);
+  if (!plan.Description.IsUnknown() && StringOrEmpty(plan.Description) != StringOrEmpty(prior.Description)) {
+    body.Description = StringOrEmpty(plan.Description);
+  }
+  if (StringOrEmpty(plan.TrustPolicy) != StringOrEmpty(prior.TrustPolicy)) body.TrustPolicy = StringOrEmpty(plan.TrustPolicy);
+  if (Known(plan.CredentialTTLSeconds) && !plan.CredentialTTLSeconds.Equal(prior.CredentialTTLSeconds)) {
+    body.CredentialTtlSeconds = plan.CredentialTTLSeconds.ValueInt64();
+  }
+  return body;
+}
+
+void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& p) {
+  model.ID = types::StringValue::Known(p.Id);
+  model.ProjectID = types::StringValue::Known(p.ProjectId);
+  model.Name = types::StringValue::Known(p.Name);
+  model.DisplayName = types::StringValue::Known(p.DisplayName);
+  model.Description = types::StringValue::Known(p.Description.value_or(""));
+  model.ServiceAccountID = types::StringValue::Known(p.ServiceAccountId);
+  model.TrustPolicy = types::StringValue::Known(p.TrustPolicy);
+  model.CredentialTTLSeconds = types::Int64Value::Known(p.CredentialTtlSeconds);
+  model.State = types::StringValue::Known(p.State.Value());
+}
+
+namespace {
+
+// The known string elements of a known list.
+std::vector<std::string> strings(const types::ListValue& list) {
+  std::vector<std::string> out;
+  for (const types::AnyValue& e : list.Elements()) {
+    if (const auto* s = e.As<types::StringValue>(); s != nullptr && Known(*s)) out.push_back(s->ValueString());
+  }
+  return out;
+}
+
+}  // namespace
+
+IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
+  const std::string name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_iam_oidc_provider/" + name,
+          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.IssuerURL)})};
+}
+
+gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx, const oidcProviderModel& plan,
+                                                       const oidcProviderModel& prior, tf::diag::Diagnostics&) {
+  gen::UpdateOIDCProviderRequest body;
+  const auto text = [](const types::StringValue& p, const types::StringValue& q, std::optional<std::string>& out) {
+    if (StringOrEmpty(p) != StringOrEmpty(q)) out = StringOrEmpty(p);
+  };
+  text(plan.DisplayName, prior.DisplayName, body.DisplayName);
+  text(plan.IssuerURL, prior.IssuerURL, body.IssuerUrl);
+  text(plan.ClientID, prior.ClientID, body.ClientId);
+  text(plan.ClientSecretRef, prior.ClientSecretRef, body.ClientSecretRef);
+  if (Known(plan.JITEnabled) && !plan.JITEnabled.Equal(prior.JITEnabled)) body.JitEnabled = plan.JITEnabled.ValueBool();
+  if (Known(plan.State) && !plan.State.Equal(prior.State)) {
+    body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
+  }
+  if (Known(plan.Scopes) && !(Known(prior.Scopes) && common::sameMembers(ctx, plan.Scopes, strings(prior.Scopes)))) {
+    body.Scopes = gen::List<std::string>(strings(plan.Scopes));
+  }
+  return body;
+}
+
+void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
+              tf::diag::Diagnostics& diags) {
+  model.ID = types::StringValue::Known(p.Id);
+  model.Name = types::StringValue::Known(p.Name);
+  model.DisplayName = types::StringValue::Known(p.DisplayName);
+  model.IssuerURL = types::StringValue::Known(p.IssuerUrl);
+  model.ClientID = types::StringValue::Known(p.ClientId);
+  model.ClientSecretRef = types::StringValue::Known(p.ClientSecretRef);
+  model.JITEnabled = types::BoolValue::Known(p.JitEnabled);
+  model.State = types::StringValue::Known(p.State.Value());
+  // The same scopes in another order are the configured ones.
+  if (!(Known(model.Scopes) && common::sameMembers(ctx, model.Scopes, p.Scopes))) {
+    model.Scopes = stringSliceToList(p.Scopes, diags);
+  }
+}
+
+namespace {
+
+schema::Attribute projectAttribute() {
+  const std::string doc = "The project; the provider's default project when not set.";
+  return schema::StringAttribute({.optional = true,
+                                  .computed = true,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
+                                                     tf::planmodifier::RequiresReplace()},
+                                  .validators = {validators::ProjectID()}});
+}
+
+schema::Attribute idAttribute(std::string doc) {
+  return schema::StringAttribute({.computed = true,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}});
+}
+
+schema::Attribute text(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> v = {},
+                       bool replaces = false, bool sensitive = false) {
+  schema::Options o{.required = required,
+                    .optional = !required,
+                    .computed = !required,
+                    .sensitive = sensitive,
+                    .description = doc,
+                    .markdown_description = doc,
+                    .validators = std::move(v)};
+  if (replaces) o.plan_modifiers = {tf::planmodifier::RequiresReplace()};
+  return schema::StringAttribute(std::move(o));
+}
+
+class instanceProfileResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_instance_profile";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.markdown_description =
+        "Manages a Velmora instance profile: a service account of the project bound to a Cedar trust policy and a "
+        "credential lifetime. Instances that name the profile get short-lived credentials of the account from the "
+        "instance metadata service, as far as the trust policy lets them (`iam:AssumeInstanceProfile`).";
+    s.attributes.emplace("id", idAttribute("The profile's identifier (iprof-...)."));
+    s.attributes.emplace("project_id", projectAttribute());
+    s.attributes.emplace("name", text(true,
+                                      "Machine identifier, unique within the project; the metadata service serves "
+                                      "it at /latest/meta-data/iam/security-credentials/<name>.",
+                                      {tf::validator::StringLengthBetween(1, 100)}, true));
+    s.attributes.emplace("display_name", text(true, "Operator-facing name.", {tf::validator::StringLengthBetween(1, 100)}));
+    s.attributes.emplace("description", text(false, "Free-form text.", {tf::validator::StringLengthAtMost(1024)}));
+    s.attributes.emplace("service_account_id",
+                         text(true, "The service account instances assume; active and in the same project.",
+                              {validators::AlnumID("sa")}, true));
+    s.attributes.emplace("trust_policy", text(true, "Cedar policy text deciding which instances may assume the profile.",
+                                              {tf::validator::StringLengthAtLeast(1)}));
+    const std::string ttl = "Lifetime of each minted credential in seconds; the platform's default is 3600.";
+    s.attributes.emplace("credential_ttl_seconds",
+                         schema::Int64Attribute({.optional = true,
+                                                 .computed = true,
+                                                 .description = ttl,
+                                                 .markdown_description = ttl,
+                                                 .validators = {tf::validator::Int64Between(900, 43200)}}));
+    const std::string state = "`active`, or `orphaned` once the bound service account was deleted.";
+    s.attributes.emplace("state", schema::StringAttribute({.computed = true,
+                                                           .description = state,
+                                                           .markdown_description = state}));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    instanceProfileModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto created = create(ctx, model);
+    if (!created) {
+      resp.diagnostics.AddError("Create instance profile", created.error().Text());
+      return;
+    }
+    applyAPI(model, *created);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    instanceProfileModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetInstanceProfileWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read instance profile", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read instance profile", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyAPI(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    instanceProfileModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto updated = update(ctx, plan, buildInstanceProfileUpdate(plan, prior));
+    if (!updated) {
+      resp.diagnostics.AddError("Update instance profile", updated.error().Text());
+      return;
+    }
+    applyAPI(plan, *updated);
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    instanceProfileModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteInstanceProfileWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete instance profile", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete instance profile", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  base::Result<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
+    gen::CreateInstanceProfileRequest body;
+    body.Name = m.Name.ValueString();
+    body.DisplayName = m.DisplayName.ValueString();
+    body.ServiceAccountId = m.ServiceAccountID.ValueString();
+    body.TrustPolicy = m.TrustPolicy.ValueString();
+    body.Description = common::OptionalString(m.Description);
+    body.CredentialTtlSeconds = common::optionalIntFromInt64(m.CredentialTTLSeconds);
+    const IdempotencyInputs key = instanceProfileIdempotency(m);
+    auto answer = client->CreateInstanceProfileWithResponse(
+        ctx, m.ProjectID.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+
+  base::Result<gen::InstanceProfile> update(const base::Context& ctx, const instanceProfileModel& m,
+                                            const gen::UpdateInstanceProfileRequest& body) const {
+    auto answer = client->UpdateInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON200);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+class oidcProviderResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_oidc_provider";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.markdown_description =
+        "Manages an OpenID Connect identity provider users sign in through. The federation is for identity only: "
+        "role bindings decide what a user may do, and users created at their first sign-in start with none. The "
+        "client secret is never handled here: `client_secret_ref` names where it already is in the secret store.";
+    s.attributes.emplace("id", idAttribute("The provider's identifier (oidcp-...)."));
+    s.attributes.emplace("name", text(true, "URL slug of the provider, part of the sign-in callback URL.",
+                                      {validators::Pattern("^[a-z0-9-]{1,64}$")}, true));
+    s.attributes.emplace("display_name", text(true, "The label of the provider's sign-in button.",
+                                              {tf::validator::StringLengthAtMost(100)}));
+    s.attributes.emplace("issuer_url", text(true, "The OIDC issuer URL; discovery is read from "
+                                                  "<issuer>/.well-known/openid-configuration."));
+    s.attributes.emplace("client_id", text(true, "The OAuth 2 client identifier registered at the identity provider."));
+    s.attributes.emplace("client_secret_ref",
+                         text(true, "Reference to the client secret in the secret store, <mount>/data/<path>#<field>; "
+                                    "the secret must already be there.",
+                              {}, false, true));
+    const std::string scopes = "Scopes to request; the platform's default is [\"openid\", \"email\", \"profile\"].";
+    s.attributes.emplace("scopes", schema::ListAttribute(tf::tftypes::Type::String(),
+                                                         {.optional = true,
+                                                          .computed = true,
+                                                          .description = scopes,
+                                                          .markdown_description = scopes}));
+    const std::string jit =
+        "When true (the platform's default), a sign-in with an unknown e-mail address creates a user with no role "
+        "bindings; when false it is refused.";
+    s.attributes.emplace("jit_enabled", schema::BoolAttribute({.optional = true,
+                                                               .computed = true,
+                                                               .description = jit,
+                                                               .markdown_description = jit}));
+    s.attributes.emplace("state", text(false, "Lifecycle state; the platform creates providers active.",
+                                       {tf::validator::StringOneOf({"active", "disabled"})}));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    oidcProviderModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const oidcProviderModel plan = model;
+    auto created = create(ctx, model);
+    if (!created) {
+      resp.diagnostics.AddError("Create OIDC provider", created.error().Text());
+      return;
+    }
+    applyAPI(ctx, model, *created, resp.diagnostics);
+    // The create takes no state: a differing desired one follows as an update.
+    if (!resp.diagnostics.HasError() && Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
+      gen::UpdateOIDCProviderRequest body;
+      body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
+      auto updated = update(ctx, created->Id, body);
+      if (!updated) {
+        resp.diagnostics.AddError("Create OIDC provider", updated.error().Text());
+      } else {
+        applyAPI(ctx, model, *updated, resp.diagnostics);
+      }
+    }
+    if (resp.diagnostics.HasError()) {
+      // The provider exists: it stays tracked, and the error taints it.
+      model.ID = types::StringValue::Known(created->Id);
+      common::NullUnknowns(model);
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    oidcProviderModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetOIDCProviderWithResponse(ctx, model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read OIDC provider", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read OIDC provider", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    oidcProviderModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto updated = update(ctx, prior.ID.ValueString(), body);
+    if (!updated) {
+      resp.diagnostics.AddError("Update OIDC provider", updated.error().Text());
+      return;
+    }
+    applyAPI(ctx, plan, *updated, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    oidcProviderModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteOIDCProviderWithResponse(ctx, model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete OIDC provider", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete OIDC provider", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  base::Result<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
+    gen::CreateOIDCProviderRequest body;
+    body.Name = m.Name.ValueString();
+    body.DisplayName = m.DisplayName.ValueString();
+    body.IssuerUrl = m.IssuerURL.ValueString();
+    body.ClientId = m.ClientID.ValueString();
+    body.ClientSecretRef = m.ClientSecretRef.ValueString();
+    if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(strings(m.Scopes));
+    if (Known(m.JITEnabled)) body.JitEnabled = m.JITEnabled.ValueBool();
+    const IdempotencyInputs key = oidcProviderIdempotency(m);
+    auto answer =
+        client->CreateOIDCProviderWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+
+  base::Result<gen::OIDCProvider> update(const base::Context& ctx, const std::string& id,
+                                         const gen::UpdateOIDCProviderRequest& body) const {
+    auto answer = client->UpdateOIDCProviderWithResponse(ctx, id, body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON200);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewInstanceProfileResource() {
+  return std::make_unique<instanceProfileResource>();
+}
+
+std::unique_ptr<resource::Resource> NewOIDCProviderResource() { return std::make_unique<oidcProviderResource>(); }
+
+}  // namespace iam

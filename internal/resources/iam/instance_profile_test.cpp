@@ -1,0 +1,82 @@
+#include "internal/resources/iam/instance_profile.h"
+
+#include <gtest/gtest.h>
+
+namespace iam {
+namespace {
+
+namespace types = tf::types;
+using types::StringValue;
+
+TEST(InstanceProfile, KeyAndUpdateBody) {
+  instanceProfileModel prior;
+  prior.ProjectID = StringValue::Known("p-1");
+  prior.Name = StringValue::Known("web");
+  prior.ServiceAccountID = StringValue::Known("sa-1");
+  prior.DisplayName = StringValue::Known("Web");
+  prior.Description = StringValue::Known("front");
+  prior.TrustPolicy = StringValue::Known("permit (principal, action, resource);");
+  prior.CredentialTTLSeconds = types::Int64Value::Known(3600);
+  IdempotencyInputs key = instanceProfileIdempotency(prior);
+  EXPECT_EQ(key.scope, "velmora_iam_instance_profile/p-1/web");
+  EXPECT_EQ(key.fingerprint, "p-1|web|sa-1");
+
+  instanceProfileModel plan = prior;
+  plan.Description = StringValue::Unknown();
+  plan.CredentialTTLSeconds = types::Int64Value::Unknown();
+  gen::UpdateInstanceProfileRequest body = buildInstanceProfileUpdate(plan, prior);
+  EXPECT_FALSE(body.Description || body.DisplayName || body.TrustPolicy || body.CredentialTtlSeconds);
+
+  plan.TrustPolicy = StringValue::Known("forbid (principal, action, resource);");
+  plan.Description = StringValue::Null();
+  plan.CredentialTTLSeconds = types::Int64Value::Known(900);
+  body = buildInstanceProfileUpdate(plan, prior);
+  EXPECT_EQ(body.TrustPolicy, "forbid (principal, action, resource);");
+  EXPECT_EQ(body.Description, "");
+  EXPECT_EQ(body.CredentialTtlSeconds, 900);
+  EXPECT_FALSE(body.DisplayName);
+}
+
+types::ListValue Scopes(std::initializer_list<const char*> v) {
+  std::vector<types::AnyValue> e;
+  for (const char* s : v) e.emplace_back(StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), std::move(e));
+}
+
+TEST(OIDCProvider, ScopesAreSentWhenTheyChangeAndKeptInTheConfiguredOrder) {
+  const base::Context ctx = base::Context::Background();
+  oidcProviderModel prior;
+  prior.Name = StringValue::Known("corp");
+  prior.IssuerURL = StringValue::Known("https://sso.example.com");
+  prior.ClientSecretRef = StringValue::Known("kv/data/a#s");
+  prior.Scopes = Scopes({"email", "openid"});
+  prior.JITEnabled = types::BoolValue::Known(true);
+  prior.State = StringValue::Known("active");
+  EXPECT_EQ(oidcProviderIdempotency(prior).scope, "velmora_iam_oidc_provider/corp");
+  EXPECT_EQ(oidcProviderIdempotency(prior).fingerprint, "corp|https://sso.example.com");
+
+  tf::diag::Diagnostics diags;
+  oidcProviderModel plan = prior;
+  plan.Scopes = Scopes({"openid", "email"});
+  plan.State = StringValue::Unknown();
+  gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
+  EXPECT_FALSE(body.Scopes || body.State || body.JitEnabled || body.ClientSecretRef);
+  plan.Scopes = Scopes({"openid", "groups"});
+  plan.ClientSecretRef = StringValue::Known("kv/data/b#s");
+  body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
+  ASSERT_TRUE(body.Scopes);
+  EXPECT_EQ(*body.Scopes, (gen::List<std::string>{"openid", "groups"}));
+  EXPECT_EQ(body.ClientSecretRef, "kv/data/b#s");
+
+  gen::OIDCProvider answer;
+  answer.Scopes = gen::List<std::string>{"groups", "openid"};
+  applyAPI(ctx, plan, answer, diags);
+  EXPECT_TRUE(plan.Scopes.Equal(Scopes({"openid", "groups"})));
+  answer.Scopes = gen::List<std::string>{"openid"};
+  applyAPI(ctx, plan, answer, diags);
+  EXPECT_TRUE(plan.Scopes.Equal(Scopes({"openid"})));
+  EXPECT_FALSE(diags.HasError());
+}
+
+}  // namespace
+}  // namespace iam

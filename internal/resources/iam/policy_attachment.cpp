@@ -1,0 +1,188 @@
+#include "internal/resources/iam/policy_attachment.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/role_binding.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string p = StringOrEmpty(m.PolicyID), k = StringOrEmpty(m.TargetKind), r = StringOrEmpty(m.TargetRef);
+  return {.scope = "velmora_iam_policy_attachment/" + p + "/" + k + "/" + r,
+          .fingerprint = velmoraclient::Fingerprint({p, k, r})};
+}
+
+void applyAPI(policyAttachmentModel& model, const gen::PolicyAttachment& a) {
+  model.ID = types::StringValue::Known(a.Id);
+  model.PolicyID = types::StringValue::Known(a.PolicyId);
+  model.TargetKind = types::StringValue::Known(a.TargetKind.Value());
+  model.TargetRef = types::StringValue::Known(a.TargetRef);
+  model.ScopeType = types::StringValue::Known(a.ScopeType.Value());
+  model.ScopeID = types::StringValue::Known(a.ScopeId);
+  model.CreatedAt = types::StringValue::Known(common::stateTime(a.CreatedAt));
+  model.CreatedBy = common::NullableString(a.CreatedBy);
+}
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "Attaches a `velmora_iam_custom_policy` to a principal or resource (SPEC-054 D-AZ2-4). All inputs are "
+    "immutable; a change re-creates the attachment (detach + attach).";
+
+schema::Attribute computedText(std::string doc) {
+  return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
+}
+
+schema::Attribute replacingText(std::string doc, std::vector<tf::validator::ValidatorPtr> validators) {
+  return schema::StringAttribute({.required = true,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                  .validators = std::move(validators)});
+}
+
+class policyAttachmentResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_policy_attachment";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(kDescription);
+    s.markdown_description = std::string(kDescription);
+    s.attributes.emplace("id", schema::StringAttribute({.computed = true,
+                                                        .description = "The attachment's identifier (pa-...).",
+                                                        .markdown_description =
+                                                            "The attachment's identifier (`pa-...`).",
+                                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
+    // Custom policies are named "cp-...".
+    s.attributes.emplace("policy_id", replacingText("The custom policy to attach (`cp-...`).", {validators::ID("cp")}));
+    s.attributes.emplace("target_kind", replacingText("What the policy attaches to.",
+                                                      {tf::validator::StringOneOf({"user", "group", "resource"})}));
+    s.attributes.emplace("target_ref", replacingText("The target: a user (`u-...`), a group (`g-...`) or a "
+                                                     "resource ARN, as `target_kind` says.",
+                                                     {}));
+    s.attributes.emplace("scope_type", computedText("The scope type the attachment inherits from the policy."));
+    s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
+    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
+    s.attributes.emplace("created_by", computedText("The principal that created the attachment."));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    policyAttachmentModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto attached = attach(ctx, model);
+    if (!attached) {
+      resp.diagnostics.AddError("Create policy attachment", attached.error().Text());
+      return;
+    }
+    applyAPI(model, *attached);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    policyAttachmentModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->ListPolicyAttachmentsWithResponse(ctx, model.PolicyID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read policy attachment", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read policy attachment",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    for (const gen::PolicyAttachment& a : answer->JSON200->Items) {
+      if (a.Id != model.ID.ValueString()) continue;
+      applyAPI(model, a);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    resp.state.RemoveResource();
+  }
+
+  // Every input replaces the attachment: no change reaches here.
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    policyAttachmentModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DetachPolicyWithResponse(ctx, model.PolicyID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete policy attachment", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete policy attachment", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    std::string policy, attachment;
+    if (!bindingFromImportID(req.id, "Expected `<policy_id>:<attachment_id>` (e.g. `cp-abc:pa-xyz`), got ", policy,
+                             attachment, resp.diagnostics)) {
+      return;
+    }
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("policy_id"), types::StringValue::Known(policy)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(attachment)));
+  }
+
+ private:
+  base::Result<gen::PolicyAttachment> attach(const base::Context& ctx, const policyAttachmentModel& m) const {
+    gen::PolicyAttachRequest body;
+    body.TargetKind = gen::PolicyAttachRequestTargetKind(m.TargetKind.ValueString());
+    body.TargetRef = m.TargetRef.ValueString();
+    const IdempotencyInputs key = policyAttachmentIdempotency(m);
+    auto answer = client->AttachPolicyWithResponse(ctx, m.PolicyID.ValueString(), body,
+                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewPolicyAttachmentResource() {
+  return std::make_unique<policyAttachmentResource>();
+}
+
+}  // namespace iam

@@ -1,0 +1,56 @@
+#include "internal/resources/iam/policy_attachment.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/resources/iam/resource_policy.h"
+
+namespace iam {
+namespace {
+
+namespace types = tf::types;
+
+TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
+  policyAttachmentModel m;
+  m.PolicyID = types::StringValue::Known("cp-1");
+  m.TargetKind = types::StringValue::Known("resource");
+  m.TargetRef = types::StringValue::Known("vrn:velmora:compute:p-1:instance/i-1");
+  IdempotencyInputs key = policyAttachmentIdempotency(m);
+  EXPECT_EQ(key.scope, "velmora_iam_policy_attachment/cp-1/resource/vrn:velmora:compute:p-1:instance/i-1");
+  EXPECT_EQ(key.fingerprint, "cp-1|resource|vrn:velmora:compute:p-1:instance/i-1");
+
+  gen::PolicyAttachment a;
+  a.Id = "pa-1";
+  a.PolicyId = "cp-1";
+  a.TargetKind = gen::PolicyAttachmentTargetKind("user");
+  a.TargetRef = "";
+  a.ScopeType = gen::PolicyAttachmentScopeType("project");
+  a.ScopeId = "p-1";
+  a.CreatedAt = *gen::ParseTime("2026-03-04T05:06:07.5-01:00");
+  applyAPI(m, a);
+  EXPECT_EQ(m.TargetKind.ValueString(), "user");
+  EXPECT_TRUE(Known(m.TargetRef));
+  EXPECT_EQ(m.TargetRef.ValueString(), "");
+  EXPECT_EQ(m.CreatedAt.ValueString(), "2026-03-04T05:06:07-01:00");
+  EXPECT_TRUE(m.CreatedBy.IsNull());
+}
+
+TEST(ResourcePolicy, IdFollowsThePlatformsArn) {
+  resourcePolicyModel m;
+  m.ResourceArn = types::StringValue::Known("vrn:x");
+  gen::ResourcePolicy p;
+  p.ResourceArn = "vrn:x:canonical";
+  p.ResourceKey = "instance/i-1";
+  p.ScopeType = gen::ResourcePolicyScopeType("project");
+  p.CreatedBy = "u-1";
+  tf::diag::Diagnostics diags;
+  applyAPI(m, p, diags);
+  ASSERT_FALSE(diags.HasError());
+  EXPECT_EQ(m.ID.ValueString(), "vrn:x:canonical");
+  EXPECT_EQ(m.ResourceArn.ValueString(), "vrn:x:canonical");
+  EXPECT_TRUE(Known(m.Statements));
+  EXPECT_TRUE(m.Statements.Elements().empty());
+  EXPECT_EQ(m.CreatedBy.ValueString(), "u-1");
+}
+
+}  // namespace
+}  // namespace iam

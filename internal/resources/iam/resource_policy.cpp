@@ -1,0 +1,175 @@
+#include "internal/resources/iam/resource_policy.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+void applyAPI(resourcePolicyModel& model, const gen::ResourcePolicy& p, tf::diag::Diagnostics& diags) {
+  model.ID = types::StringValue::Known(p.ResourceArn);
+  model.ResourceArn = types::StringValue::Known(p.ResourceArn);
+  types::ListValue statements = statementsAPIToTF(p.Statements, diags);
+  if (diags.HasError()) return;
+  model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
+  model.ResourceKey = types::StringValue::Known(p.ResourceKey);
+  model.ScopeType = types::StringValue::Known(p.ScopeType.Value());
+  model.ScopeID = types::StringValue::Known(p.ScopeId);
+  model.CreatedAt = types::StringValue::Known(common::stateTime(p.CreatedAt));
+  model.UpdatedAt = types::StringValue::Known(common::stateTime(p.UpdatedAt));
+  model.CreatedBy = common::NullableString(p.CreatedBy);
+}
+
+namespace {
+
+constexpr std::string_view kDescription =
+    "Manages the resource policy attached to a single resource ARN (SPEC-054 D-AZ2-9). At most one exists per "
+    "resource; a statement selects `principals` (who) since the resource is pinned by `resource_arn`.";
+
+schema::Attribute computedText(std::string doc) {
+  return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
+}
+
+class resourcePolicyResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_resource_policy";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(kDescription);
+    s.markdown_description = std::string(kDescription);
+    s.attributes.emplace("id", schema::StringAttribute({.computed = true,
+                                                        .description = "Equal to resource_arn.",
+                                                        .markdown_description = "Equal to `resource_arn`.",
+                                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
+    const std::string arn = "ARN of the resource the policy governs; a change forces replacement.";
+    s.attributes.emplace("resource_arn", schema::StringAttribute({.required = true,
+                                                                  .description = arn,
+                                                                  .markdown_description = arn,
+                                                                  .plan_modifiers = {
+                                                                      tf::planmodifier::RequiresReplace()}}));
+    s.attributes.emplace("statements", statementsSchemaAttribute(true));
+    s.attributes.emplace("resource_key", computedText("The `<type>/<id>` key evaluation matches on, the ARN's tail."));
+    s.attributes.emplace("scope_type", computedText("The scope type the resource belongs to."));
+    s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
+    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
+    s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
+    s.attributes.emplace("created_by", computedText("The principal that created the policy."));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    apply(ctx, req, resp);
+  }
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    apply(ctx, req, resp);
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    resourcePolicyModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::ListResourcePoliciesParams params;
+    params.ResourceArn = model.ResourceArn.ValueString();
+    auto answer = client->ListResourcePoliciesWithResponse(ctx, &params);
+    if (!answer) {
+      resp.diagnostics.AddError("Read resource policy", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read resource policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (answer->JSON200->Items.empty()) {
+      resp.state.RemoveResource();
+      return;
+    }
+    applyAPI(model, answer->JSON200->Items.front(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    resourcePolicyModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::DeleteResourcePolicyParams params;
+    params.ResourceArn = model.ResourceArn.ValueString();
+    auto answer = client->DeleteResourcePolicyWithResponse(ctx, &params);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete resource policy", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete resource policy", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("resource_arn"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+  }
+
+ private:
+  template <typename Req, typename Resp>
+  void apply(const base::Context& ctx, const Req& req, Resp& resp) const {
+    resourcePolicyModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    put(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // The one write of a resource policy: the whole statement list under the
+  // ARN (a PUT, so no idempotency key). On success `model` holds the answer.
+  void put(const base::Context& ctx, resourcePolicyModel& model, tf::diag::Diagnostics& diags) const {
+    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, diags);
+    if (diags.HasError()) return;
+    gen::PutResourcePolicyParams params;
+    params.ResourceArn = model.ResourceArn.ValueString();
+    gen::ResourcePolicyPutRequest body;
+    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
+    auto answer = client->PutResourcePolicyWithResponse(ctx, &params, body);
+    if (!answer) {
+      diags.AddError("Put resource policy", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Put resource policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyAPI(model, *answer->JSON200, diags);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewResourcePolicyResource() { return std::make_unique<resourcePolicyResource>(); }
+
+}  // namespace iam

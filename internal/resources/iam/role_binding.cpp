@@ -1,0 +1,296 @@
+#include "internal/resources/iam/role_binding.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/import_id.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const types::StringValue& principal,
+                                     const types::StringValue& role, const types::StringValue& scope_type,
+                                     const types::StringValue& scope_id) {
+  using velmoraclient::StringOrEmpty;
+  const std::string p = StringOrEmpty(principal), r = StringOrEmpty(role), t = StringOrEmpty(scope_type),
+                    s = StringOrEmpty(scope_id);
+  return {.scope = std::string(scope_prefix) + p + "/" + r + "/" + t + "/" + s,
+          .fingerprint = velmoraclient::Fingerprint({p, r, t, s})};
+}
+
+bool bindingFromImportID(const std::string& id, std::string_view expected, std::string& principal,
+                         std::string& binding, tf::diag::Diagnostics& diags) {
+  if (splitPair(id, principal, binding)) return true;
+  diags.AddError("Invalid import ID", std::string(expected) + id);
+  return false;
+}
+
+namespace {
+
+using Page = velmoraclient::Page<gen::RoleBinding>;
+
+// What a user's and a group's binding differ in.
+struct userBinding {
+  using Model = roleBindingModel;
+  static constexpr auto kPrincipal = &roleBindingModel::UserID;
+  static constexpr std::string_view kPrincipalAttribute = "user_id";
+  static constexpr std::string_view kTypeSuffix = "_role_binding";
+  static constexpr std::string_view kScopePrefix = "velmora_iam_role_binding/";
+  static constexpr std::string_view kWhat = "role binding";
+  static constexpr std::string_view kImportForm = "Expected `<user_id>:<rb_id>` (e.g. `u-abc123:rb-xyz789`), got ";
+  static constexpr std::string_view kDescription =
+      "Manages a Velmora IAM role binding — a (user, role, scope) triple. All four fields are immutable; changes "
+      "force replacement (revoke + re-grant).";
+
+  static schema::Attribute principalAttribute() {
+    return schema::StringAttribute({
+        .required = true,
+        .description = "The principal: a user (u-...) or a service account (sa-...).",
+        .markdown_description = "The principal: a user (`u-...`) or a service account (`sa-...`).",
+        .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+        .validators = {validators::Pattern("^(u|sa)-[a-z0-9-]+$")},
+    });
+  }
+  static std::string roleText() {
+    return "Role name, a built-in role such as `bootstrap-admin`, `org-owner` or `project-admin`.";
+  }
+
+  static base::Result<gen::RoleBinding> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
+                                              const gen::RequestEditorFn& editor) {
+    gen::GrantRoleRequest body;
+    body.Role = m.Role.ValueString();
+    body.ScopeId = m.ScopeID.ValueString();
+    body.ScopeType = gen::GrantRoleRequestScopeType(m.ScopeType.ValueString());
+    auto answer = client.GrantRoleWithResponse(ctx, m.UserID.ValueString(), body, {editor});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+  // The user list declares no 404: every answer but the list is an error.
+  static base::Result<Page> page(const base::Context& ctx, const clientAPI& client, const Model& m,
+                                 const std::optional<std::string>& token, bool&) {
+    gen::ListRoleBindingsParams params;
+    params.PageToken = token;
+    auto answer = client.ListRoleBindingsWithResponse(ctx, m.UserID.ValueString(), &params);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+    return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
+  }
+  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const clientAPI& client,
+                                                          const Model& m) {
+    auto answer = client.RevokeRoleWithResponse(ctx, m.UserID.ValueString(), m.ID.ValueString());
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return std::pair{answer->StatusCode(), answer->Body};
+  }
+};
+
+struct groupBinding {
+  using Model = groupRoleBindingModel;
+  static constexpr auto kPrincipal = &groupRoleBindingModel::GroupID;
+  static constexpr std::string_view kPrincipalAttribute = "group_id";
+  static constexpr std::string_view kTypeSuffix = "_iam_group_role_binding";
+  static constexpr std::string_view kScopePrefix = "velmora_iam_group_role_binding/";
+  static constexpr std::string_view kWhat = "group role binding";
+  static constexpr std::string_view kImportForm = "Expected `<group_id>:<rb_id>` (e.g. `g-abc:rb-xyz`), got ";
+  static constexpr std::string_view kDescription =
+      "Manages a Velmora IAM group role binding — a (group, role, scope) triple (SPEC-054 D-AZ2-7). All four "
+      "fields are immutable; changes force replacement (revoke + re-grant).";
+
+  static schema::Attribute principalAttribute() {
+    return schema::StringAttribute({
+        .required = true,
+        .description = "The group (g-...).",
+        .markdown_description = "The group (`g-...`).",
+        .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+        .validators = {validators::ID("g")},
+    });
+  }
+  static std::string roleText() {
+    return "Role name: a built-in role such as `project-admin`, or the name of a custom role "
+           "(`velmora_iam_custom_role`).";
+  }
+
+  static base::Result<gen::RoleBinding> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
+                                              const gen::RequestEditorFn& editor) {
+    gen::GroupRoleGrantRequest body;
+    body.Role = m.Role.ValueString();
+    body.ScopeId = m.ScopeID.ValueString();
+    body.ScopeType = gen::GroupRoleGrantRequestScopeType(m.ScopeType.ValueString());
+    auto answer = client.GrantGroupRoleWithResponse(ctx, m.GroupID.ValueString(), body, {editor});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+  // A 404 on any page: the group is gone, and the walk ends.
+  static base::Result<Page> page(const base::Context& ctx, const clientAPI& client, const Model& m,
+                                 const std::optional<std::string>& token, bool& gone) {
+    gen::ListGroupRoleBindingsParams params;
+    params.PageToken = token;
+    auto answer = client.ListGroupRoleBindingsWithResponse(ctx, m.GroupID.ValueString(), &params);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (answer->StatusCode() == 404) {
+      gone = true;
+      return Page{};
+    }
+    if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+    return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
+  }
+  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const clientAPI& client,
+                                                          const Model& m) {
+    auto answer = client.RevokeGroupRoleWithResponse(ctx, m.GroupID.ValueString(), m.ID.ValueString());
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    return std::pair{answer->StatusCode(), answer->Body};
+  }
+};
+
+template <typename B>
+class bindingResource final : public resource::Resource, public resource::ResourceWithImportState {
+  using Model = typename B::Model;
+
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + std::string(B::kTypeSuffix);
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.description = std::string(B::kDescription);
+    s.markdown_description = std::string(B::kDescription);
+    s.attributes.emplace("id", schema::StringAttribute({
+                                   .computed = true,
+                                   .description = "The platform's identifier of the binding (rb-...).",
+                                   .markdown_description = "The platform's identifier of the binding (`rb-...`).",
+                                   .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+                               }));
+    s.attributes.emplace(std::string(B::kPrincipalAttribute), B::principalAttribute());
+    s.attributes.emplace("role", schema::StringAttribute({
+                                     .required = true,
+                                     .description = B::roleText(),
+                                     .markdown_description = B::roleText(),
+                                     .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                 }));
+    s.attributes.emplace("scope_type", schema::StringAttribute({
+                                           .required = true,
+                                           .description = "The kind of scope at which the role applies.",
+                                           .markdown_description = "The kind of scope at which the role applies.",
+                                           .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                           .validators = {tf::validator::StringOneOf(
+                                               {"organization", "project", "install"})},
+                                       }));
+    const std::string scope_id_text =
+        "The scope's identifier: `install` for the install scope, an organization (`o-...`) or a project "
+        "(`p-...`).";
+    s.attributes.emplace("scope_id", schema::StringAttribute({
+                                         .required = true,
+                                         .description = scope_id_text,
+                                         .markdown_description = scope_id_text,
+                                         .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                     }));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    Model model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const IdempotencyInputs key =
+        bindingIdempotency(B::kScopePrefix, model.*B::kPrincipal, model.Role, model.ScopeType, model.ScopeID);
+    auto granted = B::grant(ctx, *client, model, velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint));
+    if (!granted) {
+      resp.diagnostics.AddError("Create " + std::string(B::kWhat), granted.error().Text());
+      return;
+    }
+    model.ID = types::StringValue::Known(granted->Id);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    Model model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    bool gone = false;
+    auto all = velmoraclient::WalkPages(
+        ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
+          return B::page(c, *client, model, token, gone);
+        });
+    if (!all) {
+      resp.diagnostics.AddError("Read " + std::string(B::kWhat), all.error().Text());
+      return;
+    }
+    if (gone) {
+      resp.state.RemoveResource();
+      return;
+    }
+    for (const gen::RoleBinding& b : *all) {
+      if (b.Id != model.ID.ValueString()) continue;
+      model.Role = types::StringValue::Known(b.Role);
+      model.ScopeType = types::StringValue::Known(b.ScopeType.Value());
+      model.ScopeID = types::StringValue::Known(b.ScopeId);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    resp.state.RemoveResource();
+  }
+
+  // Every input replaces the binding: no change reaches here.
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    Model model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = B::revoke(ctx, *client, model);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete " + std::string(B::kWhat), answer.error().Text());
+      return;
+    }
+    const auto& [status, body] = *answer;
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete " + std::string(B::kWhat), client->HTTPError(status, body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    std::string principal, binding;
+    if (!bindingFromImportID(req.id, B::kImportForm, principal, binding, resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName(std::string(B::kPrincipalAttribute)),
+                                                    types::StringValue::Known(principal)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(binding)));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewRoleBindingResource() {
+  return std::make_unique<bindingResource<userBinding>>();
+}
+
+std::unique_ptr<resource::Resource> NewGroupRoleBindingResource() {
+  return std::make_unique<bindingResource<groupBinding>>();
+}
+
+}  // namespace iam

@@ -1,0 +1,63 @@
+// velmora_role_binding and velmora_iam_group_role_binding: one role granted
+// to one principal (a user or service account, or a group) at one scope.
+// Never changed in place: every input replaces the binding. The two share
+// everything but the principal, the calls and the messages; the
+// constructors are in iam.h.
+#ifndef VELMORA_INTERNAL_RESOURCES_IAM_ROLE_BINDING_H_
+#define VELMORA_INTERNAL_RESOURCES_IAM_ROLE_BINDING_H_
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "api/gen/identity.gen.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/iam/idempotency_inputs.h"
+
+namespace iam {
+
+struct roleBindingModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue UserID;
+  tf::types::StringValue Role;
+  tf::types::StringValue ScopeType;
+  tf::types::StringValue ScopeID;
+
+  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &roleBindingModel::ID},
+                                             tf::types::Field{"user_id", &roleBindingModel::UserID},
+                                             tf::types::Field{"role", &roleBindingModel::Role},
+                                             tf::types::Field{"scope_type", &roleBindingModel::ScopeType},
+                                             tf::types::Field{"scope_id", &roleBindingModel::ScopeID}};
+};
+
+struct groupRoleBindingModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue GroupID;
+  tf::types::StringValue Role;
+  tf::types::StringValue ScopeType;
+  tf::types::StringValue ScopeID;
+
+  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &groupRoleBindingModel::ID},
+                                             tf::types::Field{"group_id", &groupRoleBindingModel::GroupID},
+                                             tf::types::Field{"role", &groupRoleBindingModel::Role},
+                                             tf::types::Field{"scope_type", &groupRoleBindingModel::ScopeType},
+                                             tf::types::Field{"scope_id", &groupRoleBindingModel::ScopeID}};
+};
+
+// Scope `scope_prefix` + principal/role/scope_type/scope_id; fingerprint
+// the same four joined by "|".
+IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const tf::types::StringValue& principal,
+                                     const tf::types::StringValue& role, const tf::types::StringValue& scope_type,
+                                     const tf::types::StringValue& scope_id);
+
+// The principal and binding identifiers of an import identifier
+// "<principal>:<rb_id>"; "Invalid import ID" with `expected` and the
+// identifier as detail otherwise.
+bool bindingFromImportID(const std::string& id, std::string_view expected, std::string& principal,
+                         std::string& binding, tf::diag::Diagnostics& diags);
+
+}  // namespace iam
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IAM_ROLE_BINDING_H_

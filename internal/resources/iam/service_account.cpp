@@ -1,0 +1,375 @@
+#include "internal/resources/iam/service_account.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using velmoraclient::StringOrEmpty;
+
+IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& m) {
+  const std::string project = StringOrEmpty(m.ProjectID), name = StringOrEmpty(m.DisplayName);
+  return {.scope = "velmora_iam_service_account/" + project + "/" + name,
+          .fingerprint = velmoraclient::Fingerprint({project, name})};
+}
+
+gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
+                                                           const serviceAccountModel& prior) {
+  gen::UpdateServiceAccountRequest body;
+  if (StringOrEmpty(plan.DisplayName) != StringOrEmpty(prior.DisplayName)) body.DisplayName = StringOrEmpty(plan.DisplayName);
+  if (!plan.Description.IsUnknown() && StringOrEmpty(plan.Description) != StringOrEmpty(prior.Description)) {
+    body.Description = StringOrEmpty(plan.Description);
+  }
+  if (Known(plan.State) && !plan.State.Equal(prior.State)) {
+    body.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
+  }
+  return body;
+}
+
+void applyAPI(serviceAccountModel& model, const gen::ServiceAccount& a) {
+  model.ID = types::StringValue::Known(a.Id);
+  model.ProjectID = types::StringValue::Known(a.ProjectId);
+  model.DisplayName = types::StringValue::Known(a.DisplayName);
+  model.Description = types::StringValue::Known(a.Description.value_or(""));
+  model.State = types::StringValue::Known(a.State.Value());
+}
+
+void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) {
+  model.ID = types::StringValue::Known(key.Id);
+  if (key.Label) {
+    model.Label = types::StringValue::Known(*key.Label);
+  } else if (!Known(model.Label)) {
+    model.Label = types::StringValue::Known("");
+  }
+  if (!Known(model.TTL)) model.TTL = types::StringValue::Known("");
+  model.Secret = common::NullableString(key.Secret);
+}
+
+namespace {
+
+schema::Attribute projectAttribute() {
+  const std::string doc = "The project; the provider's default project when not set.";
+  return schema::StringAttribute({.optional = true,
+                                  .computed = true,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
+                                                     tf::planmodifier::RequiresReplace()},
+                                  .validators = {validators::ProjectID()}});
+}
+
+schema::Attribute idAttribute(std::string doc) {
+  return schema::StringAttribute({.computed = true,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}});
+}
+
+// Fills the project of a plan; false (with "Missing project") when there is none.
+template <typename M>
+bool fillProject(const clientAPI& client, M& model, tf::diag::Diagnostics& diags) {
+  projectscope::Fill(&model.ProjectID, client.DefaultProject(), diags);
+  return !diags.HasError();
+}
+
+class serviceAccountResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_service_account";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.markdown_description =
+        "Manages a project-scoped Velmora service account: a non-human principal for pipelines, sidecars and "
+        "scheduled jobs. It carries no rights of its own (grant them with `velmora_role_binding`); its signing "
+        "keys are `velmora_iam_service_account_key`.";
+    s.attributes.emplace("id", idAttribute("The account's identifier (sa-...)."));
+    s.attributes.emplace("project_id", projectAttribute());
+    s.attributes.emplace("display_name", schema::StringAttribute({
+                                             .required = true,
+                                             .description = "Operator-facing name, unique within the project.",
+                                             .markdown_description = "Operator-facing name, unique within the project.",
+                                             .validators = {tf::validator::StringLengthBetween(1, 100)},
+                                         }));
+    s.attributes.emplace("description", schema::StringAttribute({
+                                            .optional = true,
+                                            .computed = true,
+                                            .description = "Free-form text.",
+                                            .markdown_description = "Free-form text.",
+                                            .validators = {tf::validator::StringLengthAtMost(1024)},
+                                        }));
+    s.attributes.emplace("state", schema::StringAttribute({
+                                      .optional = true,
+                                      .computed = true,
+                                      .description = "Lifecycle state; the platform creates accounts active.",
+                                      .markdown_description =
+                                          "Lifecycle state; the platform creates accounts `active`.",
+                                      .validators = {tf::validator::StringOneOf({"active", "disabled"})},
+                                  }));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    serviceAccountModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (!fillProject(*client, model, resp.diagnostics)) return;
+    const serviceAccountModel plan = model;
+    auto created = create(ctx, model);
+    if (!created) {
+      resp.diagnostics.AddError("Create service account", created.error().Text());
+      return;
+    }
+    applyAPI(model, *created);
+    // The create takes no state: a differing desired one follows as an update.
+    if (Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
+      gen::UpdateServiceAccountRequest body;
+      body.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
+      auto updated = update(ctx, model, body);
+      if (!updated) {
+        // The account exists: it stays tracked, and the error taints it.
+        resp.diagnostics.AddError("Create service account", updated.error().Text());
+        resp.diagnostics.Append(resp.state.Set(model));
+        return;
+      }
+      applyAPI(model, *updated);
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    serviceAccountModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetServiceAccountWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read service account", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read service account", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyAPI(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    serviceAccountModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto updated = update(ctx, plan, buildServiceAccountUpdate(plan, prior));
+    if (!updated) {
+      resp.diagnostics.AddError("Update service account", updated.error().Text());
+      return;
+    }
+    applyAPI(plan, *updated);
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    serviceAccountModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteServiceAccountWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete service account", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete service account", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  base::Result<gen::ServiceAccount> create(const base::Context& ctx, const serviceAccountModel& m) const {
+    gen::CreateServiceAccountRequest body;
+    body.DisplayName = m.DisplayName.ValueString();
+    body.Description = common::OptionalString(m.Description);
+    const IdempotencyInputs key = serviceAccountIdempotency(m);
+    auto answer = client->CreateServiceAccountWithResponse(
+        ctx, m.ProjectID.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+
+  base::Result<gen::ServiceAccount> update(const base::Context& ctx, const serviceAccountModel& m,
+                                           const gen::UpdateServiceAccountRequest& body) const {
+    auto answer = client->UpdateServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON200);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+class serviceAccountKeyResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_service_account_key";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s;
+    s.markdown_description =
+        "Manages a signing key of a Velmora service account. The platform hands out the key's secret once, when "
+        "the key is created; it is kept in the state, so whoever can read the state file can authenticate as the "
+        "service account. Rotate a key by creating a new one, switching its consumers, then deleting the old one.";
+    s.attributes.emplace("id", idAttribute("The key's identifier (sak-...)."));
+    s.attributes.emplace("project_id", projectAttribute());
+    s.attributes.emplace("service_account_id",
+                         schema::StringAttribute({.required = true,
+                                                  .description = "The service account that owns the key.",
+                                                  .markdown_description = "The service account that owns the key.",
+                                                  .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                                  .validators = {validators::AlnumID("sa")}}));
+    const auto replacing = [](std::string doc, std::vector<tf::validator::ValidatorPtr> v) {
+      return schema::StringAttribute({.optional = true,
+                                      .computed = true,
+                                      .description = doc,
+                                      .markdown_description = doc,
+                                      .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
+                                                         tf::planmodifier::RequiresReplace()},
+                                      .validators = std::move(v)});
+    };
+    s.attributes.emplace("label", replacing("Operator-facing label of the key.",
+                                            {tf::validator::StringLengthAtMost(100)}));
+    s.attributes.emplace("ttl", replacing("Lifetime of the key as a duration such as 24h or 720h; empty means no "
+                                          "expiry.",
+                                          {}));
+    s.attributes.emplace("secret", schema::StringAttribute({.computed = true,
+                                                            .sensitive = true,
+                                                            .description = "The plaintext signing-key secret, set "
+                                                                           "once from the create's answer.",
+                                                            .markdown_description =
+                                                                "The plaintext signing-key secret, set once from the "
+                                                                "create's answer.",
+                                                            .plan_modifiers = {
+                                                                tf::planmodifier::UseStateForUnknown()}}));
+    resp.schema = std::move(s);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    serviceAccountKeyModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (!fillProject(*client, model, resp.diagnostics)) return;
+    gen::CreateSigningKeyRequest body;
+    body.Label = common::OptionalString(model.Label);
+    body.Ttl = common::OptionalString(model.TTL);
+    // No deterministic key: a replayed answer would hand out no secret.
+    auto answer = client->CreateSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
+                                                       model.ServiceAccountID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create signing key", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create signing key", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    applyCreatedKey(model, *answer->JSON201);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    serviceAccountKeyModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
+                                                    model.ServiceAccountID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read signing key", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read signing key", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (answer->JSON200->Label) model.Label = types::StringValue::Known(*answer->JSON200->Label);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError("Update signing key",
+                              "signing keys are immutable; use lifecycle.replace_triggered_by or destroy+create");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    serviceAccountKeyModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->RevokeSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
+                                                       model.ServiceAccountID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Revoke signing key", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Revoke signing key", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(),
+                                  {"service_account_id", "id"});
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewServiceAccountResource() { return std::make_unique<serviceAccountResource>(); }
+
+std::unique_ptr<resource::Resource> NewServiceAccountKeyResource() {
+  return std::make_unique<serviceAccountKeyResource>();
+}
+
+}  // namespace iam

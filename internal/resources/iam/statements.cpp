@@ -1,0 +1,363 @@
+#include "internal/resources/iam/statements.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "framework/types/primitive.h"
+#include "framework/validator/collection_validators.h"
+#include "framework/validator/string_validators.h"
+
+namespace iam {
+
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+types::AttrTypes resourcesObjectType() {
+  return {{"kind", types::StringType()}, {"arns", types::ListType(types::StringType())}};
+}
+
+types::AttrTypes principalsObjectType() { return {{"kind", types::StringType()}, {"ref", types::StringType()}}; }
+
+types::AttrTypes conditionObjectType() {
+  return {{"key", types::StringType()},
+          {"op", types::StringType()},
+          {"value", types::StringType()},
+          {"values", types::ListType(types::StringType())}};
+}
+
+types::AttrTypes statementObjectType() {
+  return {{"effect", types::StringType()},
+          {"actions", types::ListType(types::StringType())},
+          {"not_actions", types::ListType(types::StringType())},
+          {"resources", types::ObjectType(resourcesObjectType())},
+          {"principals", types::ObjectType(principalsObjectType())},
+          {"conditions", types::ListType(types::ObjectType(conditionObjectType()))}};
+}
+
+types::ListValue nullStatements() { return types::ListValue::Null(types::ObjectType(statementObjectType())); }
+
+namespace {
+
+schema::Attribute text(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> validators = {}) {
+  return schema::StringAttribute({.required = required,
+                                  .optional = !required,
+                                  .description = doc,
+                                  .markdown_description = doc,
+                                  .validators = std::move(validators)});
+}
+
+schema::Attribute texts(std::string doc) {
+  return schema::ListAttribute(tf::tftypes::Type::String(),
+                               {.optional = true, .description = doc, .markdown_description = doc});
+}
+
+}  // namespace
+
+schema::Attribute statementsSchemaAttribute(bool required) {
+  schema::Attributes resources;
+  resources.emplace("kind", text(true,
+                                 "`scope`: everything in the attachment or binding scope; `arns`: only the listed "
+                                 "ARNs (an identifier may end in `*`); `notArns`: everything in scope but them.",
+                                 {tf::validator::StringOneOf({"scope", "arns", "notArns"})}));
+  resources.emplace("arns", texts("The listed ARNs; required by the platform when `kind` is `arns`."));
+  schema::Attributes principals;
+  principals.emplace("kind", text(true,
+                                  "`user`: one user or service account; `group`: any member of a group; `any`: any "
+                                  "authenticated principal; `project`: any principal acting in the project.",
+                                  {tf::validator::StringOneOf({"user", "any", "group", "project"})}));
+  principals.emplace("ref", text(false, "A user (`u-`) or service account (`sa-`) for `user`, a group (`g-`) for "
+                                        "`group`, a project (`p-`) for `project`."));
+  schema::Attributes condition;
+  condition.emplace("key", text(true, "Dotted context path: `resource.tags.<key>`, `resource.id`, `resource.type`, "
+                                      "`resource.projectId`, `resource.organizationId` or `request.sourceIp`."));
+  condition.emplace("op", text(true,
+                               "`ipAddress`/`notIpAddress` only on `request.sourceIp`; `after`/`before` only on "
+                               "`request.currentTime`.",
+                               {tf::validator::StringOneOf({"eq", "neq", "in", "notIn", "stringLike", "ipAddress",
+                                                            "notIpAddress", "after", "before"})}));
+  condition.emplace("value", text(false, "Operand of `eq`, `neq` and `stringLike` (a glob, `*` the wildcard)."));
+  condition.emplace("values", texts("Operand set of `in` and `notIn`."));
+
+  schema::Attributes statement;
+  statement.emplace("effect", text(true, "`permit` or `forbid`; a single `forbid` overrides any `permit`.",
+                                   {tf::validator::StringOneOf({"permit", "forbid"})}));
+  statement.emplace("actions", texts("Catalog actions such as `compute:StartInstance`; `<service>:*` is every action "
+                                     "of a service; the single element `*` any action within scope."));
+  statement.emplace("not_actions", texts("Every catalog action except these; excludes `actions`; may not be `*`."));
+  statement.emplace("resources",
+                    schema::SingleNestedAttribute(std::move(resources),
+                                                  {.optional = true,
+                                                   .description = "Resource selector, for identity policies only.",
+                                                   .markdown_description =
+                                                       "Resource selector, for identity policies only."}));
+  statement.emplace("principals",
+                    schema::SingleNestedAttribute(std::move(principals),
+                                                  {.optional = true,
+                                                   .description = "Principal selector, for resource policies only.",
+                                                   .markdown_description =
+                                                       "Principal selector, for resource policies only."}));
+  statement.emplace(
+      "conditions",
+      schema::ListNestedAttribute(std::move(condition),
+                                  {.optional = true,
+                                   .description = "Attribute-based conditions, all of which must hold.",
+                                   .markdown_description = "Attribute-based conditions, all of which must hold."}));
+  const std::string doc =
+      "The authored statements, compiled by the platform to Cedar and evaluated deny-overrides. Identity policies "
+      "select `resources`, resource policies `principals`.";
+  return schema::ListNestedAttribute(std::move(statement), {.required = required,
+                                                            .optional = !required,
+                                                            .description = doc,
+                                                            .markdown_description = doc,
+                                                            .validators = {tf::validator::ListSizeAtLeast(1)}});
+}
+
+// --- Reading one attribute of an object.
+
+namespace {
+
+const types::AnyValue* member(const types::AttrValues& attrs, const std::string& name) {
+  auto it = attrs.find(name);
+  return it == attrs.end() ? nullptr : &it->second;
+}
+
+const types::ListValue* knownList(const types::AnyValue* v) {
+  if (v == nullptr) return nullptr;
+  const auto* list = v->As<types::ListValue>();
+  return list != nullptr && Known(*list) ? list : nullptr;
+}
+
+}  // namespace
+
+std::string stmtString(const types::AttrValues& attrs, const std::string& name) {
+  return stmtStringPtr(attrs, name).value_or("");
+}
+
+std::optional<std::string> stmtStringPtr(const types::AttrValues& attrs, const std::string& name) {
+  const types::AnyValue* v = member(attrs, name);
+  if (v == nullptr) return std::nullopt;
+  const auto* s = v->As<types::StringValue>();
+  if (s == nullptr || !Known(*s)) return std::nullopt;
+  return s->ValueString();
+}
+
+std::vector<std::string> stmtStringList(const types::AttrValues& attrs, const std::string& name) {
+  std::vector<std::string> out;
+  if (const types::ListValue* list = knownList(member(attrs, name))) {
+    for (const types::AnyValue& e : list->Elements()) {
+      const auto* s = e.As<types::StringValue>();
+      if (s != nullptr && Known(*s)) out.push_back(s->ValueString());
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> stmtStringListPtr(const types::AttrValues& attrs, const std::string& name) {
+  if (knownList(member(attrs, name)) == nullptr) return std::nullopt;
+  return stmtStringList(attrs, name);
+}
+
+// --- Plan to API.
+
+namespace {
+
+std::optional<gen::List<std::string>> apiStrings(std::optional<std::vector<std::string>> v) {
+  if (!v) return std::nullopt;
+  return gen::List<std::string>(std::move(*v));
+}
+
+// The attributes of a known object value; nullptr for anything else.
+const types::ObjectValue* knownObject(const types::AnyValue& value) {
+  const auto* o = value.As<types::ObjectValue>();
+  return o != nullptr && Known(*o) ? o : nullptr;
+}
+
+}  // namespace
+
+std::optional<gen::StatementResources> resourcesTFToAPI(const types::AnyValue& value) {
+  const types::ObjectValue* o = knownObject(value);
+  if (o == nullptr) return std::nullopt;
+  gen::StatementResources r;
+  r.Kind = gen::StatementResourcesKind(stmtString(o->Attributes(), "kind"));
+  r.Arns = apiStrings(stmtStringListPtr(o->Attributes(), "arns"));
+  return r;
+}
+
+std::optional<gen::StatementPrincipals> principalsTFToAPI(const types::AnyValue& value) {
+  const types::ObjectValue* o = knownObject(value);
+  if (o == nullptr) return std::nullopt;
+  gen::StatementPrincipals p;
+  p.Kind = gen::StatementPrincipalsKind(stmtString(o->Attributes(), "kind"));
+  p.Ref = stmtStringPtr(o->Attributes(), "ref");
+  return p;
+}
+
+std::optional<std::vector<gen::StatementCondition>> conditionsTFToAPI(const types::AnyValue& value) {
+  const auto* list = value.As<types::ListValue>();
+  if (list == nullptr || !Known(*list) || list->Elements().empty()) return std::nullopt;
+  std::vector<gen::StatementCondition> out;
+  for (const types::AnyValue& e : list->Elements()) {
+    const auto* o = e.As<types::ObjectValue>();
+    if (o == nullptr || o->IsNull()) continue;
+    gen::StatementCondition c;
+    c.Key = stmtString(o->Attributes(), "key");
+    c.Op = gen::StatementConditionOp(stmtString(o->Attributes(), "op"));
+    c.Value = stmtStringPtr(o->Attributes(), "value");
+    c.Values = apiStrings(stmtStringListPtr(o->Attributes(), "values"));
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::vector<gen::PolicyStatement> statementsTFToAPI(const types::ListValue& statements,
+                                                    tf::diag::Diagnostics& diags) {
+  std::vector<gen::PolicyStatement> out;
+  if (!Known(statements)) return out;
+  const auto& elements = statements.Elements();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const auto* o = elements[i].As<types::ObjectValue>();
+    if (o == nullptr) {
+      diags.AddAttributeError(AttributePath().WithAttributeName("statements").WithElementKeyInt(static_cast<int64_t>(i)),
+                              "Internal",
+                              fmt::format("statement #{} is not an object: {}", i, elements[i].TypeName()));
+      return {};
+    }
+    const types::AttrValues& a = o->Attributes();
+    gen::PolicyStatement s;
+    s.Effect = gen::PolicyStatementEffect(stmtString(a, "effect"));
+    s.Actions = apiStrings(stmtStringListPtr(a, "actions"));
+    s.NotActions = apiStrings(stmtStringListPtr(a, "not_actions"));
+    if (const types::AnyValue* r = member(a, "resources")) s.Resources = resourcesTFToAPI(*r);
+    if (const types::AnyValue* p = member(a, "principals")) s.Principals = principalsTFToAPI(*p);
+    if (const types::AnyValue* c = member(a, "conditions")) {
+      if (auto conditions = conditionsTFToAPI(*c)) s.Conditions = gen::List<gen::StatementCondition>(std::move(*conditions));
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// --- API to state.
+
+types::ListValue stringSliceToList(const std::vector<std::string>& values, tf::diag::Diagnostics& diags) {
+  std::vector<types::AnyValue> elements;
+  elements.reserve(values.size());
+  for (const std::string& v : values) elements.emplace_back(types::StringValue::Known(v));
+  tf::diag::Diagnostics local;
+  types::ListValue list = types::ListValue::New(types::StringType(), std::move(elements), local);
+  diags.Append(local);
+  if (local.HasError()) return types::ListValue::Null(types::StringType());
+  return list;
+}
+
+types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>>& values,
+                                      tf::diag::Diagnostics& diags) {
+  if (!values) return types::ListValue::Null(types::StringType());
+  return stringSliceToList(*values, diags);
+}
+
+namespace {
+
+types::StringValue nullableText(const std::optional<std::string>& v) {
+  return v ? types::StringValue::Known(*v) : types::StringValue::Null();
+}
+
+types::ObjectValue object(const types::AttrTypes& t, types::AttrValues values, tf::diag::Diagnostics& diags) {
+  tf::diag::Diagnostics local;
+  types::ObjectValue o = types::ObjectValue::New(t, std::move(values), local);
+  diags.Append(local);
+  return local.HasError() ? types::ObjectValue::Null(t) : o;
+}
+
+}  // namespace
+
+types::ObjectValue resourcesAPIToTF(const std::optional<gen::StatementResources>& value,
+                                    tf::diag::Diagnostics& diags) {
+  if (!value) return types::ObjectValue::Null(resourcesObjectType());
+  return object(resourcesObjectType(),
+                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"arns", stringSlicePtrToList(value->Arns, diags)}},
+                diags);
+}
+
+types::ObjectValue principalsAPIToTF(const std::optional<gen::StatementPrincipals>& value,
+                                     tf::diag::Diagnostics& diags) {
+  if (!value) return types::ObjectValue::Null(principalsObjectType());
+  return object(principalsObjectType(),
+                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"ref", nullableText(value->Ref)}}, diags);
+}
+
+types::ListValue conditionsAPIToTF(const std::optional<gen::List<gen::StatementCondition>>& value,
+                                   tf::diag::Diagnostics& diags) {
+  const types::ObjectType element(conditionObjectType());
+  if (!value || value->empty()) return types::ListValue::Null(element);
+  std::vector<types::AnyValue> elements;
+  for (const gen::StatementCondition& c : *value) {
+    types::ObjectValue o = object(conditionObjectType(),
+                                  {{"key", types::StringValue::Known(c.Key)},
+                                   {"op", types::StringValue::Known(c.Op.Value())},
+                                   {"value", nullableText(c.Value)},
+                                   {"values", stringSlicePtrToList(c.Values, diags)}},
+                                  diags);
+    if (diags.HasError()) return types::ListValue::Null(element);
+    elements.emplace_back(std::move(o));
+  }
+  tf::diag::Diagnostics local;
+  types::ListValue list = types::ListValue::New(element, std::move(elements), local);
+  diags.Append(local);
+  return local.HasError() ? types::ListValue::Null(element) : list;
+}
+
+types::ListValue statementsAPIToTF(const std::vector<gen::PolicyStatement>& statements,
+                                   tf::diag::Diagnostics& diags) {
+  std::vector<types::AnyValue> elements;
+  for (const gen::PolicyStatement& s : statements) {
+    tf::diag::Diagnostics local;
+    types::AttrValues values = {{"effect", types::StringValue::Known(s.Effect.Value())},
+                                {"actions", stringSlicePtrToList(s.Actions, local)},
+                                {"not_actions", stringSlicePtrToList(s.NotActions, local)},
+                                {"resources", resourcesAPIToTF(s.Resources, local)},
+                                {"principals", principalsAPIToTF(s.Principals, local)},
+                                {"conditions", conditionsAPIToTF(s.Conditions, local)}};
+    types::ObjectValue o = local.HasError() ? types::ObjectValue::Null(statementObjectType())
+                                            : object(statementObjectType(), std::move(values), local);
+    diags.Append(local);
+    if (local.HasError()) return nullStatements();
+    elements.emplace_back(std::move(o));
+  }
+  tf::diag::Diagnostics local;
+  types::ListValue list = types::ListValue::New(types::ObjectType(statementObjectType()), std::move(elements), local);
+  diags.Append(local);
+  return local.HasError() ? nullStatements() : list;
+}
+
+// --- Keeping an equivalent configured value.
+
+namespace {
+
+// The statements as the platform echoes them: a present empty conditions
+// list reads back as none.
+std::vector<gen::PolicyStatement> echoed(std::vector<gen::PolicyStatement> statements) {
+  for (gen::PolicyStatement& s : statements) {
+    if (s.Conditions && s.Conditions->empty()) s.Conditions.reset();
+  }
+  return statements;
+}
+
+}  // namespace
+
+types::ListValue keepEquivalentStatements(const types::ListValue& kept, types::ListValue from_api) {
+  if (!Known(kept) || !Known(from_api) || kept.Equal(from_api)) return from_api;
+  tf::diag::Diagnostics ignored;
+  const std::vector<gen::PolicyStatement> a = echoed(statementsTFToAPI(kept, ignored));
+  const std::vector<gen::PolicyStatement> b = echoed(statementsTFToAPI(from_api, ignored));
+  if (ignored.HasError() || a != b) return from_api;
+  // Only a wholly known value can stand as the result of an apply.
+  tf::diag::Diagnostics check;
+  auto raw = kept.ToTerraformValue();
+  if (!raw || !raw->IsWhollyKnown()) return from_api;
+  return kept;
+}
+
+}  // namespace iam

@@ -1,0 +1,192 @@
+#include "internal/resources/iam/statements.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/gen/json.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/iam/custom_policy.h"
+
+namespace iam {
+namespace {
+
+namespace types = tf::types;
+using types::AnyValue;
+using types::ListValue;
+using types::ObjectValue;
+using types::StringValue;
+
+ListValue Strings(std::vector<AnyValue> v) { return ListValue::Must(types::StringType(), std::move(v)); }
+ListValue NullStrings() { return ListValue::Null(types::StringType()); }
+ListValue NullConditions() { return ListValue::Null(types::ObjectType(conditionObjectType())); }
+
+ObjectValue Statement(types::AttrValues over) {
+  types::AttrValues v = {{"effect", StringValue::Known("permit")},
+                         {"actions", NullStrings()},
+                         {"not_actions", NullStrings()},
+                         {"resources", ObjectValue::Null(resourcesObjectType())},
+                         {"principals", ObjectValue::Null(principalsObjectType())},
+                         {"conditions", NullConditions()}};
+  for (auto& [k, val] : over) v[k] = std::move(val);
+  return ObjectValue::Must(statementObjectType(), std::move(v));
+}
+
+ObjectValue Condition(const char* key, const char* op, AnyValue value, ListValue values) {
+  return ObjectValue::Must(conditionObjectType(), {{"key", StringValue::Known(key)},
+                                                   {"op", StringValue::Known(op)},
+                                                   {"value", std::move(value)},
+                                                   {"values", std::move(values)}});
+}
+
+ListValue StatementList(std::vector<AnyValue> statements) {
+  return ListValue::Must(types::ObjectType(statementObjectType()), std::move(statements));
+}
+
+// The statements as the request body carries them.
+std::string Wire(const std::vector<gen::PolicyStatement>& statements) {
+  gen::CustomPolicyUpdateRequest body;
+  body.Statements = gen::List<gen::PolicyStatement>(statements);
+  auto text = gen::EncodeJSONBody(body);
+  EXPECT_TRUE(text) << text.error().Text();
+  return text ? *text : "";
+}
+
+TEST(StatementsToAPI, SendsWhatIsSetAndLeavesOutWhatIsNot) {
+  struct Case {
+    std::string name;
+    ListValue plan;
+    std::string want;
+  };
+  const ObjectValue resources = ObjectValue::Must(
+      resourcesObjectType(), {{"kind", StringValue::Known("arns")}, {"arns", Strings({StringValue::Known("vrn:a")})}});
+  const ObjectValue principal =
+      ObjectValue::Must(principalsObjectType(), {{"kind", StringValue::Known("any")}, {"ref", StringValue::Null()}});
+  const std::vector<Case> cases = {
+      {"null", nullStatements(), R"({"statements":[]})"},
+      {"unknown", ListValue::Unknown(types::ObjectType(statementObjectType())), R"({"statements":[]})"},
+      {"bare", StatementList({Statement({})}), R"({"statements":[{"effect":"permit"}]})"},
+      {"null element between actions",
+       StatementList({Statement({{"actions", Strings({StringValue::Known("a:X"), StringValue::Null(),
+                                                      StringValue::Known("a:Y")})}})}),
+       R"({"statements":[{"actions":["a:X","a:Y"],"effect":"permit"}]})"},
+      {"empty lists are sent",
+       StatementList({Statement({{"actions", Strings({})}, {"not_actions", Strings({})}})}),
+       R"({"statements":[{"actions":[],"effect":"permit","notActions":[]}]})"},
+      {"nested objects",
+       StatementList({Statement({{"resources", resources}, {"principals", principal}})}),
+       R"({"statements":[{"effect":"permit","principals":{"kind":"any"},"resources":{"arns":["vrn:a"],"kind":"arns"}}]})"},
+      {"empty conditions are not sent",
+       StatementList({Statement({{"conditions", ListValue::Must(types::ObjectType(conditionObjectType()), {})}})}),
+       R"({"statements":[{"effect":"permit"}]})"},
+      {"all-null conditions are sent empty",
+       StatementList({Statement({{"conditions", ListValue::Must(types::ObjectType(conditionObjectType()),
+                                                                 {ObjectValue::Null(conditionObjectType())})}})}),
+       R"({"statements":[{"conditions":[],"effect":"permit"}]})"},
+      {"conditions in order",
+       StatementList({Statement(
+           {{"conditions",
+             ListValue::Must(types::ObjectType(conditionObjectType()),
+                             {Condition("resource.tags.env", "eq", StringValue::Known("prod"), NullStrings()),
+                              Condition("resource.id", "in", StringValue::Null(), Strings({StringValue::Known("i-1")}))})}}),
+                      Statement({{"effect", StringValue::Known("forbid")}})}),
+       R"({"statements":[{"conditions":[{"key":"resource.tags.env","op":"eq","value":"prod"},)"
+       R"({"key":"resource.id","op":"in","values":["i-1"]}],"effect":"permit"},{"effect":"forbid"}]})"},
+  };
+  for (const Case& c : cases) {
+    tf::diag::Diagnostics diags;
+    std::vector<gen::PolicyStatement> got = statementsTFToAPI(c.plan, diags);
+    EXPECT_FALSE(diags.HasError()) << c.name;
+    EXPECT_EQ(Wire(got), c.want) << c.name;
+  }
+}
+
+TEST(StatementsToAPI, ANonObjectElementIsAnInternalErrorAtItsIndex) {
+  ListValue odd = ListValue::Must(types::StringType(), {StringValue::Known("x")});
+  tf::diag::Diagnostics diags;
+  EXPECT_TRUE(statementsTFToAPI(odd, diags).empty());
+  ASSERT_TRUE(diags.HasError());
+  EXPECT_EQ(diags[0].summary, "Internal");
+  EXPECT_EQ(diags[0].detail, "statement #0 is not an object: basetypes.StringValue");
+}
+
+TEST(StatementsToTF, AbsentIsNullAndEmptyStaysEmpty) {
+  gen::PolicyStatement s;
+  s.Effect = gen::PolicyStatementEffect("");
+  s.Resources = gen::StatementResources{};
+  s.Conditions = gen::List<gen::StatementCondition>::Empty();
+  s.Actions = gen::List<std::string>::Empty();
+  gen::StatementCondition c;
+  c.Key = "k";
+  c.Op = gen::StatementConditionOp("eq");
+  gen::PolicyStatement t;
+  t.Effect = gen::PolicyStatementEffect("forbid");
+  t.Conditions = gen::List<gen::StatementCondition>({c});
+  tf::diag::Diagnostics diags;
+  ListValue got = statementsAPIToTF({s, t}, diags);
+  ASSERT_FALSE(diags.HasError());
+  ASSERT_EQ(got.Elements().size(), 2u);
+  const auto& first = got.Elements()[0].As<ObjectValue>()->Attributes();
+  EXPECT_TRUE(first.at("effect").As<StringValue>()->IsNull() == false);
+  EXPECT_EQ(first.at("effect").As<StringValue>()->ValueString(), "");
+  EXPECT_TRUE(first.at("not_actions").As<ListValue>()->IsNull());
+  EXPECT_TRUE(first.at("actions").As<ListValue>()->Elements().empty());
+  EXPECT_FALSE(first.at("actions").As<ListValue>()->IsNull());
+  EXPECT_TRUE(first.at("principals").As<ObjectValue>()->IsNull());
+  EXPECT_EQ(first.at("resources").As<ObjectValue>()->Attributes().at("kind").As<StringValue>()->ValueString(), "");
+  EXPECT_TRUE(first.at("resources").As<ObjectValue>()->Attributes().at("arns").As<ListValue>()->IsNull());
+  EXPECT_TRUE(first.at("conditions").As<ListValue>()->IsNull());
+  const auto& second = got.Elements()[1].As<ObjectValue>()->Attributes();
+  const auto& cond = second.at("conditions").As<ListValue>()->Elements()[0].As<ObjectValue>()->Attributes();
+  EXPECT_TRUE(cond.at("value").As<StringValue>()->IsNull());
+  EXPECT_TRUE(cond.at("values").As<ListValue>()->IsNull());
+  EXPECT_TRUE(statementsAPIToTF({}, diags).Elements().empty());
+  EXPECT_TRUE(Known(statementsAPIToTF({}, diags)));
+}
+
+TEST(StatementsKeep, TheConfiguredValueStaysWhereTheEchoSaysTheSame) {
+  const ListValue empty_conditions = StatementList(
+      {Statement({{"conditions", ListValue::Must(types::ObjectType(conditionObjectType()), {})}})});
+  const ListValue null_action = StatementList(
+      {Statement({{"actions", Strings({StringValue::Known("a:X"), StringValue::Null()})}})});
+  const ListValue other_action =
+      StatementList({Statement({{"actions", Strings({StringValue::Known("a:Y")})}})});
+  struct Case {
+    std::string name;
+    ListValue kept;
+    ListValue answered;  // what the platform is sent, and echoes
+    bool stays;
+  };
+  const std::vector<Case> cases = {
+      {"empty conditions", empty_conditions, empty_conditions, true},
+      {"null string element", null_action, null_action, true},
+      {"another action", other_action, null_action, false},
+      {"null", nullStatements(), null_action, false},
+  };
+  for (const Case& c : cases) {
+    tf::diag::Diagnostics diags;
+    ListValue echo = statementsAPIToTF(statementsTFToAPI(c.answered, diags), diags);
+    ASSERT_FALSE(diags.HasError());
+    EXPECT_FALSE(echo.Equal(c.answered)) << c.name << ": the echo differs from what was sent";
+    ListValue got = keepEquivalentStatements(c.kept, echo);
+    EXPECT_TRUE(got.Equal(c.stays ? c.kept : echo)) << c.name;
+  }
+}
+
+TEST(CustomPolicyIdempotency, ScopesAndFingerprints) {
+  customPolicyModel p;
+  p.Name = StringValue::Known("audit-read");
+  p.ScopeType = StringValue::Known("project");
+  p.ScopeID = StringValue::Known("p-1");
+  EXPECT_EQ(customPolicyIdempotency(p).scope, "velmora_iam_custom_policy/project/p-1/audit-read");
+  EXPECT_EQ(customPolicyIdempotency(p).fingerprint, "project|p-1|audit-read");
+  customRoleModel r;
+  r.Name = StringValue::Known("auditor");
+  r.ScopeType = StringValue::Known("organization");
+  EXPECT_EQ(customRoleIdempotency(r).scope, "velmora_iam_custom_role/auditor");
+  EXPECT_EQ(customRoleIdempotency(r).fingerprint, "auditor|organization");
+}
+
+}  // namespace
+}  // namespace iam

@@ -1,0 +1,252 @@
+#include "internal/resources/iam/user.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "api/gen/types.h"
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_user::UserModel;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora IAM user (SPEC-003 D-IAM-5). Soft-delete on destroy.";
+
+// True when both texts parse as e-mail addresses naming the same address.
+bool sameAddress(const std::string& a, const std::string& b) {
+  auto pa = gen::ParseEmailAddress(a);
+  auto pb = gen::ParseEmailAddress(b);
+  return pa && pb && *pa == *pb;
+}
+
+// True when a planned e-mail address names another address than the stored
+// one (anything unknown or unparsable counts as another).
+bool emailReplaces(const tf::tftypes::Value& stored, const tf::tftypes::Value& planned) {
+  if (stored.IsNull() || !stored.IsKnown() || planned.IsNull() || !planned.IsKnown()) return true;
+  return !sameAddress(stored.AsString(), planned.AsString());
+}
+
+void copyFlags(UserModel& model, const gen::User& user) {
+  model.MfaEnabled = types::BoolValue::Known(user.MfaEnabled.value_or(false));
+  model.MfaEnrollmentRequired = types::BoolValue::Known(user.MfaEnrollmentRequired.value_or(false));
+  model.PasswordChangeRequired = types::BoolValue::Known(user.PasswordChangeRequired.value_or(false));
+}
+
+}  // namespace
+
+gen::CreateUserRequest buildUserCreateBody(const UserModel& plan) {
+  gen::CreateUserRequest body;
+  body.DisplayName = plan.DisplayName.ValueString();
+  body.Email = plan.Email.ValueString();
+  body.Password = common::OptionalString(plan.Password);
+  return body;
+}
+
+IdempotencyInputs userIdempotency(const UserModel& plan) {
+  using velmoraclient::StringOrEmpty;
+  const std::string email = StringOrEmpty(plan.Email);
+  return {
+      .scope = "velmora_user/" + email,
+      .fingerprint = velmoraclient::Fingerprint({email, StringOrEmpty(plan.DisplayName)}),
+  };
+}
+
+std::optional<gen::UpdateUserRequest> buildUserUpdateBody(const UserModel& plan, const UserModel& prior) {
+  gen::UpdateUserRequest body;
+  bool any = false;
+  if (Known(plan.DisplayName) && plan.DisplayName.ValueString() != prior.DisplayName.ValueString()) {
+    body.DisplayName = plan.DisplayName.ValueString();
+    any = true;
+  }
+  if (Known(plan.State) && !plan.State.ValueString().empty() &&
+      (!Known(prior.State) || plan.State.ValueString() != prior.State.ValueString())) {
+    body.State = gen::UpdateUserRequestState(plan.State.ValueString());
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return body;
+}
+
+void syncUser(UserModel& model, const gen::User& user) {
+  if (!Known(model.Email) || !sameAddress(model.Email.ValueString(), user.Email.value)) {
+    model.Email = types::StringValue::Known(user.Email.value);
+  }
+  model.DisplayName = types::StringValue::Known(user.DisplayName);
+  model.State = types::StringValue::Known(user.State.Value());
+  copyFlags(model, user);
+}
+
+namespace {
+
+class userResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_user";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_user::UserResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    // The platform keeps the bare address: another way of writing the same
+    // address ("Ada <ada@example.com>") is the same user.
+    resp.schema.attributes.at("email").options.plan_modifiers = {tf::planmodifier::RequiresReplaceIf(
+        [](const base::Context&, const tf::planmodifier::Request& r, bool& replace, tf::diag::Diagnostics&) {
+          replace = emailReplaces(r.state_value, r.plan_value);
+        },
+        "A different address replaces the user.", "A different address replaces the user.")};
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    UserModel plan;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto created = create(ctx, plan);
+    if (!created) {
+      resp.diagnostics.AddError("Create user", created.error().Text());
+      return;
+    }
+    UserModel model = plan;
+    model.Id = types::StringValue::Known(created->Id);
+    copyFlags(model, *created);
+    if (!Known(model.Password)) model.Password = types::StringValue::Null();
+    const std::string desired = velmoraclient::StringOrEmpty(plan.State);
+    model.State = types::StringValue::Known(created->State.Value());
+    if (!desired.empty() && desired != created->State.Value()) {
+      gen::UpdateUserRequest body;
+      body.State = gen::UpdateUserRequestState(desired);
+      auto updated = update(ctx, created->Id, body);
+      if (!updated) {
+        // The user exists: it stays tracked, and the error taints it.
+        resp.diagnostics.AddError("Set user state", updated.error().Text());
+        common::NullUnknowns(model);
+        resp.diagnostics.Append(resp.state.Set(model));
+        return;
+      }
+      model.State = types::StringValue::Known(updated->State.Value());
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    UserModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetUserWithResponse(ctx, model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read user", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read user", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncUser(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    UserModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (Known(plan.Password) && (!Known(prior.Password) || plan.Password.ValueString() != prior.Password.ValueString())) {
+      // Not tied to the attribute, so that the CLI shows no source line
+      // holding the password beside it.
+      resp.diagnostics.AddWarning(
+          "Password not sent",
+          "velmora_user sends `password` only when it creates the user; the new value is kept in the state but "
+          "not sent. Use velmora_iam_user_password to change a user's password.");
+    }
+    std::optional<gen::UpdateUserRequest> body = buildUserUpdateBody(plan, prior);
+    if (!body) {
+      // Nothing to send: what the platform last reported stands.
+      if (plan.MfaEnabled.IsUnknown()) plan.MfaEnabled = prior.MfaEnabled;
+      if (plan.MfaEnrollmentRequired.IsUnknown()) plan.MfaEnrollmentRequired = prior.MfaEnrollmentRequired;
+      if (plan.PasswordChangeRequired.IsUnknown()) plan.PasswordChangeRequired = prior.PasswordChangeRequired;
+      if (plan.State.IsUnknown()) plan.State = prior.State;
+      common::NullUnknowns(plan);
+      resp.diagnostics.Append(resp.state.Set(plan));
+      return;
+    }
+    auto updated = update(ctx, plan.Id.ValueString(), *body);
+    if (!updated) {
+      resp.diagnostics.AddError("Update user", updated.error().Text());
+      return;
+    }
+    plan.DisplayName = types::StringValue::Known(updated->DisplayName);
+    plan.State = types::StringValue::Known(updated->State.Value());
+    copyFlags(plan, *updated);
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    UserModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteUserWithResponse(ctx, model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete user", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete user", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  // The one create call of a user, under its deterministic key; the created
+  // user, or the error (the transport's, or the text of the answer).
+  base::Result<gen::User> create(const base::Context& ctx, const UserModel& plan) const {
+    const IdempotencyInputs key = userIdempotency(plan);
+    auto answer = client->CreateUserWithResponse(ctx, buildUserCreateBody(plan),
+                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON201);
+  }
+
+  // The one update call of a user (the client's random key applies).
+  base::Result<gen::User> update(const base::Context& ctx, const std::string& id,
+                                 const gen::UpdateUserRequest& body) const {
+    auto answer = client->UpdateUserWithResponse(ctx, id, body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON200);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewUserResource() { return std::make_unique<userResource>(); }
+
+}  // namespace iam

@@ -1,0 +1,140 @@
+#include "internal/resources/iam/user_password.h"
+
+#include <memory>
+#include <utility>
+
+#include "api/gen/identity.gen.h"
+#include "base/crypto.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/iam/client_api.h"
+#include "internal/resources/iam/iam.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace iam {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Rotates a Velmora platform user's password. `password` is sensitive, but the state file carries it (and its "
+    "fingerprint): store state with care. Destroying the resource does not unset the password, so the user is "
+    "never locked out.";
+
+}  // namespace
+
+schema::Schema userPasswordSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes.emplace("id", schema::StringAttribute({
+                                 .computed = true,
+                                 .description = "Always equal to user_id.",
+                                 .markdown_description = "Always equal to `user_id`.",
+                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+                             }));
+  s.attributes.emplace("user_id", schema::StringAttribute({
+                                      .required = true,
+                                      .description = "The user whose password is set.",
+                                      .markdown_description = "The user whose password is set.",
+                                      .plan_modifiers = {tf::planmodifier::RequiresReplace()},
+                                      .validators = {validators::ID("u")},
+                                  }));
+  s.attributes.emplace("password", schema::StringAttribute({
+                                       .required = true,
+                                       .sensitive = true,
+                                       .description = "The new password.",
+                                       .markdown_description = "The new password.",
+                                       .validators = {tf::validator::StringLengthBetween(8, 256)},
+                                   }));
+  s.attributes.emplace("password_fingerprint",
+                       schema::StringAttribute({
+                           .computed = true,
+                           .sensitive = true,
+                           .description = "Lower-case hexadecimal SHA-256 of the last password applied.",
+                           .markdown_description = "Lower-case hexadecimal SHA-256 of the last password applied.",
+                       }));
+  return s;
+}
+
+std::string fingerprintPassword(std::string_view password) { return base::Sha256Hex(password); }
+
+namespace {
+
+class userPasswordResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_iam_user_password";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = userPasswordSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    apply(ctx, req, resp);
+  }
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    apply(ctx, req, resp);
+  }
+
+  // The platform never returns a password: there is no drift to see.
+  void Read(const base::Context&, const resource::ReadRequest&, resource::ReadResponse&) override {}
+
+  // The password stays on the platform; the framework drops the state.
+  void Delete(const base::Context&, const resource::DeleteRequest&, resource::DeleteResponse&) override {}
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("user_id"), types::StringValue::Known(req.id)));
+  }
+
+ private:
+  template <typename Req, typename Resp>
+  void apply(const base::Context& ctx, const Req& req, Resp& resp) const {
+    userPasswordModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (auto rotated = rotate(ctx, model.UserID.ValueString(), model.Password.ValueString()); !rotated) {
+      resp.diagnostics.AddError("Rotate user password", rotated.error().Text());
+      return;
+    }
+    model.ID = model.UserID;
+    model.PasswordFingerprint = types::StringValue::Known(fingerprintPassword(model.Password.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Sets the user's password (the client's random key applies). The error
+  // texts name the status and the platform's answer, never the password.
+  base::Status rotate(const base::Context& ctx, const std::string& user_id, const std::string& password) const {
+    gen::SetPasswordRequest body;
+    body.Password = password;
+    auto answer = client->SetUserPasswordWithResponse(ctx, user_id, body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (answer->StatusCode() >= 300) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return {};
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewUserPasswordResource() {
+  return std::make_unique<userPasswordResource>();
+}
+
+}  // namespace iam

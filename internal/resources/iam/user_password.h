@@ -1,0 +1,41 @@
+// velmora_iam_user_password: sets the password of an existing user on
+// create and on every change of the configured password; destroying it
+// leaves the platform's password as it is. The platform never returns a
+// password, so the resource keeps the one it last applied (sensitive) and a
+// SHA-256 fingerprint of it (also sensitive: an unsalted digest of a
+// password gives it away to a dictionary). The constructor is in iam.h.
+#ifndef VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
+#define VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "base/context.h"
+#include "framework/schema/schema.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+
+namespace iam {
+
+struct userPasswordModel {
+  tf::types::StringValue UserID;
+  tf::types::StringValue Password;
+  tf::types::StringValue PasswordFingerprint;
+  tf::types::StringValue ID;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"user_id", &userPasswordModel::UserID},
+      tf::types::Field{"password", &userPasswordModel::Password},
+      tf::types::Field{"password_fingerprint", &userPasswordModel::PasswordFingerprint},
+      tf::types::Field{"id", &userPasswordModel::ID}};
+};
+
+tf::schema::Schema userPasswordSchema();
+
+// The lower-case hexadecimal SHA-256 of the password's bytes (64 characters).
+std::string fingerprintPassword(std::string_view password);
+
+}  // namespace iam
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
