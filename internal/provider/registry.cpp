@@ -13,6 +13,8 @@ namespace provider {
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       network::NewVPCResource,
+      network::NewSubnetResource,
+      network::NewSecurityGroupResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

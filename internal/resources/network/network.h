@@ -9,6 +9,8 @@
 namespace network {
 
 std::unique_ptr<tf::resource::Resource> NewVPCResource();
+std::unique_ptr<tf::resource::Resource> NewSubnetResource();
+std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
 
 }  // namespace network
 

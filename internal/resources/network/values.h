@@ -4,7 +4,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_VALUES_H_
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ void syncTags(tf::types::MapValue& value, const std::optional<gen::Tags>& answer
 // A present list (non-null `answer`) as a known list of strings in its
 // order; absent: null.
 tf::types::ListValue nullableStringList(const std::vector<std::string>* answer);
+
+// The prefix length of a CIDR block ("10.0.1.0/24" -> 24); none when the
+// text is no block.
+std::optional<std::int64_t> prefixLengthOf(std::string_view block);
 
 // The owner object of `owner`, or the null value of `Value` when the
 // platform reports none. `Value` is a generated module's OwnedByValue.
