@@ -15,6 +15,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewVPCResource,
       network::NewSubnetResource,
       network::NewSecurityGroupResource,
+      network::NewSecurityGroupRulesResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

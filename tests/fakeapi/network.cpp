@@ -103,6 +103,7 @@ void InstallControl(FakePlatform::State& state, const Shared& ctx) {
 void InstallNetwork(FakePlatform::State& state) {
   auto ctx = std::make_shared<network::Context>(state.store);
   network::InstallVPCs(state, ctx);
+  network::InstallRules(state, ctx);
   network::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

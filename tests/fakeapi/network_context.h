@@ -57,6 +57,7 @@ Walk DeleteWalk();
 std::string PlatformTime();
 
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx);
+void InstallRules(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::network
 

@@ -11,6 +11,7 @@ namespace network {
 std::unique_ptr<tf::resource::Resource> NewVPCResource();
 std::unique_ptr<tf::resource::Resource> NewSubnetResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
+std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 
 }  // namespace network
 
