@@ -10,6 +10,7 @@
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
+#include "codegen/generated/resource_network_interface.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_subnet.h"
@@ -51,6 +52,8 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"key_pair", resource_key_pair::KeyPairResourceSchema, FieldNames<resource_key_pair::KeyPairModel>(), 8},
       {"ssh_ca", resource_ssh_ca::SshCaResourceSchema, FieldNames<resource_ssh_ca::SshCaModel>(), 11},
       {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
+      {"network_interface", resource_network_interface::NetworkInterfaceResourceSchema,
+       FieldNames<resource_network_interface::NetworkInterfaceModel>(), 12},
       {"vpc", resource_vpc::VpcResourceSchema, FieldNames<resource_vpc::VpcModel>(), 16},
       {"subnet", resource_subnet::SubnetResourceSchema, FieldNames<resource_subnet::SubnetModel>(), 14},
       {"security_group", resource_security_group::SecurityGroupResourceSchema,

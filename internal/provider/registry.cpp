@@ -16,6 +16,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewSubnetResource,
       network::NewSecurityGroupResource,
       network::NewSecurityGroupRulesResource,
+      network::NewNetworkInterfaceResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -1,4 +1,5 @@
 // VPCs, subnets and security groups.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,11 +74,12 @@ Reply Patched(const Shared& ctx, const std::string& path, Json patch, const std:
 // Stores `object` at `path` (unless the outcome keeps it away) and starts
 // its create walk, with `end` merged in when it becomes available.
 Reply Accepted(const Shared& ctx, const std::string& kind, const std::string& path, Json object,
-               const Json& end = Json::object()) {
+               const Json& end = Json::object(), const char* second_state = "creating") {
   auto outcome = ctx->TakeOutcome(kind);
   if (outcome != Outcome::kMissing) {
     ctx->base.store.Put(path, object);
     Walk walk = CreateWalk(outcome);
+    walk.steps[1] = {{"state", second_state}};
     if (!outcome) walk.end.merge_patch(end);
     ctx->base.Begin(path, std::move(walk));
     object = *ctx->base.store.Get(path);
@@ -294,6 +296,44 @@ Reply UpdateSecurityGroup(const Shared& ctx, const Request& r) {
   return Patched(ctx, path, std::move(patch), tags);
 }
 
+// --- Network interfaces.
+
+Reply CreateInterface(const Shared& ctx, const Request& r) {
+  const std::string path = NormalizePath(r.path);
+  const std::string project = r.vars.at("projectId");
+  auto body = ObjectBody(r);
+  if (!body) return BadBody(path);
+  Fields f(*body);
+  const std::string name = f.Required("name");
+  const std::string subnet_id = f.Required("subnetId");
+  auto groups = f.Strings("securityGroupIds");
+  auto check = f.Bool("sourceDestCheck");
+  auto throughput = f.Int("throughputMbps");
+  if (groups && groups->size() > 5) f.Fail("securityGroupIds", "must hold at most 5 groups");
+  if (throughput && *throughput < 0) f.Fail("throughputMbps", "must not be negative");
+  Json object = NewObject(NewID("nic-"), project, name, f);
+  if (!f.ok()) return f.Problem(path);
+  auto subnet = ctx->base.Read(NetworkPath(project, "subnets") + subnet_id);
+  if (!subnet) return NotFound(path, "subnet " + base::Quote(subnet_id));
+  const std::string id = object["id"];
+  auto block = ParseBlock(Member(*subnet, "cidrBlock"));
+  const auto count = ctx->base.store.List(NetworkPath(project, "network-interfaces")).size();
+  object["subnetId"] = subnet_id;
+  object["vpcId"] = Member(*subnet, "vpcId");
+  object["region"] = Member(*subnet, "region");
+  object["availabilityZone"] = Member(*subnet, "availabilityZone");
+  object["primaryIP"] = block ? AddressText(block->base + 10 + static_cast<std::uint32_t>(count)) : "";
+  object["macAddress"] = fmt::format("02:00:00:00:{:02x}:{:02x}", (count >> 8) & 255, count & 255);
+  // The platform keeps the groups in an order of its own.
+  std::vector<std::string> sorted = groups.value_or(std::vector<std::string>{});
+  std::sort(sorted.begin(), sorted.end());
+  object["securityGroupIds"] = sorted;
+  object["sourceDestCheck"] = check.value_or(true);
+  object["interfaceType"] = "interface";
+  return Accepted(ctx, "network-interface", NetworkPath(project, "network-interfaces") + id, std::move(object),
+                  Json::object(), "in-use");
+}
+
 }  // namespace
 
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
@@ -308,7 +348,8 @@ void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
     const char* word;
   };
   for (const Kind k : {Kind{"vpcs", "vpcId", "VPC"}, Kind{"subnets", "subnetId", "subnet"},
-                       Kind{"security-groups", "securityGroupId", "security group"}}) {
+                       Kind{"security-groups", "securityGroupId", "security group"},
+                       Kind{"network-interfaces", "nicId", "network interface"}}) {
     const std::string one = std::string("/v1/projects/{projectId}/network/") + k.collection + "/{" + k.var + "}";
     add("GET", one, [k](const Shared& c, const Request& r) {
       auto object = c->base.Read(NetworkPath(r.vars.at("projectId"), k.collection) + r.vars.at(k.var));
@@ -325,6 +366,12 @@ void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
   add("DELETE", base + "subnets/{subnetId}", [](const Shared& c, const Request& r) {
     const std::string path = NetworkPath(r.vars.at("projectId"), "subnets") + r.vars.at("subnetId");
     if (!c->base.Read(path)) return NotFound(r.path, "subnet " + base::Quote(r.vars.at("subnetId")));
+    return Deleting(c, path);
+  });
+  add("POST", base + "network-interfaces", CreateInterface);
+  add("DELETE", base + "network-interfaces/{nicId}", [](const Shared& c, const Request& r) {
+    const std::string path = NetworkPath(r.vars.at("projectId"), "network-interfaces") + r.vars.at("nicId");
+    if (!c->base.Read(path)) return NotFound(r.path, "network interface " + base::Quote(r.vars.at("nicId")));
     return Deleting(c, path);
   });
   add("POST", base + "security-groups", CreateSecurityGroup);

@@ -12,6 +12,7 @@ std::unique_ptr<tf::resource::Resource> NewVPCResource();
 std::unique_ptr<tf::resource::Resource> NewSubnetResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
+std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
 
 }  // namespace network
 

@@ -26,6 +26,7 @@ const std::map<std::string, Factory>& Resources() {
       {"vpc", &NewVPCResource},
       {"subnet", &NewSubnetResource},
       {"security_group", &NewSecurityGroupResource},
+      {"network_interface", &NewNetworkInterfaceResource},
   };
   return all;
 }
@@ -92,6 +93,11 @@ TEST(NetworkSchemas, ValidatorsRefuseWithTheirTexts) {
       {"subnet", "type", Value::String("Public"), "Invalid Attribute Value Match", ""},
       {"subnet", "vpc_id", Value::String("vpc-"), "Invalid Attribute Value Match", ""},
       {"subnet", "vpc_id", Value::String("vpc-a1"), "", ""},
+      {"network_interface", "subnet_id", Value::String("subnet-"), "Invalid Attribute Value Match", ""},
+      {"network_interface", "throughput_mbps", Number(-1), "Invalid Attribute Value", ""},
+      {"network_interface", "security_group_ids",
+       Value::List(tf::tftypes::Type::String(), std::vector<Value>(6, Value::String("sg-a"))), "Invalid Attribute Value",
+       "Attribute security_group_ids list must contain at most 5 elements, got: 6"},
   };
   std::map<std::string, tf::schema::Schema> schemas;
   for (const auto& [name, make] : Resources()) schemas.emplace(name, SchemaOf(name));
@@ -129,6 +135,7 @@ TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
       {"vpc", {"name", "cidr_block", "project_id", "region"}},
       {"subnet", {"name", "cidr_block", "project_id", "type", "vpc_id", "availability_zone", "prefix_length"}},
       {"security_group", {"name", "project_id", "region"}},
+      {"network_interface", {"name", "project_id", "subnet_id", "throughput_mbps"}},
   };
   for (const auto& [resource, names] : want) {
     std::set<std::string> got;
