@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/context.h"
+#include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
@@ -52,6 +53,8 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"key_pair", resource_key_pair::KeyPairResourceSchema, FieldNames<resource_key_pair::KeyPairModel>(), 8},
       {"ssh_ca", resource_ssh_ca::SshCaResourceSchema, FieldNames<resource_ssh_ca::SshCaModel>(), 11},
       {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
+      {"floating_ip", resource_floating_ip::FloatingIpResourceSchema, FieldNames<resource_floating_ip::FloatingIpModel>(),
+       5},
       {"network_interface", resource_network_interface::NetworkInterfaceResourceSchema,
        FieldNames<resource_network_interface::NetworkInterfaceModel>(), 12},
       {"vpc", resource_vpc::VpcResourceSchema, FieldNames<resource_vpc::VpcModel>(), 16},

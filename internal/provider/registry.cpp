@@ -17,6 +17,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewSecurityGroupResource,
       network::NewSecurityGroupRulesResource,
       network::NewNetworkInterfaceResource,
+      network::NewFloatingIPResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

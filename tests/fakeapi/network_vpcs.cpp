@@ -334,6 +334,44 @@ Reply CreateInterface(const Shared& ctx, const Request& r) {
                   Json::object(), "in-use");
 }
 
+// --- Floating IPs.
+
+Reply AllocateFloatingIP(const Shared& ctx, const Request& r) {
+  const std::string path = NormalizePath(r.path);
+  const std::string project = r.vars.at("projectId");
+  auto body = ObjectBody(r);
+  if (!body) return BadBody(path);
+  Fields f(*body);
+  auto region = f.String("region");
+  auto tags = f.Tags("tags");
+  if (!f.ok()) return f.Problem(path);
+  if (region && !region->empty() && *region != compute::kRegion) {
+    return ProblemReply(422, "REGION_UNKNOWN", "no floating-IP pool in region " + base::Quote(*region), path);
+  }
+  const auto count = ctx->base.store.List(NetworkPath(project, "floating-ips")).size();
+  Json fip = {{"id", NewID("fip-")},
+              {"projectId", project},
+              {"address", "203.0.113." + std::to_string(10 + count)},
+              {"region", compute::kRegion},
+              {"state", "allocated"},
+              {"createdAt", PlatformTime()},
+              {"updatedAt", PlatformTime()}};
+  if (tags && !tags->empty()) fip["tags"] = *tags;
+  ctx->base.store.Put(NetworkPath(project, "floating-ips") + fip["id"].get<std::string>(), fip);
+  return Reply::JSON(201, fip);
+}
+
+Reply UpdateFloatingIP(const Shared& ctx, const Request& r) {
+  const std::string path = NetworkPath(r.vars.at("projectId"), "floating-ips") + r.vars.at("floatingIPId");
+  if (!ctx->base.Read(path)) return NotFound(r.path, "floating IP " + base::Quote(r.vars.at("floatingIPId")));
+  auto body = ObjectBody(r);
+  if (!body) return BadBody(r.path);
+  Fields f(*body);
+  auto tags = f.Tags("tags");
+  if (!f.ok()) return f.Problem(r.path);
+  return Patched(ctx, path, Json::object(), tags);
+}
+
 }  // namespace
 
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
@@ -349,7 +387,8 @@ void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
   };
   for (const Kind k : {Kind{"vpcs", "vpcId", "VPC"}, Kind{"subnets", "subnetId", "subnet"},
                        Kind{"security-groups", "securityGroupId", "security group"},
-                       Kind{"network-interfaces", "nicId", "network interface"}}) {
+                       Kind{"network-interfaces", "nicId", "network interface"},
+                       Kind{"floating-ips", "floatingIPId", "floating IP"}}) {
     const std::string one = std::string("/v1/projects/{projectId}/network/") + k.collection + "/{" + k.var + "}";
     add("GET", one, [k](const Shared& c, const Request& r) {
       auto object = c->base.Read(NetworkPath(r.vars.at("projectId"), k.collection) + r.vars.at(k.var));
@@ -373,6 +412,13 @@ void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
     const std::string path = NetworkPath(r.vars.at("projectId"), "network-interfaces") + r.vars.at("nicId");
     if (!c->base.Read(path)) return NotFound(r.path, "network interface " + base::Quote(r.vars.at("nicId")));
     return Deleting(c, path);
+  });
+  add("POST", base + "floating-ips", AllocateFloatingIP);
+  add("PATCH", base + "floating-ips/{floatingIPId}", UpdateFloatingIP);
+  add("DELETE", base + "floating-ips/{floatingIPId}", [](const Shared& c, const Request& r) {
+    const std::string path = NetworkPath(r.vars.at("projectId"), "floating-ips") + r.vars.at("floatingIPId");
+    if (!c->base.store.Delete(path)) return NotFound(r.path, "floating IP " + base::Quote(r.vars.at("floatingIPId")));
+    return Reply::NoContent();
   });
   add("POST", base + "security-groups", CreateSecurityGroup);
   add("PATCH", base + "security-groups/{securityGroupId}", UpdateSecurityGroup);

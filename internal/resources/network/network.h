@@ -13,6 +13,7 @@ std::unique_ptr<tf::resource::Resource> NewSubnetResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
+std::unique_ptr<tf::resource::Resource> NewFloatingIPResource();
 
 }  // namespace network
 

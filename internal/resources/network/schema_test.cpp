@@ -27,6 +27,7 @@ const std::map<std::string, Factory>& Resources() {
       {"subnet", &NewSubnetResource},
       {"security_group", &NewSecurityGroupResource},
       {"network_interface", &NewNetworkInterfaceResource},
+      {"floating_ip", &NewFloatingIPResource},
   };
   return all;
 }
@@ -136,6 +137,7 @@ TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
       {"subnet", {"name", "cidr_block", "project_id", "type", "vpc_id", "availability_zone", "prefix_length"}},
       {"security_group", {"name", "project_id", "region"}},
       {"network_interface", {"name", "project_id", "subnet_id", "throughput_mbps"}},
+      {"floating_ip", {"project_id", "region"}},
   };
   for (const auto& [resource, names] : want) {
     std::set<std::string> got;
