@@ -11,6 +11,7 @@
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
+#include "codegen/generated/resource_nat_gateway.h"
 #include "codegen/generated/resource_network_interface.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_security_group.h"
@@ -55,6 +56,8 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
       {"floating_ip", resource_floating_ip::FloatingIpResourceSchema, FieldNames<resource_floating_ip::FloatingIpModel>(),
        5},
+      {"nat_gateway", resource_nat_gateway::NatGatewayResourceSchema, FieldNames<resource_nat_gateway::NatGatewayModel>(),
+       9},
       {"network_interface", resource_network_interface::NetworkInterfaceResourceSchema,
        FieldNames<resource_network_interface::NetworkInterfaceModel>(), 12},
       {"vpc", resource_vpc::VpcResourceSchema, FieldNames<resource_vpc::VpcModel>(), 16},

@@ -18,6 +18,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewSecurityGroupRulesResource,
       network::NewNetworkInterfaceResource,
       network::NewFloatingIPResource,
+      network::NewNATGatewayResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

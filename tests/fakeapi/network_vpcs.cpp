@@ -372,6 +372,44 @@ Reply UpdateFloatingIP(const Shared& ctx, const Request& r) {
   return Patched(ctx, path, Json::object(), tags);
 }
 
+// --- NAT gateways.
+
+Reply CreateNATGateway(const Shared& ctx, const Request& r) {
+  const std::string path = NormalizePath(r.path);
+  const std::string project = r.vars.at("projectId");
+  auto body = ObjectBody(r);
+  if (!body) return BadBody(path);
+  Fields f(*body);
+  const std::string vpc_id = f.Required("vpcId");
+  const std::string subnet_id = f.Required("subnetId");
+  const std::string fip_id = f.Required("floatingIPId");
+  auto region = f.String("region");
+  auto zone = f.String("availabilityZone");
+  auto tags = f.Tags("tags");
+  if (!f.ok()) return f.Problem(path);
+  auto subnet = ctx->base.Read(NetworkPath(project, "subnets") + subnet_id);
+  if (!subnet || Member(*subnet, "vpcId") != vpc_id) {
+    return ProblemReply(400, "INVALID_ARGUMENT", "subnet " + base::Quote(subnet_id) + " is not in VPC " +
+                                                     base::Quote(vpc_id), path);
+  }
+  if (!ctx->base.store.Get(NetworkPath(project, "floating-ips") + fip_id)) {
+    return ProblemReply(400, "INVALID_ARGUMENT", "floating IP " + base::Quote(fip_id) + " is not allocated", path);
+  }
+  Json object = {{"id", NewID("nat-")},
+                 {"projectId", project},
+                 {"vpcId", vpc_id},
+                 {"subnetId", subnet_id},
+                 {"floatingIPId", fip_id},
+                 {"region", region && !region->empty() ? *region : Member(*subnet, "region")},
+                 {"availabilityZone", zone && !zone->empty() ? *zone : Member(*subnet, "availabilityZone")},
+                 {"createdAt", PlatformTime()},
+                 {"updatedAt", PlatformTime()},
+                 {"state", "creating"}};
+  if (tags && !tags->empty()) object["tags"] = *tags;
+  const std::string id = object["id"];
+  return Accepted(ctx, "nat-gateway", NetworkPath(project, "nat-gateways") + id, std::move(object));
+}
+
 }  // namespace
 
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
@@ -388,7 +426,8 @@ void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
   for (const Kind k : {Kind{"vpcs", "vpcId", "VPC"}, Kind{"subnets", "subnetId", "subnet"},
                        Kind{"security-groups", "securityGroupId", "security group"},
                        Kind{"network-interfaces", "nicId", "network interface"},
-                       Kind{"floating-ips", "floatingIPId", "floating IP"}}) {
+                       Kind{"floating-ips", "floatingIPId", "floating IP"},
+                       Kind{"nat-gateways", "natGatewayId", "NAT gateway"}}) {
     const std::string one = std::string("/v1/projects/{projectId}/network/") + k.collection + "/{" + k.var + "}";
     add("GET", one, [k](const Shared& c, const Request& r) {
       auto object = c->base.Read(NetworkPath(r.vars.at("projectId"), k.collection) + r.vars.at(k.var));
@@ -419,6 +458,12 @@ void InstallVPCs(FakePlatform::State& state, const Shared& ctx) {
     const std::string path = NetworkPath(r.vars.at("projectId"), "floating-ips") + r.vars.at("floatingIPId");
     if (!c->base.store.Delete(path)) return NotFound(r.path, "floating IP " + base::Quote(r.vars.at("floatingIPId")));
     return Reply::NoContent();
+  });
+  add("POST", base + "nat-gateways", CreateNATGateway);
+  add("DELETE", base + "nat-gateways/{natGatewayId}", [](const Shared& c, const Request& r) {
+    const std::string path = NetworkPath(r.vars.at("projectId"), "nat-gateways") + r.vars.at("natGatewayId");
+    if (!c->base.Read(path)) return NotFound(r.path, "NAT gateway " + base::Quote(r.vars.at("natGatewayId")));
+    return Deleting(c, path);
   });
   add("POST", base + "security-groups", CreateSecurityGroup);
   add("PATCH", base + "security-groups/{securityGroupId}", UpdateSecurityGroup);

@@ -14,6 +14,7 @@ std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
 std::unique_ptr<tf::resource::Resource> NewFloatingIPResource();
+std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
 
 }  // namespace network
 

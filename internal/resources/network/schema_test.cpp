@@ -28,6 +28,7 @@ const std::map<std::string, Factory>& Resources() {
       {"security_group", &NewSecurityGroupResource},
       {"network_interface", &NewNetworkInterfaceResource},
       {"floating_ip", &NewFloatingIPResource},
+      {"nat_gateway", &NewNATGatewayResource},
   };
   return all;
 }
@@ -138,6 +139,7 @@ TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
       {"security_group", {"name", "project_id", "region"}},
       {"network_interface", {"name", "project_id", "subnet_id", "throughput_mbps"}},
       {"floating_ip", {"project_id", "region"}},
+      {"nat_gateway", {"project_id", "subnet_id", "vpc_id", "region", "availability_zone", "tags"}},
   };
   for (const auto& [resource, names] : want) {
     std::set<std::string> got;
