@@ -9,6 +9,9 @@
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_organization.h"
 #include "codegen/generated/resource_sample.h"
+#include "codegen/generated/resource_security_group.h"
+#include "codegen/generated/resource_subnet.h"
+#include "codegen/generated/resource_vpc.h"
 #include "framework/tftypes/msgpack.h"
 #include "framework/types/collection.h"
 #include "framework/types/object.h"
@@ -41,7 +44,9 @@ struct Pair {
 using AllPairs = ::testing::Types<VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_organization, BillingContact),
                                   VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),
-                                  VELMORA_PAIR(resource_sample, Owner)>;
+                                  VELMORA_PAIR(resource_sample, Owner), VELMORA_PAIR(resource_vpc, OwnedBy),
+                                  VELMORA_PAIR(resource_subnet, OwnedBy),
+                                  VELMORA_PAIR(resource_security_group, OwnedBy)>;
 
 #undef VELMORA_PAIR
 
@@ -341,6 +346,28 @@ TYPED_TEST(GeneratedPair, ToObjectValueRebuildsCollectionMembers) {
     EXPECT_TRUE(object.IsUnknown()) << name;
     EXPECT_TRUE(diags.HasError()) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The three network modules each hold their own owner pair: the same
+// attributes, yet one module's type or value never equals another's.
+TEST(GeneratedOwnedBy, PairsOfDifferentModulesAreNeverEqual) {
+  using tf::types::StringValue;
+  const AttrValues attrs = {{"id", StringValue::Known("asg-1")}, {"kind", StringValue::Known("auto-scaling-group")}};
+  const auto vpc = resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs);
+  const auto subnet = resource_subnet::NewOwnedByValueMust(resource_subnet::OwnedByValue::AttributeTypes(), attrs);
+  const auto group =
+      resource_security_group::NewOwnedByValueMust(resource_security_group::OwnedByValue::AttributeTypes(), attrs);
+  EXPECT_TRUE(vpc.Equal(resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs)));
+  EXPECT_FALSE(vpc.Equal(subnet));
+  EXPECT_FALSE(subnet.Equal(group));
+  EXPECT_FALSE(group.Equal(vpc));
+  EXPECT_FALSE(resource_vpc::OwnedByType().Equal(resource_subnet::OwnedByType()));
+  EXPECT_FALSE(resource_subnet::OwnedByType().Equal(resource_security_group::OwnedByType()));
+  EXPECT_FALSE(resource_security_group::OwnedByType().Equal(resource_vpc::OwnedByType()));
 }
 
 }  // namespace

@@ -7,10 +7,16 @@
 #include <string>
 
 #include "base/context.h"
+#include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
+#include "codegen/generated/resource_nat_gateway.h"
+#include "codegen/generated/resource_network_interface.h"
 #include "codegen/generated/resource_sample.h"
+#include "codegen/generated/resource_security_group.h"
+#include "codegen/generated/resource_subnet.h"
+#include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_ssh_ca.h"
 #include "framework/defaults/static.h"
 #include "framework/tfsdk/data.h"
@@ -48,6 +54,16 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"key_pair", resource_key_pair::KeyPairResourceSchema, FieldNames<resource_key_pair::KeyPairModel>(), 8},
       {"ssh_ca", resource_ssh_ca::SshCaResourceSchema, FieldNames<resource_ssh_ca::SshCaModel>(), 11},
       {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
+      {"floating_ip", resource_floating_ip::FloatingIpResourceSchema, FieldNames<resource_floating_ip::FloatingIpModel>(),
+       5},
+      {"nat_gateway", resource_nat_gateway::NatGatewayResourceSchema, FieldNames<resource_nat_gateway::NatGatewayModel>(),
+       9},
+      {"network_interface", resource_network_interface::NetworkInterfaceResourceSchema,
+       FieldNames<resource_network_interface::NetworkInterfaceModel>(), 12},
+      {"vpc", resource_vpc::VpcResourceSchema, FieldNames<resource_vpc::VpcModel>(), 16},
+      {"subnet", resource_subnet::SubnetResourceSchema, FieldNames<resource_subnet::SubnetModel>(), 14},
+      {"security_group", resource_security_group::SecurityGroupResourceSchema,
+       FieldNames<resource_security_group::SecurityGroupModel>(), 9},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {

@@ -7,6 +7,7 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/network/network.h"
 #include "internal/resources/platform/platform.h"
 
 namespace provider {
@@ -38,6 +39,13 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
+      network::NewVPCResource,
+      network::NewSubnetResource,
+      network::NewSecurityGroupResource,
+      network::NewSecurityGroupRulesResource,
+      network::NewNetworkInterfaceResource,
+      network::NewFloatingIPResource,
+      network::NewNATGatewayResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -9,6 +9,7 @@
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
+#include "tests/fakeapi/network.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -388,6 +389,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallPlatform(*state_);
   InstallAcm(*state_);
   InstallIAM(*state_);
+  InstallNetwork(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

@@ -27,9 +27,10 @@ using namespace std::chrono_literals;
 
 using FakePlatformTest = FakeFixture;
 
+// The store's own answers, on a collection no area of the fake simulates.
 TEST_F(FakePlatformTest, CreateReadMergeReplaceDelete) {
   auto r =
-      Call("POST", "/v1/projects/p1/network/vpcs", Json{{"name", "a"}, {"tags", {{"k", "v"}}}});
+      Call("POST", "/v1/projects/p1/widgets", Json{{"name", "a"}, {"tags", {{"k", "v"}}}});
   ASSERT_TRUE(r) << r.error().Text();
   ASSERT_EQ(r->status_code, 201) << r->body;
   EXPECT_EQ(r->header.Get("Content-Type"), "application/json");
@@ -38,7 +39,7 @@ TEST_F(FakePlatformTest, CreateReadMergeReplaceDelete) {
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(id[14], '4');
   EXPECT_TRUE(base::ParseRFC3339(created["createdAt"].get<std::string>()));
-  const std::string path = "/v1/projects/p1/network/vpcs/" + id;
+  const std::string path = "/v1/projects/p1/widgets/" + id;
   EXPECT_EQ(r->header.Get("Location"), path);
 
   EXPECT_EQ(CallJSON("GET", path), created);

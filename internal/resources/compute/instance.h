@@ -90,9 +90,6 @@ class instanceResource final : public tf::resource::Resource,
 // The generated schema with the resource's patches and markdown description.
 tf::schema::Schema instanceSchema(const base::Context& ctx);
 
-// Replacement when the configured pool (under the spelling the modifier sits
-// on) differs from the effective prior pool of either spelling.
-tf::planmodifier::ModifierPtr floatingIPPoolReplace();
 // The condition of the no-network rule: an unknown plan, or a planned bool
 // other than the prior one, a null counting as false.
 bool noNetworkReplace(const tf::planmodifier::Request& req);

@@ -6,6 +6,7 @@
 #include "framework/tfsdk/data.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
+#include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/replacement.h"
 
 namespace compute {
@@ -13,9 +14,7 @@ namespace {
 
 namespace planmodifier = tf::planmodifier;
 namespace schema = tf::schema;
-using tf::tftypes::AttributePath;
 using tf::types::Int64Value;
-using tf::types::StringValue;
 
 constexpr const char* kPoolDescription =
     "If the effective floating-IP pool changes, Terraform will destroy and recreate the resource.";
@@ -57,27 +56,6 @@ constexpr const char* kMarkdownDescription =
     "if that package was removed in the guest, `velmoractl instances enable-agent <id> --force` prints an install "
     "command and turns `agent_activation` into \"install-command\" (a refresh shows it).";
 
-class FloatingIPPoolReplace final : public planmodifier::Modifier {
- public:
-  std::string Description() const override { return kPoolDescription; }
-  void PlanModify(const base::Context&, const planmodifier::Request& req,
-                  planmodifier::Response& resp) const override {
-    if (req.state == nullptr || req.state->Raw().IsNull()) return;
-    if (req.plan == nullptr || req.plan->Raw().IsNull()) return;
-    if (req.config_value.IsNull() || req.config_value.IsUnknown()) return;
-    StringValue current;
-    StringValue old;
-    resp.diagnostics.Append(
-        req.state->GetAttribute(AttributePath().WithAttributeName("floating_ip_pool"), current));
-    resp.diagnostics.Append(
-        req.state->GetAttribute(AttributePath().WithAttributeName("floating_ippool"), old));
-    if (resp.diagnostics.HasError()) return;
-    const StringValue& prior = current.IsNull() || current.IsUnknown() ? old : current;
-    const std::string prior_text = prior.IsNull() || prior.IsUnknown() ? "" : prior.ValueString();
-    if (prior_text != req.config_value.AsString()) resp.requires_replace = true;
-  }
-};
-
 class RootVolumeNeverShrinks final : public planmodifier::Modifier {
  public:
   std::string Description() const override { return kNeverShrinkDescription; }
@@ -113,7 +91,7 @@ void ReplaceOnFloatingIPPoolChange(schema::Attributes& attributes) {
       if (a->IsComputed() && common::IsUseStateForUnknown(m)) continue;  // already in front
       modifiers.push_back(m);
     }
-    modifiers.push_back(floatingIPPoolReplace());
+    modifiers.push_back(common::floatingIPPoolReplace("floating_ip_pool", "floating_ippool", kPoolDescription));
     a->options.plan_modifiers = std::move(modifiers);
   }
 }
@@ -148,8 +126,6 @@ void Describe(schema::Attributes& attributes, const char* name, const char* text
 }
 
 }  // namespace
-
-planmodifier::ModifierPtr floatingIPPoolReplace() { return std::make_shared<FloatingIPPoolReplace>(); }
 
 bool noNetworkReplace(const planmodifier::Request& req) {
   if (req.plan_value.IsUnknown()) return true;

@@ -1,0 +1,114 @@
+// The one unit of the network resources that sees the whole generated
+// client: it forwards each operation of the area's view to it.
+#include "internal/resources/network/client_api.h"
+
+#include <utility>
+
+#include "api/gen/network.gen.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/headers.h"
+
+namespace network {
+namespace {
+
+class clientAdapter final : public clientAPI {
+ public:
+  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
+
+  std::string DefaultProject() const override { return inner_->DefaultProject; }
+  base::Error HTTPError(int status, std::string_view body) const override {
+    return velmoraclient::HTTPErrorFromBody(status, body);
+  }
+
+  base::Result<gen::CreateVPCResponse> CreateVPCWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateVPCRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateVPCWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetVPCResponse> GetVPCWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const Editors& editors) const override {
+    return inner_->API.GetVPCWithResponse(ctx, project_id, vpc_id, editors);
+  }
+  base::Result<gen::UpdateVPCResponse> UpdateVPCWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::UpdateVPCParams* params, const gen::UpdateVPCRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateVPCWithResponse(ctx, project_id, vpc_id, params, body, editors);
+  }
+  base::Result<gen::DeleteVPCResponse> DeleteVPCWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::DeleteVPCParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteVPCWithResponse(ctx, project_id, vpc_id, params, editors);
+  }
+  base::Result<gen::CreateSubnetResponse> CreateSubnetWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateSubnetRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateSubnetWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetSubnetResponse> GetSubnetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_id, const Editors& editors) const override {
+    return inner_->API.GetSubnetWithResponse(ctx, project_id, subnet_id, editors);
+  }
+  base::Result<gen::UpdateSubnetResponse> UpdateSubnetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_id, const gen::UpdateSubnetRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateSubnetWithResponse(ctx, project_id, subnet_id, body, editors);
+  }
+  base::Result<gen::DeleteSubnetResponse> DeleteSubnetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_id, const gen::DeleteSubnetParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteSubnetWithResponse(ctx, project_id, subnet_id, params, editors);
+  }
+  base::Result<gen::CreateSecurityGroupResponse> CreateSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateSecurityGroupRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateSecurityGroupWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetSecurityGroupResponse> GetSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const Editors& editors) const override {
+    return inner_->API.GetSecurityGroupWithResponse(ctx, project_id, security_group_id, editors);
+  }
+  base::Result<gen::UpdateSecurityGroupResponse> UpdateSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const gen::UpdateSecurityGroupRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateSecurityGroupWithResponse(ctx, project_id, security_group_id, body, editors);
+  }
+  base::Result<gen::DeleteSecurityGroupResponse> DeleteSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const gen::DeleteSecurityGroupParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteSecurityGroupWithResponse(ctx, project_id, security_group_id, params, editors);
+  }
+  base::Result<gen::ListSecurityGroupRulesResponse> ListSecurityGroupRulesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const Editors& editors) const override {
+    return inner_->API.ListSecurityGroupRulesWithResponse(ctx, project_id, security_group_id, editors);
+  }
+  base::Result<gen::ReplaceSecurityGroupRulesResponse> ReplaceSecurityGroupRulesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const gen::SecurityGroupRuleList& body, const Editors& editors) const override {
+    return inner_->API.ReplaceSecurityGroupRulesWithResponse(ctx, project_id, security_group_id, body, editors);
+  }
+  base::Result<gen::CreateNetworkInterfaceResponse> CreateNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNetworkInterfaceRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateNetworkInterfaceWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetNetworkInterfaceResponse> GetNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id, const Editors& editors) const override {
+    return inner_->API.GetNetworkInterfaceWithResponse(ctx, project_id, network_interface_id, editors);
+  }
+  base::Result<gen::UpdateNetworkInterfaceResponse> UpdateNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id, const gen::UpdateNetworkInterfaceRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateNetworkInterfaceWithResponse(ctx, project_id, network_interface_id, body, editors);
+  }
+  base::Result<gen::DeleteNetworkInterfaceResponse> DeleteNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id, const Editors& editors) const override {
+    return inner_->API.DeleteNetworkInterfaceWithResponse(ctx, project_id, network_interface_id, editors);
+  }
+  base::Result<gen::AllocateFloatingIPResponse> AllocateFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, const gen::AllocateFloatingIPRequest& body, const Editors& editors) const override {
+    return inner_->API.AllocateFloatingIPWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetFloatingIPResponse> GetFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view floating_ip_id, const Editors& editors) const override {
+    return inner_->API.GetFloatingIPWithResponse(ctx, project_id, floating_ip_id, editors);
+  }
+  base::Result<gen::UpdateFloatingIPResponse> UpdateFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view floating_ip_id, const gen::UpdateFloatingIPRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateFloatingIPWithResponse(ctx, project_id, floating_ip_id, body, editors);
+  }
+  base::Result<gen::ReleaseFloatingIPResponse> ReleaseFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view floating_ip_id, const Editors& editors) const override {
+    return inner_->API.ReleaseFloatingIPWithResponse(ctx, project_id, floating_ip_id, editors);
+  }
+  base::Result<gen::CreateNATGatewayResponse> CreateNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNATGatewayRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateNATGatewayWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetNATGatewayResponse> GetNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors) const override {
+    return inner_->API.GetNATGatewayWithResponse(ctx, project_id, nat_gateway_id, editors);
+  }
+  base::Result<gen::DeleteNATGatewayResponse> DeleteNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors) const override {
+    return inner_->API.DeleteNATGatewayWithResponse(ctx, project_id, nat_gateway_id, editors);
+  }
+
+ private:
+  std::shared_ptr<const velmoraclient::Client> inner_;
+};
+
+}  // namespace
+
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) {
+  return std::make_shared<clientAdapter>(std::move(inner));
+}
+
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const clientAPI>& client) {
+  common::ConfigureClient(req, resp, client, NewClientAdapter);
+}
+
+}  // namespace network

@@ -1,0 +1,69 @@
+// The network resources' view of the provider's configured client: the
+// operations they call, the default project and the error text of an
+// unexpected response, and nothing else. Every network resource holds a
+// clientAPI, filled by Configure (ConfigureClient below).
+//
+// Only the operations' names are seen here (api/gen/declarations.gen.h);
+// a unit that calls one includes api/gen/network.gen.h, which defines their
+// records. client_api.cpp is the one unit that sees the whole generated
+// client, so that no other unit pays for parsing it.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_API_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_API_H_
+
+#include <memory>
+#include <string_view>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/client_base.h"
+
+namespace network {
+
+class clientAPI : public common::clientBase {
+ public:
+  using Editors = gen::RequestEditorFns;
+
+  virtual base::Result<gen::CreateVPCResponse> CreateVPCWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateVPCRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetVPCResponse> GetVPCWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateVPCResponse> UpdateVPCWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::UpdateVPCParams* params, const gen::UpdateVPCRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteVPCResponse> DeleteVPCWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::DeleteVPCParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateSubnetResponse> CreateSubnetWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateSubnetRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetSubnetResponse> GetSubnetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateSubnetResponse> UpdateSubnetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_id, const gen::UpdateSubnetRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteSubnetResponse> DeleteSubnetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_id, const gen::DeleteSubnetParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateSecurityGroupResponse> CreateSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateSecurityGroupRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetSecurityGroupResponse> GetSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateSecurityGroupResponse> UpdateSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const gen::UpdateSecurityGroupRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteSecurityGroupResponse> DeleteSecurityGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const gen::DeleteSecurityGroupParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListSecurityGroupRulesResponse> ListSecurityGroupRulesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ReplaceSecurityGroupRulesResponse> ReplaceSecurityGroupRulesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view security_group_id, const gen::SecurityGroupRuleList& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateNetworkInterfaceResponse> CreateNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNetworkInterfaceRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetNetworkInterfaceResponse> GetNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateNetworkInterfaceResponse> UpdateNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id, const gen::UpdateNetworkInterfaceRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteNetworkInterfaceResponse> DeleteNetworkInterfaceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view network_interface_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AllocateFloatingIPResponse> AllocateFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, const gen::AllocateFloatingIPRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetFloatingIPResponse> GetFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view floating_ip_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateFloatingIPResponse> UpdateFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view floating_ip_id, const gen::UpdateFloatingIPRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ReleaseFloatingIPResponse> ReleaseFloatingIPWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view floating_ip_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateNATGatewayResponse> CreateNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNATGatewayRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetNATGatewayResponse> GetNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteNATGatewayResponse> DeleteNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors = {}) const = 0;
+};
+
+// The clientAPI over the provider's Client (client_api.cpp). The adapter
+// only refers to the Client, which outlives every resource.
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner);
+
+// Configure of every network resource: without provider data nothing
+// happens; with the provider's Client, `client` becomes an adapter over it;
+// other data adds "Internal" / "unexpected provider data type <T>" and
+// leaves `client` as it was.
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const clientAPI>& client);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_API_H_

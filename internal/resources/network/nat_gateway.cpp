@@ -1,0 +1,224 @@
+#include "internal/resources/network/nat_gateway.h"
+
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "internal/deprecated/deprecated.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/alias_replace.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/values.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kMarkdownDescription =
+    "Manages a NAT gateway. Requires the parent VPC's Internet Gateway to be enabled and the floating IP to be in "
+    "state=allocated.";
+constexpr const char* kFloatingIPReplace =
+    "If the floating IP that floating_ip_id or floating_ipid names changes, Terraform will destroy and recreate the "
+    "resource; moving it from one name to the other changes nothing.";
+
+}  // namespace
+
+types::StringValue resolveNATFloatingIP(const NatGatewayModel& m, tf::diag::Diagnostics& diags) {
+  return deprecated::Resolve(m.FloatingIpId, m.FloatingIpid, "floating_ip_id", true, "floating_ipid", diags);
+}
+
+void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(g.Id);
+  m.ProjectId = types::StringValue::Known(g.ProjectId);
+  m.VpcId = types::StringValue::Known(g.VpcId);
+  m.SubnetId = types::StringValue::Known(g.SubnetId);
+  m.Region = types::StringValue::Known(g.Region);
+  m.AvailabilityZone = types::StringValue::Known(g.AvailabilityZone);
+  // A configuration that names the floating IP only under the old name
+  // plans floating_ip_id null; writing it would fail the apply.
+  const bool old_name_only = m.FloatingIpId.IsNull() && !m.FloatingIpid.IsNull();
+  if (!old_name_only) m.FloatingIpId = types::StringValue::Known(g.FloatingIPId);
+  if (m.FloatingIpid.IsUnknown()) {
+    m.FloatingIpid = types::StringValue();
+  } else if (!m.FloatingIpid.IsNull()) {
+    m.FloatingIpid = types::StringValue::Known(g.FloatingIPId);
+  }
+  syncTags(m.Tags, g.Tags, diags);
+}
+
+common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const std::string& floating_ip) {
+  using velmoraclient::StringOrEmpty;
+  const std::string vpc = StringOrEmpty(m.VpcId);
+  const std::string subnet = StringOrEmpty(m.SubnetId);
+  return {
+      .scope = "velmora_nat_gateway/" + StringOrEmpty(m.ProjectId) + "/" + vpc + "/" + subnet,
+      .fingerprint = velmoraclient::Fingerprint({vpc, subnet, floating_ip, StringOrEmpty(m.Region),
+                                                 StringOrEmpty(m.AvailabilityZone), common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+namespace {
+
+class natGatewayResource final : public resourceBase, public resource::ResourceWithValidateConfig {
+ public:
+  using resourceBase::resourceBase;
+
+  // The CLI itself does not warn of a configured deprecated attribute.
+  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
+                      resource::ValidateConfigResponse& resp) override {
+    const auto path = tf::tftypes::AttributePath().WithAttributeName("floating_ipid");
+    types::StringValue old;
+    resp.diagnostics.Append(req.config.GetAttribute(path, old));
+    if (resp.diagnostics.HasError() || old.IsNull()) return;
+    tf::resource::SchemaResponse schema;
+    Schema(base::Context::Background(), {}, schema);
+    resp.diagnostics.AddAttributeWarning(path, "Attribute Deprecated",
+                                         schema.schema.attributes.at("floating_ipid").options.deprecation_message);
+  }
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_nat_gateway";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_nat_gateway::NatGatewayResourceSchema(ctx);
+    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    // Nothing changes a gateway: a configured change of these replaces it.
+    common::ReplaceOnChange(resp.schema, {"region", "availability_zone", "tags"});
+    // What counts for the floating IP is the value either name resolves to.
+    for (const char* name : {"floating_ip_id", "floating_ipid"}) {
+      resp.schema.attributes.at(name).options.plan_modifiers = {
+          common::floatingIPPoolReplace("floating_ip_id", "floating_ipid", kFloatingIPReplace)};
+    }
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    NatGatewayModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const types::StringValue fip = resolveNATFloatingIP(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateNATGatewayRequest body;
+    body.VpcId = model.VpcId.ValueString();
+    body.SubnetId = model.SubnetId.ValueString();
+    body.FloatingIPId = fip.ValueString();
+    body.Region = common::OptionalString(model.Region);
+    body.AvailabilityZone = common::OptionalString(model.AvailabilityZone);
+    body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    auto answer = send(ctx, model, fip.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create NAT gateway", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create NAT gateway", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const std::string id = answer->JSON202->Id;
+    model.Id = types::StringValue::Known(id);
+    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kNATGateway, id, [&](const base::Context& c) {
+      return client->GetNATGatewayWithResponse(c, project, id);
+    });
+    if (!ready) {
+      // The gateway exists: keep it tracked (Terraform taints it).
+      resp.diagnostics.AddError("Create NAT gateway", ready.error().Text());
+      syncNATGWState(model, *answer->JSON202, resp.diagnostics);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    syncNATGWState(model, *ready, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    NatGatewayModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetNATGatewayWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read NAT gateway", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read NAT gateway", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncNATGWState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // What is left to change in place is the spelling of the floating IP,
+  // which the platform never sees: the plan is the new state.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    NatGatewayModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    NatGatewayModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    auto answer = client->DeleteNATGatewayWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete NAT gateway", answer.error().Text());
+      return;
+    }
+    // The delete declares no typed answer: its status decides.
+    const int status = answer->StatusCode();
+    auto done = awaitDeleted(ctx, *client, *clock_, "NAT gateway", id, {status, status < 300, answer->Body},
+                             [&](const base::Context& c) { return client->GetNATGatewayWithResponse(c, project, id); });
+    if (!done) resp.diagnostics.AddError("Delete NAT gateway", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  base::Result<gen::CreateNATGatewayResponse> send(const base::Context& ctx, const NatGatewayModel& m,
+                                                   const std::string& fip,
+                                                   const gen::CreateNATGatewayRequest& body) const {
+    const auto key = natCreateIdempotency(m, fip);
+    return client->CreateNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), body,
+                                                {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewNATGatewayResource() { return std::make_unique<natGatewayResource>(); }
+
+std::unique_ptr<resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                 const velmoraclient::WaitClock& clock) {
+  return std::make_unique<natGatewayResource>(std::move(client), clock);
+}
+
+}  // namespace network

@@ -1,0 +1,21 @@
+// The network area's resources, in the order the provider lists them.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_NETWORK_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_NETWORK_H_
+
+#include <memory>
+
+#include "framework/resource/resource.h"
+
+namespace network {
+
+std::unique_ptr<tf::resource::Resource> NewVPCResource();
+std::unique_ptr<tf::resource::Resource> NewSubnetResource();
+std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
+std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
+std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
+std::unique_ptr<tf::resource::Resource> NewFloatingIPResource();
+std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_NETWORK_H_

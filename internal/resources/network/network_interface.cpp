@@ -1,0 +1,278 @@
+#include "internal/resources/network/network_interface.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/values.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kMarkdownDescription =
+    "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
+    "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
+
+std::optional<bool> OptionalBool(const types::BoolValue& v) {
+  if (!types::Known(v)) return std::nullopt;
+  return v.ValueBool();
+}
+
+// A known list of strings; null, unknown or a list that does not convert:
+// absent.
+std::optional<gen::List<std::string>> OptionalStrings(const types::ListValue& list) {
+  if (!types::Known(list)) return std::nullopt;
+  gen::List<std::string> out = gen::List<std::string>::Empty();
+  for (const auto& e : list.Elements()) {
+    const auto* s = e.As<types::StringValue>();
+    if (s == nullptr || !types::Known(*s)) return std::nullopt;
+    out.push_back(s->ValueString());
+  }
+  return out;
+}
+
+// The fingerprint text of a list of strings: "" when unset, else a JSON
+// array, so that no member can pass for a separator.
+std::string StringsFingerprint(const types::ListValue& list) {
+  auto strings = OptionalStrings(list);
+  if (!strings) return "";
+  return nlohmann::json(static_cast<const std::vector<std::string>&>(*strings)).dump();
+}
+
+}  // namespace
+
+gen::CreateNetworkInterfaceRequest buildNICCreateBody(const NetworkInterfaceModel& m, tf::diag::Diagnostics& diags) {
+  gen::CreateNetworkInterfaceRequest body;
+  body.Name = m.Name.ValueString();
+  body.SubnetId = m.SubnetId.ValueString();
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.SourceDestCheck = OptionalBool(m.SourceDestCheck);
+  body.ThroughputMbps = common::optionalIntFromInt64(m.ThroughputMbps);
+  body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+gen::UpdateNetworkInterfaceRequest buildNICUpdateBody(const NetworkInterfaceModel& m, tf::diag::Diagnostics& diags) {
+  gen::UpdateNetworkInterfaceRequest body;
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.SourceDestCheck = OptionalBool(m.SourceDestCheck);
+  body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen::NetworkInterface& nic,
+                  tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(nic.Id);
+  m.ProjectId = types::StringValue::Known(nic.ProjectId);
+  m.SubnetId = types::StringValue::Known(nic.SubnetId);
+  m.Name = types::StringValue::Known(nic.Name);
+  m.DisplayName = types::StringValue::Known(nic.DisplayName);
+  syncOptionalString(m.Description, nic.Description);
+  m.InterfaceType =
+      nic.InterfaceType ? types::StringValue::Known(std::string(nic.InterfaceType->Value())) : types::StringValue();
+  m.OwnerId = common::NullableString(nic.OwnerId);
+  m.SourceDestCheck = types::BoolValue::Known(nic.SourceDestCheck);
+  // The platform keeps the groups in an order of its own; the configured
+  // order stays while the members are the same.
+  const std::vector<std::string>& groups = nic.SecurityGroupIds;
+  if (nic.SecurityGroupIds.IsNull()) {
+    m.SecurityGroupIds = types::ListValue::Null(types::StringType());
+  } else if (!common::sameMembers(ctx, m.SecurityGroupIds, groups)) {
+    m.SecurityGroupIds = nullableStringList(&groups);
+  }
+  common::NullIfUnknown(m.ThroughputMbps);
+  syncTags(m.Tags, nic.Tags, diags);
+}
+
+common::IdempotencyInputs nicCreateIdempotency(const NetworkInterfaceModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  const std::string subnet = StringOrEmpty(m.SubnetId);
+  return {
+      .scope = "velmora_network_interface/" + StringOrEmpty(m.ProjectId) + "/" + subnet + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, subnet, velmoraclient::Int64OrZero(m.ThroughputMbps)}),
+  };
+}
+
+common::IdempotencyInputs nicUpdateIdempotency(const NetworkInterfaceModel& m) {
+  using velmoraclient::StringOrEmpty;
+  return {
+      .scope = "velmora_network_interface/update/" + StringOrEmpty(m.Id),
+      .fingerprint = velmoraclient::Fingerprint(
+          {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringsFingerprint(m.SecurityGroupIds),
+           velmoraclient::BoolToStr(m.SourceDestCheck), common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+namespace {
+
+class networkInterfaceResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_network_interface";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_network_interface::NetworkInterfaceResourceSchema(ctx);
+    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    // The interface PATCH has no throughput: a configured change replaces.
+    common::ReplaceOnChange(resp.schema, {"throughput_mbps"});
+    resp.schema.attributes.at("security_group_ids").options.plan_modifiers.push_back(sameMembersKeepState());
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    NetworkInterfaceModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateNetworkInterfaceRequest body = buildNICCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create network interface", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create network interface",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const std::string id = answer->JSON202->Id;
+    model.Id = types::StringValue::Known(id);
+    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kNetworkInterface, id,
+                                    [&](const base::Context& c) {
+                                      return client->GetNetworkInterfaceWithResponse(c, project, id);
+                                    });
+    if (!ready) {
+      // The interface exists: keep it tracked (Terraform taints it).
+      resp.diagnostics.AddError("Create network interface", ready.error().Text());
+      syncNICState(ctx, model, *answer->JSON202, resp.diagnostics);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    syncNICState(ctx, model, *ready, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    NetworkInterfaceModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetNetworkInterfaceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read network interface", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read network interface",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncNICState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    NetworkInterfaceModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateNetworkInterfaceRequest body = buildNICUpdateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update network interface", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update network interface",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncNICState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    NetworkInterfaceModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    auto answer = client->DeleteNetworkInterfaceWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete network interface", answer.error().Text());
+      return;
+    }
+    auto done = awaitDeleted(
+        ctx, *client, *clock_, "network interface", id,
+        {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
+        [&](const base::Context& c) { return client->GetNetworkInterfaceWithResponse(c, project, id); });
+    if (!done) resp.diagnostics.AddError("Delete network interface", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  base::Result<gen::CreateNetworkInterfaceResponse> send(const base::Context& ctx, const NetworkInterfaceModel& m,
+                                                         const gen::CreateNetworkInterfaceRequest& body) const {
+    const auto key = nicCreateIdempotency(m);
+    return client->CreateNetworkInterfaceWithResponse(
+        ctx, m.ProjectId.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+  base::Result<gen::UpdateNetworkInterfaceResponse> send(const base::Context& ctx, const NetworkInterfaceModel& m,
+                                                         const gen::UpdateNetworkInterfaceRequest& body) const {
+    const auto key = nicUpdateIdempotency(m);
+    return client->UpdateNetworkInterfaceWithResponse(
+        ctx, m.ProjectId.ValueString(), m.Id.ValueString(), body,
+        {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewNetworkInterfaceResource() {
+  return std::make_unique<networkInterfaceResource>();
+}
+
+std::unique_ptr<resource::Resource> NewNetworkInterfaceResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                       const velmoraclient::WaitClock& clock) {
+  return std::make_unique<networkInterfaceResource>(std::move(client), clock);
+}
+
+}  // namespace network

@@ -1,0 +1,120 @@
+#include "internal/resources/network/network_interface.h"
+#include "internal/resources/network/values.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace network {
+namespace {
+
+namespace types = tf::types;
+using types::Int64Value;
+using types::StringValue;
+
+types::ListValue Strings(std::vector<std::string> items) {
+  std::vector<types::AnyValue> v;
+  for (auto& s : items) v.emplace_back(StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), v);
+}
+
+TEST(NICIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
+  NetworkInterfaceModel m;
+  m.ProjectId = StringValue::Known("p-1");
+  m.SubnetId = StringValue::Known("subnet-1");
+  m.Name = StringValue::Known("eth1");
+  m.Id = StringValue::Known("nic-1");
+  m.ThroughputMbps = Int64Value::Unknown();
+  m.SecurityGroupIds = types::ListValue::Null(types::StringType());
+  m.SourceDestCheck = types::BoolValue::Known(true);
+  m.Tags = types::MapValue::Unknown(types::StringType());
+  auto create = nicCreateIdempotency(m);
+  EXPECT_EQ(create.scope, "velmora_network_interface/p-1/subnet-1/eth1");
+  EXPECT_EQ(create.fingerprint, "eth1|subnet-1|0");
+  m.ThroughputMbps = Int64Value::Known(500);
+  EXPECT_EQ(nicCreateIdempotency(m).fingerprint, "eth1|subnet-1|500");
+  auto update = nicUpdateIdempotency(m);
+  EXPECT_EQ(update.scope, "velmora_network_interface/update/nic-1");
+  EXPECT_EQ(update.fingerprint, "|||true|");
+  m.SecurityGroupIds = Strings({"sg-b", "sg-a"});
+  m.DisplayName = StringValue::Known("Eth1");
+  EXPECT_EQ(nicUpdateIdempotency(m).fingerprint, R"(Eth1||["sg-b","sg-a"]|true|)");
+}
+
+TEST(NICSync, KeepsTheConfiguredGroupOrderAndTheThroughput) {
+  struct Case {
+    const char* name;
+    types::ListValue before;
+    std::vector<std::string> platform;
+    bool platform_null;
+    types::ListValue want;
+  };
+  const std::vector<Case> cases = {
+      {"same members, other order", Strings({"sg-b", "sg-a"}), {"sg-a", "sg-b"}, false, Strings({"sg-b", "sg-a"})},
+      {"other members", Strings({"sg-b"}), {"sg-a", "sg-c"}, false, Strings({"sg-a", "sg-c"})},
+      {"unknown before", types::ListValue::Unknown(types::StringType()), {"sg-a"}, false, Strings({"sg-a"})},
+      {"empty array", types::ListValue::Unknown(types::StringType()), {}, false, Strings({})},
+      {"absent", Strings({"sg-a"}), {}, true, types::ListValue::Null(types::StringType())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetworkInterfaceModel m;
+    m.SecurityGroupIds = c.before;
+    m.ThroughputMbps = Int64Value::Unknown();
+    m.Description = StringValue::Known("");
+    gen::NetworkInterface nic;
+    nic.Id = "nic-1";
+    if (!c.platform_null) nic.SecurityGroupIds = gen::List<std::string>(c.platform);
+    tf::diag::Diagnostics diags;
+    syncNICState(base::Context::Background(), m, nic, diags);
+    EXPECT_EQ(m.SecurityGroupIds, c.want);
+    EXPECT_TRUE(m.ThroughputMbps.IsNull());
+    EXPECT_EQ(m.Description, StringValue::Known(""));
+    EXPECT_TRUE(m.InterfaceType.IsNull());
+    EXPECT_TRUE(m.OwnerId.IsNull());
+  }
+  NetworkInterfaceModel planned;
+  planned.ThroughputMbps = Int64Value::Known(100);
+  tf::diag::Diagnostics diags;
+  syncNICState(base::Context::Background(), planned, gen::NetworkInterface{}, diags);
+  EXPECT_EQ(planned.ThroughputMbps, Int64Value::Known(100));
+}
+
+}  // namespace
+}  // namespace network
+
+namespace network {
+namespace {
+
+TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
+  using tf::tftypes::Type;
+  using tf::tftypes::Value;
+  auto list = [](std::vector<std::string> items) {
+    std::vector<Value> v;
+    for (auto& s : items) v.push_back(Value::String(s));
+    return Value::List(Type::String(), v);
+  };
+  struct Case {
+    Value config;
+    Value state;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {list({"sg-b", "sg-a"}), list({"sg-a", "sg-b"}), true},
+      {list({"sg-a", "sg-a"}), list({"sg-a", "sg-b"}), false},
+      {list({"sg-a"}), list({"sg-a", "sg-b"}), false},
+      {list({"sg-a"}), Value::Null(Type::List(Type::String())), false},
+      {Value::Unknown(Type::List(Type::String())), list({"sg-a"}), false},
+  };
+  auto modifier = sameMembersKeepState();
+  for (const Case& c : cases) {
+    tf::planmodifier::Request req{.config_value = c.config, .state_value = c.state, .plan_value = c.config};
+    tf::planmodifier::Response resp{.plan_value = c.config};
+    modifier->PlanModify(base::Context::Background(), req, resp);
+    EXPECT_EQ(resp.plan_value == c.state && !(c.config == c.state), c.kept) << c.config.ToDebugString();
+  }
+}
+
+}  // namespace
+}  // namespace network

@@ -1,0 +1,232 @@
+#include "internal/resources/network/security_group.h"
+
+#include <string>
+#include <utility>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/values.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kMarkdownDescription =
+    "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
+    "default-egress-allow.";
+
+std::optional<bool> OptionalBool(const types::BoolValue& v) {
+  if (!types::Known(v)) return std::nullopt;
+  return v.ValueBool();
+}
+
+}  // namespace
+
+gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroupModel& m,
+                                                             tf::diag::Diagnostics& diags) {
+  gen::CreateSecurityGroupRequest body;
+  body.Name = m.Name.ValueString();
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.Region = common::OptionalString(m.Region);
+  body.DefaultEgressAllow = OptionalBool(m.DefaultEgressAllow);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+gen::UpdateSecurityGroupRequest buildSecurityGroupUpdateBody(const SecurityGroupModel& m,
+                                                             tf::diag::Diagnostics& diags) {
+  gen::UpdateSecurityGroupRequest body;
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.DefaultEgressAllow = OptionalBool(m.DefaultEgressAllow);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+void syncSGState(SecurityGroupModel& m, const gen::SecurityGroup& g, tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(g.Id);
+  m.ProjectId = types::StringValue::Known(g.ProjectId);
+  m.Name = types::StringValue::Known(g.Name);
+  m.DisplayName = types::StringValue::Known(g.DisplayName);
+  m.Region = types::StringValue::Known(g.Region);
+  syncOptionalString(m.Description, g.Description);
+  m.DefaultEgressAllow = types::BoolValue::Known(g.DefaultEgressAllow);
+  m.OwnedBy = ownedByValue<resource_security_group::OwnedByValue>(g.OwnedBy,
+                                                                 resource_security_group::NewOwnedByValueMust);
+  syncTags(m.Tags, g.Tags, diags);
+}
+
+common::IdempotencyInputs securityGroupCreateIdempotency(const SecurityGroupModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_security_group/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Region)}),
+  };
+}
+
+common::IdempotencyInputs securityGroupUpdateIdempotency(const SecurityGroupModel& m) {
+  using velmoraclient::StringOrEmpty;
+  return {
+      .scope = "velmora_security_group/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
+      .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description),
+                                                 velmoraclient::BoolToStr(m.DefaultEgressAllow),
+                                                 common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+namespace {
+
+class securityGroupResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_security_group";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_security_group::SecurityGroupResourceSchema(ctx);
+    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    SecurityGroupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateSecurityGroupRequest body = buildSecurityGroupCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create security group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create security group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const std::string id = answer->JSON202->Id;
+    model.Id = types::StringValue::Known(id);
+    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kSecurityGroup, id,
+                                    [&](const base::Context& c) {
+                                      return client->GetSecurityGroupWithResponse(c, project, id);
+                                    });
+    if (!ready) {
+      // The group exists: keep it tracked (Terraform taints it).
+      resp.diagnostics.AddError("Create security group", ready.error().Text());
+      syncSGState(model, *answer->JSON202, resp.diagnostics);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    syncSGState(model, *ready, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    SecurityGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetSecurityGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read security group", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read security group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSGState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    SecurityGroupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update security group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update security group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSGState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    SecurityGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    auto answer = client->DeleteSecurityGroupWithResponse(ctx, project, id, nullptr);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete security group", answer.error().Text());
+      return;
+    }
+    auto done = awaitDeleted(
+        ctx, *client, *clock_, "security group", id, {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
+        [&](const base::Context& c) { return client->GetSecurityGroupWithResponse(c, project, id); });
+    if (!done) resp.diagnostics.AddError("Delete security group", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  base::Result<gen::CreateSecurityGroupResponse> send(const base::Context& ctx, const SecurityGroupModel& m,
+                                                      const gen::CreateSecurityGroupRequest& body) const {
+    const auto key = securityGroupCreateIdempotency(m);
+    return client->CreateSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), body,
+                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+  base::Result<gen::UpdateSecurityGroupResponse> send(const base::Context& ctx, const SecurityGroupModel& m,
+                                                      const gen::UpdateSecurityGroupRequest& body) const {
+    const auto key = securityGroupUpdateIdempotency(m);
+    return client->UpdateSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), body,
+                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewSecurityGroupResource() { return std::make_unique<securityGroupResource>(); }
+
+std::unique_ptr<resource::Resource> NewSecurityGroupResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                    const velmoraclient::WaitClock& clock) {
+  return std::make_unique<securityGroupResource>(std::move(client), clock);
+}
+
+}  // namespace network

@@ -1,0 +1,262 @@
+#include "internal/resources/network/subnet.h"
+
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/values.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kMarkdownDescription =
+    "Manages a subnet inside a Velmora VPC. Async — blocks until state=available.";
+
+}  // namespace
+
+gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& m, tf::diag::Diagnostics& diags) {
+  gen::CreateSubnetRequest body;
+  body.Name = m.Name.ValueString();
+  body.VpcId = m.VpcId.ValueString();
+  body.CidrBlock = common::OptionalString(m.CidrBlock);
+  // A given block decides the size.
+  if (!body.CidrBlock) body.PrefixLength = common::optionalIntFromInt64(m.PrefixLength);
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.AvailabilityZone = common::OptionalString(m.AvailabilityZone);
+  if (types::Known(m.Type)) body.Type = gen::CreateSubnetRequestType(m.Type.ValueString());
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+gen::UpdateSubnetRequest buildSubnetUpdateBody(const SubnetModel& m, tf::diag::Diagnostics& diags) {
+  gen::UpdateSubnetRequest body;
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(s.Id);
+  m.ProjectId = types::StringValue::Known(s.ProjectId);
+  m.VpcId = types::StringValue::Known(s.VpcId);
+  m.Name = types::StringValue::Known(s.Name);
+  m.DisplayName = types::StringValue::Known(s.DisplayName);
+  m.CidrBlock = types::StringValue::Known(s.CidrBlock);
+  m.Region = types::StringValue::Known(s.Region);
+  m.AvailabilityZone = types::StringValue::Known(s.AvailabilityZone);
+  m.Type = types::StringValue::Known(std::string(s.Type.Value()));
+  syncOptionalString(m.Description, s.Description);
+  if (auto length = prefixLengthOf(s.CidrBlock)) {
+    m.PrefixLength = types::Int64Value::Known(*length);
+  } else {
+    common::NullIfUnknown(m.PrefixLength);
+  }
+  m.ResolverAddress = nonEmptyString(s.ResolverAddress);
+  m.OwnedBy = ownedByValue<resource_subnet::OwnedByValue>(s.OwnedBy, resource_subnet::NewOwnedByValueMust);
+  syncTags(m.Tags, s.Tags, diags);
+}
+
+common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
+  using velmoraclient::Int64OrZero;
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  const std::string vpc = StringOrEmpty(m.VpcId);
+  const bool block = types::Known(m.CidrBlock);
+  return {
+      .scope = "velmora_subnet/" + StringOrEmpty(m.ProjectId) + "/" + vpc + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, vpc, StringOrEmpty(m.CidrBlock),
+                                                 block ? std::string("0") : Int64OrZero(m.PrefixLength),
+                                                 StringOrEmpty(m.AvailabilityZone), StringOrEmpty(m.Type)}),
+  };
+}
+
+common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& m) {
+  using velmoraclient::StringOrEmpty;
+  return {
+      .scope = "velmora_subnet/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
+      .fingerprint = velmoraclient::Fingerprint(
+          {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+namespace {
+
+class subnetResource final : public resourceBase, public resource::ResourceWithValidateConfig {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_subnet";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_subnet::SubnetResourceSchema(ctx);
+    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
+    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    // The subnet PATCH takes neither: a configured change replaces the subnet.
+    common::ReplaceOnChange(resp.schema, {"availability_zone", "prefix_length"});
+  }
+
+  // With a block given, the platform takes its length: another configured
+  // prefix_length could never be the applied value.
+  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
+                      resource::ValidateConfigResponse& resp) override {
+    const auto block_path = tf::tftypes::AttributePath().WithAttributeName("cidr_block");
+    const auto length_path = tf::tftypes::AttributePath().WithAttributeName("prefix_length");
+    types::StringValue block;
+    types::Int64Value length;
+    resp.diagnostics.Append(req.config.GetAttribute(block_path, block));
+    resp.diagnostics.Append(req.config.GetAttribute(length_path, length));
+    if (resp.diagnostics.HasError() || !types::Known(block) || !types::Known(length)) return;
+    const auto block_length = prefixLengthOf(block.ValueString());
+    if (!block_length || *block_length == length.ValueInt64()) return;
+    resp.diagnostics.AddAttributeError(
+        length_path, "Prefix length differs from the CIDR block",
+        fmt::format("cidr_block {} is a /{} block, and prefix_length asks for {}. With cidr_block set the subnet "
+                    "takes the block's length: remove prefix_length or set it to {}.",
+                    block.ValueString(), *block_length, length.ValueInt64(), *block_length));
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    SubnetModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateSubnetRequest body = buildSubnetCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create subnet", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const std::string id = answer->JSON202->Id;
+    model.Id = types::StringValue::Known(id);
+    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kSubnet, id, [&](const base::Context& c) {
+      return client->GetSubnetWithResponse(c, project, id);
+    });
+    if (!ready) {
+      // The subnet exists: keep it tracked (Terraform taints it).
+      resp.diagnostics.AddError("Create subnet", ready.error().Text());
+      syncSubnetState(model, *answer->JSON202, resp.diagnostics);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    syncSubnetState(model, *ready, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    SubnetModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetSubnetWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read subnet", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSubnetState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    SubnetModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateSubnetRequest body = buildSubnetUpdateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update subnet", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSubnetState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    SubnetModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    auto answer = client->DeleteSubnetWithResponse(ctx, project, id, nullptr);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete subnet", answer.error().Text());
+      return;
+    }
+    auto done = awaitDeleted(ctx, *client, *clock_, "subnet", id,
+                             {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
+                             [&](const base::Context& c) { return client->GetSubnetWithResponse(c, project, id); });
+    if (!done) resp.diagnostics.AddError("Delete subnet", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  base::Result<gen::CreateSubnetResponse> send(const base::Context& ctx, const SubnetModel& m,
+                                               const gen::CreateSubnetRequest& body) const {
+    const auto key = subnetCreateIdempotency(m);
+    return client->CreateSubnetWithResponse(ctx, m.ProjectId.ValueString(), body,
+                                            {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+  base::Result<gen::UpdateSubnetResponse> send(const base::Context& ctx, const SubnetModel& m,
+                                               const gen::UpdateSubnetRequest& body) const {
+    const auto key = subnetUpdateIdempotency(m);
+    return client->UpdateSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), body,
+                                            {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewSubnetResource() { return std::make_unique<subnetResource>(); }
+
+std::unique_ptr<resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                             const velmoraclient::WaitClock& clock) {
+  return std::make_unique<subnetResource>(std::move(client), clock);
+}
+
+}  // namespace network

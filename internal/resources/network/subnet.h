@@ -1,0 +1,45 @@
+// velmora_subnet: a subnet of a VPC. Create waits until the subnet is
+// available; the display name, description and tags change in place through
+// the subnet PATCH; the zone and the prefix length, which that PATCH lacks,
+// replace the subnet when a configured value changes; Delete waits until the
+// subnet is gone; ImportState takes "<project_id>/<id>" (or "<id>").
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
+
+#include <memory>
+
+#include "api/gen/network.gen.h"
+#include "codegen/generated/resource_subnet.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/network/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace network {
+
+using resource_subnet::SubnetModel;
+
+// The create body: name and vpcId always; cidrBlock when known, else
+// prefixLength when known; the other inputs when known.
+gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& plan, tf::diag::Diagnostics& diags);
+// The update body: description, displayName and tags when known.
+gen::UpdateSubnetRequest buildSubnetUpdateBody(const SubnetModel& plan, tf::diag::Diagnostics& diags);
+
+// Copies the platform's subnet into `model`; prefix_length is the length of
+// the block (kept, an unknown one made null, when the block does not parse).
+void syncSubnetState(SubnetModel& model, const gen::Subnet& subnet, tf::diag::Diagnostics& diags);
+
+// Create: scope "velmora_subnet/<project>/<vpc_id>/<name>", fingerprint
+// name|vpc_id|cidr_block, then the other inputs that decide the subnet:
+// prefix_length as sent ("0" when not)|availability_zone|type.
+common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& plan);
+// Update: scope "velmora_subnet/update/<project>/<id>", fingerprint
+// display_name|description|tags.
+common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& plan);
+
+std::unique_ptr<tf::resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                 const velmoraclient::WaitClock& clock);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_

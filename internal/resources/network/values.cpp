@@ -1,0 +1,107 @@
+#include "internal/resources/network/values.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "internal/resources/common/model_values.h"
+
+namespace network {
+
+namespace types = tf::types;
+
+void syncOptionalString(types::StringValue& value, const std::optional<std::string>& answer) {
+  if (answer) {
+    value = types::StringValue::Known(*answer);
+    return;
+  }
+  if (types::Known(value) && value.ValueString().empty()) return;
+  value = types::StringValue();
+}
+
+types::StringValue nonEmptyString(const std::optional<std::string>& answer) {
+  if (!answer || answer->empty()) return types::StringValue();
+  return types::StringValue::Known(*answer);
+}
+
+void syncTags(types::MapValue& value, const std::optional<gen::Tags>& answer, tf::diag::Diagnostics& diags) {
+  if (!answer && types::Known(value) && value.Elements().empty()) return;
+  value = common::TagsToModel(answer, diags);
+}
+
+types::ListValue nullableStringList(const std::vector<std::string>* answer) {
+  if (answer == nullptr) return types::ListValue::Null(types::StringType());
+  std::vector<types::AnyValue> elements;
+  elements.reserve(answer->size());
+  for (const auto& s : *answer) elements.emplace_back(types::StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), std::move(elements));
+}
+
+std::optional<std::int64_t> prefixLengthOf(std::string_view block) {
+  const auto slash = block.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view address = block.substr(0, slash);
+  const std::string_view length = block.substr(slash + 1);
+  const bool v6 = address.find(':') != std::string_view::npos;
+  if (length.empty() || length.size() > 3) return std::nullopt;
+  std::int64_t n = 0;
+  for (char c : length) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n > (v6 ? 128 : 32)) return std::nullopt;
+  if (!v6) {
+    int parts = 0;
+    std::size_t at = 0;
+    while (at <= address.size()) {
+      std::size_t dot = address.find('.', at);
+      if (dot == std::string_view::npos) dot = address.size();
+      const std::string_view part = address.substr(at, dot - at);
+      if (part.empty() || part.size() > 3) return std::nullopt;
+      int value = 0;
+      for (char c : part) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+      }
+      if (value > 255) return std::nullopt;
+      ++parts;
+      at = dot + 1;
+    }
+    if (parts != 4) return std::nullopt;
+  }
+  return n;
+}
+
+namespace {
+
+// The strings of a wholly known list of strings, sorted; none otherwise.
+std::optional<std::vector<std::string>> SortedStrings(const tf::tftypes::Value& v) {
+  if (v.IsNull() || !v.IsWhollyKnown()) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& e : v.Elements()) {
+    if (e.IsNull()) return std::nullopt;
+    out.push_back(e.AsString());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class SameMembersKeepState final : public tf::planmodifier::Modifier {
+ public:
+  std::string Description() const override {
+    return "The same members in another order plan no change: the platform keeps its own order.";
+  }
+  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
+                  tf::planmodifier::Response& resp) const override {
+    auto configured = SortedStrings(req.config_value);
+    auto prior = SortedStrings(req.state_value);
+    if (configured && prior && *configured == *prior) resp.plan_value = req.state_value;
+  }
+};
+
+}  // namespace
+
+tf::planmodifier::ModifierPtr sameMembersKeepState() { return std::make_shared<SameMembersKeepState>(); }
+
+}  // namespace network

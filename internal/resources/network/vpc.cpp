@@ -1,0 +1,252 @@
+#include "internal/resources/network/vpc.h"
+
+#include <string>
+#include <utility>
+
+#include "framework/log/logger.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/values.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
+
+std::optional<bool> OptionalBool(const types::BoolValue& v) {
+  if (!types::Known(v)) return std::nullopt;
+  return v.ValueBool();
+}
+
+}  // namespace
+
+gen::CreateVPCRequest buildVPCCreateBody(const VpcModel& m, tf::diag::Diagnostics& diags) {
+  gen::CreateVPCRequest body;
+  body.Name = m.Name.ValueString();
+  body.CidrBlock = common::OptionalString(m.CidrBlock);
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.Region = common::OptionalString(m.Region);
+  body.InternetGateway = OptionalBool(m.InternetGateway);
+  body.DnsHostnames = OptionalBool(m.DnsHostnames);
+  body.DnsResolution = OptionalBool(m.DnsResolution);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+gen::UpdateVPCRequest buildVPCUpdateBody(const VpcModel& m, tf::diag::Diagnostics& diags) {
+  gen::UpdateVPCRequest body;
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Description = common::OptionalString(m.Description);
+  body.InternetGateway = OptionalBool(m.InternetGateway);
+  body.DnsHostnames = OptionalBool(m.DnsHostnames);
+  body.DnsResolution = OptionalBool(m.DnsResolution);
+  body.Tags = common::TagsFromModel(m.Tags, diags);
+  return body;
+}
+
+void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(vpc.Id);
+  m.ProjectId = types::StringValue::Known(vpc.ProjectId);
+  m.Name = types::StringValue::Known(vpc.Name);
+  m.DisplayName = types::StringValue::Known(vpc.DisplayName);
+  m.CidrBlock = types::StringValue::Known(vpc.CidrBlock);
+  m.Region = types::StringValue::Known(vpc.Region);
+  syncOptionalString(m.Description, vpc.Description);
+  m.Arn = common::NullableString(vpc.Arn);
+  m.TransitIp = nonEmptyString(vpc.TransitIp);
+  m.DhcpOptionsId = nonEmptyString(vpc.DhcpOptionsId);
+  m.InternetGateway = types::BoolValue::Known(vpc.InternetGateway);
+  m.DnsHostnames = types::BoolValue::Known(vpc.DnsHostnames);
+  m.DnsResolution = types::BoolValue::Known(vpc.DnsResolution);
+  m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
+  syncTags(m.Tags, vpc.Tags, diags);
+  m.SecondaryCidrBlocks = nullableStringList(vpc.SecondaryCidrBlocks ? &*vpc.SecondaryCidrBlocks : nullptr);
+}
+
+common::IdempotencyInputs vpcCreateIdempotency(const VpcModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_vpc/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.CidrBlock), StringOrEmpty(m.Region)}),
+  };
+}
+
+common::IdempotencyInputs vpcUpdateIdempotency(const VpcModel& m) {
+  using velmoraclient::BoolToStr;
+  using velmoraclient::StringOrEmpty;
+  return {
+      .scope = "velmora_vpc/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
+      .fingerprint = velmoraclient::Fingerprint(
+          {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), BoolToStr(m.InternetGateway),
+           BoolToStr(m.DnsHostnames), BoolToStr(m.DnsResolution), common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+namespace {
+
+class vpcResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_vpc";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_vpc::VpcResourceSchema(ctx);
+    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
+    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    VpcModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateVPCRequest body = buildVPCCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create VPC", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create VPC", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const std::string id = answer->JSON202->Id;
+    model.Id = types::StringValue::Known(id);
+    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kVPC, id, [&](const base::Context& c) {
+      return client->GetVPCWithResponse(c, project, id);
+    });
+    if (!ready) {
+      // The VPC exists: keep it tracked (Terraform taints it) with what the
+      // create answered.
+      resp.diagnostics.AddError("Create VPC", ready.error().Text());
+      syncVPCState(model, *answer->JSON202, resp.diagnostics);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    syncVPCState(model, *ready, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    VpcModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetVPCWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read VPC", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read VPC", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncVPCState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    VpcModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateVPCRequest body = buildVPCUpdateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = send(ctx, model, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update VPC", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update VPC", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncVPCState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    VpcModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    if (types::Known(model.InternetGateway) && model.InternetGateway.ValueBool()) {
+      // Without the gateway the platform can take the VPC down; whatever this
+      // answers, the delete below decides.
+      gen::UpdateVPCRequest off;
+      off.InternetGateway = false;
+      auto switched = client->UpdateVPCWithResponse(ctx, project, id, nullptr, off);
+      if (!switched && logger_ != nullptr) {
+        logger_->Warn("disabling the VPC internet gateway before delete failed; attempting the delete anyway",
+                      {{"vpcId", id}, {"err", switched.error().Text()}});
+      }
+    }
+    auto answer = client->DeleteVPCWithResponse(ctx, project, id, nullptr);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete VPC", answer.error().Text());
+      return;
+    }
+    auto done = awaitDeleted(ctx, *client, *clock_, "VPC", id,
+                             {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
+                             [&](const base::Context& c) { return client->GetVPCWithResponse(c, project, id); });
+    if (!done) resp.diagnostics.AddError("Delete VPC", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  // The one place each call is sent with its idempotency key.
+  base::Result<gen::CreateVPCResponse> send(const base::Context& ctx, const VpcModel& m,
+                                            const gen::CreateVPCRequest& body) const {
+    const auto key = vpcCreateIdempotency(m);
+    return client->CreateVPCWithResponse(ctx, m.ProjectId.ValueString(), body,
+                                         {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+  base::Result<gen::UpdateVPCResponse> send(const base::Context& ctx, const VpcModel& m,
+                                            const gen::UpdateVPCRequest& body) const {
+    const auto key = vpcUpdateIdempotency(m);
+    return client->UpdateVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), nullptr, body,
+                                         {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewVPCResource() { return std::make_unique<vpcResource>(); }
+
+std::unique_ptr<resource::Resource> NewVPCResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                          const velmoraclient::WaitClock& clock) {
+  return std::make_unique<vpcResource>(std::move(client), clock);
+}
+
+}  // namespace network

@@ -1,0 +1,68 @@
+// velmora_nat_gateway under the real CLI against the fake platform.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "tests/e2e/velmora_fixture.h"
+
+namespace e2e {
+namespace {
+
+std::string Config(std::string_view nat) {
+  return fmt::format(R"(resource "velmora_vpc" "core" {{
+  name = "core"
+}}
+
+resource "velmora_subnet" "public" {{
+  name   = "public"
+  vpc_id = velmora_vpc.core.id
+  type   = "public"
+}}
+
+resource "velmora_floating_ip" "egress" {{}}
+
+resource "velmora_nat_gateway" "egress" {{
+  vpc_id    = velmora_vpc.core.id
+  subnet_id = velmora_subnet.public.id
+{}
+}}
+)",
+                     nat);
+}
+
+class NATE2E : public VelmoraTest {};
+
+TEST_F(NATE2E, TheOldNameWarnsAndMovingOffItReplacesNothing) {
+  Configure(Config("  floating_ipid = velmora_floating_ip.egress.id"));
+  ASSERT_TRUE(Init()) << LastOutput();
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("Renamed to floating_ip_id"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto created = State("velmora_nat_gateway.egress");
+  const std::string id = created["id"];
+  EXPECT_TRUE(created["floating_ip_id"].is_null()) << created.dump();
+
+  Configure(Config("  floating_ip_id = velmora_floating_ip.egress.id"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
+  auto moved = State("velmora_nat_gateway.egress");
+  EXPECT_EQ(moved["id"], id);
+  EXPECT_EQ(moved["floating_ip_id"], State("velmora_floating_ip.egress")["id"]);
+
+  // Tags have no update call: a change replaces the gateway.
+  Configure(Config(R"(  floating_ip_id = velmora_floating_ip.egress.id
+  tags           = { role = "egress" })"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_NE(State("velmora_nat_gateway.egress")["id"], id);
+
+  const std::string second = State("velmora_nat_gateway.egress")["id"];
+  ASSERT_TRUE(StateRemove("velmora_nat_gateway.egress")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_nat_gateway.egress", second)) << LastOutput();
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
+}  // namespace
+}  // namespace e2e
