@@ -79,7 +79,7 @@ void Context::Reset() {
 Handler Guard(const Shared& ctx, Body body) {
   return [ctx, body = std::move(body)](const Request& r) -> std::optional<Reply> {
     std::lock_guard lock(ctx->mu);
-    const std::string key = r.method == "POST" ? r.Header("Idempotency-Key") : "";
+    const std::string key = r.method == "POST" || r.method == "PATCH" ? r.Header("Idempotency-Key") : "";
     const std::string path = NormalizePath(r.path);
     if (auto replay = ctx->replays.Find(key, path)) return replay;
     Reply reply;
@@ -320,6 +320,10 @@ void InstallCompute(FakePlatform::State& state) {
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);
     ctx->Reset();
+  });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
   });
 }
 

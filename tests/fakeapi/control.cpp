@@ -199,6 +199,11 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
       }
       return Reply::NoContent();
     }
+  } else if (what == "idempotency") {
+    if (m == "DELETE") {
+      platform.ClearIdempotencyRecords();
+      return Reply::NoContent();
+    }
   } else if (what == "reset") {
     if (m == "POST") {
       platform.Reset();

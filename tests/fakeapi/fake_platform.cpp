@@ -549,4 +549,14 @@ void FakePlatform::Reset() {
   for (const auto& hook : hooks) hook();
 }
 
+void FakePlatform::ClearIdempotencyRecords() {
+  state_->store.ClearReplays();
+  std::vector<std::function<void()>> hooks;
+  {
+    std::lock_guard lock(state_->mu);
+    hooks = state_->replay_clear_hooks;
+  }
+  for (const auto& hook : hooks) hook();
+}
+
 }  // namespace fakeapi

@@ -195,6 +195,11 @@ class FakePlatform {
   // log entries or idempotency records; probes healthy. Handlers stay.
   void Reset();
 
+  // Forgets every idempotency record, as a platform does once it has kept
+  // them long enough: a POST or PATCH whose key was seen before is acted on
+  // as a new one.
+  void ClearIdempotencyRecords();
+
   struct State;
 
  private:
