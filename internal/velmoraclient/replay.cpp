@@ -1,6 +1,7 @@
 #include "internal/velmoraclient/replay.h"
 
 #include <array>
+#include <memory>
 
 #include "base/uuid.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -21,11 +22,23 @@ gen::RequestEditorFn FirstKeyEditor(const IdempotentRequest& request) {
 }
 
 gen::RequestEditorFn FreshKeyEditor() {
-  return [](const base::Context&, base::http::Request& http) -> base::Status {
-    auto id = base::NewRandomUUID();
-    if (!id) return std::unexpected(base::Error::Wrap("make idempotency key", id.error()));
-    return SetIdempotencyKey(http, id->String());
+  auto key = std::make_shared<std::string>();
+  return [key](const base::Context&, base::http::Request& http) -> base::Status {
+    if (key->empty()) {
+      auto id = base::NewRandomUUID();
+      if (!id) return std::unexpected(base::Error::Wrap("make idempotency key", id.error()));
+      *key = id->String();
+    }
+    return SetIdempotencyKey(http, *key);
   };
+}
+
+bool UnreadableAnswer(const base::Error& error) {
+  using base::ErrorKind;
+  for (ErrorKind kind : {ErrorKind::kCanceled, ErrorKind::kDeadlineExceeded, ErrorKind::kNetwork, ErrorKind::kTls}) {
+    if (error.Is(kind)) return false;
+  }
+  return true;
 }
 
 void LogStaleReplay(const tf::log::Logger* logger, const IdempotentRequest& request, std::string_view why) {

@@ -42,6 +42,7 @@
 #include <utility>
 
 #include "api/gen/runtime.h"
+#include "base/error.h"
 #include "framework/log/logger.h"
 
 namespace velmoraclient {
@@ -73,9 +74,16 @@ std::string FirstKeyOf(const IdempotentRequest& request);
 gen::RequestEditorFn FirstKeyEditor(const IdempotentRequest& request);
 
 // The per-call editor of the resend: a new random (version-4) key, made
-// when the editor runs, so that every retry of that call carries the same
-// one. Fails the call, sending nothing, when the random source fails.
+// the first time the editor runs and kept, so that every retry of that call,
+// and a call made again with the same editor, carries the same one. Fails
+// the call, sending nothing, when the random source fails.
 gen::RequestEditorFn FreshKeyEditor();
+
+// True when a call's error says an answer came but could not be read (a
+// body that does not decode), as opposed to no answer at all (network, TLS,
+// cancellation, time-out). Sending the same request again under the same
+// key then replays the answer the platform kept, and creates nothing more.
+bool UnreadableAnswer(const base::Error& error);
 
 // Logs at WARN that `request`'s first answer was stale and it is sent again
 // with a fresh key: its `what` and `scope` only (no input values, no key).

@@ -219,7 +219,11 @@ std::string NewID(std::string_view prefix) {
   return std::string(prefix) + (bytes ? base::HexEncode(*bytes) : std::string(16, '0'));
 }
 
-std::string Now() { return FromNow(0); }
+// To the nanosecond, as the platform writes its times: two changes of one
+// object within a second still show two update times.
+std::string Now() {
+  return base::FormatRFC3339Nano(std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
+}
 
 std::string FromNow(long long seconds) {
   const auto t = std::chrono::system_clock::now() + std::chrono::seconds(seconds);
