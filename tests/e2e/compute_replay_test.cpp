@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -182,6 +183,55 @@ TEST_F(ReplayE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
     ASSERT_TRUE(Destroy()) << LastOutput();
     EXPECT_TRUE(Held(Instances()).empty());
     EXPECT_TRUE(Held(KeyPairs()).empty());
+  }
+}
+
+// Values the plan would take and the apply would break on are refused at
+// their attribute before anything is sent.
+TEST_F(ReplayE2E, ValuesThatWouldBreakTheApplyAreRefusedBeforeAnythingIsSent) {
+  const std::string private_key =
+      "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n-----END OPENSSH PRIVATE KEY-----\n";
+  struct Case {
+    std::string name;
+    std::string hcl;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"root volume of no size", Objects("A", "  root_volume_size_bytes = 0"), "root_volume_size_bytes"},
+      {"negative root volume", Objects("A", "  root_volume_size_bytes = -5"), "at least 1"},
+      {"fractional vcpus", R"(resource "velmora_instance_type" "t" {
+  name              = "r1.large"
+  vcpus             = 1.5
+  memory_bytes      = 4294967296
+  architecture      = "amd64"
+  hypervisor_driver = "libvirt-kvm"
+})",
+       "must be a whole number"},
+      {"private key as the public key",
+       fmt::format(R"(resource "velmora_key_pair" "k" {{
+  name       = "deploy"
+  public_key = {}
+}})",
+                   nlohmann::json(private_key).dump()),
+       "Private key given as a public key"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Configure(tc.hcl);
+    ASSERT_TRUE(fake().ClearRequests());
+    EXPECT_FALSE(Plan(0));
+    EXPECT_THAT(LastOutput(), HasSubstr(tc.says));
+    EXPECT_THAT(LastOutput(), Not(HasSubstr("always an error in the provider")));
+    // The CLI quotes the configuration's line itself; the provider's own
+    // text never repeats the key.
+    const std::string out = LastOutput();
+    const std::size_t detail = out.find("This attribute takes");
+    if (detail != std::string::npos) {
+      EXPECT_THAT(out.substr(detail), Not(HasSubstr("b3BlbnNzaC1rZXktdjE")));
+    }
+    auto requests = fake().Requests();
+    ASSERT_TRUE(requests);
+    for (const auto& r : *requests) EXPECT_NE(r.value("method", ""), "POST") << RequestLine(r);
   }
 }
 

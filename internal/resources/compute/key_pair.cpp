@@ -10,6 +10,7 @@
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -81,6 +82,9 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.schema.markdown_description = std::string(kMarkdownDescription);
     // No call changes a registered key pair.
     common::ReplaceOnChange(resp.schema, {"display_name", "tags"});
+    if (auto it = resp.schema.attributes.find("public_key"); it != resp.schema.attributes.end()) {
+      it->second.options.validators.push_back(validators::PublicKeyOnly());
+    }
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
