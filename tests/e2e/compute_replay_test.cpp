@@ -161,6 +161,10 @@ TEST_F(ReplayE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
       {"429 with Retry-After seconds", {{"method", "POST"}, {"status", 429}, {"retryAfter", "1"}, {"times", 1}}},
       {"503 with Retry-After date", {{"method", "POST"}, {"status", 503}, {"retryAfter", date}, {"times", 2}}},
       {"500 then success", {{"method", "POST"}, {"status", 500}, {"times", 1}}},
+      {"dropped connection during the instance's create",
+       {{"action", "drop"}, {"method", "POST"}, {"pathPrefix", Instances()}, {"times", 2}}},
+      {"answers lost after the platform made the objects",
+       {{"action", "drop-answer"}, {"method", "POST"}, {"times", 2}}},
       {"malformed body on the key pair's create",
        {{"action", "malformed-body"}, {"method", "POST"}, {"pathPrefix", KeyPairs()}, {"times", 1}}},
       {"wrong content type on the instance type's create",
@@ -172,11 +176,10 @@ TEST_F(ReplayE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);
     ASSERT_TRUE(fake().AddFault(f.spec));
-    // An apply may fail on a fault it cannot see past; the next one
-    // converges, without a duplicate and without an orphan.
-    if (!Apply()) {
-      ASSERT_TRUE(Apply()) << LastOutput();
-    }
+    // Retried statuses are waited out; an answer that cannot be read is
+    // asked for again under the same key. Either way one apply converges,
+    // without a duplicate and without an orphan.
+    ASSERT_TRUE(Apply()) << LastOutput();
     ASSERT_TRUE(Plan(0)) << LastOutput();
     ExpectPlatformMatchesState();
     ASSERT_TRUE(fake().ClearFaults());

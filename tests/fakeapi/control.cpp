@@ -13,6 +13,7 @@ constexpr std::pair<Fault::Action, std::string_view> kActions[] = {
     {Fault::Action::kMalformedBody, "malformed-body"},
     {Fault::Action::kContentType, "content-type"},
     {Fault::Action::kDelay, "delay"},
+    {Fault::Action::kDropAnswer, "drop-answer"},
 };
 
 Json RequestToJson(const Request& r) {

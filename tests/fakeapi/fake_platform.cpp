@@ -366,6 +366,10 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
   if (!reply) reply = ServeProbe(r);
   if (!reply) reply = store.Serve(r);
 
+  if (fault && fault->action == Fault::Action::kDropAnswer) {
+    base::http::testing::ShutdownConnection(in.local_port, in.remote_port);
+    return;
+  }
   if (fault && fault->action == Fault::Action::kMalformedBody) {
     reply->body = fault->body.value_or("{\"id\": \"truncated");
     if (reply->status == 204) reply->status = 200;

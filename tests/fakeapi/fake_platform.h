@@ -78,6 +78,7 @@ struct Fault {
     kMalformedBody,  // answer normally, but with `body` (default: broken JSON) as the body
     kContentType,    // answer normally, but with `content_type` (default text/plain)
     kDelay,          // only wait `delay`, then answer normally
+    kDropAnswer,     // act on the request as usual, then close the connection without answering
   };
   Action action = Action::kStatus;
   std::string method;       // only this method; "" any

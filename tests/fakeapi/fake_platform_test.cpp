@@ -324,6 +324,28 @@ TEST_F(FakePlatformTest, DropClosesTheConnectionWithoutAnswer) {
   EXPECT_EQ(Call("GET", "/healthz", std::nullopt, {}, &fresh)->status_code, 200);
 }
 
+TEST_F(FakePlatformTest, DropAnswerActsThenLosesTheAnswer) {
+  Fault f;
+  f.action = Fault::Action::kDropAnswer;
+  f.method = "POST";
+  fake_.AddFault(f);
+  auto transport = base::http::NewCurlTransport({});
+  ASSERT_TRUE(transport);
+  Client fresh(ClientOptions{.transport = *transport});
+  base::http::Header h;
+  h.Set("Idempotency-Key", "lost-1");
+  auto lost = Call("POST", "/v1/buckets", Json{{"name", "b"}}, h, &fresh);
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error().Kind(), ErrorKind::kNetwork) << lost.error().Text();
+  ASSERT_EQ(fake_.List("/v1/buckets").size(), 1u) << "the object was made";
+  // Sent again under its key, the request gets the answer it lost.
+  auto again = Call("POST", "/v1/buckets", Json{{"name", "b"}}, h, &fresh);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->header.Get("Idempotent-Replayed"), "true");
+  EXPECT_EQ(Json::parse(again->body)["id"], fake_.List("/v1/buckets")[0]["id"]);
+  EXPECT_EQ(fake_.List("/v1/buckets").size(), 1u);
+}
+
 TEST_F(FakePlatformTest, DelayHoldsTheAnswer) {
   Fault f;
   f.action = Fault::Action::kDelay;

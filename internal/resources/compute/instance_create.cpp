@@ -143,6 +143,11 @@ instanceResource::launchOutcome instanceResource::launch(const base::Context& ct
                                                          const gen::RequestEditorFn& editor) const {
   launchOutcome out;
   auto created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
+  // An answer that came but cannot be read: the same request under the
+  // same key gets the answer the platform kept, and launches nothing more.
+  if (!created ? velmoraclient::UnreadableAnswer(created.error()) : created->StatusCode() == 202 && !created->JSON202) {
+    created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
+  }
   if (!created) {
     out.error = created.error().Text();
     return out;
