@@ -238,6 +238,53 @@ TEST_F(ReplayE2E, ValuesThatWouldBreakTheApplyAreRefusedBeforeAnythingIsSent) {
   }
 }
 
+// A bounded soak: 100 objects at -parallelism=10 while the platform fails
+// a share of the calls with 503s, dropped connections and lost answers.
+// Afterwards the state and the platform agree, a plan finds nothing to do,
+// and destroy leaves the platform empty.
+TEST_F(ReplayE2E, ABoundedSoakUnderFaultsConverges) {
+  Configure(fmt::format(R"(resource "velmora_key_pair" "k" {{
+  count      = 80
+  name       = "k-${{count.index}}"
+  public_key = "{}"
+}}
+
+resource "velmora_instance" "i" {{
+  count         = 20
+  name          = "i-${{count.index}}"
+  image_id      = "img-ubuntu-24-04-amd64"
+  instance_type = "m1.small"
+}}
+)",
+                        kPublicKey));
+  ASSERT_TRUE(Init());
+  const std::vector<nlohmann::json> faults = {
+      {{"method", "POST"}, {"status", 503}, {"retryAfter", "0"}, {"times", 15}},
+      {{"action", "drop"}, {"method", "POST"}, {"times", 6}},
+      {{"action", "drop-answer"}, {"method", "POST"}, {"times", 6}},
+      {{"method", "GET"}, {"status", 503}, {"times", 15}},
+  };
+  for (const auto& f : faults) ASSERT_TRUE(fake().AddFault(f));
+  // A call can meet more failures in a row than it has attempts; the next
+  // apply then converges on what the first left.
+  if (!ws().Apply({"-parallelism=10"})) {
+    ASSERT_TRUE(ws().Apply({"-parallelism=10"})) << LastOutput();
+  }
+  auto left = fake().Control("GET", "faults");
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(left->body["faults"].empty()) << "every fault met a call: " << left->body.dump();
+  ASSERT_TRUE(fake().ClearFaults());
+  ASSERT_TRUE(Plan(0)) << LastOutput();
+  std::set<std::string> tracked_keys, tracked_instances;
+  for (int i = 0; i < 80; ++i) tracked_keys.insert(State(fmt::format("velmora_key_pair.k[{}]", i))["id"]);
+  for (int i = 0; i < 20; ++i) tracked_instances.insert(State(fmt::format("velmora_instance.i[{}]", i))["id"]);
+  EXPECT_EQ(Held(KeyPairs()), tracked_keys);
+  EXPECT_EQ(Held(Instances()), tracked_instances);
+  ASSERT_TRUE(ws().Destroy()) << LastOutput();
+  EXPECT_TRUE(Held(KeyPairs()).empty());
+  EXPECT_TRUE(Held(Instances()).empty());
+}
+
 // Every form in which the provider could write a value: plain, quoted as
 // JSON or Go would, and Base64 at each of the three alignments.
 std::vector<std::string> Encodings(const std::string& secret) {
