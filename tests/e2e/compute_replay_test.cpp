@@ -154,7 +154,7 @@ TEST_F(ReplayE2E, RepeatedChangesEachReachThePlatform) {
 TEST_F(ReplayE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
   struct Fault {
     std::string name;
-    nlohmann::json spec;
+    nlohmann::json body;
   };
   const std::string date = "Wed, 21 Oct 2015 07:28:00 GMT";  // in the past: no wait
   const std::vector<Fault> faults = {
@@ -175,7 +175,7 @@ TEST_F(ReplayE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
   Configure(Objects());
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);
-    ASSERT_TRUE(fake().AddFault(f.spec));
+    ASSERT_TRUE(fake().AddFault(f.body));
     // Retried statuses are waited out; an answer that cannot be read is
     // asked for again under the same key. Either way one apply converges,
     // without a duplicate and without an orphan.
