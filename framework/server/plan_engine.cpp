@@ -295,6 +295,16 @@ void RunValidators(const base::Context& ctx, const schema::Schema& s, const tfsd
   WalkAttributes(
       s.attributes, config.Raw(), config.Raw(), Value::Null(s.GetType()), {},
       [&](const AttributeVisit& v, bool&) {
+        // A 64-bit integer attribute takes whole numbers only: said at the
+        // attribute, before any validator sees a value it cannot convert.
+        if (v.attribute.kind == schema::AttributeKind::kInt64 && !v.config.IsNull() && v.config.IsKnown() &&
+            v.config.type().kind() == tftypes::Type::Kind::Number && !v.config.AsNumber().ToInt64()) {
+          diags.AddAttributeError(v.path, "Invalid Attribute Value",
+                                  "Attribute " + v.path.String() +
+                                      " must be a whole number within the 64-bit integer range, got: " +
+                                      v.config.AsNumber().ToString());
+          return v.plan;
+        }
         run(v.attribute.options.validators, v);
         return v.plan;
       },

@@ -49,6 +49,12 @@ base::Result<std::optional<std::string>> ReadFile(const std::string& path) {
     const std::size_t n = std::fread(buf, 1, sizeof buf, f);
     out.append(buf, n);
     if (n < sizeof buf) break;
+    if (out.size() > kMaxProfileFileBytes) {
+      std::fclose(f);
+      return base::Fail(fmt::format("{} is larger than {} bytes; a profile file holds a few settings per profile",
+                                    path, kMaxProfileFileBytes),
+                        base::ErrorKind::kInvalidArgument);
+    }
   }
   const bool failed = std::ferror(f) != 0;
   const int err = errno;
@@ -148,8 +154,11 @@ base::Result<ResolvedProfile> LoadSharedProfile(const std::string& path_in, cons
     path = (std::filesystem::path(*home) / ".velmora" / "config.yaml").string();
   }
   auto content = ReadFile(path);
-  if (!content) return std::unexpected(base::Wrapf(content.error(), "read {}", path));
-  if (!content->has_value()) return ResolvedProfile{.Name = resolveTFProfileName(profile_name, nullptr)};
+  if (!content) {
+    if (content.error().Is(base::ErrorKind::kInvalidArgument)) return std::unexpected(content.error());
+    return std::unexpected(base::Wrapf(content.error(), "read {}", path));
+  }
+  if (!content->has_value()) return ResolvedProfile{.Name = resolveTFProfileName(profile_name, nullptr), .Path = path};
 
   auto file = parseProfileFile(**content);
   if (!file) return std::unexpected(base::Wrapf(file.error(), "parse {}", path));
@@ -157,9 +166,10 @@ base::Result<ResolvedProfile> LoadSharedProfile(const std::string& path_in, cons
     file->profiles["default"] = profileFields{.endpoint = file->endpoint, .token = file->token};
   }
 
-  ResolvedProfile out{.Name = resolveTFProfileName(profile_name, &*file)};
+  ResolvedProfile out{.Name = resolveTFProfileName(profile_name, &*file), .Path = path, .FileFound = true};
   if (auto it = file->profiles.find(out.Name); it != file->profiles.end() && it->second) {
     const profileFields& p = *it->second;
+    out.ProfileFound = true;
     out.Endpoint = p.endpoint;
     out.Token = p.token;
     out.ProjectID = p.project_id;

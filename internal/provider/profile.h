@@ -35,6 +35,11 @@ struct profileFile {
 
 struct ResolvedProfile {
   std::string Name;
+  // The file read (the default one when none was named), whether it exists,
+  // and whether it holds the profile `Name`.
+  std::string Path;
+  bool FileFound = false;
+  bool ProfileFound = false;
   std::string Endpoint;
   std::string Token;
   std::string ProjectID;
@@ -45,8 +50,11 @@ struct ResolvedProfile {
 
 // Reads the profile `profile_name` (empty: chosen by resolveTFProfileName)
 // from `path` (empty: ~/.velmora/config.yaml). A missing file is no error:
-// the result then holds only the Name. Errors: "locate home dir: ...",
-// "read <path>: ...", "parse <path>: ..." with the cause reachable.
+// the result then holds only the Name and Path. Errors: "locate home dir:
+// ...", "read <path>: ...", "parse <path>: ..." with the cause reachable,
+// and, of kind kInvalidArgument, a file over kMaxProfileFileBytes (it is
+// never read whole: a profile file is a few lines).
+inline constexpr std::size_t kMaxProfileFileBytes = 1 << 20;
 base::Result<ResolvedProfile> LoadSharedProfile(const std::string& path, const std::string& profile_name);
 
 // The given name; else VELMORA_PROFILE; else the file's current_profile;

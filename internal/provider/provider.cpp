@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fmt/format.h>
+
+#include "base/text.h"
 #include "internal/provider/profile.h"
 #include "internal/provider/registry.h"
 #include "internal/velmoraclient/client.h"
@@ -21,6 +24,42 @@ std::string Getenv(const char* name) {
 
 tf::tftypes::AttributePath AttributePath(std::string name) {
   return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
+}
+
+// An absolute http:// or https:// URL with a host, and nothing the URL
+// could not hold as it is (white space, control bytes).
+bool validEndpoint(std::string_view endpoint) {
+  for (unsigned char c : endpoint) {
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
+  std::string_view rest;
+  for (std::string_view scheme : {"https://", "http://"}) {
+    if (endpoint.size() > scheme.size() && base::ToLower(endpoint.substr(0, scheme.size())) == scheme) {
+      rest = endpoint.substr(scheme.size());
+    }
+  }
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  const std::string_view host = authority.substr(authority.find('@') == std::string_view::npos ? 0 : authority.find('@') + 1);
+  return !host.empty() && host[0] != ':';
+}
+
+// What is wrong with a token, never naming its value; empty when nothing is.
+std::string tokenFault(std::string_view token) {
+  bool blank = true;
+  for (unsigned char c : token) {
+    if (c < 0x20 || c == 0x7f) return "the token holds a control character (a line break, a tab, a NUL or the like)";
+    if (c != ' ') blank = false;
+  }
+  return blank ? "the token is white space only" : "";
+}
+
+// The form of a project's identifier, as every resource's `project_id` has it.
+bool validProject(std::string_view project) {
+  if (project.size() < 3 || !project.starts_with("p-")) return false;
+  for (char c : project.substr(2)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -86,12 +125,13 @@ void velmoraProvider::Schema(const base::Context&, const tf::provider::SchemaReq
                        "installs with an internal PKI). Defaults to `VELMORA_CA_BUNDLE` or the "
                        "active profile's `ca_bundle:`.")},
       {"request_timeout_ms",
-       optional_int("Per-request HTTP timeout in milliseconds. After this, the retry middleware "
-                    "retries the failing request. Default: 30000 (30s).")},
+       optional_int("Time-out of one whole API call in milliseconds: connecting, every retry attempt, "
+                    "every back-off wait and reading the answer. A call still unanswered when it ends "
+                    "fails and is not retried. Default: 30000 (30s).")},
       {"retry_max",
-       optional_int("Maximum retry attempts on 5xx + 429 + network errors. The original request "
-                    "counts as attempt 1. Default: 4 (1 original + 3 retries). Set to 1 to "
-                    "disable retries.")},
+       optional_int("Maximum attempts of a call on 429, 500, 502, 503 and 504 answers and network errors. "
+                    "The original request counts as attempt 1. Default: 4 (1 original + 3 retries). Set "
+                    "to 1 to disable retries.")},
       {"retry_backoff_ms",
        optional_int("Initial backoff between retry attempts in milliseconds; doubles on each "
                     "attempt up to `retry_max_backoff_ms`. Default: 200ms.")},
@@ -99,9 +139,9 @@ void velmoraProvider::Schema(const base::Context&, const tf::provider::SchemaReq
        optional_int("Ceiling for the exponential retry backoff in milliseconds. Default: 5000 "
                     "(5s).")},
       {"retry_honor_retry_after",
-       optional_bool("When the server returns 429 or 503 with a `Retry-After` header, sleep for "
-                     "the duration the header asks for (capped at `retry_max_backoff_ms`). "
-                     "Default: true.")},
+       optional_bool("When a retried answer (429, 500, 502, 503 or 504) carries a `Retry-After` "
+                     "header, wait the duration the header asks for, at least `retry_backoff_ms` "
+                     "and at most `retry_max_backoff_ms`. Default: true.")},
   };
 }
 
@@ -122,9 +162,30 @@ void velmoraProvider::Configure(const base::Context&, const tf::provider::Config
   ResolvedProfile profile;
   if (auto loaded = LoadSharedProfile(profile_path, profile_name)) {
     profile = std::move(*loaded);
+  } else if (loaded.error().Is(base::ErrorKind::kInvalidArgument)) {
+    resp.diagnostics.AddAttributeError(AttributePath("config_path"), "Shared profile file too large",
+                                       loaded.error().Text());
+    return;
   } else {
     resp.diagnostics.AddWarning("Could not read shared profile",
                                 "Falling back to env vars only: " + loaded.error().Text());
+  }
+  // A file or a profile asked for by name that is not there: said at its
+  // attribute when the settings it was to give are missing, since that is
+  // why they are.
+  std::string profile_attribute, profile_summary, profile_detail;
+  if (!profile.Path.empty() && !profile.FileFound && !profile_path.empty()) {
+    profile_attribute = "config_path";
+    profile_summary = "Shared profile file not found";
+    profile_detail = fmt::format("config_path names {}, which does not exist{}.", base::Quote(profile.Path),
+                                 profile_name.empty() ? "" : ", so it has no profile " + base::Quote(profile.Name));
+  } else if (!profile.Path.empty() && !profile_name.empty() && !profile.ProfileFound) {
+    profile_attribute = "profile";
+    profile_summary = "Profile not found";
+    profile_detail = profile.FileFound ? fmt::format("The profile {} is not in {}.", base::Quote(profile.Name),
+                                                     base::Quote(profile.Path))
+                                       : fmt::format("The profile {} was asked for, but {} does not exist.",
+                                                     base::Quote(profile.Name), base::Quote(profile.Path));
   }
 
   if (endpoint.empty()) endpoint = profile.Endpoint;
@@ -145,6 +206,32 @@ void velmoraProvider::Configure(const base::Context&, const tf::provider::Config
         AttributePath("token"), "Missing Velmora token",
         "Set `token` on the provider block, export VELMORA_TOKEN, or run `velmoractl login` to populate "
         "~/.velmora/config.yaml.");
+  }
+  if (resp.diagnostics.HasError()) {
+    if (!profile_attribute.empty()) {
+      resp.diagnostics.AddAttributeError(AttributePath(profile_attribute), profile_summary, profile_detail);
+    }
+    return;
+  }
+  if (!validEndpoint(endpoint)) {
+    resp.diagnostics.AddAttributeError(
+        AttributePath("endpoint"), "Invalid Velmora endpoint",
+        endpoint.find('@') == std::string::npos
+            ? fmt::format("{} is not an absolute http:// or https:// URL with a host, such as "
+                          "https://api.velmora.example.com.",
+                          base::Quote(endpoint))
+            : std::string("The endpoint is not an absolute http:// or https:// URL with a host, such as "
+                          "https://api.velmora.example.com."));
+  }
+  if (const std::string fault = tokenFault(token); !fault.empty()) {
+    resp.diagnostics.AddAttributeError(AttributePath("token"), "Invalid Velmora token",
+                                       "The token cannot be sent: " + fault + ".");
+  }
+  if (!project.empty() && !validProject(project)) {
+    resp.diagnostics.AddAttributeError(AttributePath("project"), "Invalid Velmora project",
+                                       fmt::format("{} is not a project identifier: it takes the form p-<lower-case "
+                                                   "letters, digits and hyphens>, as every resource's project_id.",
+                                                   base::Quote(project)));
   }
   if (resp.diagnostics.HasError()) return;
 

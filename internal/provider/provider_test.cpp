@@ -19,6 +19,7 @@
 #include "framework/tfsdk/framework_type.h"
 #include "api/gen/foundation.gen.h"
 #include "internal/velmoraclient/client.h"
+#include "base/text.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace provider {
@@ -120,7 +121,7 @@ TEST_F(ConfigureTest, PrecedenceOfEverySetting) {
   const std::string b = Endpoint("/b"), e = Endpoint("/e"), p = Endpoint("/p");
   auto profile = [](const std::string& body) { return "profiles:\n  default:\n" + body; };
   const std::string full_profile =
-      profile("    endpoint: " + p + "\n    token: tp\n    project_id: pp\n");
+      profile("    endpoint: " + p + "\n    token: tp\n    project_id: p-p\n");
   const std::string other_file = Write("other.yaml", "endpoint: " + p + "\ntoken: tc\n");
   const std::string named_profiles =
       "current_profile: staging\nprofiles:\n"
@@ -149,15 +150,15 @@ TEST_F(ConfigureTest, PrecedenceOfEverySetting) {
        full_profile,
        "/b",
        "t",
-       "pp"},
+       "p-p"},
       {"EndpointFromEnv",
        {{"token", S("t")}},
        {{"VELMORA_ENDPOINT", e}},
        full_profile,
        "/e",
        "t",
-       "pp"},
-      {"EndpointFromProfile", {{"token", S("t")}}, {}, full_profile, "/p", "t", "pp"},
+       "p-p"},
+      {"EndpointFromProfile", {{"token", S("t")}}, {}, full_profile, "/p", "t", "p-p"},
       {"EmptyEndpointInBlockUsesEnv",
        {{"endpoint", S("")}, {"token", S("t")}},
        {{"VELMORA_ENDPOINT", e}},
@@ -178,23 +179,23 @@ TEST_F(ConfigureTest, PrecedenceOfEverySetting) {
        full_profile,
        "/b",
        "tb",
-       "pp"},
+       "p-p"},
       {"TokenFromEnv",
        {{"endpoint", S(b)}},
        {{"VELMORA_TOKEN", "te"}},
        full_profile,
        "/b",
        "te",
-       "pp"},
-      {"TokenFromProfile", {{"endpoint", S(b)}}, {}, full_profile, "/b", "tp", "pp"},
+       "p-p"},
+      {"TokenFromProfile", {{"endpoint", S(b)}}, {}, full_profile, "/b", "tp", "p-p"},
       {"ProjectFromBlock",
-       {{"project", S("pb")}},
-       {{"VELMORA_PROJECT", "pe"}},
+       {{"project", S("p-b")}},
+       {{"VELMORA_PROJECT", "p-e"}},
        full_profile,
        "/p",
        "tp",
-       "pb"},
-      {"ProjectFromEnv", {}, {{"VELMORA_PROJECT", "pe"}}, full_profile, "/p", "tp", "pe"},
+       "p-b"},
+      {"ProjectFromEnv", {}, {{"VELMORA_PROJECT", "p-e"}}, full_profile, "/p", "tp", "p-e"},
       {"NoProjectAnywhere",
        {},
        {{"VELMORA_ENDPOINT", e}, {"VELMORA_TOKEN", "te"}},
@@ -218,7 +219,7 @@ TEST_F(ConfigureTest, PrecedenceOfEverySetting) {
        full_profile,
        "/p",
        "tp",
-       "pp"},
+       "p-p"},
       {"MissingConfigPathFileIsNoError",
        {{"config_path", S((root_ / "none.yaml").string())}},
        {{"VELMORA_ENDPOINT", e}, {"VELMORA_TOKEN", "te"}},
@@ -363,11 +364,84 @@ TEST_F(ConfigureTest, ALineBreakInTheTokenIsRefusedWithoutShowingIt) {
   auto resp =
       Configure({{"endpoint", S(Endpoint(""))}, {"token", S("secret\r\nX-Injected: 1")}}, {}, "");
   ASSERT_EQ(resp.diagnostics.size(), 1u);
-  EXPECT_EQ(resp.diagnostics[0].summary, "Velmora client init");
+  EXPECT_EQ(resp.diagnostics[0].summary, "Invalid Velmora token");
+  EXPECT_EQ(resp.diagnostics[0].path, tftypes::AttributePath().WithAttributeName("token"));
   EXPECT_THAT(resp.diagnostics[0].detail, HasSubstr("token"));
   EXPECT_THAT(resp.diagnostics[0].detail, ::testing::Not(HasSubstr("secret")));
   EXPECT_FALSE(ClientOf(resp));
   EXPECT_TRUE(fake_.Requests().empty());
+}
+
+// Settings the first call could only fail on are refused here, at their
+// attribute, naming what is wrong and never the token.
+TEST_F(ConfigureTest, BadSettingsAreRefusedAtTheirAttribute) {
+  const std::string missing = (root_ / "nowhere.yaml").string();
+  const std::string big = Write("big.yaml", "profiles:\n  default:\n    endpoint: " + std::string(2 << 20, 'x') + "\n");
+  const std::string good = Write("good.yaml", "profiles:\n  work:\n    endpoint: " + Endpoint("") + "\n    token: t\n");
+  struct Case {
+    std::string name;
+    Block block;
+    Env env;
+    std::string attribute;
+    std::string summary;
+    std::string detail_has;
+  };
+  const std::string url = Endpoint("");
+  const std::string host_port = url.substr(std::string("http://").size());
+  const std::vector<Case> cases = {
+      {"no scheme", {{"endpoint", S(host_port)}, {"token", S("t")}}, {}, "endpoint", "Invalid Velmora endpoint",
+       base::Quote(host_port)},
+      {"ftp", {{"endpoint", S("ftp://" + host_port)}, {"token", S("t")}}, {}, "endpoint", "Invalid Velmora endpoint",
+       "http:// or https://"},
+      {"leading space", {{"endpoint", S(" " + url)}, {"token", S("t")}}, {}, "endpoint", "Invalid Velmora endpoint",
+       "URL with a host"},
+      {"no host", {{"endpoint", S("https:///v1")}, {"token", S("t")}}, {}, "endpoint", "Invalid Velmora endpoint", ""},
+      {"token of spaces", {{"endpoint", S(url)}, {"token", S("   ")}}, {}, "token", "Invalid Velmora token",
+       "white space only"},
+      {"token with a control byte", {{"endpoint", S(url)}, {"token", S("t\x01-secret")}}, {}, "token",
+       "Invalid Velmora token", "control character"},
+      {"token from the environment", {{"endpoint", S(url)}}, {{"VELMORA_TOKEN", "\tsecret"}}, "token",
+       "Invalid Velmora token", "control character"},
+      {"project form", {{"endpoint", S(url)}, {"token", S("t")}, {"project", S("Project One")}}, {}, "project",
+       "Invalid Velmora project", "p-<lower-case"},
+      {"project from the environment", {{"endpoint", S(url)}, {"token", S("t")}}, {{"VELMORA_PROJECT", "p_1"}},
+       "project", "Invalid Velmora project", "\"p_1\""},
+      {"config_path missing", {{"config_path", S(missing)}}, {}, "config_path", "Shared profile file not found",
+       base::Quote(missing)},
+      {"profile not in the file", {{"config_path", S(good)}, {"profile", S("home")}}, {}, "profile",
+       "Profile not found", "\"home\" is not in " + base::Quote(good)},
+      {"profile from the environment, no file", {{"config_path", S(good)}}, {{"VELMORA_PROFILE", "ops"}}, "profile",
+       "Profile not found", "\"ops\""},
+      {"oversized profile file", {{"config_path", S(big)}}, {}, "config_path", "Shared profile file too large",
+       "larger than 1048576 bytes"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    auto resp = Configure(tc.block, tc.env, "");
+    // A missing file or profile is named beside the settings it left missing.
+    const auto& diags = resp.diagnostics;
+    ASSERT_EQ(diags.size(), tc.summary == "Shared profile file not found" || tc.summary == "Profile not found" ? 3u : 1u)
+        << ::testing::PrintToString(Summaries(diags));
+    const auto& d = diags[diags.size() - 1];
+    EXPECT_EQ(d.summary, tc.summary);
+    EXPECT_EQ(d.path, tftypes::AttributePath().WithAttributeName(tc.attribute));
+    EXPECT_THAT(d.detail, HasSubstr(tc.detail_has));
+    for (const auto& each : diags) {
+      EXPECT_EQ(each.severity, tf::diag::Severity::kError);
+      EXPECT_THAT(each.detail, ::testing::Not(HasSubstr("secret")));
+    }
+    EXPECT_FALSE(ClientOf(resp));
+  }
+  EXPECT_TRUE(fake_.Requests().empty());
+
+  // The good forms still configure.
+  for (const Block& block : {Block{{"endpoint", S(url)}, {"token", S("t")}, {"project", S("p-one-2")}},
+                             Block{{"endpoint", S("HTTPS://api.velmora.example.com")}, {"token", S("t k")}},
+                             Block{{"config_path", S(good)}, {"profile", S("work")}}}) {
+    auto resp = Configure(block, {}, "");
+    EXPECT_FALSE(resp.diagnostics.HasError()) << ::testing::PrintToString(Summaries(resp.diagnostics));
+    EXPECT_TRUE(ClientOf(resp));
+  }
 }
 
 // The tuning attributes, seen in how the configured client treats a failing

@@ -44,6 +44,9 @@ tf::validator::ValidatorPtr ID(std::string_view prefix);
 tf::validator::ValidatorPtr AlnumID(std::string_view prefix);
 
 tf::validator::ValidatorPtr ProjectID();
+// Refuses a private key (a PEM "PRIVATE KEY" block, a PuTTY key file) where
+// a public key belongs, without repeating the value.
+tf::validator::ValidatorPtr PublicKeyOnly();
 tf::validator::ValidatorPtr OrganizationID();
 tf::validator::ValidatorPtr ResourceName();
 tf::validator::ValidatorPtr IAMName();

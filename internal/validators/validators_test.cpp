@@ -218,3 +218,38 @@ TEST(TagMap, Counts) {
 
 }  // namespace
 }  // namespace validators
+
+namespace validators {
+namespace {
+
+TEST(PublicKeyOnly, RefusesPrivateKeysWithoutRepeatingThem) {
+  struct Case {
+    std::string name;
+    std::string value;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"openssh public key", "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIAgf ops@example\n", false},
+      {"rsa public key", "ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQ me", false},
+      {"openssh private key", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n-----END OPENSSH PRIVATE KEY-----\n", true},
+      {"pkcs8 private key", "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBg\n-----END PRIVATE KEY-----", true},
+      {"rsa private key after a blank line", "\n-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIBAAKCAQEA\n", true},
+      {"encrypted private key", "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHzBJBgkq\n", true},
+      {"putty key file", "PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\n", true},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    auto diags = Check(PublicKeyOnly(), Value::String(tc.value), "public_key");
+    ASSERT_EQ(diags.HasError(), tc.refused);
+    if (!tc.refused) continue;
+    EXPECT_EQ(diags[0].summary, "Private key given as a public key");
+    EXPECT_EQ(diags[0].path, tf::tftypes::AttributePath().WithAttributeName("public_key"));
+    EXPECT_EQ(diags[0].detail.find("MII"), std::string::npos);
+    EXPECT_EQ(diags[0].detail.find("b3Blbn"), std::string::npos);
+  }
+  EXPECT_FALSE(Check(PublicKeyOnly(), Value::Unknown(tf::tftypes::Type::String()), "public_key").HasError());
+  EXPECT_FALSE(Check(PublicKeyOnly(), Value::Null(tf::tftypes::Type::String()), "public_key").HasError());
+}
+
+}  // namespace
+}  // namespace validators

@@ -88,4 +88,16 @@ std::string Fingerprint(std::initializer_list<std::string_view> inputs) {
   return out;
 }
 
+std::string Fingerprint(std::initializer_list<std::string_view> inputs, std::initializer_list<ExtraInput> extras) {
+  std::string out = Fingerprint(inputs);
+  for (const ExtraInput& extra : extras) {
+    if (!extra.set) continue;
+    out.push_back('|');
+    out.append(extra.name);
+    out.push_back('=');
+    out.append(extra.text);
+  }
+  return out;
+}
+
 }  // namespace velmoraclient

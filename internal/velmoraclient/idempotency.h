@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "api/gen/runtime.h"
 #include "base/error.h"
@@ -89,6 +90,52 @@ std::string Int64OrZero(const V& v) {
 // resource states its inputs once, here:
 //   Fingerprint({name, StringOrEmpty(m.description), BoolToStr(m.protect)})
 std::string Fingerprint(std::initializer_list<std::string_view> inputs);
+
+// The rule of every fingerprint. A create's holds the inputs its resource
+// names first (positional, as above), then every replacement-forcing input
+// the create sends beyond them: a different value there means a different
+// object, so it must not get the first object's answer. Inputs that an
+// update can change in place stay out, so that a create retried after a
+// lost answer, with such a detail changed in between, still finds its first
+// object. An update's holds its named inputs, then every other input the
+// update sends.
+//
+// The inputs beyond the named ones are labelled and written only when set
+// (known and not null), as "|name=text" in the order given, so that a
+// request that sets none of them keeps the named inputs' fingerprint
+// unchanged, and a later input can never be mistaken for an earlier one.
+struct ExtraInput {
+  std::string_view name;
+  std::string text;
+  bool set = false;
+};
+
+// An extra input from a framework value, in its text form: StringOrEmpty,
+// BoolToStr or Int64OrZero by the value's kind; any other value (a list, a
+// map) with the text the caller made of it.
+template <typename V>
+  requires requires(const V& v) {
+    { v.IsNull() } -> std::convertible_to<bool>;
+    { v.IsUnknown() } -> std::convertible_to<bool>;
+  }
+ExtraInput Extra(std::string_view name, const V& v, std::string text) {
+  return {name, std::move(text), !v.IsNull() && !v.IsUnknown()};
+}
+template <typename V>
+  requires requires(const V& v) { v.ValueBool(); } || requires(const V& v) { v.ValueInt64(); } ||
+           requires(const V& v) { v.ValueString(); }
+ExtraInput Extra(std::string_view name, const V& v) {
+  if constexpr (requires { v.ValueBool(); }) {
+    return Extra(name, v, BoolToStr(v));
+  } else if constexpr (requires { v.ValueInt64(); }) {
+    return Extra(name, v, Int64OrZero(v));
+  } else {
+    return Extra(name, v, StringOrEmpty(v));
+  }
+}
+
+// Fingerprint(inputs), then "|" + name + "=" + text for each extra that is set.
+std::string Fingerprint(std::initializer_list<std::string_view> inputs, std::initializer_list<ExtraInput> extras);
 
 }  // namespace velmoraclient
 

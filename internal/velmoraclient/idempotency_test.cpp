@@ -140,5 +140,29 @@ TEST(Fingerprint, JoinsInputsInOrder) {
   EXPECT_EQ(Fingerprint({"data", Int64OrZero(Int64Value::Known(10737418240)), "fast"}), "data|10737418240|fast");
 }
 
+// Extra inputs are labelled and left out while unset, so that a request
+// setting none of them keeps the named inputs' fingerprint.
+TEST(Fingerprint, ExtraInputsOnlyWhenSet) {
+  struct Case {
+    std::string name;
+    std::string got;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"NoneSet",
+       Fingerprint({"m1.large", "2", "4294967296", "amd64", "libvirt-kvm"},
+                   {Extra("description", StringValue::Null()), Extra("disk_iops", Int64Value::Unknown()),
+                    Extra("autostart", BoolValue::Null())}),
+       "m1.large|2|4294967296|amd64|libvirt-kvm"},
+      {"SetOnesInOrder",
+       Fingerprint({"web", "", "img"}, {Extra("vcpus", Int64Value::Known(0)), Extra("zone", StringValue::Null()),
+                                        Extra("user_data", StringValue::Known("")),
+                                        Extra("no_network", BoolValue::Known(false))}),
+       "web||img|vcpus=0|user_data=|no_network=false"},
+      {"OwnText", Fingerprint({"k"}, {Extra("tags", StringValue::Known("x"), R"({"a":"b"})")}), R"(k|tags={"a":"b"})"},
+  };
+  for (const auto& tc : cases) EXPECT_EQ(tc.got, tc.want) << tc.name;
+}
+
 }  // namespace
 }  // namespace velmoraclient

@@ -79,7 +79,7 @@ void Context::Reset() {
 Handler Guard(const Shared& ctx, Body body) {
   return [ctx, body = std::move(body)](const Request& r) -> std::optional<Reply> {
     std::lock_guard lock(ctx->mu);
-    const std::string key = r.method == "POST" ? r.Header("Idempotency-Key") : "";
+    const std::string key = r.method == "POST" || r.method == "PATCH" ? r.Header("Idempotency-Key") : "";
     const std::string path = NormalizePath(r.path);
     if (auto replay = ctx->replays.Find(key, path)) return replay;
     Reply reply;
@@ -219,7 +219,11 @@ std::string NewID(std::string_view prefix) {
   return std::string(prefix) + (bytes ? base::HexEncode(*bytes) : std::string(16, '0'));
 }
 
-std::string Now() { return FromNow(0); }
+// To the nanosecond, as the platform writes its times: two changes of one
+// object within a second still show two update times.
+std::string Now() {
+  return base::FormatRFC3339Nano(std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
+}
 
 std::string FromNow(long long seconds) {
   const auto t = std::chrono::system_clock::now() + std::chrono::seconds(seconds);
@@ -320,6 +324,10 @@ void InstallCompute(FakePlatform::State& state) {
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);
     ctx->Reset();
+  });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
   });
 }
 

@@ -302,6 +302,22 @@ TEST_F(ComputeFake, FaultsAndIdempotencyKeysApplyToComputeRoutes) {
   EXPECT_EQ(elsewhere->status_code, 422);
 }
 
+TEST_F(ComputeFake, PatchesReplayByKeyUntilTheRecordsAreCleared) {
+  const std::string path = std::string(kInstances) + "/" + Launch()["id"].get<std::string>();
+  base::http::Header key_b;
+  key_b.Set("Idempotency-Key", "update-to-b");
+  EXPECT_EQ(Json::parse(Call("PATCH", path, Json{{"description", "B"}}, key_b)->body)["description"], "B");
+  Want(200, "PATCH", path, Json{{"description", "A"}});
+  auto stale = Call("PATCH", path, Json{{"description", "B"}}, key_b);
+  ASSERT_TRUE(stale);
+  EXPECT_EQ(stale->header.Get("Idempotent-Replayed"), "true");
+  EXPECT_EQ(Want(200, "GET", path)["description"], "A");
+
+  fake_.ClearIdempotencyRecords();
+  EXPECT_EQ(Json::parse(Call("PATCH", path, Json{{"description", "B"}}, key_b)->body)["description"], "B");
+  EXPECT_EQ(Want(200, "GET", path)["description"], "B");
+}
+
 TEST_F(ComputeFake, AgentProfileAndMetadataActionsAnswerTheirRecords) {
   const std::string path =
       std::string(kInstances) + "/" + Launch({{"agentEnabled", false}})["id"].get<std::string>();

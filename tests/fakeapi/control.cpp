@@ -13,6 +13,7 @@ constexpr std::pair<Fault::Action, std::string_view> kActions[] = {
     {Fault::Action::kMalformedBody, "malformed-body"},
     {Fault::Action::kContentType, "content-type"},
     {Fault::Action::kDelay, "delay"},
+    {Fault::Action::kDropAnswer, "drop-answer"},
 };
 
 Json RequestToJson(const Request& r) {
@@ -197,6 +198,11 @@ Reply FakePlatform::State::ServeControl(FakePlatform& platform, const Request& r
       } else {
         platform.SetProbeHealthy(probe, healthy);
       }
+      return Reply::NoContent();
+    }
+  } else if (what == "idempotency") {
+    if (m == "DELETE") {
+      platform.ClearIdempotencyRecords();
       return Reply::NoContent();
     }
   } else if (what == "reset") {

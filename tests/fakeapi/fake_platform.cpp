@@ -370,6 +370,10 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
   if (!reply) reply = ServeProbe(r);
   if (!reply) reply = store.Serve(r);
 
+  if (fault && fault->action == Fault::Action::kDropAnswer) {
+    base::http::testing::ShutdownConnection(in.local_port, in.remote_port);
+    return;
+  }
   if (fault && fault->action == Fault::Action::kMalformedBody) {
     reply->body = fault->body.value_or("{\"id\": \"truncated");
     if (reply->status == 204) reply->status = 200;
@@ -553,6 +557,16 @@ void FakePlatform::Reset() {
     state_->log.clear();
     state_->unhealthy_probes.clear();
     hooks = state_->reset_hooks;
+  }
+  for (const auto& hook : hooks) hook();
+}
+
+void FakePlatform::ClearIdempotencyRecords() {
+  state_->store.ClearReplays();
+  std::vector<std::function<void()>> hooks;
+  {
+    std::lock_guard lock(state_->mu);
+    hooks = state_->replay_clear_hooks;
   }
   for (const auto& hook : hooks) hook();
 }

@@ -78,6 +78,7 @@ struct Fault {
     kMalformedBody,  // answer normally, but with `body` (default: broken JSON) as the body
     kContentType,    // answer normally, but with `content_type` (default text/plain)
     kDelay,          // only wait `delay`, then answer normally
+    kDropAnswer,     // act on the request as usual, then close the connection without answering
   };
   Action action = Action::kStatus;
   std::string method;       // only this method; "" any
@@ -194,6 +195,11 @@ class FakePlatform {
   // Back to the state at start: no objects, collections, behaviours, faults,
   // log entries or idempotency records; probes healthy. Handlers stay.
   void Reset();
+
+  // Forgets every idempotency record, as a platform does once it has kept
+  // them long enough: a POST or PATCH whose key was seen before is acted on
+  // as a new one.
+  void ClearIdempotencyRecords();
 
   struct State;
 

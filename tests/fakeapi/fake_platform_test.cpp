@@ -156,6 +156,44 @@ TEST_F(FakePlatformTest, IdempotencyKeyReplaysTheFirstCreate) {
   EXPECT_EQ(c->status_code, 422);
 }
 
+// A platform keeps an answer per key for as long as it keeps its records,
+// whatever became of the object since: the deleted object comes back, a
+// PATCH is answered without being applied. Clearing the records (over the
+// control interface) makes the same key act anew.
+TEST_F(FakePlatformTest, IdempotencyRecordsReplayStaleAnswersUntilCleared) {
+  base::http::Header h;
+  h.Set("Idempotency-Key", "key-create");
+  const Json first = Json::parse(Call("POST", "/v1/buckets", Json{{"name", "b"}}, h)->body);
+  const std::string path = "/v1/buckets/" + first["id"].get<std::string>();
+  ASSERT_TRUE(fake_.Delete(path));
+  auto stale = Call("POST", "/v1/buckets", Json{{"name", "b"}}, h);
+  ASSERT_TRUE(stale);
+  EXPECT_EQ(stale->status_code, 201);
+  EXPECT_EQ(Json::parse(stale->body)["id"], first["id"]);
+  EXPECT_TRUE(fake_.List("/v1/buckets").empty()) << "a replay creates nothing";
+
+  ASSERT_TRUE(fake_.Get(path) == std::nullopt);
+  fake_.Put(path, first);
+  base::http::Header p;
+  p.Set("Idempotency-Key", "key-patch");
+  EXPECT_EQ(Json::parse(Call("PATCH", path, Json{{"size", "B"}}, p)->body)["size"], "B");
+  Call("PATCH", path, Json{{"size", "A"}});  // no key: applied
+  auto replayed = Call("PATCH", path, Json{{"size", "B"}}, p);
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->header.Get("Idempotent-Replayed"), "true");
+  EXPECT_EQ((*fake_.Get(path))["size"], "A") << "a replayed PATCH applies nothing";
+
+  EXPECT_EQ(Call("DELETE", "/__fake/idempotency")->status_code, 204);
+  auto applied = Call("PATCH", path, Json{{"size", "B"}}, p);
+  ASSERT_TRUE(applied);
+  EXPECT_TRUE(applied->header.Get("Idempotent-Replayed").empty());
+  EXPECT_EQ((*fake_.Get(path))["size"], "B");
+  auto created = Call("POST", "/v1/buckets", Json{{"name", "b"}}, h);
+  ASSERT_TRUE(created);
+  EXPECT_NE(Json::parse(created->body)["id"], first["id"]);
+  EXPECT_EQ(fake_.List("/v1/buckets").size(), 2u);
+}
+
 TEST_F(FakePlatformTest, TransitionsMoveAStatusAfterReads) {
   fake_.SetCreateDefaults("/v1/instances", {{"status", "pending"}});
   fake_.SetTransition("/v1/instances", "status", "pending", "building", 2);
@@ -285,6 +323,28 @@ TEST_F(FakePlatformTest, DropClosesTheConnectionWithoutAnswer) {
   EXPECT_EQ(r.error().Kind(), ErrorKind::kNetwork) << r.error().Text();
   EXPECT_EQ(fake_.Requests().size(), 1u);
   EXPECT_EQ(Call("GET", "/healthz", std::nullopt, {}, &fresh)->status_code, 200);
+}
+
+TEST_F(FakePlatformTest, DropAnswerActsThenLosesTheAnswer) {
+  Fault f;
+  f.action = Fault::Action::kDropAnswer;
+  f.method = "POST";
+  fake_.AddFault(f);
+  auto transport = base::http::NewCurlTransport({});
+  ASSERT_TRUE(transport);
+  Client fresh(ClientOptions{.transport = *transport});
+  base::http::Header h;
+  h.Set("Idempotency-Key", "lost-1");
+  auto lost = Call("POST", "/v1/buckets", Json{{"name", "b"}}, h, &fresh);
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error().Kind(), ErrorKind::kNetwork) << lost.error().Text();
+  ASSERT_EQ(fake_.List("/v1/buckets").size(), 1u) << "the object was made";
+  // Sent again under its key, the request gets the answer it lost.
+  auto again = Call("POST", "/v1/buckets", Json{{"name", "b"}}, h, &fresh);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->header.Get("Idempotent-Replayed"), "true");
+  EXPECT_EQ(Json::parse(again->body)["id"], fake_.List("/v1/buckets")[0]["id"]);
+  EXPECT_EQ(fake_.List("/v1/buckets").size(), 1u);
 }
 
 TEST_F(FakePlatformTest, DelayHoldsTheAnswer) {

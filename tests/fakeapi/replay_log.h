@@ -1,7 +1,9 @@
-// The platform's Idempotency-Key rule for POSTs that create: the first
-// answer given for a key is kept with the path it was given on; the same key
-// on the same path answers it again (with `Idempotent-Replayed: true`), on
-// another path 422 IDEMPOTENCY_KEY_REUSED. Not thread-safe: the owner locks.
+// The platform's Idempotency-Key rule for POSTs and PATCHes: the first
+// successful answer given for a key is kept with the path it was given on;
+// the same key on the same path answers it again (with
+// `Idempotent-Replayed: true`) and acts on nothing, however long ago it was
+// and whatever became of the object since; on another path it gets 422
+// IDEMPOTENCY_KEY_REUSED. Not thread-safe: the owner locks.
 #ifndef VELMORA_TESTS_FAKEAPI_REPLAY_LOG_H_
 #define VELMORA_TESTS_FAKEAPI_REPLAY_LOG_H_
 
@@ -16,7 +18,7 @@ namespace fakeapi {
 
 class ReplayLog {
  public:
-  // The answer a POST with `key` on `path` gets without being acted on: the
+  // The answer a POST or PATCH with `key` on `path` gets without being acted on: the
   // replay or the 422; nullopt when the key is new (or empty).
   std::optional<Reply> Find(const std::string& key, const std::string& path) const;
   // Keeps `reply` as the answer for `key` on `path`; an empty key keeps nothing.

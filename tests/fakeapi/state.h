@@ -45,6 +45,9 @@ struct FakePlatform::State {
   std::vector<std::shared_ptr<const Route>> control_routes;
   // Run by Reset() after everything else is cleared, without `mu` held.
   std::vector<std::function<void()>> reset_hooks;
+  // Run by ClearIdempotencyRecords() after the store's records are gone,
+  // without `mu` held: each area forgets the records it keeps itself.
+  std::vector<std::function<void()>> replay_clear_hooks;
   std::deque<Fault> faults;
   std::vector<Request> log;
   std::set<std::string> unhealthy_probes;

@@ -151,14 +151,18 @@ Reply ObjectStore::ServePut(const Request& request, const std::string& path) {
 Reply ObjectStore::ServePatch(const Request& request, const std::string& path) {
   auto body = request.JsonBody();
   if (!body || !body->is_object()) return NotAnObject(path);
+  const std::string key = request.Header("Idempotency-Key");
   std::lock_guard lock(mu_);
+  if (auto replay = replays_.Find(key, path)) return *replay;
   auto it = objects_.find(path);
   if (it == objects_.end()) return NotFound(path);
   Json& value = it->second.value;
   const Json id = value.contains("id") ? value["id"] : Json();
   value.merge_patch(*body);
   if (!id.is_null()) value["id"] = id;
-  return Reply::JSON(200, value);
+  Reply reply = Reply::JSON(200, value);
+  replays_.Record(key, path, reply);
+  return reply;
 }
 
 Reply ObjectStore::ServeDelete(const std::string& path) {
@@ -325,6 +329,11 @@ void ObjectStore::Reset() {
   create_defaults_.clear();
   transitions_.clear();
   deletions_.clear();
+  replays_.Clear();
+}
+
+void ObjectStore::ClearReplays() {
+  std::lock_guard lock(mu_);
   replays_.Clear();
 }
 

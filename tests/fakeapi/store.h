@@ -44,6 +44,8 @@ class ObjectStore {
   // Every object by path.
   std::map<std::string, Json> Dump() const;
   void Reset();
+  // Forgets every idempotency record: a key seen before acts as a new one.
+  void ClearReplays();
   void SetDefaultPageSize(int n);
 
  private:
@@ -76,7 +78,7 @@ class ObjectStore {
   std::vector<std::pair<std::string, Json>> create_defaults_;
   std::vector<Transition> transitions_;
   std::vector<Deletion> deletions_;
-  ReplayLog replays_;  // POST answers by Idempotency-Key
+  ReplayLog replays_;  // POST and PATCH answers by Idempotency-Key
 };
 
 // "/a/b/" -> "/a/b"; "" -> "/".

@@ -25,7 +25,9 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/compute/client_api.h"
+#include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/compute/instance_wait.h"
 
 namespace compute {
 
@@ -81,8 +83,24 @@ class instanceResource final : public tf::resource::Resource,
   void growRootVolume(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
                       tf::diag::Diagnostics& diags) const;
 
+  // What one launch gave: the accepted instance (none when the platform
+  // refused, with `error`), then the instance its wait settled on, or
+  // `error`; `gone` when the wait found the instance gone.
+  struct launchOutcome {
+    std::optional<gen::Instance> accepted;
+    std::optional<gen::Instance> last_seen;
+    std::optional<gen::Instance> stable;
+    bool gone = false;
+    std::string error;
+  };
+  // Sends the create with `editor` as its key and waits for a state of
+  // `wanted`; reports nothing itself.
+  launchOutcome launch(const base::Context& ctx, const std::string& project, const gen::CreateInstanceRequest& body,
+                       const StateSet& wanted, const gen::RequestEditorFn& editor) const;
+
   std::shared_ptr<const clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 // ---- schema and plan rules ----
@@ -107,6 +125,10 @@ std::string instanceCreateScope(const InstanceModel& plan);
 std::string instanceCreateFingerprint(const InstanceModel& plan);
 std::string instanceUpdateScope(const InstanceModel& plan);
 std::string instanceUpdateFingerprint(const InstanceModel& plan);
+// The key of the create, and of the update of an instance whose update time
+// is `revision`.
+velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan);
+velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& plan, std::string revision);
 
 // Copies the platform's instance into `model`; inputs the platform does not
 // report keep the model's value (unknown becoming null).

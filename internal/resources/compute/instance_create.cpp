@@ -14,6 +14,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 namespace {
@@ -76,39 +77,36 @@ std::string instanceCreateScope(const InstanceModel& p) {
 }
 
 std::string instanceCreateFingerprint(const InstanceModel& p) {
-  return velmoraclient::Fingerprint({
-      StringOrEmpty(p.Name),
-      StringOrEmpty(p.InstanceType),
-      StringOrEmpty(p.ImageId),
-      // Every other input the request carries, so that a changed plan never
-      // gets the answer to an earlier one.
-      StringOrEmpty(p.ProjectId),
-      StringOrEmpty(p.AvailabilityZone),
-      StringOrEmpty(p.KeyPairName),
-      StringOrEmpty(p.PlacementGroupName),
-      StringOrEmpty(p.RootStorageClass),
-      StringOrEmpty(p.RootVolumeId),
-      common::ListText(p.SubnetIds),
-      StringOrEmpty(p.UserData),
-      Int64OrZero(p.Vcpus),
-      Int64OrZero(p.MemoryBytes),
-      StringOrEmpty(p.DisplayName),
-      StringOrEmpty(p.Description),
-      StringOrEmpty(p.IamInstanceProfileId),
-      BoolToStr(p.Autostart),
-      BoolToStr(p.StopProtection),
-      BoolToStr(p.TerminationProtection),
-      common::TagsFingerprint(p.Tags),
-      common::ListText(p.SecurityGroupIds),
-      BoolToStr(p.NoNetwork),
-      StringOrEmpty(p.FloatingIpPool),
-      StringOrEmpty(p.FloatingIppool),
-      StringOrEmpty(p.RootPoolId),
-      Int64OrZero(p.RootVolumeSizeBytes),
-      StringOrEmpty(p.RootVolumeName),
-      BoolToStr(p.AgentEnabled),
-      StringOrEmpty(p.DesiredState),
-  });
+  using velmoraclient::Extra;
+  return velmoraclient::Fingerprint(
+      {StringOrEmpty(p.Name), StringOrEmpty(p.InstanceType), StringOrEmpty(p.ImageId)},
+      // The inputs beyond those three that the create sends and that can
+      // only change by a new instance; what an update changes in place
+      // stays out, so that a create retried after a lost answer still finds
+      // its first instance. The project is in the scope.
+      {
+          Extra("availability_zone", p.AvailabilityZone),
+          Extra("key_pair_name", p.KeyPairName),
+          Extra("placement_group_name", p.PlacementGroupName),
+          Extra("root_storage_class", p.RootStorageClass),
+          Extra("root_volume_id", p.RootVolumeId),
+          Extra("subnet_ids", p.SubnetIds, common::ListText(p.SubnetIds)),
+          Extra("user_data", p.UserData),
+          Extra("vcpus", p.Vcpus),
+          Extra("memory_bytes", p.MemoryBytes),
+          Extra("no_network", p.NoNetwork),
+          Extra("floating_ip_pool", p.FloatingIpPool),
+          Extra("floating_ippool", p.FloatingIppool),
+          Extra("root_pool_id", p.RootPoolId),
+          Extra("root_volume_name", p.RootVolumeName),
+      });
+}
+
+velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& p) {
+  return {.what = "velmora_instance create",
+          .scope = instanceCreateScope(p),
+          .fingerprint = instanceCreateFingerprint(p),
+          .revision = {}};
 }
 
 std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::Context& ctx,
@@ -129,6 +127,37 @@ std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::
   return *got->JSON200;
 }
 
+instanceResource::launchOutcome instanceResource::launch(const base::Context& ctx, const std::string& project,
+                                                         const gen::CreateInstanceRequest& body,
+                                                         const StateSet& wanted,
+                                                         const gen::RequestEditorFn& editor) const {
+  launchOutcome out;
+  auto created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
+  // An answer that came but cannot be read: the same request under the
+  // same key gets the answer the platform kept, and launches nothing more.
+  if (!created ? velmoraclient::UnreadableAnswer(created.error()) : created->StatusCode() == 202 && !created->JSON202) {
+    created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
+  }
+  if (!created) {
+    out.error = created.error().Text();
+    return out;
+  }
+  if (!created->JSON202) {
+    out.error = client->HTTPError(created->StatusCode(), created->Body).Text();
+    return out;
+  }
+  out.accepted = *created->JSON202;
+  out.last_seen = *created->JSON202;
+  auto stable = pollUntilStable(ctx, *client, *clock_, project, out.accepted->Id, wanted, &out.last_seen);
+  if (stable) {
+    out.stable = std::move(*stable);
+  } else {
+    out.gone = stable.error().Is(base::ErrorKind::kNotFound);
+    out.error = stable.error().Text();
+  }
+  return out;
+}
+
 void instanceResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
                               tf::resource::CreateResponse& resp) {
   if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
@@ -137,36 +166,52 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   if (resp.diagnostics.HasError()) return;
   projectscope::Fill(&plan.ProjectId, client->DefaultProject(), resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
-  auto editor = velmoraclient::IdempotencyEditorFor(instanceCreateScope(plan), instanceCreateFingerprint(plan));
   auto body = instanceCreateBody(ctx, plan, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
 
   const std::string project = plan.ProjectId.ValueString();
-  auto created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
-  if (!created) {
-    resp.diagnostics.AddError("Create instance", created.error().Text());
+  const auto wanted = StringOrEmpty(plan.DesiredState) == "stopped" ? stableStates({"stopped"})
+                                                                     : stableStates({"running"});
+  std::optional<launchOutcome> first;
+  launchOutcome launched = velmoraclient::SendIdempotent(
+      instanceCreateRequest(plan), logger_,
+      [&](const gen::RequestEditorFn& editor) {
+        launchOutcome got = launch(ctx, project, body, wanted, editor);
+        if (!first) first = got;
+        return got;
+      },
+      [](const launchOutcome& got) {
+        // The answer named an instance that is gone: a replay of the
+        // answer to an earlier create of the same inputs.
+        return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
+      });
+  if (!launched.accepted && first && first->accepted) {
+    // The resend was refused: the first instance may exist after all (a
+    // platform slow to show it), so it stays tracked with the error, and
+    // the next refresh drops it if it is really gone.
+    launched.error += " (sent again because " + first->error + ")";
+    launched.accepted = first->accepted;
+    launched.last_seen = first->last_seen;
+    launched.gone = false;
+  }
+  if (!launched.accepted) {
+    resp.diagnostics.AddError("Create instance", launched.error);
     return;
   }
-  if (!created->JSON202) {
-    resp.diagnostics.AddError("Create instance", client->HTTPError(created->StatusCode(), created->Body).Text());
-    return;
-  }
-  const std::string id = created->JSON202->Id;
+  const std::string id = launched.accepted->Id;
   plan.Id = tf::types::StringValue::Known(id);
 
   // From here on the instance exists: whatever fails, it stays in state
   // (tainted, so the next apply replaces it) rather than running untracked.
-  std::optional<gen::Instance> last_seen = *created->JSON202;
+  std::optional<gen::Instance> last_seen = launched.last_seen;
   auto keep_tracked = [&] { resp.diagnostics.Append(resp.state.Set(trackedAfterFailedCreate(ctx, plan, last_seen))); };
 
-  const auto wanted = StringOrEmpty(plan.DesiredState) == "stopped" ? stableStates({"stopped"})
-                                                                     : stableStates({"running"});
-  auto stable = pollUntilStable(ctx, *client, *clock_, project, id, wanted, &last_seen);
-  if (!stable) {
-    resp.diagnostics.AddError("Create instance", stable.error().Text());
-    keep_tracked();
+  if (!launched.stable) {
+    resp.diagnostics.AddError("Create instance", launched.error);
+    if (!launched.gone) keep_tracked();
     return;
   }
+  auto& stable = launched.stable;
   gen::Instance instance = *stable;
   if (Known(plan.MetadataOptions)) {
     auto changed = applyMetadataOptions(ctx, project, id, plan.MetadataOptions, resp.diagnostics);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +184,84 @@ TEST_F(InstanceAgainstFake, CreateWaitGivesUpAfterTwoMinutes) {
   EXPECT_EQ(clock_.Sleeps().size(), 120u);
 }
 
+// The platform still holds the answer to the first create's key when the
+// same plan is created again after the instance was terminated behind
+// Terraform's back: the replay names the gone instance, whose wait reads
+// 404 at once; the create goes out once more with a fresh key.
+TEST_F(InstanceAgainstFake, CreateOfAGoneInstanceIsSentAgainWithAFreshKey) {
+  const InstanceModel first = Created();
+  const std::string instances = "/v1/projects/p-one/compute/instances";
+  ASSERT_TRUE(fake_.Delete(instances + "/" + first.Id.ValueString()));
+  fake_.ClearRequests();
+  const std::size_t slept_before = clock_.Sleeps().size();
+
+  InstanceModel again = Created();
+  EXPECT_NE(again.Id, first.Id);
+  EXPECT_EQ(again.State, StringValue::Known("running"));
+  std::vector<std::string> keys;
+  for (const auto& r : fake_.Requests()) {
+    if (r.method == "POST" && r.path == instances) keys.push_back(r.Header("Idempotency-Key"));
+  }
+  InstanceModel plan = NewPlan();
+  plan.ProjectId = StringValue::Known("p-one");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(instanceCreateRequest(plan)));
+  EXPECT_NE(keys[1], keys[0]);
+  EXPECT_EQ(keys[1].size(), 36u);
+  EXPECT_EQ(fake_.List(instances).size(), 1u);
+  EXPECT_LT(clock_.Sleeps().size() - slept_before, 10u) << "the 404 ends the first wait at once";
+}
+
+TEST_F(InstanceAgainstFake, CreateWaitThatReadsGoneSaysSoAtOnce) {
+  // The platform takes the instance away while it is being created.
+  fake_.Handle("GET", "/v1/projects/{p}/compute/instances/{id}", [](const fakeapi::Request& r) {
+    return std::optional<fakeapi::Reply>(fakeapi::ProblemReply(404, "NOT_FOUND", "no instance", r.path));
+  });
+  auto resp = Create(NewPlan());
+  ASSERT_TRUE(resp.diagnostics.HasError());
+  EXPECT_EQ(resp.diagnostics[0].summary, "Create instance");
+  EXPECT_NE(resp.diagnostics[0].detail.find("is gone: it reads 404"), std::string::npos) << resp.diagnostics[0].detail;
+  EXPECT_LT(clock_.Sleeps().size(), 5u);
+  std::size_t posts = 0;
+  for (const auto& r : fake_.Requests()) posts += r.method == "POST" ? 1 : 0;
+  EXPECT_EQ(posts, 2u) << "sent once more with a fresh key, then given up";
+  // The platform refused the resend (the name is taken: the first instance
+  // exists after all), so the first instance stays tracked, to be tainted.
+  const auto instances = fake_.List("/v1/projects/p-one/compute/instances");
+  ASSERT_EQ(instances.size(), 1u);
+  ASSERT_FALSE(resp.state.IsNull());
+  EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(instances[0]["id"].get<std::string>()));
+}
+
+// A->B, B->A, A->B: each update reaches the platform, the third too,
+// although its inputs are the first one's.
+TEST_F(InstanceAgainstFake, RepeatedChangesAreEachApplied) {
+  InstanceModel state = Created();
+  const std::string instance = "/v1/projects/p-one/compute/instances/" + state.Id.ValueString();
+  std::set<std::string> keys;
+  for (const char* description : {"B", "A", "B", "A"}) {
+    SCOPED_TRACE(description);
+    InstanceModel plan = state;
+    plan.Description = StringValue::Known(description);
+    auto revision = gen::ParseTime((*fake_.Get(instance))["updatedAt"].get<std::string>());
+    ASSERT_TRUE(revision);
+    fake_.ClearRequests();
+    auto resp = Update(state, plan);
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    for (const auto& r : fake_.Requests()) {
+      if (r.method == "PATCH" && r.path == instance) {
+        EXPECT_EQ(r.Header("Idempotency-Key"),
+                  velmoraclient::FirstKeyOf(instanceUpdateRequest(plan, gen::FormatTime(*revision))));
+        EXPECT_TRUE(keys.insert(r.Header("Idempotency-Key")).second) << "a key used twice";
+      }
+    }
+    ASSERT_FALSE(resp.state.Get(state).HasError());
+    EXPECT_EQ((*fake_.Get(instance))["description"], description);
+    EXPECT_EQ(state.Description, StringValue::Known(description));
+  }
+  EXPECT_EQ(keys.size(), 4u);
+}
+
 TEST_F(InstanceAgainstFake, UpdateRunsItsStepsInOrder) {
   InstanceModel prior = Created();
   InstanceModel plan = prior;
@@ -196,10 +275,10 @@ TEST_F(InstanceAgainstFake, UpdateRunsItsStepsInOrder) {
   plan.Autostart = BoolValue::Known(true);
   plan.State = StringValue::Unknown();
   fake_.ClearRequests();
+  const std::string instance = "/v1/projects/p-one/compute/instances/" + prior.Id.ValueString();
 
   auto resp = Update(prior, plan);
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
-  const std::string instance = "/v1/projects/p-one/compute/instances/" + prior.Id.ValueString();
   EXPECT_EQ(Changes(), (std::vector<std::string>{
                            "POST " + instance + "/actions/replace-instance-profile",
                            "POST " + instance + "/actions/disable-agent",
@@ -209,9 +288,12 @@ TEST_F(InstanceAgainstFake, UpdateRunsItsStepsInOrder) {
                            "POST " + instance + "/actions/modify-metadata-options",
                            "PATCH " + instance,
                        }));
+  // The key covers the update time the instance showed just before (its
+  // exact value: RepeatedChangesAreEachApplied).
   for (const auto& r : fake_.Requests()) {
     if (r.method != "PATCH" || r.path != instance) continue;
-    EXPECT_EQ(r.Header("Idempotency-Key"),
+    EXPECT_EQ(r.Header("Idempotency-Key").size(), 36u);
+    EXPECT_NE(r.Header("Idempotency-Key"),
               velmoraclient::DeterministicKey(instanceUpdateScope(plan), instanceUpdateFingerprint(plan)));
     EXPECT_EQ((*r.JsonBody())["autostart"], true);
   }

@@ -5,6 +5,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/tfsdk/data.h"
 #include "framework/types/primitive.h"
+#include "framework/validator/number_validators.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/replacement.h"
@@ -115,6 +116,9 @@ void InPlaceNetworkAndDisk(schema::Attributes& attributes) {
     a->options.description = kRootVolumeSizeDescription;
     a->options.markdown_description = kRootVolumeSizeDescription;
     a->options.plan_modifiers.push_back(rootVolumeNeverShrinks());
+    // The platform cannot make a disk of no size; it would launch one of
+    // the image's size and the apply would not match the plan.
+    a->options.validators.push_back(tf::validator::Int64AtLeast(1));
   }
 }
 

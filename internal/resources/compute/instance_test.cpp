@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -230,29 +231,49 @@ TEST(InstanceCreate, FloatingPoolSpellings) {
   }
 }
 
-TEST(InstanceCreate, FingerprintsKeepTheirPartsFirstAndCoverEveryInput) {
+TEST(InstanceCreate, FingerprintsHoldTheNamedInputsThenWhatForcesANewInstance) {
   InstanceModel m = BaseModel();
   m.InstanceType = StringValue::Known("m1.small");
   EXPECT_EQ(instanceCreateScope(m), "velmora_instance/p-one/web");
-  const std::string base = instanceCreateFingerprint(m);
-  EXPECT_TRUE(base.starts_with("web|m1.small|img-a|p-one|")) << base;
-  EXPECT_EQ(base, instanceCreateFingerprint(m));
+  EXPECT_EQ(instanceCreateFingerprint(m), "web|m1.small|img-a");
   m.InstanceType = StringValue();
-  EXPECT_TRUE(instanceCreateFingerprint(m).starts_with("web||img-a|"));
+  EXPECT_EQ(instanceCreateFingerprint(m), "web||img-a");
 
-  auto differs = [&](auto change) {
-    InstanceModel other = BaseModel();
-    change(other);
-    return instanceCreateFingerprint(other) != instanceCreateFingerprint(BaseModel());
+  const auto key = [](const InstanceModel& o) { return velmoraclient::FirstKeyOf(instanceCreateRequest(o)); };
+  struct Change {
+    std::string name;
+    std::function<void(InstanceModel&)> apply;
+    bool changes_key;  // only inputs that force a new instance
   };
-  EXPECT_TRUE(differs([](InstanceModel& o) { o.AvailabilityZone = StringValue::Known("z2"); }));
-  EXPECT_TRUE(differs([](InstanceModel& o) { o.UserData = StringValue::Known("#cloud-config"); }));
-  EXPECT_TRUE(differs([](InstanceModel& o) { o.KeyPairName = StringValue::Known("k"); }));
-  EXPECT_TRUE(differs([](InstanceModel& o) { o.RootVolumeId = StringValue::Known("vol-1"); }));
-  EXPECT_TRUE(differs([](InstanceModel& o) {
-    o.SubnetIds = types::ListValue::Must(types::StringType(), {StringValue::Known("subnet-1")});
-  }));
-  EXPECT_TRUE(differs([](InstanceModel& o) { o.ProjectId = StringValue::Known("p-two"); }));
+  const std::vector<Change> changes = {
+      {"availability_zone", [](auto& o) { o.AvailabilityZone = StringValue::Known("z2"); }, true},
+      {"user_data", [](auto& o) { o.UserData = StringValue::Known("#cloud-config"); }, true},
+      {"key_pair_name", [](auto& o) { o.KeyPairName = StringValue::Known("k"); }, true},
+      {"root_volume_id", [](auto& o) { o.RootVolumeId = StringValue::Known("vol-1"); }, true},
+      {"subnet_ids",
+       [](auto& o) { o.SubnetIds = types::ListValue::Must(types::StringType(), {StringValue::Known("subnet-1")}); },
+       true},
+      {"vcpus", [](auto& o) { o.Vcpus = Int64Value::Known(2); }, true},
+      {"no_network", [](auto& o) { o.NoNetwork = BoolValue::Known(true); }, true},
+      {"project_id (scope)", [](auto& o) { o.ProjectId = StringValue::Known("p-two"); }, true},
+      {"description", [](auto& o) { o.Description = StringValue::Known("d"); }, false},
+      {"display_name", [](auto& o) { o.DisplayName = StringValue::Known("Web"); }, false},
+      {"stop_protection", [](auto& o) { o.StopProtection = BoolValue::Known(true); }, false},
+      {"tags",
+       [](auto& o) { o.Tags = types::MapValue::Must(types::StringType(), {{"a", StringValue::Known("1")}}); },
+       false},
+      {"root_volume_size_bytes", [](auto& o) { o.RootVolumeSizeBytes = Int64Value::Known(kGiB * 20); }, false},
+      {"desired_state", [](auto& o) { o.DesiredState = StringValue::Known("stopped"); }, false},
+  };
+  for (const auto& c : changes) {
+    InstanceModel other = BaseModel();
+    c.apply(other);
+    EXPECT_EQ(key(other) != key(BaseModel()), c.changes_key) << c.name;
+  }
+  InstanceModel pinned = BaseModel();
+  pinned.Vcpus = Int64Value::Known(2);
+  pinned.UserData = StringValue::Known("#!");
+  EXPECT_EQ(instanceCreateFingerprint(pinned), "web||img-a|user_data=#!|vcpus=2");
 
   InstanceModel u = BaseModel();
   u.Id = StringValue::Known("i-1");

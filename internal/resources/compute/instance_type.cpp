@@ -10,6 +10,7 @@
 #include "internal/resources/common/replacement.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 
@@ -69,26 +70,27 @@ void syncInstanceTypeState(const base::Context&, InstanceTypeModel& model, const
 }
 
 IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
+  using velmoraclient::Extra;
   using velmoraclient::Int64OrZero;
   using velmoraclient::StringOrEmpty;
   const std::string name = StringOrEmpty(m.Name);
   return {
       .scope = "velmora_instance_type/" + name,
-      .fingerprint = velmoraclient::Fingerprint({
-          name,
-          Int64OrZero(m.Vcpus),
-          Int64OrZero(m.MemoryBytes),
-          StringOrEmpty(m.Architecture),
-          StringOrEmpty(m.HypervisorDriver),
-          Int64OrZero(m.DefaultRootVolumeBytes),
-          StringOrEmpty(m.Description),
-          Int64OrZero(m.DiskIops),
-          Int64OrZero(m.DiskThroughputMbps),
-          StringOrEmpty(m.DisplayName),
-          StringOrEmpty(m.NetworkPerformance),
-          Int64OrZero(m.NetworkThroughputMbps),
-          common::TagsFingerprint(m.Tags),
-      }),
+      // No call changes an entry, so every other input it sends can only
+      // change by a new entry.
+      .fingerprint = velmoraclient::Fingerprint(
+          {name, Int64OrZero(m.Vcpus), Int64OrZero(m.MemoryBytes), StringOrEmpty(m.Architecture),
+           StringOrEmpty(m.HypervisorDriver)},
+          {
+              Extra("default_root_volume_bytes", m.DefaultRootVolumeBytes),
+              Extra("description", m.Description),
+              Extra("disk_iops", m.DiskIops),
+              Extra("disk_throughput_mbps", m.DiskThroughputMbps),
+              Extra("display_name", m.DisplayName),
+              Extra("network_performance", m.NetworkPerformance),
+              Extra("network_throughput_mbps", m.NetworkThroughputMbps),
+              Extra("tags", m.Tags, common::TagsFingerprint(m.Tags)),
+          }),
   };
 }
 
@@ -113,6 +115,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -120,22 +123,22 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const IdempotencyInputs key = instanceTypeIdempotency(model);
-    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateInstanceTypeWithResponse(ctx, body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create instance type", answer.error().Text());
+    created got = velmoraclient::SendIdempotent(
+        {.what = "velmora_instance_type create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, body, editor); },
+        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+    if (!got.type) {
+      resp.diagnostics.AddError("Create instance type", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create instance type",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Id = types::StringValue::Known(answer->JSON201->Id);
-    syncInstanceTypeState(ctx, model, *answer->JSON201, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    model.Id = types::StringValue::Known(got.type->Id);
+    syncInstanceTypeState(ctx, model, *got.type, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create instance type", got.error);
+    // The entry exists: whatever went wrong after the create, it goes into
+    // state with the error, so the next apply replaces it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -199,7 +202,51 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   }
 
  private:
+  // One create under `editor`'s key and the read-back of the entry it
+  // names, as key pairs do.
+  struct created {
+    std::optional<gen::InstanceType> type;
+    bool gone = false;
+    std::string error;
+  };
+  created createOnce(const base::Context& ctx, const gen::CreateInstanceTypeRequest& body,
+                     const gen::RequestEditorFn& editor) const {
+    created out;
+    auto answer = client->CreateInstanceTypeWithResponse(ctx, body, {editor});
+    // An answer that came but cannot be read: the same request under the
+    // same key gets the answer the platform kept, and makes nothing more.
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
+      answer = client->CreateInstanceTypeWithResponse(ctx, body, {editor});
+    }
+    if (!answer) {
+      out.error = answer.error().Text();
+      return out;
+    }
+    if (!answer->JSON201 && answer->StatusCode() != 201) {
+      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+      return out;
+    }
+    // A 201 whose body cannot be read still made the entry: the read-back
+    // by its name finds it.
+    if (answer->JSON201) out.type = *answer->JSON201;
+    auto read = client->GetInstanceTypeWithResponse(ctx, body.Name);
+    if (!read) {
+      out.error = read.error().Text();
+    } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State.Value()))) {
+      out.gone = true;
+      out.error = "instance type " + body.Name + " is gone after its create";
+      out.type.reset();
+    } else if (!read->JSON200) {
+      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
+      if (!out.type) out.error = "the create's answer could not be read, nor the entry after it: " + out.error;
+    } else {
+      out.type = *read->JSON200;
+    }
+    return out;
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

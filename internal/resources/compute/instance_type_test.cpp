@@ -33,8 +33,12 @@ InstanceTypeModel Planned() { return PlannedInstanceType("m1.large"); }
 TEST(InstanceTypeIdempotency, ListsTheIdentityFirstThenEveryOtherInput) {
   const IdempotencyInputs in = instanceTypeIdempotency(Planned());
   EXPECT_EQ(in.scope, "velmora_instance_type/m1.large");
-  EXPECT_EQ(in.fingerprint, "m1.large|2|4294967296|amd64|libvirt-kvm|0||0|0|||0|");
-  EXPECT_THAT(in.fingerprint, ::testing::StartsWith("m1.large|2|4294967296|amd64|libvirt-kvm|"));
+  // The five named inputs alone while nothing else is set.
+  EXPECT_EQ(in.fingerprint, "m1.large|2|4294967296|amd64|libvirt-kvm");
+  InstanceTypeModel m = Planned();
+  m.DiskIops = types::Int64Value::Known(100);
+  m.Description = types::StringValue::Known("");
+  EXPECT_EQ(instanceTypeIdempotency(m).fingerprint, "m1.large|2|4294967296|amd64|libvirt-kvm|description=|disk_iops=100");
 }
 
 TEST(InstanceTypeIdempotency, EveryInputTheCreateSendsChangesTheKey) {
@@ -70,7 +74,7 @@ TEST(InstanceTypeIdempotency, EveryInputTheCreateSendsChangesTheKey) {
 TEST(InstanceTypeIdempotency, TagsAreWrittenInKeyOrderAndQuoted) {
   InstanceTypeModel m = Planned();
   m.Tags = Tags({{"b", "2"}, {"a", "1|x"}});
-  EXPECT_THAT(instanceTypeIdempotency(m).fingerprint, ::testing::EndsWith(R"(|{"a":"1|x","b":"2"})"));
+  EXPECT_THAT(instanceTypeIdempotency(m).fingerprint, ::testing::EndsWith(R"(|tags={"a":"1|x","b":"2"})"));
 }
 
 TEST(InstanceTypeSync, AbsentOptionalsAreNullAndTagsKeepTheirShape) {

@@ -11,6 +11,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 namespace {
@@ -47,6 +48,13 @@ std::string instanceUpdateFingerprint(const InstanceModel& p) {
       common::TagsFingerprint(p.Tags),
       BoolToStr(p.Autostart),
   });
+}
+
+velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, std::string revision) {
+  return {.what = "velmora_instance update",
+          .scope = instanceUpdateScope(p),
+          .fingerprint = instanceUpdateFingerprint(p),
+          .revision = std::move(revision)};
 }
 
 void instanceResource::toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id,
@@ -209,8 +217,22 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
     if (!applyMetadataOptions(ctx, project, id, plan.MetadataOptions, diags)) return;
   }
 
-  auto editor = velmoraclient::IdempotencyEditorFor(instanceUpdateScope(plan), instanceUpdateFingerprint(plan));
-  auto patched = client->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
+  // The key covers the instance's update time as it is now, so that a
+  // change made once before (A to B, back to A, then B again) is a new
+  // request and never gets the earlier answer replayed.
+  auto current = client->GetInstanceWithResponse(ctx, project, id);
+  if (!current) {
+    diags.AddError("Update instance", current.error().Text());
+    return;
+  }
+  if (!current->JSON200) {
+    diags.AddError("Update instance", client->HTTPError(current->StatusCode(), current->Body).Text());
+    return;
+  }
+  auto patched = velmoraclient::SendIdempotent(
+      instanceUpdateRequest(plan, gen::FormatTime(current->JSON200->UpdatedAt)), logger_,
+      [&](const gen::RequestEditorFn& editor) { return client->UpdateInstanceWithResponse(ctx, project, id, body, {editor}); },
+      [](const auto&) { return velmoraclient::Answer::kFresh; });
   if (!patched) {
     diags.AddError("Update instance", patched.error().Text());
     return;

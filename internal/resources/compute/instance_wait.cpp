@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 
@@ -22,12 +23,22 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clie
   while (clock.Now() < deadline) {
     auto got = client.GetInstanceWithResponse(ctx, project, id);
     if (!got) return std::unexpected(got.error());
+    // An instance that is gone never comes back: say so at once rather
+    // than at the deadline.
+    if (got->StatusCode() == 404) {
+      return std::unexpected(base::Error(fmt::format("instance {} is gone: it reads 404 (not found)", id),
+                                         base::ErrorKind::kNotFound));
+    }
     if (got->JSON200) {
       const gen::Instance& instance = *got->JSON200;
       if (last_seen != nullptr) *last_seen = instance;
       last_state = instance.State.Value();
       last_reason = instance.StateReason.value_or("");
       if (wanted.contains(last_state)) return instance;
+      if (velmoraclient::IsGoneState(last_state)) {
+        return std::unexpected(base::Error(fmt::format("instance {} is gone: its state is {}", id, last_state),
+                                           base::ErrorKind::kNotFound));
+      }
       if (last_state == gen::InstanceState::kError) {
         return std::unexpected(base::Error("instance entered `error` state during create reconciliation: " +
                                            last_reason));

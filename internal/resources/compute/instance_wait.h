@@ -32,8 +32,9 @@ using StateSet = std::set<std::string, std::less<>>;
 StateSet stableStates(std::initializer_list<std::string_view> states);
 
 // Reads the instance until its state is in `wanted`. Fails at once on a
-// transport error or the state "error"; 404 and other answers without the
-// instance go on. `last_seen`, when given, receives the last instance read.
+// transport error or the state "error", and with ErrorKind::kNotFound when
+// the instance is gone (404, or a state of velmoraclient::IsGoneState that
+// is not wanted); other answers without the instance go on. `last_seen`, when given, receives the last instance read.
 base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clientAPI& client,
                                             const velmoraclient::WaitClock& clock, std::string_view project,
                                             std::string_view id, const StateSet& wanted,

@@ -10,8 +10,10 @@
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 
@@ -58,8 +60,11 @@ IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
   const std::string name = StringOrEmpty(m.Name);
   return {
       .scope = "velmora_key_pair/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      // Both extras can only change by a new key pair.
       .fingerprint = velmoraclient::Fingerprint(
-          {name, StringOrEmpty(m.PublicKey), StringOrEmpty(m.DisplayName), common::TagsFingerprint(m.Tags)}),
+          {name, StringOrEmpty(m.PublicKey)},
+          {velmoraclient::Extra("display_name", m.DisplayName),
+           velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))}),
   };
 }
 
@@ -77,11 +82,15 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.schema.markdown_description = std::string(kMarkdownDescription);
     // No call changes a registered key pair.
     common::ReplaceOnChange(resp.schema, {"display_name", "tags"});
+    if (auto it = resp.schema.attributes.find("public_key"); it != resp.schema.attributes.end()) {
+      it->second.options.validators.push_back(validators::PublicKeyOnly());
+    }
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -91,21 +100,23 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const IdempotencyInputs key = keyPairIdempotency(model);
-    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     gen::ImportKeyPairRequest body = buildKeyPairImportBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->ImportKeyPairWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Import key pair", answer.error().Text());
+    const std::string project = model.ProjectId.ValueString();
+    imported got = velmoraclient::SendIdempotent(
+        {.what = "velmora_key_pair create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_, [&](const gen::RequestEditorFn& editor) { return importOnce(ctx, project, body, editor); },
+        [](const imported& i) { return i.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+    if (!got.key) {
+      resp.diagnostics.AddError("Import key pair", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Import key pair", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Id = types::StringValue::Known(answer->JSON201->Id);
-    syncKeyPairState(ctx, model, *answer->JSON201, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    model.Id = types::StringValue::Known(got.key->Id);
+    syncKeyPairState(ctx, model, *got.key, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Import key pair", got.error);
+    // The key pair exists: whatever went wrong after the import, its id
+    // goes into state with the error, so the next apply replaces it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -156,7 +167,50 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   }
 
  private:
+  // One import under `editor`'s key and the read-back of the key pair it
+  // names. `key` is the platform's record (none when the import was
+  // refused, with `error`); `gone` when the read-back found it gone;
+  // `error` beside a `key` when the read-back failed otherwise.
+  struct imported {
+    std::optional<gen::KeyPair> key;
+    bool gone = false;
+    std::string error;
+  };
+  imported importOnce(const base::Context& ctx, const std::string& project, const gen::ImportKeyPairRequest& body,
+                      const gen::RequestEditorFn& editor) const {
+    imported out;
+    auto answer = client->ImportKeyPairWithResponse(ctx, project, body, {editor});
+    // An answer that came but cannot be read: the same request under the
+    // same key gets the answer the platform kept, and makes nothing more.
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
+      answer = client->ImportKeyPairWithResponse(ctx, project, body, {editor});
+    }
+    if (!answer) {
+      out.error = answer.error().Text();
+      return out;
+    }
+    if (!answer->JSON201) {
+      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+      return out;
+    }
+    out.key = *answer->JSON201;
+    auto read = client->GetKeyPairWithResponse(ctx, project, out.key->Id);
+    if (!read) {
+      out.error = read.error().Text();
+    } else if (read->StatusCode() == 404) {
+      out.gone = true;
+      out.error = "key pair " + out.key->Id + " is gone: it reads 404 (not found) after its import";
+      out.key.reset();
+    } else if (!read->JSON200) {
+      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
+    } else {
+      out.key = *read->JSON200;
+    }
+    return out;
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -27,10 +27,10 @@ TEST(KeyPairIdempotency, ScopeNamesProjectAndNameAndFingerprintEveryInput) {
   m.Tags = types::MapValue::Unknown(types::StringType());
   IdempotencyInputs in = keyPairIdempotency(m);
   EXPECT_EQ(in.scope, "velmora_key_pair/p-1/laptop");
-  EXPECT_EQ(in.fingerprint, "laptop|ssh-ed25519 AAAA me||");
+  EXPECT_EQ(in.fingerprint, "laptop|ssh-ed25519 AAAA me");
   m.DisplayName = types::StringValue::Known("Laptop");
   m.Tags = types::MapValue::Must(types::StringType(), {{"k", types::StringValue::Known("v")}});
-  EXPECT_EQ(keyPairIdempotency(m).fingerprint, R"(laptop|ssh-ed25519 AAAA me|Laptop|{"k":"v"})");
+  EXPECT_EQ(keyPairIdempotency(m).fingerprint, R"(laptop|ssh-ed25519 AAAA me|display_name=Laptop|tags={"k":"v"})");
 }
 
 TEST(KeyPairSync, KeepsTheConfiguredKeyWhileItIsTheSameKey) {
