@@ -2,6 +2,7 @@
 
 #include "internal/datasources/compute/compute.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/storage/storage.h"
 
 namespace provider {
 
@@ -11,6 +12,7 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      storage::NewVolumeResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

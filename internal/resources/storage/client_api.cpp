@@ -1,0 +1,65 @@
+// The one unit of the storage resources that sees the whole generated
+// client: it forwards each operation of the area's view to it.
+#include "internal/resources/storage/client_api.h"
+
+#include <utility>
+
+#include "api/gen/images.gen.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/headers.h"
+
+namespace storage {
+namespace {
+
+class clientAdapter final : public clientAPI {
+ public:
+  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
+
+  std::string DefaultProject() const override { return inner_->DefaultProject; }
+  base::Error HTTPError(int status, std::string_view body) const override {
+    return velmoraclient::HTTPErrorFromBody(status, body);
+  }
+
+  base::Result<gen::GetVolumeResponse> GetVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const Editors& editors) const override {
+    return inner_->API.GetVolumeWithResponse(ctx, project_id, volume_id, editors);
+  }
+  base::Result<gen::CreateVolumeResponse> CreateVolumeWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateVolumeRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateVolumeWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::UpdateVolumeResponse> UpdateVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const gen::UpdateVolumeRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateVolumeWithResponse(ctx, project_id, volume_id, body, editors);
+  }
+  base::Result<gen::DeleteVolumeResponse> DeleteVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const Editors& editors) const override {
+    return inner_->API.DeleteVolumeWithResponse(ctx, project_id, volume_id, editors);
+  }
+  base::Result<gen::ResizeVolumeResponse> ResizeVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const gen::ResizeVolumeRequest& body, const Editors& editors) const override {
+    return inner_->API.ResizeVolumeWithResponse(ctx, project_id, volume_id, body, editors);
+  }
+  base::Result<gen::AttachVolumeResponse> AttachVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const gen::AttachVolumeRequest& body, const Editors& editors) const override {
+    return inner_->API.AttachVolumeWithResponse(ctx, project_id, volume_id, body, editors);
+  }
+  base::Result<gen::DetachVolumeResponse> DetachVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const Editors& editors) const override {
+    return inner_->API.DetachVolumeWithResponse(ctx, project_id, volume_id, editors);
+  }
+
+ private:
+  std::shared_ptr<const velmoraclient::Client> inner_;
+};
+
+}  // namespace
+
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) {
+  return std::make_shared<clientAdapter>(std::move(inner));
+}
+
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const clientAPI>& client) {
+  common::ConfigureClient(req, resp, client, NewClientAdapter);
+}
+
+std::optional<std::int64_t> int64Ptr(const tf::types::Int64Value& value) {
+  return common::optionalIntFromInt64(value);
+}
+
+}  // namespace storage

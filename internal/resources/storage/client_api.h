@@ -1,0 +1,77 @@
+// The storage resources' view of the provider's configured client: the
+// operations they call, the default project and the error text of an
+// unexpected response, and nothing else. Every storage resource holds a
+// clientAPI, filled by Configure.
+//
+// Only the operations' names are seen here (api/gen/declarations.gen.h); a
+// unit that calls one includes the area header that defines its records
+// (volumes are in api/gen/images.gen.h). The adapter over the generated
+// ClientWithResponses is the one unit that sees the whole client.
+#ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_CLIENT_API_H_
+#define VELMORA_INTERNAL_RESOURCES_STORAGE_CLIENT_API_H_
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/resource/resource.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/common/client_base.h"
+#include "internal/resources/common/volume_size.h"
+
+namespace storage {
+
+class clientAPI : public common::volumeClient {
+ public:
+  using Editors = gen::RequestEditorFns;
+
+  // Volumes (GetVolumeWithResponse comes with volumeClient).
+  virtual base::Result<gen::CreateVolumeResponse> CreateVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           const gen::CreateVolumeRequest& body,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateVolumeResponse> UpdateVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           std::string_view volume_id,
+                                                                           const gen::UpdateVolumeRequest& body,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteVolumeResponse> DeleteVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           std::string_view volume_id,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ResizeVolumeResponse> ResizeVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           std::string_view volume_id,
+                                                                           const gen::ResizeVolumeRequest& body,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AttachVolumeResponse> AttachVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           std::string_view volume_id,
+                                                                           const gen::AttachVolumeRequest& body,
+                                                                           const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DetachVolumeResponse> DetachVolumeWithResponse(const base::Context& ctx,
+                                                                           std::string_view project_id,
+                                                                           std::string_view volume_id,
+                                                                           const Editors& editors = {}) const = 0;
+};
+
+// The clientAPI over the provider's Client (client_api.cpp).
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner);
+
+// Configure of every storage resource: without provider data nothing
+// happens; with the provider's Client, `client` becomes an adapter over it;
+// other data adds "Internal" / "unexpected provider data type <T>" and
+// leaves `client` as it was.
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const clientAPI>& client);
+
+// A known value as a present one for a request body; null or unknown: absent.
+std::optional<std::int64_t> int64Ptr(const tf::types::Int64Value& value);
+
+}  // namespace storage
+
+#endif  // VELMORA_INTERNAL_RESOURCES_STORAGE_CLIENT_API_H_
