@@ -13,6 +13,7 @@ namespace provider {
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       storage::NewVolumeResource,
+      storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,

@@ -4,39 +4,17 @@
 // (no hot-plug: a running instance is refused with HOT_PLUG_NOT_SUPPORTED).
 // The volumes share the compute area's store, walks and lock, so that an
 // instance's root volume and a created one answer alike.
-#include <deque>
+#include <algorithm>
+#include <vector>
 #include <utility>
 
 #include "base/text.h"
-#include "tests/fakeapi/compute_context.h"
+#include "tests/fakeapi/storage_context.h"
 
 namespace fakeapi::compute {
 namespace {
 
 constexpr long long kGiB = 1024LL * 1024 * 1024;
-
-// How the next create or delete of a volume ends, instead of its usual walk.
-struct VolumeOutcome {
-  std::string kind;  // "error", "stuck" (creates), "delete-blocked" (deletes)
-  std::string state_reason;
-};
-
-struct Outcomes {
-  std::deque<VolumeOutcome> queue;  // guarded by the compute context's mu
-
-  std::optional<VolumeOutcome> Take(std::initializer_list<std::string_view> kinds) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-      for (auto k : kinds) {
-        if (it->kind == k) {
-          VolumeOutcome o = *it;
-          queue.erase(it);
-          return o;
-        }
-      }
-    }
-    return std::nullopt;
-  }
-};
 
 std::string VolumePath(const Request& r) {
   return ProjectPath(r.vars.at("projectId"), "volumes/") + r.vars.at("volumeId");
@@ -198,8 +176,53 @@ Reply Detach(const Shared& ctx, const Request& r) {
 
 }  // namespace
 
-void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
+std::optional<Outcome> Outcomes::Take(std::initializer_list<std::string_view> kinds) {
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    for (auto k : kinds) {
+      if (it->kind == k) {
+        Outcome o = *it;
+        queue.erase(it);
+        return o;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<Outcomes> InstallOutcomes(FakePlatform::State& state, const Shared& ctx, const std::string& route,
+                                          std::initializer_list<std::string_view> kinds) {
   auto outcomes = std::make_shared<Outcomes>();
+  std::vector<std::string> allowed(kinds.begin(), kinds.end());
+  state.AddControl("POST", "/__fake/compute/" + route,
+                   [ctx, outcomes, allowed](const Request& r) -> std::optional<Reply> {
+                     const std::string path = r.path;
+                     auto body = r.JsonBody();
+                     if (!body || !body->is_object()) return BadBody(path);
+                     Fields f(*body);
+                     const std::string kind = f.String("outcome").value_or("");
+                     auto reason = f.String("stateReason");
+                     if (std::find(allowed.begin(), allowed.end(), kind) == allowed.end())
+                       f.Fail("outcome", "must be one of: " + base::Join(allowed, ", "));
+                     if (!f.ok()) return f.Problem(path);
+                     std::lock_guard lock(ctx->mu);
+                     outcomes->queue.push_back({kind, reason.value_or("")});
+                     return Reply::JSON(201, *body);
+                   });
+  state.AddControl("DELETE", "/__fake/compute/" + route, [ctx, outcomes](const Request&) -> std::optional<Reply> {
+    std::lock_guard lock(ctx->mu);
+    outcomes->queue.clear();
+    return Reply::NoContent();
+  });
+  std::lock_guard lock(state.mu);
+  state.reset_hooks.push_back([ctx, outcomes] {
+    std::lock_guard held(ctx->mu);
+    outcomes->queue.clear();
+  });
+  return outcomes;
+}
+
+void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
+  auto outcomes = InstallOutcomes(state, ctx, "volume-outcomes", {"error", "stuck", "delete-blocked"});
   const std::string volumes = "/v1/projects/{projectId}/compute/volumes";
   const std::string one = volumes + "/{volumeId}";
   auto add = [&](const char* method, const std::string& pattern, std::function<Reply(const Request&)> fn) {
@@ -210,33 +233,7 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
   add("POST", one + "/actions/attach", [ctx](const Request& r) { return Attach(ctx, r); });
   add("POST", one + "/actions/detach", [ctx](const Request& r) { return Detach(ctx, r); });
-
-  state.AddControl("POST", "/__fake/compute/volume-outcomes",
-                   [ctx, outcomes](const Request& r) -> std::optional<Reply> {
-                     const std::string path = r.path;
-                     auto body = r.JsonBody();
-                     if (!body || !body->is_object()) return BadBody(path);
-                     Fields f(*body);
-                     const std::string kind = f.String("outcome").value_or("");
-                     auto reason = f.String("stateReason");
-                     if (kind != "error" && kind != "stuck" && kind != "delete-blocked")
-                       f.Fail("outcome", "must be \"error\", \"stuck\" or \"delete-blocked\"");
-                     if (!f.ok()) return f.Problem(path);
-                     std::lock_guard lock(ctx->mu);
-                     outcomes->queue.push_back({kind, reason.value_or("")});
-                     return Reply::JSON(201, *body);
-                   });
-  state.AddControl("DELETE", "/__fake/compute/volume-outcomes",
-                   [ctx, outcomes](const Request&) -> std::optional<Reply> {
-                     std::lock_guard lock(ctx->mu);
-                     outcomes->queue.clear();
-                     return Reply::NoContent();
-                   });
-  std::lock_guard lock(state.mu);
-  state.reset_hooks.push_back([ctx, outcomes] {
-    std::lock_guard held(ctx->mu);
-    outcomes->queue.clear();
-  });
+  InstallSnapshots(state, ctx);
 }
 
 }  // namespace fakeapi::compute

@@ -42,6 +42,18 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DetachVolumeResponse> DetachVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const Editors& editors) const override {
     return inner_->API.DetachVolumeWithResponse(ctx, project_id, volume_id, editors);
   }
+  base::Result<gen::CreateSnapshotResponse> CreateSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateSnapshotRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateSnapshotWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetSnapshotResponse> GetSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const Editors& editors) const override {
+    return inner_->API.GetSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
+  }
+  base::Result<gen::UpdateSnapshotResponse> UpdateSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const gen::UpdateSnapshotRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateSnapshotWithResponse(ctx, project_id, snapshot_id, body, editors);
+  }
+  base::Result<gen::DeleteSnapshotResponse> DeleteSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const Editors& editors) const override {
+    return inner_->API.DeleteSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

@@ -57,6 +57,22 @@ class clientAPI : public common::volumeClient {
                                                                            std::string_view project_id,
                                                                            std::string_view volume_id,
                                                                            const Editors& editors = {}) const = 0;
+
+  // Snapshots.
+  virtual base::Result<gen::CreateSnapshotResponse> CreateSnapshotWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateSnapshotRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetSnapshotResponse> GetSnapshotWithResponse(const base::Context& ctx,
+                                                                         std::string_view project_id,
+                                                                         std::string_view snapshot_id,
+                                                                         const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateSnapshotResponse> UpdateSnapshotWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id,
+      const gen::UpdateSnapshotRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteSnapshotResponse> DeleteSnapshotWithResponse(const base::Context& ctx,
+                                                                               std::string_view project_id,
+                                                                               std::string_view snapshot_id,
+                                                                               const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

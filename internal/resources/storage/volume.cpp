@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
 #include "internal/resources/storage/storage.h"
@@ -25,10 +26,6 @@ constexpr std::string_view kMarkdownDescription =
     "until the volume reaches `available` (create) or is gone (delete). A larger `size_bytes` grows the volume in "
     "place (the resource waits for the resize to finish); a volume never shrinks, so a smaller size is refused at "
     "plan time.";
-
-bool KnownEmptyString(const types::StringValue& v) { return types::Known(v) && v.ValueString().empty(); }
-
-bool KnownEmptyMap(const types::MapValue& v) { return types::Known(v) && v.Elements().empty(); }
 
 }  // namespace
 
@@ -79,7 +76,7 @@ void syncVolumeState(const base::Context&, VolumeModel& model, const gen::Volume
   model.ProjectId = types::StringValue::Known(v.ProjectId);
   model.Name = types::StringValue::Known(v.Name);
   model.DisplayName = types::StringValue::Known(v.DisplayName);
-  if (v.Description || !KnownEmptyString(model.Description)) model.Description = common::NullableString(v.Description);
+  model.Description = common::StringKeepingEmpty(model.Description, v.Description);
   model.SizeBytes = types::Int64Value::Known(v.SizeBytes);
   model.StorageClass = types::StringValue::Known(v.StorageClass);
   model.IopsLimit = common::NullableInt64(v.IopsLimit);
@@ -90,7 +87,7 @@ void syncVolumeState(const base::Context&, VolumeModel& model, const gen::Volume
   model.AvailabilityZone = types::StringValue::Known(v.AvailabilityZone);
   model.Arn = common::NullableString(v.Arn);
   model.StateReason = common::NullableString(v.StateReason);
-  if (v.Tags || !KnownEmptyMap(model.Tags)) model.Tags = common::TagsToModel(v.Tags, diags);
+  model.Tags = common::TagsKeepingEmpty(model.Tags, v.Tags, diags);
 }
 
 tf::schema::Schema volumeSchema(const base::Context& ctx) {

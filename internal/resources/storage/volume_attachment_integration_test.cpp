@@ -8,9 +8,7 @@
 
 #include "framework/types/primitive.h"
 #include "internal/resources/storage/volume_attachment.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/test_clock.h"
-#include "tests/fakeapi/fake_platform.h"
+#include "internal/resources/storage/test_support.h"
 
 namespace storage {
 namespace {
@@ -22,17 +20,11 @@ using tf::types::StringValue;
 constexpr const char* kVolumes = "/v1/projects/p-one/compute/volumes/";
 constexpr const char* kInstances = "/v1/projects/p-one/compute/instances/";
 
-class AttachmentAgainstFake : public ::testing::Test {
+class AttachmentAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    resource_ = std::make_unique<volumeAttachmentResource>(NewClientAdapter(inner), clock_);
+    AgainstFake::SetUp();
+    resource_ = std::make_unique<volumeAttachmentResource>(client_, clock_);
   }
 
   // A volume and an instance in the given states, as the platform keeps them.
@@ -56,31 +48,12 @@ class AttachmentAgainstFake : public ::testing::Test {
   }
 
   tf::resource::CreateResponse Create(const volumeAttachmentModel& m) {
-    tf::tfsdk::Plan plan(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(plan.Set(m).HasError());
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    resource_->Create(base::Context::Background(), req, resp);
-    return resp;
+    return AgainstFake::Create(*resource_, schema_, m);
   }
-
-  tf::resource::DeleteResponse Delete(const tf::tfsdk::State& state) {
-    tf::resource::DeleteRequest req{state, nullptr};
-    tf::resource::DeleteResponse resp{state, {}};
-    resource_->Delete(base::Context::Background(), req, resp);
-    return resp;
-  }
-
-  tf::resource::ReadResponse Read(const tf::tfsdk::State& state) {
-    tf::resource::ReadRequest req{state, nullptr};
-    tf::resource::ReadResponse resp{state, nullptr, {}};
-    resource_->Read(base::Context::Background(), req, resp);
-    return resp;
-  }
+  tf::resource::DeleteResponse Delete(const tf::tfsdk::State& state) { return AgainstFake::Delete(*resource_, state); }
+  tf::resource::ReadResponse Read(const tf::tfsdk::State& state) { return AgainstFake::Read(*resource_, state); }
 
   const tf::schema::Schema schema_ = volumeAttachmentSchema();
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
   std::unique_ptr<volumeAttachmentResource> resource_;
 };
 

@@ -11,10 +11,8 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/storage/volume.h"
-#include "internal/velmoraclient/client.h"
+#include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/test_clock.h"
-#include "tests/fakeapi/fake_platform.h"
 
 namespace storage {
 namespace {
@@ -33,57 +31,24 @@ const tf::schema::Schema& Schema() {
   return s;
 }
 
-class VolumeAgainstFake : public ::testing::Test {
+class VolumeAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    resource_ = std::make_unique<volumeResource>(NewClientAdapter(inner), clock_);
+    AgainstFake::SetUp();
+    resource_ = std::make_unique<volumeResource>(client_, clock_);
   }
 
-  void Control(const std::string& route, const Json& body, const char* method = "POST") {
-    base::http::Client http({});
-    base::http::Request req;
-    req.method = method;
-    req.url = fake_.BaseURL() + "/__fake/" + route;
-    req.header.Set("Content-Type", "application/json");
-    req.body = base::http::BytesBody(body.dump());
-    auto got = http.Do(req);
-    ASSERT_TRUE(got);
-    ASSERT_LT(got->status_code, 300) << got->body;
-  }
-
-  // A plan for a new volume: inputs as given, computed attributes unknown.
   // Names differ per test volume: the same inputs carry the same
   // idempotency key, which the platform answers with its first reply.
   VolumeModel NewPlan(std::string volume_name = "data") {
-    tf::tfsdk::Plan blank(&Schema(), Value::Null(Schema().GetType()));
-    std::map<std::string, Value> attrs;
-    for (const auto& [name, a] : Schema().attributes) {
-      attrs.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
-    }
-    blank.SetRaw(Value::Object(Schema().GetType(), attrs));
-    VolumeModel m;
-    EXPECT_FALSE(blank.Get(m).HasError());
+    VolumeModel m = AgainstFake::NewPlan<VolumeModel>(Schema());
     m.Name = StringValue::Known(std::move(volume_name));
     m.SizeBytes = Int64Value::Known(10 * kGiB);
     m.StorageClass = StringValue::Known("standard");
     return m;
   }
 
-  tf::resource::CreateResponse Create(const VolumeModel& m) {
-    tf::tfsdk::Plan plan(&Schema(), Value::Null(Schema().GetType()));
-    EXPECT_FALSE(plan.Set(m).HasError());
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&Schema(), plan.Raw()), plan, nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
-    resource_->Create(base::Context::Background(), req, resp);
-    return resp;
-  }
+  tf::resource::CreateResponse Create(const VolumeModel& m) { return AgainstFake::Create(*resource_, Schema(), m); }
 
   VolumeModel Created(VolumeModel plan) {
     auto resp = Create(plan);
@@ -94,44 +59,15 @@ class VolumeAgainstFake : public ::testing::Test {
   }
 
   tf::resource::UpdateResponse Update(const VolumeModel& prior, const VolumeModel& planned) {
-    tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
-    tf::tfsdk::Plan plan(&Schema(), Value::Null(Schema().GetType()));
-    EXPECT_FALSE(state.Set(prior).HasError());
-    EXPECT_FALSE(plan.Set(planned).HasError());
-    tf::resource::UpdateRequest req{tf::tfsdk::Config(&Schema(), plan.Raw()), plan, state, nullptr};
-    tf::resource::UpdateResponse resp{state, nullptr, {}};
-    resource_->Update(base::Context::Background(), req, resp);
-    return resp;
+    return AgainstFake::Update(*resource_, Schema(), prior, planned);
   }
-
   tf::resource::DeleteResponse Delete(const VolumeModel& prior) {
-    tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
-    EXPECT_FALSE(state.Set(prior).HasError());
-    tf::resource::DeleteRequest req{state, nullptr};
-    tf::resource::DeleteResponse resp{state, {}};
-    resource_->Delete(base::Context::Background(), req, resp);
-    return resp;
+    return AgainstFake::Delete(*resource_, StateOf(Schema(), prior));
   }
-
   tf::resource::ReadResponse Read(const VolumeModel& prior) {
-    tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
-    EXPECT_FALSE(state.Set(prior).HasError());
-    tf::resource::ReadRequest req{state, nullptr};
-    tf::resource::ReadResponse resp{state, nullptr, {}};
-    resource_->Read(base::Context::Background(), req, resp);
-    return resp;
+    return AgainstFake::Read(*resource_, StateOf(Schema(), prior));
   }
 
-  std::vector<std::string> Changes() const {
-    std::vector<std::string> out;
-    for (const auto& r : fake_.Requests()) {
-      if (r.method != "GET") out.push_back(r.method + " " + r.path);
-    }
-    return out;
-  }
-
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
   std::unique_ptr<volumeResource> resource_;
 };
 
