@@ -1,6 +1,7 @@
 #include "internal/provider/registry.h"
 
 #include "internal/datasources/compute/compute.h"
+#include "internal/datasources/storage/storage.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/storage/storage.h"
 
@@ -24,7 +25,10 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
+      storage::NewStorageClassDataSource,
       compute::NewInstanceTypeDataSource,
+      storage::NewVolumeDataSource,
+      storage::NewSnapshotDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,
   };

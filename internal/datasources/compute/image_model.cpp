@@ -70,16 +70,6 @@ types::Int64Value nullableInt64(const std::optional<std::int64_t>& value) {
   return value ? types::Int64Value::Known(*value) : types::Int64Value::Null();
 }
 
-std::string stateTime(const gen::Time& time) {
-  gen::Time whole = time;
-  whole.nanos = 0;
-  return gen::FormatTime(whole);
-}
-
-types::StringValue nullableTime(const std::optional<gen::Time>& time) {
-  return time ? types::StringValue::Known(stateTime(*time)) : types::StringValue::Null();
-}
-
 imgModel imgFromAPI(const gen::Image& img) {
   imgModel m;
   m.Id = types::StringValue::Known(img.Id);

@@ -17,6 +17,7 @@
 #include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/state_time.h"
 
 namespace compute {
 
@@ -100,11 +101,9 @@ tf::schema::Attributes imgReadOnlyAttributes();
 tf::types::StringValue nullableString(const std::optional<std::string>& value);
 tf::types::Int64Value nullableInt64(const std::optional<std::int64_t>& value);
 
-// An API time as state text: RFC 3339 with whole seconds (the fraction cut
-// off) in the offset the API gave, "Z" for offset zero.
-std::string stateTime(const gen::Time& time);
-// Null when absent, else stateTime.
-tf::types::StringValue nullableTime(const std::optional<gen::Time>& time);
+// API times as state text (internal/resources/common/state_time.h).
+using common::nullableTime;
+using common::stateTime;
 
 // The model of an API image. Absent optional texts and times are null,
 // except `visibility` ("private"), `owner_project_id` (the image's
