@@ -8,6 +8,7 @@
 
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_sample.h"
+#include "codegen/generated/resource_storage_class.h"
 #include "framework/tftypes/msgpack.h"
 #include "framework/types/collection.h"
 #include "framework/types/object.h"
@@ -39,7 +40,8 @@ struct Pair {
 // Every pair of every generated module.
 using AllPairs = ::testing::Types<VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),
-                                  VELMORA_PAIR(resource_sample, Owner)>;
+                                  VELMORA_PAIR(resource_sample, Owner),
+                                  VELMORA_PAIR(resource_storage_class, Qos)>;
 
 #undef VELMORA_PAIR
 

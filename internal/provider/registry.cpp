@@ -13,6 +13,7 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      storage::NewStorageClassResource,
       storage::NewVolumeResource,
       storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,

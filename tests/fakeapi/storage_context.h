@@ -35,6 +35,7 @@ std::shared_ptr<Outcomes> InstallOutcomes(FakePlatform::State& state, const Shar
                                           std::initializer_list<std::string_view> kinds);
 
 void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
+void InstallStorageClasses(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::compute
 

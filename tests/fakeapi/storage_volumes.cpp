@@ -234,6 +234,7 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   add("POST", one + "/actions/attach", [ctx](const Request& r) { return Attach(ctx, r); });
   add("POST", one + "/actions/detach", [ctx](const Request& r) { return Detach(ctx, r); });
   InstallSnapshots(state, ctx);
+  InstallStorageClasses(state, ctx);
 }
 
 }  // namespace fakeapi::compute

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/images.gen.h"
+#include "api/gen/storage.gen.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/headers.h"
@@ -53,6 +54,18 @@ class clientAdapter final : public clientAPI {
   }
   base::Result<gen::DeleteSnapshotResponse> DeleteSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const Editors& editors) const override {
     return inner_->API.DeleteSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
+  }
+  base::Result<gen::CreateStorageClassResponse> CreateStorageClassWithResponse(const base::Context& ctx, const gen::CreateStorageClassRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateStorageClassWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetStorageClassResponse> GetStorageClassWithResponse(const base::Context& ctx, std::string_view storage_class_name, const Editors& editors) const override {
+    return inner_->API.GetStorageClassWithResponse(ctx, storage_class_name, editors);
+  }
+  base::Result<gen::UpdateStorageClassResponse> UpdateStorageClassWithResponse(const base::Context& ctx, std::string_view storage_class_name, const gen::UpdateStorageClassRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateStorageClassWithResponse(ctx, storage_class_name, body, editors);
+  }
+  base::Result<gen::DeleteStorageClassResponse> DeleteStorageClassWithResponse(const base::Context& ctx, std::string_view storage_class_name, const Editors& editors) const override {
+    return inner_->API.DeleteStorageClassWithResponse(ctx, storage_class_name, editors);
   }
 
  private:

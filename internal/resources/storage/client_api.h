@@ -73,6 +73,17 @@ class clientAPI : public common::volumeClient {
                                                                                std::string_view project_id,
                                                                                std::string_view snapshot_id,
                                                                                const Editors& editors = {}) const = 0;
+
+  // Storage classes.
+  virtual base::Result<gen::CreateStorageClassResponse> CreateStorageClassWithResponse(
+      const base::Context& ctx, const gen::CreateStorageClassRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetStorageClassResponse> GetStorageClassWithResponse(
+      const base::Context& ctx, std::string_view storage_class_name, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateStorageClassResponse> UpdateStorageClassWithResponse(
+      const base::Context& ctx, std::string_view storage_class_name, const gen::UpdateStorageClassRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteStorageClassResponse> DeleteStorageClassWithResponse(
+      const base::Context& ctx, std::string_view storage_class_name, const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

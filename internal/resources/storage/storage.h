@@ -8,6 +8,7 @@
 
 namespace storage {
 
+std::unique_ptr<tf::resource::Resource> NewStorageClassResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeResource();
 std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeAttachmentResource();

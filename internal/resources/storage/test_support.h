@@ -36,6 +36,7 @@ class AgainstFake : public ::testing::Test {
     ASSERT_TRUE(built);
     auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
     inner->DefaultProject = "p-one";
+    inner_ = inner;
     client_ = NewClientAdapter(inner);
   }
 
@@ -123,6 +124,7 @@ class AgainstFake : public ::testing::Test {
 
   fakeapi::FakePlatform fake_;
   velmoraclient::testing::FakeWaitClock clock_;
+  std::shared_ptr<velmoraclient::Client> inner_;  // the provider data
   std::shared_ptr<const clientAPI> client_;
 };
 
