@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_image_from_snapshot.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_storage_class.h"
@@ -38,7 +39,8 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_instance, MetadataOptions),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
+                                  VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),
                                   VELMORA_PAIR(resource_sample, Owner),
                                   VELMORA_PAIR(resource_storage_class, Qos)>;

@@ -17,6 +17,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewVolumeResource,
       storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,
+      storage::NewImageFromSnapshotResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

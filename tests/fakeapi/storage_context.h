@@ -18,7 +18,7 @@ namespace fakeapi::compute {
 
 // How the next create or delete ends, instead of its usual walk.
 struct Outcome {
-  std::string kind;  // "error", "stuck" (creates), "delete-blocked" (deletes)
+  std::string kind;  // "error", "stuck" (creates), "delete-blocked", "delete-error" (deletes)
   std::string state_reason;
 };
 
@@ -36,6 +36,7 @@ std::shared_ptr<Outcomes> InstallOutcomes(FakePlatform::State& state, const Shar
 
 void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
 void InstallStorageClasses(FakePlatform::State& state, const Shared& ctx);
+void InstallImages(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::compute
 

@@ -235,6 +235,7 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   add("POST", one + "/actions/detach", [ctx](const Request& r) { return Detach(ctx, r); });
   InstallSnapshots(state, ctx);
   InstallStorageClasses(state, ctx);
+  InstallImages(state, ctx);
 }
 
 }  // namespace fakeapi::compute

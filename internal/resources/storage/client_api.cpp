@@ -67,6 +67,18 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DeleteStorageClassResponse> DeleteStorageClassWithResponse(const base::Context& ctx, std::string_view storage_class_name, const Editors& editors) const override {
     return inner_->API.DeleteStorageClassWithResponse(ctx, storage_class_name, editors);
   }
+  base::Result<gen::CreateImageFromSnapshotResponse> CreateImageFromSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateImageFromSnapshotRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateImageFromSnapshotWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetImageResponse> GetImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const Editors& editors) const override {
+    return inner_->API.GetImageWithResponse(ctx, project_id, image_id, editors);
+  }
+  base::Result<gen::UpdateImageResponse> UpdateImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const gen::UpdateImageRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateImageWithResponse(ctx, project_id, image_id, body, editors);
+  }
+  base::Result<gen::DeleteImageResponse> DeleteImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const gen::DeleteImageParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteImageWithResponse(ctx, project_id, image_id, params, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

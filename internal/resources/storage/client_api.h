@@ -84,6 +84,25 @@ class clientAPI : public common::volumeClient {
       const Editors& editors = {}) const = 0;
   virtual base::Result<gen::DeleteStorageClassResponse> DeleteStorageClassWithResponse(
       const base::Context& ctx, std::string_view storage_class_name, const Editors& editors = {}) const = 0;
+
+  // Images promoted from snapshots.
+  virtual base::Result<gen::CreateImageFromSnapshotResponse> CreateImageFromSnapshotWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateImageFromSnapshotRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetImageResponse> GetImageWithResponse(const base::Context& ctx,
+                                                                   std::string_view project_id,
+                                                                   std::string_view image_id,
+                                                                   const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateImageResponse> UpdateImageWithResponse(const base::Context& ctx,
+                                                                         std::string_view project_id,
+                                                                         std::string_view image_id,
+                                                                         const gen::UpdateImageRequest& body,
+                                                                         const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteImageResponse> DeleteImageWithResponse(const base::Context& ctx,
+                                                                         std::string_view project_id,
+                                                                         std::string_view image_id,
+                                                                         const gen::DeleteImageParams* params,
+                                                                         const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).
