@@ -14,6 +14,7 @@ namespace provider {
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       storage::NewStorageClassResource,
+      storage::NewStoragePoolResource,
       storage::NewVolumeResource,
       storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,

@@ -37,6 +37,7 @@ std::shared_ptr<Outcomes> InstallOutcomes(FakePlatform::State& state, const Shar
 void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
 void InstallStorageClasses(FakePlatform::State& state, const Shared& ctx);
 void InstallImages(FakePlatform::State& state, const Shared& ctx);
+void InstallStoragePools(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::compute
 

@@ -236,6 +236,7 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   InstallSnapshots(state, ctx);
   InstallStorageClasses(state, ctx);
   InstallImages(state, ctx);
+  InstallStoragePools(state, ctx);
 }
 
 }  // namespace fakeapi::compute

@@ -79,6 +79,24 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DeleteImageResponse> DeleteImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const gen::DeleteImageParams* params, const Editors& editors) const override {
     return inner_->API.DeleteImageWithResponse(ctx, project_id, image_id, params, editors);
   }
+  base::Result<gen::CreateStoragePoolResponse> CreateStoragePoolWithResponse(const base::Context& ctx, const gen::CreateStoragePoolRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateStoragePoolWithResponse(ctx, body, editors);
+  }
+  base::Result<gen::GetStoragePoolResponse> GetStoragePoolWithResponse(const base::Context& ctx, std::string_view pool_id, const Editors& editors) const override {
+    return inner_->API.GetStoragePoolWithResponse(ctx, pool_id, editors);
+  }
+  base::Result<gen::ExtendStoragePoolResponse> ExtendStoragePoolWithResponse(const base::Context& ctx, std::string_view pool_id, const gen::ExtendStoragePoolRequest& body, const Editors& editors) const override {
+    return inner_->API.ExtendStoragePoolWithResponse(ctx, pool_id, body, editors);
+  }
+  base::Result<gen::ShrinkStoragePoolResponse> ShrinkStoragePoolWithResponse(const base::Context& ctx, std::string_view pool_id, const gen::ShrinkStoragePoolRequest& body, const Editors& editors) const override {
+    return inner_->API.ShrinkStoragePoolWithResponse(ctx, pool_id, body, editors);
+  }
+  base::Result<gen::DeleteStoragePoolResponse> DeleteStoragePoolWithResponse(const base::Context& ctx, std::string_view pool_id, const Editors& editors) const override {
+    return inner_->API.DeleteStoragePoolWithResponse(ctx, pool_id, editors);
+  }
+  base::Result<gen::GetNodeStorageIntentResponse> GetNodeStorageIntentWithResponse(const base::Context& ctx, std::string_view intent_id, const Editors& editors) const override {
+    return inner_->API.GetNodeStorageIntentWithResponse(ctx, intent_id, editors);
+  }
 
  private:
   std::shared_ptr<const velmoraclient::Client> inner_;

@@ -103,6 +103,23 @@ class clientAPI : public common::volumeClient {
                                                                          std::string_view image_id,
                                                                          const gen::DeleteImageParams* params,
                                                                          const Editors& editors = {}) const = 0;
+
+  // Storage pools and the node storage intents that carry out their changes.
+  virtual base::Result<gen::CreateStoragePoolResponse> CreateStoragePoolWithResponse(
+      const base::Context& ctx, const gen::CreateStoragePoolRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetStoragePoolResponse> GetStoragePoolWithResponse(const base::Context& ctx,
+                                                                               std::string_view pool_id,
+                                                                               const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ExtendStoragePoolResponse> ExtendStoragePoolWithResponse(
+      const base::Context& ctx, std::string_view pool_id, const gen::ExtendStoragePoolRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ShrinkStoragePoolResponse> ShrinkStoragePoolWithResponse(
+      const base::Context& ctx, std::string_view pool_id, const gen::ShrinkStoragePoolRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteStoragePoolResponse> DeleteStoragePoolWithResponse(
+      const base::Context& ctx, std::string_view pool_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetNodeStorageIntentResponse> GetNodeStorageIntentWithResponse(
+      const base::Context& ctx, std::string_view intent_id, const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

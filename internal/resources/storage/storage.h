@@ -9,6 +9,7 @@
 namespace storage {
 
 std::unique_ptr<tf::resource::Resource> NewStorageClassResource();
+std::unique_ptr<tf::resource::Resource> NewStoragePoolResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeResource();
 std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeAttachmentResource();
