@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "api/gen/hosts.gen.h"
 #include "api/gen/storage.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_storage_pool.h"
