@@ -3,6 +3,7 @@
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/images/images.h"
 #include "internal/resources/storage/storage.h"
 
 namespace provider {
@@ -19,6 +20,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,
       storage::NewImageFromSnapshotResource,
+      images::NewImageShareResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

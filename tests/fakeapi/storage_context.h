@@ -38,6 +38,7 @@ void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
 void InstallStorageClasses(FakePlatform::State& state, const Shared& ctx);
 void InstallImages(FakePlatform::State& state, const Shared& ctx);
 void InstallStoragePools(FakePlatform::State& state, const Shared& ctx);
+void InstallImageShares(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::compute
 

@@ -237,6 +237,7 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   InstallStorageClasses(state, ctx);
   InstallImages(state, ctx);
   InstallStoragePools(state, ctx);
+  InstallImageShares(state, ctx);
 }
 
 }  // namespace fakeapi::compute
