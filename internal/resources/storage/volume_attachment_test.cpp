@@ -1,4 +1,4 @@
-// velmora_compute_volume_attachment's pieces that need no platform: the
+// What velmora_compute_volume_attachment does without a platform: the
 // import identifier, the idempotency inputs and the hot-unplug advice.
 #include "internal/resources/storage/volume_attachment.h"
 

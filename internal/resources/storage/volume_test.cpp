@@ -1,4 +1,4 @@
-// velmora_volume's pieces that need no platform: the idempotency inputs,
+// What velmora_volume does without a platform: the idempotency inputs,
 // the copy of the record into the model and the schema's rules.
 #include "internal/resources/storage/volume.h"
 
