@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "codegen/generated/resource_image_from_snapshot.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_organization.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_security_group.h"
+#include "codegen/generated/resource_storage_class.h"
 #include "codegen/generated/resource_subnet.h"
 #include "codegen/generated/resource_vpc.h"
 #include "framework/tftypes/msgpack.h"
@@ -41,12 +43,16 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_instance, MetadataOptions),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
+                                  VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_organization, BillingContact),
-                                  VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),
-                                  VELMORA_PAIR(resource_sample, Owner), VELMORA_PAIR(resource_vpc, OwnedBy),
+                                  VELMORA_PAIR(resource_sample, Endpoints),
+                                  VELMORA_PAIR(resource_sample, Health),
+                                  VELMORA_PAIR(resource_sample, Owner),
+                                  VELMORA_PAIR(resource_security_group, OwnedBy),
+                                  VELMORA_PAIR(resource_storage_class, Qos),
                                   VELMORA_PAIR(resource_subnet, OwnedBy),
-                                  VELMORA_PAIR(resource_security_group, OwnedBy)>;
+                                  VELMORA_PAIR(resource_vpc, OwnedBy)>;
 
 #undef VELMORA_PAIR
 

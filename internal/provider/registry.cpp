@@ -4,11 +4,14 @@
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/datasources/platform/platform.h"
+#include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/images/images.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/platform/platform.h"
+#include "internal/resources/storage/storage.h"
 
 namespace provider {
 
@@ -34,11 +37,18 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewCustomRoleResource,
       iam::NewPolicyAttachmentResource,
       iam::NewResourcePolicyResource,
+      storage::NewStorageClassResource,
+      storage::NewStoragePoolResource,
+      storage::NewVolumeResource,
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
+      storage::NewSnapshotResource,
+      storage::NewVolumeAttachmentResource,
+      storage::NewImageFromSnapshotResource,
+      images::NewImageShareResource,
       network::NewVPCResource,
       network::NewSubnetResource,
       network::NewSecurityGroupResource,
@@ -67,9 +77,12 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
       platform::NewOrganizationDataSource,
       platform::NewProjectQuotasDataSource,
       platform::NewProjectDataSource,
+      storage::NewStorageClassDataSource,
       acm::NewCertificateDataSource,
       acm::NewCertificatesDataSource,
       compute::NewInstanceTypeDataSource,
+      storage::NewVolumeDataSource,
+      storage::NewSnapshotDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,
       iam::NewUserDataSource,

@@ -319,6 +319,7 @@ void InstallCompute(FakePlatform::State& state) {
   compute::InstallInstances(state, ctx);
   compute::InstallCatalog(state, ctx);
   compute::InstallKeys(state, ctx);
+  compute::InstallVolumes(state, ctx);
   compute::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

@@ -208,6 +208,8 @@ Reply ListImages(const Shared& ctx, const Request& r) {
 
 Reply GetImage(const Shared& ctx, const Request& r) {
   const std::string id = r.vars.at("imageId");
+  // A read moves the project's own image on its walk (creating, deleting).
+  ctx->Read(ProjectPath(r.vars.at("projectId"), "images/") + id);
   for (auto& v : VisibleImages(ctx, r.vars.at("projectId"))) {
     if (v.image.value("id", "") == id) return Reply::JSON(200, v.image);
   }

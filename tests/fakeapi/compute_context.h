@@ -126,6 +126,8 @@ inline constexpr const char* kInstanceTypes = "/v1/compute/instance-types";
 void InstallInstances(FakePlatform::State& state, const Shared& ctx);
 void InstallCatalog(FakePlatform::State& state, const Shared& ctx);
 void InstallKeys(FakePlatform::State& state, const Shared& ctx);
+// Created volumes, their changes, deletes, attachments (storage_volumes.cpp).
+void InstallVolumes(FakePlatform::State& state, const Shared& ctx);
 // The global images and instance types every fake starts with.
 void SeedCatalog(ObjectStore& store);
 // An Image record with defaults for every required member that `image` lacks.

@@ -20,10 +20,11 @@
 #include "base/error.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_base.h"
+#include "internal/resources/common/volume_size.h"
 
 namespace compute {
 
-class clientAPI : public common::clientBase {
+class clientAPI : public common::volumeClient {
  public:
   using Editors = gen::RequestEditorFns;
 
@@ -83,11 +84,8 @@ class clientAPI : public common::clientBase {
                                                                                const gen::SSHCAConfigRequest& body,
                                                                                const Editors& editors = {}) const = 0;
 
-  // The instance's root volume and primary network interface.
-  virtual base::Result<gen::GetVolumeResponse> GetVolumeWithResponse(const base::Context& ctx,
-                                                                     std::string_view project_id,
-                                                                     std::string_view volume_id,
-                                                                     const Editors& editors = {}) const = 0;
+  // The instance's root volume (read through volumeClient) and primary
+  // network interface.
   virtual base::Result<gen::ResizeVolumeResponse> ResizeVolumeWithResponse(const base::Context& ctx,
                                                                            std::string_view project_id,
                                                                            std::string_view volume_id,

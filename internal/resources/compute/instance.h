@@ -111,8 +111,6 @@ tf::schema::Schema instanceSchema(const base::Context& ctx);
 // The condition of the no-network rule: an unknown plan, or a planned bool
 // other than the prior one, a null counting as false.
 bool noNetworkReplace(const tf::planmodifier::Request& req);
-// Refuses a planned root volume size below the prior one.
-tf::planmodifier::ModifierPtr rootVolumeNeverShrinks();
 
 // ---- create, sync and read-back ----
 

@@ -9,6 +9,7 @@
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/volume_size.h"
 
 namespace compute {
 namespace {
@@ -21,7 +22,6 @@ constexpr const char* kPoolDescription =
     "If the effective floating-IP pool changes, Terraform will destroy and recreate the resource.";
 constexpr const char* kNoNetworkDescription =
     "If no_network changes, Terraform will destroy and recreate the resource. No value in state counts as false.";
-constexpr const char* kNeverShrinkDescription = "A root volume never shrinks: a smaller size is refused.";
 
 constexpr const char* kSecurityGroupsDescription =
     "Security groups on the instance's primary network interface. A change applies in place: the primary NIC's "
@@ -56,25 +56,6 @@ constexpr const char* kMarkdownDescription =
     "dormant (`agent_activation` \"automatic\") both take effect within a minute and disabling keeps the package; "
     "if that package was removed in the guest, `velmoractl instances enable-agent <id> --force` prints an install "
     "command and turns `agent_activation` into \"install-command\" (a refresh shows it).";
-
-class RootVolumeNeverShrinks final : public planmodifier::Modifier {
- public:
-  std::string Description() const override { return kNeverShrinkDescription; }
-  void PlanModify(const base::Context&, const planmodifier::Request& req,
-                  planmodifier::Response& resp) const override {
-    if (!req.state_value.IsKnown() || req.state_value.IsNull()) return;
-    if (!req.plan_value.IsKnown() || req.plan_value.IsNull()) return;
-    auto prior = Int64Value::FromTerraform(req.state_value);
-    auto planned = Int64Value::FromTerraform(req.plan_value);
-    if (!prior || !planned) return;
-    if (planned->ValueInt64() >= prior->ValueInt64()) return;
-    resp.diagnostics.AddAttributeError(
-        req.path, "Root volume cannot shrink",
-        fmt::format("root_volume_size_bytes is {} and the configuration asks for {}. A volume never shrinks; to "
-                    "get a smaller root disk, replace the instance (terraform apply -replace=...).",
-                    prior->ValueInt64(), planned->ValueInt64()));
-  }
-};
 
 schema::Attribute* Find(schema::Attributes& attributes, const std::string& name, schema::AttributeKind kind) {
   auto it = attributes.find(name);
@@ -115,7 +96,7 @@ void InPlaceNetworkAndDisk(schema::Attributes& attributes) {
   if (schema::Attribute* a = Find(attributes, "root_volume_size_bytes", schema::AttributeKind::kInt64)) {
     a->options.description = kRootVolumeSizeDescription;
     a->options.markdown_description = kRootVolumeSizeDescription;
-    a->options.plan_modifiers.push_back(rootVolumeNeverShrinks());
+    a->options.plan_modifiers.push_back(common::rootVolumeNeverShrinks());
     // The platform cannot make a disk of no size; it would launch one of
     // the image's size and the apply would not match the plan.
     a->options.validators.push_back(tf::validator::Int64AtLeast(1));
@@ -137,8 +118,6 @@ bool noNetworkReplace(const planmodifier::Request& req) {
   const bool prior = req.state_value.IsKnown() && !req.state_value.IsNull() && req.state_value.AsBool();
   return planned != prior;
 }
-
-planmodifier::ModifierPtr rootVolumeNeverShrinks() { return std::make_shared<RootVolumeNeverShrinks>(); }
 
 schema::Schema instanceSchema(const base::Context& ctx) {
   schema::Schema s = resource_instance::InstanceResourceSchema(ctx);

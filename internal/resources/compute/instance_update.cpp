@@ -9,6 +9,7 @@
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/volume_size.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -17,6 +18,8 @@ namespace compute {
 namespace {
 
 namespace types = tf::types;
+using common::getVolume;
+using common::waitVolumeGrown;
 using tf::tftypes::AttributePath;
 using velmoraclient::BoolToStr;
 using velmoraclient::StringOrEmpty;

@@ -73,35 +73,4 @@ void waitTerminated(const base::Context& ctx, const clientAPI& client, const vel
   }
 }
 
-base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
-                                    std::string_view volume_id) {
-  auto got = client.GetVolumeWithResponse(ctx, project, volume_id);
-  if (!got) return std::unexpected(got.error());
-  if (got->JSON200) return *got->JSON200;
-  return std::unexpected(
-      base::Error::Wrap(fmt::format("volume {}", volume_id), client.HTTPError(got->StatusCode(), got->Body)));
-}
-
-base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
-                             const velmoraclient::WaitClock& clock, std::string_view project,
-                             std::string_view volume_id, std::int64_t target) {
-  const auto deadline = clock.Now() + kInstanceWaitTimeout;
-  for (;;) {
-    auto volume = getVolume(ctx, client, project, volume_id);
-    if (!volume) return std::unexpected(volume.error());
-    const std::string& state = volume->State.Value();
-    if (state == gen::VolumeState::kError) {
-      const std::string reason = volume->StateReason ? ": " + *volume->StateReason : "";
-      return std::unexpected(base::Error(fmt::format("volume {} entered `error`{}", volume_id, reason)));
-    }
-    if (state != gen::VolumeState::kResizing && volume->SizeBytes >= target) return {};
-    if (!(clock.Now() < deadline)) {
-      return std::unexpected(base::Error(fmt::format("volume {} did not reach {} bytes within {} (state {}, {} bytes)",
-                                                     volume_id, target, base::FormatDuration(kInstanceWaitTimeout),
-                                                     state, volume->SizeBytes)));
-    }
-    if (auto slept = clock.SleepFor(ctx, kInstanceWaitInterval); !slept) return slept;
-  }
-}
-
 }  // namespace compute

@@ -1,6 +1,6 @@
-// The waits of velmora_instance: for a wanted instance state, for the
-// instance to be gone after terminate, and for the root volume to reach a
-// size. Each reads at once and then once a second, for at most 120 seconds
+// The waits of velmora_instance: for a wanted instance state and for the
+// instance to be gone after terminate (the root volume's growth is waited
+// for in internal/resources/common/volume_size.h). Each reads at once and then once a second, for at most 120 seconds
 // of `clock`, and ends at once with the context's error when the operation
 // is cancelled. Nothing here keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_WAIT_H_
@@ -45,16 +45,6 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clie
 // (poll)").
 void waitTerminated(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
                     std::string_view project, std::string_view id, tf::diag::Diagnostics& diags);
-
-// The volume's record, or the error of the read ("volume <id>: <http>").
-base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
-                                    std::string_view volume_id);
-
-// After an accepted resize: waits until the volume has left "resizing" at
-// `target` bytes or more. The error is the detail of "Resize root volume".
-base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
-                             const velmoraclient::WaitClock& clock, std::string_view project,
-                             std::string_view volume_id, std::int64_t target);
 
 }  // namespace compute
 

@@ -1,0 +1,383 @@
+// velmora_storage_class, velmora_compute_volume and velmora_compute_snapshot:
+// one read by the configured key, the record written as state.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "api/gen/images.gen.h"
+#include "api/gen/storage.gen.h"
+#include "internal/datasources/storage/data_source_client.h"
+#include "internal/datasources/storage/storage.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace storage {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using common::NullableInt64;
+using common::NullableString;
+using common::stateTime;
+using types::StringValue;
+
+namespace {
+
+struct scModel {
+  StringValue ID;
+  StringValue Name;
+  StringValue DisplayName;
+  StringValue Description;
+  StringValue Driver;
+  StringValue Pool;
+  types::MapValue Options = types::MapValue::Null(types::StringType());
+  types::BoolValue IsDefault;
+  StringValue State;
+  StringValue CreatedAt;
+  StringValue UpdatedAt;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"id", &scModel::ID},
+      types::Field{"name", &scModel::Name},
+      types::Field{"display_name", &scModel::DisplayName},
+      types::Field{"description", &scModel::Description},
+      types::Field{"driver", &scModel::Driver},
+      types::Field{"pool", &scModel::Pool},
+      types::Field{"options", &scModel::Options},
+      types::Field{"is_default", &scModel::IsDefault},
+      types::Field{"state", &scModel::State},
+      types::Field{"created_at", &scModel::CreatedAt},
+      types::Field{"updated_at", &scModel::UpdatedAt}};
+};
+
+struct volModel {
+  StringValue ID;
+  StringValue ProjectID;
+  StringValue Name;
+  StringValue DisplayName;
+  StringValue Description;
+  types::Int64Value SizeBytes;
+  StringValue StorageClass;
+  StringValue Driver;
+  StringValue Pool;
+  StringValue Region;
+  StringValue AvailabilityZone;
+  StringValue AttachedTo;
+  StringValue AttachmentMode;
+  StringValue NodeID;
+  StringValue SourceImageID;
+  StringValue SourceSnapshotID;
+  StringValue State;
+  types::MapValue Tags = types::MapValue::Null(types::StringType());
+  StringValue CreatedAt;
+  StringValue UpdatedAt;
+  StringValue CreatedBy;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"id", &volModel::ID},
+      types::Field{"project_id", &volModel::ProjectID},
+      types::Field{"name", &volModel::Name},
+      types::Field{"display_name", &volModel::DisplayName},
+      types::Field{"description", &volModel::Description},
+      types::Field{"size_bytes", &volModel::SizeBytes},
+      types::Field{"storage_class", &volModel::StorageClass},
+      types::Field{"driver", &volModel::Driver},
+      types::Field{"pool", &volModel::Pool},
+      types::Field{"region", &volModel::Region},
+      types::Field{"availability_zone", &volModel::AvailabilityZone},
+      types::Field{"attached_to", &volModel::AttachedTo},
+      types::Field{"attachment_mode", &volModel::AttachmentMode},
+      types::Field{"node_id", &volModel::NodeID},
+      types::Field{"source_image_id", &volModel::SourceImageID},
+      types::Field{"source_snapshot_id", &volModel::SourceSnapshotID},
+      types::Field{"state", &volModel::State},
+      types::Field{"tags", &volModel::Tags},
+      types::Field{"created_at", &volModel::CreatedAt},
+      types::Field{"updated_at", &volModel::UpdatedAt},
+      types::Field{"created_by", &volModel::CreatedBy}};
+};
+
+struct snapModel {
+  StringValue ID;
+  StringValue ProjectID;
+  StringValue Name;
+  StringValue DisplayName;
+  StringValue Description;
+  StringValue SourceVolumeID;
+  types::Int64Value SizeBytes;
+  types::Int64Value ActualBytes;
+  StringValue StorageClass;
+  StringValue Region;
+  StringValue AvailabilityZone;
+  StringValue State;
+  types::BoolValue Quiesced;
+  types::MapValue Tags = types::MapValue::Null(types::StringType());
+  StringValue CreatedAt;
+  StringValue UpdatedAt;
+  StringValue CreatedBy;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"id", &snapModel::ID},
+      types::Field{"project_id", &snapModel::ProjectID},
+      types::Field{"name", &snapModel::Name},
+      types::Field{"display_name", &snapModel::DisplayName},
+      types::Field{"description", &snapModel::Description},
+      types::Field{"source_volume_id", &snapModel::SourceVolumeID},
+      types::Field{"size_bytes", &snapModel::SizeBytes},
+      types::Field{"actual_bytes", &snapModel::ActualBytes},
+      types::Field{"storage_class", &snapModel::StorageClass},
+      types::Field{"region", &snapModel::Region},
+      types::Field{"availability_zone", &snapModel::AvailabilityZone},
+      types::Field{"state", &snapModel::State},
+      types::Field{"quiesced", &snapModel::Quiesced},
+      types::Field{"tags", &snapModel::Tags},
+      types::Field{"created_at", &snapModel::CreatedAt},
+      types::Field{"updated_at", &snapModel::UpdatedAt},
+      types::Field{"created_by", &snapModel::CreatedBy}};
+};
+
+schema::Attribute Input(std::string markdown) {
+  return schema::StringAttribute({.required = true, .markdown_description = std::move(markdown)});
+}
+schema::Attribute Text(std::string markdown = "") {
+  return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
+}
+schema::Attribute Number(std::string markdown = "") {
+  return schema::Int64Attribute({.computed = true, .markdown_description = std::move(markdown)});
+}
+schema::Attribute Flag() { return schema::BoolAttribute({.computed = true}); }
+schema::Attribute StringMap() { return schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true}); }
+
+StringValue Known(std::string s) { return StringValue::Known(std::move(s)); }
+
+// The data sources' common step: the configuration in, one call, and the
+// record's model out as state (or the summary with the error text).
+template <typename Model, typename Call, typename Convert>
+void ReadOne(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp,
+             const std::shared_ptr<const dataSourceClientAPI>& client, const char* summary, Call&& call,
+             Convert&& convert) {
+  Model config;
+  resp.diagnostics.Append(req.config.Get(config));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = call(ctx, config);
+  if (!answer) {
+    resp.diagnostics.AddError(summary, answer.error().Text());
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  Model m = convert(*answer->JSON200, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(m));
+}
+
+types::MapValue StringMapOf(const gen::Map<std::string>& entries, tf::diag::Diagnostics& diags) {
+  std::map<std::string, types::AnyValue> elements;
+  for (const auto& [key, value] : entries) elements.emplace(key, Known(value));
+  return types::MapValue::New(types::StringType(), std::move(elements), diags);
+}
+
+class storageDataSource : public datasource::DataSource {
+ public:
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    ConfigureDataSourceClient(req, resp, client);
+  }
+
+ protected:
+  std::shared_ptr<const dataSourceClientAPI> client;
+};
+
+class scDataSource final : public storageDataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_storage_class";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description =
+        "Looks up a storage class by name. Use it to pick the class a volume is created in:\n\n"
+        "```hcl\ndata \"velmora_storage_class\" \"fast\" {\n  name = \"velmora-compute\"\n}\n\n"
+        "resource \"velmora_volume\" \"data\" {\n  name          = \"data\"\n  size_bytes    = 10737418240\n"
+        "  storage_class = data.velmora_storage_class.fast.name\n}\n```";
+    resp.schema.attributes = {
+        {"name", Input("Storage class name (e.g. `velmora-compute`).")},
+        {"id", Text()},
+        {"display_name", Text()},
+        {"description", Text()},
+        {"driver", Text()},
+        {"pool", Text()},
+        {"options", StringMap()},
+        {"is_default", Flag()},
+        {"state", Text()},
+        {"created_at", Text()},
+        {"updated_at", Text()},
+    };
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    ReadOne<scModel>(
+        ctx, req, resp, client, "Read storage class",
+        [&](const base::Context& c, const scModel& config) {
+          return client->GetStorageClassWithResponse(c, config.Name.ValueString());
+        },
+        [](const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
+          scModel m;
+          m.Options = StringMapOf(sc.Options, diags);
+          m.ID = Known(sc.Id);
+          m.Name = Known(sc.Name);
+          m.DisplayName = Known(sc.DisplayName);
+          m.Description = NullableString(sc.Description);
+          m.Driver = Known(sc.Driver.Value());
+          m.Pool = Known(sc.Pool);
+          m.IsDefault = types::BoolValue::Known(sc.IsDefault);
+          m.State = Known(sc.State.Value());
+          m.CreatedAt = Known(stateTime(sc.CreatedAt));
+          m.UpdatedAt = Known(stateTime(sc.UpdatedAt));
+          return m;
+        });
+  }
+};
+
+class volDataSource final : public storageDataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_compute_volume";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description = "Looks up a volume by ID within a project. SPEC-012 D-STO-3.";
+    resp.schema.attributes = {
+        {"id", Input("Volume ID (e.g. `vol-abcd1234`).")},
+        {"project_id", Input("Parent project ID.")},
+        {"name", Text()},
+        {"display_name", Text()},
+        {"description", Text()},
+        {"size_bytes", Number()},
+        {"storage_class", Text()},
+        {"driver", Text()},
+        {"pool", Text()},
+        {"region", Text()},
+        {"availability_zone", Text()},
+        {"attached_to", Text("Instance ID, if attached.")},
+        {"attachment_mode", Text()},
+        {"node_id", Text()},
+        {"source_image_id", Text()},
+        {"source_snapshot_id", Text()},
+        {"state", Text()},
+        {"tags", StringMap()},
+        {"created_at", Text()},
+        {"updated_at", Text()},
+        {"created_by", Text()},
+    };
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    ReadOne<volModel>(
+        ctx, req, resp, client, "Read volume",
+        [&](const base::Context& c, const volModel& config) {
+          return client->GetVolumeWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
+        },
+        [](const gen::Volume& v, tf::diag::Diagnostics& diags) {
+          volModel m;
+          m.Tags = common::TagsToModel(v.Tags, diags);
+          m.ID = Known(v.Id);
+          m.ProjectID = Known(v.ProjectId);
+          m.Name = Known(v.Name);
+          m.DisplayName = Known(v.DisplayName);
+          m.Description = NullableString(v.Description);
+          m.SizeBytes = types::Int64Value::Known(v.SizeBytes);
+          m.StorageClass = Known(v.StorageClass);
+          m.Driver = v.Driver ? Known(v.Driver->Value()) : StringValue();
+          m.Pool = NullableString(v.Pool);
+          m.Region = Known(v.Region);
+          m.AvailabilityZone = Known(v.AvailabilityZone);
+          m.AttachedTo = NullableString(v.AttachedTo);
+          m.AttachmentMode = v.AttachmentMode ? Known(v.AttachmentMode->Value()) : StringValue();
+          m.NodeID = NullableString(v.NodeId);
+          m.SourceImageID = NullableString(v.SourceImageId);
+          m.SourceSnapshotID = NullableString(v.SourceSnapshotId);
+          m.State = Known(v.State.Value());
+          m.CreatedAt = Known(stateTime(v.CreatedAt));
+          m.UpdatedAt = Known(stateTime(v.UpdatedAt));
+          m.CreatedBy = Known(v.CreatedBy);
+          return m;
+        });
+  }
+};
+
+class snapDataSource final : public storageDataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_compute_snapshot";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description = "Looks up a snapshot by ID within a project. SPEC-012 D-STO-9.";
+    resp.schema.attributes = {
+        {"id", Input("Snapshot ID (e.g. `snap-abcd1234`).")},
+        {"project_id", Input("Parent project ID.")},
+        {"name", Text()},
+        {"display_name", Text()},
+        {"description", Text()},
+        {"source_volume_id", Text()},
+        {"size_bytes", Number()},
+        {"actual_bytes", Number("Driver-reported physical bytes consumed.")},
+        {"storage_class", Text()},
+        {"region", Text()},
+        {"availability_zone", Text()},
+        {"state", Text()},
+        {"quiesced", Flag()},
+        {"tags", StringMap()},
+        {"created_at", Text()},
+        {"updated_at", Text()},
+        {"created_by", Text()},
+    };
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    ReadOne<snapModel>(
+        ctx, req, resp, client, "Read snapshot",
+        [&](const base::Context& c, const snapModel& config) {
+          return client->GetSnapshotWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
+        },
+        [](const gen::Snapshot& s, tf::diag::Diagnostics& diags) {
+          snapModel m;
+          m.Tags = common::TagsToModel(s.Tags, diags);
+          m.ID = Known(s.Id);
+          m.ProjectID = Known(s.ProjectId);
+          m.Name = Known(s.Name);
+          m.DisplayName = Known(s.DisplayName);
+          m.Description = NullableString(s.Description);
+          m.SourceVolumeID = Known(s.SourceVolumeId);
+          m.SizeBytes = types::Int64Value::Known(s.SizeBytes);
+          m.ActualBytes = NullableInt64(s.ActualBytes);
+          m.StorageClass = Known(s.StorageClass);
+          m.Region = Known(s.Region);
+          m.AvailabilityZone = Known(s.AvailabilityZone);
+          m.State = Known(s.State.Value());
+          m.Quiesced = types::BoolValue::Known(s.Quiesced);
+          m.CreatedAt = Known(stateTime(s.CreatedAt));
+          m.UpdatedAt = Known(stateTime(s.UpdatedAt));
+          m.CreatedBy = Known(s.CreatedBy);
+          return m;
+        });
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewStorageClassDataSource() { return std::make_unique<scDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewVolumeDataSource() { return std::make_unique<volDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewSnapshotDataSource() { return std::make_unique<snapDataSource>(); }
+
+}  // namespace storage

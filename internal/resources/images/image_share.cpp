@@ -1,0 +1,229 @@
+#include "internal/resources/images/image_share.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "api/gen/images.gen.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/images/images.h"
+#include "internal/resources/images/values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace images {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Shares an owned image with other projects (SPEC-070 D-IMG-5). Manages exactly the projects in `project_ids`: "
+    "adding one shares, removing one unshares, destroy revokes them all. Shares granted outside Terraform are left "
+    "alone. Import with `<project-id>/<img-id>`.";
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+schema::Schema ShareSchema() {
+  namespace pm = tf::planmodifier;
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes.emplace("id", schema::StringAttribute({.computed = true,
+                                                      .markdown_description = "`<project-id>/<img-id>`.",
+                                                      .plan_modifiers = {pm::UseStateForUnknown()}}));
+  s.attributes.emplace(
+      "project_id",
+      schema::StringAttribute({.optional = true,
+                               .computed = true,
+                               .markdown_description = "The image's owning project; defaults to the provider's "
+                                                       "`project`.",
+                               .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                               .validators = {validators::ID("p")}}));
+  s.attributes.emplace("image_id", schema::StringAttribute({.required = true,
+                                                            .plan_modifiers = {pm::RequiresReplace()},
+                                                            .validators = {validators::ID("img")}}));
+  s.attributes.emplace(
+      "project_ids",
+      schema::SetAttribute(tf::tftypes::Type::String(),
+                           {.required = true,
+                            .markdown_description = "Projects that may launch from the image.",
+                            .validators = {tf::validator::SetSizeAtLeast(1),
+                                           tf::validator::SetValueStringsAre({validators::ID("p")})}}));
+  return s;
+}
+
+class imageShareResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  imageShareResource() = default;
+  explicit imageShareResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_compute_image_share";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = ShareSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageShareModel m;
+    diags.Append(req.plan.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
+    const std::vector<std::string> members = stringsOf(m.ProjectIDs, diags);
+    if (diags.HasError()) return;
+    const std::string project = m.ProjectID.ValueString();
+    const std::string image = m.ImageID.ValueString();
+    if (auto shared = share(ctx, project, image, members); !shared) {
+      diags.AddError("Share image", shared.error().Text());
+      return;
+    }
+    m.ID = types::StringValue::Known(project + "/" + image);
+    m.ProjectIDs = stringSet(Sorted(members));
+    diags.Append(resp.state.Set(m));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageShareModel m;
+    diags.Append(req.state.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    auto answer = client->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString());
+    if (!answer) {
+      diags.AddError("Read image share", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Read image share", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    std::set<std::string> shared;
+    if (answer->JSON200->SharedWith) shared.insert(answer->JSON200->SharedWith->begin(), answer->JSON200->SharedWith->end());
+    std::vector<std::string> now;
+    if (m.ProjectIDs.IsNull()) {
+      now.assign(shared.begin(), shared.end());  // an import adopts every share
+    } else {
+      for (const auto& p : stringsOf(m.ProjectIDs, diags)) {
+        if (shared.contains(p)) now.push_back(p);
+      }
+      if (diags.HasError()) return;
+    }
+    m.ProjectIDs = stringSet(Sorted(now));
+    m.ID = types::StringValue::Known(m.ProjectID.ValueString() + "/" + m.ImageID.ValueString());
+    diags.Append(resp.state.Set(m));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageShareModel plan;
+    imageShareModel prior;
+    diags.Append(req.plan.Get(plan));
+    diags.Append(req.state.Get(prior));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    const std::vector<std::string> wanted = stringsOf(plan.ProjectIDs, diags);
+    const std::vector<std::string> current = stringsOf(prior.ProjectIDs, diags);
+    if (diags.HasError()) return;
+    const std::string project = prior.ProjectID.ValueString();
+    const std::string image = prior.ImageID.ValueString();
+    const SetChange change = setDiff(wanted, current);
+    if (auto shared = share(ctx, project, image, change.add); !shared) {
+      diags.AddError("Share image", shared.error().Text());
+      return;
+    }
+    if (auto unshared = unshare(ctx, project, image, change.remove); !unshared) {
+      diags.AddError("Unshare image", unshared.error().Text());
+      return;
+    }
+    plan.ID = prior.ID;
+    plan.ProjectID = prior.ProjectID;
+    plan.ProjectIDs = stringSet(Sorted(wanted));
+    diags.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageShareModel m;
+    diags.Append(req.state.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    const std::vector<std::string> members = stringsOf(m.ProjectIDs, diags);
+    if (diags.HasError()) return;
+    if (auto unshared = unshare(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString(), members); !unshared) {
+      diags.AddError("Unshare image", unshared.error().Text());
+    }
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    const auto slash = req.id.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
+      resp.diagnostics.AddError("Import image share", "import id must be <project-id>/<img-id>");
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"),
+                                                    types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                    types::StringValue::Known(req.id.substr(0, slash))));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("image_id"),
+                                                    types::StringValue::Known(req.id.substr(slash + 1))));
+  }
+
+ private:
+  base::Status share(const base::Context& ctx, const std::string& project, const std::string& image,
+                     const std::vector<std::string>& ids) const {
+    if (ids.empty()) return {};
+    auto answer = client->ShareImageWithResponse(ctx, project, image, gen::ImageShareRequest{ids});
+    if (!answer) return std::unexpected(answer.error());
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return {};
+  }
+
+  base::Status unshare(const base::Context& ctx, const std::string& project, const std::string& image,
+                       const std::vector<std::string>& ids) const {
+    if (ids.empty()) return {};
+    auto answer = client->UnshareImageWithResponse(ctx, project, image, gen::ImageShareRequest{ids});
+    if (!answer) return std::unexpected(answer.error());
+    if (answer->StatusCode() == 404) return {};
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return {};
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+SetChange setDiff(const std::vector<std::string>& wanted, const std::vector<std::string>& current) {
+  const std::set<std::string> w(wanted.begin(), wanted.end());
+  const std::set<std::string> c(current.begin(), current.end());
+  SetChange out;
+  std::set_difference(w.begin(), w.end(), c.begin(), c.end(), std::back_inserter(out.add));
+  std::set_difference(c.begin(), c.end(), w.begin(), w.end(), std::back_inserter(out.remove));
+  return out;
+}
+
+std::unique_ptr<resource::Resource> NewImageShareResource() { return std::make_unique<imageShareResource>(); }
+
+std::unique_ptr<resource::Resource> NewImageShareResourceWith(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<imageShareResource>(std::move(client));
+}
+
+}  // namespace images

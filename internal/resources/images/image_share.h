@@ -1,0 +1,44 @@
+// velmora_compute_image_share: the projects an owned image is shared with,
+// as far as this configuration grants them. The constructor is in
+// images.h; the steps are here for the tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_
+#define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "framework/resource/resource.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/images/client_api.h"
+
+namespace images {
+
+struct imageShareModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue ImageID;
+  tf::types::SetValue ProjectIDs = tf::types::SetValue::Null(tf::types::StringType());
+
+  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &imageShareModel::ID},
+                                             tf::types::Field{"project_id", &imageShareModel::ProjectID},
+                                             tf::types::Field{"image_id", &imageShareModel::ImageID},
+                                             tf::types::Field{"project_ids", &imageShareModel::ProjectIDs}};
+};
+
+// The wanted members that are not current (add) and the current members
+// that are not wanted (remove), each sorted ascending.
+struct SetChange {
+  std::vector<std::string> add;
+  std::vector<std::string> remove;
+};
+SetChange setDiff(const std::vector<std::string>& wanted, const std::vector<std::string>& current);
+
+std::unique_ptr<tf::resource::Resource> NewImageShareResourceWith(std::shared_ptr<const clientAPI> client);
+
+}  // namespace images
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_SHARE_H_

@@ -1,0 +1,22 @@
+// Value conversions the images resources share.
+#ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_
+#define VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_
+
+#include <string>
+#include <vector>
+
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+
+namespace images {
+
+// A known set of strings with `items` as members (empty: a known empty set).
+tf::types::SetValue stringSet(const std::vector<std::string>& items);
+
+// The members of a set as strings; null or unknown: none. Conversion
+// problems go to `diags`.
+std::vector<std::string> stringsOf(const tf::types::SetValue& set, tf::diag::Diagnostics& diags);
+
+}  // namespace images
+
+#endif  // VELMORA_INTERNAL_RESOURCES_IMAGES_VALUES_H_

@@ -1,0 +1,240 @@
+#include "internal/resources/storage/snapshot.h"
+
+#include <fmt/format.h>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/storage/storage.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace storage {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_snapshot::SnapshotModel;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a snapshot of a Velmora volume (SPEC-012 D-STO-9). Async — the resource blocks until the driver-side "
+    "snapshot reaches `available`. Snapshot lifecycle is decoupled from the source volume: deleting the volume does "
+    "not delete its snapshots.";
+
+}  // namespace
+
+IdempotencyInputs snapshotCreateIdempotency(const SnapshotModel& m) {
+  const std::string name = StringOrEmpty(m.Name);
+  const std::string volume = StringOrEmpty(m.SourceVolumeId);
+  return {
+      .scope = "velmora_compute_snapshot/" + StringOrEmpty(m.ProjectId) + "/" + volume + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, volume}),
+  };
+}
+
+IdempotencyInputs snapshotUpdateIdempotency(const SnapshotModel& m) {
+  return {
+      .scope = "velmora_compute_snapshot/update/" + StringOrEmpty(m.Id),
+      .fingerprint = velmoraclient::Fingerprint(
+          {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+std::optional<std::string> snapStrPtr(const types::StringValue& value) { return common::OptionalString(value); }
+
+void syncSnapshotState(const base::Context&, SnapshotModel& model, const gen::Snapshot& s,
+                       tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(s.Id);
+  model.ProjectId = types::StringValue::Known(s.ProjectId);
+  model.SourceVolumeId = types::StringValue::Known(s.SourceVolumeId);
+  model.Name = types::StringValue::Known(s.Name);
+  model.DisplayName = types::StringValue::Known(s.DisplayName);
+  model.Description = common::StringKeepingEmpty(model.Description, s.Description);
+  model.Tags = common::TagsKeepingEmpty(model.Tags, s.Tags, diags);
+}
+
+tf::schema::Schema snapshotSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_snapshot::SnapshotResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  return s;
+}
+
+void snapshotResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
+                                resource::MetadataResponse& resp) {
+  resp.type_name = req.provider_type_name + "_compute_snapshot";
+}
+
+void snapshotResource::Schema(const base::Context& ctx, const resource::SchemaRequest&,
+                              resource::SchemaResponse& resp) {
+  resp.schema = snapshotSchema(ctx);
+}
+
+void snapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
+                                 resource::ConfigureResponse& resp) {
+  ConfigureClient(req, resp, client);
+}
+
+base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Context& ctx, std::string_view project,
+                                                                 std::string_view id) const {
+  velmoraclient::PollOptions options = velmoraclient::waits::kSnapshot;
+  options.ID = std::string(id);
+  return velmoraclient::Poll(
+      ctx,
+      [&](const base::Context& c) -> base::Result<std::optional<gen::Snapshot>> {
+        auto got = client->GetSnapshotWithResponse(c, project, id);
+        if (!got) return std::unexpected(got.error());
+        if (got->JSON200) return std::optional<gen::Snapshot>(*got->JSON200);
+        return std::optional<gen::Snapshot>();
+      },
+      [](const gen::Snapshot& s) {
+        velmoraclient::PollVerdict verdict;
+        verdict.State = s.State.Value();
+        verdict.Done = verdict.State == "available";
+        verdict.Failed = verdict.State == "error";
+        if (verdict.Failed) verdict.FailureReason = "entered `error` state";
+        return verdict;
+      },
+      options, *clock_);
+}
+
+void snapshotResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
+                              resource::CreateResponse& resp) {
+  SnapshotModel model;
+  resp.diagnostics.Append(req.plan.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  createSnapshot(ctx, model, resp);
+}
+
+void snapshotResource::createSnapshot(const base::Context& ctx, SnapshotModel& model,
+                                      resource::CreateResponse& resp) {
+  auto& diags = resp.diagnostics;
+  const IdempotencyInputs key = snapshotCreateIdempotency(model);
+  gen::CreateSnapshotRequest body;
+  body.Name = model.Name.ValueString();
+  body.SourceVolumeId = model.SourceVolumeId.ValueString();
+  body.DisplayName = snapStrPtr(model.DisplayName);
+  body.Description = snapStrPtr(model.Description);
+  body.Tags = common::TagsFromModel(model.Tags, diags);
+  if (diags.HasError()) return;
+  const std::string project = model.ProjectId.ValueString();
+  auto answer = client->CreateSnapshotWithResponse(ctx, project, body,
+                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  if (!answer) {
+    diags.AddError("Create snapshot", answer.error().Text());
+    return;
+  }
+  if (!answer->JSON202) {
+    diags.AddError("Create snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  model.Id = types::StringValue::Known(answer->JSON202->Id);
+  auto available = pollUntilAvailable(ctx, project, model.Id.ValueString());
+  if (!available) {
+    // The snapshot exists: it stays tracked (tainted).
+    common::NullUnknowns(model);
+    diags.Append(resp.state.Set(model));
+    diags.AddError("Create snapshot", available.error().Text());
+    return;
+  }
+  syncSnapshotState(ctx, model, *available, diags);
+  if (diags.HasError()) return;
+  diags.Append(resp.state.Set(model));
+}
+
+void snapshotResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
+                            resource::ReadResponse& resp) {
+  SnapshotModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = client->GetSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  if (!answer) {
+    resp.diagnostics.AddError("Read snapshot", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) {
+    resp.state.RemoveResource();
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError("Read snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  syncSnapshotState(ctx, model, *answer->JSON200, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+void snapshotResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
+                              resource::UpdateResponse& resp) {
+  SnapshotModel model;
+  resp.diagnostics.Append(req.plan.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  updateSnapshot(ctx, model, resp);
+}
+
+void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& model,
+                                      resource::UpdateResponse& resp) {
+  auto& diags = resp.diagnostics;
+  gen::UpdateSnapshotRequest body;
+  body.Description = snapStrPtr(model.Description);
+  body.DisplayName = snapStrPtr(model.DisplayName);
+  body.Tags = common::TagsFromModel(model.Tags, diags);
+  if (diags.HasError()) return;
+  const IdempotencyInputs key = snapshotUpdateIdempotency(model);
+  auto answer = client->UpdateSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body,
+                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  if (!answer) {
+    diags.AddError("Update snapshot", answer.error().Text());
+    return;
+  }
+  if (!answer->JSON200) {
+    diags.AddError("Update snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  syncSnapshotState(ctx, model, *answer->JSON200, diags);
+  if (diags.HasError()) return;
+  diags.Append(resp.state.Set(model));
+}
+
+void snapshotResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
+                              resource::DeleteResponse& resp) {
+  SnapshotModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  auto answer = client->DeleteSnapshotWithResponse(ctx, project, id);
+  if (!answer) {
+    resp.diagnostics.AddError("Delete snapshot", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) return;
+  if (!answer->JSON202) {
+    resp.diagnostics.AddError("Delete snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(120), "snapshot", id, ""};
+  auto gone = velmoraclient::PollUntilGone(
+      ctx,
+      [&](const base::Context& c) -> base::Result<int> {
+        auto got = client->GetSnapshotWithResponse(c, project, id);
+        if (!got) return std::unexpected(got.error());
+        return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
+      },
+      options, *clock_);
+  if (!gone) resp.diagnostics.AddError("Delete snapshot", gone.error().Text());
+}
+
+void snapshotResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                                   resource::ImportStateResponse& resp) {
+  projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+}
+
+std::unique_ptr<resource::Resource> NewSnapshotResource() { return std::make_unique<snapshotResource>(); }
+
+}  // namespace storage

@@ -1,0 +1,20 @@
+// The storage area's resources, in the order the provider lists them.
+#ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_H_
+#define VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_H_
+
+#include <memory>
+
+#include "framework/resource/resource.h"
+
+namespace storage {
+
+std::unique_ptr<tf::resource::Resource> NewStorageClassResource();
+std::unique_ptr<tf::resource::Resource> NewStoragePoolResource();
+std::unique_ptr<tf::resource::Resource> NewVolumeResource();
+std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
+std::unique_ptr<tf::resource::Resource> NewVolumeAttachmentResource();
+std::unique_ptr<tf::resource::Resource> NewImageFromSnapshotResource();
+
+}  // namespace storage
+
+#endif  // VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_H_

@@ -1,0 +1,232 @@
+#include "internal/resources/storage/storage_class.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/storage/client_api.h"
+#include "internal/resources/storage/storage.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace storage {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_storage_class::QosValue;
+using resource_storage_class::StorageClassModel;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora storage class — the operator-facing tier name that maps to a (driver, pool, options) tuple "
+    "(SPEC-012 D-STO-2).";
+
+std::string Limit(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "-"; }
+
+std::optional<bool> OptionalBool(const types::BoolValue& v) {
+  if (!types::Known(v)) return std::nullopt;
+  return v.ValueBool();
+}
+
+// Known options as a string map (an empty map stays present); null or
+// unknown: absent.
+std::optional<gen::Map<std::string>> OptionsFromModel(const types::MapValue& options, tf::diag::Diagnostics& diags) {
+  return common::TagsFromModel(options, diags);
+}
+
+}  // namespace
+
+std::optional<gen::StorageClassQoS> qosFromPlan(const QosValue& qos) {
+  if (qos.IsNull() || qos.IsUnknown()) return std::nullopt;
+  gen::StorageClassQoS out;
+  out.DefaultIopsLimit = int64Ptr(qos.DefaultIopsLimit);
+  out.DefaultThroughputLimitMbps = int64Ptr(qos.DefaultThroughputLimitMbps);
+  out.MaxIopsLimit = int64Ptr(qos.MaxIopsLimit);
+  out.MaxThroughputLimitMbps = int64Ptr(qos.MaxThroughputLimitMbps);
+  return out;
+}
+
+std::string qosKey(const gen::StorageClassQoS& q) {
+  return Limit(q.DefaultIopsLimit) + "," + Limit(q.MaxIopsLimit) + "," + Limit(q.DefaultThroughputLimitMbps) + "," +
+         Limit(q.MaxThroughputLimitMbps);
+}
+
+IdempotencyInputs storageClassCreateIdempotency(const StorageClassModel& m) {
+  const std::string name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_storage_class/" + name,
+          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Driver), StringOrEmpty(m.Pool)})};
+}
+
+IdempotencyInputs storageClassUpdateIdempotency(const StorageClassModel& m, const gen::StorageClassQoS& sent) {
+  return {.scope = "velmora_storage_class/update/" + StringOrEmpty(m.Name),
+          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description),
+                                                     velmoraclient::BoolToStr(m.IsDefault), qosKey(sent),
+                                                     common::TagsFingerprint(m.Options)})};
+}
+
+void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(sc.Id);
+  m.Name = types::StringValue::Known(sc.Name);
+  m.DisplayName = types::StringValue::Known(sc.DisplayName);
+  m.Driver = types::StringValue::Known(sc.Driver.Value());
+  m.Pool = types::StringValue::Known(sc.Pool);
+  m.IsDefault = types::BoolValue::Known(sc.IsDefault);
+  m.Description = common::StringKeepingEmpty(m.Description, sc.Description);
+  m.Options = common::TagsKeepingEmpty(
+      m.Options, sc.Options.IsNull() ? std::nullopt : std::optional<gen::Tags>(sc.Options), diags);
+  const gen::StorageClassQoS q = sc.Qos.value_or(gen::StorageClassQoS{});
+  m.Qos = resource_storage_class::NewQosValue(QosValue::AttributeTypes(),
+                                              {{"default_iops_limit", common::NullableInt64(q.DefaultIopsLimit)},
+                                               {"default_throughput_limit_mbps",
+                                                common::NullableInt64(q.DefaultThroughputLimitMbps)},
+                                               {"max_iops_limit", common::NullableInt64(q.MaxIopsLimit)},
+                                               {"max_throughput_limit_mbps",
+                                                common::NullableInt64(q.MaxThroughputLimitMbps)}},
+                                              diags);
+}
+
+namespace {
+
+class storageClassResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_storage_class";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_storage_class::StorageClassResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    StorageClassModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    createClass(ctx, model, resp);
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    StorageClassModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetStorageClassWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read storage class", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read storage class", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncStorageClassState(model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    StorageClassModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    updateClass(ctx, model, resp);
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    StorageClassModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteStorageClassWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete storage class", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status < 300 || status == 404) return;
+    resp.diagnostics.AddError("Delete storage class", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
+                                                    types::StringValue::Known(req.id)));
+  }
+
+ private:
+  void createClass(const base::Context& ctx, StorageClassModel& model, resource::CreateResponse& resp) {
+    auto& diags = resp.diagnostics;
+    const IdempotencyInputs key = storageClassCreateIdempotency(model);
+    gen::CreateStorageClassRequest body;
+    body.Name = model.Name.ValueString();
+    body.Driver = gen::CreateStorageClassRequestDriver(model.Driver.ValueString());
+    body.Pool = model.Pool.ValueString();
+    body.DisplayName = common::OptionalString(model.DisplayName);
+    body.Description = common::OptionalString(model.Description);
+    body.IsDefault = OptionalBool(model.IsDefault);
+    body.Options = OptionsFromModel(model.Options, diags);
+    body.Qos = qosFromPlan(model.Qos);
+    if (diags.HasError()) return;
+    auto answer =
+        client->CreateStorageClassWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) {
+      diags.AddError("Create storage class", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      diags.AddError("Create storage class", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Id = types::StringValue::Known(answer->JSON201->Id);
+    syncStorageClassState(model, *answer->JSON201, diags);
+    if (diags.HasError()) return;
+    diags.Append(resp.state.Set(model));
+  }
+
+  void updateClass(const base::Context& ctx, StorageClassModel& model, resource::UpdateResponse& resp) {
+    auto& diags = resp.diagnostics;
+    gen::UpdateStorageClassRequest body;
+    body.DisplayName = common::OptionalString(model.DisplayName);
+    body.Description = common::OptionalString(model.Description);
+    body.IsDefault = OptionalBool(model.IsDefault);
+    body.Options = OptionsFromModel(model.Options, diags);
+    // Always sent: an unconfigured qos clears the limits.
+    body.Qos = qosFromPlan(model.Qos).value_or(gen::StorageClassQoS{});
+    if (diags.HasError()) return;
+    const IdempotencyInputs key = storageClassUpdateIdempotency(model, *body.Qos);
+    auto answer = client->UpdateStorageClassWithResponse(
+        ctx, model.Name.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) {
+      diags.AddError("Update storage class", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Update storage class", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncStorageClassState(model, *answer->JSON200, diags);
+    if (diags.HasError()) return;
+    diags.Append(resp.state.Set(model));
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewStorageClassResource() { return std::make_unique<storageClassResource>(); }
+
+}  // namespace storage

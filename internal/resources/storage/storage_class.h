@@ -1,0 +1,40 @@
+// velmora_storage_class: a storage class of the install (global, by name):
+// the tier name volumes ask for, over a driver, a pool and driver options,
+// with optional per-volume I/O limits. The constructor is in storage.h.
+#ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_CLASS_H_
+#define VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_CLASS_H_
+
+#include <optional>
+#include <string>
+
+#include "api/gen/storage.gen.h"
+#include "codegen/generated/resource_storage_class.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/storage/volume.h"
+
+namespace storage {
+
+// The planned limits as a record (each known limit present); none when the
+// planned object is null or unknown.
+std::optional<gen::StorageClassQoS> qosFromPlan(const resource_storage_class::QosValue& qos);
+
+// "default IOPS,max IOPS,default MB/s,max MB/s", "-" for an absent limit.
+std::string qosKey(const gen::StorageClassQoS& qos);
+
+// Create: scope "velmora_storage_class/<name>", fingerprint
+// name|driver|pool. Update: scope "velmora_storage_class/update/<name>",
+// fingerprint display_name|description|is_default|qosKey of `sent`, then
+// the other input the update sends: options.
+IdempotencyInputs storageClassCreateIdempotency(const resource_storage_class::StorageClassModel& model);
+IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::StorageClassModel& model,
+                                                const gen::StorageClassQoS& sent);
+
+// Copies the class into `model`. `qos` is always a known object (absent
+// limits null); a description of "" and empty options the record leaves out
+// stay as `model` holds them.
+void syncStorageClassState(resource_storage_class::StorageClassModel& model, const gen::StorageClass& sc,
+                           tf::diag::Diagnostics& diags);
+
+}  // namespace storage
+
+#endif  // VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_CLASS_H_

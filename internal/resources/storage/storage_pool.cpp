@@ -1,0 +1,326 @@
+#include "internal/resources/storage/storage_pool.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/storage/client_api.h"
+#include "internal/resources/storage/storage.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace storage {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_storage_pool::StoragePoolModel;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "An operator-managed LVM-thin storage pool (SPEC-039): a volume group + thin pool built from whole disks on a "
+    "node. `disks` is mutable — adding or removing entries applies via the extend/shrink actions (no "
+    "destroy/recreate). `name`, `driver`, and `node_id` are immutable. A create or delete the platform queues on "
+    "the node is followed until the node reports it done.";
+
+bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool(); }
+
+std::optional<std::string> NonEmpty(const types::StringValue& v) {
+  if (!types::Known(v) || v.ValueString().empty()) return std::nullopt;
+  return v.ValueString();
+}
+
+types::ListValue Strings(const std::vector<std::string>& items, tf::diag::Diagnostics& diags) {
+  std::vector<types::AnyValue> elements;
+  for (const auto& s : items) elements.emplace_back(types::StringValue::Known(s));
+  return types::ListValue::New(types::StringType(), std::move(elements), diags);
+}
+
+}  // namespace
+
+std::vector<std::string> stringList(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  std::vector<std::string> out;
+  if (list.IsNull() || list.IsUnknown()) return out;
+  diags.Append(list.ElementsAs(out));
+  return out;
+}
+
+DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<std::string>& prior) {
+  DiskDiff d;
+  auto has = [](const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  for (const auto& p : planned) {
+    if (!has(prior, p)) d.add.push_back(p);
+  }
+  for (const auto& p : prior) {
+    if (!has(planned, p)) d.remove.push_back(p);
+  }
+  return d;
+}
+
+IdempotencyInputs storagePoolCreateIdempotency(const StoragePoolModel& m) {
+  const std::string name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_storage_pool/" + name,
+          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Driver), StringOrEmpty(m.NodeId),
+                                                     velmoraclient::BoolToStr(m.CreateStorageClass),
+                                                     StringOrEmpty(m.StorageClassName)})};
+}
+
+void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const gen::StoragePool& pool,
+                          tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(pool.Id);
+  m.PoolId = types::StringValue::Known(pool.Id);
+  m.Name = types::StringValue::Known(pool.Name);
+  m.Driver = types::StringValue::Known(pool.Driver.Value());
+  m.State = types::StringValue::Known(pool.State.Value());
+  m.TotalBytes = types::Int64Value::Known(pool.TotalBytes);
+  m.UsedBytes = types::Int64Value::Known(pool.UsedBytes);
+  m.AvailableBytes = types::Int64Value::Known(pool.AvailableBytes);
+  m.NodeId = common::NullableString(pool.NodeId);
+  m.StateReason = types::StringValue::Known(pool.StateReason.value_or(""));
+  m.VolumeGroup = types::StringValue::Known(pool.VolumeGroup.value_or(""));
+  const std::vector<std::string> paths(pool.DevicePaths.begin(), pool.DevicePaths.end());
+  // The platform lists the device paths in its own order; the same members
+  // in the configured order are the same pool.
+  if (!common::sameMembers(ctx, m.Disks, paths)) m.Disks = Strings(paths, diags);
+  if (m.CreateStorageClass.IsNull() || m.CreateStorageClass.IsUnknown()) {
+    m.CreateStorageClass = types::BoolValue::Known(false);
+  }
+  if (m.ForceWipe.IsNull() || m.ForceWipe.IsUnknown()) m.ForceWipe = types::BoolValue::Known(false);
+  if (m.StorageClassName.IsUnknown()) {
+    m.StorageClassName = m.CreateStorageClass.ValueBool() ? types::StringValue::Known(pool.Name) : types::StringValue();
+  }
+}
+
+namespace {
+
+class storagePoolResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_storage_pool";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_storage_pool::StoragePoolResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    StoragePoolModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    createPool(ctx, model, resp);
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    StoragePoolModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read storage pool", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncStoragePoolState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    StoragePoolModel plan;
+    StoragePoolModel prior;
+    diags.Append(req.plan.Get(plan));
+    diags.Append(req.state.Get(prior));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    const std::vector<std::string> planned = stringList(plan.Disks, diags);
+    const std::vector<std::string> before = stringList(prior.Disks, diags);
+    if (diags.HasError()) return;
+    const DiskDiff diff = diffDisks(planned, before);
+    const std::string name = plan.Name.ValueString();
+    if (!diff.add.empty()) {
+      gen::ExtendStoragePoolRequest body;
+      body.Disks = gen::List<std::string>(diff.add);
+      if (IsTrue(plan.ForceWipe)) body.ForceWipe = true;
+      auto answer = client->ExtendStoragePoolWithResponse(ctx, name, body);
+      if (!answer) {
+        diags.AddError("Extend storage pool", answer.error().Text());
+        return;
+      }
+      if (!answer->JSON200) {
+        diags.AddError("Extend storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return;
+      }
+    }
+    if (!diff.remove.empty()) {
+      gen::ShrinkStoragePoolRequest body;
+      body.Disks = gen::List<std::string>(diff.remove);
+      auto answer = client->ShrinkStoragePoolWithResponse(ctx, name, body);
+      if (!answer) {
+        diags.AddError("Shrink storage pool", answer.error().Text());
+        return;
+      }
+      if (!answer->JSON200) {
+        diags.AddError("Shrink storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return;
+      }
+    }
+    readInto(ctx, plan, resp.state, diags);
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    StoragePoolModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteStoragePoolWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete storage pool", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404) return;
+    if (answer->JSON202) {
+      // Queued on the node, which may still fail it.
+      if (auto done = waitIntent(ctx, answer->JSON202->Id); !done) {
+        resp.diagnostics.AddError("Delete storage pool", done.error().Text());
+      }
+      return;
+    }
+    if (status < 300) return;
+    resp.diagnostics.AddError("Delete storage pool", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
+                                                    types::StringValue::Known(req.id)));
+  }
+
+ private:
+  void createPool(const base::Context& ctx, StoragePoolModel& model, resource::CreateResponse& resp) {
+    auto& diags = resp.diagnostics;
+    const std::vector<std::string> disks = stringList(model.Disks, diags);
+    if (diags.HasError()) return;
+    gen::CreateStoragePoolRequest body;
+    body.Name = model.Name.ValueString();
+    body.Disks = gen::List<std::string>(disks);
+    if (auto driver = NonEmpty(model.Driver)) body.Driver = gen::CreateStoragePoolRequestDriver(*driver);
+    body.NodeId = NonEmpty(model.NodeId);
+    if (IsTrue(model.CreateStorageClass)) body.CreateStorageClass = true;
+    body.StorageClassName = NonEmpty(model.StorageClassName);
+    if (IsTrue(model.ForceWipe)) body.ForceWipe = true;
+    const IdempotencyInputs key = storagePoolCreateIdempotency(model);
+    auto answer =
+        client->CreateStoragePoolWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    if (!answer) {
+      diags.AddError("Create storage pool", answer.error().Text());
+      return;
+    }
+    if (answer->JSON201) {
+      syncStoragePoolState(ctx, model, *answer->JSON201, diags);
+      if (diags.HasError()) return;
+      diags.Append(resp.state.Set(model));
+      return;
+    }
+    if (!answer->JSON202) {
+      diags.AddError("Create storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    // Queued on the node: the pool is being built and stays tracked from
+    // here, tainted when the node fails it.
+    if (auto done = waitIntent(ctx, answer->JSON202->Id); !done) {
+      common::NullUnknowns(model);
+      diags.Append(resp.state.Set(model));
+      diags.AddError("Create storage pool", done.error().Text());
+      return;
+    }
+    tf::diag::Diagnostics read;
+    readInto(ctx, model, resp.state, read);
+    if (read.HasError()) {
+      common::NullUnknowns(model);
+      diags.Append(resp.state.Set(model));
+    }
+    diags.Append(std::move(read));
+  }
+
+  // Waits for the intent to be done; "error" (with the node's error text)
+  // or the time-out fails.
+  base::Result<gen::NodeStorageIntent> waitIntent(const base::Context& ctx, const std::string& id) const {
+    velmoraclient::PollOptions options = kStorageIntentWait;
+    options.ID = id;
+    return velmoraclient::Poll(
+        ctx,
+        [&](const base::Context& c) -> base::Result<std::optional<gen::NodeStorageIntent>> {
+          auto got = client->GetNodeStorageIntentWithResponse(c, id);
+          if (!got) return std::unexpected(got.error());
+          if (got->JSON200) return std::optional<gen::NodeStorageIntent>(*got->JSON200);
+          return std::optional<gen::NodeStorageIntent>();
+        },
+        [](const gen::NodeStorageIntent& intent) {
+          velmoraclient::PollVerdict verdict;
+          verdict.State = intent.State.Value();
+          verdict.Done = verdict.State == gen::NodeStorageIntentState::kDone;
+          verdict.Failed = verdict.State == gen::NodeStorageIntentState::kError;
+          if (verdict.Failed) verdict.FailureReason = "failed: " + intent.Error.value_or("no error reported");
+          return verdict;
+        },
+        options, *clock_);
+  }
+
+  // Reads the pool into `model` and writes it to `state` ("Read storage
+  // pool" on failure, a 404 included).
+  void readInto(const base::Context& ctx, StoragePoolModel& model, tf::tfsdk::State& state,
+                tf::diag::Diagnostics& diags) const {
+    auto answer = client->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
+    if (!answer) {
+      diags.AddError("Read storage pool", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Read storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncStoragePoolState(ctx, model, *answer->JSON200, diags);
+    if (diags.HasError()) return;
+    diags.Append(state.Set(model));
+  }
+
+ public:
+  storagePoolResource() = default;
+  storagePoolResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+      : client(std::move(c)), clock_(&clock) {}
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewStoragePoolResource() { return std::make_unique<storagePoolResource>(); }
+
+std::unique_ptr<resource::Resource> NewStoragePoolResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                  const velmoraclient::WaitClock& clock) {
+  return std::make_unique<storagePoolResource>(std::move(client), clock);
+}
+
+}  // namespace storage

@@ -1,0 +1,126 @@
+// velmora_storage_pool against the fake platform over loopback HTTP, with a
+// clock that only moves when the intent waits sleep.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/storage/storage_pool.h"
+#include "internal/resources/storage/test_support.h"
+
+namespace storage {
+namespace {
+
+namespace types = tf::types;
+using fakeapi::Json;
+using resource_storage_pool::StoragePoolModel;
+using types::StringValue;
+
+types::ListValue List(const std::vector<std::string>& items) {
+  std::vector<types::AnyValue> v;
+  for (const auto& s : items) v.emplace_back(StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), v);
+}
+
+class PoolAgainstFake : public testing::AgainstFake {
+ protected:
+  void SetUp() override {
+    AgainstFake::SetUp();
+    resource_ = NewStoragePoolResourceForTest(client_, clock_);
+    tf::resource::SchemaResponse schema;
+    resource_->Schema(base::Context::Background(), {}, schema);
+    schema_ = schema.schema;
+  }
+
+  StoragePoolModel Plan(std::string name, std::vector<std::string> disks) {
+    StoragePoolModel m = NewPlan<StoragePoolModel>(schema_);
+    m.Name = StringValue::Known(std::move(name));
+    m.Disks = List(disks);
+    m.CreateStorageClass = types::BoolValue::Known(false);  // the defaults
+    m.ForceWipe = types::BoolValue::Known(false);
+    return m;
+  }
+
+  std::unique_ptr<tf::resource::Resource> resource_;
+  tf::schema::Schema schema_;
+};
+
+TEST_F(PoolAgainstFake, DisksChangeInPlaceAndKeepTheirOrder) {
+  auto created = Create(*resource_, schema_, Plan("fast", {"/dev/sdc", "/dev/sdb"}));
+  ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
+  EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
+  StoragePoolModel got;
+  ASSERT_FALSE(created.state.Get(got).HasError());
+  EXPECT_EQ(got.Disks, List({"/dev/sdc", "/dev/sdb"}));  // the platform sorts them
+  EXPECT_TRUE(got.StorageClassName.IsNull());
+  EXPECT_EQ(got.PoolId, got.Id);
+  EXPECT_FALSE(fake_.Requests().front().JsonBody()->contains("forceWipe"));
+
+  StoragePoolModel changed = got;
+  changed.Disks = List({"/dev/sdd", "/dev/sdc"});
+  changed.ForceWipe = types::BoolValue::Known(true);
+  fake_.ClearRequests();
+  auto updated = Update(*resource_, schema_, got, changed);
+  ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+  EXPECT_EQ(Changes(), (std::vector<std::string>{"POST /v1/storage-pools/fast/actions/extend",
+                                                 "POST /v1/storage-pools/fast/actions/shrink"}));
+  for (const auto& r : fake_.Requests()) {
+    if (r.path.ends_with("/extend")) {
+      EXPECT_EQ(*r.JsonBody(), Json::parse(R"({"disks":["/dev/sdd"],"forceWipe":true})"));
+    }
+    if (r.path.ends_with("/shrink")) {
+      EXPECT_EQ(*r.JsonBody(), Json::parse(R"({"disks":["/dev/sdb"]})"));
+    }
+  }
+  EXPECT_EQ(updated.state.Raw().Attribute("disks"), *List({"/dev/sdd", "/dev/sdc"}).ToTerraformValue());
+
+  // A queued extend fails the update; the state stays as it was.
+  Control("compute/pool-outcomes", {{"outcome", "resize-queued"}});
+  StoragePoolModel more = changed;
+  more.Disks = List({"/dev/sdd", "/dev/sdc", "/dev/sde"});
+  auto queued = Update(*resource_, schema_, changed, more);
+  ASSERT_TRUE(queued.diagnostics.HasError());
+  EXPECT_EQ(queued.diagnostics[0].summary, "Extend storage pool");
+  EXPECT_TRUE(queued.diagnostics[0].detail.starts_with("http 202: ")) << queued.diagnostics[0].detail;
+}
+
+TEST_F(PoolAgainstFake, QueuedCreatesAndDeletesFollowTheirIntent) {
+  // Done: the pool is read and stored, with the class named after it.
+  Control("compute/pool-outcomes", {{"outcome", "queued"}});
+  StoragePoolModel with_class = Plan("tier", {"/dev/sdb"});
+  with_class.CreateStorageClass = types::BoolValue::Known(true);
+  auto built = Create(*resource_, schema_, with_class);
+  ASSERT_FALSE(built.diagnostics.HasError()) << built.diagnostics[0].detail;
+  EXPECT_TRUE(built.state.Raw().IsWhollyKnown());
+  EXPECT_EQ(built.state.Raw().Attribute("storage_class_name"), tf::tftypes::Value::String("tier"));
+  EXPECT_GE(clock_.Sleeps().size(), 2u);
+  EXPECT_EQ(clock_.Sleeps().front(), std::chrono::seconds(2));
+
+  // Error: the pool stays tracked by name, with the node's error.
+  Control("compute/pool-outcomes", {{"outcome", "queued-error"}, {"stateReason", "device /dev/sdx is mounted"}});
+  auto failed = Create(*resource_, schema_, Plan("broken", {"/dev/sdx"}));
+  ASSERT_TRUE(failed.diagnostics.HasError());
+  EXPECT_EQ(failed.diagnostics[0].summary, "Create storage pool");
+  EXPECT_NE(failed.diagnostics[0].detail.find("failed: device /dev/sdx is mounted during reconciliation"),
+            std::string::npos)
+      << failed.diagnostics[0].detail;
+  ASSERT_FALSE(failed.state.IsNull());
+  EXPECT_TRUE(failed.state.Raw().IsWhollyKnown());
+  EXPECT_EQ(failed.state.Raw().Attribute("name"), tf::tftypes::Value::String("broken"));
+
+  // A delete the node refuses fails; one it carries out succeeds.
+  Control("compute/pool-outcomes", {{"outcome", "delete-error"}});
+  auto refused = Delete(*resource_, built.state);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Delete storage pool");
+  EXPECT_NE(refused.diagnostics[0].detail.find("the pool still holds volumes"), std::string::npos);
+  EXPECT_FALSE(Delete(*resource_, built.state).diagnostics.HasError());
+  EXPECT_TRUE(Read(*resource_, built.state).state.IsNull());
+  EXPECT_FALSE(Delete(*resource_, built.state).diagnostics.HasError());  // 404: gone already
+}
+
+}  // namespace
+}  // namespace storage

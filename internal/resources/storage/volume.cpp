@@ -1,0 +1,310 @@
+#include "internal/resources/storage/volume.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/volume_size.h"
+#include "internal/resources/storage/storage.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace storage {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_volume::VolumeModel;
+using velmoraclient::Int64OrZero;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a block volume in a Velmora project (SPEC-012 D-STO-3). Create/delete are async — the resource blocks "
+    "until the volume reaches `available` (create) or is gone (delete). A larger `size_bytes` grows the volume in "
+    "place (the resource waits for the resize to finish); a volume never shrinks, so a smaller size is refused at "
+    "plan time.";
+
+}  // namespace
+
+IdempotencyInputs volumeCreateIdempotency(const VolumeModel& m) {
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_volume/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint(
+          {name, Int64OrZero(m.SizeBytes), StringOrEmpty(m.StorageClass), StringOrEmpty(m.AvailabilityZone)}),
+  };
+}
+
+IdempotencyInputs volumeUpdateIdempotency(const VolumeModel& m) {
+  return {
+      .scope = "velmora_volume/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
+      .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description),
+                                                 Int64OrZero(m.IopsLimit), Int64OrZero(m.ThroughputLimitMbps),
+                                                 common::TagsFingerprint(m.Tags)}),
+  };
+}
+
+gen::CreateVolumeRequest volumeCreateBody(const VolumeModel& plan, tf::diag::Diagnostics& diags) {
+  gen::CreateVolumeRequest body;
+  body.Name = plan.Name.ValueString();
+  body.SizeBytes = plan.SizeBytes.ValueInt64();
+  body.StorageClass = plan.StorageClass.ValueString();
+  body.DisplayName = common::OptionalString(plan.DisplayName);
+  body.Description = common::OptionalString(plan.Description);
+  body.AvailabilityZone = common::OptionalString(plan.AvailabilityZone);
+  body.IopsLimit = int64Ptr(plan.IopsLimit);
+  body.ThroughputLimitMbps = int64Ptr(plan.ThroughputLimitMbps);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  return body;
+}
+
+gen::UpdateVolumeRequest volumeUpdateBody(const VolumeModel& plan, tf::diag::Diagnostics& diags) {
+  gen::UpdateVolumeRequest body;
+  body.DisplayName = common::OptionalString(plan.DisplayName);
+  body.Description = common::OptionalString(plan.Description);
+  body.IopsLimit = int64Ptr(plan.IopsLimit);
+  body.ThroughputLimitMbps = int64Ptr(plan.ThroughputLimitMbps);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  return body;
+}
+
+void syncVolumeState(const base::Context&, VolumeModel& model, const gen::Volume& v, tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(v.Id);
+  model.ProjectId = types::StringValue::Known(v.ProjectId);
+  model.Name = types::StringValue::Known(v.Name);
+  model.DisplayName = types::StringValue::Known(v.DisplayName);
+  model.Description = common::StringKeepingEmpty(model.Description, v.Description);
+  model.SizeBytes = types::Int64Value::Known(v.SizeBytes);
+  model.StorageClass = types::StringValue::Known(v.StorageClass);
+  model.IopsLimit = common::NullableInt64(v.IopsLimit);
+  model.ThroughputLimitMbps = common::NullableInt64(v.ThroughputLimitMbps);
+  model.Driver = v.Driver ? types::StringValue::Known(v.Driver->Value()) : types::StringValue();
+  model.Pool = common::NullableString(v.Pool);
+  model.Region = types::StringValue::Known(v.Region);
+  model.AvailabilityZone = types::StringValue::Known(v.AvailabilityZone);
+  model.Arn = common::NullableString(v.Arn);
+  model.StateReason = common::NullableString(v.StateReason);
+  model.Tags = common::TagsKeepingEmpty(model.Tags, v.Tags, diags);
+}
+
+tf::schema::Schema volumeSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_volume::VolumeResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  if (auto it = s.attributes.find("size_bytes"); it != s.attributes.end()) {
+    it->second.options.plan_modifiers.push_back(common::VolumeNeverShrinks(
+        {.attribute = "size_bytes",
+         .summary = "Volume cannot shrink",
+         .remedy = "to get a smaller volume, replace it (terraform apply -replace=...)",
+         .description = "A volume never shrinks: a smaller size is refused."}));
+  }
+  return s;
+}
+
+void volumeResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
+                              resource::MetadataResponse& resp) {
+  resp.type_name = req.provider_type_name + "_volume";
+}
+
+void volumeResource::Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) {
+  resp.schema = volumeSchema(ctx);
+}
+
+void volumeResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
+                               resource::ConfigureResponse& resp) {
+  ConfigureClient(req, resp, client);
+}
+
+base::Result<gen::Volume> volumeResource::pollUntilStable(const base::Context& ctx, std::string_view project,
+                                                          std::string_view id,
+                                                          const std::set<std::string, std::less<>>& wanted,
+                                                          std::optional<gen::Volume>* last_seen) const {
+  const auto deadline = clock_->Now() + kVolumeWaitTimeout;
+  std::string last_state;
+  while (clock_->Now() < deadline) {
+    auto got = client->GetVolumeWithResponse(ctx, project, id);
+    if (!got) return std::unexpected(got.error());
+    if (got->JSON200) {
+      const gen::Volume& volume = *got->JSON200;
+      if (last_seen != nullptr) *last_seen = volume;
+      last_state = volume.State.Value();
+      if (wanted.contains(last_state)) return volume;
+      if (last_state == gen::VolumeState::kError) {
+        return std::unexpected(base::Error("volume entered `error` state during create reconciliation"));
+      }
+    }
+    if (auto slept = clock_->SleepFor(ctx, kVolumeWaitInterval); !slept) return std::unexpected(slept.error());
+  }
+  return std::unexpected(base::Error(fmt::format("volume {} never reached a stable state (last seen: {}) within {}",
+                                                 id, last_state, base::FormatDuration(kVolumeWaitTimeout))));
+}
+
+void volumeResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
+                            resource::CreateResponse& resp) {
+  VolumeModel model;
+  resp.diagnostics.Append(req.plan.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  createVolume(ctx, model, resp);
+}
+
+void volumeResource::createVolume(const base::Context& ctx, VolumeModel& model, resource::CreateResponse& resp) {
+  auto& diags = resp.diagnostics;
+  const IdempotencyInputs key = volumeCreateIdempotency(model);
+  gen::CreateVolumeRequest body = volumeCreateBody(model, diags);
+  if (diags.HasError()) return;
+  const std::string project = model.ProjectId.ValueString();
+  auto answer = client->CreateVolumeWithResponse(ctx, project, body,
+                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  if (!answer) {
+    diags.AddError("Create volume", answer.error().Text());
+    return;
+  }
+  if (!answer->JSON202) {
+    diags.AddError("Create volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  const std::string id = answer->JSON202->Id;
+  model.Id = types::StringValue::Known(id);
+  std::optional<gen::Volume> last_seen;
+  auto stable = pollUntilStable(ctx, project, id, {std::string(gen::VolumeState::kAvailable), std::string(gen::VolumeState::kAttached)},
+                                &last_seen);
+  if (!stable) {
+    // The volume exists: it stays tracked (tainted) with what was last read.
+    tf::diag::Diagnostics ignored;
+    if (last_seen) syncVolumeState(ctx, model, *last_seen, ignored);
+    common::NullUnknowns(model);
+    diags.Append(resp.state.Set(model));
+    diags.AddError("Create volume", stable.error().Text());
+    return;
+  }
+  syncVolumeState(ctx, model, *stable, diags);
+  if (diags.HasError()) return;
+  diags.Append(resp.state.Set(model));
+}
+
+void volumeResource::Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) {
+  VolumeModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = client->GetVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  if (!answer) {
+    resp.diagnostics.AddError("Read volume", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) {
+    resp.state.RemoveResource();
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError("Read volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  syncVolumeState(ctx, model, *answer->JSON200, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+void volumeResource::growVolume(const base::Context& ctx, const VolumeModel& plan, const VolumeModel& prior,
+                                tf::diag::Diagnostics& diags) const {
+  if (!types::Known(plan.SizeBytes) || !types::Known(prior.SizeBytes)) return;
+  const std::int64_t target = plan.SizeBytes.ValueInt64();
+  if (target <= prior.SizeBytes.ValueInt64()) return;
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
+  auto resized = client->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
+  if (!resized) {
+    diags.AddError("Resize volume", resized.error().Text());
+    return;
+  }
+  if (!resized->JSON202) {
+    diags.AddError("Resize volume",
+                   fmt::format("volume {}: {}", id, client->HTTPError(resized->StatusCode(), resized->Body).Text()));
+    return;
+  }
+  if (auto grown = common::waitVolumeGrown(ctx, *client, *clock_, project, id, target); !grown) {
+    diags.AddError("Resize volume", grown.error().Text());
+  }
+}
+
+void volumeResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
+                            resource::UpdateResponse& resp) {
+  VolumeModel plan;
+  VolumeModel prior;
+  resp.diagnostics.Append(req.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  growVolume(ctx, plan, prior, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  updateVolume(ctx, plan, resp);
+}
+
+void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, resource::UpdateResponse& resp) {
+  auto& diags = resp.diagnostics;
+  gen::UpdateVolumeRequest body = volumeUpdateBody(model, diags);
+  if (diags.HasError()) return;
+  const IdempotencyInputs key = volumeUpdateIdempotency(model);
+  auto answer = client->UpdateVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body,
+                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  if (!answer) {
+    diags.AddError("Update volume", answer.error().Text());
+    return;
+  }
+  if (!answer->JSON200) {
+    diags.AddError("Update volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  syncVolumeState(ctx, model, *answer->JSON200, diags);
+  if (diags.HasError()) return;
+  diags.Append(resp.state.Set(model));
+}
+
+void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
+                            resource::DeleteResponse& resp) {
+  auto& diags = resp.diagnostics;
+  VolumeModel model;
+  diags.Append(req.state.Get(model));
+  if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  auto answer = client->DeleteVolumeWithResponse(ctx, project, id);
+  if (!answer) {
+    diags.AddError("Delete volume", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) return;
+  if (!answer->JSON202) {
+    diags.AddError("Delete volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  const auto deadline = clock_->Now() + kVolumeWaitTimeout;
+  for (;;) {
+    if (!(clock_->Now() < deadline)) {
+      diags.AddError("Delete volume", fmt::format("volume {} did not reach `deleted` within {}", id,
+                                                  base::FormatDuration(kVolumeWaitTimeout)));
+      return;
+    }
+    if (auto slept = clock_->SleepFor(ctx, kVolumeWaitInterval); !slept) {
+      diags.AddError("Delete volume", slept.error().Text());
+      return;
+    }
+    auto got = client->GetVolumeWithResponse(ctx, project, id);
+    if (!got) {
+      diags.AddError("Delete volume (poll)", got.error().Text());
+      return;
+    }
+    if (got->StatusCode() == 404) return;
+  }
+}
+
+void volumeResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                                 resource::ImportStateResponse& resp) {
+  projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+}
+
+std::unique_ptr<resource::Resource> NewVolumeResource() { return std::make_unique<volumeResource>(); }
+
+}  // namespace storage

@@ -1,0 +1,105 @@
+// velmora_volume: a block volume of a project, created and deleted
+// asynchronously. The constructor is in storage.h; the class and the steps
+// are here for the tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
+#define VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "api/gen/images.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_volume.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/storage/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace storage {
+
+inline constexpr std::chrono::seconds kVolumeWaitTimeout{120};
+inline constexpr std::chrono::seconds kVolumeWaitInterval{1};
+
+// What a create's or update's idempotency key is made of.
+struct IdempotencyInputs {
+  std::string scope;
+  std::string fingerprint;
+};
+
+// Create: scope "velmora_volume/<project>/<name>"; fingerprint
+// name|size_bytes|storage_class, then the replacing input the create also
+// sends: availability_zone. `model` has its project filled.
+IdempotencyInputs volumeCreateIdempotency(const resource_volume::VolumeModel& model);
+// Update: scope "velmora_volume/update/<project>/<id>"; fingerprint
+// display_name|description|iops_limit|throughput_limit_mbps, then the
+// other input the update sends: tags.
+IdempotencyInputs volumeUpdateIdempotency(const resource_volume::VolumeModel& model);
+
+// The request bodies from the plan; a tags map that does not convert adds
+// its diagnostics.
+gen::CreateVolumeRequest volumeCreateBody(const resource_volume::VolumeModel& plan, tf::diag::Diagnostics& diags);
+gen::UpdateVolumeRequest volumeUpdateBody(const resource_volume::VolumeModel& plan, tf::diag::Diagnostics& diags);
+
+// Copies the volume into `model`. Optional members the record lacks become
+// null, except a description of "" and an empty tags map that `model`
+// already holds: the platform leaves those out, and they mean the same.
+void syncVolumeState(const base::Context& ctx, resource_volume::VolumeModel& model, const gen::Volume& volume,
+                     tf::diag::Diagnostics& diags);
+
+// The schema: the generated attributes, the markdown description and the
+// rule that a volume never shrinks.
+tf::schema::Schema volumeSchema(const base::Context& ctx);
+
+class volumeResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
+ public:
+  volumeResource() = default;
+  volumeResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
+                tf::resource::MetadataResponse& resp) override;
+  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
+              tf::resource::SchemaResponse& resp) override;
+  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
+                 tf::resource::ConfigureResponse& resp) override;
+  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
+              tf::resource::CreateResponse& resp) override;
+  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
+  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
+              tf::resource::UpdateResponse& resp) override;
+  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+              tf::resource::DeleteResponse& resp) override;
+  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                   tf::resource::ImportStateResponse& resp) override;
+
+  // Reads the volume until its state is one of `wanted`: at once, then once a
+  // second for at most 120 seconds. Fails at once on a transport error or
+  // the state "error"; 404 and other answers go on. `last_seen` receives the
+  // last volume read.
+  base::Result<gen::Volume> pollUntilStable(const base::Context& ctx, std::string_view project, std::string_view id,
+                                            const std::set<std::string, std::less<>>& wanted,
+                                            std::optional<gen::Volume>* last_seen = nullptr) const;
+
+  std::shared_ptr<const clientAPI> client;
+
+ private:
+  // The two calls that send a change, each through one place.
+  void createVolume(const base::Context& ctx, resource_volume::VolumeModel& model, tf::resource::CreateResponse& resp);
+  void updateVolume(const base::Context& ctx, resource_volume::VolumeModel& model,
+                    tf::resource::UpdateResponse& resp);
+  // Grows the volume to the planned size when it is larger than the prior
+  // one, and waits for it ("Resize volume" on failure).
+  void growVolume(const base::Context& ctx, const resource_volume::VolumeModel& plan,
+                  const resource_volume::VolumeModel& prior, tf::diag::Diagnostics& diags) const;
+
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace storage
+
+#endif  // VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_

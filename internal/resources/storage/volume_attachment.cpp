@@ -1,0 +1,264 @@
+#include "internal/resources/storage/volume_attachment.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/storage/storage.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace storage {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Attaches a Velmora volume to a Velmora instance (SPEC-012 D-STO-6). The TF id is the composite "
+    "`<instance_id>/<volume_id>`. There is no hot-plug: attaching to a running instance, and destroying an "
+    "attachment of one, are refused by the API with 409 HOT_PLUG_NOT_SUPPORTED.\n\n"
+    "Stop the instance first: set `desired_state = \"stopped\"` on its `velmora_instance`, apply, and then change "
+    "the attachment. To destroy an instance together with its attachments, stop it and apply first.";
+
+constexpr std::string_view kHotUnplugAdvice =
+    "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on ";
+
+schema::Attribute Text(const char* description, bool required, std::vector<tf::planmodifier::ModifierPtr> modifiers,
+                       std::vector<tf::validator::ValidatorPtr> validators) {
+  schema::Options o;
+  o.required = required;
+  o.optional = !required;
+  o.computed = !required;
+  o.markdown_description = description;
+  o.plan_modifiers = std::move(modifiers);
+  o.validators = std::move(validators);
+  return schema::StringAttribute(std::move(o));
+}
+
+}  // namespace
+
+schema::Schema volumeAttachmentSchema() {
+  namespace pm = tf::planmodifier;
+  schema::Schema s;
+  schema::Options id;
+  id.computed = true;
+  id.markdown_description = "Composite `<instance_id>/<volume_id>`.";
+  id.plan_modifiers = {pm::UseStateForUnknown()};
+  s.attributes.emplace("id", schema::StringAttribute(std::move(id)));
+  s.attributes.emplace("project_id", Text("Project the volume + instance live in.", false,
+                                          {pm::UseStateForUnknown(), pm::RequiresReplace()}, {validators::ID("p")}));
+  s.attributes.emplace("volume_id", Text("Volume to attach.", true, {pm::RequiresReplace()}, {validators::ID("vol")}));
+  s.attributes.emplace("instance_id",
+                       Text("Instance to attach the volume to.", true, {pm::RequiresReplace()}, {validators::ID("i")}));
+  s.attributes.emplace(
+      "mode", Text("Attachment mode: `rw` (read-write, default) or `rwx` (shared read-write; storage-driver-dependent).",
+                   false, {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                   {tf::validator::StringOneOf({"rw", "rwx"})}));
+  s.markdown_description = std::string(kMarkdownDescription);
+  return s;
+}
+
+IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& m) {
+  const std::string instance = StringOrEmpty(m.InstanceID);
+  return {
+      .scope = "velmora_compute_volume_attachment/" + StringOrEmpty(m.ProjectID) + "/" + StringOrEmpty(m.VolumeID) +
+               "/" + instance,
+      .fingerprint = velmoraclient::Fingerprint({instance, StringOrEmpty(m.Mode)}),
+  };
+}
+
+std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id) {
+  if (status != 409 || http_error.find("HOT_PLUG_NOT_SUPPORTED") == std::string::npos) return http_error;
+  return std::string(kHotUnplugAdvice) + std::string(instance_id) + ", apply, then run this again.\n\n" + http_error;
+}
+
+void volumeAttachmentResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
+                                        resource::MetadataResponse& resp) {
+  resp.type_name = req.provider_type_name + "_compute_volume_attachment";
+}
+
+void volumeAttachmentResource::Schema(const base::Context&, const resource::SchemaRequest&,
+                                      resource::SchemaResponse& resp) {
+  resp.schema = volumeAttachmentSchema();
+}
+
+void volumeAttachmentResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
+                                         resource::ConfigureResponse& resp) {
+  ConfigureClient(req, resp, client);
+}
+
+base::Result<gen::Volume> volumeAttachmentResource::pollUntil(const base::Context& ctx, std::string_view project,
+                                                              std::string_view volume_id,
+                                                              std::string_view target) const {
+  velmoraclient::PollOptions options = velmoraclient::waits::kVolumeAttachment;
+  options.ID = std::string(volume_id);
+  options.Target = std::string(target);
+  return velmoraclient::Poll(
+      ctx,
+      [&](const base::Context& c) -> base::Result<std::optional<gen::Volume>> {
+        auto got = client->GetVolumeWithResponse(c, project, volume_id);
+        if (!got) return std::unexpected(got.error());
+        if (got->JSON200) return std::optional<gen::Volume>(*got->JSON200);
+        return std::optional<gen::Volume>();
+      },
+      [&](const gen::Volume& v) {
+        velmoraclient::PollVerdict verdict;
+        verdict.State = v.State.Value();
+        verdict.Done = verdict.State == target;
+        verdict.Failed = verdict.State == gen::VolumeState::kError;
+        if (verdict.Failed) verdict.FailureReason = "volume entered `error` state";
+        return verdict;
+      },
+      options, *clock_);
+}
+
+void volumeAttachmentResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
+                                      resource::CreateResponse& resp) {
+  volumeAttachmentModel model;
+  resp.diagnostics.Append(req.plan.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  attach(ctx, model, resp);
+}
+
+void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachmentModel& model,
+                                      resource::CreateResponse& resp) {
+  auto& diags = resp.diagnostics;
+  const std::string project = model.ProjectID.ValueString();
+  const std::string volume_id = model.VolumeID.ValueString();
+  const std::string instance_id = model.InstanceID.ValueString();
+  gen::AttachVolumeRequest body;
+  body.InstanceId = instance_id;
+  if (types::Known(model.Mode)) body.Mode = gen::AttachVolumeRequestMode(model.Mode.ValueString());
+  const IdempotencyInputs key = volumeAttachmentIdempotency(model);
+  auto answer = client->AttachVolumeWithResponse(ctx, project, volume_id, body,
+                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  if (!answer) {
+    diags.AddError("Attach volume", answer.error().Text());
+    return;
+  }
+  if (!answer->JSON202) {
+    diags.AddError("Attach volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  model.ID = types::StringValue::Known(instance_id + "/" + volume_id);
+  auto attached = pollUntil(ctx, project, volume_id, gen::VolumeState::kAttached);
+  if (!attached) {
+    // The platform took the attach: the attachment stays tracked (tainted),
+    // so that the next apply detaches it before trying again.
+    common::NullUnknowns(model);
+    diags.Append(resp.state.Set(model));
+    diags.AddError("Attach volume", attached.error().Text());
+    return;
+  }
+  const std::string attached_to = attached->AttachedTo.value_or("");
+  if (attached_to != instance_id) {
+    diags.AddError("Attach volume", fmt::format("volume reached state=in-use but attached_to={} (want {})",
+                                                base::Quote(attached_to), base::Quote(instance_id)));
+    return;
+  }
+  if (attached->AttachmentMode) {
+    model.Mode = types::StringValue::Known(attached->AttachmentMode->Value());
+  } else if (!types::Known(model.Mode)) {
+    model.Mode = types::StringValue::Known("rw");
+  }
+  diags.Append(resp.state.Set(model));
+}
+
+void volumeAttachmentResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
+                                    resource::ReadResponse& resp) {
+  volumeAttachmentModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = client->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(), model.VolumeID.ValueString());
+  if (!answer) {
+    resp.diagnostics.AddError("Read volume attachment", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) {
+    resp.state.RemoveResource();
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError("Read volume attachment",
+                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  const gen::Volume& v = *answer->JSON200;
+  if (v.AttachedTo.value_or("") != model.InstanceID.ValueString()) {
+    // Detached, or attached elsewhere: this attachment is gone.
+    resp.state.RemoveResource();
+    return;
+  }
+  if (v.AttachmentMode) model.Mode = types::StringValue::Known(v.AttachmentMode->Value());
+  model.ID = types::StringValue::Known(model.InstanceID.ValueString() + "/" + model.VolumeID.ValueString());
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+void volumeAttachmentResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
+                                      resource::DeleteResponse& resp) {
+  volumeAttachmentModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  const std::string project = model.ProjectID.ValueString();
+  const std::string volume_id = model.VolumeID.ValueString();
+  auto answer = client->DetachVolumeWithResponse(ctx, project, volume_id);
+  if (!answer) {
+    resp.diagnostics.AddError("Detach volume", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) return;
+  if (!answer->JSON202) {
+    const std::string error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+    resp.diagnostics.AddError("Detach volume",
+                              detachRefusedDetail(answer->StatusCode(), error, model.InstanceID.ValueString()));
+    return;
+  }
+  if (auto detached = pollUntil(ctx, project, volume_id, gen::VolumeState::kAvailable); !detached) {
+    resp.diagnostics.AddError("Detach volume", detached.error().Text());
+  }
+}
+
+void volumeAttachmentResource::ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                                           resource::ImportStateResponse& resp) {
+  const std::string& id = req.id;
+  const auto slash = id.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == id.size()) {
+    resp.diagnostics.AddError("Import volume attachment",
+                              fmt::format("expected `<instance_id>/<volume_id>`, got {}", base::Quote(id)));
+    return;
+  }
+  // The identifier has no project part; the volume is read in the
+  // provider's default project.
+  const std::string project = client ? client->DefaultProject() : std::string();
+  if (project.empty()) {
+    resp.diagnostics.AddError("Import volume attachment",
+                              "the provider has no default project, and `<instance_id>/<volume_id>` names none: set "
+                              "`project` on the provider block (or VELMORA_PROJECT) to the project of the volume.");
+    return;
+  }
+  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(id)));
+  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("instance_id"),
+                                                  types::StringValue::Known(id.substr(0, slash))));
+  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("volume_id"),
+                                                  types::StringValue::Known(id.substr(slash + 1))));
+  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                  types::StringValue::Known(project)));
+}
+
+std::unique_ptr<resource::Resource> NewVolumeAttachmentResource() {
+  return std::make_unique<volumeAttachmentResource>();
+}
+
+}  // namespace storage

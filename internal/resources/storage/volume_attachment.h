@@ -1,0 +1,92 @@
+// velmora_compute_volume_attachment: one volume attached to one instance of
+// the same project. The attachment is the volume's own record (its
+// attachedTo and attachmentMode): created with the attach action, removed
+// with the detach action, read by reading the volume. The constructor is in
+// storage.h; the class and the steps are here for the tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_ATTACHMENT_H_
+#define VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_ATTACHMENT_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "api/gen/images.gen.h"
+#include "base/context.h"
+#include "framework/resource/resource.h"
+#include "framework/schema/schema.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/storage/client_api.h"
+#include "internal/resources/storage/volume.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace storage {
+
+struct volumeAttachmentModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue VolumeID;
+  tf::types::StringValue InstanceID;
+  tf::types::StringValue Mode;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &volumeAttachmentModel::ID},
+      tf::types::Field{"project_id", &volumeAttachmentModel::ProjectID},
+      tf::types::Field{"volume_id", &volumeAttachmentModel::VolumeID},
+      tf::types::Field{"instance_id", &volumeAttachmentModel::InstanceID},
+      tf::types::Field{"mode", &volumeAttachmentModel::Mode}};
+};
+
+tf::schema::Schema volumeAttachmentSchema();
+
+// Scope "velmora_compute_volume_attachment/<project>/<volume>/<instance>";
+// fingerprint instance_id|mode (empty when unset). `model` has its project
+// filled.
+IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& model);
+
+// The detail of a refused detach: the hot-unplug advice in front of the
+// platform's error when the refusal is 409 HOT_PLUG_NOT_SUPPORTED, the
+// platform's error alone otherwise.
+std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id);
+
+class volumeAttachmentResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
+ public:
+  volumeAttachmentResource() = default;
+  volumeAttachmentResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
+                tf::resource::MetadataResponse& resp) override;
+  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
+              tf::resource::SchemaResponse& resp) override;
+  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
+                 tf::resource::ConfigureResponse& resp) override;
+  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
+              tf::resource::CreateResponse& resp) override;
+  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
+  // Every configurable attribute replaces the attachment: nothing to send.
+  void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
+  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+              tf::resource::DeleteResponse& resp) override;
+  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                   tf::resource::ImportStateResponse& resp) override;
+
+  // Reads the volume once a second, for at most 5 minutes, until its state
+  // is `target`; "error" fails at once; a failed read ends the wait.
+  base::Result<gen::Volume> pollUntil(const base::Context& ctx, std::string_view project, std::string_view volume_id,
+                                      std::string_view target) const;
+
+  std::shared_ptr<const clientAPI> client;
+
+ private:
+  void attach(const base::Context& ctx, volumeAttachmentModel& model, tf::resource::CreateResponse& resp);
+
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace storage
+
+#endif  // VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_ATTACHMENT_H_
