@@ -2,6 +2,7 @@
 
 #include "internal/datasources/compute/compute.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/db/db.h"
 
 namespace provider {
 
@@ -11,6 +12,8 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
+      db::NewSubnetGroupResource,
+      db::NewParameterGroupResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -6,6 +6,7 @@
 #include "base/timefmt.h"
 #include "base/uuid.h"
 #include "tests/fakeapi/compute.h"
+#include "tests/fakeapi/database.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -382,6 +383,7 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
 FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   state_->owner = this;
   InstallCompute(*state_);
+  InstallDatabase(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

@@ -1,16 +1,12 @@
-// What a create's idempotency key is made of: the scope that names the
-// object and the fingerprint of the inputs the request sends.
+// What a create's idempotency key is made of (common/idempotency_inputs.h).
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_IDEMPOTENCY_INPUTS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_IDEMPOTENCY_INPUTS_H_
 
-#include <string>
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace compute {
 
-struct IdempotencyInputs {
-  std::string scope;
-  std::string fingerprint;
-};
+using IdempotencyInputs = common::IdempotencyInputs;
 
 }  // namespace compute
 

@@ -1,0 +1,69 @@
+// The one unit of the database resources that sees the whole generated
+// client: it forwards each operation of the area's view to it.
+#include "internal/resources/db/client_api.h"
+
+#include <utility>
+
+#include "api/gen/database.gen.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/headers.h"
+
+namespace db {
+namespace {
+
+class clientAdapter final : public clientAPI {
+ public:
+  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
+
+  std::string DefaultProject() const override { return inner_->DefaultProject; }
+  base::Error HTTPError(int status, std::string_view body) const override {
+    return velmoraclient::HTTPErrorFromBody(status, body);
+  }
+
+  base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateDBSubnetGroupWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetDBSubnetGroupResponse> GetDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_group_name, const Editors& editors) const override {
+    return inner_->API.GetDBSubnetGroupWithResponse(ctx, project_id, subnet_group_name, editors);
+  }
+  base::Result<gen::UpdateDBSubnetGroupResponse> UpdateDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_group_name, const gen::DBSubnetGroupUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateDBSubnetGroupWithResponse(ctx, project_id, subnet_group_name, body, editors);
+  }
+  base::Result<gen::DeleteDBSubnetGroupResponse> DeleteDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view subnet_group_name, const Editors& editors) const override {
+    return inner_->API.DeleteDBSubnetGroupWithResponse(ctx, project_id, subnet_group_name, editors);
+  }
+  base::Result<gen::CreateDBParameterGroupResponse> CreateDBParameterGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBParameterGroupCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateDBParameterGroupWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetDBParameterGroupResponse> GetDBParameterGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view parameter_group_name, const Editors& editors) const override {
+    return inner_->API.GetDBParameterGroupWithResponse(ctx, project_id, parameter_group_name, editors);
+  }
+  base::Result<gen::UpdateDBParameterGroupResponse> UpdateDBParameterGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view parameter_group_name, const gen::DBParameterGroupUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateDBParameterGroupWithResponse(ctx, project_id, parameter_group_name, body, editors);
+  }
+  base::Result<gen::DeleteDBParameterGroupResponse> DeleteDBParameterGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view parameter_group_name, const Editors& editors) const override {
+    return inner_->API.DeleteDBParameterGroupWithResponse(ctx, project_id, parameter_group_name, editors);
+  }
+  base::Result<gen::ListDBParametersResponse> ListDBParametersWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view parameter_group_name, const Editors& editors) const override {
+    return inner_->API.ListDBParametersWithResponse(ctx, project_id, parameter_group_name, editors);
+  }
+  base::Result<gen::ModifyDBParametersResponse> ModifyDBParametersWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view parameter_group_name, const gen::DBParametersUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.ModifyDBParametersWithResponse(ctx, project_id, parameter_group_name, body, editors);
+  }
+
+ private:
+  std::shared_ptr<const velmoraclient::Client> inner_;
+};
+
+}  // namespace
+
+std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) {
+  return std::make_shared<clientAdapter>(std::move(inner));
+}
+
+void configure(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+               std::shared_ptr<const clientAPI>& client) {
+  common::ConfigureClient(req, resp, client, NewClientAdapter);
+}
+
+}  // namespace db
