@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_sample.h"
 #include "framework/tftypes/msgpack.h"
@@ -37,7 +38,9 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_instance, MetadataOptions),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_instance, Endpoint),
+                                  VELMORA_PAIR(resource_db_instance, MasterUserSecret),
+                                  VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),
                                   VELMORA_PAIR(resource_sample, Owner)>;
 

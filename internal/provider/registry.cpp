@@ -14,6 +14,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
+      db::NewInstanceResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

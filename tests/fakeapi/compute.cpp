@@ -11,60 +11,14 @@ namespace compute {
 // --- Context.
 
 std::optional<Json> Context::Read(const std::string& path) {
-  std::optional<Json> object = store.Get(path);
-  auto it = walks.find(path);
-  if (!object) {
-    if (it != walks.end()) walks.erase(it);
-    return std::nullopt;
-  }
-  if (it == walks.end()) return object;
-  Walk& w = it->second;
-  bool changed = false;
-  while (w.reads >= reads_per_step) {
-    if (w.at + 1 < w.steps.size()) {
-      object->merge_patch(w.steps[++w.at]);
-      w.reads = 0;
-      changed = true;
-      continue;
-    }
-    if (w.endless) break;
-    if (w.end.is_null()) {
-      for (const auto& p : w.also_delete) store.Delete(p);
-      store.Delete(path);
-      walks.erase(it);
-      return std::nullopt;
-    }
-    object->merge_patch(w.end);
-    (*object)["updatedAt"] = Now();
-    if (w.settle) object = w.settle(std::move(*object));
-    store.Replace(path, *object);
-    walks.erase(it);
-    return object;
-  }
-  ++w.reads;
-  if (changed) {
-    (*object)["updatedAt"] = Now();
-    if (w.settle) object = w.settle(std::move(*object));
-    store.Replace(path, *object);
-  }
-  return object;
+  return ReadWalked(store, walks, reads_per_step, path);
 }
 
-void Context::Begin(const std::string& path, Walk walk) {
-  if (!walk.steps.empty()) Change(path, walk.steps.front(), walk.settle);
-  walk.at = 0;
-  walk.reads = 0;
-  walks[path] = std::move(walk);
-}
+void Context::Begin(const std::string& path, Walk walk) { BeginWalk(store, walks, path, std::move(walk)); }
 
 Json Context::Change(const std::string& path, const Json& patch,
                      const std::function<Json(Json)>& settle) {
-  Json object = store.Get(path).value_or(Json::object());
-  object.merge_patch(patch);
-  object["updatedAt"] = Now();
-  if (settle) object = settle(std::move(object));
-  store.Replace(path, object);
-  return object;
+  return ChangeObject(store, path, patch, settle);
 }
 
 void Context::Reset() {

@@ -18,25 +18,9 @@
 #include "tests/fakeapi/replay_log.h"
 #include "tests/fakeapi/state.h"
 #include "tests/fakeapi/store.h"
+#include "tests/fakeapi/walks.h"
 
 namespace fakeapi::compute {
-
-// A walk of one stored object through asynchronous states. The object shows
-// each of `steps` (JSON merge patches, the first already applied when the
-// walk begins) on `reads_per_step` reads, then `end` is merged into it; a
-// null `end` removes the object and `also_delete` with it (404 from then on).
-// An `endless` walk stays at its last step.
-struct Walk {
-  std::vector<Json> steps;
-  Json end;
-  bool endless = false;
-  std::vector<std::string> also_delete;
-  // Works out members that follow from the others (an instance's health)
-  // after each change the walk makes; may be empty.
-  std::function<Json(Json)> settle;
-  std::size_t at = 0;
-  int reads = 0;
-};
 
 // How the next created instance ends, instead of its usual walk.
 struct InstanceOutcome {

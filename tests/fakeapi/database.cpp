@@ -18,6 +18,7 @@ std::string Arn(const std::string& project, std::string_view kind, const std::st
 void InstallDatabase(FakePlatform::State& state) {
   auto ctx = std::make_shared<database::Context>(state.store);
   database::InstallGroups(state, ctx);
+  database::InstallInstances(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);

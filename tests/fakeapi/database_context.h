@@ -2,7 +2,9 @@
 #ifndef VELMORA_TESTS_FAKEAPI_DATABASE_CONTEXT_H_
 #define VELMORA_TESTS_FAKEAPI_DATABASE_CONTEXT_H_
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "tests/fakeapi/replay_log.h"
 #include "tests/fakeapi/state.h"
 #include "tests/fakeapi/store.h"
+#include "tests/fakeapi/walks.h"
 
 namespace fakeapi::database {
 
@@ -21,8 +24,21 @@ class Context {
   ObjectStore& store;
   std::mutex mu;  // held by every database handler for its whole run (GuardWith)
   ReplayLog replays;
+  int reads_per_step = 1;
+  WalkMap walks;
+  // How the next created instances end ("failed" with a reason), in order;
+  // empty: they become available.
+  std::deque<std::string> failures;
 
-  void Reset() { replays.Clear(); }
+  std::optional<Json> Read(const std::string& path) { return ReadWalked(store, walks, reads_per_step, path); }
+  void Begin(const std::string& path, Walk walk) { BeginWalk(store, walks, path, std::move(walk)); }
+
+  void Reset() {
+    replays.Clear();
+    reads_per_step = 1;
+    walks.clear();
+    failures.clear();
+  }
 };
 
 using Shared = std::shared_ptr<Context>;
@@ -38,6 +54,7 @@ inline constexpr const char* kRegion = "region-1";
 inline constexpr const char* kCaller = "user:fake";
 
 void InstallGroups(FakePlatform::State& state, const Shared& ctx);
+void InstallInstances(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::database
 

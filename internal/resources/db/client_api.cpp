@@ -20,6 +20,18 @@ class clientAdapter final : public clientAPI {
     return velmoraclient::HTTPErrorFromBody(status, body);
   }
 
+  base::Result<gen::CreateDBInstanceResponse> CreateDBInstanceWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBInstanceCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateDBInstanceWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetDBInstanceResponse> GetDBInstanceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const Editors& editors) const override {
+    return inner_->API.GetDBInstanceWithResponse(ctx, project_id, db_instance_id, editors);
+  }
+  base::Result<gen::ModifyDBInstanceResponse> ModifyDBInstanceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DBInstanceUpdateRequest& body, const Editors& editors) const override {
+    return inner_->API.ModifyDBInstanceWithResponse(ctx, project_id, db_instance_id, body, editors);
+  }
+  base::Result<gen::DeleteDBInstanceResponse> DeleteDBInstanceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DeleteDBInstanceParams* params, const Editors& editors) const override {
+    return inner_->API.DeleteDBInstanceWithResponse(ctx, project_id, db_instance_id, params, editors);
+  }
   base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body, const Editors& editors) const override {
     return inner_->API.CreateDBSubnetGroupWithResponse(ctx, project_id, body, editors);
   }

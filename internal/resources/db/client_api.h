@@ -26,6 +26,20 @@ class clientAPI : public common::clientBase {
  public:
   using Editors = gen::RequestEditorFns;
 
+  // Instances.
+  virtual base::Result<gen::CreateDBInstanceResponse> CreateDBInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::DBInstanceCreateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetDBInstanceResponse> GetDBInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ModifyDBInstanceResponse> ModifyDBInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DBInstanceUpdateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteDBInstanceResponse> DeleteDBInstanceWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DeleteDBInstanceParams* params,
+      const Editors& editors = {}) const = 0;
+
   // Subnet groups.
   virtual base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(
       const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body,

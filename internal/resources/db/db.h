@@ -11,6 +11,7 @@ namespace db {
 
 std::unique_ptr<tf::resource::Resource> NewSubnetGroupResource();
 std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
+std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 
 }  // namespace db
 
