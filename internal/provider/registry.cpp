@@ -15,6 +15,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,
+      db::NewSnapshotResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

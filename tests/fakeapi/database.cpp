@@ -19,6 +19,7 @@ void InstallDatabase(FakePlatform::State& state) {
   auto ctx = std::make_shared<database::Context>(state.store);
   database::InstallGroups(state, ctx);
   database::InstallInstances(state, ctx);
+  database::InstallSnapshots(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);

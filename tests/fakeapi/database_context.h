@@ -29,6 +29,8 @@ class Context {
   // How the next created instances end ("failed" with a reason), in order;
   // empty: they become available.
   std::deque<std::string> failures;
+  // The same for the next created snapshots.
+  std::deque<std::string> snapshot_failures;
 
   std::optional<Json> Read(const std::string& path) { return ReadWalked(store, walks, reads_per_step, path); }
   void Begin(const std::string& path, Walk walk) { BeginWalk(store, walks, path, std::move(walk)); }
@@ -38,6 +40,7 @@ class Context {
     reads_per_step = 1;
     walks.clear();
     failures.clear();
+    snapshot_failures.clear();
   }
 };
 
@@ -55,6 +58,7 @@ inline constexpr const char* kCaller = "user:fake";
 
 void InstallGroups(FakePlatform::State& state, const Shared& ctx);
 void InstallInstances(FakePlatform::State& state, const Shared& ctx);
+void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::database
 

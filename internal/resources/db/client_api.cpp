@@ -32,6 +32,15 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DeleteDBInstanceResponse> DeleteDBInstanceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DeleteDBInstanceParams* params, const Editors& editors) const override {
     return inner_->API.DeleteDBInstanceWithResponse(ctx, project_id, db_instance_id, params, editors);
   }
+  base::Result<gen::CreateDBSnapshotResponse> CreateDBSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBSnapshotCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateDBSnapshotWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::DescribeDBSnapshotResponse> DescribeDBSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const Editors& editors) const override {
+    return inner_->API.DescribeDBSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
+  }
+  base::Result<gen::DeleteDBSnapshotResponse> DeleteDBSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const Editors& editors) const override {
+    return inner_->API.DeleteDBSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
+  }
   base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body, const Editors& editors) const override {
     return inner_->API.CreateDBSubnetGroupWithResponse(ctx, project_id, body, editors);
   }

@@ -40,6 +40,17 @@ class clientAPI : public common::clientBase {
       const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DeleteDBInstanceParams* params,
       const Editors& editors = {}) const = 0;
 
+  // Snapshots.
+  virtual base::Result<gen::CreateDBSnapshotResponse> CreateDBSnapshotWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::DBSnapshotCreateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DescribeDBSnapshotResponse> DescribeDBSnapshotWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteDBSnapshotResponse> DeleteDBSnapshotWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id,
+      const Editors& editors = {}) const = 0;
+
   // Subnet groups.
   virtual base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(
       const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body,
