@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_sample.h"
@@ -38,7 +39,10 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_instance, Endpoint),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
+                                  VELMORA_PAIR(resource_db_blue_green_deployment, OldEndpoint),
+                                  VELMORA_PAIR(resource_db_blue_green_deployment, Target),
+                                  VELMORA_PAIR(resource_db_instance, Endpoint),
                                   VELMORA_PAIR(resource_db_instance, MasterUserSecret),
                                   VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_sample, Endpoints), VELMORA_PAIR(resource_sample, Health),

@@ -16,6 +16,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       db::NewParameterGroupResource,
       db::NewInstanceResource,
       db::NewSnapshotResource,
+      db::NewBlueGreenResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -31,6 +31,10 @@ class Context {
   std::deque<std::string> failures;
   // The same for the next created snapshots.
   std::deque<std::string> snapshot_failures;
+  // How the next blue/green creates and switchovers end instead of
+  // succeeding: {"status": ..., "statusReason": ...}.
+  std::deque<Json> create_outcomes;
+  std::deque<Json> switchover_outcomes;
 
   std::optional<Json> Read(const std::string& path) { return ReadWalked(store, walks, reads_per_step, path); }
   void Begin(const std::string& path, Walk walk) { BeginWalk(store, walks, path, std::move(walk)); }
@@ -41,6 +45,8 @@ class Context {
     walks.clear();
     failures.clear();
     snapshot_failures.clear();
+    create_outcomes.clear();
+    switchover_outcomes.clear();
   }
 };
 
@@ -59,6 +65,10 @@ inline constexpr const char* kCaller = "user:fake";
 void InstallGroups(FakePlatform::State& state, const Shared& ctx);
 void InstallInstances(FakePlatform::State& state, const Shared& ctx);
 void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
+void InstallBlueGreen(FakePlatform::State& state, const Shared& ctx);
+// A bare major as its latest minor, an exact version as it is; nullopt for
+// a version the catalogue does not have.
+std::optional<std::string> ResolveVersion(const std::string& version);
 
 }  // namespace fakeapi::database
 

@@ -16,15 +16,19 @@ constexpr std::array<std::string_view, 4> kVersions = {"16.2", "16.4", "17.1", "
 
 std::string MajorOf(std::string_view v) { return std::string(v.substr(0, v.find('.'))); }
 
-// A bare major as its latest minor, an exact version as it is; nullopt for
-// a version the catalogue does not have.
-std::optional<std::string> Resolve(const std::string& version) {
+}  // namespace
+
+std::optional<std::string> ResolveVersion(const std::string& version) {
   std::optional<std::string> found;
   for (auto v : kVersions) {
     if (v == version || (version.find('.') == std::string::npos && MajorOf(v) == version)) found = std::string(v);
   }
   return found;
 }
+
+namespace {
+
+std::optional<std::string> Resolve(const std::string& version) { return ResolveVersion(version); }
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());

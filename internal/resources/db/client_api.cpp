@@ -41,6 +41,18 @@ class clientAdapter final : public clientAPI {
   base::Result<gen::DeleteDBSnapshotResponse> DeleteDBSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id, const Editors& editors) const override {
     return inner_->API.DeleteDBSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
   }
+  base::Result<gen::CreateBlueGreenDeploymentResponse> CreateBlueGreenDeploymentWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DBBlueGreenDeploymentCreateRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateBlueGreenDeploymentWithResponse(ctx, project_id, db_instance_id, body, editors);
+  }
+  base::Result<gen::GetBlueGreenDeploymentResponse> GetBlueGreenDeploymentWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, std::string_view blue_green_deployment_id, const Editors& editors) const override {
+    return inner_->API.GetBlueGreenDeploymentWithResponse(ctx, project_id, db_instance_id, blue_green_deployment_id, editors);
+  }
+  base::Result<gen::SwitchoverBlueGreenDeploymentResponse> SwitchoverBlueGreenDeploymentWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, std::string_view blue_green_deployment_id, const gen::DBBlueGreenSwitchoverRequest& body, const Editors& editors) const override {
+    return inner_->API.SwitchoverBlueGreenDeploymentWithResponse(ctx, project_id, db_instance_id, blue_green_deployment_id, body, editors);
+  }
+  base::Result<gen::DeleteBlueGreenDeploymentResponse> DeleteBlueGreenDeploymentWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, std::string_view blue_green_deployment_id, const Editors& editors) const override {
+    return inner_->API.DeleteBlueGreenDeploymentWithResponse(ctx, project_id, db_instance_id, blue_green_deployment_id, editors);
+  }
   base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body, const Editors& editors) const override {
     return inner_->API.CreateDBSubnetGroupWithResponse(ctx, project_id, body, editors);
   }

@@ -51,6 +51,20 @@ class clientAPI : public common::clientBase {
       const base::Context& ctx, std::string_view project_id, std::string_view snapshot_id,
       const Editors& editors = {}) const = 0;
 
+  // Blue/green deployments.
+  virtual base::Result<gen::CreateBlueGreenDeploymentResponse> CreateBlueGreenDeploymentWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, const gen::DBBlueGreenDeploymentCreateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetBlueGreenDeploymentResponse> GetBlueGreenDeploymentWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, std::string_view blue_green_deployment_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::SwitchoverBlueGreenDeploymentResponse> SwitchoverBlueGreenDeploymentWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, std::string_view blue_green_deployment_id, const gen::DBBlueGreenSwitchoverRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteBlueGreenDeploymentResponse> DeleteBlueGreenDeploymentWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view db_instance_id, std::string_view blue_green_deployment_id,
+      const Editors& editors = {}) const = 0;
+
   // Subnet groups.
   virtual base::Result<gen::CreateDBSubnetGroupResponse> CreateDBSubnetGroupWithResponse(
       const base::Context& ctx, std::string_view project_id, const gen::DBSubnetGroupCreateRequest& body,

@@ -13,6 +13,7 @@ std::unique_ptr<tf::resource::Resource> NewSubnetGroupResource();
 std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
+std::unique_ptr<tf::resource::Resource> NewBlueGreenResource();
 
 }  // namespace db
 
