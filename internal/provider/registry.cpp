@@ -26,6 +26,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
+      db::NewEngineVersionsDataSource,
+      db::NewInstanceClassesDataSource,
       compute::NewInstanceTypeDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,

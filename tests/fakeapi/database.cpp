@@ -21,6 +21,7 @@ void InstallDatabase(FakePlatform::State& state) {
   database::InstallInstances(state, ctx);
   database::InstallSnapshots(state, ctx);
   database::InstallBlueGreen(state, ctx);
+  database::InstallCatalogues(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);

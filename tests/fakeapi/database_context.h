@@ -66,6 +66,7 @@ void InstallGroups(FakePlatform::State& state, const Shared& ctx);
 void InstallInstances(FakePlatform::State& state, const Shared& ctx);
 void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
 void InstallBlueGreen(FakePlatform::State& state, const Shared& ctx);
+void InstallCatalogues(FakePlatform::State& state, const Shared& ctx);
 // A bare major as its latest minor, an exact version as it is; nullopt for
 // a version the catalogue does not have.
 std::optional<std::string> ResolveVersion(const std::string& version);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "framework/datasource/datasource.h"
 #include "framework/resource/resource.h"
 
 namespace db {
@@ -14,6 +15,8 @@ std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
 std::unique_ptr<tf::resource::Resource> NewBlueGreenResource();
+std::unique_ptr<tf::datasource::DataSource> NewEngineVersionsDataSource();
+std::unique_ptr<tf::datasource::DataSource> NewInstanceClassesDataSource();
 
 }  // namespace db
 
