@@ -41,6 +41,16 @@ struct instanceModel : resource_db_instance::DbInstanceModel {
 
 tf::schema::Schema instanceSchema(const base::Context& ctx);
 
+// The plan rules of an update (nothing on create or destroy): a bare major
+// met by the running version plans no change, another engine version plans
+// engine_version_actual unknown; a change of master_user_password or
+// publicly_accessible is refused (no call sends them), a password over a
+// null in state is kept with a warning; a plan that makes a modify call
+// plans status and secondary_availability_zone unknown, one that makes none
+// plans the open values as the state holds them.
+void modifyInstancePlan(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                        tf::resource::ModifyPlanResponse& resp);
+
 // The create body of a planned instance (project filled): required inputs
 // as planned, every other one only when known.
 gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
@@ -97,6 +107,15 @@ enum class instanceWaitFor { kAvailable, kSettled, kGone };
 instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
+
+// Create and Update of the resource over `client` (set by Configure) and
+// `clock`.
+void createInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+                    const velmoraclient::WaitClock& clock, const tf::resource::CreateRequest& req,
+                    tf::resource::CreateResponse& resp);
+void updateInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+                    const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
+                    tf::resource::UpdateResponse& resp);
 
 // The resource over `client` (nullptr until Configure) and `clock`.
 std::unique_ptr<tf::resource::Resource> newInstanceResource(std::shared_ptr<const clientAPI> client,
