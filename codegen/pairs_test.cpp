@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "codegen/generated/resource_db_blue_green_deployment.h"
+#include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_organization.h"
@@ -43,7 +45,12 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
+                                  VELMORA_PAIR(resource_db_blue_green_deployment, OldEndpoint),
+                                  VELMORA_PAIR(resource_db_blue_green_deployment, Target),
+                                  VELMORA_PAIR(resource_db_instance, Endpoint),
+                                  VELMORA_PAIR(resource_db_instance, MasterUserSecret),
+                                  VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
                                   VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_organization, BillingContact),
                                   VELMORA_PAIR(resource_sample, Endpoints),

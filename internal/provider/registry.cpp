@@ -7,6 +7,7 @@
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
+#include "internal/resources/db/db.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/network/network.h"
@@ -45,6 +46,11 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
+      db::NewSubnetGroupResource,
+      db::NewParameterGroupResource,
+      db::NewInstanceResource,
+      db::NewSnapshotResource,
+      db::NewBlueGreenResource,
       storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,
       storage::NewImageFromSnapshotResource,
@@ -74,6 +80,8 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
       catalog::NewRegionsDataSource,
       catalog::NewAvailabilityZonesDataSource,
+      db::NewEngineVersionsDataSource,
+      db::NewInstanceClassesDataSource,
       platform::NewOrganizationDataSource,
       platform::NewProjectQuotasDataSource,
       platform::NewProjectDataSource,

@@ -14,28 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/fakeapi/area_support.h"
 #include "tests/fakeapi/replay_log.h"
 #include "tests/fakeapi/state.h"
 #include "tests/fakeapi/store.h"
+#include "tests/fakeapi/walks.h"
 
 namespace fakeapi::compute {
-
-// A walk of one stored object through asynchronous states. The object shows
-// each of `steps` (JSON merge patches, the first already applied when the
-// walk begins) on `reads_per_step` reads, then `end` is merged into it; a
-// null `end` removes the object and `also_delete` with it (404 from then on).
-// An `endless` walk stays at its last step.
-struct Walk {
-  std::vector<Json> steps;
-  Json end;
-  bool endless = false;
-  std::vector<std::string> also_delete;
-  // Works out members that follow from the others (an instance's health)
-  // after each change the walk makes; may be empty.
-  std::function<Json(Json)> settle;
-  std::size_t at = 0;
-  int reads = 0;
-};
 
 // How the next created instance ends, instead of its usual walk.
 struct InstanceOutcome {
@@ -70,47 +55,11 @@ class Context {
 };
 
 using Shared = std::shared_ptr<Context>;
-using Body = std::function<Reply(const Request&)>;
 
 // A handler that runs `body` with ctx->mu held, answers a body member of the
 // wrong JSON type with 400, and for POST applies the Idempotency-Key rule
 // (a 2xx answer is kept and replayed for the same key on the same path).
 Handler Guard(const Shared& ctx, Body body);
-
-// Reads the members of a request body and collects what is wrong with them;
-// `Problem()` is then the 400 answer that lists them.
-class Fields {
- public:
-  explicit Fields(const Json& body) : body_(body) {}
-  std::optional<std::string> String(const char* key);
-  std::optional<bool> Bool(const char* key);
-  std::optional<long long> Int(const char* key);
-  std::optional<std::vector<std::string>> Strings(const char* key);
-  std::optional<Json> Tags(const char* key);  // an object of strings
-  std::optional<Json> Object(const char* key);
-  // A string that is present and not empty, else an error "is required".
-  std::string Required(const char* key);
-  // An error on `key` of the caller's own.
-  void Fail(const std::string& key, const std::string& message);
-  bool ok() const { return errors_.empty(); }
-  Reply Problem(const std::string& path, std::string_view code = "INVALID_ARGUMENT") const;
-
- private:
-  const Json& body_;
-  Json errors_ = Json::array();
-};
-
-// The body of a request as a JSON object; an empty body is an empty object.
-std::optional<Json> ObjectBody(const Request& request);
-Reply NotFound(const std::string& path, std::string_view what);
-Reply BadBody(const std::string& path);
-
-// prefix + 16 random hexadecimal digits ("i-0f3a...").
-std::string NewID(std::string_view prefix);
-// The current time in RFC 3339 (UTC).
-std::string Now();
-// A time `seconds` from now in RFC 3339.
-std::string FromNow(long long seconds);
 
 inline constexpr const char* kRegion = "region-1";
 inline constexpr const char* kZone = "region-1a";

@@ -10,6 +10,7 @@
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
 #include "tests/fakeapi/network.h"
+#include "tests/fakeapi/database.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -394,6 +395,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallAcm(*state_);
   InstallIAM(*state_);
   InstallNetwork(*state_);
+  InstallDatabase(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

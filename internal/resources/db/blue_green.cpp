@@ -1,0 +1,493 @@
+#include "internal/resources/db/blue_green.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/text.h"
+#include "framework/defaults/static.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/prior_values.h"
+#include "internal/resources/db/db.h"
+#include "internal/resources/db/util.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace db {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_db_blue_green_deployment::GreenEndpointValue;
+using resource_db_blue_green_deployment::OldEndpointValue;
+using resource_db_blue_green_deployment::TargetValue;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a blue/green deployment of a database instance (SPEC-068 D-DB-19): the way a major version, an "
+    "instance class or a static parameter changes with seconds of downtime and a rollback. Create builds green "
+    "from a snapshot at `target` (a major upgrade runs `pg_upgrade` on green) and waits until it replicates in sync "
+    "(`available`; a `wal_level` restart first — `apply_immediately` does it now, otherwise the instance's "
+    "maintenance window). Set `switchover = true` (on create or a later apply) to switch: blue is fenced, green "
+    "catches up, the endpoint moves — `downtime_seconds` says how long. After a switchover the instance runs the "
+    "target: raise `engine_version` on the `velmora_db_instance` in the same apply, or it reads as drift. `target` "
+    "is what green was built as — a change replaces the deployment. Destroy abandons a deployment that has not "
+    "switched (green is deleted, blue untouched) or tears down the retained blue after one that has. Import with "
+    "`<projectId>/<dbInstanceId>/<blueGreenDeploymentId>`.";
+
+constexpr const char* kSwitchoverDescription =
+    "Switch over once green is in sync. Setting it on an existing deployment performs the switchover on that "
+    "apply; once completed it cannot be undone here (use `velmoractl db blue-green rollback`).";
+
+constexpr std::string_view kCompleted = "switchover-completed";
+
+bool isTrue(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
+
+template <typename Value, auto kNew>
+Value endpointOf(const std::optional<gen::DBEndpoint>& e, tf::diag::Diagnostics& diags) {
+  if (!e || !e->Address) return Value();
+  return kNew(Value::AttributeTypes(),
+              {{"address", types::StringValue::Known(*e->Address)},
+               {"ip", types::StringValue::Known(e->Ip.value_or(""))},
+               {"port", types::Int64Value::Known(e->Port.value_or(0))}},
+              diags);
+}
+
+// A configured bare major that the deployment's engine version belongs to
+// is met by it: the plan keeps the version the platform reports, so that
+// neither an import nor a refresh after a minor release replaces the
+// deployment.
+class MajorMetByRunningVersion final : public tf::planmodifier::Modifier {
+ public:
+  std::string Description() const override {
+    return "A bare major version is met by any published minor of it.";
+  }
+  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
+                  tf::planmodifier::Response& resp) const override {
+    if (req.config_value.IsNull() || !req.config_value.IsKnown()) return;
+    if (req.state_value.IsNull() || !req.state_value.IsKnown()) return;
+    const std::string& configured = req.config_value.AsString();
+    if (configured.find('.') != std::string::npos) return;
+    if (majorOf(configured) == majorOf(req.state_value.AsString())) resp.plan_value = req.state_value;
+  }
+};
+
+}  // namespace
+
+tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_db_blue_green_deployment::DbBlueGreenDeploymentResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  if (auto target = s.attributes.find("target"); target != s.attributes.end() && target->second.nested.attributes) {
+    auto members = std::make_shared<tf::schema::Attributes>(*target->second.nested.attributes);
+    if (auto engine = members->find("engine_version"); engine != members->end()) {
+      auto& modifiers = engine->second.options.plan_modifiers;
+      modifiers.insert(modifiers.begin(), std::make_shared<MajorMetByRunningVersion>());
+    }
+    target->second.nested.attributes = std::move(members);
+  }
+  // `target` replaces the deployment member by member (each keeps its prior
+  // value while unconfigured), so that an update of anything else, such as
+  // the switchover, plans no replacement.
+  s.attributes.emplace("switchover", tf::schema::BoolAttribute({
+                                         .optional = true,
+                                         .computed = true,
+                                         .markdown_description = kSwitchoverDescription,
+                                         .default_value = tf::defaults::StaticBool(false),
+                                     }));
+  s.attributes.emplace("switchover_timeout_seconds",
+                       tf::schema::Int64Attribute({
+                           .optional = true,
+                           .markdown_description = "How long the fence may hold before the switchover is reverted "
+                                                   "(the control plane's default when unset).",
+                       }));
+  s.attributes.emplace("downtime_seconds",
+                       tf::schema::Int64Attribute({
+                           .computed = true,
+                           .markdown_description =
+                               "Seconds between the fence and the endpoint move of a completed switchover.",
+                       }));
+  s.attributes.emplace("switchover_completed_at",
+                       tf::schema::StringAttribute({
+                           .computed = true,
+                           .markdown_description = "When the switchover completed (RFC 3339).",
+                       }));
+  return s;
+}
+
+gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
+                                                                 tf::diag::Diagnostics& diags) {
+  gen::DBBlueGreenDeploymentCreateRequest body;
+  body.ApplyImmediately = boolp(plan.ApplyImmediately);
+  body.BlueRetentionDays = intp(plan.BlueRetentionDays);
+  body.SwitchoverLagThresholdBytes = int64p(plan.SwitchoverLagThresholdBytes);
+  body.Tags = mapStrings(ctx, plan.Tags, diags);
+  if (!plan.Target.IsNull() && !plan.Target.IsUnknown()) {
+    body.Target.AllocatedStorage = intp(plan.Target.AllocatedStorage);
+    body.Target.EngineVersion = strp(plan.Target.EngineVersion);
+    body.Target.InstanceClass = strp(plan.Target.InstanceClass);
+    body.Target.ParameterGroupName = strp(plan.Target.ParameterGroupName);
+    body.Target.StorageClass = strp(plan.Target.StorageClass);
+  }
+  return body;
+}
+
+common::IdempotencyInputs blueGreenIdempotency(const blueGreenModel& m) {
+  using velmoraclient::BoolToStr;
+  using velmoraclient::Int64OrZero;
+  using velmoraclient::StringOrEmpty;
+  const std::string instance = StringOrEmpty(m.DbInstanceId);
+  const TargetValue& t = m.Target;
+  return {
+      .scope = "velmora_db_blue_green_deployment/" + StringOrEmpty(m.ProjectId) + "/" + instance,
+      .fingerprint = velmoraclient::Fingerprint(
+          {instance, BoolToStr(m.ApplyImmediately), Int64OrZero(m.BlueRetentionDays),
+           Int64OrZero(m.SwitchoverLagThresholdBytes), Int64OrZero(t.AllocatedStorage), StringOrEmpty(t.EngineVersion),
+           StringOrEmpty(t.InstanceClass), StringOrEmpty(t.ParameterGroupName), StringOrEmpty(t.StorageClass)}),
+  };
+}
+
+void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlueGreenDeployment& d,
+                   tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(d.Id);
+  m.Arn = types::StringValue::Known(d.Arn);
+  m.ProjectId = types::StringValue::Known(d.ProjectId);
+  m.DbInstanceId = types::StringValue::Known(d.DbInstanceId);
+  m.Status = types::StringValue::Known(d.Status.value);
+  m.GreenInstanceId = strOrNull(d.GreenInstanceId);
+  m.BlueRetentionDays = types::Int64Value::Known(d.BlueRetentionDays);
+  m.ApplyImmediately = types::BoolValue::Known(d.ApplyImmediately);
+  m.SwitchoverLagThresholdBytes = types::Int64Value::Known(d.SwitchoverLagThresholdBytes);
+  m.BlueRetainedUntil = timeOrNull(d.BlueRetainedUntil);
+  m.ReplicationLagBytes = int64OrNull(d.ReplicationLagBytes);
+
+  // A configured version of the running major stays as configured: a bare
+  // major is met by any of its minors, and an exact one is what was asked.
+  types::StringValue engine = strOrNull(d.Target.EngineVersion);
+  const types::StringValue& configured = m.Target.EngineVersion;
+  if (known(configured) && d.Target.EngineVersion && !d.Target.EngineVersion->empty() &&
+      majorOf(configured.ValueString()) == majorOf(*d.Target.EngineVersion)) {
+    engine = configured;
+  }
+  m.Target = resource_db_blue_green_deployment::NewTargetValue(
+      TargetValue::AttributeTypes(),
+      {{"allocated_storage", int64OrNull(d.Target.AllocatedStorage)},
+       {"engine_version", engine},
+       {"instance_class", strOrNull(d.Target.InstanceClass)},
+       {"parameter_group_name", strOrNull(d.Target.ParameterGroupName)},
+       {"storage_class", strOrNull(d.Target.StorageClass)}},
+      diags);
+  m.GreenEndpoint =
+      endpointOf<GreenEndpointValue, &resource_db_blue_green_deployment::NewGreenEndpointValue>(d.GreenEndpoint, diags);
+  m.OldEndpoint =
+      endpointOf<OldEndpointValue, &resource_db_blue_green_deployment::NewOldEndpointValue>(d.OldEndpoint, diags);
+  m.DowntimeSeconds = int64OrNull(d.Switchover.DowntimeSeconds);
+  m.SwitchoverCompletedAt = timeOrNull(d.Switchover.CompletedAt);
+  if (d.Status.value == kCompleted) {
+    m.Switchover = types::BoolValue::Known(true);
+  } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {
+    m.Switchover = types::BoolValue::Known(false);
+  }
+  if (m.SwitchoverTimeoutSeconds.IsUnknown()) m.SwitchoverTimeoutSeconds = types::Int64Value::Null();
+  setTags(ctx, m.Tags, d.Tags, diags);
+}
+
+blueGreenWaitResult waitDeployment(const base::Context& ctx, const clientAPI& client,
+                                   const velmoraclient::WaitClock& clock, const std::string& project,
+                                   const std::string& instance, const std::string& id, std::chrono::seconds timeout,
+                                   const std::function<bool(const gen::DBBlueGreenDeployment&)>& done) {
+  blueGreenWaitResult out;
+  const auto deadline = clock.Now() + timeout;
+  for (;;) {
+    auto answer = client.GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    if (!answer) {
+      out.error = answer.error();
+      return out;
+    }
+    if (answer->StatusCode() == 404) {
+      out.error = base::Error("the instance is gone");
+      return out;
+    }
+    if (!answer->JSON200) {
+      out.error = client.HTTPError(answer->StatusCode(), answer->Body);
+      return out;
+    }
+    out.last = *answer->JSON200;
+    const gen::DBBlueGreenDeployment& d = *out.last;
+    if (done(d)) return out;
+    const std::string suffix = d.StatusReason ? ": " + *d.StatusReason : std::string();
+    const std::string& status = d.Status.value;
+    if (status == "abandoned" || status == "rolled-back") {
+      out.error = base::Error("the deployment is " + status + suffix);
+      return out;
+    }
+    if (status == "switchover-failed") {
+      out.error = base::Error("the switchover failed, nothing moved" + suffix);
+      return out;
+    }
+    if (clock.Now() > deadline) {
+      out.error = base::Error("the deployment is still " + status + " after " + base::FormatDuration(timeout) + suffix +
+                              "; it goes on without Terraform — apply again to pick it up");
+      return out;
+    }
+    if (auto slept = clock.SleepFor(ctx, kPollInterval); !slept) {
+      out.error = slept.error();
+      return out;
+    }
+  }
+}
+
+namespace {
+
+class blueGreenResource final : public resource::Resource,
+                                public resource::ResourceWithImportState,
+                                public resource::ResourceWithModifyPlan {
+ public:
+  blueGreenResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client_(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_db_blue_green_deployment";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = blueGreenSchema(ctx);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    configure(req, resp, client_);
+  }
+
+  // When no input changes once the attribute rules have run (a bare major
+  // met by the running version), the values the framework left open are the
+  // state's: nothing is planned.
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;
+    blueGreenModel plan, prior, config;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError()) return;
+    const bool same = plan.ApplyImmediately == prior.ApplyImmediately &&
+                      plan.BlueRetentionDays == prior.BlueRetentionDays && plan.DbInstanceId == prior.DbInstanceId &&
+                      plan.ProjectId == prior.ProjectId &&
+                      plan.SwitchoverLagThresholdBytes == prior.SwitchoverLagThresholdBytes &&
+                      (plan.Tags.IsUnknown() || plan.Tags == prior.Tags) && plan.Target.Equal(prior.Target) &&
+                      plan.Switchover == prior.Switchover &&
+                      plan.SwitchoverTimeoutSeconds == prior.SwitchoverTimeoutSeconds;
+    if (!same) return;
+    common::UnknownsFromPriorUnlessConfigured(plan, prior, config);
+    resp.diagnostics.Append(resp.plan.Set(plan));
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    blueGreenModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client_->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::DBBlueGreenDeploymentCreateRequest body = buildBlueGreenCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const common::IdempotencyInputs key = blueGreenIdempotency(model);
+    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
+    const std::string project = model.ProjectId.ValueString();
+    const std::string instance = model.DbInstanceId.ValueString();
+    auto answer = client_->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create blue/green deployment", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create blue/green deployment",
+                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const std::string id = answer->JSON202->Id;
+    const bool wanted = isTrue(model.Switchover);
+    syncBlueGreen(ctx, model, *answer->JSON202, resp.diagnostics);
+    model.Switchover = types::BoolValue::Known(wanted);
+    if (!write(model, resp.state, resp.diagnostics)) return;
+
+    blueGreenWaitResult waited =
+        waitDeployment(ctx, *client_, *clock_, project, instance, id, kBlueGreenCreateTimeout,
+                       [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; });
+    if (waited.last) syncBlueGreen(ctx, model, *waited.last, resp.diagnostics);
+    if (waited.error) {
+      write(model, resp.state, resp.diagnostics);
+      resp.diagnostics.AddError("Create blue/green deployment", waited.error->Text());
+      return;
+    }
+    if (!wanted) {
+      write(model, resp.state, resp.diagnostics);
+      return;
+    }
+    blueGreenWaitResult switched = switchover(ctx, project, instance, id, model.SwitchoverTimeoutSeconds);
+    if (switched.last) syncBlueGreen(ctx, model, *switched.last, resp.diagnostics);
+    write(model, resp.state, resp.diagnostics);
+    if (switched.error) resp.diagnostics.AddError("Blue/green switchover", switched.error->Text());
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    blueGreenModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
+    std::string instance = velmoraclient::StringOrEmpty(model.DbInstanceId);
+    std::string id = velmoraclient::StringOrEmpty(model.Id);
+    if (auto parts = splitImportID(id, 3)) {
+      project = (*parts)[0];
+      instance = (*parts)[1];
+      id = (*parts)[2];
+      model.ProjectId = types::StringValue::Known(project);
+      model.DbInstanceId = types::StringValue::Known(instance);
+    }
+    auto answer = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Read blue/green deployment", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read blue/green deployment",
+                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncBlueGreen(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    blueGreenModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    plan.ProjectId = prior.ProjectId;
+    plan.Id = prior.Id;
+    const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
+    const std::string instance = velmoraclient::StringOrEmpty(plan.DbInstanceId);
+    const std::string id = velmoraclient::StringOrEmpty(plan.Id);
+    // No call changes a deployment's tags.
+    if (!plan.Tags.IsUnknown() && !(plan.Tags == prior.Tags)) {
+      resp.diagnostics.AddAttributeError(AttributePath().WithAttributeName("tags"),
+                                         "Blue/green deployment tags are immutable",
+                                         "a deployment's tags are set at creation; recreate the deployment to "
+                                         "change them");
+      return;
+    }
+    const bool wanted = isTrue(plan.Switchover);
+    const bool had = isTrue(prior.Switchover);
+    if (wanted && !had) {
+      blueGreenWaitResult switched = switchover(ctx, project, instance, id, plan.SwitchoverTimeoutSeconds);
+      if (switched.last) syncBlueGreen(ctx, plan, *switched.last, resp.diagnostics);
+      if (switched.error) {
+        plan.Switchover = types::BoolValue::Known(false);
+        common::UnknownsFromPrior(plan, prior);
+        write(plan, resp.state, resp.diagnostics);
+        resp.diagnostics.AddError("Blue/green switchover", switched.error->Text());
+        return;
+      }
+    } else if (!wanted && had && prior.Status.ValueString() == kCompleted) {
+      resp.diagnostics.AddAttributeError(
+          AttributePath().WithAttributeName("switchover"), "A completed switchover cannot be undone here",
+          "roll back with `velmoractl db blue-green rollback` (the writes green took since are lost), then refresh");
+      return;
+    } else {
+      auto answer = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+      if (answer && answer->JSON200) {
+        const types::BoolValue planned = plan.Switchover;
+        syncBlueGreen(ctx, plan, *answer->JSON200, resp.diagnostics);
+        if (answer->JSON200->Status.value != kCompleted) plan.Switchover = planned;
+      }
+    }
+    if (resp.diagnostics.HasError()) return;
+    common::UnknownsFromPrior(plan, prior);
+    write(plan, resp.state, resp.diagnostics);
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    blueGreenModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
+    const std::string instance = velmoraclient::StringOrEmpty(model.DbInstanceId);
+    const std::string id = velmoraclient::StringOrEmpty(model.Id);
+    auto answer = client_->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete blue/green deployment", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404) return;
+    if (status != 202 && status != 204) {
+      resp.diagnostics.AddError("Delete blue/green deployment", client_->HTTPError(status, answer->Body).Text());
+      return;
+    }
+    const auto deadline = clock_->Now() + kDeleteTimeout;
+    for (;;) {
+      auto read = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+      if (!read) {
+        resp.diagnostics.AddError("Delete blue/green deployment", read.error().Text());
+        return;
+      }
+      if (read->StatusCode() == 404) return;
+      if (clock_->Now() > deadline) {
+        resp.diagnostics.AddError("Delete blue/green deployment", "the deployment is still being torn down after " +
+                                                                      base::FormatDuration(kDeleteTimeout) +
+                                                                      "; it will finish on its own");
+        return;
+      }
+      if (!sleepCtx(ctx, kPollInterval, *clock_)) return;
+    }
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+  }
+
+ private:
+  // The state of a deployment the platform holds: nothing left unknown.
+  static bool write(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+    common::NullUnknowns(model);
+    diags.Append(state.Set(model));
+    return !diags.HasError();
+  }
+
+  blueGreenWaitResult switchover(const base::Context& ctx, const std::string& project, const std::string& instance,
+                                 const std::string& id, const types::Int64Value& timeout) {
+    gen::DBBlueGreenSwitchoverRequest body;
+    body.TimeoutSeconds = intp(timeout);
+    auto answer = client_->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
+    if (!answer) return {.last = std::nullopt, .error = answer.error()};
+    if (!answer->JSON202) {
+      return {.last = std::nullopt, .error = client_->HTTPError(answer->StatusCode(), answer->Body)};
+    }
+    return waitDeployment(ctx, *client_, *clock_, project, instance, id, kSwitchoverTimeout,
+                          [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == kCompleted; });
+  }
+
+  std::shared_ptr<const clientAPI> client_;
+  const velmoraclient::WaitClock* clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> newBlueGreenResource(std::shared_ptr<const clientAPI> client,
+                                                         const velmoraclient::WaitClock& clock) {
+  return std::make_unique<blueGreenResource>(std::move(client), clock);
+}
+
+std::unique_ptr<resource::Resource> NewBlueGreenResource() {
+  return newBlueGreenResource(nullptr, velmoraclient::SystemWaitClock());
+}
+
+}  // namespace db

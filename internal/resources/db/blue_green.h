@@ -1,0 +1,79 @@
+// velmora_db_blue_green_deployment: green built from an instance at
+// `target`, waited into sync, and switched over at create or on a later
+// apply. The constructor is in db.h; these are the steps tests look at one
+// by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_
+#define VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "api/gen/database.gen.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "codegen/generated/resource_db_blue_green_deployment.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/db/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace db {
+
+// The generated attributes and the four the resource adds.
+struct blueGreenModel : resource_db_blue_green_deployment::DbBlueGreenDeploymentModel {
+  tf::types::BoolValue Switchover;
+  tf::types::Int64Value SwitchoverTimeoutSeconds;
+  tf::types::Int64Value DowntimeSeconds;
+  tf::types::StringValue SwitchoverCompletedAt;
+
+  static constexpr auto kFields = std::tuple_cat(
+      resource_db_blue_green_deployment::DbBlueGreenDeploymentModel::kFields,
+      std::tuple{tf::types::Field{"switchover", &blueGreenModel::Switchover},
+                 tf::types::Field{"switchover_timeout_seconds", &blueGreenModel::SwitchoverTimeoutSeconds},
+                 tf::types::Field{"downtime_seconds", &blueGreenModel::DowntimeSeconds},
+                 tf::types::Field{"switchover_completed_at", &blueGreenModel::SwitchoverCompletedAt}});
+};
+
+tf::schema::Schema blueGreenSchema(const base::Context& ctx);
+
+gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
+                                                                 tf::diag::Diagnostics& diags);
+
+// Scope "velmora_db_blue_green_deployment/<project_id>/<db_instance_id>";
+// fingerprint the instance, then the other replacement-forcing inputs the
+// create sends: apply_immediately, blue_retention_days,
+// switchover_lag_threshold_bytes and the members of target.
+common::IdempotencyInputs blueGreenIdempotency(const blueGreenModel& plan);
+
+// Copies the deployment into `model`. target.engine_version keeps a
+// configured version of the running major (a bare major or an exact one);
+// switchover is true once the switchover completed, else false unless the
+// model holds a value.
+void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::DBBlueGreenDeployment& d,
+                   tf::diag::Diagnostics& diags);
+
+struct blueGreenWaitResult {
+  std::optional<gen::DBBlueGreenDeployment> last;
+  std::optional<base::Error> error;
+};
+
+// Reads the deployment at once, then every kPollInterval of `clock`, until
+// `done` holds, it is abandoned, rolled back or its switchover failed, or
+// `timeout` passed.
+blueGreenWaitResult waitDeployment(const base::Context& ctx, const clientAPI& client,
+                                   const velmoraclient::WaitClock& clock, const std::string& project,
+                                   const std::string& instance, const std::string& id, std::chrono::seconds timeout,
+                                   const std::function<bool(const gen::DBBlueGreenDeployment&)>& done);
+
+std::unique_ptr<tf::resource::Resource> newBlueGreenResource(std::shared_ptr<const clientAPI> client,
+                                                             const velmoraclient::WaitClock& clock);
+
+}  // namespace db
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_

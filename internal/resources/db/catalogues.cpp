@@ -1,0 +1,166 @@
+#include "internal/resources/db/catalogues.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/datasource/datasource.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/db/data_source_client.h"
+#include "internal/resources/db/db.h"
+#include "internal/resources/db/util.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace db {
+
+namespace datasource = tf::datasource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+std::vector<engineVersionItem> engineVersionItems(const gen::DBEngineVersionList& list) {
+  std::vector<engineVersionItem> out;
+  for (const auto& v : list.Items) {
+    out.push_back({.Engine = types::StringValue::Known(v.Engine),
+                   .Version = types::StringValue::Known(v.Version),
+                   .Family = types::StringValue::Known(v.Family),
+                   .Status = types::StringValue::Known(v.Status.value),
+                   .MajorStatus = types::StringValue::Known(v.MajorStatus ? v.MajorStatus->value : ""),
+                   .ImageId = strOrNull(v.ImageId),
+                   .PublishedAt = timeOrNull(v.PublishedAt)});
+  }
+  return out;
+}
+
+std::vector<instanceClassItem> instanceClassItems(const gen::DBInstanceClassList& list) {
+  std::vector<instanceClassItem> out;
+  for (const auto& c : list.Items) {
+    out.push_back({.Name = types::StringValue::Known(c.Name),
+                   .InstanceType = types::StringValue::Known(c.InstanceType),
+                   .Vcpus = types::Int64Value::Known(c.Vcpus),
+                   .MemoryBytes = types::Int64Value::Known(c.MemoryBytes),
+                   .Status = types::StringValue::Known(c.Status.value),
+                   .Description = strOrNull(c.Description)});
+  }
+  return out;
+}
+
+namespace {
+
+schema::Attribute computedString(const char* markdown = "") {
+  return schema::StringAttribute({.computed = true, .markdown_description = markdown});
+}
+
+class engineVersionsDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_db_engine_versions";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    schema::Attributes item = {
+        {"engine", computedString()},
+        {"version", computedString()},
+        {"family", computedString()},
+        {"status", computedString("`available` or `deprecated`.")},
+        {"major_status", computedString("`current`, `legacy` or `next`.")},
+        {"image_id", computedString()},
+        {"published_at", computedString()},
+    };
+    resp.schema.markdown_description =
+        "Lists the database engine versions the operator has published (SPEC-068 D-DB-3): one current minor per "
+        "major, plus deprecated ones. Pick `version` for `velmora_db_instance.engine_version` (a major alone, `16`, "
+        "is enough).";
+    resp.schema.attributes = {
+        {"engine", schema::StringAttribute({.optional = true, .markdown_description = "Only this engine (`postgres`)."})},
+        {"items", schema::ListNestedAttribute(std::move(item), {.computed = true})},
+    };
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    ConfigureDataSourceClient(req, resp, client_);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    engineVersionsModel model;
+    resp.diagnostics.Append(req.config.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    gen::ListDBEngineVersionsParams params;
+    if (known(model.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(model.Engine.ValueString());
+    auto answer = client_->ListDBEngineVersionsWithResponse(ctx, &params);
+    if (!answer) {
+      resp.diagnostics.AddError("List db engine versions", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("List db engine versions",
+                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Items = engineVersionItems(*answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+ private:
+  std::shared_ptr<const dataSourceClientAPI> client_;
+};
+
+class instanceClassesDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_db_instance_classes";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    schema::Attributes item = {
+        {"name", computedString()},
+        {"instance_type", computedString()},
+        {"vcpus", schema::Int64Attribute({.computed = true})},
+        {"memory_bytes", schema::Int64Attribute({.computed = true})},
+        {"status", computedString()},
+        {"description", computedString()},
+    };
+    resp.schema.markdown_description =
+        "Lists the database instance classes (SPEC-068 D-DB-5): `db.m1.small` … with the instance type, vCPUs and "
+        "memory behind each. A class whose instance type this install lacks is not listed.";
+    resp.schema.attributes = {{"items", schema::ListNestedAttribute(std::move(item), {.computed = true})}};
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    ConfigureDataSourceClient(req, resp, client_);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
+    if (!velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    auto answer = client_->ListDBInstanceClassesWithResponse(ctx);
+    if (!answer) {
+      resp.diagnostics.AddError("List db instance classes", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("List db instance classes",
+                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    instanceClassesModel model{.Items = instanceClassItems(*answer->JSON200)};
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+ private:
+  std::shared_ptr<const dataSourceClientAPI> client_;
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewEngineVersionsDataSource() {
+  return std::make_unique<engineVersionsDataSource>();
+}
+
+std::unique_ptr<datasource::DataSource> NewInstanceClassesDataSource() {
+  return std::make_unique<instanceClassesDataSource>();
+}
+
+}  // namespace db

@@ -1,0 +1,126 @@
+// velmora_db_instance: a managed PostgreSQL instance of a project, created,
+// modified and deleted through asynchronous calls that the resource waits
+// out. The constructor is in db.h; these are the steps tests look at one by
+// one.
+#ifndef VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
+#define VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "api/gen/database.gen.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "codegen/generated/resource_db_instance.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/db/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace db {
+
+// The generated attributes and the four the resource adds.
+struct instanceModel : resource_db_instance::DbInstanceModel {
+  tf::types::BoolValue ApplyImmediately;
+  tf::types::BoolValue SkipFinalSnapshot;
+  tf::types::StringValue FinalSnapshotIdentifier;
+  tf::types::StringValue EngineVersionActual;
+
+  static constexpr auto kFields = std::tuple_cat(
+      resource_db_instance::DbInstanceModel::kFields,
+      std::tuple{tf::types::Field{"apply_immediately", &instanceModel::ApplyImmediately},
+                 tf::types::Field{"skip_final_snapshot", &instanceModel::SkipFinalSnapshot},
+                 tf::types::Field{"final_snapshot_identifier", &instanceModel::FinalSnapshotIdentifier},
+                 tf::types::Field{"engine_version_actual", &instanceModel::EngineVersionActual}});
+};
+
+tf::schema::Schema instanceSchema(const base::Context& ctx);
+
+// The plan rules of an update (nothing on create or destroy): a bare major
+// met by the running version plans no change, another engine version plans
+// engine_version_actual unknown; a change of master_user_password or
+// publicly_accessible is refused (no call sends them), a password over a
+// null in state is kept with a warning; a plan that makes a modify call
+// plans status and secondary_availability_zone unknown, one that makes none
+// plans the open values as the state holds them.
+void modifyInstancePlan(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                        tf::resource::ModifyPlanResponse& resp);
+
+// The create body of a planned instance (project filled): required inputs
+// as planned, every other one only when known.
+gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
+                                                     tf::diag::Diagnostics& diags);
+
+// Scope "velmora_db_instance/<project_id>/<name>"; fingerprint the name,
+// then the other replacement-forcing inputs the create sends: engine,
+// master_username, db_subnet_group_name, availability_zone, storage_class.
+common::IdempotencyInputs instanceIdempotency(const instanceModel& plan);
+
+// What an update sends: the body, whether anything changed, and whether the
+// planned engine version is another major (a warning, nothing sent).
+struct instanceUpdate {
+  gen::DBInstanceUpdateRequest body;
+  bool changed = false;
+  bool major_change = false;
+};
+
+// Compares the plan with the prior state attribute by attribute. A planned
+// value that is unknown is left to the platform: it is neither sent nor a
+// change. The major-version warning is added to `diags`.
+instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
+                                   tf::diag::Diagnostics& diags);
+
+// Writes the record into `model`. engine_version keeps a configured major
+// the running version belongs to (or the running version itself); lists
+// keep the model's order while they hold the same members; the password is
+// never read back; apply_immediately and skip_final_snapshot are false and
+// final_snapshot_identifier null unless the model holds them.
+void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& record,
+                  tf::diag::Diagnostics& diags);
+
+// Copies from `plan` into `model` the five sizing attributes and every
+// other attribute `body` carries, so that the state shows what the platform
+// holds as pending modifications.
+void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body);
+
+// True when the record lists pending modifications.
+bool hasPending(const gen::DBInstance& record);
+
+// What a wait ends with: the last record read (none when no read succeeded)
+// and the error, if any ("the instance is gone", "the instance failed…",
+// "the instance is still … after …", an HTTP error, or the context's error).
+struct instanceWaitResult {
+  std::optional<gen::DBInstance> last;
+  std::optional<base::Error> error;
+};
+
+enum class instanceWaitFor { kAvailable, kSettled, kGone };
+
+// Reads the instance at once, then every kPollInterval of `clock`, until
+// `wanted` holds (kGone never holds: the wait ends with the 404 error), the
+// instance failed, or `timeout` passed.
+instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& client,
+                                const velmoraclient::WaitClock& clock, const std::string& project,
+                                const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
+
+// Create and Update of the resource over `client` (set by Configure) and
+// `clock`.
+void createInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+                    const velmoraclient::WaitClock& clock, const tf::resource::CreateRequest& req,
+                    tf::resource::CreateResponse& resp);
+void updateInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+                    const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
+                    tf::resource::UpdateResponse& resp);
+
+// The resource over `client` (nullptr until Configure) and `clock`.
+std::unique_ptr<tf::resource::Resource> newInstanceResource(std::shared_ptr<const clientAPI> client,
+                                                            const velmoraclient::WaitClock& clock);
+
+}  // namespace db
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_

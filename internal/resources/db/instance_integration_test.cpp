@@ -1,0 +1,173 @@
+// The waits of velmora_db_instance against the fake platform over loopback
+// HTTP, with a clock that only moves when the waits sleep.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "internal/resources/db/instance.h"
+#include "internal/resources/db/util.h"
+#include "internal/velmoraclient/client.h"
+#include "internal/velmoraclient/test_clock.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace db {
+namespace {
+
+using fakeapi::Json;
+
+constexpr const char* kProject = "p-one";
+const std::string kInstances = "/v1/projects/p-one/db/instances";
+
+// A clock whose first sleep cancels the operation, as Terraform does when
+// the user interrupts an apply.
+class CancellingClock final : public velmoraclient::WaitClock {
+ public:
+  explicit CancellingClock(base::Context ctx) : ctx_(std::move(ctx)) {}
+  base::Clock::time_point Now() const override { return base::Clock::now(); }
+  base::SysTime WallNow() const override { return base::SysTime(); }
+  base::Status SleepFor(const base::Context& ctx, std::chrono::nanoseconds) const override {
+    ctx_.Cancel();
+    return std::unexpected(*ctx.Err());
+  }
+
+ private:
+  base::Context ctx_;
+};
+
+class InstanceWaitAgainstFake : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(fake_.Start());
+    auto opts = velmoraclient::DefaultClientOptions();
+    opts.RetryMax = 1;
+    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
+    ASSERT_TRUE(built);
+    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
+    client_ = NewClientAdapter(inner);
+  }
+
+  std::string Create(bool multi_az = false) {
+    gen::DBInstanceCreateRequest body;
+    body.Name = "orders";
+    body.Engine = std::string("postgres");
+    body.EngineVersion = "16";
+    body.InstanceClass = "db.m5.large";
+    body.AllocatedStorage = 20;
+    body.MasterUsername = "app";
+    body.DbSubnetGroupName = "db-subnets";
+    body.MultiAZ = multi_az;
+    auto created = client_->CreateDBInstanceWithResponse(ctx_, kProject, body);
+    EXPECT_TRUE(created && created->JSON202);
+    return created && created->JSON202 ? created->JSON202->Id : "";
+  }
+
+  // An instance that stays in `status` whatever is read.
+  void Seed(const std::string& id, const std::string& status, const std::string& reason) {
+    Json record = {{"id", id},
+                   {"status", status},
+                   {"projectId", kProject},
+                   {"name", "seeded"},
+                   {"engine", "postgres"},
+                   {"engineVersion", "16.4"},
+                   {"pendingModifiedValues", Json::object()}};
+    if (!reason.empty()) record["statusReason"] = reason;
+    fake_.Put(kInstances + "/" + id, record);
+  }
+
+  // The fixture's members, for the cases of a table.
+  fakeapi::FakePlatform fake_;
+  base::Context ctx_ = base::Context::Background();
+  std::shared_ptr<const clientAPI> client_;
+  velmoraclient::testing::FakeWaitClock clock_;
+};
+
+TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
+  struct Case {
+    const char* name;
+    std::function<std::string(InstanceWaitAgainstFake&)> setup;  // the instance's id
+    std::chrono::seconds timeout;
+    instanceWaitFor wanted;
+    std::string want_status;  // of the last record; "" for none
+    std::string want_error;   // "" for none
+    std::size_t want_sleeps;
+  };
+  const std::vector<Case> cases = {
+      {"created", [](auto& t) { return t.Create(); }, kInstanceTimeout, instanceWaitFor::kAvailable, "available", "", 1},
+      {"failed", [](auto& t) { t.Seed("db-f", "failed", "no capacity"); return std::string("db-f"); },
+       kInstanceTimeout, instanceWaitFor::kAvailable, "failed", "the instance failed: no capacity", 0},
+      {"failed without a reason", [](auto& t) { t.Seed("db-g", "failed", ""); return std::string("db-g"); },
+       kInstanceTimeout, instanceWaitFor::kAvailable, "failed", "the instance failed", 0},
+      {"gone at once", [](auto&) { return std::string("db-none"); }, kDeleteTimeout, instanceWaitFor::kGone, "",
+       "the instance is gone", 0},
+      {"late", [](auto& t) { t.Seed("db-l", "creating", "waiting for capacity"); return std::string("db-l"); },
+       std::chrono::seconds(30), instanceWaitFor::kAvailable, "creating",
+       "the instance is still creating after 30s (waiting for capacity); it goes on without Terraform — apply "
+       "again to pick it up",
+       4},
+      {"late at the real time-out", [](auto& t) { t.Seed("db-m", "modifying", ""); return std::string("db-m"); },
+       kInstanceTimeout, instanceWaitFor::kSettled, "modifying",
+       "the instance is still modifying after 30m0s; it goes on without Terraform — apply again to pick it up",
+       181},
+      {"storage-full counts as settled",
+       [](auto& t) { t.Seed("db-s", "storage-full", ""); return std::string("db-s"); }, kInstanceTimeout,
+       instanceWaitFor::kSettled, "storage-full", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    velmoraclient::testing::FakeWaitClock clock;
+    const std::string id = c.setup(*this);
+    instanceWaitResult got = waitInstance(ctx_, *client_, clock, kProject, id, c.timeout, c.wanted);
+    EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status);
+    EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error);
+    EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps);
+    for (auto d : clock.Sleeps()) EXPECT_EQ(d, kPollInterval);
+  }
+}
+
+TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
+  const std::string id = Create();
+  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
+  auto deleted = client_->DeleteDBInstanceWithResponse(ctx_, kProject, id, nullptr);
+  ASSERT_TRUE(deleted);
+  ASSERT_EQ(deleted->StatusCode(), 202);
+  velmoraclient::testing::FakeWaitClock clock;
+  instanceWaitResult got = waitInstance(ctx_, *client_, clock, kProject, id, kDeleteTimeout, instanceWaitFor::kGone);
+  ASSERT_TRUE(got.error);
+  EXPECT_EQ(got.error->Text(), "the instance is gone");
+  ASSERT_TRUE(got.last);
+  EXPECT_EQ(got.last->Status.value, "deleting");
+}
+
+TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
+  const std::string id = Create();
+  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
+  gen::DBInstanceUpdateRequest body;
+  body.InstanceClass = "db.m5.xlarge";
+  body.ApplyImmediately = true;
+  auto modified = client_->ModifyDBInstanceWithResponse(ctx_, kProject, id, body);
+  ASSERT_TRUE(modified && modified->JSON202);
+  EXPECT_TRUE(hasPending(*modified->JSON202));
+  instanceWaitResult got = waitInstance(ctx_, *client_, clock_, kProject, id, kInstanceTimeout, instanceWaitFor::kSettled);
+  ASSERT_FALSE(got.error) << got.error->Text();
+  EXPECT_EQ(got.last->InstanceClass, "db.m5.xlarge");
+  EXPECT_FALSE(hasPending(*got.last));
+}
+
+TEST_F(InstanceWaitAgainstFake, CancellationEndsTheWaitWithTheContextsError) {
+  Seed("db-c", "creating", "");
+  base::Context ctx = ctx_.WithCancel();
+  CancellingClock clock(ctx);
+  instanceWaitResult got = waitInstance(ctx, *client_, clock, kProject, "db-c", kInstanceTimeout,
+                                        instanceWaitFor::kAvailable);
+  ASSERT_TRUE(got.error);
+  ASSERT_TRUE(ctx.Err());
+  EXPECT_EQ(got.error->Text(), ctx.Err()->Text());
+  ASSERT_TRUE(got.last);
+  EXPECT_EQ(got.last->Status.value, "creating");
+}
+
+}  // namespace
+}  // namespace db

@@ -1,0 +1,140 @@
+// velmora_db_instance: its schema and the plan rules of an update.
+#include <string>
+#include <utility>
+
+#include "framework/defaults/static.h"
+#include "framework/planmodifier/standard.h"
+#include "internal/resources/common/prior_values.h"
+#include "internal/resources/db/instance.h"
+#include "internal/resources/db/util.h"
+
+namespace db {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a managed PostgreSQL instance (SPEC-068 D-DB-1): an endpoint in your VPC (`endpoint.address`), the "
+    "master credential in a secret of your project (`master_user_secret.secret_arn`), daily backups and a WAL "
+    "archive, and optional Multi-AZ.\n\n"
+    "- Create waits until the instance is `available` (a Multi-AZ pair also clones its standby first).\n"
+    "- `engine_version` may name a major (`16`) or an exact minor (`16.15`). A major is met by any minor of it: "
+    "`engine_version_actual` holds the exact version that runs, and minor upgrades in the maintenance window are "
+    "no drift. A minor within the running major is applied by a modify. A new major is never sent: it is the job "
+    "of a `velmora_db_blue_green_deployment`; this resource warns and keeps the requested major in state, and the "
+    "switchover later makes `engine_version_actual` agree.\n"
+    "- Disruptive changes (`instance_class`, `multi_az`, `allocated_storage`, a parameter group with static "
+    "parameters) wait for `preferred_maintenance_window` unless `apply_immediately` is set; while the platform "
+    "holds them as pending modifications the state carries the requested values.\n"
+    "- `master_user_password` and `publicly_accessible` are set at create only.\n"
+    "- Destroy takes a final snapshot unless `skip_final_snapshot` is set, and the platform refuses it while "
+    "`deletion_protection` is on.\n"
+    "- Import with `<projectId>/<dbInstanceId>`.";
+
+void addAttribute(tf::schema::Schema& s, const char* name, tf::schema::Attribute attribute) {
+  s.attributes.emplace(name, std::move(attribute));
+}
+
+}  // namespace
+
+tf::schema::Schema instanceSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_db_instance::DbInstanceResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  addAttribute(s, "apply_immediately",
+               tf::schema::BoolAttribute({
+                   .optional = true,
+                   .computed = true,
+                   .markdown_description = "Apply disruptive changes now (a restart, a replacement) instead of in "
+                                           "the maintenance window. Not stored on the instance.",
+                   .default_value = tf::defaults::StaticBool(false),
+               }));
+  addAttribute(s, "skip_final_snapshot",
+               tf::schema::BoolAttribute({
+                   .optional = true,
+                   .computed = true,
+                   .markdown_description = "Destroy without a final snapshot. Off, a final snapshot named "
+                                           "`final_snapshot_identifier` (or the control plane's default name) is "
+                                           "taken first and kept.",
+                   .default_value = tf::defaults::StaticBool(false),
+               }));
+  addAttribute(s, "final_snapshot_identifier",
+               tf::schema::StringAttribute({
+                   .optional = true,
+                   .markdown_description =
+                       "The name of the final snapshot a destroy takes (ignored with `skip_final_snapshot`).",
+               }));
+  addAttribute(s, "engine_version_actual",
+               tf::schema::StringAttribute({
+                   .computed = true,
+                   .markdown_description = "The exact engine version the instance runs (`16.15`).",
+                   .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+               }));
+  return s;
+}
+
+void modifyInstancePlan(const base::Context& ctx, const resource::ModifyPlanRequest& req,
+                        resource::ModifyPlanResponse& resp) {
+  if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;
+  instanceModel plan, prior;
+  resp.diagnostics.Append(req.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  if (resp.diagnostics.HasError()) return;
+
+  if (known(plan.EngineVersion) && known(prior.EngineVersion) &&
+      plan.EngineVersion.ValueString() != prior.EngineVersion.ValueString()) {
+    const std::string& p = plan.EngineVersion.ValueString();
+    if (p.find('.') == std::string::npos && known(prior.EngineVersionActual) &&
+        p == majorOf(prior.EngineVersionActual.ValueString())) {
+      plan.EngineVersion = prior.EngineVersion;
+    } else {
+      plan.EngineVersionActual = types::StringValue::Unknown();
+    }
+  }
+
+  // The update body has no field for these two: a change would be planned
+  // in place and never sent.
+  if (known(plan.MasterUserPassword) && known(prior.MasterUserPassword) &&
+      plan.MasterUserPassword.ValueString() != prior.MasterUserPassword.ValueString()) {
+    resp.diagnostics.AddAttributeError(
+        AttributePath().WithAttributeName("master_user_password"), "Master password is set at create only",
+        "an existing instance's master password cannot be changed by this resource; rotate it with the "
+        "instance's rotate-master-credential action, or replace the instance");
+  } else if (known(plan.MasterUserPassword) && prior.MasterUserPassword.IsNull()) {
+    resp.diagnostics.AddAttributeWarning(
+        AttributePath().WithAttributeName("master_user_password"), "Master password not sent",
+        "the instance's master password was not set by this configuration (an import, or a generated "
+        "password); the configured one is kept in state but not sent to the instance");
+  }
+  if (!plan.PubliclyAccessible.IsUnknown() && !plan.PubliclyAccessible.IsNull() &&
+      !prior.PubliclyAccessible.IsNull() && plan.PubliclyAccessible.ValueBool() != prior.PubliclyAccessible.ValueBool()) {
+    resp.diagnostics.AddAttributeError(
+        AttributePath().WithAttributeName("publicly_accessible"), "publicly_accessible is set at create only",
+        std::string("the instance was created with publicly_accessible = ") +
+            (prior.PubliclyAccessible.ValueBool() ? "true" : "false") +
+            "; it cannot be changed on an existing instance");
+  }
+  if (resp.diagnostics.HasError()) return;
+
+  // A modify changes the status (and may move the standby): they are not
+  // known before it ran.
+  // Without one, Update sends nothing and keeps what the state holds, so
+  // the values the framework left open are the prior ones.
+  tf::diag::Diagnostics scratch;
+  if (buildInstanceUpdate(ctx, plan, prior, scratch).changed) {
+    plan.Status = types::StringValue::Unknown();
+    plan.SecondaryAvailabilityZone = types::StringValue::Unknown();
+  } else {
+    instanceModel config;
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError()) return;
+    const types::StringValue actual = plan.EngineVersionActual;
+    common::UnknownsFromPriorUnlessConfigured(plan, prior, config);
+    if (actual.IsUnknown()) plan.EngineVersionActual = prior.EngineVersionActual;
+  }
+  resp.diagnostics.Append(resp.plan.Set(plan));
+}
+
+}  // namespace db

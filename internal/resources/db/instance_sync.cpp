@@ -1,0 +1,249 @@
+// velmora_db_instance: the create body, the update comparison and what a
+// record writes into the model.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/db/instance.h"
+#include "internal/resources/db/util.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace db {
+
+namespace types = tf::types;
+using resource_db_instance::EndpointValue;
+using resource_db_instance::MasterUserSecretValue;
+
+namespace {
+
+std::string textOf(const types::StringValue& v) { return known(v) ? v.ValueString() : std::string(); }
+std::int64_t intOf(const types::Int64Value& v) { return known64(v) ? v.ValueInt64() : 0; }
+bool boolOf(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
+
+// A planned scalar that is unknown is the platform's to decide.
+template <typename V>
+bool open(const V& v) {
+  return v.IsUnknown();
+}
+
+std::vector<std::string> stringsOf(const gen::List<std::string>& list) {
+  return std::vector<std::string>(list.begin(), list.end());
+}
+
+// Sets `target` to the answer's list, keeping the model's order while it
+// holds the same members.
+void setMembers(const base::Context& ctx, types::ListValue& target, const std::vector<std::string>& values,
+                bool null_when_empty, tf::diag::Diagnostics& diags) {
+  if (common::sameMembers(ctx, target, values)) return;
+  setList(ctx, target, values, null_when_empty, diags);
+}
+
+}  // namespace
+
+gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
+                                                     tf::diag::Diagnostics& diags) {
+  gen::DBInstanceCreateRequest body;
+  body.AllocatedStorage = intOf(plan.AllocatedStorage);
+  body.AutoMinorVersionUpgrade = boolp(plan.AutoMinorVersionUpgrade);
+  body.AvailabilityZone = strp(plan.AvailabilityZone);
+  body.BackupRetentionPeriod = intp(plan.BackupRetentionPeriod);
+  body.DbParameterGroupName = strp(plan.DbParameterGroupName);
+  body.DbSubnetGroupName = textOf(plan.DbSubnetGroupName);
+  body.DeletionProtection = boolp(plan.DeletionProtection);
+  body.Engine = textOf(plan.Engine);
+  body.EngineVersion = textOf(plan.EngineVersion);
+  body.Extensions = listStrings(ctx, plan.Extensions, diags);
+  body.InstanceClass = textOf(plan.InstanceClass);
+  body.MasterUserPassword = strp(plan.MasterUserPassword);
+  body.MasterUsername = textOf(plan.MasterUsername);
+  body.MaxAllocatedStorage = intp(plan.MaxAllocatedStorage);
+  body.MultiAZ = boolp(plan.MultiAz);
+  body.Name = textOf(plan.Name);
+  body.PreferredBackupWindow = strp(plan.PreferredBackupWindow);
+  body.PreferredMaintenanceWindow = strp(plan.PreferredMaintenanceWindow);
+  body.PubliclyAccessible = boolp(plan.PubliclyAccessible);
+  body.StorageClass = strp(plan.StorageClass);
+  body.Tags = mapStrings(ctx, plan.Tags, diags);
+  body.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags);
+  return body;
+}
+
+common::IdempotencyInputs instanceIdempotency(const instanceModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_db_instance/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Engine), StringOrEmpty(m.MasterUsername),
+                                                 StringOrEmpty(m.DbSubnetGroupName),
+                                                 StringOrEmpty(m.AvailabilityZone), StringOrEmpty(m.StorageClass)}),
+  };
+}
+
+instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,
+                                   tf::diag::Diagnostics& diags) {
+  instanceUpdate u;
+  gen::DBInstanceUpdateRequest& b = u.body;
+  auto text = [&](const types::StringValue& p, const types::StringValue& s, std::optional<std::string>& field) {
+    if (open(p) || textOf(p) == textOf(s)) return;
+    u.changed = true;
+    field = strp(p);
+  };
+  auto integer = [&](const types::Int64Value& p, const types::Int64Value& s, std::optional<std::int64_t>& field) {
+    if (open(p) || (known64(p) == known64(s) && intOf(p) == intOf(s))) return;
+    u.changed = true;
+    field = intp(p);
+  };
+  auto boolean = [&](const types::BoolValue& p, const types::BoolValue& s, std::optional<bool>& field) {
+    if (open(p) || boolOf(p) == boolOf(s)) return;
+    u.changed = true;
+    field = boolp(p);
+  };
+
+  text(plan.InstanceClass, prior.InstanceClass, b.InstanceClass);
+
+  // The engine version: a minor of the running major is sent; another major
+  // is a blue/green deployment's job.
+  const std::string p = textOf(plan.EngineVersion);
+  const std::string s = textOf(prior.EngineVersion);
+  const std::string a = textOf(prior.EngineVersionActual);
+  if (!open(plan.EngineVersion) && p != s) {
+    if (majorOf(p) == majorOf(a)) {
+      if (p.find('.') != std::string::npos && p != a) {
+        b.EngineVersion = p;
+        u.changed = true;
+      }
+    } else {
+      u.major_change = true;
+      diags.AddAttributeWarning(
+          tf::tftypes::AttributePath().WithAttributeName("engine_version"),
+          "A major version change needs a blue/green deployment",
+          "the instance runs " + a + "; " + p +
+              " is not applied by this resource — add a velmora_db_blue_green_deployment with "
+              "target.engine_version = " +
+              base::Quote(majorOf(p)) + " and switchover = true (engine_version_actual shows what runs)");
+    }
+  }
+
+  integer(plan.AllocatedStorage, prior.AllocatedStorage, b.AllocatedStorage);
+  integer(plan.MaxAllocatedStorage, prior.MaxAllocatedStorage, b.MaxAllocatedStorage);
+  boolean(plan.MultiAz, prior.MultiAz, b.MultiAZ);
+  if (known(plan.DbParameterGroupName)) text(plan.DbParameterGroupName, prior.DbParameterGroupName, b.DbParameterGroupName);
+  if (!open(plan.VpcSecurityGroupIds) && !(plan.VpcSecurityGroupIds == prior.VpcSecurityGroupIds)) {
+    u.changed = true;
+    b.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags).value_or(gen::List<std::string>::Empty());
+  }
+  if (knownList(plan.Extensions) && !(plan.Extensions == prior.Extensions)) {
+    u.changed = true;
+    b.Extensions = listStrings(ctx, plan.Extensions, diags).value_or(gen::List<std::string>::Empty());
+  }
+  integer(plan.BackupRetentionPeriod, prior.BackupRetentionPeriod, b.BackupRetentionPeriod);
+  if (known(plan.PreferredBackupWindow)) text(plan.PreferredBackupWindow, prior.PreferredBackupWindow, b.PreferredBackupWindow);
+  if (known(plan.PreferredMaintenanceWindow)) {
+    text(plan.PreferredMaintenanceWindow, prior.PreferredMaintenanceWindow, b.PreferredMaintenanceWindow);
+  }
+  boolean(plan.AutoMinorVersionUpgrade, prior.AutoMinorVersionUpgrade, b.AutoMinorVersionUpgrade);
+  boolean(plan.DeletionProtection, prior.DeletionProtection, b.DeletionProtection);
+  if (!open(plan.Tags) && !(plan.Tags == prior.Tags)) {
+    u.changed = true;
+    b.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
+  }
+  return u;
+}
+
+void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& r,
+                  tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(r.Id);
+  model.Arn = types::StringValue::Known(r.Arn);
+  model.ProjectId = types::StringValue::Known(r.ProjectId);
+  model.Name = types::StringValue::Known(r.Name);
+  model.Engine = types::StringValue::Known(r.Engine.value);
+  model.InstanceClass = types::StringValue::Known(r.InstanceClass);
+  model.DbSubnetGroupName = types::StringValue::Known(r.DbSubnetGroupName);
+  model.DbParameterGroupName = types::StringValue::Known(r.DbParameterGroupName);
+  model.MasterUsername = types::StringValue::Known(r.MasterUsername);
+  model.PreferredBackupWindow = types::StringValue::Known(r.PreferredBackupWindow);
+  model.PreferredMaintenanceWindow = types::StringValue::Known(r.PreferredMaintenanceWindow);
+  model.Status = types::StringValue::Known(r.Status.value);
+  model.StorageClass = types::StringValue::Known(r.StorageClass);
+  model.AllocatedStorage = types::Int64Value::Known(r.AllocatedStorage);
+  model.BackupRetentionPeriod = types::Int64Value::Known(r.BackupRetentionPeriod);
+  model.AutoMinorVersionUpgrade = types::BoolValue::Known(r.AutoMinorVersionUpgrade);
+  model.DeletionProtection = types::BoolValue::Known(r.DeletionProtection);
+  model.PubliclyAccessible = types::BoolValue::Known(r.PubliclyAccessible);
+  model.MultiAz = types::BoolValue::Known(r.MultiAZ);
+  model.StorageEncrypted = types::BoolValue::Known(r.StorageEncrypted);
+  model.MaxAllocatedStorage = int64OrNull(r.MaxAllocatedStorage);
+  model.AvailabilityZone = strOrNull(r.AvailabilityZone);
+  model.SecondaryAvailabilityZone = strOrNull(r.SecondaryAvailabilityZone);
+  model.ExtensionApplyError = strOrNull(r.ExtensionApplyError);
+  model.ParameterApplyError = strOrNull(r.ParameterApplyError);
+  model.BlueGreenId = strOrNull(r.BlueGreenId);
+  model.BlueGreenStatus = strOrNull(r.BlueGreenStatus);
+  model.ExtensionApplyStatus = r.ExtensionApplyStatus ? types::StringValue::Known(r.ExtensionApplyStatus->value)
+                                                      : types::StringValue::Null();
+  model.BlueGreenRole =
+      r.BlueGreenRole ? types::StringValue::Known(r.BlueGreenRole->value) : types::StringValue::Null();
+  setMembers(ctx, model.VpcSecurityGroupIds, stringsOf(r.VpcSecurityGroupIds), true, diags);
+  setMembers(ctx, model.Extensions, derefList(r.Extensions), false, diags);
+  setTags(ctx, model.Tags, r.Tags, diags);
+
+  if (r.Endpoint && r.Endpoint->Address) {
+    model.Endpoint = resource_db_instance::NewEndpointValue(
+        EndpointValue::AttributeTypes(),
+        {{"address", types::StringValue::Known(*r.Endpoint->Address)},
+         {"ip", types::StringValue::Known(r.Endpoint->Ip.value_or(""))},
+         {"port", types::Int64Value::Known(r.Endpoint->Port.value_or(0))}},
+        diags);
+  } else {
+    model.Endpoint = EndpointValue();
+  }
+  if (r.MasterUserSecret && r.MasterUserSecret->SecretArn) {
+    model.MasterUserSecret = resource_db_instance::NewMasterUserSecretValue(
+        MasterUserSecretValue::AttributeTypes(),
+        {{"secret_arn", types::StringValue::Known(*r.MasterUserSecret->SecretArn)},
+         {"status", types::StringValue::Known(r.MasterUserSecret->Status ? r.MasterUserSecret->Status->value : "")}},
+        diags);
+  } else {
+    model.MasterUserSecret = MasterUserSecretValue();
+  }
+
+  model.EngineVersionActual = types::StringValue::Known(r.EngineVersion);
+  const std::string configured = textOf(model.EngineVersion);
+  const bool keep = known(model.EngineVersion) && majorOf(configured) == majorOf(r.EngineVersion) &&
+                    (configured.find('.') == std::string::npos || configured == r.EngineVersion);
+  if (!keep) model.EngineVersion = types::StringValue::Known(r.EngineVersion);
+
+  if (model.MasterUserPassword.IsUnknown()) model.MasterUserPassword = types::StringValue::Null();
+  if (model.ApplyImmediately.IsNull() || model.ApplyImmediately.IsUnknown()) {
+    model.ApplyImmediately = types::BoolValue::Known(false);
+  }
+  if (model.SkipFinalSnapshot.IsNull() || model.SkipFinalSnapshot.IsUnknown()) {
+    model.SkipFinalSnapshot = types::BoolValue::Known(false);
+  }
+  if (model.FinalSnapshotIdentifier.IsUnknown()) model.FinalSnapshotIdentifier = types::StringValue::Null();
+}
+
+void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBInstanceUpdateRequest& body) {
+  model.InstanceClass = plan.InstanceClass;
+  model.EngineVersion = plan.EngineVersion;
+  model.MultiAz = plan.MultiAz;
+  model.AllocatedStorage = plan.AllocatedStorage;
+  model.MaxAllocatedStorage = plan.MaxAllocatedStorage;
+  if (body.DbParameterGroupName) model.DbParameterGroupName = plan.DbParameterGroupName;
+  if (body.VpcSecurityGroupIds) model.VpcSecurityGroupIds = plan.VpcSecurityGroupIds;
+  if (body.Extensions) model.Extensions = plan.Extensions;
+  if (body.BackupRetentionPeriod) model.BackupRetentionPeriod = plan.BackupRetentionPeriod;
+  if (body.PreferredBackupWindow) model.PreferredBackupWindow = plan.PreferredBackupWindow;
+  if (body.PreferredMaintenanceWindow) model.PreferredMaintenanceWindow = plan.PreferredMaintenanceWindow;
+  if (body.AutoMinorVersionUpgrade) model.AutoMinorVersionUpgrade = plan.AutoMinorVersionUpgrade;
+  if (body.DeletionProtection) model.DeletionProtection = plan.DeletionProtection;
+  if (body.Tags && !plan.Tags.IsUnknown()) model.Tags = plan.Tags;
+}
+
+bool hasPending(const gen::DBInstance& r) {
+  return r.PendingModifiedValues.IsObject() && !r.PendingModifiedValues.AsObject().empty();
+}
+
+}  // namespace db

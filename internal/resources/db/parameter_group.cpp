@@ -1,0 +1,324 @@
+#include "internal/resources/db/parameter_group.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/db/db.h"
+#include "internal/resources/db/util.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace db {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a database parameter group (SPEC-068 D-DB-5): a named set of engine parameters for one family "
+    "(`postgres16`, `postgres17`). `parameters` holds the values you set; every other parameter keeps the family's "
+    "default. A dynamic parameter reaches a running instance on its next pass; a static one waits for a restart "
+    "(the instance's `parameterApplyStatus` says `pending-reboot`). Removing a key from `parameters` puts the "
+    "parameter back to its default. Import with `<projectId>/<name>`.";
+
+constexpr std::string_view kParametersDescription =
+    "Parameter values set on this group, by name (`parameters = { max_connections = \"200\" }`). Read back as the "
+    "parameters whose source is `user`.";
+
+// The entries of a known map; empty for null or unknown.
+ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags) {
+  ParameterMap out;
+  if (map.IsNull() || map.IsUnknown()) return out;
+  diags.Append(map.ElementsAs(out));
+  return out;
+}
+
+}  // namespace
+
+tf::schema::Schema parameterGroupSchema(const base::Context& ctx) {
+  tf::schema::Schema schema = resource_db_parameter_group::DbParameterGroupResourceSchema(ctx);
+  schema.markdown_description = std::string(kMarkdownDescription);
+  schema.attributes.emplace("parameters", tf::schema::MapAttribute(tf::tftypes::Type::String(), {
+                                              .optional = true,
+                                              .computed = true,
+                                              .markdown_description = std::string(kParametersDescription),
+                                          }));
+  return schema;
+}
+
+gen::DBParameterGroupCreateRequest buildParameterGroupCreateBody(const base::Context& ctx,
+                                                                 const parameterGroupModel& plan,
+                                                                 tf::diag::Diagnostics& diags) {
+  gen::DBParameterGroupCreateRequest body;
+  body.Name = plan.Name.ValueString();
+  body.Family = plan.Family.ValueString();
+  body.Description = strp(plan.Description);
+  body.Tags = mapStrings(ctx, plan.Tags, diags);
+  return body;
+}
+
+gen::DBParameterGroupUpdateRequest buildParameterGroupUpdateBody(const base::Context& ctx,
+                                                                 const parameterGroupModel& plan,
+                                                                 tf::diag::Diagnostics& diags) {
+  gen::DBParameterGroupUpdateRequest body;
+  if (!plan.Description.IsUnknown()) body.Description = strp(plan.Description).value_or("");
+  if (!plan.Tags.IsUnknown()) body.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
+  return body;
+}
+
+void syncParameterGroup(const base::Context& ctx, parameterGroupModel& model, const gen::DBParameterGroup& group,
+                        tf::diag::Diagnostics& diags) {
+  model.Arn = types::StringValue::Known(group.Arn);
+  model.ProjectId = types::StringValue::Known(group.ProjectId);
+  model.Name = types::StringValue::Known(group.Name);
+  model.Family = types::StringValue::Known(group.Family);
+  model.IsDefault = types::BoolValue::Known(group.IsDefault);
+  setText(model.Description, group.Description);
+  setTags(ctx, model.Tags, group.Tags, diags);
+}
+
+common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_db_parameter_group/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Family)}),
+  };
+}
+
+tf::diag::Diagnostics applyParameters(const base::Context& ctx, const clientAPI& client, const std::string& project,
+                                      const std::string& name, const ParameterMap& wanted,
+                                      const std::optional<ParameterMap>& previous) {
+  tf::diag::Diagnostics diags;
+  gen::DBParametersUpdateRequest body;
+  body.Parameters = gen::List<gen::DBParametersUpdateRequestParameter>::Empty();
+  for (const auto& [key, value] : wanted) {
+    const bool changed = !previous || !previous->contains(key) || previous->at(key) != value;
+    if (changed) body.Parameters.push_back({.Name = key, .Value = value});
+  }
+  std::vector<std::string> removed;
+  if (previous) {
+    for (const auto& [key, value] : *previous) {
+      if (!wanted.contains(key)) removed.push_back(key);
+    }
+  }
+  if (!removed.empty()) {
+    auto listed = client.ListDBParametersWithResponse(ctx, project, name);
+    if (!listed || !listed->JSON200) {
+      diags.AddError("Read db parameters",
+                     "listing the group's parameters to reset " + removed.front() + "\u2026");
+      return diags;
+    }
+    std::map<std::string, std::optional<std::string>> defaults;
+    for (const auto& p : listed->JSON200->Items) defaults[p.Name] = p.DefaultValue;
+    for (const auto& key : removed) {
+      auto it = defaults.find(key);
+      if (it != defaults.end() && it->second) {
+        body.Parameters.push_back({.Name = key, .Value = *it->second});
+      } else {
+        diags.AddWarning("Parameter kept", "parameter " + key +
+                                               " was removed from the configuration but has no catalog default to "
+                                               "return to; it keeps its value");
+      }
+    }
+  }
+  if (body.Parameters.empty()) return diags;
+  auto answer = client.ModifyDBParametersWithResponse(ctx, project, name, body);
+  if (!answer) {
+    diags.AddError("Modify db parameters", answer.error().Text());
+  } else if (answer->StatusCode() != 200) {
+    diags.AddError("Modify db parameters", client.HTTPError(answer->StatusCode(), answer->Body).Text());
+  }
+  return diags;
+}
+
+tf::diag::Diagnostics readParameters(const base::Context& ctx, const clientAPI& client, parameterGroupModel& model) {
+  tf::diag::Diagnostics diags;
+  auto answer = client.ListDBParametersWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
+                                                    velmoraclient::StringOrEmpty(model.Name));
+  if (!answer) {
+    diags.AddError("Read db parameters", answer.error().Text());
+    return diags;
+  }
+  if (!answer->JSON200) {
+    diags.AddError("Read db parameters", client.HTTPError(answer->StatusCode(), answer->Body).Text());
+    return diags;
+  }
+  gen::Tags user;
+  for (const auto& p : answer->JSON200->Items) {
+    if (p.Source.value == gen::DBParameterSource::kUser) user.insert_or_assign(p.Name, p.Value);
+  }
+  setTags(ctx, model.Parameters, user, diags);
+  return diags;
+}
+
+namespace {
+
+class parameterGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_db_parameter_group";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = parameterGroupSchema(ctx);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    configure(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    parameterGroupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::DBParameterGroupCreateRequest body = buildParameterGroupCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const common::IdempotencyInputs key = parameterGroupIdempotency(model);
+    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
+    auto answer = client->CreateDBParameterGroupWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create db parameter group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create db parameter group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncParameterGroup(ctx, model, *answer->JSON201, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const types::MapValue planned = model.Parameters;
+    tf::diag::Diagnostics step;
+    const ParameterMap wanted = entriesOf(planned, step);
+    if (!step.HasError() && !wanted.empty()) {
+      step.Append(applyParameters(ctx, *client, model.ProjectId.ValueString(), model.Name.ValueString(), wanted,
+                                  std::nullopt));
+    }
+    if (!step.HasError()) step.Append(readParameters(ctx, *client, model));
+    keepPlanned(model, planned);
+    resp.diagnostics.Append(step);
+    // The group exists from here on: it stays tracked even when its
+    // parameters could not be set, so that the next apply replaces it.
+    if (step.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    parameterGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
+    std::string name = velmoraclient::StringOrEmpty(model.Name);
+    if (auto parts = splitImportID(name, 2)) {
+      project = (*parts)[0];
+      name = (*parts)[1];
+      model.ProjectId = types::StringValue::Known(project);
+    }
+    auto answer = client->GetDBParameterGroupWithResponse(ctx, project, name);
+    if (!answer) {
+      resp.diagnostics.AddError("Read db parameter group", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read db parameter group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncParameterGroup(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(readParameters(ctx, *client, model));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    parameterGroupModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    plan.ProjectId = prior.ProjectId;
+    const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
+    const std::string name = plan.Name.ValueString();
+    gen::DBParameterGroupUpdateRequest body = buildParameterGroupUpdateBody(ctx, plan, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->UpdateDBParameterGroupWithResponse(ctx, project, name, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update db parameter group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update db parameter group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncParameterGroup(ctx, plan, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    // An unknown planned map is one the configuration leaves to the
+    // platform: nothing to bring it to.
+    const types::MapValue planned = plan.Parameters;
+    if (!planned.IsUnknown()) {
+      const ParameterMap wanted = entriesOf(planned, resp.diagnostics);
+      const ParameterMap previous = entriesOf(prior.Parameters, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      resp.diagnostics.Append(applyParameters(ctx, *client, project, name, wanted, previous));
+      if (resp.diagnostics.HasError()) return;
+    }
+    resp.diagnostics.Append(readParameters(ctx, *client, plan));
+    if (resp.diagnostics.HasError()) return;
+    keepPlanned(plan, planned);
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    parameterGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
+                                                             velmoraclient::StringOrEmpty(model.Name));
+    if (!answer) {
+      resp.diagnostics.AddError("Delete db parameter group", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    resp.diagnostics.AddError("Delete db parameter group", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
+                                                    types::StringValue::Known(req.id)));
+  }
+
+ private:
+  // A known planned map is what the apply result must hold: a removed
+  // parameter the platform keeps (it has no default) shows again on the
+  // next refresh instead of breaking this apply.
+  static void keepPlanned(parameterGroupModel& model, const types::MapValue& planned) {
+    if (!planned.IsUnknown()) model.Parameters = planned;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewParameterGroupResource() {
+  return std::make_unique<parameterGroupResource>();
+}
+
+}  // namespace db

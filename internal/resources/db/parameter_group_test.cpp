@@ -1,0 +1,49 @@
+#include "internal/resources/db/parameter_group.h"
+
+#include <gtest/gtest.h>
+
+namespace db {
+namespace {
+
+namespace types = tf::types;
+
+TEST(ParameterGroupIdempotency, FingerprintsTheNameAndTheFamily) {
+  parameterGroupModel m;
+  m.ProjectId = types::StringValue::Known("p-1");
+  m.Name = types::StringValue::Known("main-pg");
+  m.Family = types::StringValue::Known("postgres16");
+  m.Description = types::StringValue::Known("ignored");
+  common::IdempotencyInputs in = parameterGroupIdempotency(m);
+  EXPECT_EQ(in.scope, "velmora_db_parameter_group/p-1/main-pg");
+  EXPECT_EQ(in.fingerprint, "main-pg|postgres16");
+}
+
+TEST(ParameterGroupSchema, AddsParametersAsAnOptionalComputedMap) {
+  tf::schema::Schema s = parameterGroupSchema(base::Context::Background());
+  EXPECT_TRUE(s.Validate().has_value());
+  auto it = s.attributes.find("parameters");
+  ASSERT_NE(it, s.attributes.end());
+  // The model's table covers every attribute of the schema.
+  EXPECT_EQ(std::tuple_size_v<decltype(parameterGroupModel::kFields)>, s.attributes.size());
+}
+
+TEST(ParameterGroupUpdateBody, LeavesUnknownsToThePlatform) {
+  const base::Context ctx = base::Context::Background();
+  parameterGroupModel plan;
+  plan.Description = types::StringValue::Unknown();
+  plan.Tags = types::MapValue::Unknown(types::StringType());
+  tf::diag::Diagnostics diags;
+  gen::DBParameterGroupUpdateRequest open = buildParameterGroupUpdateBody(ctx, plan, diags);
+  EXPECT_FALSE(open.Description.has_value());
+  EXPECT_FALSE(open.Tags.has_value());
+  plan.Description = types::StringValue::Null();
+  plan.Tags = types::MapValue::Must(types::StringType(), {});
+  gen::DBParameterGroupUpdateRequest cleared = buildParameterGroupUpdateBody(ctx, plan, diags);
+  EXPECT_EQ(cleared.Description, std::optional<std::string>(""));
+  ASSERT_TRUE(cleared.Tags.has_value());
+  EXPECT_TRUE(cleared.Tags->empty());
+  EXPECT_FALSE(diags.HasError());
+}
+
+}  // namespace
+}  // namespace db

@@ -1,0 +1,272 @@
+#include "internal/resources/db/snapshot.h"
+
+#include <string>
+#include <utility>
+
+#include "base/text.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/db/db.h"
+#include "internal/resources/db/util.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace db {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_db_snapshot::DbSnapshotModel;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a manual database snapshot (SPEC-068 D-DB-10): a consistent point of an instance (its WAL archive "
+    "makes point-in-time restore possible from it). Create waits for `available`; a manual snapshot has no "
+    "expiry. Every attribute but `name`, `db_instance_id` and `tags` is the instance's at the time of the "
+    "snapshot. A blue/green switchover moves the snapshots taken before it to the retained old instance (they are "
+    "of its data), so `db_instance_id` then reads as that instance and the next apply replaces the resource with "
+    "a fresh snapshot of the new engine — add `lifecycle { ignore_changes = [db_instance_id] }` to keep the "
+    "pre-upgrade one. Import with `<projectId>/<snapshotId>`.";
+
+}  // namespace
+
+void syncSnapshot(const base::Context& ctx, DbSnapshotModel& m, const gen::DBSnapshot& s,
+                  tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(s.Id);
+  m.Arn = types::StringValue::Known(s.Arn);
+  m.ProjectId = types::StringValue::Known(s.ProjectId);
+  m.Name = types::StringValue::Known(s.Name);
+  m.DbInstanceId = types::StringValue::Known(s.DbInstanceId);
+  m.DbInstanceName = types::StringValue::Known(s.DbInstanceName);
+  m.Type = types::StringValue::Known(s.Type.value);
+  m.Status = types::StringValue::Known(s.Status.value);
+  m.Engine = types::StringValue::Known(s.Engine);
+  m.EngineVersion = types::StringValue::Known(s.EngineVersion);
+  m.InstanceClass = types::StringValue::Known(s.InstanceClass);
+  m.AllocatedStorage = types::Int64Value::Known(s.AllocatedStorage);
+  m.StorageClass = types::StringValue::Known(s.StorageClass);
+  m.StorageEncrypted = types::BoolValue::Known(s.StorageEncrypted);
+  m.MasterUsername = types::StringValue::Known(s.MasterUsername);
+  m.DbSubnetGroupName = types::StringValue::Known(s.DbSubnetGroupName);
+  m.DbParameterGroupName = types::StringValue::Known(s.DbParameterGroupName);
+  m.VpcId = strOrNull(s.VpcId);
+  m.AvailabilityZone = strOrNull(s.AvailabilityZone);
+  m.SnapshotTime = timeOrNull(s.SnapshotTime);
+  m.ExpiresAt = timeOrNull(s.ExpiresAt);
+  setTags(ctx, m.Tags, s.Tags, diags);
+}
+
+common::IdempotencyInputs snapshotIdempotency(const DbSnapshotModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_db_snapshot/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.DbInstanceId)}),
+  };
+}
+
+snapshotWaitResult waitSnapshot(const base::Context& ctx, const clientAPI& client,
+                                const velmoraclient::WaitClock& clock, const std::string& project,
+                                const std::string& id, std::chrono::seconds timeout) {
+  snapshotWaitResult out;
+  const auto deadline = clock.Now() + timeout;
+  for (;;) {
+    auto answer = client.DescribeDBSnapshotWithResponse(ctx, project, id);
+    if (!answer) {
+      out.error = answer.error();
+      return out;
+    }
+    if (answer->StatusCode() == 404) {
+      out.error = base::Error("the snapshot is gone");
+      return out;
+    }
+    if (!answer->JSON200) {
+      out.error = client.HTTPError(answer->StatusCode(), answer->Body);
+      return out;
+    }
+    out.last = *answer->JSON200;
+    const std::string& status = out.last->Status.value;
+    if (status == "failed") {
+      out.error = base::Error("the snapshot failed" +
+                              (out.last->StatusReason ? ": " + *out.last->StatusReason : std::string()));
+      return out;
+    }
+    if (status == "available") return out;
+    if (clock.Now() > deadline) {
+      out.error = base::Error("the snapshot is still " + status + " after " + base::FormatDuration(timeout) +
+                              "; apply again to pick it up");
+      return out;
+    }
+    if (auto slept = clock.SleepFor(ctx, kPollInterval); !slept) {
+      out.error = slept.error();
+      return out;
+    }
+  }
+}
+
+void waitSnapshotDeleted(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+                         const std::string& project, const std::string& id, tf::diag::Diagnostics& diags) {
+  const auto deadline = clock.Now() + kDeleteTimeout;
+  for (;;) {
+    if (clock.Now() >= deadline) {
+      diags.AddError("Delete db snapshot", "the snapshot is still being deleted after " +
+                                               base::FormatDuration(kDeleteTimeout) + "; it will finish on its own");
+      return;
+    }
+    if (!sleepCtx(ctx, kPollInterval, clock)) return;
+    auto answer = client.DescribeDBSnapshotWithResponse(ctx, project, id);
+    if (!answer) {
+      diags.AddError("Delete db snapshot", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) return;
+  }
+}
+
+namespace {
+
+class snapshotResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  snapshotResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client_(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_db_snapshot";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_db_snapshot::DbSnapshotResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    configure(req, resp, client_);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    DbSnapshotModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client_->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::DBSnapshotCreateRequest body;
+    body.DbInstanceId = model.DbInstanceId.ValueString();
+    body.Name = model.Name.ValueString();
+    body.Tags = mapStrings(ctx, model.Tags, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const common::IdempotencyInputs key = snapshotIdempotency(model);
+    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
+    const std::string project = model.ProjectId.ValueString();
+    auto answer = client_->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create db snapshot", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create db snapshot", client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    // Tracked from here on, whatever the wait brings.
+    syncSnapshot(ctx, model, *answer->JSON202, resp.diagnostics);
+    common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+    if (resp.diagnostics.HasError()) return;
+    snapshotWaitResult waited =
+        waitSnapshot(ctx, *client_, *clock_, project, answer->JSON202->Id, kSnapshotCreateTimeout);
+    if (waited.last) {
+      syncSnapshot(ctx, model, *waited.last, resp.diagnostics);
+      resp.diagnostics.Append(resp.state.Set(model));
+    }
+    if (waited.error) resp.diagnostics.AddError("Create db snapshot", waited.error->Text());
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    DbSnapshotModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
+    std::string id = velmoraclient::StringOrEmpty(model.Id);
+    if (auto parts = splitImportID(id, 2)) {
+      project = (*parts)[0];
+      id = (*parts)[1];
+      model.ProjectId = types::StringValue::Known(project);
+    }
+    auto answer = client_->DescribeDBSnapshotWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Read db snapshot", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404 || (answer->JSON200 && answer->JSON200->Status.value == "deleting")) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read db snapshot", client_->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSnapshot(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // No call changes a snapshot: the prior state stands while the tags are
+  // the same, and a change of them is refused.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    DbSnapshotModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError()) return;
+    if (plan.Tags == prior.Tags) {
+      resp.diagnostics.Append(resp.state.Set(prior));
+      return;
+    }
+    resp.diagnostics.AddAttributeError(AttributePath().WithAttributeName("tags"), "Snapshot tags are immutable",
+                                       "a snapshot's tags are set at creation; recreate the snapshot to change them");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    DbSnapshotModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
+    const std::string id = velmoraclient::StringOrEmpty(model.Id);
+    auto answer = client_->DeleteDBSnapshotWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete db snapshot", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    if (status == 202) {
+      waitSnapshotDeleted(ctx, *client_, *clock_, project, id, resp.diagnostics);
+      return;
+    }
+    resp.diagnostics.AddError("Delete db snapshot", client_->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client_;
+  const velmoraclient::WaitClock* clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> newSnapshotResource(std::shared_ptr<const clientAPI> client,
+                                                        const velmoraclient::WaitClock& clock) {
+  return std::make_unique<snapshotResource>(std::move(client), clock);
+}
+
+std::unique_ptr<resource::Resource> NewSnapshotResource() {
+  return newSnapshotResource(nullptr, velmoraclient::SystemWaitClock());
+}
+
+}  // namespace db

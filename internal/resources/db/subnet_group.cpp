@@ -1,0 +1,198 @@
+#include "internal/resources/db/subnet_group.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/db/client_api.h"
+#include "internal/resources/db/db.h"
+#include "internal/resources/db/util.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace db {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using resource_db_subnet_group::DbSubnetGroupModel;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a database subnet group (SPEC-068 D-DB-4): the customer subnets an instance's endpoint port lands in "
+    "— one VPC, one subnet per availability zone. Import with `<projectId>/<name>`.";
+
+}  // namespace
+
+gen::DBSubnetGroupCreateRequest buildSubnetGroupCreateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
+                                                           tf::diag::Diagnostics& diags) {
+  gen::DBSubnetGroupCreateRequest body;
+  body.Name = plan.Name.ValueString();
+  body.Description = strp(plan.Description);
+  body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags).value_or(gen::List<std::string>());
+  body.Tags = mapStrings(ctx, plan.Tags, diags);
+  return body;
+}
+
+gen::DBSubnetGroupUpdateRequest buildSubnetGroupUpdateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
+                                                           tf::diag::Diagnostics& diags) {
+  gen::DBSubnetGroupUpdateRequest body;
+  if (!plan.Description.IsUnknown()) body.Description = strp(plan.Description).value_or("");
+  body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags);
+  if (!plan.Tags.IsUnknown()) body.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
+  return body;
+}
+
+void syncSubnetGroup(const base::Context& ctx, DbSubnetGroupModel& model, const gen::DBSubnetGroup& group,
+                     tf::diag::Diagnostics& diags) {
+  model.Arn = types::StringValue::Known(group.Arn);
+  model.ProjectId = types::StringValue::Known(group.ProjectId);
+  model.Name = types::StringValue::Known(group.Name);
+  model.VpcId = types::StringValue::Known(group.VpcId);
+  setText(model.Description, group.Description);
+  const std::vector<std::string> subnets(group.SubnetIds.begin(), group.SubnetIds.end());
+  if (!common::sameMembers(ctx, model.SubnetIds, subnets)) setList(ctx, model.SubnetIds, subnets, false, diags);
+  setList(ctx, model.AvailabilityZones,
+          std::vector<std::string>(group.AvailabilityZones.begin(), group.AvailabilityZones.end()), false, diags);
+  setTags(ctx, model.Tags, group.Tags, diags);
+}
+
+common::IdempotencyInputs subnetGroupIdempotency(const DbSubnetGroupModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_db_subnet_group/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name}),
+  };
+}
+
+namespace {
+
+class subnetGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_db_subnet_group";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_db_subnet_group::DbSubnetGroupResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    configure(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    DbSubnetGroupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::DBSubnetGroupCreateRequest body = buildSubnetGroupCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const common::IdempotencyInputs key = subnetGroupIdempotency(model);
+    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
+    auto answer = client->CreateDBSubnetGroupWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
+    if (!answer) {
+      resp.diagnostics.AddError("Create db subnet group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create db subnet group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSubnetGroup(ctx, model, *answer->JSON201, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    DbSubnetGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
+    std::string name = velmoraclient::StringOrEmpty(model.Name);
+    if (auto parts = splitImportID(name, 2)) {
+      project = (*parts)[0];
+      name = (*parts)[1];
+      model.ProjectId = types::StringValue::Known(project);
+    }
+    auto answer = client->GetDBSubnetGroupWithResponse(ctx, project, name);
+    if (!answer) {
+      resp.diagnostics.AddError("Read db subnet group", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read db subnet group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSubnetGroup(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    DbSubnetGroupModel plan, prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    plan.ProjectId = prior.ProjectId;
+    gen::DBSubnetGroupUpdateRequest body = buildSubnetGroupUpdateBody(ctx, plan, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(plan.ProjectId),
+                                                          plan.Name.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update db subnet group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update db subnet group",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSubnetGroup(ctx, plan, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    DbSubnetGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
+                                                          velmoraclient::StringOrEmpty(model.Name));
+    if (!answer) {
+      resp.diagnostics.AddError("Delete db subnet group", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    resp.diagnostics.AddError("Delete db subnet group", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
+                                                    types::StringValue::Known(req.id)));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewSubnetGroupResource() { return std::make_unique<subnetGroupResource>(); }
+
+}  // namespace db

@@ -1,0 +1,129 @@
+#include "internal/resources/db/util.h"
+
+#include <map>
+#include <utility>
+
+#include "base/timefmt.h"
+
+namespace db {
+
+namespace types = tf::types;
+
+bool known(const types::StringValue& v) { return !v.IsNull() && !v.IsUnknown(); }
+bool known64(const types::Int64Value& v) { return !v.IsNull() && !v.IsUnknown(); }
+bool knownList(const types::ListValue& v) { return !v.IsUnknown(); }
+
+std::optional<std::string> strp(const types::StringValue& v) {
+  if (!known(v)) return std::nullopt;
+  return v.ValueString();
+}
+
+std::optional<std::int64_t> intp(const types::Int64Value& v) {
+  if (!known64(v)) return std::nullopt;
+  return v.ValueInt64();
+}
+
+std::optional<std::int64_t> int64p(const types::Int64Value& v) { return intp(v); }
+
+std::optional<bool> boolp(const types::BoolValue& v) {
+  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
+  return v.ValueBool();
+}
+
+std::optional<gen::List<std::string>> listStrings(const base::Context&, const types::ListValue& v,
+                                                  tf::diag::Diagnostics& diags) {
+  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
+  std::vector<std::string> elements;
+  tf::diag::Diagnostics conversion = v.ElementsAs(elements);
+  const bool failed = conversion.HasError();
+  diags.Append(std::move(conversion));
+  if (failed) return std::nullopt;
+  return gen::List<std::string>(std::move(elements));
+}
+
+std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue& v, tf::diag::Diagnostics& diags) {
+  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
+  std::map<std::string, std::string> entries;
+  tf::diag::Diagnostics conversion = v.ElementsAs(entries);
+  const bool failed = conversion.HasError();
+  diags.Append(std::move(conversion));
+  if (failed) return std::nullopt;
+  return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
+}
+
+types::StringValue strOrNull(const std::optional<std::string>& v) {
+  if (!v || v->empty()) return types::StringValue::Null();
+  return types::StringValue::Known(*v);
+}
+
+void setText(types::StringValue& target, const std::optional<std::string>& v) {
+  if (known(target) && target.ValueString().empty() && v.value_or("").empty()) return;
+  target = strOrNull(v);
+}
+
+types::Int64Value int64OrNull(const std::optional<std::int64_t>& v) {
+  return v ? types::Int64Value::Known(*v) : types::Int64Value::Null();
+}
+
+types::StringValue timeOrNull(const std::optional<gen::Time>& v) {
+  if (!v) return types::StringValue::Null();
+  return types::StringValue::Known(
+      base::FormatRFC3339(std::chrono::time_point_cast<std::chrono::nanoseconds>(v->seconds)));
+}
+
+std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v) {
+  if (!v) return {};
+  return std::vector<std::string>(v->begin(), v->end());
+}
+
+void setList(const base::Context&, types::ListValue& target, const std::vector<std::string>& values,
+             bool null_when_empty, tf::diag::Diagnostics& diags) {
+  if (values.empty() && null_when_empty && (target.IsNull() || target.IsUnknown())) {
+    target = types::ListValue::Null(types::StringType());
+    return;
+  }
+  std::vector<types::AnyValue> elements;
+  elements.reserve(values.size());
+  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
+  target = types::ListValue::New(types::StringType(), std::move(elements), diags);
+}
+
+void setTags(const base::Context&, types::MapValue& target, const std::optional<gen::Tags>& tags,
+             tf::diag::Diagnostics& diags) {
+  if ((!tags || tags->empty()) && (target.IsNull() || target.IsUnknown())) {
+    target = types::MapValue::Null(types::StringType());
+    return;
+  }
+  std::map<std::string, types::AnyValue> elements;
+  if (tags) {
+    for (const auto& [key, value] : *tags) elements.emplace(key, types::StringValue::Known(value));
+  }
+  target = types::MapValue::New(types::StringType(), std::move(elements), diags);
+}
+
+std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t n) {
+  if (n == 0) return std::nullopt;
+  std::vector<std::string> parts;
+  std::string_view rest = id;
+  while (parts.size() + 1 < n) {
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos) break;
+    parts.emplace_back(rest.substr(0, slash));
+    rest.remove_prefix(slash + 1);
+  }
+  parts.emplace_back(rest);
+  if (parts.size() != n || parts.front().size() < 2 || !parts.front().starts_with("p-")) return std::nullopt;
+  return parts;
+}
+
+bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d, const velmoraclient::WaitClock& clock) {
+  return clock.SleepFor(ctx, d).has_value();
+}
+
+std::string majorOf(std::string_view version) {
+  const auto dot = version.find('.');
+  if (dot == std::string_view::npos || dot == 0) return std::string(version);
+  return std::string(version.substr(0, dot));
+}
+
+}  // namespace db

@@ -1,0 +1,93 @@
+// What the database resources share: the area's wait durations, tests of
+// framework values and the conversions between them and the API's optional
+// fields, the import identifier splitter, a sleep that ends early on
+// cancellation and the major part of an engine version. Nothing here keeps
+// state; everything is safe for concurrent use.
+#ifndef VELMORA_INTERNAL_RESOURCES_DB_UTIL_H_
+#define VELMORA_INTERNAL_RESOURCES_DB_UTIL_H_
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/types.h"
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace db {
+
+// The area's waits read once, then every kPollInterval until their ending.
+inline constexpr std::chrono::seconds kPollInterval{10};
+inline constexpr std::chrono::seconds kInstanceTimeout{1800};         // create and immediate modify
+inline constexpr std::chrono::seconds kSnapshotCreateTimeout{1800};
+inline constexpr std::chrono::seconds kBlueGreenCreateTimeout{2700};
+inline constexpr std::chrono::seconds kSwitchoverTimeout{900};
+inline constexpr std::chrono::seconds kDeleteTimeout{1200};
+
+// Neither null nor unknown (an empty string is known).
+bool known(const tf::types::StringValue& v);
+bool known64(const tf::types::Int64Value& v);
+// Not unknown: a null list counts as known.
+bool knownList(const tf::types::ListValue& v);
+
+// A known value as a present field (an empty string and 0 included); null
+// or unknown: absent.
+std::optional<std::string> strp(const tf::types::StringValue& v);
+std::optional<std::int64_t> intp(const tf::types::Int64Value& v);
+std::optional<std::int64_t> int64p(const tf::types::Int64Value& v);
+std::optional<bool> boolp(const tf::types::BoolValue& v);
+// A known list or map as a present one, elements in order (a known empty
+// one stays present and empty); null or unknown: absent. Elements that do
+// not convert add their diagnostics and give absent.
+std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, const tf::types::ListValue& v,
+                                                  tf::diag::Diagnostics& diags);
+std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
+                                    tf::diag::Diagnostics& diags);
+
+// A present, non-empty string as known; absent or empty: null.
+tf::types::StringValue strOrNull(const std::optional<std::string>& v);
+tf::types::Int64Value int64OrNull(const std::optional<std::int64_t>& v);
+// Sets `target` to strOrNull of `v`, except that a known "" stays "" when
+// the platform reports no text: the platform does not keep an empty
+// description, and a configured "" must read back as configured.
+void setText(tf::types::StringValue& target, const std::optional<std::string>& v);
+// The instant in UTC as RFC 3339 with whole seconds ("2024-05-01T12:00:00Z").
+tf::types::StringValue timeOrNull(const std::optional<gen::Time>& v);
+// The list, or an empty one when absent.
+std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v);
+
+// Sets `target` to `values` as a known list, in order. With
+// `null_when_empty`, no values and a null or unknown `target`, `target`
+// becomes null instead: an attribute the user never gave stays null while
+// the platform reports nothing.
+void setList(const base::Context& ctx, tf::types::ListValue& target, const std::vector<std::string>& values,
+             bool null_when_empty, tf::diag::Diagnostics& diags);
+// Sets `target` to exactly `tags`; absent or empty tags and a null or
+// unknown `target` give a null map, a known `target` an empty one.
+void setTags(const base::Context& ctx, tf::types::MapValue& target, const std::optional<gen::Tags>& tags,
+             tf::diag::Diagnostics& diags);
+
+// `id` split at "/" from the left into at most `n` parts (the last keeps any
+// further "/"), when that gives exactly `n` parts and the first is a
+// project identifier (begins "p-"); nullopt otherwise, which is no error:
+// the caller then uses `id` whole with the project it holds.
+std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t n);
+
+// Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
+bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
+              const velmoraclient::WaitClock& clock = velmoraclient::SystemWaitClock());
+
+// The text before the first "." when that is not at the start ("16.4" and
+// "16.4.1" give "16"); otherwise the version unchanged.
+std::string majorOf(std::string_view version);
+
+}  // namespace db
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DB_UTIL_H_

@@ -1,0 +1,194 @@
+#include "internal/resources/db/util.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/gen/types.h"
+#include "internal/velmoraclient/test_clock.h"
+
+namespace db {
+namespace {
+
+namespace types = tf::types;
+using Strings = std::vector<std::string>;
+
+TEST(SplitImportID, TakesAProjectPartOnlyWithExactlyNParts) {
+  struct Case {
+    std::string id;
+    std::size_t n;
+    std::optional<Strings> want;
+  };
+  const std::vector<Case> cases = {
+      {"p-abc/db-1", 2, Strings{"p-abc", "db-1"}},
+      {"p-a/b/c", 2, Strings{"p-a", "b/c"}},
+      {"p-/x", 2, Strings{"p-", "x"}},
+      {"p-a//", 3, Strings{"p-a", "", ""}},
+      {"p-abc/", 2, Strings{"p-abc", ""}},
+      {"abc/db-1", 2, std::nullopt},
+      {"p-abc", 2, std::nullopt},
+      {"p-a/b", 3, std::nullopt},
+      {"p/x", 2, std::nullopt},
+      {"", 2, std::nullopt},
+      {"/p-a/x", 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(splitImportID(c.id, c.n), c.want) << c.id << " n=" << c.n;
+  }
+}
+
+TEST(MajorOf, IsTheTextBeforeTheFirstDotUnlessItStartsWithOne) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"16.15", "16"}, {"16", "16"}, {"16.4.1", "16"}, {".4", ".4"}, {"", ""}, {"17.", "17"},
+  };
+  for (const auto& [version, want] : cases) EXPECT_EQ(majorOf(version), want) << version;
+}
+
+TEST(Conversions, KnownEmptyIsSentAndAnEmptyAnswerReadsNull) {
+  EXPECT_EQ(strp(types::StringValue::Known("")), std::optional<std::string>(""));
+  EXPECT_EQ(strp(types::StringValue::Null()), std::nullopt);
+  EXPECT_EQ(strp(types::StringValue::Unknown()), std::nullopt);
+  EXPECT_TRUE(strOrNull(std::string()).IsNull());
+  EXPECT_TRUE(strOrNull(std::nullopt).IsNull());
+  EXPECT_EQ(strOrNull(std::string("x")).ValueString(), "x");
+  EXPECT_EQ(intp(types::Int64Value::Known(0)), std::optional<std::int64_t>(0));
+  EXPECT_EQ(int64p(types::Int64Value::Unknown()), std::nullopt);
+  EXPECT_EQ(boolp(types::BoolValue::Known(false)), std::optional<bool>(false));
+  EXPECT_EQ(boolp(types::BoolValue::Null()), std::nullopt);
+  EXPECT_TRUE(knownList(types::ListValue::Null(types::StringType())));
+  EXPECT_FALSE(knownList(types::ListValue::Unknown(types::StringType())));
+  EXPECT_TRUE(int64OrNull(std::nullopt).IsNull());
+  EXPECT_EQ(int64OrNull(0).ValueInt64(), 0);
+}
+
+TEST(Conversions, KnownEmptyCollectionsArePresentAndEmpty) {
+  const base::Context ctx = base::Context::Background();
+  tf::diag::Diagnostics diags;
+  auto empty = listStrings(ctx, types::ListValue::Must(types::StringType(), {}), diags);
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+  EXPECT_FALSE(empty->IsNull());
+  EXPECT_FALSE(listStrings(ctx, types::ListValue::Unknown(types::StringType()), diags).has_value());
+  auto map = mapStrings(ctx, types::MapValue::Must(types::StringType(), {}), diags);
+  ASSERT_TRUE(map.has_value());
+  EXPECT_FALSE(map->IsNull());
+  EXPECT_FALSE(mapStrings(ctx, types::MapValue::Null(types::StringType()), diags).has_value());
+  EXPECT_FALSE(diags.HasError());
+}
+
+TEST(TimeOrNull, WritesTheInstantInUTCWithWholeSeconds) {
+  auto t = gen::ParseTime("2024-05-01T14:00:00.75+02:00");
+  ASSERT_TRUE(t) << t.error().Text();
+  EXPECT_EQ(timeOrNull(*t).ValueString(), "2024-05-01T12:00:00Z");
+  EXPECT_TRUE(timeOrNull(std::nullopt).IsNull());
+}
+
+TEST(SetList, NullOnlyForAnUnsetTargetWithTheFlag) {
+  const base::Context ctx = base::Context::Background();
+  struct Case {
+    const char* name;
+    types::ListValue current;
+    Strings values;
+    bool null_when_empty;
+    bool want_null;
+    std::size_t want_size;
+  };
+  const std::vector<Case> cases = {
+      {"empty, flag, known empty", types::ListValue::Must(types::StringType(), {}), {}, true, false, 0},
+      {"empty, flag, null", types::ListValue::Null(types::StringType()), {}, true, true, 0},
+      {"empty, flag, unknown", types::ListValue::Unknown(types::StringType()), {}, true, true, 0},
+      {"empty, no flag, null", types::ListValue::Null(types::StringType()), {}, false, false, 0},
+      {"values, flag, null", types::ListValue::Null(types::StringType()), {"a", "b"}, true, false, 2},
+  };
+  for (const Case& c : cases) {
+    types::ListValue target = c.current;
+    tf::diag::Diagnostics diags;
+    setList(ctx, target, c.values, c.null_when_empty, diags);
+    EXPECT_FALSE(diags.HasError()) << c.name;
+    EXPECT_EQ(target.IsNull(), c.want_null) << c.name;
+    EXPECT_FALSE(target.IsUnknown()) << c.name;
+    if (!c.want_null) {
+      Strings got;
+      EXPECT_FALSE(target.ElementsAs(got).HasError());
+      EXPECT_EQ(got, c.values) << c.name;
+    }
+  }
+}
+
+TEST(SetTags, NullOnlyWhileNothingIsKnownOrReported) {
+  const base::Context ctx = base::Context::Background();
+  struct Case {
+    const char* name;
+    types::MapValue current;
+    std::optional<gen::Tags> tags;
+    bool want_null;
+    std::size_t want_size;
+  };
+  const types::MapValue known_empty = types::MapValue::Must(types::StringType(), {});
+  const std::vector<Case> cases = {
+      {"none, known empty", known_empty, gen::Tags::Empty(), false, 0},
+      {"absent, known empty", known_empty, std::nullopt, false, 0},
+      {"none, null", types::MapValue::Null(types::StringType()), gen::Tags::Empty(), true, 0},
+      {"none, unknown", types::MapValue::Unknown(types::StringType()), std::nullopt, true, 0},
+      {"some, null", types::MapValue::Null(types::StringType()), gen::Tags{{"env", "test"}}, false, 1},
+  };
+  for (const Case& c : cases) {
+    types::MapValue target = c.current;
+    tf::diag::Diagnostics diags;
+    setTags(ctx, target, c.tags, diags);
+    EXPECT_EQ(target.IsNull(), c.want_null) << c.name;
+    EXPECT_FALSE(target.IsUnknown()) << c.name;
+    if (!c.want_null) {
+      EXPECT_EQ(target.Elements().size(), c.want_size) << c.name;
+    }
+  }
+}
+
+TEST(SetText, KeepsAConfiguredEmptyTextTheAnswerLeavesOut) {
+  struct Case {
+    const char* name;
+    types::StringValue current;
+    std::optional<std::string> answer;
+    std::optional<std::string> want;  // nullopt: null
+  };
+  const std::vector<Case> cases = {
+      {"configured empty, absent", types::StringValue::Known(""), std::nullopt, ""},
+      {"configured empty, empty", types::StringValue::Known(""), std::string(), ""},
+      {"configured empty, platform text", types::StringValue::Known(""), std::string("x"), "x"},
+      {"unknown, absent", types::StringValue::Unknown(), std::nullopt, std::nullopt},
+      {"null, empty", types::StringValue::Null(), std::string(), std::nullopt},
+      {"text, absent", types::StringValue::Known("x"), std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    types::StringValue target = c.current;
+    setText(target, c.answer);
+    if (!c.want) {
+      EXPECT_TRUE(target.IsNull()) << c.name;
+    } else {
+      ASSERT_TRUE(known(target)) << c.name;
+      EXPECT_EQ(target.ValueString(), *c.want) << c.name;
+    }
+  }
+}
+
+TEST(SleepCtx, PassesOnTheClockAndStopsOnCancellation) {
+  velmoraclient::testing::FakeWaitClock clock;
+  const base::Context ctx = base::Context::Background();
+  EXPECT_TRUE(sleepCtx(ctx, kPollInterval, clock));
+  ASSERT_EQ(clock.Sleeps().size(), 1u);
+  EXPECT_EQ(clock.Sleeps()[0], std::chrono::seconds(10));
+
+  base::Context cancelled = ctx.WithCancel();
+  cancelled.Cancel();
+  EXPECT_FALSE(sleepCtx(cancelled, kPollInterval, clock));
+  // On the real clock too, without waiting the duration.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(sleepCtx(cancelled, std::chrono::hours(1)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace db
