@@ -10,9 +10,9 @@
 namespace fakeapi::acm {
 namespace {
 
-using compute::BadBody;
-using compute::Fields;
-using compute::ObjectBody;
+using fakeapi::BadBody;
+using fakeapi::Fields;
+using fakeapi::ObjectBody;
 
 constexpr const char* kSettingsPath = "/v1/admin/acm/settings";
 
@@ -154,7 +154,7 @@ Reply PutAliases(AcmContext& ctx, const Request& r) {
       if (p.find("/acm/certificates/") != std::string::npos && o.value("id", std::string()) == cert_id) cert = o;
     }
     if (!cert) return ProblemReply(400, "INVALID_ARGUMENT", "no certificate " + cert_id, path);
-    Json a = {{"name", name}, {"certificateId", cert_id}, {"updatedAt", compute::Now()}};
+    Json a = {{"name", name}, {"certificateId", cert_id}, {"updatedAt", fakeapi::Now()}};
     if (!Covers(*cert, name)) {
       a["state"] = "names_mismatch";
       a["stateReason"] = "the certificate does not cover " + name;

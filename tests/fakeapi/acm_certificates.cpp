@@ -42,12 +42,12 @@ Handler Guarded(const Shared& ctx, std::function<Reply(const Request&)> body) {
 
 namespace {
 
-using compute::BadBody;
-using compute::Fields;
-using compute::NewID;
-using compute::Now;
-using compute::NotFound;
-using compute::ObjectBody;
+using fakeapi::BadBody;
+using fakeapi::Fields;
+using fakeapi::NewID;
+using fakeapi::Now;
+using fakeapi::NotFound;
+using fakeapi::ObjectBody;
 
 std::string CertificatesPath(const std::string& project) { return "/v1/projects/" + project + "/acm/certificates"; }
 
@@ -91,8 +91,8 @@ void Issue(Json& cert) {
   cert["keyAlgorithm"] = "EC_prime256v1";
   cert["serial"] = serial;
   cert["fingerprintSha256"] = base::HexEncode(serial + serial);
-  cert["notBefore"] = compute::FromNow(0);
-  cert["notAfter"] = compute::FromNow(90LL * 24 * 3600);
+  cert["notBefore"] = fakeapi::FromNow(0);
+  cert["notAfter"] = fakeapi::FromNow(90LL * 24 * 3600);
   cert["updatedAt"] = Now();
 }
 

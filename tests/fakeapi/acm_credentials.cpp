@@ -10,12 +10,12 @@
 namespace fakeapi::acm {
 namespace {
 
-using compute::BadBody;
-using compute::Fields;
-using compute::NewID;
-using compute::Now;
-using compute::NotFound;
-using compute::ObjectBody;
+using fakeapi::BadBody;
+using fakeapi::Fields;
+using fakeapi::NewID;
+using fakeapi::Now;
+using fakeapi::NotFound;
+using fakeapi::ObjectBody;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });

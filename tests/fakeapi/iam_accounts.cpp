@@ -8,7 +8,7 @@
 namespace fakeapi::iam {
 namespace {
 
-using compute::Fields;
+using fakeapi::Fields;
 using compute::Guard;
 
 std::string AccountsPath(const Request& r) { return "/v1/projects/" + r.vars.at("projectId") + "/iam/service-accounts"; }
@@ -16,8 +16,8 @@ std::string AccountPath(const Request& r) { return AccountsPath(r) + "/" + r.var
 
 Reply CreateAccount(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string name = f.Required("displayName");
   auto description = f.String("description");
@@ -27,11 +27,11 @@ Reply CreateAccount(const Area& a, const Request& r) {
       return ProblemReply(409, "ALREADY_EXISTS", "a service account named " + base::Quote(name) + " exists", path);
     }
   }
-  const std::string now = compute::Now();
+  const std::string now = fakeapi::Now();
   Json account = {{"createdAt", now},
                   {"createdBy", compute::kCaller},
                   {"displayName", name},
-                  {"id", compute::NewID("sa-")},
+                  {"id", fakeapi::NewID("sa-")},
                   {"projectId", r.vars.at("projectId")},
                   {"state", "active"},
                   {"updatedAt", now}};
@@ -43,15 +43,15 @@ Reply CreateAccount(const Area& a, const Request& r) {
 Reply GetObject(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto object = a.ctx->store.Get(path);
-  if (!object) return compute::NotFound(path, "object");
+  if (!object) return fakeapi::NotFound(path, "object");
   return Reply::JSON(200, *object);
 }
 
 Reply UpdateAccount(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
-  if (!a.ctx->store.Get(path)) return compute::NotFound(path, "service account");
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
+  if (!a.ctx->store.Get(path)) return fakeapi::NotFound(path, "service account");
   Fields f(*body);
   auto name = f.String("displayName");
   auto description = f.String("description");
@@ -69,7 +69,7 @@ Reply UpdateAccount(const Area& a, const Request& r) {
 // Deletes an account; the instance profiles bound to it become "orphaned".
 Reply DeleteAccount(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  if (!a.ctx->store.Delete(path)) return compute::NotFound(path, "service account");
+  if (!a.ctx->store.Delete(path)) return fakeapi::NotFound(path, "service account");
   const std::string profiles = "/v1/projects/" + r.vars.at("projectId") + "/iam/instance-profiles";
   for (const auto& p : a.ctx->store.List(profiles)) {
     if (p.value("serviceAccountId", "") == r.vars.at("serviceAccountId")) {
@@ -81,8 +81,8 @@ Reply DeleteAccount(const Area& a, const Request& r) {
 
 Reply CreateKey(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   auto label = f.String("label");
   auto ttl = f.String("ttl");
@@ -98,10 +98,10 @@ Reply CreateKey(const Area& a, const Request& r) {
     }
   }
   if (!f.ok()) return f.Problem(path);
-  if (!a.ctx->store.Get(AccountPath(r))) return compute::NotFound(path, "service account");
-  Json key = {{"createdAt", compute::Now()}, {"id", compute::NewID("sak-")}, {"kind", "sak"}};
+  if (!a.ctx->store.Get(AccountPath(r))) return fakeapi::NotFound(path, "service account");
+  Json key = {{"createdAt", fakeapi::Now()}, {"id", fakeapi::NewID("sak-")}, {"kind", "sak"}};
   if (label) key["label"] = *label;
-  if (seconds > 0) key["expiresAt"] = compute::FromNow(seconds);
+  if (seconds > 0) key["expiresAt"] = fakeapi::FromNow(seconds);
   a.ctx->store.Put(path + "/" + key["id"].get<std::string>(), key);
   auto secret = base::RandomBytes(24);
   key["secret"] = "vsk_" + (secret ? base::HexEncode(*secret) : std::string(48, '0'));
@@ -111,8 +111,8 @@ Reply CreateKey(const Area& a, const Request& r) {
 Reply RevokeKey(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto key = a.ctx->store.Get(path);
-  if (!key) return compute::NotFound(path, "signing key");
-  if (!key->contains("revokedAt")) a.ctx->Change(path, {{"revokedAt", compute::Now()}});
+  if (!key) return fakeapi::NotFound(path, "signing key");
+  if (!key->contains("revokedAt")) a.ctx->Change(path, {{"revokedAt", fakeapi::Now()}});
   return Reply::NoContent();
 }
 

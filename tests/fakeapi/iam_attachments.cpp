@@ -7,15 +7,15 @@
 namespace fakeapi::iam {
 namespace {
 
-using compute::Fields;
+using fakeapi::Fields;
 using compute::Guard;
 
 std::string PolicyPath(const Request& r) { return "/v1/iam/custom-policies/" + r.vars.at("policyId"); }
 
 Reply Attach(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string kind = f.Required("targetKind");
   const std::string ref = f.Required("targetRef");
@@ -24,10 +24,10 @@ Reply Attach(const Area& a, const Request& r) {
   }
   if (!f.ok()) return f.Problem(path);
   auto policy = a.ctx->store.Get(PolicyPath(r));
-  if (!policy) return compute::NotFound(path, "custom policy");
-  Json attachment = {{"createdAt", compute::Now()},
+  if (!policy) return fakeapi::NotFound(path, "custom policy");
+  Json attachment = {{"createdAt", fakeapi::Now()},
                      {"createdBy", compute::kCaller},
-                     {"id", compute::NewID("pa-")},
+                     {"id", fakeapi::NewID("pa-")},
                      {"policyId", r.vars.at("policyId")},
                      {"scopeId", policy->value("scopeId", "")},
                      {"scopeType", policy->value("scopeType", "")},
@@ -39,14 +39,14 @@ Reply Attach(const Area& a, const Request& r) {
 
 Reply ListAttachments(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  if (!a.ctx->store.Get(PolicyPath(r))) return compute::NotFound(path, "custom policy");
+  if (!a.ctx->store.Get(PolicyPath(r))) return fakeapi::NotFound(path, "custom policy");
   Json items = Json::array();
   for (auto& o : a.ctx->store.List(path)) items.push_back(std::move(o));
   return Reply::JSON(200, {{"items", items}});
 }
 
 Reply Detach(const Area& a, const Request& r) {
-  if (!a.ctx->store.Delete(NormalizePath(r.path))) return compute::NotFound(NormalizePath(r.path), "attachment");
+  if (!a.ctx->store.Delete(NormalizePath(r.path))) return fakeapi::NotFound(NormalizePath(r.path), "attachment");
   return Reply::NoContent();
 }
 
@@ -60,8 +60,8 @@ Reply PutPolicy(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string arn = r.Param("resourceArn");
   if (arn.empty()) return ProblemReply(400, "INVALID_ARGUMENT", "resourceArn is required", path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   auto statements = body->find("statements");
   if (statements == body->end() || !statements->is_array() || statements->empty()) {
     return ProblemReply(400, "INVALID_ARGUMENT", "statements must hold at least one statement", path);
@@ -69,7 +69,7 @@ Reply PutPolicy(const Area& a, const Request& r) {
   // "vrn:velmora:<service>:<project or organization>:<type>/<id>"
   const std::vector<std::string> parts = base::Split(arn, ":");
   const std::string scope = parts.size() >= 5 ? parts[3] : "";
-  const std::string now = compute::Now();
+  const std::string now = fakeapi::Now();
   Json policy = a.ctx->store.Get(ArnPath(arn)).value_or(Json{{"createdAt", now}, {"createdBy", compute::kCaller}});
   policy["id"] = base::HexEncode(arn);
   policy["resourceArn"] = arn;
@@ -100,7 +100,7 @@ Reply ListPolicies(const Area& a, const Request& r) {
 
 Reply DeletePolicy(const Area& a, const Request& r) {
   const std::string arn = r.Param("resourceArn");
-  if (!a.ctx->store.Delete(ArnPath(arn))) return compute::NotFound(NormalizePath(r.path), "resource policy");
+  if (!a.ctx->store.Delete(ArnPath(arn))) return fakeapi::NotFound(NormalizePath(r.path), "resource policy");
   return Reply::NoContent();
 }
 

@@ -6,7 +6,7 @@
 namespace fakeapi::iam {
 namespace {
 
-using compute::Fields;
+using fakeapi::Fields;
 using compute::Guard;
 
 constexpr std::string_view kScopeTypes[] = {"install", "project", "organization"};
@@ -16,8 +16,8 @@ std::string Bindings(const std::string& owner_path) { return owner_path + "/role
 
 Reply Grant(const Area& a, const Request& r, const std::string& owner_path, bool group) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string role = f.Required("role");
   const std::string scope_type = f.Required("scopeType");
@@ -27,10 +27,10 @@ Reply Grant(const Area& a, const Request& r, const std::string& owner_path, bool
     f.Fail("scopeType", "must be install, project or organization");
   }
   if (!f.ok()) return f.Problem(path);
-  if (group && !a.ctx->store.Get(owner_path)) return compute::NotFound(path, "group");
-  Json binding = {{"createdAt", compute::Now()},
+  if (group && !a.ctx->store.Get(owner_path)) return fakeapi::NotFound(path, "group");
+  Json binding = {{"createdAt", fakeapi::Now()},
                   {"createdBy", compute::kCaller},
-                  {"id", compute::NewID("rb-")},
+                  {"id", fakeapi::NewID("rb-")},
                   {"role", role},
                   {"scopeId", scope_id.value_or(scope_type == "install" ? "install" : "")},
                   {"scopeType", scope_type},
@@ -46,7 +46,7 @@ Reply List(const Area& a, const Request& r, const std::string& owner_path, bool 
   const std::string path = NormalizePath(r.path);
   const std::string token = r.Param("page_token");
   if (group && (!a.ctx->store.Get(owner_path) || (!token.empty() && a.knobs->group_gone_on_later_pages))) {
-    return compute::NotFound(path, "group");
+    return fakeapi::NotFound(path, "group");
   }
   const std::vector<Json> all = a.ctx->store.List(Bindings(owner_path));
   const std::size_t size = a.knobs->page_size > 0 ? static_cast<std::size_t>(a.knobs->page_size) : all.size();
@@ -68,7 +68,7 @@ Reply List(const Area& a, const Request& r, const std::string& owner_path, bool 
 
 Reply Revoke(const Area& a, const Request& r, const std::string& owner_path) {
   if (!a.ctx->store.Delete(Bindings(owner_path) + "/" + r.vars.at("roleBindingId"))) {
-    return compute::NotFound(NormalizePath(r.path), "role binding");
+    return fakeapi::NotFound(NormalizePath(r.path), "role binding");
   }
   return Reply::NoContent();
 }

@@ -61,7 +61,7 @@ Reply RolePolicy(const Request& r) {
                                {"name", role.name},
                                {"scope", role.scope}}}});
   }
-  return compute::NotFound(NormalizePath(r.path), "role");
+  return fakeapi::NotFound(NormalizePath(r.path), "role");
 }
 
 Reply Actions(const Request&) {

@@ -7,7 +7,7 @@
 namespace fakeapi::iam {
 namespace {
 
-using compute::Fields;
+using fakeapi::Fields;
 using compute::Guard;
 
 constexpr const char* kPolicies = "/v1/iam/custom-policies";
@@ -72,8 +72,8 @@ void SetDescription(Json& object, const std::optional<std::string>& description)
 
 Reply Create(const Area& a, const Request& r, bool role) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string name = f.Required("name");
   const std::string scope_type = f.Required("scopeType");
@@ -87,11 +87,11 @@ Reply Create(const Area& a, const Request& r, bool role) {
       return ProblemReply(409, "ALREADY_EXISTS", "the name " + base::Quote(name) + " is taken", path);
     }
   }
-  const std::string now = compute::Now();
+  const std::string now = fakeapi::Now();
   Json object = {{"cedar", Cedar(*statements)},
                  {"createdAt", now},
                  {"createdBy", compute::kCaller},
-                 {"id", compute::NewID(role ? "cr-" : "cp-")},
+                 {"id", fakeapi::NewID(role ? "cr-" : "cp-")},
                  {"name", name},
                  {"scopeType", scope_type},
                  {"statements", *statements},
@@ -105,16 +105,16 @@ Reply Create(const Area& a, const Request& r, bool role) {
 Reply Get(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto object = a.ctx->store.Get(path);
-  if (!object) return compute::NotFound(path, "custom policy or role");
+  if (!object) return fakeapi::NotFound(path, "custom policy or role");
   return Reply::JSON(200, *object);
 }
 
 Reply Update(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   auto object = a.ctx->store.Get(path);
-  if (!object) return compute::NotFound(path, "custom policy or role");
+  if (!object) return fakeapi::NotFound(path, "custom policy or role");
   Fields f(*body);
   auto description = f.String("description");
   auto statements = f.ok() ? Statements(*body, f) : std::nullopt;
@@ -122,14 +122,14 @@ Reply Update(const Area& a, const Request& r) {
   SetDescription(*object, description);
   (*object)["statements"] = *statements;
   (*object)["cedar"] = Cedar(*statements);
-  (*object)["updatedAt"] = compute::Now();
+  (*object)["updatedAt"] = fakeapi::Now();
   a.ctx->store.Replace(path, *object);
   return Reply::JSON(200, *object);
 }
 
 Reply Delete(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  if (!a.ctx->store.Get(path)) return compute::NotFound(path, "custom policy or role");
+  if (!a.ctx->store.Get(path)) return fakeapi::NotFound(path, "custom policy or role");
   if (r.Param("force") != "true" && !a.ctx->store.List(path + "/attachments").empty()) {
     return ProblemReply(409, "FAILED_PRECONDITION", "the policy is attached; delete with force=true", path);
   }

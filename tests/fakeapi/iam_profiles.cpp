@@ -8,7 +8,7 @@
 namespace fakeapi::iam {
 namespace {
 
-using compute::Fields;
+using fakeapi::Fields;
 using compute::Guard;
 
 std::string AccountPath(const std::string& project, const std::string& id) {
@@ -24,8 +24,8 @@ bool LooksLikeCedar(std::string_view text) {
 
 Reply CreateProfile(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string name = f.Required("name");
   const std::string display_name = f.Required("displayName");
@@ -47,12 +47,12 @@ Reply CreateProfile(const Area& a, const Request& r) {
       return ProblemReply(409, "ALREADY_EXISTS", "an instance profile named " + base::Quote(name) + " exists", path);
     }
   }
-  const std::string now = compute::Now();
+  const std::string now = fakeapi::Now();
   Json profile = {{"createdAt", now},
                   {"createdBy", compute::kCaller},
                   {"credentialTtlSeconds", ttl.value_or(3600)},
                   {"displayName", display_name},
-                  {"id", compute::NewID("iprof-")},
+                  {"id", fakeapi::NewID("iprof-")},
                   {"name", name},
                   {"projectId", project},
                   {"serviceAccountId", account},
@@ -67,15 +67,15 @@ Reply CreateProfile(const Area& a, const Request& r) {
 Reply GetProfile(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto profile = a.ctx->store.Get(path);
-  if (!profile) return compute::NotFound(path, "instance profile");
+  if (!profile) return fakeapi::NotFound(path, "instance profile");
   return Reply::JSON(200, *profile);
 }
 
 Reply UpdateProfile(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
-  if (!a.ctx->store.Get(path)) return compute::NotFound(path, "instance profile");
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
+  if (!a.ctx->store.Get(path)) return fakeapi::NotFound(path, "instance profile");
   Fields f(*body);
   auto display_name = f.String("displayName");
   auto description = f.String("description");
@@ -94,7 +94,7 @@ Reply UpdateProfile(const Area& a, const Request& r) {
 
 Reply DeleteObject(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  if (!a.ctx->store.Delete(path)) return compute::NotFound(path, "object");
+  if (!a.ctx->store.Delete(path)) return fakeapi::NotFound(path, "object");
   return Reply::NoContent();
 }
 
@@ -111,8 +111,8 @@ std::optional<Json> SortedScopes(Fields& f) {
 
 Reply CreateProvider(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   Json provider = {{"clientId", f.Required("clientId")},
                    {"clientSecretRef", f.Required("clientSecretRef")},
@@ -128,12 +128,12 @@ Reply CreateProvider(const Area& a, const Request& r) {
       return ProblemReply(409, "ALREADY_EXISTS", "an OIDC provider of this name exists", path);
     }
   }
-  const std::string now = compute::Now();
+  const std::string now = fakeapi::Now();
   provider["claimMapping"] =
       mapping.value_or(Json{{"displayName", "name"}, {"email", "email"}, {"externalId", "sub"}});
   provider["createdAt"] = now;
   provider["createdBy"] = compute::kCaller;
-  provider["id"] = compute::NewID("oidcp-");
+  provider["id"] = fakeapi::NewID("oidcp-");
   provider["jitEnabled"] = jit.value_or(true);
   provider["scopes"] = scopes.value_or(Json::array({"email", "openid", "profile"}));
   provider["state"] = "active";
@@ -145,15 +145,15 @@ Reply CreateProvider(const Area& a, const Request& r) {
 Reply GetProvider(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto provider = a.ctx->store.Get(path);
-  if (!provider) return compute::NotFound(path, "OIDC provider");
+  if (!provider) return fakeapi::NotFound(path, "OIDC provider");
   return Reply::JSON(200, *provider);
 }
 
 Reply UpdateProvider(const Area& a, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
-  if (!a.ctx->store.Get(path)) return compute::NotFound(path, "OIDC provider");
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
+  if (!a.ctx->store.Get(path)) return fakeapi::NotFound(path, "OIDC provider");
   Fields f(*body);
   Json patch = Json::object();
   for (const char* key : {"clientId", "clientSecretRef", "displayName", "issuerUrl"}) {

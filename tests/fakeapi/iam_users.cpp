@@ -10,7 +10,7 @@ namespace fakeapi {
 namespace iam {
 namespace {
 
-using compute::Fields;
+using fakeapi::Fields;
 using compute::Guard;
 using compute::Shared;
 
@@ -34,8 +34,8 @@ std::string BareAddress(std::string_view text) {
 
 Reply CreateUser(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string display_name = f.Required("displayName");
   const std::string email = BareAddress(f.Required("email"));
@@ -48,9 +48,9 @@ Reply CreateUser(const Shared& ctx, const Request& r) {
       return ProblemReply(409, "ALREADY_EXISTS", "a user with this e-mail address exists", path);
     }
   }
-  const std::string now = compute::Now();
+  const std::string now = fakeapi::Now();
   Json user = {{"createdAt", now},        {"createdBy", compute::kCaller}, {"displayName", display_name},
-               {"email", email},          {"id", compute::NewID("u-")},    {"mfaEnabled", false},
+               {"email", email},          {"id", fakeapi::NewID("u-")},    {"mfaEnabled", false},
                {"passwordChangeRequired", false}, {"state", "active"},     {"updatedAt", now}};
   ctx->store.Put(UserPath(user["id"]), user);
   return Reply::JSON(201, user);
@@ -59,17 +59,17 @@ Reply CreateUser(const Shared& ctx, const Request& r) {
 Reply GetUser(const Shared& ctx, const Request& r) {
   const std::string id = r.vars.at("userId");
   auto user = LiveUser(ctx, id);
-  if (!user) return compute::NotFound(NormalizePath(r.path), "user");
+  if (!user) return fakeapi::NotFound(NormalizePath(r.path), "user");
   return Reply::JSON(200, *user);
 }
 
 Reply UpdateUser(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string id = r.vars.at("userId");
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   auto user = LiveUser(ctx, id);
-  if (!user) return compute::NotFound(path, "user");
+  if (!user) return fakeapi::NotFound(path, "user");
   Fields f(*body);
   auto display_name = f.String("displayName");
   auto email = f.String("email");
@@ -87,7 +87,7 @@ Reply UpdateUser(const Shared& ctx, const Request& r) {
 // A soft delete: the user shows as gone (404) from then on.
 Reply DeleteUser(const Shared& ctx, const Request& r) {
   const std::string id = r.vars.at("userId");
-  if (!LiveUser(ctx, id)) return compute::NotFound(NormalizePath(r.path), "user");
+  if (!LiveUser(ctx, id)) return fakeapi::NotFound(NormalizePath(r.path), "user");
   ctx->Change(UserPath(id), {{"state", "deleted"}});
   for (const auto& g : ctx->store.List(kGroups)) {
     ctx->store.Delete(GroupPath(g.value("id", "")) + "/members/" + id);
@@ -97,13 +97,13 @@ Reply DeleteUser(const Shared& ctx, const Request& r) {
 
 Reply SetPassword(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string password = f.Required("password");
   if (f.ok() && password.size() < 8) f.Fail("password", "must be at least 8 characters");
   if (!f.ok()) return f.Problem(path);
-  if (!LiveUser(ctx, r.vars.at("userId"))) return compute::NotFound(path, "user");
+  if (!LiveUser(ctx, r.vars.at("userId"))) return fakeapi::NotFound(path, "user");
   // The password itself is kept nowhere the control interface shows.
   return Reply::NoContent();
 }
@@ -118,8 +118,8 @@ Json WithCount(const Shared& ctx, Json group) {
 
 Reply CreateGroup(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
   Fields f(*body);
   const std::string name = f.Required("name");
   auto description = f.String("description");
@@ -129,8 +129,8 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
       return ProblemReply(409, "ALREADY_EXISTS", "a group named " + base::Quote(name) + " exists", path);
     }
   }
-  const std::string now = compute::Now();
-  Json group = {{"createdAt", now}, {"createdBy", compute::kCaller}, {"id", compute::NewID("g-")},
+  const std::string now = fakeapi::Now();
+  Json group = {{"createdAt", now}, {"createdBy", compute::kCaller}, {"id", fakeapi::NewID("g-")},
                 {"name", name},     {"updatedAt", now}};
   // The platform keeps no empty description.
   if (description && !description->empty()) group["description"] = *description;
@@ -140,16 +140,16 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
 
 Reply GetGroup(const Shared& ctx, const Request& r) {
   auto group = ctx->store.Get(GroupPath(r.vars.at("groupId")));
-  if (!group) return compute::NotFound(NormalizePath(r.path), "group");
+  if (!group) return fakeapi::NotFound(NormalizePath(r.path), "group");
   return Reply::JSON(200, WithCount(ctx, *group));
 }
 
 Reply UpdateGroup(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string id = r.vars.at("groupId");
-  auto body = compute::ObjectBody(r);
-  if (!body) return compute::BadBody(path);
-  if (!ctx->store.Get(GroupPath(id))) return compute::NotFound(path, "group");
+  auto body = fakeapi::ObjectBody(r);
+  if (!body) return fakeapi::BadBody(path);
+  if (!ctx->store.Get(GroupPath(id))) return fakeapi::NotFound(path, "group");
   Fields f(*body);
   auto description = f.String("description");
   if (!f.ok()) return f.Problem(path);
@@ -160,13 +160,13 @@ Reply UpdateGroup(const Shared& ctx, const Request& r) {
 
 Reply DeleteGroup(const Shared& ctx, const Request& r) {
   const std::string id = r.vars.at("groupId");
-  if (!ctx->store.Delete(GroupPath(id))) return compute::NotFound(NormalizePath(r.path), "group");
+  if (!ctx->store.Delete(GroupPath(id))) return fakeapi::NotFound(NormalizePath(r.path), "group");
   return Reply::NoContent();
 }
 
 Reply ListMembers(const Shared& ctx, const Request& r) {
   const std::string id = r.vars.at("groupId");
-  if (!ctx->store.Get(GroupPath(id))) return compute::NotFound(NormalizePath(r.path), "group");
+  if (!ctx->store.Get(GroupPath(id))) return fakeapi::NotFound(NormalizePath(r.path), "group");
   Json items = Json::array();
   for (auto& m : ctx->store.List(GroupPath(id) + "/members")) {
     m.erase("id");
@@ -181,11 +181,11 @@ Reply AddMember(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string group = r.vars.at("groupId");
   const std::string user = r.vars.at("userId");
-  if (!ctx->store.Get(GroupPath(group))) return compute::NotFound(path, "group");
-  if (!LiveUser(ctx, user)) return compute::NotFound(path, "user");
+  if (!ctx->store.Get(GroupPath(group))) return fakeapi::NotFound(path, "group");
+  if (!LiveUser(ctx, user)) return fakeapi::NotFound(path, "user");
   const std::string member_path = GroupPath(group) + "/members/" + user;
   if (!ctx->store.Get(member_path)) {
-    ctx->store.Put(member_path, {{"addedAt", compute::Now()},
+    ctx->store.Put(member_path, {{"addedAt", fakeapi::Now()},
                                  {"addedBy", compute::kCaller},
                                  {"groupId", group},
                                  {"id", user},
@@ -197,7 +197,7 @@ Reply AddMember(const Shared& ctx, const Request& r) {
 Reply RemoveMember(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   if (!ctx->store.Delete(GroupPath(r.vars.at("groupId")) + "/members/" + r.vars.at("userId"))) {
-    return compute::NotFound(path, "group member");
+    return fakeapi::NotFound(path, "group member");
   }
   return Reply::NoContent();
 }
@@ -236,8 +236,8 @@ void InstallIAM(FakePlatform::State& state) {
   iam::InstallCatalog(state, area);
   state.AddControl("PUT", "/__fake/iam/settings", [area](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
-    if (!body || !body->is_object()) return compute::BadBody(r.path);
-    compute::Fields f(*body);
+    if (!body || !body->is_object()) return fakeapi::BadBody(r.path);
+    fakeapi::Fields f(*body);
     auto page_size = f.Int("pageSize");
     auto repeat = f.Bool("repeatPageToken");
     auto gone = f.Bool("groupGoneOnLaterPages");

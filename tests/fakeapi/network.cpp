@@ -77,7 +77,7 @@ void InstallControl(FakePlatform::State& state, const Shared& ctx) {
   state.AddControl("POST", "/__fake/network/outcomes", [ctx](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object() || !(*body)["kind"].is_string() || !(*body)["outcome"].is_string()) {
-      return compute::BadBody(r.path);
+      return fakeapi::BadBody(r.path);
     }
     auto outcome = ParseOutcome((*body)["outcome"].get<std::string>());
     if (!outcome) return ProblemReply(400, "INVALID_ARGUMENT", "outcome must be error, missing or stuck", r.path);
@@ -89,7 +89,7 @@ void InstallControl(FakePlatform::State& state, const Shared& ctx) {
   state.AddControl("POST", "/__fake/network/reads-per-step", [ctx](const Request& r) -> std::optional<Reply> {
     auto body = r.JsonBody();
     if (!body || !body->is_object() || !(*body)["readsPerStep"].is_number_integer()) {
-      return compute::BadBody(r.path);
+      return fakeapi::BadBody(r.path);
     }
     std::lock_guard lock(ctx->base.mu);
     ctx->base.reads_per_step = std::max(1, (*body)["readsPerStep"].get<int>());

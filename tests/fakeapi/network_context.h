@@ -14,8 +14,8 @@
 
 namespace fakeapi::network {
 
-using compute::Fields;
-using compute::Walk;
+using fakeapi::Fields;
+using fakeapi::Walk;
 
 // How the next create of a kind ("vpc", "subnet", "security-group") ends
 // instead of becoming available.

@@ -8,8 +8,8 @@
 namespace fakeapi::network {
 namespace {
 
-using compute::NewID;
-using compute::NotFound;
+using fakeapi::NewID;
+using fakeapi::NotFound;
 
 // "a.b.c.d/n" with the host bits cleared; other text as it is.
 std::string Normalised(const std::string& block) {

@@ -12,10 +12,10 @@
 namespace fakeapi::network {
 namespace {
 
-using compute::BadBody;
-using compute::NewID;
-using compute::NotFound;
-using compute::ObjectBody;
+using fakeapi::BadBody;
+using fakeapi::NewID;
+using fakeapi::NotFound;
+using fakeapi::ObjectBody;
 
 struct Block {
   std::uint32_t base = 0;
