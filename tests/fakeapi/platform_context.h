@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/fakeapi/area_support.h"
 #include "tests/fakeapi/replay_log.h"
 #include "tests/fakeapi/state.h"
 #include "tests/fakeapi/store.h"
@@ -39,38 +40,16 @@ class Context {
 using Shared = std::shared_ptr<Context>;
 using Body = std::function<Reply(const Request&)>;
 
-// A handler that runs `body` with ctx->mu held, answers a body member of the
-// wrong JSON type with 400, and for POST applies the Idempotency-Key rule (a 2xx answer is kept and replayed for the same key
-// on the same path).
-Handler Guard(const Shared& ctx, Body body);
+// The area's handlers serialised on the context's lock, with the
+// Idempotency-Key rule (area_support.h).
+inline Handler Guard(const Shared& ctx, Body body) { return GuardWith(ctx, std::move(body)); }
 
-// Reads the members of a request body and collects what is wrong with them;
-// Problem() is then the 400 answer that lists them.
-class Fields {
- public:
-  explicit Fields(const Json& body) : body_(body) {}
-  std::optional<std::string> String(const char* key);
-  std::optional<bool> Bool(const char* key);
-  std::optional<long long> Int(const char* key);
-  std::optional<std::vector<std::string>> Strings(const char* key);
-  std::optional<Json> Tags(const char* key);  // an object of strings
-  std::optional<Json> Object(const char* key);
-  void Fail(const std::string& key, const std::string& message);
-  bool ok() const { return errors_.empty(); }
-  Reply Problem(const std::string& path) const;
-
- private:
-  const Json& body_;
-  Json errors_ = Json::array();
-};
-
-// The body as a JSON object (an empty body is an empty object), or nullopt.
-std::optional<Json> ObjectBody(const Request& request);
-Reply NotFound(const std::string& path, std::string_view what);
-Reply BadBody(const std::string& path);
-
-// prefix + 16 random hexadecimal digits ("o-0f3a...").
-std::string NewID(std::string_view prefix);
+using fakeapi::BadBody;
+using fakeapi::Fields;
+using fakeapi::NewID;
+using fakeapi::NotFound;
+using fakeapi::ObjectBody;
+// Whole seconds, as the tenancy records carry their times.
 std::string Now();
 
 inline constexpr const char* kCaller = "u-fake";
