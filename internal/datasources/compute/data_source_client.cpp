@@ -6,20 +6,14 @@
 
 #include "api/gen/hosts.gen.h"
 #include "api/gen/images.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace compute {
 namespace {
 
-class dataSourceClientAdapter final : public dataSourceClientAPI {
+class dataSourceClientAdapter final : public common::clientAdapterBase<dataSourceClientAPI> {
  public:
-  explicit dataSourceClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::GetImageResponse> GetImageWithResponse(const base::Context& ctx, std::string_view project_id,
                                                            std::string_view image_id,
@@ -37,8 +31,6 @@ class dataSourceClientAdapter final : public dataSourceClientAPI {
     return inner_->API.GetInstanceTypeWithResponse(ctx, instance_type_name, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

@@ -5,20 +5,14 @@
 #include <utility>
 
 #include "api/gen/identity.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace iam {
 namespace {
 
-class dataSourceClientAdapter final : public dataSourceClientAPI {
+class dataSourceClientAdapter final : public common::clientAdapterBase<dataSourceClientAPI> {
  public:
-  explicit dataSourceClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::GetUserResponse> GetUserWithResponse(const base::Context& ctx, std::string_view user_id,
                                                          const Editors& editors) const override {
@@ -34,8 +28,6 @@ class dataSourceClientAdapter final : public dataSourceClientAPI {
     return inner_->API.ListIamActionsWithResponse(ctx, params, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 std::shared_ptr<const dataSourceClientAPI> newAdapter(std::shared_ptr<const velmoraclient::Client> inner) {

@@ -5,20 +5,14 @@
 #include <utility>
 
 #include "api/gen/tenancy.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace platform {
 namespace {
 
-class dataSourceClientAdapter final : public dataSourceClientAPI {
+class dataSourceClientAdapter final : public common::clientAdapterBase<dataSourceClientAPI> {
  public:
-  explicit dataSourceClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::GetOrganizationResponse> GetOrganizationWithResponse(const base::Context& ctx,
                                                                          std::string_view organization_id,
@@ -35,8 +29,6 @@ class dataSourceClientAdapter final : public dataSourceClientAPI {
     return inner_->API.GetProjectQuotasWithResponse(ctx, project_id, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

@@ -6,20 +6,14 @@
 
 #include "api/gen/images.gen.h"
 #include "api/gen/storage.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace storage {
 namespace {
 
-class dataSourceClientAdapter final : public dataSourceClientAPI {
+class dataSourceClientAdapter final : public common::clientAdapterBase<dataSourceClientAPI> {
  public:
-  explicit dataSourceClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::GetStorageClassResponse> GetStorageClassWithResponse(const base::Context& ctx,
                                                                          std::string_view storage_class_name,
@@ -38,8 +32,6 @@ class dataSourceClientAdapter final : public dataSourceClientAPI {
     return inner_->API.GetSnapshotWithResponse(ctx, project_id, snapshot_id, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

@@ -5,20 +5,14 @@
 #include <utility>
 
 #include "api/gen/loadbalancing.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace acm {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::RequestAcmCertificateResponse> RequestAcmCertificateWithResponse(const base::Context& ctx, std::string_view project_id, const gen::AcmRequestCertificateRequest& body, const Editors& editors) const override {
     return inner_->API.RequestAcmCertificateWithResponse(ctx, project_id, body, editors);
@@ -75,8 +69,6 @@ class clientAdapter final : public clientAPI {
     return inner_->API.DeleteAcmDomainWithResponse(ctx, project_id, domain_id, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

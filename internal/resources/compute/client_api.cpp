@@ -8,20 +8,14 @@
 #include "api/gen/hosts.gen.h"
 #include "api/gen/network.gen.h"
 #include "api/gen/images.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace compute {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::CreateInstanceResponse> CreateInstanceWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateInstanceRequest& body, const Editors& editors) const override {
     return inner_->API.CreateInstanceWithResponse(ctx, project_id, body, editors);
@@ -84,8 +78,6 @@ class clientAdapter final : public clientAPI {
     return inner_->API.UpdateNetworkInterfaceWithResponse(ctx, project_id, network_interface_id, body, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

@@ -6,20 +6,14 @@
 #include <utility>
 
 #include "api/gen/database.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace db {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::CreateDBInstanceResponse> CreateDBInstanceWithResponse(const base::Context& ctx, std::string_view project_id, const gen::DBInstanceCreateRequest& body, const Editors& editors) const override {
     return inner_->API.CreateDBInstanceWithResponse(ctx, project_id, body, editors);
@@ -85,18 +79,11 @@ class clientAdapter final : public clientAPI {
     return inner_->API.ModifyDBParametersWithResponse(ctx, project_id, parameter_group_name, body, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
-class dataSourceClientAdapter final : public dataSourceClientAPI {
+class dataSourceClientAdapter final : public common::clientAdapterBase<dataSourceClientAPI> {
  public:
-  explicit dataSourceClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
   base::Result<gen::ListDBEngineVersionsResponse> ListDBEngineVersionsWithResponse(const base::Context& ctx, const gen::ListDBEngineVersionsParams* params, const Editors& editors) const override {
     return inner_->API.ListDBEngineVersionsWithResponse(ctx, params, editors);
   }
@@ -104,8 +91,6 @@ class dataSourceClientAdapter final : public dataSourceClientAPI {
     return inner_->API.ListDBInstanceClassesWithResponse(ctx, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

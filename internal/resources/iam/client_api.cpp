@@ -5,20 +5,14 @@
 #include <utility>
 
 #include "api/gen/identity.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace iam {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::CreateUserResponse> CreateUserWithResponse(const base::Context& ctx, const gen::CreateUserRequest& body, const Editors& editors) const override {
     return inner_->API.CreateUserWithResponse(ctx, body, editors);
@@ -162,8 +156,6 @@ class clientAdapter final : public clientAPI {
     return inner_->API.DeleteOIDCProviderWithResponse(ctx, provider_id, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

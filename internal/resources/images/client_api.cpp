@@ -5,20 +5,14 @@
 #include <utility>
 
 #include "api/gen/images.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace images {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::GetImageResponse> GetImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const Editors& editors) const override {
     return inner_->API.GetImageWithResponse(ctx, project_id, image_id, editors);
@@ -30,8 +24,6 @@ class clientAdapter final : public clientAPI {
     return inner_->API.UnshareImageWithResponse(ctx, project_id, image_id, body, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

@@ -5,20 +5,14 @@
 #include <utility>
 
 #include "api/gen/tenancy.gen.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
+#include "internal/resources/common/client_adapter.h"
 
 namespace platform {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::CreateOrganizationResponse> CreateOrganizationWithResponse(const base::Context& ctx, const gen::CreateOrganizationRequest& body, const Editors& editors) const override {
     return inner_->API.CreateOrganizationWithResponse(ctx, body, editors);
@@ -102,8 +96,6 @@ class clientAdapter final : public clientAPI {
     return inner_->API.UpdateServiceWithResponse(ctx, key, body, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace

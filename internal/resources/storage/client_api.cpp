@@ -6,21 +6,15 @@
 
 #include "api/gen/images.gen.h"
 #include "api/gen/storage.gen.h"
+#include "internal/resources/common/client_adapter.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/headers.h"
 
 namespace storage {
 namespace {
 
-class clientAdapter final : public clientAPI {
+class clientAdapter final : public common::clientAdapterBase<clientAPI> {
  public:
-  explicit clientAdapter(std::shared_ptr<const velmoraclient::Client> inner) : inner_(std::move(inner)) {}
-
-  std::string DefaultProject() const override { return inner_->DefaultProject; }
-  base::Error HTTPError(int status, std::string_view body) const override {
-    return velmoraclient::HTTPErrorFromBody(status, body);
-  }
+  using clientAdapterBase::clientAdapterBase;
 
   base::Result<gen::GetVolumeResponse> GetVolumeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view volume_id, const Editors& editors) const override {
     return inner_->API.GetVolumeWithResponse(ctx, project_id, volume_id, editors);
@@ -98,8 +92,6 @@ class clientAdapter final : public clientAPI {
     return inner_->API.GetNodeStorageIntentWithResponse(ctx, intent_id, editors);
   }
 
- private:
-  std::shared_ptr<const velmoraclient::Client> inner_;
 };
 
 }  // namespace
