@@ -119,11 +119,11 @@ TEST_F(VolumeE2E, FailedCreateIsTaintedAndAVanishedVolumeIsPlannedAgain) {
   EXPECT_EQ(tracked["state_reason"], "pool full");
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("is tainted, so it must be replaced"), std::string::npos) << LastOutput();
-  // The replacement differs from the first create: the same inputs carry
-  // the same idempotency key, which the platform answers with its first
-  // reply (the failed volume).
-  Configure(Volume(fmt::format("  size_bytes = {}\n  storage_class = \"standard\"", 2 * kGiB)));
+  // The replacement carries the same inputs and so the same idempotency
+  // key: the platform replays its first answer, the failed volume that the
+  // replacement just deleted, and the create is sent again under a fresh key.
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_NE(State("velmora_volume.data")["id"], tracked["id"]);
 
   const std::string id = State("velmora_volume.data")["id"];
   ASSERT_TRUE(fake().RemoveObject(VolumePath(id)));

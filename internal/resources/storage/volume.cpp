@@ -10,6 +10,7 @@
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace storage {
 
@@ -115,17 +116,23 @@ void volumeResource::Schema(const base::Context& ctx, const resource::SchemaRequ
 void volumeResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                resource::ConfigureResponse& resp) {
   ConfigureClient(req, resp, client);
+  logger_ = req.logger;
 }
 
 base::Result<gen::Volume> volumeResource::pollUntilStable(const base::Context& ctx, std::string_view project,
                                                           std::string_view id,
                                                           const std::set<std::string, std::less<>>& wanted,
-                                                          std::optional<gen::Volume>* last_seen) const {
+                                                          std::optional<gen::Volume>* last_seen, bool* gone) const {
   const auto deadline = clock_->Now() + kVolumeWaitTimeout;
   std::string last_state;
   while (clock_->Now() < deadline) {
     auto got = client->GetVolumeWithResponse(ctx, project, id);
     if (!got) return std::unexpected(got.error());
+    if (gone != nullptr &&
+        (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
+      *gone = true;
+      return std::unexpected(base::Error(fmt::format("volume {} is gone after its create", id)));
+    }
     if (got->JSON200) {
       const gen::Volume& volume = *got->JSON200;
       if (last_seen != nullptr) *last_seen = volume;
@@ -151,38 +158,69 @@ void volumeResource::Create(const base::Context& ctx, const resource::CreateRequ
   createVolume(ctx, model, resp);
 }
 
+volumeResource::created volumeResource::createOnce(const base::Context& ctx, const std::string& project,
+                                                   const gen::CreateVolumeRequest& body,
+                                                   const gen::RequestEditorFn& editor) const {
+  created out;
+  auto answer = client->CreateVolumeWithResponse(ctx, project, body, {editor});
+  // An answer that came but cannot be read: the same request under the same
+  // key gets the answer the platform kept, and makes nothing more.
+  if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 202 && !answer->JSON202) {
+    answer = client->CreateVolumeWithResponse(ctx, project, body, {editor});
+  }
+  if (!answer) {
+    out.error = answer.error().Text();
+    return out;
+  }
+  if (!answer->JSON202) {
+    out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+    return out;
+  }
+  out.id = answer->JSON202->Id;
+  auto stable = pollUntilStable(ctx, project, *out.id,
+                                {std::string(gen::VolumeState::kAvailable), std::string(gen::VolumeState::kAttached)},
+                                &out.last_seen, &out.gone);
+  if (stable) {
+    out.stable = std::move(*stable);
+  } else {
+    out.error = stable.error().Text();
+  }
+  return out;
+}
+
 void volumeResource::createVolume(const base::Context& ctx, VolumeModel& model, resource::CreateResponse& resp) {
   auto& diags = resp.diagnostics;
   const IdempotencyInputs key = volumeCreateIdempotency(model);
   gen::CreateVolumeRequest body = volumeCreateBody(model, diags);
   if (diags.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
-  auto answer = client->CreateVolumeWithResponse(ctx, project, body,
-                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-  if (!answer) {
-    diags.AddError("Create volume", answer.error().Text());
+  // A volume that reads as gone right after its create was an earlier
+  // create's answer, replayed for the same key: the core sends the create
+  // once more under a fresh key.
+  created got = velmoraclient::SendIdempotent(
+      {.what = "velmora_volume create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}}, logger_,
+      [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
+      [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+  if (!got.id) {
+    diags.AddError("Create volume", got.error);
     return;
   }
-  if (!answer->JSON202) {
-    diags.AddError("Create volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  const std::string id = answer->JSON202->Id;
-  model.Id = types::StringValue::Known(id);
-  std::optional<gen::Volume> last_seen;
-  auto stable = pollUntilStable(ctx, project, id, {std::string(gen::VolumeState::kAvailable), std::string(gen::VolumeState::kAttached)},
-                                &last_seen);
-  if (!stable) {
+  model.Id = types::StringValue::Known(*got.id);
+  if (!got.stable) {
     // The volume exists: it stays tracked (tainted) with what was last read.
     tf::diag::Diagnostics ignored;
-    if (last_seen) syncVolumeState(ctx, model, *last_seen, ignored);
+    if (got.last_seen) syncVolumeState(ctx, model, *got.last_seen, ignored);
     common::NullUnknowns(model);
     diags.Append(resp.state.Set(model));
-    diags.AddError("Create volume", stable.error().Text());
+    diags.AddError("Create volume", got.error);
     return;
   }
-  syncVolumeState(ctx, model, *stable, diags);
-  if (diags.HasError()) return;
+  syncVolumeState(ctx, model, *got.stable, diags);
+  if (diags.HasError()) {
+    common::NullUnknowns(model);
+    diags.Append(resp.state.Set(model));
+    return;
+  }
   diags.Append(resp.state.Set(model));
 }
 
@@ -247,8 +285,28 @@ void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, 
   gen::UpdateVolumeRequest body = volumeUpdateBody(model, diags);
   if (diags.HasError()) return;
   const IdempotencyInputs key = volumeUpdateIdempotency(model);
-  auto answer = client->UpdateVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body,
-                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  // The key covers the volume's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  auto current = client->GetVolumeWithResponse(ctx, project, id);
+  if (!current) {
+    diags.AddError("Update volume", current.error().Text());
+    return;
+  }
+  if (!current->JSON200) {
+    diags.AddError("Update volume", client->HTTPError(current->StatusCode(), current->Body).Text());
+    return;
+  }
+  auto answer = velmoraclient::SendIdempotent(
+      {.what = "velmora_volume update",
+       .scope = key.scope,
+       .fingerprint = key.fingerprint,
+       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+      logger_,
+      [&](const gen::RequestEditorFn& editor) { return client->UpdateVolumeWithResponse(ctx, project, id, body, {editor}); },
+      [](const auto&) { return velmoraclient::Answer::kFresh; });
   if (!answer) {
     diags.AddError("Update volume", answer.error().Text());
     return;

@@ -79,15 +79,28 @@ class volumeResource final : public tf::resource::Resource, public tf::resource:
 
   // Reads the volume until its state is one of `wanted`: at once, then once a
   // second for at most 120 seconds. Fails at once on a transport error or
-  // the state "error"; 404 and other answers go on. `last_seen` receives the
-  // last volume read.
+  // the state "error"; other answers go on. `last_seen` receives the last
+  // volume read. With `gone` given, a 404 or a gone state ("deleting",
+  // "deleted", ...) ends the wait at once and sets it.
   base::Result<gen::Volume> pollUntilStable(const base::Context& ctx, std::string_view project, std::string_view id,
                                             const std::set<std::string, std::less<>>& wanted,
-                                            std::optional<gen::Volume>* last_seen = nullptr) const;
+                                            std::optional<gen::Volume>* last_seen = nullptr,
+                                            bool* gone = nullptr) const;
 
   std::shared_ptr<const clientAPI> client;
 
  private:
+  // One create under `editor`'s key and the wait for the volume it names.
+  struct created {
+    std::optional<std::string> id;  // set once the create was accepted
+    std::optional<gen::Volume> stable;
+    std::optional<gen::Volume> last_seen;
+    bool gone = false;
+    std::string error;
+  };
+  created createOnce(const base::Context& ctx, const std::string& project, const gen::CreateVolumeRequest& body,
+                     const gen::RequestEditorFn& editor) const;
+
   // The two calls that send a change, each through one place.
   void createVolume(const base::Context& ctx, resource_volume::VolumeModel& model, tf::resource::CreateResponse& resp);
   void updateVolume(const base::Context& ctx, resource_volume::VolumeModel& model,
@@ -97,6 +110,7 @@ class volumeResource final : public tf::resource::Resource, public tf::resource:
   void growVolume(const base::Context& ctx, const resource_volume::VolumeModel& plan,
                   const resource_volume::VolumeModel& prior, tf::diag::Diagnostics& diags) const;
 
+  const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 

@@ -147,7 +147,9 @@ TEST_F(VolumeAgainstFake, UpdateGrowsTheVolumeThenSendsTheChange) {
   const IdempotencyInputs key = volumeUpdateIdempotency(plan);
   for (const auto& r : fake_.Requests()) {
     if (r.method == "PATCH") {
-      EXPECT_EQ(r.Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
+      // The key covers the volume's update time as read before the change.
+      EXPECT_FALSE(r.Header("Idempotency-Key").empty());
+      EXPECT_NE(r.Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
       EXPECT_EQ(*r.JsonBody(), Json::parse(R"({"displayName":"Data","tags":{"team":"db"}})"));
     }
   }
@@ -156,6 +158,37 @@ TEST_F(VolumeAgainstFake, UpdateGrowsTheVolumeThenSendsTheChange) {
   fake_.ClearRequests();
   ASSERT_FALSE(Update(got, got).diagnostics.HasError());
   EXPECT_EQ(Changes(), (std::vector<std::string>{"PATCH " + path}));
+}
+
+TEST_F(VolumeAgainstFake, StaleReplaysAreSentAgainUnderAFreshKey) {
+  // Created, deleted behind Terraform's back, created again with the same
+  // inputs: the platform replays the first answer, a volume that is gone.
+  VolumeModel first = Created(NewPlan("again"));
+  ASSERT_FALSE(Delete(first).diagnostics.HasError());
+  VolumeModel second = Created(NewPlan("again"));
+  EXPECT_NE(second.Id, first.Id);
+  EXPECT_TRUE(fake_.Get("/v1/projects/p-one/compute/volumes/" + second.Id.ValueString()).has_value());
+  std::vector<std::string> keys;
+  for (const auto& r : fake_.Requests()) {
+    if (r.method == "POST" && r.path.ends_with("/compute/volumes")) keys.push_back(r.Header("Idempotency-Key"));
+  }
+  ASSERT_EQ(keys.size(), 3u);  // first create, the replayed one, the resend
+  EXPECT_EQ(keys[0], keys[1]);
+  EXPECT_NE(keys[2], keys[1]);
+
+  // A→B→A→B: every change reaches the platform, none is answered from an
+  // earlier one's record.
+  VolumeModel state = second;
+  for (const char* name : {"B", "A", "B"}) {
+    VolumeModel plan = state;
+    plan.DisplayName = StringValue::Known(name);
+    auto resp = Update(state, plan);
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    ASSERT_FALSE(resp.state.Get(state).HasError());
+    auto live = fake_.Get("/v1/projects/p-one/compute/volumes/" + second.Id.ValueString());
+    ASSERT_TRUE(live.has_value());
+    EXPECT_EQ((*live)["displayName"], name);
+  }
 }
 
 TEST_F(VolumeAgainstFake, DeleteWaitsUntilGoneAndGivesUpOnABlockedDelete) {
