@@ -7,6 +7,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -75,10 +76,11 @@ void snapshotResource::Schema(const base::Context& ctx, const resource::SchemaRe
 void snapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                  resource::ConfigureResponse& resp) {
   ConfigureClient(req, resp, client);
+  logger_ = req.logger;
 }
 
 base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Context& ctx, std::string_view project,
-                                                                 std::string_view id) const {
+                                                                 std::string_view id, bool* gone) const {
   velmoraclient::PollOptions options = velmoraclient::waits::kSnapshot;
   options.ID = std::string(id);
   return velmoraclient::Poll(
@@ -86,6 +88,11 @@ base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Con
       [&](const base::Context& c) -> base::Result<std::optional<gen::Snapshot>> {
         auto got = client->GetSnapshotWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
+        if (gone != nullptr &&
+            (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
+          *gone = true;
+          return std::unexpected(base::Error(fmt::format("snapshot {} is gone after its create", id)));
+        }
         if (got->JSON200) return std::optional<gen::Snapshot>(*got->JSON200);
         return std::optional<gen::Snapshot>();
       },
@@ -122,27 +129,40 @@ void snapshotResource::createSnapshot(const base::Context& ctx, SnapshotModel& m
   body.Tags = common::TagsFromModel(model.Tags, diags);
   if (diags.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
-  auto answer = client->CreateSnapshotWithResponse(ctx, project, body,
-                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-  if (!answer) {
-    diags.AddError("Create snapshot", answer.error().Text());
+  // A snapshot that reads as gone right after its create was an earlier
+  // create's answer, replayed for the same key: it is sent once more under
+  // a fresh key.
+  auto got = velmoraclient::SendCreate<gen::Snapshot>(
+      {.what = "velmora_compute_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
+      [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
+        auto answer = velmoraclient::SendReadable(
+            [&] { return client->CreateSnapshotWithResponse(ctx, project, body, {editor}); },
+            [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
+        if (!answer) return std::unexpected(answer.error());
+        if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return answer->JSON202->Id;
+      },
+      [&](const std::string& id, velmoraclient::CreateOutcome<gen::Snapshot>& out) {
+        auto available = pollUntilAvailable(ctx, project, id, &out.gone);
+        if (available) {
+          out.object = std::move(*available);
+        } else {
+          out.error = available.error().Text();
+        }
+      });
+  if (!got.id) {
+    diags.AddError("Create snapshot", got.error);
     return;
   }
-  if (!answer->JSON202) {
-    diags.AddError("Create snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  model.Id = types::StringValue::Known(answer->JSON202->Id);
-  auto available = pollUntilAvailable(ctx, project, model.Id.ValueString());
-  if (!available) {
+  model.Id = types::StringValue::Known(*got.id);
+  if (got.object) syncSnapshotState(ctx, model, *got.object, diags);
+  if (!got.object || diags.HasError()) {
     // The snapshot exists: it stays tracked (tainted).
     common::NullUnknowns(model);
     diags.Append(resp.state.Set(model));
-    diags.AddError("Create snapshot", available.error().Text());
+    if (!got.object) diags.AddError("Create snapshot", got.error);
     return;
   }
-  syncSnapshotState(ctx, model, *available, diags);
-  if (diags.HasError()) return;
   diags.Append(resp.state.Set(model));
 }
 
@@ -186,8 +206,30 @@ void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& m
   body.Tags = common::TagsFromModel(model.Tags, diags);
   if (diags.HasError()) return;
   const IdempotencyInputs key = snapshotUpdateIdempotency(model);
-  auto answer = client->UpdateSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body,
-                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  // The key covers the snapshot's update time as it is now, so that a
+  // change made once before (A to B, back to A, then B again) is a new
+  // request and never gets the earlier answer replayed.
+  auto current = client->GetSnapshotWithResponse(ctx, project, id);
+  if (!current) {
+    diags.AddError("Update snapshot", current.error().Text());
+    return;
+  }
+  if (!current->JSON200) {
+    diags.AddError("Update snapshot", client->HTTPError(current->StatusCode(), current->Body).Text());
+    return;
+  }
+  auto answer = velmoraclient::SendIdempotent(
+      {.what = "velmora_compute_snapshot update",
+       .scope = key.scope,
+       .fingerprint = key.fingerprint,
+       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+      logger_,
+      [&](const gen::RequestEditorFn& editor) {
+        return client->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
+      },
+      [](const auto&) { return velmoraclient::Answer::kFresh; });
   if (!answer) {
     diags.AddError("Update snapshot", answer.error().Text());
     return;

@@ -65,8 +65,10 @@ class snapshotResource final : public tf::resource::Resource, public tf::resourc
 
   // Reads the snapshot every 2 seconds, for at most 10 minutes, until it is
   // "available"; "error" fails at once, a failed read ends the wait.
+  // With `gone` given, a 404 or a gone state ends the wait at once and
+  // sets it.
   base::Result<gen::Snapshot> pollUntilAvailable(const base::Context& ctx, std::string_view project,
-                                                 std::string_view id) const;
+                                                 std::string_view id, bool* gone = nullptr) const;
 
   std::shared_ptr<const clientAPI> client;
 
@@ -76,6 +78,7 @@ class snapshotResource final : public tf::resource::Resource, public tf::resourc
   void updateSnapshot(const base::Context& ctx, resource_snapshot::SnapshotModel& model,
                       tf::resource::UpdateResponse& resp);
 
+  const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
