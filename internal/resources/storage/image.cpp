@@ -11,6 +11,7 @@
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -107,11 +108,12 @@ void imageFromSnapshotResource::Schema(const base::Context& ctx, const resource:
 void imageFromSnapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                           resource::ConfigureResponse& resp) {
   ConfigureClient(req, resp, client);
+  logger_ = req.logger;
 }
 
 base::Result<gen::Image> imageFromSnapshotResource::pollUntilActive(const base::Context& ctx,
                                                                     std::string_view project,
-                                                                    std::string_view id) const {
+                                                                    std::string_view id, bool* gone) const {
   velmoraclient::PollOptions options = velmoraclient::waits::kImageFromSnapshot;
   options.ID = std::string(id);
   return velmoraclient::Poll(
@@ -119,6 +121,11 @@ base::Result<gen::Image> imageFromSnapshotResource::pollUntilActive(const base::
       [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
         auto got = client->GetImageWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
+        if (gone != nullptr &&
+            (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
+          *gone = true;
+          return std::unexpected(base::Error(fmt::format("image {} is gone after its create", id)));
+        }
         if (got->JSON200) return std::optional<gen::Image>(*got->JSON200);
         return std::optional<gen::Image>();
       },
@@ -159,27 +166,40 @@ void imageFromSnapshotResource::createImage(const base::Context& ctx, ImageFromS
   body.Tags = common::TagsFromModel(model.Tags, diags);
   if (diags.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
-  auto answer = client->CreateImageFromSnapshotWithResponse(
-      ctx, project, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-  if (!answer) {
-    diags.AddError("Create image from snapshot", answer.error().Text());
+  // An image that reads as gone right after its create was an earlier
+  // create's answer, replayed for the same key: it is sent once more under
+  // a fresh key.
+  auto got = velmoraclient::SendCreate<gen::Image>(
+      {.what = "velmora_image_from_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
+      [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
+        auto answer = velmoraclient::SendReadable(
+            [&] { return client->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
+            [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
+        if (!answer) return std::unexpected(answer.error());
+        if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return answer->JSON202->Id;
+      },
+      [&](const std::string& id, velmoraclient::CreateOutcome<gen::Image>& out) {
+        auto active = pollUntilActive(ctx, project, id, &out.gone);
+        if (active) {
+          out.object = std::move(*active);
+        } else {
+          out.error = active.error().Text();
+        }
+      });
+  if (!got.id) {
+    diags.AddError("Create image from snapshot", got.error);
     return;
   }
-  if (!answer->JSON202) {
-    diags.AddError("Create image from snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  model.Id = types::StringValue::Known(answer->JSON202->Id);
-  auto active = pollUntilActive(ctx, project, model.Id.ValueString());
-  if (!active) {
+  model.Id = types::StringValue::Known(*got.id);
+  if (got.object) syncImageState(model, *got.object, diags);
+  if (!got.object || diags.HasError()) {
     // The image exists: it stays tracked (tainted).
     common::NullUnknowns(model);
     diags.Append(resp.state.Set(model));
-    diags.AddError("Create image from snapshot", active.error().Text());
+    if (!got.object) diags.AddError("Create image from snapshot", got.error);
     return;
   }
-  syncImageState(model, *active, diags);
-  if (diags.HasError()) return;
   diags.Append(resp.state.Set(model));
 }
 
@@ -226,8 +246,28 @@ void imageFromSnapshotResource::updateImage(const base::Context& ctx, ImageFromS
   body.Tags = common::TagsFromModel(model.Tags, diags);
   if (diags.HasError()) return;
   const IdempotencyInputs key = imageFromSnapshotUpdateIdempotency(model);
-  auto answer = client->UpdateImageWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body,
-                                                {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  // The key covers the image's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  auto current = client->GetImageWithResponse(ctx, project, id);
+  if (!current) {
+    diags.AddError("Update image", current.error().Text());
+    return;
+  }
+  if (!current->JSON200) {
+    diags.AddError("Update image", client->HTTPError(current->StatusCode(), current->Body).Text());
+    return;
+  }
+  auto answer = velmoraclient::SendIdempotent(
+      {.what = "velmora_image_from_snapshot update",
+       .scope = key.scope,
+       .fingerprint = key.fingerprint,
+       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+      logger_,
+      [&](const gen::RequestEditorFn& editor) { return client->UpdateImageWithResponse(ctx, project, id, body, {editor}); },
+      [](const auto&) { return velmoraclient::Answer::kFresh; });
   if (!answer) {
     diags.AddError("Update image", answer.error().Text());
     return;

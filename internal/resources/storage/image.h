@@ -69,7 +69,7 @@ class imageFromSnapshotResource final : public tf::resource::Resource, public tf
   // Reads the image every 2 seconds, for at most 15 minutes, until it is
   // "active"; "error" fails at once, a failed read ends the wait.
   base::Result<gen::Image> pollUntilActive(const base::Context& ctx, std::string_view project,
-                                           std::string_view id) const;
+                                           std::string_view id, bool* gone = nullptr) const;
 
   std::shared_ptr<const clientAPI> client;
 
@@ -79,6 +79,7 @@ class imageFromSnapshotResource final : public tf::resource::Resource, public tf
   void updateImage(const base::Context& ctx, resource_image_from_snapshot::ImageFromSnapshotModel& model,
                    tf::resource::UpdateResponse& resp);
 
+  const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 

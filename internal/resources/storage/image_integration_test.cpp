@@ -119,5 +119,10 @@ TEST_F(ImageFromSnapshotAgainstFake, FailuresNameTheImage) {
   }
 }
 
+TEST_F(ImageFromSnapshotAgainstFake, StaleReplaysAreSentAgainUnderAFreshKey) {
+  ExpectStaleReplaysResent(*resource_, schema_, Plan("again"), "/v1/projects/p-one/compute/images", "description",
+                           [](ImageFromSnapshotModel& m, const char* text) { m.Description = StringValue::Known(text); });
+}
+
 }  // namespace
 }  // namespace storage

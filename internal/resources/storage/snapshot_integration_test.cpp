@@ -113,30 +113,8 @@ TEST_F(SnapshotAgainstFake, FailedWaitsNameTheSnapshot) {
 }
 
 TEST_F(SnapshotAgainstFake, StaleReplaysAreSentAgainUnderAFreshKey) {
-  // Deleted behind Terraform's back, then created again with the same
-  // inputs: the replayed answer names a snapshot that is gone.
-  auto first = Create(*resource_, schema_, Plan("again"));
-  ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
-  ASSERT_FALSE(Delete(*resource_, first.state).diagnostics.HasError());
-  auto second = Create(*resource_, schema_, Plan("again"));
-  ASSERT_FALSE(second.diagnostics.HasError()) << second.diagnostics[0].detail;
-  SnapshotModel state;
-  ASSERT_FALSE(second.state.Get(state).HasError());
-  EXPECT_NE(state.Id.ValueString(), first.state.Raw().Attribute("id").AsString());
-  const std::string path = "/v1/projects/p-one/compute/snapshots/" + state.Id.ValueString();
-  EXPECT_TRUE(fake_.Get(path).has_value());
-
-  // A→B→A→B: every change reaches the platform.
-  for (const char* text : {"B", "A", "B"}) {
-    SnapshotModel plan = state;
-    plan.Description = StringValue::Known(text);
-    auto updated = Update(*resource_, schema_, state, plan);
-    ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
-    ASSERT_FALSE(updated.state.Get(state).HasError());
-    auto live = fake_.Get(path);
-    ASSERT_TRUE(live.has_value());
-    EXPECT_EQ((*live)["description"], text);
-  }
+  ExpectStaleReplaysResent(*resource_, schema_, Plan("again"), "/v1/projects/p-one/compute/snapshots", "description",
+                           [](SnapshotModel& m, const char* text) { m.Description = StringValue::Known(text); });
 }
 
 }  // namespace

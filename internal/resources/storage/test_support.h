@@ -122,6 +122,37 @@ class AgainstFake : public ::testing::Test {
     return out;
   }
 
+  // The two stale replays a deterministic key meets, against the fake that
+  // keeps every answer by key: `plan` created, deleted behind Terraform's
+  // back and created again with the same inputs must give a new, live
+  // object (`collection` + "/" + id); then the text member `member` changed
+  // A→B→A→B through `set` must reach the platform every time.
+  template <typename M, typename Set>
+  void ExpectStaleReplaysResent(tf::resource::Resource& r, const tf::schema::Schema& schema, const M& plan,
+                                const std::string& collection, const char* member, Set set) {
+    auto first = Create(r, schema, plan);
+    ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
+    ASSERT_FALSE(Delete(r, first.state).diagnostics.HasError());
+    auto second = Create(r, schema, plan);
+    ASSERT_FALSE(second.diagnostics.HasError()) << second.diagnostics[0].detail;
+    M state;
+    ASSERT_FALSE(second.state.Get(state).HasError());
+    const std::string id = second.state.Raw().Attribute("id").AsString();
+    EXPECT_NE(id, first.state.Raw().Attribute("id").AsString());
+    const std::string path = collection + "/" + id;
+    EXPECT_TRUE(fake_.Get(path).has_value()) << path;
+    for (const char* text : {"B", "A", "B"}) {
+      M next = state;
+      set(next, text);
+      auto updated = Update(r, schema, state, next);
+      ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+      ASSERT_FALSE(updated.state.Get(state).HasError());
+      auto live = fake_.Get(path);
+      ASSERT_TRUE(live.has_value());
+      EXPECT_EQ((*live)[member], text) << "the change to " << text << " was not applied";
+    }
+  }
+
   fakeapi::FakePlatform fake_;
   velmoraclient::testing::FakeWaitClock clock_;
   std::shared_ptr<velmoraclient::Client> inner_;  // the provider data
