@@ -11,6 +11,7 @@
 #include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace storage {
@@ -108,6 +109,7 @@ class storageClassResource final : public resource::Resource, public resource::R
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -180,19 +182,39 @@ class storageClassResource final : public resource::Resource, public resource::R
     body.Options = OptionsFromModel(model.Options, diags);
     body.Qos = qosFromPlan(model.Qos);
     if (diags.HasError()) return;
-    auto answer =
-        client->CreateStorageClassWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) {
-      diags.AddError("Create storage class", answer.error().Text());
+    // A class that reads as gone right after its create was an earlier
+    // create's answer, replayed for the same key: it is sent once more
+    // under a fresh key.
+    const std::string name = body.Name;
+    auto got = velmoraclient::SendCreate<gen::StorageClass>(
+        {.what = "velmora_storage_class create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
+        [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
+          auto answer = velmoraclient::SendReadable(
+              [&] { return client->CreateStorageClassWithResponse(ctx, body, {editor}); },
+              [](const auto& a) { return a.StatusCode() == 201 && !a.JSON201; });
+          if (!answer) return std::unexpected(answer.error());
+          if (!answer->JSON201) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
+          return answer->JSON201->Id;
+        },
+        [&](const std::string&, velmoraclient::CreateOutcome<gen::StorageClass>& out) {
+          velmoraclient::ReadBack(
+              name, out, [&](const std::string& n) { return client->GetStorageClassWithResponse(ctx, n); },
+              [](const auto& r) { return r.JSON200 ? &*r.JSON200 : nullptr; },
+              [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+        });
+    if (!got.id) {
+      diags.AddError("Create storage class", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      diags.AddError("Create storage class", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    model.Id = types::StringValue::Known(*got.id);
+    if (got.object) syncStorageClassState(model, *got.object, diags);
+    if (!got.object || diags.HasError()) {
+      // The class exists: it stays tracked (tainted).
+      common::NullUnknowns(model);
+      diags.Append(resp.state.Set(model));
+      if (!got.object) diags.AddError("Create storage class", got.error);
       return;
     }
-    model.Id = types::StringValue::Known(answer->JSON201->Id);
-    syncStorageClassState(model, *answer->JSON201, diags);
-    if (diags.HasError()) return;
     diags.Append(resp.state.Set(model));
   }
 
@@ -207,8 +229,29 @@ class storageClassResource final : public resource::Resource, public resource::R
     body.Qos = qosFromPlan(model.Qos).value_or(gen::StorageClassQoS{});
     if (diags.HasError()) return;
     const IdempotencyInputs key = storageClassUpdateIdempotency(model, *body.Qos);
-    auto answer = client->UpdateStorageClassWithResponse(
-        ctx, model.Name.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string name = model.Name.ValueString();
+    // The key covers the class's update time as it is now, so that a change
+    // made once before (A to B, back to A, then B again) is a new request
+    // and never gets the earlier answer replayed.
+    auto current = client->GetStorageClassWithResponse(ctx, name);
+    if (!current) {
+      diags.AddError("Update storage class", current.error().Text());
+      return;
+    }
+    if (!current->JSON200) {
+      diags.AddError("Update storage class", client->HTTPError(current->StatusCode(), current->Body).Text());
+      return;
+    }
+    auto answer = velmoraclient::SendIdempotent(
+        {.what = "velmora_storage_class update",
+         .scope = key.scope,
+         .fingerprint = key.fingerprint,
+         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateStorageClassWithResponse(ctx, name, body, {editor});
+        },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
     if (!answer) {
       diags.AddError("Update storage class", answer.error().Text());
       return;
@@ -223,6 +266,7 @@ class storageClassResource final : public resource::Resource, public resource::R
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "internal/resources/storage/storage_class.h"
 #include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace storage {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(StorageClassAgainstFake, CreateWithoutQosThenAnUpdateSendsAnEmptyOne) {
   StorageClassModel changed = got;
   changed.DisplayName = StringValue::Known("Fast tier");
   changed.Qos = resource_storage_class::QosValue();
+  const std::string revision = (*fake_.Get("/v1/storage-classes/fast"))["updatedAt"].get<std::string>();
   auto updated = Update(*resource_, schema_, got, changed);
   ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
   EXPECT_EQ(LastBody("PATCH")["qos"], Json::object());
@@ -79,7 +81,10 @@ TEST_F(StorageClassAgainstFake, CreateWithoutQosThenAnUpdateSendsAnEmptyOne) {
   EXPECT_NE(key.fingerprint.find("|-,-,-,-|"), std::string::npos);
   for (const auto& r : fake_.Requests()) {
     if (r.method == "PATCH") {
-      EXPECT_EQ(r.Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
+      // The key covers the class's update time as read before the change.
+      EXPECT_EQ(r.Header("Idempotency-Key"),
+                velmoraclient::FirstKeyOf({.what = "", .scope = key.scope, .fingerprint = key.fingerprint,
+                                           .revision = gen::FormatTime(*gen::ParseTime(revision))}));
     }
   }
 }
@@ -108,6 +113,12 @@ TEST_F(StorageClassAgainstFake, DeleteRefusedWhileInUseAndDoneWhenGone) {
   ASSERT_TRUE(conflict.diagnostics.HasError());
   EXPECT_EQ(conflict.diagnostics[0].summary, "Create storage class");
   EXPECT_NE(conflict.diagnostics[0].detail.find("ALREADY_EXISTS"), std::string::npos);
+}
+
+TEST_F(StorageClassAgainstFake, StaleReplaysAreSentAgainUnderAFreshKey) {
+  ExpectStaleReplaysResent(*resource_, schema_, Plan("again"), "/v1/storage-classes", "description",
+                           [](StorageClassModel& m, const char* text) { m.Description = StringValue::Known(text); },
+                           "name");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace storage {
@@ -114,6 +115,7 @@ class storagePoolResource final : public resource::Resource, public resource::Re
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -229,37 +231,53 @@ class storagePoolResource final : public resource::Resource, public resource::Re
     body.StorageClassName = NonEmpty(model.StorageClassName);
     if (IsTrue(model.ForceWipe)) body.ForceWipe = true;
     const IdempotencyInputs key = storagePoolCreateIdempotency(model);
-    auto answer =
-        client->CreateStoragePoolWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) {
-      diags.AddError("Create storage pool", answer.error().Text());
+    // A pool that reads as gone once its create is done was an earlier
+    // create's answer (or intent), replayed for the same key: it is sent
+    // once more under a fresh key.
+    std::optional<std::string> intent;  // the attempt's queued intent, if any
+    auto got = velmoraclient::SendCreate<gen::StoragePool>(
+        {.what = "velmora_storage_pool create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
+        [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
+          intent.reset();
+          auto answer = velmoraclient::SendReadable(
+              [&] { return client->CreateStoragePoolWithResponse(ctx, body, {editor}); },
+              [](const auto& a) {
+                return (a.StatusCode() == 201 && !a.JSON201) || (a.StatusCode() == 202 && !a.JSON202);
+              });
+          if (!answer) return std::unexpected(answer.error());
+          if (answer->JSON202) {
+            intent = answer->JSON202->Id;
+            return body.Name;
+          }
+          if (answer->JSON201) return body.Name;
+          return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        },
+        [&](const std::string& name, velmoraclient::CreateOutcome<gen::StoragePool>& out) {
+          // Queued on the node: the pool is being built and stays tracked
+          // from here, tainted when the node fails it.
+          if (intent) {
+            if (auto done = waitIntent(ctx, *intent); !done) {
+              out.error = done.error().Text();
+              return;
+            }
+          }
+          velmoraclient::ReadBack(
+              name, out, [&](const std::string& n) { return client->GetStoragePoolWithResponse(ctx, n); },
+              [](const auto& r) { return r.JSON200 ? &*r.JSON200 : nullptr; },
+              [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+        });
+    if (!got.id) {
+      diags.AddError("Create storage pool", got.error);
       return;
     }
-    if (answer->JSON201) {
-      syncStoragePoolState(ctx, model, *answer->JSON201, diags);
-      if (diags.HasError()) return;
-      diags.Append(resp.state.Set(model));
-      return;
-    }
-    if (!answer->JSON202) {
-      diags.AddError("Create storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    // Queued on the node: the pool is being built and stays tracked from
-    // here, tainted when the node fails it.
-    if (auto done = waitIntent(ctx, answer->JSON202->Id); !done) {
+    if (got.object) syncStoragePoolState(ctx, model, *got.object, diags);
+    if (!got.object || diags.HasError()) {
       common::NullUnknowns(model);
       diags.Append(resp.state.Set(model));
-      diags.AddError("Create storage pool", done.error().Text());
+      if (!got.object) diags.AddError("Create storage pool", got.error);
       return;
     }
-    tf::diag::Diagnostics read;
-    readInto(ctx, model, resp.state, read);
-    if (read.HasError()) {
-      common::NullUnknowns(model);
-      diags.Append(resp.state.Set(model));
-    }
-    diags.Append(std::move(read));
+    diags.Append(resp.state.Set(model));
   }
 
   // Waits for the intent to be done; "error" (with the node's error text)
@@ -311,6 +329,7 @@ class storagePoolResource final : public resource::Resource, public resource::Re
 
  private:
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 

@@ -122,5 +122,29 @@ TEST_F(PoolAgainstFake, QueuedCreatesAndDeletesFollowTheirIntent) {
   EXPECT_FALSE(Delete(*resource_, built.state).diagnostics.HasError());  // 404: gone already
 }
 
+TEST_F(PoolAgainstFake, ACreateReplayedForAPoolDeletedSinceIsSentAgain) {
+  // Direct and queued: the replay names a pool (or an intent whose pool)
+  // that is gone, and the create goes out once more under a fresh key.
+  for (const char* outcome : {"", "queued"}) {
+    SCOPED_TRACE(outcome);
+    if (*outcome != 0) Control("compute/pool-outcomes", {{"outcome", outcome}});
+    auto first = Create(*resource_, schema_, Plan("again", {"/dev/sdb"}));
+    ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
+    ASSERT_FALSE(Delete(*resource_, first.state).diagnostics.HasError());
+    if (*outcome != 0) Control("compute/pool-outcomes", {{"outcome", outcome}});
+    fake_.ClearRequests();
+    auto second = Create(*resource_, schema_, Plan("again", {"/dev/sdb"}));
+    ASSERT_FALSE(second.diagnostics.HasError()) << second.diagnostics[0].detail;
+    EXPECT_TRUE(fake_.Get("/v1/storage-pools/again").has_value());
+    std::vector<std::string> keys;
+    for (const auto& r : fake_.Requests()) {
+      if (r.method == "POST" && r.path == "/v1/storage-pools") keys.push_back(r.Header("Idempotency-Key"));
+    }
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_NE(keys[0], keys[1]);
+    ASSERT_FALSE(Delete(*resource_, second.state).diagnostics.HasError());
+  }
+}
+
 }  // namespace
 }  // namespace storage

@@ -125,11 +125,12 @@ class AgainstFake : public ::testing::Test {
   // The two stale replays a deterministic key meets, against the fake that
   // keeps every answer by key: `plan` created, deleted behind Terraform's
   // back and created again with the same inputs must give a new, live
-  // object (`collection` + "/" + id); then the text member `member` changed
+  // object (`collection` + "/" + its `path_attr`, "id" unless given); then the text member `member` changed
   // A→B→A→B through `set` must reach the platform every time.
   template <typename M, typename Set>
   void ExpectStaleReplaysResent(tf::resource::Resource& r, const tf::schema::Schema& schema, const M& plan,
-                                const std::string& collection, const char* member, Set set) {
+                                const std::string& collection, const char* member, Set set,
+                                const char* path_attr = "id") {
     auto first = Create(r, schema, plan);
     ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
     ASSERT_FALSE(Delete(r, first.state).diagnostics.HasError());
@@ -139,7 +140,7 @@ class AgainstFake : public ::testing::Test {
     ASSERT_FALSE(second.state.Get(state).HasError());
     const std::string id = second.state.Raw().Attribute("id").AsString();
     EXPECT_NE(id, first.state.Raw().Attribute("id").AsString());
-    const std::string path = collection + "/" + id;
+    const std::string path = collection + "/" + second.state.Raw().Attribute(path_attr).AsString();
     EXPECT_TRUE(fake_.Get(path).has_value()) << path;
     for (const char* text : {"B", "A", "B"}) {
       M next = state;
