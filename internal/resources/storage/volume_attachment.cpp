@@ -10,6 +10,7 @@
 #include "internal/resources/storage/storage.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -95,6 +96,7 @@ void volumeAttachmentResource::Schema(const base::Context&, const resource::Sche
 void volumeAttachmentResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                          resource::ConfigureResponse& resp) {
   ConfigureClient(req, resp, client);
+  logger_ = req.logger;
 }
 
 base::Result<gen::Volume> volumeAttachmentResource::pollUntil(const base::Context& ctx, std::string_view project,
@@ -142,8 +144,28 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
   body.InstanceId = instance_id;
   if (types::Known(model.Mode)) body.Mode = gen::AttachVolumeRequestMode(model.Mode.ValueString());
   const IdempotencyInputs key = volumeAttachmentIdempotency(model);
-  auto answer = client->AttachVolumeWithResponse(ctx, project, volume_id, body,
-                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+  // The key covers the volume's update time as it is now: an attach of the
+  // same volume to the same instance after a detach is a new request, not
+  // the first attach's answer replayed with nothing done.
+  auto current = client->GetVolumeWithResponse(ctx, project, volume_id);
+  if (!current) {
+    diags.AddError("Attach volume", current.error().Text());
+    return;
+  }
+  if (!current->JSON200) {
+    diags.AddError("Attach volume", client->HTTPError(current->StatusCode(), current->Body).Text());
+    return;
+  }
+  auto answer = velmoraclient::SendIdempotent(
+      {.what = "velmora_volume_attachment create",
+       .scope = key.scope,
+       .fingerprint = key.fingerprint,
+       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+      logger_,
+      [&](const gen::RequestEditorFn& editor) {
+        return client->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
+      },
+      [](const auto&) { return velmoraclient::Answer::kFresh; });
   if (!answer) {
     diags.AddError("Attach volume", answer.error().Text());
     return;

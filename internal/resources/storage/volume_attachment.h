@@ -84,6 +84,7 @@ class volumeAttachmentResource final : public tf::resource::Resource, public tf:
  private:
   void attach(const base::Context& ctx, volumeAttachmentModel& model, tf::resource::CreateResponse& resp);
 
+  const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 

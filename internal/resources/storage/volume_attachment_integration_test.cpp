@@ -64,7 +64,11 @@ TEST_F(AttachmentAgainstFake, AttachWaitsReadsAndDetaches) {
   EXPECT_EQ(created.state.Raw().Attribute("id"), Value::String("i-a/vol-a"));
   EXPECT_EQ(created.state.Raw().Attribute("project_id"), Value::String("p-one"));
   EXPECT_EQ(created.state.Raw().Attribute("mode"), Value::String("rw"));  // none sent, none reported
-  EXPECT_FALSE(fake_.Requests().front().JsonBody()->contains("mode"));
+  for (const auto& r : fake_.Requests()) {
+    if (r.method == "POST") {
+      EXPECT_FALSE(r.JsonBody()->contains("mode"));
+    }
+  }
   EXPECT_GE(clock_.Sleeps().size(), 1u);
 
   auto read = Read(created.state);
@@ -77,6 +81,14 @@ TEST_F(AttachmentAgainstFake, AttachWaitsReadsAndDetaches) {
   auto after = Read(created.state);
   EXPECT_FALSE(after.diagnostics.HasError());
   EXPECT_TRUE(after.state.IsNull());
+  // Attached again after the detach, with the same inputs: the key covers
+  // the volume's update time, so the platform attaches it again instead of
+  // replaying the first attach's answer.
+  auto again = Create(Planned("vol-a", "i-a"));
+  ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
+  EXPECT_EQ((*fake_.Get(std::string(kVolumes) + "vol-a"))["attachedTo"], "i-a");
+  ASSERT_FALSE(Delete(again.state).diagnostics.HasError());
+
   // The volume gone: detach counts as done.
   fake_.Delete(std::string(kVolumes) + "vol-a");
   EXPECT_FALSE(Delete(created.state).diagnostics.HasError());
