@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "api/gen/types.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace velmoraclient {
@@ -97,6 +98,17 @@ void ReadBack(const std::string& id, CreateOutcome<Object>& out, Read&& read, Ty
     }
   }
   out.object = *object;
+}
+
+// The revision an update's key covers, for records with an update time: the
+// object's `UpdatedAt` as `get()` (a generated Get call) reads it now.
+// `failure(response)` gives the error text of an answer without the record.
+template <typename Get, typename Failure>
+base::Result<std::string> UpdateTimeRevision(Get&& get, Failure&& failure) {
+  auto got = get();
+  if (!got) return std::unexpected(std::move(got.error()));
+  if (!got->JSON200) return base::Fail(failure(*got));
+  return gen::FormatTime(got->JSON200->UpdatedAt);
 }
 
 }  // namespace velmoraclient

@@ -12,6 +12,7 @@
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
@@ -120,32 +121,24 @@ class vpcResource final : public resourceBase {
     if (resp.diagnostics.HasError()) return;
     gen::CreateVPCRequest body = buildVPCCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    auto answer = send(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create VPC", answer.error().Text());
+    auto got = create(ctx, model, body);
+    if (!got.id) {
+      resp.diagnostics.AddError("Create VPC", got.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create VPC", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string id = answer->JSON202->Id;
-    model.Id = types::StringValue::Known(id);
-    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kVPC, id, [&](const base::Context& c) {
-      return client->GetVPCWithResponse(c, project, id);
-    });
-    if (!ready) {
+    model.Id = types::StringValue::Known(*got.id);
+    if (got.object) syncVPCState(model, *got.object, resp.diagnostics);
+    if (!got.object || resp.diagnostics.HasError()) {
       // The VPC exists: keep it tracked (Terraform taints it) with what the
       // create answered.
-      resp.diagnostics.AddError("Create VPC", ready.error().Text());
-      syncVPCState(model, *answer->JSON202, resp.diagnostics);
+      if (!got.object) {
+        resp.diagnostics.AddError("Create VPC", got.error);
+        if (got.last_seen) syncVPCState(model, *got.last_seen, resp.diagnostics);
+      }
       common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    syncVPCState(model, *ready, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -177,7 +170,7 @@ class vpcResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateVPCRequest body = buildVPCUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = send(ctx, model, body);
+    auto answer = update(ctx, model, body);
     if (!answer) {
       resp.diagnostics.AddError("Update VPC", answer.error().Text());
       return;
@@ -226,17 +219,57 @@ class vpcResource final : public resourceBase {
 
  private:
   // The one place each call is sent with its idempotency key.
-  base::Result<gen::CreateVPCResponse> send(const base::Context& ctx, const VpcModel& m,
-                                            const gen::CreateVPCRequest& body) const {
+  //
+  // A VPC that reads as gone in the create's wait was an earlier create's
+  // answer, replayed for the same key: the create is sent once more under a
+  // fresh key. `last_seen` holds what the create answered.
+  velmoraclient::CreateOutcome<gen::VPC> create(const base::Context& ctx, const VpcModel& m,
+                                                const gen::CreateVPCRequest& body) const {
     const auto key = vpcCreateIdempotency(m);
-    return client->CreateVPCWithResponse(ctx, m.ProjectId.ValueString(), body,
-                                         {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    std::optional<gen::VPC> accepted;
+    return velmoraclient::SendCreate<gen::VPC>(
+        {.what = "velmora_vpc create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
+        [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
+          auto answer = velmoraclient::SendReadable(
+              [&] { return client->CreateVPCWithResponse(ctx, project, body, {editor}); },
+              [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
+          if (!answer) return std::unexpected(answer.error());
+          if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
+          accepted = *answer->JSON202;
+          return answer->JSON202->Id;
+        },
+        [&](const std::string& id, velmoraclient::CreateOutcome<gen::VPC>& out) {
+          auto ready = pollUntilAvailable(
+              ctx, *clock_, velmoraclient::waits::kVPC, id,
+              [&](const base::Context& c) { return client->GetVPCWithResponse(c, project, id); }, &out.gone);
+          if (ready) {
+            out.object = std::move(*ready);
+          } else {
+            out.error = ready.error().Text();
+            out.last_seen = accepted;
+          }
+        });
   }
-  base::Result<gen::UpdateVPCResponse> send(const base::Context& ctx, const VpcModel& m,
-                                            const gen::UpdateVPCRequest& body) const {
+  // The key covers the VPC's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  base::Result<gen::UpdateVPCResponse> update(const base::Context& ctx, const VpcModel& m,
+                                              const gen::UpdateVPCRequest& body) const {
     const auto key = vpcUpdateIdempotency(m);
-    return client->UpdateVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), nullptr, body,
-                                         {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
+    auto revision = velmoraclient::UpdateTimeRevision(
+        [&] { return client->GetVPCWithResponse(ctx, project, id); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+    if (!revision) return std::unexpected(std::move(revision.error()));
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_vpc update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateVPCWithResponse(ctx, project, id, nullptr, body, {editor});
+        },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
 };
 

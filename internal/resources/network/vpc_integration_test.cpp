@@ -9,6 +9,7 @@
 #include "internal/resources/network/test_support.h"
 #include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace network {
 namespace {
@@ -64,7 +65,6 @@ TEST_F(VPCOverHTTP, FailedWaitsKeepTheVPCTracked) {
   };
   const std::vector<Case> cases = {
       {"error", " entered `error` state during reconciliation", 2},
-      {"missing", " never reached \"available\" (last seen: ) within 2m0s", 120},
       {"stuck", " never reached \"available\" (last seen: creating) within 2m0s", 120},
   };
   for (const Case& c : cases) {
@@ -86,6 +86,27 @@ TEST_F(VPCOverHTTP, FailedWaitsKeepTheVPCTracked) {
   }
 }
 
+TEST_F(VPCOverHTTP, AVPCThatReadsAsGoneAfterItsCreateIsCreatedAgainAtOnce) {
+  // An answer naming a VPC that reads 404 is a replay of an earlier
+  // create's: the create goes out once more under a fresh key, without
+  // waiting out the deadline.
+  velmoraclient::testing::FakeWaitClock clock;
+  Subject s = Make(NewVPCResourceForTest(client_, clock));
+  Control("network/outcomes", {{"kind", "vpc"}, {"outcome", "missing"}});
+  auto resp = s.Create(Plan(s));
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  VpcModel stored;
+  ASSERT_FALSE(resp.state.Get(stored).HasError());
+  EXPECT_TRUE(fake_.Get("/v1/projects/p-one/network/vpcs/" + stored.Id.ValueString()).has_value());
+  std::vector<std::string> keys;
+  for (const auto& r : fake_.Requests()) {
+    if (r.method == "POST") keys.push_back(r.Header("Idempotency-Key"));
+  }
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_NE(keys[0], keys[1]);
+  EXPECT_LT(clock.Sleeps().size(), 5u);
+}
+
 TEST_F(VPCOverHTTP, UnexpectedCreateAnswersAreErrors) {
   struct Case {
     int status;
@@ -101,8 +122,10 @@ TEST_F(VPCOverHTTP, UnexpectedCreateAnswersAreErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     fake_.ClearFaults();
-    fake_.AddFault({.method = "POST", .path_prefix = "/v1/projects/p-one/network/vpcs", .status = c.status,
-                    .body = c.body, .content_type = c.content_type});
+    // Twice: an accepted create whose answer cannot be read is sent once
+    // more under its key, to get the answer the platform kept.
+    fake_.AddFault({.method = "POST", .path_prefix = "/v1/projects/p-one/network/vpcs", .times = 2,
+                    .status = c.status, .body = c.body, .content_type = c.content_type});
     Subject s = vpc();
     auto resp = s.Create(Plan(s));
     ASSERT_TRUE(resp.diagnostics.HasError());
@@ -122,6 +145,8 @@ TEST_F(VPCOverHTTP, UpdateSendsEveryKnownInputAndTagsDoNotChangeTheKey) {
   next.Description = StringValue::Known("");
   next.InternetGateway = BoolValue::Known(false);
   next.TransitIp = StringValue::Unknown();
+  const auto revision = gen::ParseTime((*fake_.Get(Path(prior.Id.ValueString())))["updatedAt"].get<std::string>());
+  ASSERT_TRUE(revision);
   auto resp = s.Update(prior, next);
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   VpcModel got;
@@ -141,8 +166,11 @@ TEST_F(VPCOverHTTP, UpdateSendsEveryKnownInputAndTagsDoNotChangeTheKey) {
                                           {"dnsResolution", true},
                                           {"tags", {{"env", "test"}}}}));
   const std::string key = patches[0].Header("Idempotency-Key");
-  EXPECT_EQ(key, velmoraclient::DeterministicKey("velmora_vpc/update/p-one/" + prior.Id.ValueString(),
-                                                 "Core||false|true|true|{\"env\":\"test\"}"));
+  // The key covers the VPC's update time as read before the change.
+  EXPECT_EQ(key, velmoraclient::FirstKeyOf({.what = "",
+                                            .scope = "velmora_vpc/update/p-one/" + prior.Id.ValueString(),
+                                            .fingerprint = "Core||false|true|true|{\"env\":\"test\"}",
+                                            .revision = gen::FormatTime(*revision)}));
   // Only the tags change: the fingerprint names them, so the key differs.
   VpcModel retagged = got;
   retagged.Tags = types::MapValue::Must(types::StringType(), {{"env", StringValue::Known("prod")}});

@@ -19,6 +19,7 @@
 #include "base/error.h"
 #include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -35,15 +36,24 @@ velmoraclient::PollVerdict availableVerdict(std::string_view state);
 // its ID becomes `id`. Errors: the call's error, "<kind> <id> entered
 // `error` state during reconciliation", "<kind> <id> never reached
 // "available" (last seen: <state>) within 2m0s", the context's error.
+//
+// With `gone` given (a create's wait), a 404 or a gone state ends the wait at
+// once, sets it, and fails with "<kind> <id> is gone after its create": the
+// create's answer was a replay (velmoraclient/replay.h).
 template <typename Get>
 auto pollUntilAvailable(const base::Context& ctx, const velmoraclient::WaitClock& clock,
-                        velmoraclient::PollOptions options, std::string id, Get&& get)
+                        velmoraclient::PollOptions options, std::string id, Get&& get, bool* gone = nullptr)
     -> base::Result<std::decay_t<decltype(*get(ctx)->JSON200)>> {
   using Object = std::decay_t<decltype(*get(ctx)->JSON200)>;
   options.ID = std::move(id);
   auto fetch = [&](const base::Context& c) -> base::Result<std::optional<Object>> {
     auto got = get(c);
     if (!got) return std::unexpected(std::move(got.error()));
+    if (gone != nullptr &&
+        (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
+      *gone = true;
+      return base::Fail(options.Kind + " " + options.ID + " is gone after its create");
+    }
     return std::move(got->JSON200);
   };
   auto judge = [](const Object& object) { return availableVerdict(object.State.Value()); };
