@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -143,31 +144,23 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     if (resp.diagnostics.HasError()) return;
     gen::CreateSubnetRequest body = buildSubnetCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    auto answer = send(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create subnet", answer.error().Text());
+    auto got = create(ctx, model, body);
+    if (!got.id) {
+      resp.diagnostics.AddError("Create subnet", got.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string id = answer->JSON202->Id;
-    model.Id = types::StringValue::Known(id);
-    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kSubnet, id, [&](const base::Context& c) {
-      return client->GetSubnetWithResponse(c, project, id);
-    });
-    if (!ready) {
+    model.Id = types::StringValue::Known(*got.id);
+    if (got.object) syncSubnetState(model, *got.object, resp.diagnostics);
+    if (!got.object || resp.diagnostics.HasError()) {
       // The subnet exists: keep it tracked (Terraform taints it).
-      resp.diagnostics.AddError("Create subnet", ready.error().Text());
-      syncSubnetState(model, *answer->JSON202, resp.diagnostics);
+      if (!got.object) {
+        resp.diagnostics.AddError("Create subnet", got.error);
+        if (got.last_seen) syncSubnetState(model, *got.last_seen, resp.diagnostics);
+      }
       common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    syncSubnetState(model, *ready, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -199,7 +192,7 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateSubnetRequest body = buildSubnetUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = send(ctx, model, body);
+    auto answer = update(ctx, model, body);
     if (!answer) {
       resp.diagnostics.AddError("Update subnet", answer.error().Text());
       return;
@@ -236,17 +229,35 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
   }
 
  private:
-  base::Result<gen::CreateSubnetResponse> send(const base::Context& ctx, const SubnetModel& m,
-                                               const gen::CreateSubnetRequest& body) const {
+  // The one place each call is sent with its idempotency key.
+  velmoraclient::CreateOutcome<gen::Subnet> create(const base::Context& ctx, const SubnetModel& m,
+                                                   const gen::CreateSubnetRequest& body) const {
     const auto key = subnetCreateIdempotency(m);
-    return client->CreateSubnetWithResponse(ctx, m.ProjectId.ValueString(), body,
-                                            {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    return createAndAwait<gen::Subnet>(
+        ctx, *client, *clock_, logger_,
+        {.what = "velmora_subnet create", .scope = key.scope, .fingerprint = key.fingerprint},
+        velmoraclient::waits::kSubnet,
+        [&](const gen::RequestEditorFn& editor) { return client->CreateSubnetWithResponse(ctx, project, body, {editor}); },
+        [&](const base::Context& c, const std::string& id) { return client->GetSubnetWithResponse(c, project, id); });
   }
-  base::Result<gen::UpdateSubnetResponse> send(const base::Context& ctx, const SubnetModel& m,
-                                               const gen::UpdateSubnetRequest& body) const {
+  // The key covers the subnet's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  base::Result<gen::UpdateSubnetResponse> update(const base::Context& ctx, const SubnetModel& m,
+                                                 const gen::UpdateSubnetRequest& body) const {
     const auto key = subnetUpdateIdempotency(m);
-    return client->UpdateSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), body,
-                                            {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
+    auto revision = currentRevision(*client, [&] { return client->GetSubnetWithResponse(ctx, project, id); });
+    if (!revision) return std::unexpected(std::move(revision.error()));
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_subnet update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateSubnetWithResponse(ctx, project, id, body, {editor});
+        },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
 };
 

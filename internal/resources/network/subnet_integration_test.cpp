@@ -73,6 +73,8 @@ TEST_F(SubnetOverHTTP, UpdatePatchesNamesAndTagsAndDeleteWaits) {
   next.DisplayName = StringValue::Known("A");
   next.Description = StringValue::Known("");
   next.Tags = types::MapValue::Must(types::StringType(), {});
+  const std::string key = UpdateKey("/v1/projects/p-one/network/subnets/" + prior.Id.ValueString(),
+                                    "velmora_subnet/update/p-one/" + prior.Id.ValueString(), "A||{}");
   auto resp = s.Update(prior, next);
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   SubnetModel got;
@@ -84,8 +86,7 @@ TEST_F(SubnetOverHTTP, UpdatePatchesNamesAndTagsAndDeleteWaits) {
   auto patches = Sent("PATCH", "/subnets/" + prior.Id.ValueString());
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(*patches[0].JsonBody(), Json({{"displayName", "A"}, {"description", ""}, {"tags", Json::object()}}));
-  EXPECT_EQ(patches[0].Header("Idempotency-Key"),
-            velmoraclient::DeterministicKey("velmora_subnet/update/p-one/" + prior.Id.ValueString(), "A||{}"));
+  EXPECT_EQ(patches[0].Header("Idempotency-Key"), key);
 
   const std::string path = "/v1/projects/p-one/network/subnets/" + prior.Id.ValueString();
   fake_.AddFault({.method = "DELETE", .path_prefix = path, .status = 409, .body = R"({"code":"IN_USE"})"});

@@ -18,6 +18,7 @@
 #include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/test_clock.h"
+#include "internal/velmoraclient/replay.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace network::testing {
@@ -136,6 +137,19 @@ class NetworkOverHTTP : public ::testing::Test {
       if (r.method == method && r.path.ends_with(suffix)) out.push_back(r);
     }
     return out;
+  }
+
+  // The key an update of the object at `path` sends, read before the
+  // update: it covers the object's update time as it is now.
+  std::string UpdateKey(const std::string& path, std::string scope, std::string fingerprint) const {
+    auto object = fake_.Get(path);
+    EXPECT_TRUE(object.has_value()) << path;
+    auto revision = gen::ParseTime(object ? (*object)["updatedAt"].get<std::string>() : std::string());
+    EXPECT_TRUE(revision.has_value());
+    return velmoraclient::FirstKeyOf({.what = "",
+                                      .scope = std::move(scope),
+                                      .fingerprint = std::move(fingerprint),
+                                      .revision = revision ? gen::FormatTime(*revision) : std::string()});
   }
 
   fakeapi::FakePlatform fake_;

@@ -6,13 +6,13 @@
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
@@ -219,37 +219,15 @@ class vpcResource final : public resourceBase {
 
  private:
   // The one place each call is sent with its idempotency key.
-  //
-  // A VPC that reads as gone in the create's wait was an earlier create's
-  // answer, replayed for the same key: the create is sent once more under a
-  // fresh key. `last_seen` holds what the create answered.
   velmoraclient::CreateOutcome<gen::VPC> create(const base::Context& ctx, const VpcModel& m,
                                                 const gen::CreateVPCRequest& body) const {
     const auto key = vpcCreateIdempotency(m);
     const std::string project = m.ProjectId.ValueString();
-    std::optional<gen::VPC> accepted;
-    return velmoraclient::SendCreate<gen::VPC>(
-        {.what = "velmora_vpc create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-          auto answer = velmoraclient::SendReadable(
-              [&] { return client->CreateVPCWithResponse(ctx, project, body, {editor}); },
-              [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
-          if (!answer) return std::unexpected(answer.error());
-          if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
-          accepted = *answer->JSON202;
-          return answer->JSON202->Id;
-        },
-        [&](const std::string& id, velmoraclient::CreateOutcome<gen::VPC>& out) {
-          auto ready = pollUntilAvailable(
-              ctx, *clock_, velmoraclient::waits::kVPC, id,
-              [&](const base::Context& c) { return client->GetVPCWithResponse(c, project, id); }, &out.gone);
-          if (ready) {
-            out.object = std::move(*ready);
-          } else {
-            out.error = ready.error().Text();
-            out.last_seen = accepted;
-          }
-        });
+    return createAndAwait<gen::VPC>(
+        ctx, *client, *clock_, logger_,
+        {.what = "velmora_vpc create", .scope = key.scope, .fingerprint = key.fingerprint}, velmoraclient::waits::kVPC,
+        [&](const gen::RequestEditorFn& editor) { return client->CreateVPCWithResponse(ctx, project, body, {editor}); },
+        [&](const base::Context& c, const std::string& id) { return client->GetVPCWithResponse(c, project, id); });
   }
   // The key covers the VPC's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
@@ -259,9 +237,7 @@ class vpcResource final : public resourceBase {
     const auto key = vpcUpdateIdempotency(m);
     const std::string project = m.ProjectId.ValueString();
     const std::string id = m.Id.ValueString();
-    auto revision = velmoraclient::UpdateTimeRevision(
-        [&] { return client->GetVPCWithResponse(ctx, project, id); },
-        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+    auto revision = currentRevision(*client, [&] { return client->GetVPCWithResponse(ctx, project, id); });
     if (!revision) return std::unexpected(std::move(revision.error()));
     return velmoraclient::SendIdempotent(
         {.what = "velmora_vpc update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},

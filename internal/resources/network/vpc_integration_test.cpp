@@ -145,8 +145,8 @@ TEST_F(VPCOverHTTP, UpdateSendsEveryKnownInputAndTagsDoNotChangeTheKey) {
   next.Description = StringValue::Known("");
   next.InternetGateway = BoolValue::Known(false);
   next.TransitIp = StringValue::Unknown();
-  const auto revision = gen::ParseTime((*fake_.Get(Path(prior.Id.ValueString())))["updatedAt"].get<std::string>());
-  ASSERT_TRUE(revision);
+  const std::string expected_key = UpdateKey(Path(prior.Id.ValueString()), "velmora_vpc/update/p-one/" + prior.Id.ValueString(),
+                                             "Core||false|true|true|{\"env\":\"test\"}");
   auto resp = s.Update(prior, next);
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   VpcModel got;
@@ -167,10 +167,7 @@ TEST_F(VPCOverHTTP, UpdateSendsEveryKnownInputAndTagsDoNotChangeTheKey) {
                                           {"tags", {{"env", "test"}}}}));
   const std::string key = patches[0].Header("Idempotency-Key");
   // The key covers the VPC's update time as read before the change.
-  EXPECT_EQ(key, velmoraclient::FirstKeyOf({.what = "",
-                                            .scope = "velmora_vpc/update/p-one/" + prior.Id.ValueString(),
-                                            .fingerprint = "Core||false|true|true|{\"env\":\"test\"}",
-                                            .revision = gen::FormatTime(*revision)}));
+  EXPECT_EQ(key, expected_key);
   // Only the tags change: the fingerprint names them, so the key differs.
   VpcModel retagged = got;
   retagged.Tags = types::MapValue::Must(types::StringType(), {{"env", StringValue::Known("prod")}});
