@@ -5,6 +5,7 @@
 
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -110,33 +111,23 @@ class securityGroupResource final : public resourceBase {
     if (resp.diagnostics.HasError()) return;
     gen::CreateSecurityGroupRequest body = buildSecurityGroupCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    auto answer = send(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create security group", answer.error().Text());
+    auto got = create(ctx, model, body);
+    if (!got.id) {
+      resp.diagnostics.AddError("Create security group", got.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create security group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string id = answer->JSON202->Id;
-    model.Id = types::StringValue::Known(id);
-    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kSecurityGroup, id,
-                                    [&](const base::Context& c) {
-                                      return client->GetSecurityGroupWithResponse(c, project, id);
-                                    });
-    if (!ready) {
-      // The group exists: keep it tracked (Terraform taints it).
-      resp.diagnostics.AddError("Create security group", ready.error().Text());
-      syncSGState(model, *answer->JSON202, resp.diagnostics);
+    model.Id = types::StringValue::Known(*got.id);
+    if (got.object) syncSGState(model, *got.object, resp.diagnostics);
+    if (!got.object || resp.diagnostics.HasError()) {
+      // The object exists: keep it tracked (Terraform taints it).
+      if (!got.object) {
+        resp.diagnostics.AddError("Create security group", got.error);
+        if (got.last_seen) syncSGState(model, *got.last_seen, resp.diagnostics);
+      }
       common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    syncSGState(model, *ready, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -168,7 +159,7 @@ class securityGroupResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = send(ctx, model, body);
+    auto answer = update(ctx, model, body);
     if (!answer) {
       resp.diagnostics.AddError("Update security group", answer.error().Text());
       return;
@@ -206,17 +197,35 @@ class securityGroupResource final : public resourceBase {
   }
 
  private:
-  base::Result<gen::CreateSecurityGroupResponse> send(const base::Context& ctx, const SecurityGroupModel& m,
-                                                      const gen::CreateSecurityGroupRequest& body) const {
+  // The one place each call is sent with its idempotency key.
+  velmoraclient::CreateOutcome<gen::SecurityGroup> create(const base::Context& ctx, const SecurityGroupModel& m,
+                                                 const gen::CreateSecurityGroupRequest& body) const {
     const auto key = securityGroupCreateIdempotency(m);
-    return client->CreateSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), body,
-                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    return createAndAwait<gen::SecurityGroup>(
+        ctx, *client, *clock_, logger_,
+        {.what = "velmora_security_group create", .scope = key.scope, .fingerprint = key.fingerprint},
+        velmoraclient::waits::kSecurityGroup,
+        [&](const gen::RequestEditorFn& editor) { return client->CreateSecurityGroupWithResponse(ctx, project, body, {editor}); },
+        [&](const base::Context& c, const std::string& id) { return client->GetSecurityGroupWithResponse(c, project, id); });
   }
-  base::Result<gen::UpdateSecurityGroupResponse> send(const base::Context& ctx, const SecurityGroupModel& m,
-                                                      const gen::UpdateSecurityGroupRequest& body) const {
+  // The key covers the object's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  base::Result<gen::UpdateSecurityGroupResponse> update(const base::Context& ctx, const SecurityGroupModel& m,
+                                          const gen::UpdateSecurityGroupRequest& body) const {
     const auto key = securityGroupUpdateIdempotency(m);
-    return client->UpdateSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(), body,
-                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
+    auto revision = currentRevision(*client, [&] { return client->GetSecurityGroupWithResponse(ctx, project, id); });
+    if (!revision) return std::unexpected(std::move(revision.error()));
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_security_group update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateSecurityGroupWithResponse(ctx, project, id, body, {editor});
+        },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
 };
 
