@@ -9,6 +9,7 @@
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -120,31 +121,23 @@ class natGatewayResource final : public resourceBase, public resource::ResourceW
     body.AvailabilityZone = common::OptionalString(model.AvailabilityZone);
     body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    auto answer = send(ctx, model, fip.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create NAT gateway", answer.error().Text());
+    auto got = create(ctx, model, fip.ValueString(), body);
+    if (!got.id) {
+      resp.diagnostics.AddError("Create NAT gateway", got.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create NAT gateway", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string id = answer->JSON202->Id;
-    model.Id = types::StringValue::Known(id);
-    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kNATGateway, id, [&](const base::Context& c) {
-      return client->GetNATGatewayWithResponse(c, project, id);
-    });
-    if (!ready) {
+    model.Id = types::StringValue::Known(*got.id);
+    if (got.object) syncNATGWState(model, *got.object, resp.diagnostics);
+    if (!got.object || resp.diagnostics.HasError()) {
       // The gateway exists: keep it tracked (Terraform taints it).
-      resp.diagnostics.AddError("Create NAT gateway", ready.error().Text());
-      syncNATGWState(model, *answer->JSON202, resp.diagnostics);
+      if (!got.object) {
+        resp.diagnostics.AddError("Create NAT gateway", got.error);
+        if (got.last_seen) syncNATGWState(model, *got.last_seen, resp.diagnostics);
+      }
       common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    syncNATGWState(model, *ready, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -203,12 +196,20 @@ class natGatewayResource final : public resourceBase, public resource::ResourceW
   }
 
  private:
-  base::Result<gen::CreateNATGatewayResponse> send(const base::Context& ctx, const NatGatewayModel& m,
-                                                   const std::string& fip,
-                                                   const gen::CreateNATGatewayRequest& body) const {
+  // The one place the create is sent with its idempotency key.
+  velmoraclient::CreateOutcome<gen::NATGateway> create(const base::Context& ctx, const NatGatewayModel& m,
+                                                       const std::string& fip,
+                                                       const gen::CreateNATGatewayRequest& body) const {
     const auto key = natCreateIdempotency(m, fip);
-    return client->CreateNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), body,
-                                                {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    return createAndAwait<gen::NATGateway>(
+        ctx, *client, *clock_, logger_,
+        {.what = "velmora_nat_gateway create", .scope = key.scope, .fingerprint = key.fingerprint},
+        velmoraclient::waits::kNATGateway,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->CreateNATGatewayWithResponse(ctx, project, body, {editor});
+        },
+        [&](const base::Context& c, const std::string& id) { return client->GetNATGatewayWithResponse(c, project, id); });
   }
 };
 

@@ -9,6 +9,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -151,33 +152,23 @@ class networkInterfaceResource final : public resourceBase {
     if (resp.diagnostics.HasError()) return;
     gen::CreateNetworkInterfaceRequest body = buildNICCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    auto answer = send(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create network interface", answer.error().Text());
+    auto got = create(ctx, model, body);
+    if (!got.id) {
+      resp.diagnostics.AddError("Create network interface", got.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create network interface",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string id = answer->JSON202->Id;
-    model.Id = types::StringValue::Known(id);
-    auto ready = pollUntilAvailable(ctx, *clock_, velmoraclient::waits::kNetworkInterface, id,
-                                    [&](const base::Context& c) {
-                                      return client->GetNetworkInterfaceWithResponse(c, project, id);
-                                    });
-    if (!ready) {
-      // The interface exists: keep it tracked (Terraform taints it).
-      resp.diagnostics.AddError("Create network interface", ready.error().Text());
-      syncNICState(ctx, model, *answer->JSON202, resp.diagnostics);
+    model.Id = types::StringValue::Known(*got.id);
+    if (got.object) syncNICState(ctx, model, *got.object, resp.diagnostics);
+    if (!got.object || resp.diagnostics.HasError()) {
+      // The object exists: keep it tracked (Terraform taints it).
+      if (!got.object) {
+        resp.diagnostics.AddError("Create network interface", got.error);
+        if (got.last_seen) syncNICState(ctx, model, *got.last_seen, resp.diagnostics);
+      }
       common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    syncNICState(ctx, model, *ready, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -210,7 +201,7 @@ class networkInterfaceResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateNetworkInterfaceRequest body = buildNICUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = send(ctx, model, body);
+    auto answer = update(ctx, model, body);
     if (!answer) {
       resp.diagnostics.AddError("Update network interface", answer.error().Text());
       return;
@@ -249,18 +240,35 @@ class networkInterfaceResource final : public resourceBase {
   }
 
  private:
-  base::Result<gen::CreateNetworkInterfaceResponse> send(const base::Context& ctx, const NetworkInterfaceModel& m,
-                                                         const gen::CreateNetworkInterfaceRequest& body) const {
+  // The one place each call is sent with its idempotency key.
+  velmoraclient::CreateOutcome<gen::NetworkInterface> create(const base::Context& ctx, const NetworkInterfaceModel& m,
+                                                 const gen::CreateNetworkInterfaceRequest& body) const {
     const auto key = nicCreateIdempotency(m);
-    return client->CreateNetworkInterfaceWithResponse(
-        ctx, m.ProjectId.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    return createAndAwait<gen::NetworkInterface>(
+        ctx, *client, *clock_, logger_,
+        {.what = "velmora_network_interface create", .scope = key.scope, .fingerprint = key.fingerprint},
+        velmoraclient::waits::kNetworkInterface,
+        [&](const gen::RequestEditorFn& editor) { return client->CreateNetworkInterfaceWithResponse(ctx, project, body, {editor}); },
+        [&](const base::Context& c, const std::string& id) { return client->GetNetworkInterfaceWithResponse(c, project, id); });
   }
-  base::Result<gen::UpdateNetworkInterfaceResponse> send(const base::Context& ctx, const NetworkInterfaceModel& m,
-                                                         const gen::UpdateNetworkInterfaceRequest& body) const {
+  // The key covers the object's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  base::Result<gen::UpdateNetworkInterfaceResponse> update(const base::Context& ctx, const NetworkInterfaceModel& m,
+                                          const gen::UpdateNetworkInterfaceRequest& body) const {
     const auto key = nicUpdateIdempotency(m);
-    return client->UpdateNetworkInterfaceWithResponse(
-        ctx, m.ProjectId.ValueString(), m.Id.ValueString(), body,
-        {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
+    auto revision = currentRevision(*client, [&] { return client->GetNetworkInterfaceWithResponse(ctx, project, id); });
+    if (!revision) return std::unexpected(std::move(revision.error()));
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_network_interface update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateNetworkInterfaceWithResponse(ctx, project, id, body, {editor});
+        },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
 };
 
