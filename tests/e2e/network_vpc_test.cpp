@@ -85,7 +85,7 @@ TEST_F(VPCE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_FALSE(gone->has_value());
 }
 
-TEST_F(VPCE2E, FailedCreateWaitLeavesATaintedVPCAndAVanishedOneIsPlannedAgain) {
+TEST_F(VPCE2E, FailedCreateTaintsAndReplayedAnswersAreCaught) {
   auto set = fake().Control("POST", "network/outcomes", {{"kind", "vpc"}, {"outcome", "error"}});
   ASSERT_TRUE(set && set->status == 201);
   Configure(Vpc(""));
@@ -96,16 +96,32 @@ TEST_F(VPCE2E, FailedCreateWaitLeavesATaintedVPCAndAVanishedOneIsPlannedAgain) {
   EXPECT_NE(LastOutput().find("is tainted, so it must be replaced"), std::string::npos) << LastOutput();
   ASSERT_TRUE(Destroy()) << LastOutput();
 
-  // (Another name: the same inputs would carry the failed create's key.)
-  Configure(R"(resource "velmora_vpc" "core" {
-  name = "edge"
-}
-)");
+  // The same inputs carry the failed create's key: the platform replays
+  // the answer naming the VPC just destroyed, and the create is sent again
+  // under a fresh key.
+  Configure(Vpc(""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string id = State("velmora_vpc.core")["id"];
+  auto live = fake().Object(Path(id));
+  ASSERT_TRUE(live && live->has_value()) << LastOutput();
+
+  // Deleted behind Terraform's back: planned again, and created again with
+  // the same key's replay caught.
   ASSERT_TRUE(fake().RemoveObject(Path(id)));
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("velmora_vpc.core will be created"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string again = State("velmora_vpc.core")["id"];
+  EXPECT_NE(again, id);
+
+  // A→B→A→B: each change reaches the platform.
+  for (const char* name : {"B", "A", "B"}) {
+    Configure(Vpc(fmt::format("  display_name = \"{}\"", name)));
+    ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+    auto object = fake().Object(Path(again));
+    ASSERT_TRUE(object && object->has_value());
+    EXPECT_EQ((**object)["displayName"], name);
+  }
 }
 
 TEST_F(VPCE2E, ValidatorsRefuseBadInputsAtTheirAttributes) {
