@@ -11,6 +11,7 @@
 #include "api/gen/storage.gen.h"
 #include "internal/datasources/storage/data_source_client.h"
 #include "internal/datasources/storage/storage.h"
+#include "internal/resources/common/lookup.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -140,42 +141,7 @@ struct snapModel {
       types::Field{"created_by", &snapModel::CreatedBy}};
 };
 
-schema::Attribute Input(std::string markdown) {
-  return schema::StringAttribute({.required = true, .markdown_description = std::move(markdown)});
-}
-schema::Attribute Text(std::string markdown = "") {
-  return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
-}
-schema::Attribute Number(std::string markdown = "") {
-  return schema::Int64Attribute({.computed = true, .markdown_description = std::move(markdown)});
-}
-schema::Attribute Flag() { return schema::BoolAttribute({.computed = true}); }
-schema::Attribute StringMap() { return schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true}); }
-
 StringValue Known(std::string s) { return StringValue::Known(std::move(s)); }
-
-// The data sources' common step: the configuration in, one call, and the
-// record's model out as state (or the summary with the error text).
-template <typename Model, typename Call, typename Convert>
-void ReadOne(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp,
-             const std::shared_ptr<const dataSourceClientAPI>& client, const char* summary, Call&& call,
-             Convert&& convert) {
-  Model config;
-  resp.diagnostics.Append(req.config.Get(config));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = call(ctx, config);
-  if (!answer) {
-    resp.diagnostics.AddError(summary, answer.error().Text());
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  Model m = convert(*answer->JSON200, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(m));
-}
 
 types::MapValue StringMapOf(const gen::Map<std::string>& entries, tf::diag::Diagnostics& diags) {
   std::map<std::string, types::AnyValue> elements;
@@ -208,22 +174,22 @@ class scDataSource final : public storageDataSource {
         "resource \"velmora_volume\" \"data\" {\n  name          = \"data\"\n  size_bytes    = 10737418240\n"
         "  storage_class = data.velmora_storage_class.fast.name\n}\n```";
     resp.schema.attributes = {
-        {"name", Input("Storage class name (e.g. `velmora-compute`).")},
-        {"id", Text()},
-        {"display_name", Text()},
-        {"description", Text()},
-        {"driver", Text()},
-        {"pool", Text()},
-        {"options", StringMap()},
-        {"is_default", Flag()},
-        {"state", Text()},
-        {"created_at", Text()},
-        {"updated_at", Text()},
+        {"name", common::LookupKey("Storage class name (e.g. `velmora-compute`).")},
+        {"id", common::ComputedString()},
+        {"display_name", common::ComputedString()},
+        {"description", common::ComputedString()},
+        {"driver", common::ComputedString()},
+        {"pool", common::ComputedString()},
+        {"options", common::ComputedStringMap()},
+        {"is_default", common::ComputedBool()},
+        {"state", common::ComputedString()},
+        {"created_at", common::ComputedString()},
+        {"updated_at", common::ComputedString()},
     };
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    ReadOne<scModel>(
+    common::ReadOne<scModel>(
         ctx, req, resp, client, "Read storage class",
         [&](const base::Context& c, const scModel& config) {
           return client->GetStorageClassWithResponse(c, config.Name.ValueString());
@@ -256,32 +222,32 @@ class volDataSource final : public storageDataSource {
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a volume by ID within a project. SPEC-012 D-STO-3.";
     resp.schema.attributes = {
-        {"id", Input("Volume ID (e.g. `vol-abcd1234`).")},
-        {"project_id", Input("Parent project ID.")},
-        {"name", Text()},
-        {"display_name", Text()},
-        {"description", Text()},
-        {"size_bytes", Number()},
-        {"storage_class", Text()},
-        {"driver", Text()},
-        {"pool", Text()},
-        {"region", Text()},
-        {"availability_zone", Text()},
-        {"attached_to", Text("Instance ID, if attached.")},
-        {"attachment_mode", Text()},
-        {"node_id", Text()},
-        {"source_image_id", Text()},
-        {"source_snapshot_id", Text()},
-        {"state", Text()},
-        {"tags", StringMap()},
-        {"created_at", Text()},
-        {"updated_at", Text()},
-        {"created_by", Text()},
+        {"id", common::LookupKey("Volume ID (e.g. `vol-abcd1234`).")},
+        {"project_id", common::LookupKey("Parent project ID.")},
+        {"name", common::ComputedString()},
+        {"display_name", common::ComputedString()},
+        {"description", common::ComputedString()},
+        {"size_bytes", common::ComputedInt64()},
+        {"storage_class", common::ComputedString()},
+        {"driver", common::ComputedString()},
+        {"pool", common::ComputedString()},
+        {"region", common::ComputedString()},
+        {"availability_zone", common::ComputedString()},
+        {"attached_to", common::ComputedString("Instance ID, if attached.")},
+        {"attachment_mode", common::ComputedString()},
+        {"node_id", common::ComputedString()},
+        {"source_image_id", common::ComputedString()},
+        {"source_snapshot_id", common::ComputedString()},
+        {"state", common::ComputedString()},
+        {"tags", common::ComputedStringMap()},
+        {"created_at", common::ComputedString()},
+        {"updated_at", common::ComputedString()},
+        {"created_by", common::ComputedString()},
     };
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    ReadOne<volModel>(
+    common::ReadOne<volModel>(
         ctx, req, resp, client, "Read volume",
         [&](const base::Context& c, const volModel& config) {
           return client->GetVolumeWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
@@ -324,28 +290,28 @@ class snapDataSource final : public storageDataSource {
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a snapshot by ID within a project. SPEC-012 D-STO-9.";
     resp.schema.attributes = {
-        {"id", Input("Snapshot ID (e.g. `snap-abcd1234`).")},
-        {"project_id", Input("Parent project ID.")},
-        {"name", Text()},
-        {"display_name", Text()},
-        {"description", Text()},
-        {"source_volume_id", Text()},
-        {"size_bytes", Number()},
-        {"actual_bytes", Number("Driver-reported physical bytes consumed.")},
-        {"storage_class", Text()},
-        {"region", Text()},
-        {"availability_zone", Text()},
-        {"state", Text()},
-        {"quiesced", Flag()},
-        {"tags", StringMap()},
-        {"created_at", Text()},
-        {"updated_at", Text()},
-        {"created_by", Text()},
+        {"id", common::LookupKey("Snapshot ID (e.g. `snap-abcd1234`).")},
+        {"project_id", common::LookupKey("Parent project ID.")},
+        {"name", common::ComputedString()},
+        {"display_name", common::ComputedString()},
+        {"description", common::ComputedString()},
+        {"source_volume_id", common::ComputedString()},
+        {"size_bytes", common::ComputedInt64()},
+        {"actual_bytes", common::ComputedInt64("Driver-reported physical bytes consumed.")},
+        {"storage_class", common::ComputedString()},
+        {"region", common::ComputedString()},
+        {"availability_zone", common::ComputedString()},
+        {"state", common::ComputedString()},
+        {"quiesced", common::ComputedBool()},
+        {"tags", common::ComputedStringMap()},
+        {"created_at", common::ComputedString()},
+        {"updated_at", common::ComputedString()},
+        {"created_by", common::ComputedString()},
     };
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    ReadOne<snapModel>(
+    common::ReadOne<snapModel>(
         ctx, req, resp, client, "Read snapshot",
         [&](const base::Context& c, const snapModel& config) {
           return client->GetSnapshotWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
