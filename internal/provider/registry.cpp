@@ -3,6 +3,7 @@
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/iam/iam.h"
+#include "internal/datasources/network/network.h"
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
@@ -95,6 +96,12 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
       compute::NewImagesDataSource,
       iam::NewUserDataSource,
       iam::NewRoleDataSource,
+      network::NewVPCDataSource,
+      network::NewSubnetDataSource,
+      network::NewSecurityGroupDataSource,
+      network::NewFloatingIPDataSource,
+      network::NewNATGatewayDataSource,
+      network::NewFipPoolDataSource,
       iam::NewActionsDataSource,
   };
 }

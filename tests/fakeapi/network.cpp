@@ -104,6 +104,7 @@ void InstallNetwork(FakePlatform::State& state) {
   auto ctx = std::make_shared<network::Context>(state.store);
   network::InstallVPCs(state, ctx);
   network::InstallRules(state, ctx);
+  network::InstallFipPools(state, ctx);
   network::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

@@ -58,6 +58,7 @@ std::string PlatformTime();
 
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx);
 void InstallRules(FakePlatform::State& state, const Shared& ctx);
+void InstallFipPools(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::network
 

@@ -1,0 +1,134 @@
+// velmora_network_fip_pool: the project's floating-IP carve-outs, listed
+// whole, and the one that the configured region (or, without one, the
+// project alone) selects.
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "api/gen/network.gen.h"
+#include "base/text.h"
+#include "internal/datasources/network/data_source_client.h"
+#include "internal/datasources/network/network.h"
+#include "internal/resources/common/lookup.h"
+#include "internal/resources/common/time_values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace datasource = tf::datasource;
+namespace types = tf::types;
+using types::StringValue;
+
+std::string regionSuffix(const std::string& region) {
+  return region.empty() ? std::string() : fmt::format(" in region {}", base::Quote(region));
+}
+
+namespace {
+
+struct fipPoolModel {
+  StringValue ProjectID;
+  StringValue Region;
+  StringValue ID;
+  StringValue MetaPoolID;
+  StringValue Cidr;
+  StringValue State;
+  StringValue CreatedAt;
+
+  static constexpr auto kFields = std::tuple{
+      types::Field{"project_id", &fipPoolModel::ProjectID},
+      types::Field{"region", &fipPoolModel::Region},
+      types::Field{"id", &fipPoolModel::ID},
+      types::Field{"meta_pool_id", &fipPoolModel::MetaPoolID},
+      types::Field{"cidr", &fipPoolModel::Cidr},
+      types::Field{"state", &fipPoolModel::State},
+      types::Field{"created_at", &fipPoolModel::CreatedAt}};
+};
+
+class fipPoolDataSource final : public datasource::DataSource {
+ public:
+  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_network_fip_pool";
+  }
+
+  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+    resp.schema.markdown_description =
+        "Looks up a project's per-region FIP CIDR carve-out (SPEC-011 D-NET-21). Set `region` when the project has "
+        "carve-outs in more than one region.";
+    resp.schema.attributes = {
+        {"project_id", common::LookupKey("Parent project ID.")},
+        {"region", tf::schema::StringAttribute(
+                       {.optional = true,
+                        .computed = true,
+                        .markdown_description =
+                            "Region to select; required only when the project has carve-outs in multiple regions."})},
+        {"id", common::ComputedString("Carve-out ID (e.g. `pfip-abcd1234`).")},
+        {"meta_pool_id", common::ComputedString("ID of the operator meta-pool this carve was cut from.")},
+        {"cidr", common::ComputedString("The project's exhaustive FIP CIDR carve-out.")},
+        {"state", common::ComputedString()},
+        {"created_at", common::ComputedString()},
+    };
+  }
+
+  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
+                 datasource::ConfigureResponse& resp) override {
+    ConfigureDataSourceClient(req, resp, client);
+  }
+
+  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
+    fipPoolModel config;
+    resp.diagnostics.Append(req.config.Get(config));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = config.ProjectID.ValueString();
+    auto answer = client->GetProjectFipPoolsWithResponse(ctx, project);
+    if (!answer) {
+      resp.diagnostics.AddError("Read FIP pool", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read FIP pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    // Matched byte for byte; no region selects every carve-out.
+    const std::string region = config.Region.ValueString();
+    std::vector<const gen::ProjectFipPool*> selected;
+    for (const auto& pool : answer->JSON200->Items) {
+      if (region.empty() || pool.Region == region) selected.push_back(&pool);
+    }
+    if (selected.empty()) {
+      resp.diagnostics.AddError("FIP pool not found", fmt::format("project {} has no FIP carve-out{}",
+                                                                  base::Quote(project), regionSuffix(region)));
+      return;
+    }
+    if (selected.size() > 1) {
+      resp.diagnostics.AddError(
+          "Ambiguous FIP pool",
+          fmt::format("project {} has carve-outs in multiple regions; set `region` to disambiguate",
+                      base::Quote(project)));
+      return;
+    }
+    const gen::ProjectFipPool& pool = *selected.front();
+    fipPoolModel m;
+    m.ProjectID = StringValue::Known(pool.ProjectId);
+    m.Region = StringValue::Known(pool.Region);
+    m.ID = StringValue::Known(pool.Id);
+    m.MetaPoolID = StringValue::Known(pool.MetaPoolId);
+    m.Cidr = StringValue::Known(pool.Cidr);
+    m.State = StringValue::Known(pool.State.Value());
+    m.CreatedAt = StringValue::Known(common::stateTime(pool.CreatedAt));
+    resp.diagnostics.Append(resp.state.Set(m));
+  }
+
+ private:
+  std::shared_ptr<const dataSourceClientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<datasource::DataSource> NewFipPoolDataSource() { return std::make_unique<fipPoolDataSource>(); }
+
+}  // namespace network
