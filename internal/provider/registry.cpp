@@ -64,6 +64,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewFloatingIPResource,
       network::NewNATGatewayResource,
       lb::NewLoadBalancerResource,
+      lb::NewTargetGroupResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
