@@ -65,6 +65,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewNATGatewayResource,
       lb::NewLoadBalancerResource,
       lb::NewTargetGroupResource,
+      lb::NewListenerResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
