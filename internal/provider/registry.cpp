@@ -66,6 +66,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       lb::NewLoadBalancerResource,
       lb::NewTargetGroupResource,
       lb::NewListenerResource,
+      lb::NewTargetResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
