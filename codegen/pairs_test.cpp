@@ -10,11 +10,13 @@
 #include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "codegen/generated/resource_instance.h"
+#include "codegen/generated/resource_load_balancer.h"
 #include "codegen/generated/resource_organization.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_storage_class.h"
 #include "codegen/generated/resource_subnet.h"
+#include "codegen/generated/resource_target_group.h"
 #include "codegen/generated/resource_vpc.h"
 #include "framework/tftypes/msgpack.h"
 #include "framework/types/collection.h"
@@ -52,6 +54,7 @@ using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_blue_green_deployment
                                   VELMORA_PAIR(resource_db_instance, MasterUserSecret),
                                   VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
                                   VELMORA_PAIR(resource_instance, MetadataOptions),
+                                  VELMORA_PAIR(resource_load_balancer, OwnedBy),
                                   VELMORA_PAIR(resource_organization, BillingContact),
                                   VELMORA_PAIR(resource_sample, Endpoints),
                                   VELMORA_PAIR(resource_sample, Health),
@@ -59,6 +62,7 @@ using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_blue_green_deployment
                                   VELMORA_PAIR(resource_security_group, OwnedBy),
                                   VELMORA_PAIR(resource_storage_class, Qos),
                                   VELMORA_PAIR(resource_subnet, OwnedBy),
+                                  VELMORA_PAIR(resource_target_group, OwnedBy),
                                   VELMORA_PAIR(resource_vpc, OwnedBy)>;
 
 #undef VELMORA_PAIR
@@ -381,6 +385,22 @@ TEST(GeneratedOwnedBy, PairsOfDifferentModulesAreNeverEqual) {
   EXPECT_FALSE(resource_vpc::OwnedByType().Equal(resource_subnet::OwnedByType()));
   EXPECT_FALSE(resource_subnet::OwnedByType().Equal(resource_security_group::OwnedByType()));
   EXPECT_FALSE(resource_security_group::OwnedByType().Equal(resource_vpc::OwnedByType()));
+}
+
+// The load-balancing modules hold a pair each: the same texts, two types.
+TEST(GeneratedOwnedBy, LoadBalancerAndTargetGroupPairsAreDistinct) {
+  using tf::types::StringValue;
+  const AttrValues attrs = {{"id", StringValue::Known("asg-1")}, {"kind", StringValue::Known("auto-scaling-group")}};
+  const auto lb =
+      resource_load_balancer::NewOwnedByValueMust(resource_load_balancer::OwnedByValue::AttributeTypes(), attrs);
+  const auto tg = resource_target_group::NewOwnedByValueMust(resource_target_group::OwnedByValue::AttributeTypes(), attrs);
+  EXPECT_EQ(lb.String(), tg.String());
+  EXPECT_EQ(resource_load_balancer::OwnedByType().String(), "OwnedByType");
+  EXPECT_EQ(resource_target_group::OwnedByType().String(), "OwnedByType");
+  EXPECT_FALSE(lb.Equal(tg));
+  EXPECT_FALSE(tg.Equal(lb));
+  EXPECT_FALSE(resource_load_balancer::OwnedByType().Equal(resource_target_group::OwnedByType()));
+  EXPECT_FALSE(lb.Equal(resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs)));
 }
 
 }  // namespace

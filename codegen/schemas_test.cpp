@@ -11,11 +11,13 @@
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
+#include "codegen/generated/resource_load_balancer.h"
 #include "codegen/generated/resource_nat_gateway.h"
 #include "codegen/generated/resource_network_interface.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_subnet.h"
+#include "codegen/generated/resource_target_group.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_ssh_ca.h"
 #include "framework/defaults/static.h"
@@ -64,6 +66,10 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"subnet", resource_subnet::SubnetResourceSchema, FieldNames<resource_subnet::SubnetModel>(), 14},
       {"security_group", resource_security_group::SecurityGroupResourceSchema,
        FieldNames<resource_security_group::SecurityGroupModel>(), 9},
+      {"load_balancer", resource_load_balancer::LoadBalancerResourceSchema,
+       FieldNames<resource_load_balancer::LoadBalancerModel>(), 19},
+      {"target_group", resource_target_group::TargetGroupResourceSchema,
+       FieldNames<resource_target_group::TargetGroupModel>(), 14},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {

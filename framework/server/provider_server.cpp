@@ -43,6 +43,25 @@ bool HasConfiguredWriteOnly(const schema::Schema& s, const Value& config) {
   return found;
 }
 
+// Adds an error at each attribute, at any depth, that is computed alone and
+// yet has a configured (non-null) value: the provider alone sets it.
+void RefuseConfiguredReadOnly(const schema::Schema& s, const Value& config, diag::Diagnostics& diags) {
+  WalkAttributes(s.attributes, config, config, Value::Null(s.GetType()), {},
+                 [&](const AttributeVisit& v, bool& descend) {
+                   const auto& a = v.attribute;
+                   if (a.IsComputed() && !a.IsOptional() && !a.IsRequired() && !v.config.IsNull()) {
+                     diags.AddAttributeError(
+                         v.path, "Invalid Configuration for Read-Only Attribute",
+                         "Cannot set value for this attribute as the provider has marked it as read-only. Remove "
+                         "the configuration line setting the value.\n\nRefer to the provider documentation or "
+                         "contact the provider developers for additional information about configurable and "
+                         "read-only attributes that are supported.");
+                     descend = false;
+                   }
+                   return v.plan;
+                 });
+}
+
 // The three values of a planned or applied change, decoded with the
 // resource's type; decoding errors become one diagnostic.
 struct Change {
@@ -309,6 +328,7 @@ grpc::Status ProviderServer::ValidateResourceConfig(
                        "The resource contains a non-null value for a write-only attribute. "
                        "Write-only attributes are only supported in Terraform 1.11 and later.");
       }
+      RefuseConfiguredReadOnly(rt->schema, *config, diags);
       RunValidators(ctx, rt->schema, c, diags);
       if (auto r = NewResource(ctx, *rt, diags)) {
         if (auto* cv = dynamic_cast<resource::ResourceWithConfigValidators*>(r.get())) {

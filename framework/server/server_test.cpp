@@ -317,6 +317,42 @@ TEST_F(ServerTest, ReadThatRemovesAnswersNull) {
   EXPECT_TRUE(state->IsNull());
 }
 
+// A value configured for a computed-only attribute, at the top or inside a
+// nested object, is refused at its path; optional computed ones are not.
+TEST_F(ServerTest, ValidationRefusesAConfiguredReadOnlyAttribute) {
+  const Type disk = type_.AttributeTypes().at("disks").ElementType();
+  struct Case {
+    const char* name;
+    Value config;
+    std::vector<std::string> want_paths;
+  } cases[] = {
+      {"nothing read-only set", Obj({{"name", S("a")}, {"status", S("up")}}), {}},
+      {"the id", Obj({{"name", S("a")}, {"id", S("t-1")}}), {"id"}},
+      {"an unknown id", Obj({{"name", S("a")}, {"id", Value::Unknown(Type::String())}}), {"id"}},
+      {"a nested serial",
+       Obj({{"name", S("a")},
+            {"disks", Value::List(disk,
+                                  {Value::Object(disk, {{"size", Value::Number(Number::FromInt64(1))},
+                                                        {"serial", S("x")}})})}}),
+       {"disks[0].serial"}},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, Value> attrs = c.config.Attributes();
+    for (const auto& [name, t] : type_.AttributeTypes()) attrs.try_emplace(name, Value::Null(t));
+    tfplugin6::ValidateResourceConfig::Request req;
+    req.set_type_name("fx_thing");
+    EncodeDynamicValue(Obj(attrs), type_, req.mutable_config());
+    tfplugin6::ValidateResourceConfig::Response resp;
+    ASSERT_TRUE(server_.ValidateResourceConfig(nullptr, &req, &resp).ok()) << c.name;
+    std::vector<std::string> paths;
+    for (const auto& d : resp.diagnostics()) {
+      EXPECT_EQ(d.summary(), "Invalid Configuration for Read-Only Attribute") << c.name;
+      paths.push_back(PathFromProto(d.attribute()).String());
+    }
+    EXPECT_EQ(paths, c.want_paths) << c.name;
+  }
+}
+
 TEST_F(ServerTest, ImportPassthroughSetsOnlyTheIdentifier) {
   tfplugin6::ImportResourceState::Request req;
   req.set_type_name("fx_thing");

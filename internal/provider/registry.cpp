@@ -11,6 +11,7 @@
 #include "internal/resources/db/db.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
+#include "internal/resources/lb/lb.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/storage/storage.h"
@@ -63,6 +64,10 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewNetworkInterfaceResource,
       network::NewFloatingIPResource,
       network::NewNATGatewayResource,
+      lb::NewLoadBalancerResource,
+      lb::NewTargetGroupResource,
+      lb::NewListenerResource,
+      lb::NewTargetResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -9,6 +9,7 @@
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
+#include "tests/fakeapi/lb.h"
 #include "tests/fakeapi/network.h"
 #include "tests/fakeapi/database.h"
 #include "tests/fakeapi/state.h"
@@ -396,6 +397,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallIAM(*state_);
   InstallNetwork(*state_);
   InstallDatabase(*state_);
+  InstallLoadBalancing(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

@@ -1,0 +1,67 @@
+// velmora_lb_listener: a port and protocol bound on a load balancer, whose
+// default action forwards to one target group, with the certificates an
+// HTTPS listener serves. Only certificate_ids changes in place (the
+// listener's certificate list is replaced); every other change replaces
+// the listener. Delete waits until the listener reads 404. Import is
+// refused.
+//
+// The steps below are declared for tests; none keeps state between calls.
+#ifndef VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
+#define VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "api/gen/loadbalancing.gen.h"
+#include "framework/resource/resource.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/lb/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace lb {
+
+struct listenerModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue LoadBalancerID;
+  tf::types::StringValue Protocol;
+  tf::types::Int64Value Port;
+  tf::types::StringValue DefaultTargetGroupID;
+  tf::types::ListValue CertificateIDs = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::StringValue State;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &listenerModel::ID},
+      tf::types::Field{"project_id", &listenerModel::ProjectID},
+      tf::types::Field{"load_balancer_id", &listenerModel::LoadBalancerID},
+      tf::types::Field{"protocol", &listenerModel::Protocol},
+      tf::types::Field{"port", &listenerModel::Port},
+      tf::types::Field{"default_target_group_id", &listenerModel::DefaultTargetGroupID},
+      tf::types::Field{"certificate_ids", &listenerModel::CertificateIDs},
+      tf::types::Field{"state", &listenerModel::State},
+  };
+};
+
+// The certificate_ids value for the listener's certificates: their ids in
+// order, each kept in the form of the prior element at the same position
+// (an ARN or the bare id) when that names the same certificate. No
+// certificates and a null prior give null; no certificates otherwise an
+// empty list.
+tf::types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::ListenerCertificate>>& certificates,
+                                           const tf::types::ListValue& prior);
+
+// Copies a read listener into `model` (the prior state): port, load
+// balancer and state as answered; the protocol too, unless it is the prior
+// one in another case; the default target group when the action names one;
+// the certificates through certificateIDsFromAPI.
+void syncListenerRead(listenerModel& model, const gen::Listener& listener);
+
+// A configured velmora_lb_listener whose delete waits on `clock`; for tests.
+std::unique_ptr<tf::resource::Resource> NewListenerResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                   const velmoraclient::WaitClock& clock);
+
+}  // namespace lb
+
+#endif  // VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_

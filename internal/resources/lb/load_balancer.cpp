@@ -1,0 +1,265 @@
+#include "internal/resources/lb/load_balancer.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/list_text.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace lb {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A load balancer of a project. A load balancer is immutable once created: it changes through its "
+    "listeners, target groups and replicas, so a change of any argument but `security_group_ids` forces "
+    "replacement. `security_group_ids` alone is changed in place. Listeners, rules and target groups are separate "
+    "resources (`velmora_lb_listener`, `velmora_target_group`).\n\n"
+    "The create does not wait for the load balancer to become active: `state` and `state_reason` report what the "
+    "platform says, and later reads refresh them.";
+
+}  // namespace
+
+gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& ctx, const LoadBalancerModel& m,
+                                                           tf::diag::Diagnostics& diags) {
+  gen::CreateLoadBalancerRequest body;
+  body.Name = m.Name.ValueString();
+  body.VpcId = m.VpcId.ValueString();
+  body.Scheme = gen::CreateLoadBalancerRequestScheme(m.Scheme.ValueString());
+  body.Description = strPtr(m.Description);
+  body.DisplayName = strPtr(m.DisplayName);
+  body.Region = strPtr(m.Region);
+  if (auto type = strPtr(m.Type)) body.Type = gen::CreateLoadBalancerRequestType(*type);
+  if (auto [subnets, ok] = stringList(ctx, m.SubnetIds, diags); ok) {
+    body.SubnetIds = gen::List<std::string>(std::move(subnets));
+  }
+  if (auto [groups, ok] = stringList(ctx, m.SecurityGroupIds, diags); ok) {
+    body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
+  }
+  return body;
+}
+
+tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& lb) {
+  tf::diag::Diagnostics diags;
+  m.Id = types::StringValue::Known(lb.Id);
+  m.ProjectId = types::StringValue::Known(lb.ProjectId);
+  m.Name = types::StringValue::Known(lb.Name);
+  m.DisplayName = common::StringKeepingEmpty(m.DisplayName, lb.DisplayName);
+  m.Description = common::StringKeepingEmpty(m.Description, lb.Description);
+  m.Type = types::StringValue::Known(std::string(lb.Type.Value()));
+  m.Scheme = types::StringValue::Known(std::string(lb.Scheme.Value()));
+  m.Region = strOr(lb.Region);
+  m.VpcId = types::StringValue::Known(lb.VpcId);
+  m.FloatingIpId = strOr(lb.FloatingIpId);
+  m.InternalIp = strOr(lb.InternalIp);
+  m.DnsName = types::StringValue::Known(lb.DnsName);
+  m.OwnedBy = ownedBy<resource_load_balancer::OwnedByValue>(lb.OwnedBy, resource_load_balancer::NewOwnedByValueMust);
+  m.DnsPublished = boolOr(lb.DnsPublished);
+  m.State = types::StringValue::Known(lb.State);
+  m.StateReason = strOr(lb.StateReason);
+  m.DataplaneIsolation =
+      lb.DataplaneIsolation ? types::StringValue::Known(std::string(lb.DataplaneIsolation->Value())) : types::StringValue::Null();
+  keepOrderedList(ctx, m.SubnetIds, lb.SubnetIds ? &*lb.SubnetIds : nullptr, diags);
+  keepOrderedList(ctx, m.SecurityGroupIds, lb.SecurityGroupIds ? &*lb.SecurityGroupIds : nullptr, diags);
+  return diags;
+}
+
+common::IdempotencyInputs loadBalancerCreateIdempotency(const LoadBalancerModel& m) {
+  using velmoraclient::Extra;
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_load_balancer/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint(
+          {name, StringOrEmpty(m.VpcId), StringOrEmpty(m.Scheme)},
+          {Extra("description", m.Description), Extra("display_name", m.DisplayName), Extra("region", m.Region),
+           Extra("type", m.Type), Extra("subnet_ids", m.SubnetIds, common::ListText(m.SubnetIds))}),
+  };
+}
+
+namespace {
+
+class loadBalancerResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  loadBalancerResource() = default;
+  explicit loadBalancerResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_load_balancer";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_load_balancer::LoadBalancerResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    logger_ = req.logger;
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    LoadBalancerModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateLoadBalancerRequest body = buildLoadBalancerCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const common::IdempotencyInputs key = loadBalancerCreateIdempotency(model);
+    const std::string project = model.ProjectId.ValueString();
+    created got = velmoraclient::SendIdempotent(
+        {.what = "velmora_load_balancer create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
+        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+    if (!got.lb) {
+      resp.diagnostics.AddError("Create load balancer", got.error);
+      return;
+    }
+    // The load balancer exists from here on: whatever fails below, its id
+    // goes into the state with the error, so the next apply replaces it.
+    resp.diagnostics.Append(syncLBState(ctx, model, *got.lb));
+    if (!got.error.empty()) resp.diagnostics.AddError("Create load balancer", got.error);
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    LoadBalancerModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read load balancer", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read load balancer", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    resp.diagnostics.Append(syncLBState(ctx, model, *answer->JSON200));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Reached only for security_group_ids, the one input that does not
+  // replace the load balancer: the PATCH sends the planned list (an empty
+  // one removes every group) and its answer becomes the state. The PATCH
+  // carries the client's random key: the same change sent twice is
+  // harmless.
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    LoadBalancerModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateLoadBalancerRequest body;
+    auto [groups, ok] = stringList(ctx, model.SecurityGroupIds, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    if (ok) body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
+    auto answer = client->UpdateLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
+                                                         body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update load balancer", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update load balancer", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    resp.diagnostics.Append(syncLBState(ctx, model, *answer->JSON200));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    LoadBalancerModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->DeleteLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete load balancer", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || (status > 0 && status < 300)) return;
+    resp.diagnostics.AddError("Delete load balancer", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  // One create under `editor`'s key and the read-back of the load balancer
+  // its answer names. `lb` is the create's answer (none when it was
+  // refused, with `error`); `gone` when the read-back finds it gone, so the
+  // answer was a replay for a deleted one; `error` beside an `lb` when the
+  // read-back failed otherwise.
+  struct created {
+    std::optional<gen::LoadBalancer> lb;
+    bool gone = false;
+    std::string error;
+  };
+  created createOnce(const base::Context& ctx, const std::string& project, const gen::CreateLoadBalancerRequest& body,
+                     const gen::RequestEditorFn& editor) const {
+    created out;
+    auto answer = client->CreateLoadBalancerWithResponse(ctx, project, body, {editor});
+    // An answer that came but cannot be read: the same request under the
+    // same key gets the answer the platform kept, and makes nothing more.
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error())
+                : answer->StatusCode() == 202 && !answer->JSON202) {
+      answer = client->CreateLoadBalancerWithResponse(ctx, project, body, {editor});
+    }
+    if (!answer) {
+      out.error = answer.error().Text();
+      return out;
+    }
+    if (!answer->JSON202) {
+      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+      return out;
+    }
+    out.lb = *answer->JSON202;
+    auto read = client->GetLoadBalancerWithResponse(ctx, project, out.lb->Id);
+    if (!read) {
+      out.error = read.error().Text();
+    } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State))) {
+      out.gone = true;
+      out.error = "load balancer " + out.lb->Id + " is gone right after its create";
+      out.lb.reset();
+    } else if (!read->JSON200) {
+      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
+    }
+    return out;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewLoadBalancerResource() { return std::make_unique<loadBalancerResource>(); }
+
+std::unique_ptr<resource::Resource> NewLoadBalancerResourceForTest(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<loadBalancerResource>(std::move(client));
+}
+
+}  // namespace lb

@@ -1,0 +1,281 @@
+#include "internal/resources/lb/target.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace lb {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Registers one target (an instance, a network interface, a raw IP address or an auto scaling group) into a "
+    "target group. Registration is an action of the target group, not an object of its own, so every change "
+    "forces replacement: the target is deregistered and registered again. The delete waits until the target "
+    "group no longer lists the target.\n\n"
+    "Targets cannot be imported; declare them in the configuration instead.";
+
+constexpr std::string_view kTargetIDDescription =
+    "What the target names, by type: the IP address for an `ip` target, an instance id (`i-...`) for "
+    "`instance`, a network interface id (`nic-...`) for `network-interface`, an auto scaling group id "
+    "(`asg-...`) for `auto-scaling-group`.";
+
+constexpr std::string_view kIPAddressDescription =
+    "The address the load balancer forwards to: required for an `ip` target; resolved by the control plane for "
+    "`instance` and `network-interface` targets, where it may be set and must then match the resolved address; "
+    "empty for an `auto-scaling-group` target.";
+
+// The target's delete wait.
+const velmoraclient::PollOptions kTargetGone{std::chrono::seconds(1), std::chrono::seconds(120), "lb target", "", ""};
+
+// What one walk of a group's targets found.
+struct listing {
+  std::vector<gen::Target> items;
+  bool group_gone = false;
+  bool unsure = false;  // a page came back without a list
+};
+
+// Walks the targets of `group`. A 404 marks the group gone; another answer
+// without a page fails the walk, or, with `tolerate_errors`, marks the
+// listing unsure. Either ends the walk with an empty last page.
+base::Result<listing> listTargets(const base::Context& ctx, const clientAPI& client, const std::string& project,
+                                  const std::string& group, bool tolerate_errors) {
+  listing out;
+  auto items = velmoraclient::WalkPages(
+      ctx,
+      [&](const base::Context& c,
+          const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<gen::Target>> {
+        gen::ListTargetsParams params;
+        params.PageToken = token;
+        auto page = client.ListTargetsWithResponse(c, project, group, &params);
+        if (!page) return std::unexpected(page.error());
+        if (page->StatusCode() == 404) {
+          out.group_gone = true;
+          return velmoraclient::Page<gen::Target>{};
+        }
+        if (!page->JSON200) {
+          if (!tolerate_errors) return std::unexpected(client.HTTPError(page->StatusCode(), page->Body));
+          out.unsure = true;
+          return velmoraclient::Page<gen::Target>{};
+        }
+        return velmoraclient::Page<gen::Target>{.Items = page->JSON200->Items,
+                                                .NextPageToken = page->JSON200->NextPageToken};
+      });
+  if (!items) return std::unexpected(items.error());
+  out.items = std::move(*items);
+  return out;
+}
+
+const gen::Target* findTarget(const listing& found, const std::string& target_id) {
+  for (const auto& t : found.items) {
+    if (t.TargetId == target_id) return &t;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& m) {
+  gen::RegisterTargetRequest body;
+  body.TargetId = m.TargetID.ValueString();
+  body.Port = m.Port.ValueInt64();
+  if (types::Known(m.IPAddress) && !m.IPAddress.ValueString().empty()) body.IpAddress = m.IPAddress.ValueString();
+  if (types::Known(m.TargetType)) body.TargetType = gen::RegisterTargetRequestTargetType(m.TargetType.ValueString());
+  if (types::Known(m.Weight)) body.Weight = m.Weight.ValueInt64();
+  return body;
+}
+
+void syncTargetState(targetModel& m, const gen::Target& t) {
+  m.ID = types::StringValue::Known(t.TargetGroupId + "/" + t.TargetId);
+  m.TargetGroupID = types::StringValue::Known(t.TargetGroupId);
+  m.TargetID = types::StringValue::Known(t.TargetId);
+  const bool asked_for_none = types::Known(m.IPAddress) && m.IPAddress.ValueString().empty();
+  if (!asked_for_none) m.IPAddress = types::StringValue::Known(t.IpAddress.value_or(""));
+  m.Port = types::Int64Value::Known(t.Port);
+  m.HealthState = types::StringValue::Known(std::string(t.HealthState.Value()));
+  if (t.TargetType) {
+    m.TargetType = types::StringValue::Known(std::string(t.TargetType->Value()));
+  } else if (m.TargetType.IsUnknown()) {
+    // The group's type applies, and the answer does not say which it is.
+    m.TargetType = types::StringValue::Null();
+  }
+  m.Weight = types::Int64Value::Known(t.Weight.value_or(1));
+}
+
+namespace {
+
+class targetResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  targetResource() = default;
+  targetResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+      : client(std::move(c)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_lb_target";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    const auto keep_replace = [] { return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()}; };
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.attributes = {
+        {"id", schema::StringAttribute({.computed = true,
+                                        .markdown_description = "Synthetic `<target_group_id>/<target_id>` identifier.",
+                                        .plan_modifiers = {pm::UseStateForUnknown()}})},
+        {"project_id", schema::StringAttribute({.optional = true,
+                                                .computed = true,
+                                                .markdown_description = "Parent project ID.",
+                                                .plan_modifiers = keep_replace(),
+                                                .validators = {validators::ProjectID()}})},
+        {"target_group_id", schema::StringAttribute({.required = true,
+                                                     .markdown_description = "Target group to register into.",
+                                                     .plan_modifiers = {pm::RequiresReplace()},
+                                                     .validators = {validators::AlnumID("tg")}})},
+        {"target_id", schema::StringAttribute({.required = true,
+                                               .markdown_description = std::string(kTargetIDDescription),
+                                               .plan_modifiers = {pm::RequiresReplace()}})},
+        {"ip_address", schema::StringAttribute({.optional = true,
+                                                .computed = true,
+                                                .markdown_description = std::string(kIPAddressDescription),
+                                                .plan_modifiers = keep_replace()})},
+        {"port", schema::Int64Attribute({.required = true,
+                                         .markdown_description = "The target port (1-65535).",
+                                         .plan_modifiers = {pm::RequiresReplace()},
+                                         .validators = {validators::Port()}})},
+        {"target_type",
+         schema::StringAttribute(
+             {.optional = true,
+              .computed = true,
+              .markdown_description = "The target's type; when left out, the target group's type applies.",
+              .plan_modifiers = keep_replace(),
+              .validators = {tf::validator::StringOneOf({"instance", "network-interface", "ip", "auto-scaling-group"})}})},
+        {"weight", schema::Int64Attribute({.optional = true,
+                                           .computed = true,
+                                           .markdown_description = "Relative traffic weight (default 1).",
+                                           .plan_modifiers = keep_replace()})},
+        {"health_state",
+         schema::StringAttribute({.computed = true,
+                                  .markdown_description = "Data-plane health state (initial/healthy/unhealthy).",
+                                  .plan_modifiers = {pm::UseStateForUnknown()}})},
+    };
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    targetModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->RegisterTargetWithResponse(ctx, model.ProjectID.ValueString(),
+                                                     model.TargetGroupID.ValueString(), buildRegisterTargetBody(model));
+    if (!answer) {
+      resp.diagnostics.AddError("Register target", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Register target", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncTargetState(model, *answer->JSON201);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    targetModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto found = listTargets(ctx, *client, model.ProjectID.ValueString(), model.TargetGroupID.ValueString(), false);
+    if (!found) {
+      resp.diagnostics.AddError("Read target", found.error().Text());
+      return;
+    }
+    const gen::Target* target = found->group_gone ? nullptr : findTarget(*found, model.TargetID.ValueString());
+    if (target == nullptr) {
+      resp.state.RemoveResource();
+      return;
+    }
+    syncTargetState(model, *target);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError("Internal", "velmora_lb_target has no in-place updates; all changes force replacement");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    targetModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string group = model.TargetGroupID.ValueString();
+    const std::string target_id = model.TargetID.ValueString();
+    gen::DeregisterTargetRequest body;
+    body.TargetId = target_id;
+    auto answer = client->DeregisterTargetWithResponse(ctx, project, group, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Deregister target", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404) return;
+    if (status != 200 && status != 202 && status != 204) {
+      resp.diagnostics.AddError("Deregister target", client->HTTPError(status, answer->Body).Text());
+      return;
+    }
+    velmoraclient::PollOptions wait = kTargetGone;
+    wait.ID = target_id;
+    auto gone = velmoraclient::PollUntilGone(
+        ctx,
+        [&](const base::Context& c) -> base::Result<int> {
+          auto found = listTargets(c, *client, project, group, true);
+          if (!found) return std::unexpected(found.error());
+          if (found->group_gone) return velmoraclient::kGone;
+          if (found->unsure) return 0;
+          return findTarget(*found, target_id) != nullptr ? 0 : velmoraclient::kGone;
+        },
+        wait, *clock_);
+    if (!gone) resp.diagnostics.AddError("Deregister target", gone.error().Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest&,
+                   resource::ImportStateResponse& resp) override {
+    resp.diagnostics.AddError("Import unsupported",
+                              "velmora_lb_target import needs project + target group + target id; recreate via "
+                              "config instead");
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewTargetResource() { return std::make_unique<targetResource>(); }
+
+std::unique_ptr<resource::Resource> NewTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                             const velmoraclient::WaitClock& clock) {
+  return std::make_unique<targetResource>(std::move(client), clock);
+}
+
+}  // namespace lb

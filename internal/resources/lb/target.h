@@ -1,0 +1,64 @@
+// velmora_lb_target: one target registered in a target group. Registration
+// is an action of the group, so every change deregisters and registers
+// again (replacement); Update and import are refused. Read finds the target
+// in the group's paged list; Delete deregisters it and waits until the
+// group no longer lists it.
+//
+// The steps below are declared for tests; none keeps state between calls.
+#ifndef VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
+#define VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
+
+#include <memory>
+#include <tuple>
+
+#include "api/gen/loadbalancing.gen.h"
+#include "framework/resource/resource.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/lb/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace lb {
+
+struct targetModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue TargetGroupID;
+  tf::types::StringValue TargetID;
+  tf::types::StringValue TargetType;
+  tf::types::StringValue IPAddress;
+  tf::types::Int64Value Port;
+  tf::types::Int64Value Weight;
+  tf::types::StringValue HealthState;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &targetModel::ID},
+      tf::types::Field{"project_id", &targetModel::ProjectID},
+      tf::types::Field{"target_group_id", &targetModel::TargetGroupID},
+      tf::types::Field{"target_id", &targetModel::TargetID},
+      tf::types::Field{"target_type", &targetModel::TargetType},
+      tf::types::Field{"ip_address", &targetModel::IPAddress},
+      tf::types::Field{"port", &targetModel::Port},
+      tf::types::Field{"weight", &targetModel::Weight},
+      tf::types::Field{"health_state", &targetModel::HealthState},
+  };
+};
+
+// The registration body: targetId and port; ipAddress when known and not
+// empty; targetType and weight when known.
+gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& plan);
+
+// Copies one listed or registered target into `model`: id is
+// "<target group>/<target>"; an absent weight is 1 and an absent address
+// "". A target type the answer leaves out keeps the model's value, and an
+// unknown one becomes null. A configured "" address stays: it asks for no
+// address, and the platform resolves instance and network-interface targets
+// itself. project_id is not touched.
+void syncTargetState(targetModel& model, const gen::Target& target);
+
+// A configured velmora_lb_target whose delete waits on `clock`; for tests.
+std::unique_ptr<tf::resource::Resource> NewTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                 const velmoraclient::WaitClock& clock);
+
+}  // namespace lb
+
+#endif  // VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_

@@ -1,0 +1,244 @@
+#include "internal/resources/lb/target_group.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/lb/lb.h"
+#include "internal/resources/lb/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace lb {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A target group of a project: a named set of targets in one VPC that receives traffic on one port and "
+    "protocol. Listeners forward to target groups; targets are registered with `velmora_lb_target`.\n\n"
+    "Only `display_name` changes in place; `name`, `port`, `protocol`, `target_type`, `vpc_id` and `project_id` "
+    "force replacement. The health check, stickiness and target membership are not managed here but through the "
+    "platform's API or command-line tool.";
+
+}  // namespace
+
+gen::CreateTargetGroupRequest buildTargetGroupCreateBody(const TargetGroupModel& m) {
+  gen::CreateTargetGroupRequest body;
+  body.Name = m.Name.ValueString();
+  body.VpcId = m.VpcId.ValueString();
+  body.Port = m.Port.ValueInt64();
+  body.TargetType = gen::CreateTargetGroupRequestTargetType(m.TargetType.ValueString());
+  body.DisplayName = strPtr(m.DisplayName);
+  body.Protocol = strPtr(m.Protocol);
+  return body;
+}
+
+void syncTGState(TargetGroupModel& m, const gen::TargetGroup& tg) {
+  m.Id = types::StringValue::Known(tg.Id);
+  m.ProjectId = types::StringValue::Known(tg.ProjectId);
+  m.Name = types::StringValue::Known(tg.Name);
+  m.DisplayName = common::StringKeepingEmpty(m.DisplayName, tg.DisplayName);
+  m.Description = strOr(tg.Description);
+  m.VpcId = types::StringValue::Known(tg.VpcId);
+  m.Port = types::Int64Value::Known(tg.Port);
+  m.Protocol = types::StringValue::Known(tg.Protocol);
+  m.TargetType = types::StringValue::Known(std::string(tg.TargetType.Value()));
+  m.State = types::StringValue::Known(tg.State);
+  m.OwnedBy = ownedBy<resource_target_group::OwnedByValue>(tg.OwnedBy, resource_target_group::NewOwnedByValueMust);
+  m.BalanceMode = strOr(tg.BalanceMode);
+  m.DeregistrationDelaySeconds = common::NullableInt64(tg.DeregistrationDelaySeconds);
+  std::vector<types::AnyValue> groups;
+  if (tg.AutoScalingGroupIds) {
+    for (auto& v : stringValues(*tg.AutoScalingGroupIds)) groups.emplace_back(std::move(v));
+  }
+  m.AutoScalingGroupIds = types::ListValue::Must(types::StringType(), std::move(groups));
+}
+
+common::IdempotencyInputs targetGroupCreateIdempotency(const TargetGroupModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string name = StringOrEmpty(m.Name);
+  return {
+      .scope = "velmora_target_group/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint(
+          {name, StringOrEmpty(m.VpcId), velmoraclient::Int64OrZero(m.Port), StringOrEmpty(m.TargetType)},
+          {velmoraclient::Extra("protocol", m.Protocol)}),
+  };
+}
+
+namespace {
+
+class targetGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  targetGroupResource() = default;
+  explicit targetGroupResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_target_group";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_target_group::TargetGroupResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    logger_ = req.logger;
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    TargetGroupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(model);
+    const common::IdempotencyInputs key = targetGroupCreateIdempotency(model);
+    const std::string project = model.ProjectId.ValueString();
+    created got = velmoraclient::SendIdempotent(
+        {.what = "velmora_target_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
+        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+    if (!got.tg) {
+      resp.diagnostics.AddError("Create target group", got.error);
+      return;
+    }
+    // The target group exists: a failed read-back still leaves it tracked
+    // (Terraform taints it), with the create's answer.
+    syncTGState(model, *got.tg);
+    if (!got.error.empty()) {
+      resp.diagnostics.AddError("Create target group", got.error);
+      common::NullUnknowns(model);
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    TargetGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read target group", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read target group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncTGState(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Reached for display_name, the one input that changes in place; the
+  // PATCH carries the client's random key.
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    TargetGroupModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateTargetGroupRequest body;
+    body.DisplayName = strPtr(model.DisplayName);
+    auto answer =
+        client->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update target group", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update target group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncTGState(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    TargetGroupModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->DeleteTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete target group", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || (status > 0 && status < 300)) return;
+    resp.diagnostics.AddError("Delete target group", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+
+ private:
+  // One create under `editor`'s key and the read-back of the group its
+  // answer names: `tg` is the create's answer (none when refused, with
+  // `error`); `gone` when the read-back finds it gone (a replay for a
+  // deleted group); `error` beside a `tg` when the read-back failed
+  // otherwise.
+  struct created {
+    std::optional<gen::TargetGroup> tg;
+    bool gone = false;
+    std::string error;
+  };
+  created createOnce(const base::Context& ctx, const std::string& project, const gen::CreateTargetGroupRequest& body,
+                     const gen::RequestEditorFn& editor) const {
+    created out;
+    auto answer = client->CreateTargetGroupWithResponse(ctx, project, body, {editor});
+    // An answer that came but cannot be read: the same request under the
+    // same key gets the answer the platform kept, and makes nothing more.
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error())
+                : answer->StatusCode() == 201 && !answer->JSON201) {
+      answer = client->CreateTargetGroupWithResponse(ctx, project, body, {editor});
+    }
+    if (!answer) {
+      out.error = answer.error().Text();
+      return out;
+    }
+    if (!answer->JSON201) {
+      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+      return out;
+    }
+    out.tg = *answer->JSON201;
+    auto read = client->GetTargetGroupWithResponse(ctx, project, out.tg->Id);
+    if (!read) {
+      out.error = read.error().Text();
+    } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State))) {
+      out.gone = true;
+      out.error = "target group " + out.tg->Id + " is gone right after its create";
+      out.tg.reset();
+    } else if (!read->JSON200) {
+      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
+    }
+    return out;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewTargetGroupResource() { return std::make_unique<targetGroupResource>(); }
+
+std::unique_ptr<resource::Resource> NewTargetGroupResourceForTest(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<targetGroupResource>(std::move(client));
+}
+
+}  // namespace lb

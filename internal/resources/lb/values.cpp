@@ -1,0 +1,54 @@
+#include "internal/resources/lb/values.h"
+
+#include <utility>
+
+#include "internal/resources/common/model_values.h"
+
+namespace lb {
+
+namespace types = tf::types;
+
+std::optional<std::string> strPtr(const types::StringValue& value) {
+  if (!types::Known(value)) return std::nullopt;
+  return value.ValueString();
+}
+
+types::StringValue strOr(const std::optional<std::string>& value) {
+  return value ? types::StringValue::Known(*value) : types::StringValue::Null();
+}
+
+types::BoolValue boolOr(const std::optional<bool>& value) {
+  return value ? types::BoolValue::Known(*value) : types::BoolValue::Null();
+}
+
+std::vector<types::StringValue> stringValues(const std::vector<std::string>& strings) {
+  std::vector<types::StringValue> out;
+  out.reserve(strings.size());
+  for (const auto& s : strings) out.push_back(types::StringValue::Known(s));
+  return out;
+}
+
+std::pair<std::vector<std::string>, bool> stringList(const base::Context&, const types::ListValue& list,
+                                                     tf::diag::Diagnostics& diags) {
+  if (list.IsNull() || list.IsUnknown()) return {{}, false};
+  std::vector<std::string> out;
+  diags.Append(list.ElementsAs(out));
+  return {std::move(out), true};
+}
+
+types::ListValue optStringList(const base::Context&, const std::vector<std::string>* strings,
+                               tf::diag::Diagnostics& diags) {
+  if (!strings) return types::ListValue::Null(types::StringType());
+  std::vector<types::AnyValue> elements;
+  elements.reserve(strings->size());
+  for (const auto& s : *strings) elements.emplace_back(types::StringValue::Known(s));
+  return types::ListValue::New(types::StringType(), std::move(elements), diags);
+}
+
+void keepOrderedList(const base::Context& ctx, types::ListValue& held,
+                     const std::vector<std::string>* answered, tf::diag::Diagnostics& diags) {
+  if (common::sameMembers(ctx, held, answered ? *answered : std::vector<std::string>{})) return;
+  held = optStringList(ctx, answered, diags);
+}
+
+}  // namespace lb

@@ -1,0 +1,61 @@
+// How the load-balancing resources move values between their models and
+// the platform's records.
+#ifndef VELMORA_INTERNAL_RESOURCES_LB_VALUES_H_
+#define VELMORA_INTERNAL_RESOURCES_LB_VALUES_H_
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+
+namespace lb {
+
+// The text of a known value (an empty text included); null or unknown:
+// absent.
+std::optional<std::string> strPtr(const tf::types::StringValue& value);
+
+// A present value as a known one; absent: null.
+tf::types::StringValue strOr(const std::optional<std::string>& value);
+tf::types::BoolValue boolOr(const std::optional<bool>& value);
+
+// The strings as known string values, in order.
+std::vector<tf::types::StringValue> stringValues(const std::vector<std::string>& strings);
+
+// The elements of a known list as strings, in order, and true; a null or
+// unknown list gives no strings and false. Conversion errors are appended
+// to `diags`.
+std::pair<std::vector<std::string>, bool> stringList(const base::Context& ctx, const tf::types::ListValue& list,
+                                                     tf::diag::Diagnostics& diags);
+
+// A present list as a known list of strings in the same order; absent: a
+// null list of strings. Conversion errors are appended to `diags`.
+tf::types::ListValue optStringList(const base::Context& ctx, const std::vector<std::string>* strings,
+                                   tf::diag::Diagnostics& diags);
+
+// An answered list of strings into `held`, the model's list as planned or
+// stored, for a platform that keeps its lists in an order of its own: when
+// `held` is known and holds the same strings the same number of times (an
+// absent answer counting as empty), it stays as it is, so that neither a
+// reordered answer nor a left-out empty list reads as a change; otherwise
+// it becomes optStringList of the answer.
+void keepOrderedList(const base::Context& ctx, tf::types::ListValue& held,
+                     const std::vector<std::string>* answered, tf::diag::Diagnostics& diags);
+
+// The owner object of `owner` (a generated module's OwnedByValue, built with
+// that module's NewOwnedByValueMust), or its null value when the platform
+// reports none.
+template <typename Value, typename Owner, typename Must>
+Value ownedBy(const std::optional<Owner>& owner, Must must) {
+  if (!owner) return Value();
+  return must(Value::AttributeTypes(), {{"id", tf::types::StringValue::Known(owner->Id)},
+                                        {"kind", tf::types::StringValue::Known(std::string(owner->Kind.Value()))}});
+}
+
+}  // namespace lb
+
+#endif  // VELMORA_INTERNAL_RESOURCES_LB_VALUES_H_
