@@ -24,6 +24,7 @@ void Context::Reset() {
   base.replays.Clear();
   outcomes.clear();
   next_vpc_block = 0;
+  route_pages = {};
 }
 
 Handler Guard(const Shared& ctx, std::function<Reply(const Shared&, const Request&)> body) {
@@ -104,6 +105,9 @@ void InstallNetwork(FakePlatform::State& state) {
   auto ctx = std::make_shared<network::Context>(state.store);
   network::InstallVPCs(state, ctx);
   network::InstallRules(state, ctx);
+  network::InstallRouteTables(state, ctx);
+  network::InstallPeering(state, ctx);
+  network::InstallVPCOptions(state, ctx);
   network::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {
