@@ -1,7 +1,7 @@
 // What a VPC carries besides its own members: further IPv4 blocks, and the
 // DHCP option set it advertises; and the DHCP option sets themselves.
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "base/text.h"
@@ -128,6 +128,34 @@ Reply NoSet(const Request& r) {
   return NotFound(r.path, "DHCP option set " + base::Quote(r.vars.at("dhcpOptionsId")));
 }
 
+// 3 to 40 of a-z, 0-9 and "-", a letter first, no "-" last.
+bool IsName(const std::string& s) {
+  if (s.size() < 3 || s.size() > 40 || !std::islower(static_cast<unsigned char>(s.front())) || s.back() == '-') {
+    return false;
+  }
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '-';
+  });
+}
+
+// Four dot-separated groups of one to three digits.
+bool IsAddressShape(const std::string& s) {
+  int groups = 0;
+  std::size_t digits = 0;
+  for (char c : s + ".") {
+    if (c == '.') {
+      if (digits == 0 || digits > 3) return false;
+      ++groups;
+      digits = 0;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return groups == 4;
+}
+
 Reply CreateSet(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string project = r.vars.at("projectId");
@@ -139,14 +167,12 @@ Reply CreateSet(const Shared& ctx, const Request& r) {
   auto servers = f.Strings("domainNameServers");
   auto ntp = f.Strings("ntpServers");
   auto tags = f.Tags("tags");
-  static const std::regex kName("^[a-z][a-z0-9-]{1,38}[a-z0-9]$");
-  static const std::regex kAddress("^([0-9]{1,3}\\.){3}[0-9]{1,3}$");
-  if (name && !std::regex_match(*name, kName)) f.Fail("name", "must be 3 to 40 lower-case letters, digits, hyphens");
+  if (name && !IsName(*name)) f.Fail("name", "must be 3 to 40 lower-case letters, digits, hyphens");
   for (const auto& [key, list] : {std::pair{"domainNameServers", servers}, std::pair{"ntpServers", ntp}}) {
     if (!list) continue;
     if (list->size() > 4) f.Fail(key, "must hold at most 4 addresses");
     for (const std::string& a : *list) {
-      if (!std::regex_match(a, kAddress)) f.Fail(key, base::Quote(a) + " is not an IPv4 address");
+      if (!IsAddressShape(a)) f.Fail(key, base::Quote(a) + " is not an IPv4 address");
     }
   }
   if (!f.ok()) return f.Problem(path);
