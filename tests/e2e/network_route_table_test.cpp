@@ -73,6 +73,12 @@ class RouteTableE2E : public VelmoraTest {
     }
     return n;
   }
+  // How the fake pages route lists.
+  void Pages(const nlohmann::json& knobs) {
+    auto set = fake().Control("PUT", "network/route-pages", knobs);
+    ASSERT_TRUE(set) << set.error().Text();
+    ASSERT_EQ(set->status, 200) << set->body;
+  }
   void SeedHops(int n) {
     for (int i = 0; i < n; ++i) {
       ASSERT_TRUE(fake().PutObject(NicPath(i), {{"id", "nic-hop" + std::to_string(i)}, {"state", "in-use"}}));
@@ -92,7 +98,7 @@ TEST_F(RouteTableE2E, TheChainInPlacePagesBlackholeImportAndDestroy) {
   EXPECT_EQ(State("velmora_network_route_table_association.app")["id"], id + "/" + subnet);
 
   // The name changes in place; routes over several pages are read whole.
-  ASSERT_TRUE(fake().Control("PUT", "network/route-pages", {{"pageSize", 2}}));
+  Pages({{"pageSize", 2}});
   std::string many = kDefault;
   for (int i = 0; i < 5; ++i) many += "\n" + NicRoute(i);
   Configure(Config("edge-two", many));
@@ -109,7 +115,7 @@ TEST_F(RouteTableE2E, TheChainInPlacePagesBlackholeImportAndDestroy) {
   // A hop that goes away turns its route "blackhole": nothing to plan.
   ASSERT_TRUE(fake().RemoveObject(NicPath(3)));
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
-  ASSERT_TRUE(fake().Control("PUT", "network/route-pages", {{"pageSize", 0}}));
+  Pages({{"pageSize", 0}});
 
   // The route set imports by its table; the associations have no import.
   ASSERT_TRUE(StateRemove("velmora_network_route_table_routes.edge")) << LastOutput();

@@ -149,7 +149,17 @@ TEST_F(VPCOptionsE2E, DhcpSetsImportAndAssociationsKeepANewerSet) {
   EXPECT_NE(LastOutput().find("velmora_network_dhcp_options_association.core will be created"), std::string::npos)
       << LastOutput();
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  ASSERT_TRUE(ws().Expect({"import", "-input=false", "-no-color", "velmora_network_dhcp_options_association.core",
+                           vpc + "/" + lab_id},
+                          1))
+      << LastOutput();
+  EXPECT_NE(LastOutput().find("Resource Import Not Implemented"), std::string::npos) << LastOutput();
 
+  // A set gone out of band is planned anew.
+  ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/projects/{}/network/dhcp-option-sets/{}", kProject, corp_id)));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_network_dhcp_option_set.corp will be created"), std::string::npos)
+      << LastOutput();
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 

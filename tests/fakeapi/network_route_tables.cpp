@@ -35,13 +35,16 @@ std::optional<std::string> TargetPath(const std::string& project, const Json& ro
   return std::nullopt;
 }
 
-// The table's routes as the platform shows them: each "active", or
-// "blackhole" once its target is gone.
+// The table's routes as the platform shows them: each route the PUT took
+// "active", or "blackhole" once its target is gone. (A table seeded whole
+// is shown as it was stored.)
 Json Shown(const Shared& ctx, const std::string& project, Json table) {
   Json routes = Json::array();
   for (Json route : table.value("routes", Json::array())) {
-    auto target = TargetPath(project, route);
-    route["state"] = target && !ctx->base.store.Get(*target) ? "blackhole" : "active";
+    if (route.contains("state")) {
+      auto target = TargetPath(project, route);
+      route["state"] = target && !ctx->base.store.Get(*target) ? "blackhole" : "active";
+    }
     routes.push_back(std::move(route));
   }
   table["routes"] = std::move(routes);
@@ -153,7 +156,7 @@ Reply ReplaceRoutes(const Shared& ctx, const Request& r) {
     // The platform keeps the block's network and no empty target.
     route["destinationCidr"] = BlockText(*ParseBlock(route["destinationCidr"].get<std::string>(), false));
     if (route.value("targetId", "").empty()) route.erase("targetId");
-    route.erase("state");
+    route["state"] = "active";
     routes.push_back(std::move(route));
   }
   Json changed = ctx->base.Change(path, Json::object());
@@ -266,6 +269,16 @@ Reply Disassociate(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, Shown(ctx, project, changed));
 }
 
+// A route list stored at its own path without a table (put there by a test
+// of the client) is the object store's to answer.
+Handler UnlessStoredAlone(const Shared& ctx, Handler handler) {
+  return [ctx, handler = std::move(handler)](const Request& r) -> std::optional<Reply> {
+    const std::string table = TablePath(r);
+    if (!ctx->base.store.Get(table) && !ctx->base.store.List(table + "/routes/").empty()) return std::nullopt;
+    return handler(r);
+  };
+}
+
 }  // namespace
 
 void InstallRouteTables(FakePlatform::State& state, const Shared& ctx) {
@@ -279,8 +292,8 @@ void InstallRouteTables(FakePlatform::State& state, const Shared& ctx) {
   add("GET", one, GetTable);
   add("PATCH", one, UpdateTable);
   add("DELETE", one, DeleteTable);
-  add("GET", one + "/routes", ListRoutes);
-  add("PUT", one + "/routes", ReplaceRoutes);
+  state.AddBuiltin("GET", one + "/routes", UnlessStoredAlone(ctx, Guard(ctx, ListRoutes)));
+  state.AddBuiltin("PUT", one + "/routes", UnlessStoredAlone(ctx, Guard(ctx, ReplaceRoutes)));
   add("POST", one + "/actions/associate", Associate);
   add("POST", one + "/actions/disassociate", Disassociate);
   // {"pageSize": N, "repeatToken": bool, "goneOnLaterPages": bool}: how
