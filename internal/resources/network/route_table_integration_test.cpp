@@ -142,8 +142,9 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
   EXPECT_EQ(states.at("192.168.0.0/24"), StringValue::Known("blackhole"));
   auto puts = Sent("PUT", "/routes");
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ((*puts[0].JsonBody())["items"].size(), 3u);
-  for (const Json& r : (*puts[0].JsonBody())["items"]) EXPECT_FALSE(r.contains("state")) << r;
+  const Json sent = *puts[0].JsonBody();
+  EXPECT_EQ(sent["items"].size(), 3u);
+  for (const Json& r : sent["items"]) EXPECT_FALSE(r.contains("state")) << r;
 
   // Read takes the platform's list, over as many pages as it has.
   Pages({{"pageSize", 1}});
