@@ -1,4 +1,4 @@
-// Pieces of the hand-built schemas of the network resources: described
+// Building blocks of the hand-built schemas of the network resources: described
 // options and the attributes most of them share (the computed id, the
 // project, a required parent identifier that replaces the object).
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SCHEMA_PARTS_H_
