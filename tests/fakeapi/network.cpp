@@ -24,6 +24,7 @@ void Context::Reset() {
   base.replays.Clear();
   outcomes.clear();
   next_vpc_block = 0;
+  route_pages = {};
 }
 
 Handler Guard(const Shared& ctx, std::function<Reply(const Shared&, const Request&)> body) {
@@ -105,6 +106,9 @@ void InstallNetwork(FakePlatform::State& state) {
   network::InstallVPCs(state, ctx);
   network::InstallRules(state, ctx);
   network::InstallFipPools(state, ctx);
+  network::InstallRouteTables(state, ctx);
+  network::InstallPeering(state, ctx);
+  network::InstallVPCOptions(state, ctx);
   network::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

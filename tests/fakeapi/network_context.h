@@ -31,6 +31,12 @@ struct Context {
   compute::Context base;  // its mutex guards the fields below too
   std::map<std::string, std::deque<Outcome>> outcomes;
   int next_vpc_block = 0;  // the second octet of the next assigned 10.x.0.0/16
+  // How a route table's routes list (PUT /__fake/network/route-pages).
+  struct RoutePages {
+    int page_size = 0;                  // routes a page; 0: one page
+    bool repeat_token = false;          // every page names the token "r-again", which serves the second page
+    bool gone_on_later_pages = false;   // a call with a page token answers 404
+  } route_pages;
 
   // The next outcome of `kind`, if one is queued.
   std::optional<Outcome> TakeOutcome(const std::string& kind);
@@ -59,6 +65,13 @@ std::string PlatformTime();
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx);
 void InstallRules(FakePlatform::State& state, const Shared& ctx);
 void InstallFipPools(FakePlatform::State& state, const Shared& ctx);
+// Route tables, their routes and subnets (network_route_tables.cpp).
+void InstallRouteTables(FakePlatform::State& state, const Shared& ctx);
+// VPC peering connections (network_peering.cpp).
+void InstallPeering(FakePlatform::State& state, const Shared& ctx);
+// A VPC's further blocks and DHCP options, and DHCP option sets
+// (network_vpc_options.cpp).
+void InstallVPCOptions(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::network
 

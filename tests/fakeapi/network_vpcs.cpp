@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "tests/fakeapi/network_blocks.h"
 #include "tests/fakeapi/network_context.h"
 
 namespace fakeapi::network {
@@ -16,32 +17,6 @@ using fakeapi::BadBody;
 using fakeapi::NewID;
 using fakeapi::NotFound;
 using fakeapi::ObjectBody;
-
-struct Block {
-  std::uint32_t base = 0;
-  int length = 0;
-  std::uint32_t Size() const { return length == 0 ? 0 : std::uint32_t(1) << (32 - length); }
-  bool Contains(const Block& b) const { return b.length >= length && (b.base & Mask()) == base; }
-  bool Overlaps(const Block& b) const { return Contains(b) || b.Contains(*this); }
-  std::uint32_t Mask() const { return length == 0 ? 0 : ~std::uint32_t(0) << (32 - length); }
-};
-
-std::string AddressText(std::uint32_t a) {
-  return fmt::format("{}.{}.{}.{}", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
-}
-std::string BlockText(const Block& b) { return AddressText(b.base) + "/" + std::to_string(b.length); }
-
-// "a.b.c.d/n" with no host bits set.
-std::optional<Block> ParseBlock(const std::string& text) {
-  unsigned a, b, c, d;
-  int n;
-  char tail;
-  if (std::sscanf(text.c_str(), "%u.%u.%u.%u/%d%c", &a, &b, &c, &d, &n, &tail) != 5) return std::nullopt;
-  if (a > 255 || b > 255 || c > 255 || d > 255 || n < 0 || n > 32) return std::nullopt;
-  Block block{(a << 24) | (b << 16) | (c << 8) | d, n};
-  if ((block.base & block.Mask()) != block.base) return std::nullopt;
-  return block;
-}
 
 std::string Member(const Json& object, const char* key) { return object.value(key, std::string()); }
 
@@ -214,7 +189,13 @@ Reply CreateSubnet(const Shared& ctx, const Request& r) {
   std::optional<Block> block;
   if (cidr) {
     block = ParseBlock(*cidr);
-    if (!block || !vpc_block || !vpc_block->Contains(*block)) {
+    // A subnet may take its block from the primary or a secondary block.
+    bool inside = block && vpc_block && vpc_block->Contains(*block);
+    for (const Json& text : vpc->value("secondaryCidrBlocks", Json::array())) {
+      auto secondary = text.is_string() ? ParseBlock(text.get<std::string>()) : std::nullopt;
+      inside = inside || (block && secondary && secondary->Contains(*block));
+    }
+    if (!inside) {
       return ProblemReply(400, "INVALID_ARGUMENT", *cidr + " is not a block inside the VPC's " +
                                                        Member(*vpc, "cidrBlock"), path);
     }

@@ -90,6 +90,63 @@ class clientAdapter final : public common::clientAdapterBase<clientAPI> {
     return inner_->API.DeleteNATGatewayWithResponse(ctx, project_id, nat_gateway_id, editors);
   }
 
+  // Route tables and their routes and subnets, peering, a VPC's further
+  // blocks and DHCP options.
+  base::Result<gen::CreateRouteTableResponse> CreateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateRouteTableRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateRouteTableWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetRouteTableResponse> GetRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const Editors& editors) const override {
+    return inner_->API.GetRouteTableWithResponse(ctx, project_id, route_table_id, editors);
+  }
+  base::Result<gen::UpdateRouteTableResponse> UpdateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::UpdateRouteTableRequest& body, const Editors& editors) const override {
+    return inner_->API.UpdateRouteTableWithResponse(ctx, project_id, route_table_id, body, editors);
+  }
+  base::Result<gen::DeleteRouteTableResponse> DeleteRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const Editors& editors) const override {
+    return inner_->API.DeleteRouteTableWithResponse(ctx, project_id, route_table_id, editors);
+  }
+  base::Result<gen::ListRoutesResponse> ListRoutesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::ListRoutesParams* params, const Editors& editors) const override {
+    return inner_->API.ListRoutesWithResponse(ctx, project_id, route_table_id, params, editors);
+  }
+  base::Result<gen::ReplaceRoutesResponse> ReplaceRoutesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::RouteList& body, const Editors& editors) const override {
+    return inner_->API.ReplaceRoutesWithResponse(ctx, project_id, route_table_id, body, editors);
+  }
+  base::Result<gen::AssociateRouteTableResponse> AssociateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::AssociateRouteTableRequest& body, const Editors& editors) const override {
+    return inner_->API.AssociateRouteTableWithResponse(ctx, project_id, route_table_id, body, editors);
+  }
+  base::Result<gen::DisassociateRouteTableResponse> DisassociateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::DisassociateRouteTableRequest& body, const Editors& editors) const override {
+    return inner_->API.DisassociateRouteTableWithResponse(ctx, project_id, route_table_id, body, editors);
+  }
+  base::Result<gen::CreateVpcPeeringConnectionResponse> CreateVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateVpcPeeringConnectionRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateVpcPeeringConnectionWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetVpcPeeringConnectionResponse> GetVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view peering_connection_id, const Editors& editors) const override {
+    return inner_->API.GetVpcPeeringConnectionWithResponse(ctx, project_id, peering_connection_id, editors);
+  }
+  base::Result<gen::AcceptVpcPeeringConnectionResponse> AcceptVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view peering_connection_id, const Editors& editors) const override {
+    return inner_->API.AcceptVpcPeeringConnectionWithResponse(ctx, project_id, peering_connection_id, editors);
+  }
+  base::Result<gen::DeleteVpcPeeringConnectionResponse> DeleteVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view peering_connection_id, const Editors& editors) const override {
+    return inner_->API.DeleteVpcPeeringConnectionWithResponse(ctx, project_id, peering_connection_id, editors);
+  }
+  base::Result<gen::AssociateVpcCidrBlockResponse> AssociateVpcCidrBlockWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcCidrBlockRequest& body, const Editors& editors) const override {
+    return inner_->API.AssociateVpcCidrBlockWithResponse(ctx, project_id, vpc_id, body, editors);
+  }
+  base::Result<gen::DisassociateVpcCidrBlockResponse> DisassociateVpcCidrBlockWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcCidrBlockRequest& body, const Editors& editors) const override {
+    return inner_->API.DisassociateVpcCidrBlockWithResponse(ctx, project_id, vpc_id, body, editors);
+  }
+  base::Result<gen::CreateDhcpOptionSetResponse> CreateDhcpOptionSetWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateDhcpOptionSetRequest& body, const Editors& editors) const override {
+    return inner_->API.CreateDhcpOptionSetWithResponse(ctx, project_id, body, editors);
+  }
+  base::Result<gen::GetDhcpOptionSetResponse> GetDhcpOptionSetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dhcp_options_id, const Editors& editors) const override {
+    return inner_->API.GetDhcpOptionSetWithResponse(ctx, project_id, dhcp_options_id, editors);
+  }
+  base::Result<gen::DeleteDhcpOptionSetResponse> DeleteDhcpOptionSetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dhcp_options_id, const Editors& editors) const override {
+    return inner_->API.DeleteDhcpOptionSetWithResponse(ctx, project_id, dhcp_options_id, editors);
+  }
+  base::Result<gen::AssociateVpcDhcpOptionsResponse> AssociateVpcDhcpOptionsWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcDhcpOptionsRequest& body, const Editors& editors) const override {
+    return inner_->API.AssociateVpcDhcpOptionsWithResponse(ctx, project_id, vpc_id, body, editors);
+  }
+
 };
 
 }  // namespace

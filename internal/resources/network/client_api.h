@@ -51,6 +51,27 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::CreateNATGatewayResponse> CreateNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNATGatewayRequest& body, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::GetNATGatewayResponse> GetNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::DeleteNATGatewayResponse> DeleteNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors = {}) const = 0;
+
+  // Route tables and their routes and subnets, peering, a VPC's further
+  // blocks and DHCP options.
+  virtual base::Result<gen::CreateRouteTableResponse> CreateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateRouteTableRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetRouteTableResponse> GetRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateRouteTableResponse> UpdateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::UpdateRouteTableRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteRouteTableResponse> DeleteRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListRoutesResponse> ListRoutesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::ListRoutesParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ReplaceRoutesResponse> ReplaceRoutesWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::RouteList& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AssociateRouteTableResponse> AssociateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::AssociateRouteTableRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DisassociateRouteTableResponse> DisassociateRouteTableWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view route_table_id, const gen::DisassociateRouteTableRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateVpcPeeringConnectionResponse> CreateVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateVpcPeeringConnectionRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetVpcPeeringConnectionResponse> GetVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view peering_connection_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AcceptVpcPeeringConnectionResponse> AcceptVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view peering_connection_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteVpcPeeringConnectionResponse> DeleteVpcPeeringConnectionWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view peering_connection_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AssociateVpcCidrBlockResponse> AssociateVpcCidrBlockWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcCidrBlockRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DisassociateVpcCidrBlockResponse> DisassociateVpcCidrBlockWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcCidrBlockRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateDhcpOptionSetResponse> CreateDhcpOptionSetWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateDhcpOptionSetRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetDhcpOptionSetResponse> GetDhcpOptionSetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dhcp_options_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteDhcpOptionSetResponse> DeleteDhcpOptionSetWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dhcp_options_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AssociateVpcDhcpOptionsResponse> AssociateVpcDhcpOptionsWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcDhcpOptionsRequest& body, const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp). The adapter

@@ -15,6 +15,13 @@ std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
 std::unique_ptr<tf::resource::Resource> NewFloatingIPResource();
 std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
+std::unique_ptr<tf::resource::Resource> NewRouteTableResource();
+std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResource();
+std::unique_ptr<tf::resource::Resource> NewRouteTableAssociationResource();
+std::unique_ptr<tf::resource::Resource> NewVpcPeeringConnectionResource();
+std::unique_ptr<tf::resource::Resource> NewVpcCidrBlockAssociationResource();
+std::unique_ptr<tf::resource::Resource> NewDhcpOptionSetResource();
+std::unique_ptr<tf::resource::Resource> NewDhcpOptionsAssociationResource();
 
 }  // namespace network
 

@@ -12,11 +12,13 @@
 
 namespace network {
 
-class resourceBase : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
+// The part without import: the association resources, which are no
+// objects of their own on the platform, offer none.
+class resourceCore : public tf::resource::Resource {
  public:
-  resourceBase() = default;
+  resourceCore() = default;
   // Configured already, waiting on `clock` (which must outlive it); for tests.
-  resourceBase(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  resourceCore(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
@@ -29,6 +31,13 @@ class resourceBase : public tf::resource::Resource, public tf::resource::Resourc
   std::shared_ptr<const clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
   const tf::log::Logger* logger_ = nullptr;
+};
+
+class resourceBase : public resourceCore, public tf::resource::ResourceWithImportState {
+ public:
+  resourceBase() = default;
+  resourceBase(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : resourceCore(std::move(client), clock) {}
 };
 
 }  // namespace network

@@ -1,0 +1,61 @@
+// velmora_network_dhcp_option_set: an immutable set of DHCP options (search
+// domain, name servers, NTP servers). Every input replaces it; Update is
+// refused; Create does not wait; Delete waits until the set answers 404;
+// ImportState takes "<project_id>/<id>" (or "<id>"). Read takes the
+// options from the platform, so that an imported set matches its
+// configuration.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "api/gen/network.gen.h"
+#include "framework/resource/resource.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/network/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace network {
+
+struct dhcpOptionSetModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue Name;
+  tf::types::StringValue DomainName;
+  tf::types::ListValue DomainNameServers = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::ListValue NTPServers = tf::types::ListValue::Null(tf::types::StringType());
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &dhcpOptionSetModel::ID},
+      tf::types::Field{"project_id", &dhcpOptionSetModel::ProjectID},
+      tf::types::Field{"name", &dhcpOptionSetModel::Name},
+      tf::types::Field{"domain_name", &dhcpOptionSetModel::DomainName},
+      tf::types::Field{"domain_name_servers", &dhcpOptionSetModel::DomainNameServers},
+      tf::types::Field{"ntp_servers", &dhcpOptionSetModel::NTPServers}};
+};
+
+// The strings of a list value in order: none for a null or unknown list;
+// null elements are skipped.
+std::vector<std::string> stringListValue(const tf::types::ListValue& list);
+
+// The create's body: `name` when known, `domainName` when not null (""
+// included), each server list only with at least one element; never tags.
+gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& model);
+
+// Copies the set's name and options into `model`. An option the platform
+// has none of (absent, "" or an empty list) keeps the model's null or empty
+// form; any other value held for it becomes null.
+void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& model);
+
+std::unique_ptr<tf::resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                        const velmoraclient::WaitClock& clock);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_

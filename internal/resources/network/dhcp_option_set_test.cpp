@@ -1,0 +1,90 @@
+#include "internal/resources/network/dhcp_option_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace network {
+namespace {
+
+namespace types = tf::types;
+using types::StringValue;
+
+types::ListValue Strings(std::vector<StringValue> items) {
+  std::vector<types::AnyValue> elements(items.begin(), items.end());
+  return types::ListValue::Must(types::StringType(), std::move(elements));
+}
+const types::ListValue kNullList = types::ListValue::Null(types::StringType());
+
+TEST(DhcpOptionSet, StringListValueSkipsWhatIsNotSet) {
+  EXPECT_TRUE(stringListValue(kNullList).empty());
+  EXPECT_TRUE(stringListValue(types::ListValue::Unknown(types::StringType())).empty());
+  EXPECT_EQ(stringListValue(Strings({StringValue::Known("10.0.0.2"), StringValue(), StringValue::Known("")})),
+            (std::vector<std::string>{"10.0.0.2", ""}));
+}
+
+TEST(DhcpOptionSet, TheCreateSendsOnlyWhatIsSet) {
+  dhcpOptionSetModel empty;
+  empty.Name = StringValue::Unknown();
+  empty.DomainNameServers = Strings({});
+  gen::CreateDhcpOptionSetRequest none = dhcpCreateBody(empty);
+  EXPECT_EQ(none, gen::CreateDhcpOptionSetRequest{});  // nothing, an empty list included
+
+  dhcpOptionSetModel full;
+  full.Name = StringValue::Known("corp");
+  full.DomainName = StringValue::Known("");
+  full.DomainNameServers = Strings({StringValue::Known("10.0.0.2")});
+  full.NTPServers = Strings({StringValue::Known("10.0.0.3"), StringValue::Known("10.0.0.4")});
+  gen::CreateDhcpOptionSetRequest body = dhcpCreateBody(full);
+  EXPECT_EQ(body.Name, std::optional<std::string>("corp"));
+  EXPECT_EQ(body.DomainName, std::optional<std::string>(""));  // an empty domain goes as such
+  ASSERT_TRUE(body.DomainNameServers);
+  EXPECT_EQ(*body.DomainNameServers, gen::List<std::string>({"10.0.0.2"}));
+  ASSERT_TRUE(body.NtpServers);
+  EXPECT_EQ(body.NtpServers->size(), 2u);
+  EXPECT_FALSE(body.Tags);
+}
+
+TEST(DhcpOptionSet, ReadTakesTheOptionsKeepingTheFormOfNone) {
+  struct Case {
+    std::string name;
+    StringValue held_domain;
+    types::ListValue held_servers;
+    std::optional<std::string> domain;
+    std::optional<gen::List<std::string>> servers;
+    StringValue want_domain;
+    types::ListValue want_servers;
+  };
+  const std::vector<Case> cases = {
+      {"imported: the answer's options", StringValue(), kNullList, "corp.example",
+       gen::List<std::string>({"10.0.0.2", "10.0.0.3"}), StringValue::Known("corp.example"),
+       Strings({StringValue::Known("10.0.0.2"), StringValue::Known("10.0.0.3")})},
+      {"none kept null", StringValue(), kNullList, std::nullopt, std::nullopt, StringValue(), kNullList},
+      {"empty kept empty", StringValue::Known(""), Strings({}), std::nullopt, std::nullopt, StringValue::Known(""),
+       Strings({})},
+      {"an empty answer is none", StringValue(), Strings({}), "", gen::List<std::string>::Empty(), StringValue(),
+       Strings({})},
+      {"options gone on the platform", StringValue::Known("corp.example"), Strings({StringValue::Known("10.0.0.2")}),
+       std::nullopt, std::nullopt, StringValue(), kNullList},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dhcpOptionSetModel m;
+    m.DomainName = c.held_domain;
+    m.DomainNameServers = c.held_servers;
+    gen::DhcpOptionSet set;
+    set.Id = "dopt-1";
+    set.Name = "corp";
+    set.DomainName = c.domain;
+    set.DomainNameServers = c.servers;
+    dhcpAPIToModel(set, m);
+    EXPECT_EQ(m.Name, StringValue::Known("corp"));
+    EXPECT_EQ(m.DomainName, c.want_domain);
+    EXPECT_EQ(m.DomainNameServers, c.want_servers);
+    EXPECT_EQ(m.DomainNameServers.IsNull(), c.want_servers.IsNull());
+  }
+}
+
+}  // namespace
+}  // namespace network

@@ -1,0 +1,146 @@
+#include "internal/resources/network/dhcp_options_association.h"
+
+#include <utility>
+
+#include "api/gen/network.gen.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/route_table_association.h"
+#include "internal/resources/network/schema_parts.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+bool holdsDhcpOptions(const std::optional<std::string>& held, std::string_view wanted) {
+  return held.value_or("") == wanted;
+}
+
+namespace {
+
+constexpr const char* kDescription =
+    "Associates a DHCP option set with a VPC (VLM-741); every subnet's advertised options rewrite immediately "
+    "(instances follow on lease renewal). Destroying the association resets the VPC to the built-in defaults.";
+
+class dhcpOptionsAssociationResource final : public resourceCore {
+ public:
+  using resourceCore::resourceCore;
+  explicit dhcpOptionsAssociationResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_network_dhcp_options_association";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s = schema_parts::WithDescription(kDescription);
+    s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<dhcp_options_id>` identifier."));
+    s.attributes.emplace("project_id", schema_parts::ProjectID(""));
+    s.attributes.emplace("vpc_id", schema_parts::RequiredReplacing(validators::ID("vpc"), ""));
+    s.attributes.emplace("dhcp_options_id", schema_parts::RequiredReplacing(
+                                                tf::validator::StringRegexMatches("^(dopt-[a-z0-9-]+)?$"), ""));
+    resp.schema = std::move(s);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    dhcpOptionsAssociationModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = model.DhcpOptionsID.ValueString()};
+    auto answer = client->AssociateVpcDhcpOptionsWithResponse(ctx, model.ProjectID.ValueString(),
+                                                              model.VPCID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Associate DHCP options", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Associate DHCP options",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.DhcpOptionsID.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    dhcpOptionsAssociationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read DHCP options association", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read DHCP options association",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (!holdsDhcpOptions(answer->JSON200->DhcpOptionsId, model.DhcpOptionsID.ValueString())) {
+      resp.state.RemoveResource();
+      return;
+    }
+    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.DhcpOptionsID.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError(
+        "Internal",
+        "velmora_network_dhcp_options_association has no in-place updates; all changes force replacement");
+  }
+
+  // The VPC is reset only while it still holds this association's set: a
+  // newer association (a replacement created first, or a second resource
+  // over the VPC) keeps its own.
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    dhcpOptionsAssociationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string vpc = model.VPCID.ValueString();
+    auto current = client->GetVPCWithResponse(ctx, project, vpc);
+    if (!current) {
+      resp.diagnostics.AddError("Reset DHCP options", current.error().Text());
+      return;
+    }
+    if (current->StatusCode() == 404) return;
+    if (!current->JSON200) {
+      resp.diagnostics.AddError("Reset DHCP options", client->HTTPError(current->StatusCode(), current->Body).Text());
+      return;
+    }
+    if (!holdsDhcpOptions(current->JSON200->DhcpOptionsId, model.DhcpOptionsID.ValueString())) return;
+    gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = std::string()};
+    auto answer = client->AssociateVpcDhcpOptionsWithResponse(ctx, project, vpc, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Reset DHCP options", answer.error().Text());
+      return;
+    }
+    if (answer->JSON200 || answer->StatusCode() == 404) return;
+    resp.diagnostics.AddError("Reset DHCP options", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewDhcpOptionsAssociationResource() {
+  return std::make_unique<dhcpOptionsAssociationResource>();
+}
+
+std::unique_ptr<resource::Resource> NewDhcpOptionsAssociationResourceForTest(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<dhcpOptionsAssociationResource>(std::move(client));
+}
+
+}  // namespace network

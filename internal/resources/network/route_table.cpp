@@ -1,0 +1,164 @@
+#include "internal/resources/network/route_table.h"
+
+#include <string>
+#include <utility>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/schema_parts.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+using schema_parts::Described;
+
+namespace {
+
+constexpr const char* kDescription =
+    "A custom VPC route table (SPEC-011 D-NET-14). Every VPC has a main table auto-created with it; subnets use the "
+    "main table until associated with a custom one. Manage the table's static routes with "
+    "`velmora_network_route_table_routes` and subnet association with `velmora_network_route_table_association`.";
+
+schema::Schema RouteTableSchema() {
+  schema::Schema s = schema_parts::WithDescription(kDescription);
+  s.attributes.emplace("id", schema_parts::ComputedID("Route table ID (`rtb-*`)."));
+  s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
+  s.attributes.emplace("vpc_id", schema_parts::RequiredReplacing(validators::ID("vpc"), "Parent VPC ID."));
+  schema::Options name{.optional = true, .computed = true};
+  name.plan_modifiers = {tf::planmodifier::UseStateForUnknown()};
+  name.validators = {validators::ResourceName()};
+  s.attributes.emplace("name", schema::StringAttribute(Described(
+                                   name, "Route table name (defaults to the generated ID). Updated in place.")));
+  s.attributes.emplace("main", schema::BoolAttribute(Described(
+                                   {.computed = true},
+                                   "True for the VPC's main route table. TF-created tables are never main.")));
+  return s;
+}
+
+}  // namespace
+
+void routeTableAPIToModel(const gen::RouteTable& table, routeTableModel& model) {
+  model.ID = types::StringValue::Known(table.Id);
+  model.ProjectID = types::StringValue::Known(table.ProjectId);
+  model.VPCID = types::StringValue::Known(table.VpcId);
+  model.Name = types::StringValue::Known(table.Name);
+  model.Main = types::BoolValue::Known(table.Main);
+}
+
+namespace {
+
+class routeTableResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_network_route_table";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = RouteTableSchema();
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    routeTableModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateRouteTableRequest body;
+    body.VpcId = model.VPCID.ValueString();
+    if (types::Known(model.Name)) body.Name = model.Name.ValueString();
+    auto answer = client->CreateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create route table", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create route table", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    routeTableAPIToModel(*answer->JSON202, model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    routeTableModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read route table", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read route table", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    routeTableAPIToModel(*answer->JSON200, model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    routeTableModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateRouteTableRequest body;
+    if (types::Known(model.Name)) body.Name = model.Name.ValueString();
+    auto answer = client->UpdateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString(),
+                                                       body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update route table", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update route table", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    routeTableAPIToModel(*answer->JSON200, model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    routeTableModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string id = model.ID.ValueString();
+    auto answer = client->DeleteRouteTableWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete route table", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    auto done = awaitDeleted(ctx, *client, *clock_, "route table", id, {status, status == 202, answer->Body},
+                             [&](const base::Context& c) { return client->GetRouteTableWithResponse(c, project, id); });
+    if (!done) resp.diagnostics.AddError("Delete route table", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewRouteTableResource() { return std::make_unique<routeTableResource>(); }
+
+std::unique_ptr<resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                 const velmoraclient::WaitClock& clock) {
+  return std::make_unique<routeTableResource>(std::move(client), clock);
+}
+
+}  // namespace network

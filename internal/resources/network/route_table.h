@@ -1,0 +1,44 @@
+// velmora_network_route_table: one custom route table of a VPC. The create
+// is stored from the platform's first answer (no wait); only `name` changes
+// in place; Delete waits until the table answers 404; ImportState takes
+// "<project_id>/<id>" (or "<id>" with a default project). The table's
+// routes and subnets are the business of route_table_routes and
+// route_table_association.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_H_
+
+#include <memory>
+#include <tuple>
+
+#include "api/gen/network.gen.h"
+#include "framework/resource/resource.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/network/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace network {
+
+struct routeTableModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue VPCID;
+  tf::types::StringValue Name;
+  tf::types::BoolValue Main;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &routeTableModel::ID}, tf::types::Field{"project_id", &routeTableModel::ProjectID},
+      tf::types::Field{"vpc_id", &routeTableModel::VPCID}, tf::types::Field{"name", &routeTableModel::Name},
+      tf::types::Field{"main", &routeTableModel::Main}};
+};
+
+// Copies the table's id, projectId, vpcId, name and main into `model`, all
+// as known values (empty texts included).
+void routeTableAPIToModel(const gen::RouteTable& table, routeTableModel& model);
+
+std::unique_ptr<tf::resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                     const velmoraclient::WaitClock& clock);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_H_

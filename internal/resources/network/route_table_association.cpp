@@ -1,0 +1,144 @@
+#include "internal/resources/network/route_table_association.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "api/gen/network.gen.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/schema_parts.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+std::string associationID(std::string_view parent, std::string_view value) {
+  std::string id(parent);
+  id += '/';
+  id += value;
+  return id;
+}
+
+bool listHolds(const std::optional<gen::List<std::string>>& list, std::string_view value) {
+  return list && std::find(list->begin(), list->end(), value) != list->end();
+}
+
+namespace {
+
+constexpr const char* kDescription =
+    "Associates a subnet with a custom route table (VLM-738). A subnet has exactly one association; destroying this "
+    "resource returns the subnet to the VPC's main table.";
+
+class routeTableAssociationResource final : public resourceCore {
+ public:
+  using resourceCore::resourceCore;
+  explicit routeTableAssociationResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_network_route_table_association";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s = schema_parts::WithDescription(kDescription);
+    s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<route_table_id>/<subnet_id>` identifier."));
+    s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
+    s.attributes.emplace("route_table_id",
+                         schema_parts::RequiredReplacing(validators::ID("rtb"),
+                                                         "Custom route table to associate the subnet with."));
+    s.attributes.emplace("subnet_id",
+                         schema_parts::RequiredReplacing(validators::ID("subnet"),
+                                                         "Subnet to associate (must be in the route table's VPC)."));
+    resp.schema = std::move(s);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    routeTableAssociationModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::AssociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
+    auto answer = client->AssociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                          model.RouteTableID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Associate route table", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Associate route table",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.ID = types::StringValue::Known(associationID(model.RouteTableID.ValueString(), model.SubnetID.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    routeTableAssociationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.RouteTableID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read route table association", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read route table association",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (!listHolds(answer->JSON200->SubnetIds, model.SubnetID.ValueString())) {
+      resp.state.RemoveResource();
+      return;
+    }
+    model.ID = types::StringValue::Known(associationID(model.RouteTableID.ValueString(), model.SubnetID.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError(
+        "Internal",
+        "velmora_network_route_table_association has no in-place updates; all changes force replacement");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    routeTableAssociationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::DisassociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
+    auto answer = client->DisassociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.RouteTableID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Disassociate route table", answer.error().Text());
+      return;
+    }
+    // A 409 means the subnet is bound elsewhere already (a replacement that
+    // associated it first): nothing of this association is left.
+    const int status = answer->StatusCode();
+    if (status == 200 || status == 404 || status == 409) return;
+    resp.diagnostics.AddError("Disassociate route table", client->HTTPError(status, answer->Body).Text());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewRouteTableAssociationResource() {
+  return std::make_unique<routeTableAssociationResource>();
+}
+
+std::unique_ptr<resource::Resource> NewRouteTableAssociationResourceForTest(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<routeTableAssociationResource>(std::move(client));
+}
+
+}  // namespace network

@@ -1,0 +1,48 @@
+// velmora_network_route_table_association: one subnet bound to a custom
+// route table. It is no object of its own: Create calls the table's
+// associate action, Delete its disassociate action (200, 404 and 409 all
+// count as done), and Read keeps it only while the table lists the subnet.
+// The id is "<route_table_id>/<subnet_id>"; there is no import and no
+// update.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ASSOCIATION_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ASSOCIATION_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "api/gen/declarations.gen.h"
+#include "framework/resource/resource.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/network/client_api.h"
+
+namespace network {
+
+struct routeTableAssociationModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue RouteTableID;
+  tf::types::StringValue SubnetID;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &routeTableAssociationModel::ID},
+      tf::types::Field{"project_id", &routeTableAssociationModel::ProjectID},
+      tf::types::Field{"route_table_id", &routeTableAssociationModel::RouteTableID},
+      tf::types::Field{"subnet_id", &routeTableAssociationModel::SubnetID}};
+};
+
+// The synthetic identifier of an association: parent, "/", value.
+std::string associationID(std::string_view parent, std::string_view value);
+
+// Whether `list` is present and holds `value` byte for byte.
+bool listHolds(const std::optional<gen::List<std::string>>& list, std::string_view value);
+
+std::unique_ptr<tf::resource::Resource> NewRouteTableAssociationResourceForTest(
+    std::shared_ptr<const clientAPI> client);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ASSOCIATION_H_

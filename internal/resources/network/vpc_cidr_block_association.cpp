@@ -1,0 +1,130 @@
+#include "internal/resources/network/vpc_cidr_block_association.h"
+
+#include <utility>
+
+#include "api/gen/network.gen.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/route_table_association.h"
+#include "internal/resources/network/schema_parts.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kDescription =
+    "Associates a secondary IPv4 CIDR block with a VPC (VLM-742). Subnets may carve from the primary or any "
+    "associated secondary block; the implicit egress SNAT extends to the block while the VPC's IGW is enabled.";
+
+class vpcCidrBlockAssociationResource final : public resourceCore {
+ public:
+  using resourceCore::resourceCore;
+  explicit vpcCidrBlockAssociationResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_network_vpc_cidr_block_association";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    schema::Schema s = schema_parts::WithDescription(kDescription);
+    s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<cidr_block>` identifier."));
+    s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
+    s.attributes.emplace("vpc_id",
+                         schema_parts::RequiredReplacing(validators::ID("vpc"), "VPC to associate the block with."));
+    s.attributes.emplace("cidr_block", schema_parts::RequiredReplacing(
+                                           validators::IPv4CIDRShape(),
+                                           "IPv4 CIDR block; must not overlap the VPC's or any peered VPC's blocks."));
+    resp.schema = std::move(s);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    vpcCidrBlockAssociationModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
+    auto answer = client->AssociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
+                                                            model.VPCID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Associate VPC CIDR block", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Associate VPC CIDR block",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.CIDRBlock.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    vpcCidrBlockAssociationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read VPC CIDR block association", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read VPC CIDR block association",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    if (!listHolds(answer->JSON200->SecondaryCidrBlocks, model.CIDRBlock.ValueString())) {
+      resp.state.RemoveResource();
+      return;
+    }
+    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.CIDRBlock.ValueString()));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError(
+        "Internal",
+        "velmora_network_vpc_cidr_block_association has no in-place updates; all changes force replacement");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    vpcCidrBlockAssociationModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
+    auto answer = client->DisassociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
+                                                               model.VPCID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Disassociate VPC CIDR block", answer.error().Text());
+      return;
+    }
+    // A 409 (subnets still carved from the block) keeps the association.
+    const int status = answer->StatusCode();
+    if (status == 200 || status == 404) return;
+    resp.diagnostics.AddError("Disassociate VPC CIDR block", client->HTTPError(status, answer->Body).Text());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewVpcCidrBlockAssociationResource() {
+  return std::make_unique<vpcCidrBlockAssociationResource>();
+}
+
+std::unique_ptr<resource::Resource> NewVpcCidrBlockAssociationResourceForTest(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<vpcCidrBlockAssociationResource>(std::move(client));
+}
+
+}  // namespace network
