@@ -104,6 +104,10 @@ void InstallNetwork(FakePlatform::State& state) {
   auto ctx = std::make_shared<network::Context>(state.store);
   network::InstallVPCs(state, ctx);
   network::InstallRules(state, ctx);
+  network::InstallFlowLogs(state, ctx);
+  network::InstallMetaPools(state, ctx);
+  network::InstallResolverEndpoints(state, ctx);
+  network::InstallClientVpn(state, ctx);
   network::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

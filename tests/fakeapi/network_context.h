@@ -58,6 +58,13 @@ std::string PlatformTime();
 
 void InstallVPCs(FakePlatform::State& state, const Shared& ctx);
 void InstallRules(FakePlatform::State& state, const Shared& ctx);
+// Flow logs; meta floating-IP pools (admin paths); DNS resolver inbound
+// endpoints; client VPN endpoints with their target networks, rules and
+// routes.
+void InstallFlowLogs(FakePlatform::State& state, const Shared& ctx);
+void InstallMetaPools(FakePlatform::State& state, const Shared& ctx);
+void InstallResolverEndpoints(FakePlatform::State& state, const Shared& ctx);
+void InstallClientVpn(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::network
 

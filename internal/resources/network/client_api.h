@@ -51,6 +51,31 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::CreateNATGatewayResponse> CreateNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNATGatewayRequest& body, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::GetNATGatewayResponse> GetNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::DeleteNATGatewayResponse> DeleteNATGatewayWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view nat_gateway_id, const Editors& editors = {}) const = 0;
+
+  // Flow logs, the administrative floating-IP pools, the resolver inbound
+  // endpoint and the client VPN endpoint with its target networks,
+  // authorization rules and routes.
+  virtual base::Result<gen::CreateFlowLogResponse> CreateFlowLogWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateFlowLogRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetFlowLogResponse> GetFlowLogWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view flow_log_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteFlowLogResponse> DeleteFlowLogWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view flow_log_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::ListMetaFipPoolsResponse> ListMetaFipPoolsWithResponse(const base::Context& ctx, const gen::ListMetaFipPoolsParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateMetaFipPoolResponse> CreateMetaFipPoolWithResponse(const base::Context& ctx, const gen::CreateMetaFipPoolRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateMetaFipPoolResponse> UpdateMetaFipPoolWithResponse(const base::Context& ctx, std::string_view pool_id, const gen::UpdateMetaFipPoolRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateResolverInboundEndpointResponse> CreateResolverInboundEndpointWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateResolverInboundEndpointRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetResolverInboundEndpointResponse> GetResolverInboundEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view resolver_endpoint_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteResolverInboundEndpointResponse> DeleteResolverInboundEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view resolver_endpoint_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateClientVpnEndpointResponse> CreateClientVpnEndpointWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateClientVpnEndpointRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetClientVpnEndpointResponse> GetClientVpnEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteClientVpnEndpointResponse> DeleteClientVpnEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AssociateClientVpnTargetNetworkResponse> AssociateClientVpnTargetNetworkWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const gen::AssociateClientVpnTargetNetworkRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetClientVpnTargetNetworkAssociationResponse> GetClientVpnTargetNetworkAssociationWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view association_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DisassociateClientVpnTargetNetworkResponse> DisassociateClientVpnTargetNetworkWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view association_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::AuthorizeClientVpnIngressResponse> AuthorizeClientVpnIngressWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const gen::AuthorizeClientVpnIngressRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetClientVpnAuthorizationRuleResponse> GetClientVpnAuthorizationRuleWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view authorization_rule_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::RevokeClientVpnIngressResponse> RevokeClientVpnIngressWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view authorization_rule_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateClientVpnRouteResponse> CreateClientVpnRouteWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const gen::CreateClientVpnRouteRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetClientVpnRouteResponse> GetClientVpnRouteWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view route_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteClientVpnRouteResponse> DeleteClientVpnRouteWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view route_id, const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp). The adapter

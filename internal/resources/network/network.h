@@ -14,7 +14,14 @@ std::unique_ptr<tf::resource::Resource> NewSecurityGroupResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
 std::unique_ptr<tf::resource::Resource> NewFloatingIPResource();
+std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResource();
 std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
+std::unique_ptr<tf::resource::Resource> NewResolverInboundEndpointResource();
+std::unique_ptr<tf::resource::Resource> NewFlowLogResource();
+std::unique_ptr<tf::resource::Resource> NewClientVpnEndpointResource();
+std::unique_ptr<tf::resource::Resource> NewClientVpnAuthorizationRuleResource();
+std::unique_ptr<tf::resource::Resource> NewClientVpnRouteResource();
+std::unique_ptr<tf::resource::Resource> NewClientVpnTargetNetworkResource();
 
 }  // namespace network
 
