@@ -95,6 +95,10 @@ resource "velmora_dns_resolver_inbound_endpoint" "closed" {
   ASSERT_TRUE(StateRemove("velmora_dns_resolver_inbound_endpoint.closed")) << LastOutput();
   ASSERT_TRUE(Import("velmora_dns_resolver_inbound_endpoint.closed", closed)) << LastOutput();
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/projects/{}/dns/resolver-inbound-endpoints/{}", kProject, closed)));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_dns_resolver_inbound_endpoint.closed will be created"), std::string::npos)
+      << LastOutput();
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
@@ -127,6 +131,15 @@ TEST_F(MetaPoolE2E, AStateChangesInPlaceAndDestroyOnlyDrains) {
   ASSERT_TRUE(StateRemove("velmora_admin_meta_fip_pool.public")) << LastOutput();
   ASSERT_TRUE(Import("velmora_admin_meta_fip_pool.public", id)) << LastOutput();
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // The list no longer holding the pool plans a new one.
+  auto pool_json = fake().Object("/v1/admin/network/meta-fip-pools/" + id);
+  ASSERT_TRUE(pool_json && pool_json->has_value());
+  ASSERT_TRUE(fake().RemoveObject("/v1/admin/network/meta-fip-pools/" + id));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_admin_meta_fip_pool.public will be created"), std::string::npos)
+      << LastOutput();
+  ASSERT_TRUE(fake().PutObject("/v1/admin/network/meta-fip-pools/" + id, **pool_json));
 
   ASSERT_TRUE(Destroy()) << LastOutput();
   auto kept = fake().Object("/v1/admin/network/meta-fip-pools/" + id);
