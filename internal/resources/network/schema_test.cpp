@@ -293,6 +293,30 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
   }
 }
 
+// The resources without an update call refuse one with their own text and
+// leave the state as it was.
+TEST(NetworkResources, UpdatesThatNoCallCouldSendAreRefused) {
+  const std::map<std::string, std::string> refusing = {
+      {"flow_log", "velmora_flow_log has no in-place updates; all changes force replacement"},
+      {"dns_resolver_inbound_endpoint",
+       "velmora_dns_resolver_inbound_endpoint has no in-place updates; all changes force replacement"},
+      {"client_vpn_target_network",
+       "velmora_client_vpn_target_network has no in-place updates; all changes force replacement"},
+  };
+  for (const auto& [name, detail] : refusing) {
+    SCOPED_TRACE(name);
+    tf::schema::Schema schema = SchemaOf(name);
+    const Value prior = Value::Null(schema.GetType());
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema, prior), tf::tfsdk::Plan(&schema, prior),
+                                    tf::tfsdk::State(&schema, prior), nullptr};
+    tf::resource::UpdateResponse resp{tf::tfsdk::State(&schema, prior), nullptr, {}};
+    FactoryOf(name)()->Update(base::Context::Background(), req, resp);
+    ASSERT_TRUE(resp.diagnostics.HasError());
+    EXPECT_EQ(resp.diagnostics[0].summary, "Internal");
+    EXPECT_EQ(resp.diagnostics[0].detail, detail);
+  }
+}
+
 // The pool takes its identifier as it is; a target network exactly three
 // parts as given, with no default project; the client VPN children the
 // endpoint and their own identifier, after the project or the default one.
