@@ -60,14 +60,18 @@ schema::Options Markdown(schema::Options o, const char* text) {
   return o;
 }
 
+// An identifier input that replaces the endpoint: required, or (the
+// project) optional and computed, keeping its state when unset.
 schema::Attribute Identifier(bool required, const char* prefix, const char* text) {
   schema::Options o{.required = required, .optional = !required, .computed = !required};
   o.plan_modifiers = {planmodifier::RequiresReplace()};
   if (!required) o.plan_modifiers.insert(o.plan_modifiers.begin(), planmodifier::UseStateForUnknown());
-  o.validators = {std::string(prefix) == "p" ? validators::ProjectID() : validators::ID(prefix)};
+  o.validators = {validators::ID(prefix)};
   return schema::StringAttribute(Markdown(o, text));
 }
 
+// An optional list input that replaces the endpoint, `element` checking
+// each member.
 schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* text) {
   schema::Options o{.optional = true};
   o.plan_modifiers = {planmodifier::RequiresReplace()};
