@@ -7,6 +7,9 @@
 #include <string>
 
 #include "base/context.h"
+#include "codegen/generated/resource_client_vpn_authorization_rule.h"
+#include "codegen/generated/resource_client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_route.h"
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
@@ -70,6 +73,12 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_load_balancer::LoadBalancerModel>(), 19},
       {"target_group", resource_target_group::TargetGroupResourceSchema,
        FieldNames<resource_target_group::TargetGroupModel>(), 14},
+      {"client_vpn_endpoint", resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema,
+       FieldNames<resource_client_vpn_endpoint::ClientVpnEndpointModel>(), 8},
+      {"client_vpn_authorization_rule", resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema,
+       FieldNames<resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleModel>(), 9},
+      {"client_vpn_route", resource_client_vpn_route::ClientVpnRouteResourceSchema,
+       FieldNames<resource_client_vpn_route::ClientVpnRouteModel>(), 7},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
@@ -155,6 +164,13 @@ TEST(GeneratedModels, NullModelsRoundTripThroughTheirSchemas) {
   ExpectNullModelRoundTrips<resource_key_pair::KeyPairModel>(resource_key_pair::KeyPairResourceSchema(ctx), "key_pair");
   ExpectNullModelRoundTrips<resource_ssh_ca::SshCaModel>(resource_ssh_ca::SshCaResourceSchema(ctx), "ssh_ca");
   ExpectNullModelRoundTrips<resource_sample::SampleModel>(resource_sample::SampleResourceSchema(ctx), "sample");
+  ExpectNullModelRoundTrips<resource_client_vpn_endpoint::ClientVpnEndpointModel>(
+      resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema(ctx), "client_vpn_endpoint");
+  ExpectNullModelRoundTrips<resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleModel>(
+      resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema(ctx),
+      "client_vpn_authorization_rule");
+  ExpectNullModelRoundTrips<resource_client_vpn_route::ClientVpnRouteModel>(
+      resource_client_vpn_route::ClientVpnRouteResourceSchema(ctx), "client_vpn_route");
 }
 
 TEST(GeneratedModels, PairsAndCollectionsComeBackAsWritten) {

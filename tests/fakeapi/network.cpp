@@ -109,6 +109,10 @@ void InstallNetwork(FakePlatform::State& state) {
   network::InstallRouteTables(state, ctx);
   network::InstallPeering(state, ctx);
   network::InstallVPCOptions(state, ctx);
+  network::InstallFlowLogs(state, ctx);
+  network::InstallMetaPools(state, ctx);
+  network::InstallResolverEndpoints(state, ctx);
+  network::InstallClientVpn(state, ctx);
   network::InstallControl(state, ctx);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

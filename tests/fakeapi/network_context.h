@@ -72,6 +72,13 @@ void InstallPeering(FakePlatform::State& state, const Shared& ctx);
 // A VPC's further blocks and DHCP options, and DHCP option sets
 // (network_vpc_options.cpp).
 void InstallVPCOptions(FakePlatform::State& state, const Shared& ctx);
+// Flow logs; meta floating-IP pools (admin paths); DNS resolver inbound
+// endpoints; client VPN endpoints with their target networks, rules and
+// routes.
+void InstallFlowLogs(FakePlatform::State& state, const Shared& ctx);
+void InstallMetaPools(FakePlatform::State& state, const Shared& ctx);
+void InstallResolverEndpoints(FakePlatform::State& state, const Shared& ctx);
+void InstallClientVpn(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::network
 

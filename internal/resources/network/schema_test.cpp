@@ -29,14 +29,46 @@ const std::map<std::string, Factory>& Resources() {
       {"network_interface", &NewNetworkInterfaceResource},
       {"floating_ip", &NewFloatingIPResource},
       {"nat_gateway", &NewNATGatewayResource},
+      {"flow_log", &NewFlowLogResource},
+      {"dns_resolver_inbound_endpoint", &NewResolverInboundEndpointResource},
+      {"client_vpn_endpoint", &NewClientVpnEndpointResource},
   };
   return all;
 }
 
+// The resources whose import identifier has another form than
+// "<project_id>/<id>".
+const std::map<std::string, Factory>& OtherImportForms() {
+  static const std::map<std::string, Factory> all = {
+      {"admin_meta_fip_pool", &NewMetaFipPoolResource},
+      {"client_vpn_target_network", &NewClientVpnTargetNetworkResource},
+      {"client_vpn_authorization_rule", &NewClientVpnAuthorizationRuleResource},
+      {"client_vpn_route", &NewClientVpnRouteResource},
+  };
+  return all;
+}
+
+Factory FactoryOf(const std::string& name) {
+  auto it = Resources().find(name);
+  return it != Resources().end() ? it->second : OtherImportForms().at(name);
+}
+
 tf::schema::Schema SchemaOf(const std::string& name) {
   tf::resource::SchemaResponse resp;
-  Resources().at(name)()->Schema(base::Context::Background(), {}, resp);
+  FactoryOf(name)()->Schema(base::Context::Background(), {}, resp);
   return resp.schema;
+}
+
+std::map<std::string, Factory> AllResources() {
+  std::map<std::string, Factory> all = Resources();
+  all.insert(OtherImportForms().begin(), OtherImportForms().end());
+  return all;
+}
+
+Value Strings(std::vector<std::string> items) {
+  std::vector<Value> values;
+  for (auto& s : items) values.push_back(Value::String(std::move(s)));
+  return Value::List(tf::tftypes::Type::String(), std::move(values));
 }
 
 Value Tags(int n) {
@@ -100,9 +132,49 @@ TEST(NetworkSchemas, ValidatorsRefuseWithTheirTexts) {
       {"network_interface", "security_group_ids",
        Value::List(tf::tftypes::Type::String(), std::vector<Value>(6, Value::String("sg-a"))), "Invalid Attribute Value",
        "Attribute security_group_ids list must contain at most 5 elements, got: 6"},
+      {"flow_log", "resource_type", Value::String("networkInterface"), "", ""},
+      {"flow_log", "resource_type", Value::String("nic"), "Invalid Attribute Value Match", ""},
+      // The prefix of the captured resource is not tied to its type.
+      {"flow_log", "resource_id", Value::String("vpc-a1"), "", ""},
+      {"flow_log", "resource_id", Value::String("nic-a1"), "", ""},
+      {"flow_log", "resource_id", Value::String("sg-a1"), "Invalid Attribute Value Match",
+       "Attribute resource_id value must match regular expression '^(vpc|subnet|nic)-[a-z0-9-]+$', got: sg-a1"},
+      {"flow_log", "traffic_type", Value::String("all"), "", ""},
+      {"flow_log", "traffic_type", Value::String("REJECT"), "Invalid Attribute Value Match", ""},
+      {"flow_log", "log_group_id", Value::String("lg-a1"), "", ""},
+      {"flow_log", "log_group_id", Value::String("log-a1"), "Invalid Attribute Value Match", ""},
+      {"admin_meta_fip_pool", "cidr", Value::String("198.51.100.0/22"), "", ""},
+      {"admin_meta_fip_pool", "cidr", Value::String("198.51.100.0"), "Invalid Attribute Value Match", ""},
+      {"admin_meta_fip_pool", "carve_prefix", Number(16), "", ""},
+      {"admin_meta_fip_pool", "carve_prefix", Number(28), "", ""},
+      {"admin_meta_fip_pool", "carve_prefix", Number(15), "Invalid Attribute Value", ""},
+      {"admin_meta_fip_pool", "carve_prefix", Number(29), "Invalid Attribute Value",
+       "Attribute carve_prefix value must be between 16 and 28, got: 29"},
+      {"admin_meta_fip_pool", "state", Value::String("draining"), "", ""},
+      {"admin_meta_fip_pool", "state", Value::String("deleted"), "Invalid Attribute Value Match", ""},
+      {"dns_resolver_inbound_endpoint", "vpc_id", Value::String("vpc-Abc"), "Invalid Attribute Value Match", ""},
+      {"dns_resolver_inbound_endpoint", "floating_ip_id", Value::String("fip-a1"), "", ""},
+      {"dns_resolver_inbound_endpoint", "allowed_cidrs", Strings({"10.0.0.5/16"}), "", ""},
+      {"dns_resolver_inbound_endpoint", "allowed_cidrs", Strings({"10.0.0.0/8", "10.0.0.0"}), "*", ""},
+      {"dns_resolver_inbound_endpoint", "subnet_ids", Strings({"sg-a1"}), "*", ""},
+      {"dns_resolver_inbound_endpoint", "security_group_ids", Strings({"sg-a1"}), "", ""},
+      {"client_vpn_endpoint", "client_vpn_endpoint_id", Value::String("cvpn-a1"), "", ""},
+      {"client_vpn_endpoint", "client_vpn_endpoint_id", Value::String("cvpnau-a1"), "Invalid Attribute Value Match", ""},
+      {"client_vpn_endpoint", "client_vpn_endpoint_id", Value::String("cvpn-"), "Invalid Attribute Value Match", ""},
+      {"client_vpn_endpoint", "vpc_id", Value::String("vpc_a"), "Invalid Attribute Value Match", ""},
+      {"client_vpn_target_network", "client_vpn_endpoint_id", Value::String("cvpn-a1"), "", ""},
+      {"client_vpn_target_network", "client_vpn_endpoint_id", Value::String("cvpnx-a1"), "Invalid Attribute Value Match",
+       ""},
+      {"client_vpn_target_network", "subnet_id", Value::String("subnet-A"), "Invalid Attribute Value Match", ""},
+      {"client_vpn_authorization_rule", "principal_type", Value::String("group"), "", ""},
+      {"client_vpn_authorization_rule", "principal_type", Value::String("All"), "*", ""},
+      {"client_vpn_authorization_rule", "principal_type", Value::String(""), "*", ""},
+      {"client_vpn_authorization_rule", "authorization_rule_id", Value::String("cvpnrt-a1"), "*", ""},
+      {"client_vpn_route", "route_id", Value::String("cvpnrt-a1"), "", ""},
+      {"client_vpn_route", "target_subnet_id", Value::String("subnet-"), "Invalid Attribute Value Match", ""},
   };
   std::map<std::string, tf::schema::Schema> schemas;
-  for (const auto& [name, make] : Resources()) schemas.emplace(name, SchemaOf(name));
+  for (const auto& [name, make] : AllResources()) schemas.emplace(name, SchemaOf(name));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource + "." + c.attribute);
     tf::validator::Response resp;
@@ -140,6 +212,17 @@ TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
       {"network_interface", {"name", "project_id", "subnet_id", "throughput_mbps"}},
       {"floating_ip", {"project_id", "region"}},
       {"nat_gateway", {"project_id", "subnet_id", "vpc_id", "region", "availability_zone", "tags"}},
+      {"flow_log", {"project_id", "resource_type", "resource_id", "traffic_type", "log_group_id"}},
+      {"admin_meta_fip_pool", {"cidr", "region", "carve_prefix"}},
+      {"dns_resolver_inbound_endpoint",
+       {"project_id", "vpc_id", "floating_ip_id", "allowed_cidrs", "subnet_ids", "security_group_ids"}},
+      {"client_vpn_endpoint", {"project_id", "vpc_id", "client_cidr_block", "subnet_ids", "security_group_ids"}},
+      {"client_vpn_target_network", {"project_id", "client_vpn_endpoint_id", "subnet_id"}},
+      // Neither child changes on the platform: everything but the alias
+      // replaces it.
+      {"client_vpn_authorization_rule",
+       {"project_id", "client_vpn_endpoint_id", "target_cidr", "principal_type", "principal_id", "description"}},
+      {"client_vpn_route", {"project_id", "client_vpn_endpoint_id", "destination_cidr", "target_subnet_id"}},
   };
   for (const auto& [resource, names] : want) {
     std::set<std::string> got;
@@ -151,7 +234,7 @@ TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
 }
 
 TEST(NetworkResources, ConfigureTakesOnlyTheProvidersClient) {
-  for (const auto& [name, make] : Resources()) {
+  for (const auto& [name, make] : AllResources()) {
     SCOPED_TRACE(name);
     auto r = make();
     tf::resource::ConfigureResponse none;
@@ -206,6 +289,99 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
       resp.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("id"), id);
       EXPECT_EQ(project.ValueString(), c.project);
       EXPECT_EQ(id.ValueString(), c.object);
+    }
+  }
+}
+
+// The resources without an update call refuse one with their own text and
+// leave the state as it was.
+TEST(NetworkResources, UpdatesThatNoCallCouldSendAreRefused) {
+  const std::map<std::string, std::string> refusing = {
+      {"flow_log", "velmora_flow_log has no in-place updates; all changes force replacement"},
+      {"dns_resolver_inbound_endpoint",
+       "velmora_dns_resolver_inbound_endpoint has no in-place updates; all changes force replacement"},
+      {"client_vpn_target_network",
+       "velmora_client_vpn_target_network has no in-place updates; all changes force replacement"},
+  };
+  for (const auto& [name, detail] : refusing) {
+    SCOPED_TRACE(name);
+    tf::schema::Schema schema = SchemaOf(name);
+    const Value prior = Value::Null(schema.GetType());
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema, prior), tf::tfsdk::Plan(&schema, prior),
+                                    tf::tfsdk::State(&schema, prior), nullptr};
+    tf::resource::UpdateResponse resp{tf::tfsdk::State(&schema, prior), nullptr, {}};
+    FactoryOf(name)()->Update(base::Context::Background(), req, resp);
+    ASSERT_TRUE(resp.diagnostics.HasError());
+    EXPECT_EQ(resp.diagnostics[0].summary, "Internal");
+    EXPECT_EQ(resp.diagnostics[0].detail, detail);
+  }
+}
+
+// The pool takes its identifier as it is; a target network exactly three
+// parts as given, with no default project; the client VPN children the
+// endpoint and their own identifier, after the project or the default one.
+TEST(NetworkResources, ImportFormsOfTheOtherResources) {
+  struct Case {
+    std::string resource;
+    std::string id;
+    std::string default_project;
+    std::map<std::string, std::string> want;  // empty when refused
+    std::string summary = "";                 // of the refusal
+  };
+  const std::string tn = "client_vpn_target_network";
+  const std::string rule = "client_vpn_authorization_rule";
+  const std::vector<Case> cases = {
+      {"admin_meta_fip_pool", "metafip-1", "", {{"id", "metafip-1"}}},
+      {"admin_meta_fip_pool", " a/b ", "p-one", {{"id", " a/b "}}},
+      {tn, "p-a/cvpn-1/cvpnas-1", "", {{"project_id", "p-a"}, {"client_vpn_endpoint_id", "cvpn-1"}, {"id", "cvpnas-1"}}},
+      {tn, " p-a/cvpn-1/ cvpnas-1", "", {{"project_id", " p-a"}, {"client_vpn_endpoint_id", "cvpn-1"},
+                                         {"id", " cvpnas-1"}}},
+      {tn, "p-a//x", "", {{"project_id", "p-a"}, {"client_vpn_endpoint_id", ""}, {"id", "x"}}},
+      {tn, "cvpn-1/cvpnas-1", "p-one", {}, "Import client VPN target network"},
+      {tn, "p-a/cvpn-1/cvpnas-1/", "", {}, "Import client VPN target network"},
+      {rule, "p-a/cvpn-1/cvpnau-1", "", {{"project_id", "p-a"}, {"client_vpn_endpoint_id", "cvpn-1"},
+                                         {"id", "cvpnau-1"}}},
+      {rule, "cvpn-1/cvpnau-1", "p-one", {{"project_id", "p-one"}, {"client_vpn_endpoint_id", "cvpn-1"},
+                                          {"id", "cvpnau-1"}}},
+      {rule, "cvpn-1/cvpnau-1", "", {}, "Import"},
+      {"client_vpn_route", "cvpn-1/cvpnrt-1", "p-one", {{"project_id", "p-one"}, {"client_vpn_endpoint_id", "cvpn-1"},
+                                                        {"id", "cvpnrt-1"}}},
+      {"client_vpn_route", "cvpnrt-1", "p-one", {}, "Import"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resource + " '" + c.id + "'");
+    auto r = FactoryOf(c.resource)();
+    auto client =
+        velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test", velmoraclient::DefaultClientOptions());
+    ASSERT_TRUE(client);
+    auto inner = std::make_shared<velmoraclient::Client>(std::move(*client));
+    inner->DefaultProject = c.default_project;
+    tf::resource::ConfigureResponse configured;
+    r->Configure(base::Context::Background(), {.provider_data = inner}, configured);
+    ASSERT_FALSE(configured.diagnostics.HasError());
+    tf::schema::Schema schema = SchemaOf(c.resource);
+    tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
+    dynamic_cast<tf::resource::ResourceWithImportState&>(*r).ImportState(base::Context::Background(), {c.id}, resp);
+    if (c.want.empty()) {
+      ASSERT_TRUE(resp.diagnostics.HasError());
+      EXPECT_EQ(resp.diagnostics[0].summary, c.summary);
+      if (c.resource == tn) {
+        EXPECT_EQ(resp.diagnostics[0].detail, "import id must be <projectId>/<clientVpnEndpointId>/<associationId>");
+      }
+      EXPECT_TRUE(resp.state.Raw().IsNull());
+      continue;
+    }
+    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+    for (const auto& [name, a] : schema.attributes) {
+      tf::types::StringValue got;
+      if (a.kind != tf::schema::AttributeKind::kString) continue;
+      resp.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName(name), got);
+      auto want = c.want.find(name);
+      if (want == c.want.end()) {
+        EXPECT_TRUE(got.IsNull()) << name;
+      } else {
+        EXPECT_EQ(got, tf::types::StringValue::Known(want->second)) << name;
+      }
     }
   }
 }

@@ -157,6 +157,38 @@ class NetworkOverHTTP : public ::testing::Test {
   std::shared_ptr<const clientAPI> client_;
 };
 
+// The fixture of the resources that need a VPC, one of its subnets and a
+// floating IP of the project to exist: made by their own resources.
+class NetworkWithSubnet : public NetworkOverHTTP {
+ protected:
+  void SetUp() override;
+  std::string vpc_id_, subnet_id_, fip_id_;
+};
+
+}  // namespace network::testing
+
+#include "internal/resources/network/floating_ip.h"
+#include "internal/resources/network/subnet.h"
+#include "internal/resources/network/vpc.h"
+
+namespace network::testing {
+
+inline void NetworkWithSubnet::SetUp() {
+  NetworkOverHTTP::SetUp();
+  Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
+  VpcModel v = vpc.NewPlan<VpcModel>();
+  v.Name = tf::types::StringValue::Known("core");
+  vpc_id_ = Stored<VpcModel>(vpc.Create(v)).Id.ValueString();
+  Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
+  SubnetModel s = subnet.NewPlan<SubnetModel>();
+  s.Name = tf::types::StringValue::Known("inner");
+  s.VpcId = tf::types::StringValue::Known(vpc_id_);
+  subnet_id_ = Stored<SubnetModel>(subnet.Create(s)).Id.ValueString();
+  Subject fip = Make(NewFloatingIPResourceForTest(client_));
+  fip_id_ = Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
+  fake_.ClearRequests();
+}
+
 }  // namespace network::testing
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_TEST_SUPPORT_H_

@@ -1,0 +1,52 @@
+// velmora_client_vpn_authorization_rule and velmora_client_vpn_route: the
+// children of a client VPN endpoint, on one shape. Create sends one POST
+// answered 202 and stores its answer; Read GETs the child (404, also once
+// the endpoint is gone, drops it); Delete sends a DELETE and does not wait.
+// The platform changes neither in place, so every input replaces the child;
+// what is left to Update is the identifier alias, which is never sent.
+// ImportState takes "<project_id>/<client_vpn_endpoint_id>/<id>" (or the
+// last two with a default project).
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
+
+#include <memory>
+#include <utility>
+
+#include "api/gen/netadmin.gen.h"
+#include "codegen/generated/resource_client_vpn_authorization_rule.h"
+#include "codegen/generated/resource_client_vpn_route.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/network/client_api.h"
+
+namespace network {
+
+using resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleModel;
+using resource_client_vpn_route::ClientVpnRouteModel;
+
+// The Configure step both children share: no provider data, {nullptr,
+// false} and nothing reported; the provider's Client, an adapter over it and
+// true; anything else, "Internal" / "unexpected provider data type <T>" in
+// `resp` and false.
+std::pair<std::shared_ptr<const clientAPI>, bool> configureFromProvider(const tf::resource::ConfigureRequest& req,
+                                                                        tf::resource::ConfigureResponse& resp);
+
+// Copies the rule into `m`. principal_id and description are known when the
+// platform reports a non-empty text; otherwise null, except that a known ""
+// in `m` (a configured empty text, which is not sent) stays. created_by is
+// null when absent or empty.
+void syncAuthzRule(ClientVpnAuthorizationRuleModel& m, const gen::ClientVpnAuthorizationRule& rule);
+
+// Copies the route into `m`; created_by is null when absent or empty.
+void syncRoute(ClientVpnRouteModel& m, const gen::ClientVpnRoute& route);
+
+// The rule's create body: target_cidr always; principal_type, principal_id
+// and description only when known and not empty.
+gen::AuthorizeClientVpnIngressRequest authzRuleBody(const ClientVpnAuthorizationRuleModel& m);
+
+std::unique_ptr<tf::resource::Resource> NewClientVpnAuthorizationRuleResourceForTest(
+    std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewClientVpnRouteResourceForTest(std::shared_ptr<const clientAPI> client);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_

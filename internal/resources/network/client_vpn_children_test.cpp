@@ -1,0 +1,138 @@
+// What the client VPN children send and store of their optional texts, and
+// the Configure step they share.
+#include "internal/resources/network/client_vpn_children.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "internal/velmoraclient/client.h"
+
+namespace network {
+namespace {
+
+using tf::types::StringValue;
+
+const StringValue kNull;
+const StringValue kUnknown = StringValue::Unknown();
+StringValue Known(const char* s) { return StringValue::Known(s); }
+
+gen::ClientVpnAuthorizationRule Rule() {
+  gen::ClientVpnAuthorizationRule r;
+  r.Id = "cvpnau-1";
+  r.ProjectId = "p-one";
+  r.ClientVpnEndpointId = "cvpn-1";
+  r.TargetCidr = "10.1.0.0/16";
+  r.PrincipalType = gen::ClientVpnAuthorizationRulePrincipalType("all");
+  return r;
+}
+
+TEST(ClientVpnChildren, OnlyNonEmptyTextsAreSent) {
+  struct Case {
+    StringValue value;
+    std::optional<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {kNull, std::nullopt}, {kUnknown, std::nullopt}, {Known(""), std::nullopt}, {Known("ops"), "ops"}};
+  for (const Case& c : cases) {
+    ClientVpnAuthorizationRuleModel m;
+    m.TargetCidr = Known("10.1.0.0/16");
+    m.PrincipalType = c.value;
+    m.PrincipalId = c.value;
+    m.Description = c.value;
+    auto body = authzRuleBody(m);
+    SCOPED_TRACE(c.value.String());
+    EXPECT_EQ(body.TargetCidr, "10.1.0.0/16");
+    EXPECT_EQ(body.PrincipalId, c.sent);
+    EXPECT_EQ(body.Description, c.sent);
+    EXPECT_EQ(body.PrincipalType.has_value(), c.sent.has_value());
+  }
+}
+
+// principal_id and description: the answer's non-empty text; else a held
+// "" (configured, not sent, answered as none) stays; else null.
+TEST(ClientVpnChildren, AConfiguredEmptyTextSurvivesAnAnswerWithoutOne) {
+  struct Case {
+    StringValue held;
+    std::optional<std::string> answered;
+    StringValue want;
+  };
+  const std::vector<Case> cases = {
+      {Known(""), std::nullopt, Known("")},
+      {Known(""), "", Known("")},
+      {kUnknown, std::nullopt, kNull},
+      {kUnknown, "", kNull},
+      {kNull, std::nullopt, kNull},
+      {Known("old"), std::nullopt, kNull},
+      {kUnknown, "ops", Known("ops")},
+      {Known(""), "ops", Known("ops")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held.String() + " / " + c.answered.value_or("<none>"));
+    ClientVpnAuthorizationRuleModel m;
+    m.PrincipalId = c.held;
+    m.Description = c.held;
+    m.CreatedBy = Known("");
+    gen::ClientVpnAuthorizationRule r = Rule();
+    r.PrincipalId = c.answered;
+    r.Description = c.answered;
+    r.CreatedBy = c.answered;
+    syncAuthzRule(m, r);
+    EXPECT_EQ(m.PrincipalId, c.want);
+    EXPECT_EQ(m.Description, c.want);
+    // The creator is the platform's alone: nothing held survives.
+    EXPECT_EQ(m.CreatedBy, c.answered && !c.answered->empty() ? Known(c.answered->c_str()) : kNull);
+    EXPECT_EQ(m.Id, Known("cvpnau-1"));
+    EXPECT_EQ(m.AuthorizationRuleId, Known("cvpnau-1"));
+    EXPECT_EQ(m.PrincipalType, Known("all"));
+  }
+}
+
+TEST(ClientVpnChildren, TheRouteTakesTheAnswerAndItsIdentifierTwice) {
+  ClientVpnRouteModel m;
+  m.RouteId = Known("cvpnrt-other");
+  gen::ClientVpnRoute r;
+  r.Id = "cvpnrt-1";
+  r.ProjectId = "p-one";
+  r.ClientVpnEndpointId = "cvpn-1";
+  r.DestinationCidr = "10.9.0.0/16";
+  r.TargetSubnetId = "subnet-1";
+  r.CreatedBy = "";
+  syncRoute(m, r);
+  EXPECT_EQ(m.Id, Known("cvpnrt-1"));
+  EXPECT_EQ(m.RouteId, Known("cvpnrt-1"));
+  EXPECT_EQ(m.DestinationCidr, Known("10.9.0.0/16"));
+  EXPECT_EQ(m.TargetSubnetId, Known("subnet-1"));
+  EXPECT_TRUE(m.CreatedBy.IsNull());
+}
+
+TEST(ClientVpnChildren, ConfigureFromProviderTakesOnlyTheClient) {
+  tf::resource::ConfigureResponse none;
+  auto [no_client, no_flag] = configureFromProvider({}, none);
+  EXPECT_FALSE(no_flag);
+  EXPECT_EQ(no_client, nullptr);
+  EXPECT_TRUE(none.diagnostics.empty());
+
+  tf::resource::ConfigureResponse other;
+  auto [bad_client, bad_flag] = configureFromProvider({.provider_data = std::any(std::string("x"))}, other);
+  EXPECT_FALSE(bad_flag);
+  ASSERT_TRUE(other.diagnostics.HasError());
+  EXPECT_EQ(other.diagnostics[0].summary, "Internal");
+
+  auto built = velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test", velmoraclient::DefaultClientOptions());
+  ASSERT_TRUE(built);
+  auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
+  inner->DefaultProject = "p-one";
+  tf::resource::ConfigureResponse ok;
+  auto [client, flag] = configureFromProvider({.provider_data = inner}, ok);
+  EXPECT_TRUE(flag);
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->DefaultProject(), "p-one");
+  EXPECT_TRUE(ok.diagnostics.empty());
+}
+
+}  // namespace
+}  // namespace network

@@ -1,0 +1,149 @@
+#include "internal/resources/network/client_vpn_endpoint.h"
+
+#include <string>
+#include <utility>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/string_lists.h"
+#include "internal/resources/network/wait.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kDescription =
+    "A per-VPC WireGuard Client VPN endpoint (SPEC-036). Creating one provisions a terminator in the VPC's network "
+    "namespace and hands connecting clients an address from `client_cidr_block`. The endpoint is immutable — every "
+    "configurable field forces replacement. Advanced knobs (split-tunnel, pushed DNS, connection logging, tags) are "
+    "server-defaulted in this provider version; associate a floating IP for public ingress via the API/CLI.\n\n"
+    "Set `subnet_ids` to give the endpoint its own interface, and `security_group_ids` to control who may reach it "
+    "(VLM-1238). Without them ingress is all-or-nothing: associating a floating IP opens UDP/51820 to whatever can "
+    "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
+    "`velmora_client_vpn_authorization_rule`.";
+
+class clientVpnEndpointResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_client_vpn_endpoint";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema(ctx);
+    resp.schema.markdown_description = kDescription;
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    ClientVpnEndpointModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateClientVpnEndpointRequest body;
+    body.ClientCidrBlock = model.ClientCidrBlock.ValueString();
+    body.VpcId = model.VpcId.ValueString();
+    body.SubnetIds = stringsIfKnown(model.SubnetIds, resp.diagnostics);
+    body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIds, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->CreateClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create client VPN endpoint", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create client VPN endpoint",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncCVPNState(ctx, model, *answer->JSON202);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    ClientVpnEndpointModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read client VPN endpoint", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read client VPN endpoint",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncCVPNState(ctx, model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Only the identifier alias can change in place, and it is never sent.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    ClientVpnEndpointModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    ClientVpnEndpointModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    auto answer = client->DeleteClientVpnEndpointWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete client VPN endpoint", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    auto done = awaitDeleted(ctx, *client, *clock_, "client VPN endpoint", id, {status, status < 300, answer->Body},
+                             [&](const base::Context& c) {
+                               return client->GetClientVpnEndpointWithResponse(c, project, id);
+                             });
+    if (!done) resp.diagnostics.AddError("Delete client VPN endpoint", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+};
+
+}  // namespace
+
+void syncCVPNState(const base::Context& ctx, ClientVpnEndpointModel& m, const gen::ClientVpnEndpoint& e) {
+  m.Id = types::StringValue::Known(e.Id);
+  m.ClientVpnEndpointId = types::StringValue::Known(e.Id);
+  m.ProjectId = types::StringValue::Known(e.ProjectId);
+  m.VpcId = types::StringValue::Known(e.VpcId);
+  m.ClientCidrBlock = types::StringValue::Known(e.ClientCidrBlock);
+  m.NicIds = stringListOrEmpty(ctx, e.NicIds);
+  if (!m.SubnetIds.IsNull()) m.SubnetIds = keepHeldOrder(ctx, m.SubnetIds, stringListOrEmpty(ctx, e.SubnetIds));
+  if (!m.SecurityGroupIds.IsNull()) {
+    m.SecurityGroupIds = keepHeldOrder(ctx, m.SecurityGroupIds, stringListOrEmpty(ctx, e.SecurityGroupIds));
+  }
+}
+
+std::unique_ptr<resource::Resource> NewClientVpnEndpointResource() {
+  return std::make_unique<clientVpnEndpointResource>();
+}
+
+std::unique_ptr<resource::Resource> NewClientVpnEndpointResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                        const velmoraclient::WaitClock& clock) {
+  return std::make_unique<clientVpnEndpointResource>(std::move(client), clock);
+}
+
+}  // namespace network

@@ -1,0 +1,203 @@
+#include "internal/resources/network/meta_fip_pool.h"
+
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/number_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace planmodifier = tf::planmodifier;
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kDescription =
+    "Operator FIP meta-pool (SPEC-011 D-NET-21) — a CIDR supply of public floating-IP space for a region that "
+    "per-project carve-outs are cut from. Install/bootstrap-admin scope. `cidr`, `region`, and `carve_prefix` are "
+    "immutable; only `state` is mutable. Destroying drains the pool (no hard delete).";
+
+schema::Options Markdown(schema::Options o, const char* text) {
+  o.markdown_description = text;
+  return o;
+}
+
+schema::Schema PoolSchema() {
+  schema::Schema s;
+  s.markdown_description = kDescription;
+  schema::Options id{.computed = true};
+  id.plan_modifiers = {planmodifier::UseStateForUnknown()};
+  s.attributes.emplace("id", schema::StringAttribute(Markdown(id, "Meta-pool ID (e.g. `metafip-abcd1234`).")));
+  schema::Options cidr{.required = true};
+  cidr.plan_modifiers = {planmodifier::RequiresReplace()};
+  cidr.validators = {validators::CIDRShape()};
+  s.attributes.emplace("cidr", schema::StringAttribute(Markdown(
+                                   cidr, "CIDR supply for the region (e.g. `198.51.100.0/22`). Must not overlap an "
+                                         "existing meta-pool in the region.")));
+  schema::Options region{.optional = true, .computed = true};
+  region.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
+  s.attributes.emplace("region", schema::StringAttribute(Markdown(
+                                     region, "Region the supply serves. Defaults to the install's default region.")));
+  schema::Options carve{.optional = true, .computed = true};
+  carve.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
+  carve.validators = {tf::validator::Int64Between(16, 28)};
+  s.attributes.emplace("carve_prefix",
+                       schema::Int64Attribute(Markdown(
+                           carve, "Default prefix length for per-project carve-outs, in [16,28]. Defaults to 24.")));
+  schema::Options state{.optional = true, .computed = true};
+  state.validators = {tf::validator::StringOneOf({"active", "draining"})};
+  s.attributes.emplace("state", schema::StringAttribute(Markdown(
+                                    state, "`active` (carve-outs may be cut) or `draining` (no new carve-outs; "
+                                           "existing carves keep working).")));
+  return s;
+}
+
+class metaFipPoolResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+  explicit metaFipPoolResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_admin_meta_fip_pool";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = PoolSchema();
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    metaFipPoolModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::CreateMetaFipPoolRequest body;
+    body.Cidr = model.Cidr.ValueString();
+    body.Region = common::OptionalString(model.Region);
+    body.CarvePrefix = common::optionalIntFromInt64(model.CarvePrefix);
+    auto answer = client->CreateMetaFipPoolWithResponse(ctx, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create meta FIP pool", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create meta FIP pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    const types::StringValue planned_state = model.State;
+    syncMetaFipPoolState(model, *answer->JSON201);
+    // A new pool starts in the platform's state; a configured other state is
+    // set by the call that changes it, so that the result is what was planned.
+    if (types::Known(planned_state) && planned_state.ValueString() != model.State.ValueString()) {
+      auto set = setState(ctx, model.ID.ValueString(), metaFipPoolTargetState(planned_state));
+      if (!set) {
+        // The pool exists: it stays tracked (Terraform taints it).
+        resp.diagnostics.AddError("Create meta FIP pool", set.error().Text());
+        resp.diagnostics.Append(resp.state.Set(model));
+        return;
+      }
+      syncMetaFipPoolState(model, *set);
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    metaFipPoolModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::ListMetaFipPoolsParams params;
+    if (!model.Region.IsNull() && !model.Region.ValueString().empty()) params.Region = model.Region.ValueString();
+    auto answer = client->ListMetaFipPoolsWithResponse(ctx, &params);
+    if (!answer) {
+      resp.diagnostics.AddError("Read meta FIP pool", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read meta FIP pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    for (const gen::MetaFipPool& pool : answer->JSON200->Items) {
+      if (pool.Id != model.ID.ValueString()) continue;
+      syncMetaFipPoolState(model, pool);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
+    resp.state.RemoveResource();
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    metaFipPoolModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto set = setState(ctx, model.ID.ValueString(), metaFipPoolTargetState(model.State));
+    if (!set) {
+      resp.diagnostics.AddError("Update meta FIP pool", set.error().Text());
+      return;
+    }
+    syncMetaFipPoolState(model, *set);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    metaFipPoolModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::UpdateMetaFipPoolRequest body;
+    body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
+    auto answer = client->UpdateMetaFipPoolWithResponse(ctx, model.ID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Drain meta FIP pool", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || answer->JSON200 || status < 300) return;
+    resp.diagnostics.AddError("Drain meta FIP pool", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  // PATCHes the pool's state; the pool as answered, or the call's error or
+  // the unexpected-response text.
+  base::Result<gen::MetaFipPool> setState(const base::Context& ctx, const std::string& id,
+                                          const std::string& target) const {
+    gen::UpdateMetaFipPoolRequest body;
+    body.State = gen::UpdateMetaFipPoolRequestState(target);
+    auto answer = client->UpdateMetaFipPoolWithResponse(ctx, id, body);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    return std::move(*answer->JSON200);
+  }
+};
+
+}  // namespace
+
+void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool) {
+  m.ID = types::StringValue::Known(pool.Id);
+  m.Cidr = types::StringValue::Known(pool.Cidr);
+  m.Region = types::StringValue::Known(pool.Region);
+  m.CarvePrefix = types::Int64Value::Known(pool.CarvePrefix);
+  m.State = types::StringValue::Known(std::string(pool.State.Value()));
+}
+
+std::string metaFipPoolTargetState(const types::StringValue& planned) {
+  return types::Known(planned) && planned.ValueString() == "draining" ? "draining" : "active";
+}
+
+std::unique_ptr<resource::Resource> NewMetaFipPoolResource() { return std::make_unique<metaFipPoolResource>(); }
+
+std::unique_ptr<resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const clientAPI> client) {
+  return std::make_unique<metaFipPoolResource>(std::move(client));
+}
+
+}  // namespace network

@@ -1,0 +1,46 @@
+// velmora_admin_meta_fip_pool: an operator's supply of public floating-IP
+// space for one region. Only `state` changes in place (a PATCH); reads list
+// the pools (of the state's region) and pick the state's; destroying drains
+// the pool and forgets it, never deleting it. ImportState takes the pool's
+// identifier.
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "api/gen/netadmin.gen.h"
+#include "framework/resource/resource.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/network/client_api.h"
+
+namespace network {
+
+struct metaFipPoolModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue Cidr;
+  tf::types::StringValue Region;
+  tf::types::Int64Value CarvePrefix;
+  tf::types::StringValue State;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &metaFipPoolModel::ID}, tf::types::Field{"cidr", &metaFipPoolModel::Cidr},
+      tf::types::Field{"region", &metaFipPoolModel::Region},
+      tf::types::Field{"carve_prefix", &metaFipPoolModel::CarvePrefix},
+      tf::types::Field{"state", &metaFipPoolModel::State}};
+};
+
+// Copies the pool into `m`, every attribute known.
+void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool);
+
+// The state a PATCH asks for: "draining" for exactly a known "draining",
+// "active" for anything else (null and unknown included).
+std::string metaFipPoolTargetState(const tf::types::StringValue& planned);
+
+std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const clientAPI> client);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_

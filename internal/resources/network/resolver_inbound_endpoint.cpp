@@ -1,0 +1,233 @@
+#include "internal/resources/network/resolver_inbound_endpoint.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
+#include "internal/resources/network/string_lists.h"
+#include "internal/resources/network/wait.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace network {
+
+namespace planmodifier = tf::planmodifier;
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kDescription =
+    "A resolver inbound endpoint (VLM-743): binds an allocated floating IP to the VPC's managed recursor so on-prem "
+    "clients can resolve the VPC's private zones. The outbound half of hybrid DNS is `/dns/resolver-rules` "
+    "(per-domain forwarding).\n\n"
+    "**Set `allowed_cidrs`** — an endpoint without it answers only the VPC's own clients, which is to say it does "
+    "nothing an inbound endpoint is for (VLM-1200).";
+
+constexpr const char* kAllowedCIDRs =
+    "Client networks permitted to query through this endpoint, e.g. `[\"172.24.0.0/16\"]` for an on-prem "
+    "resolver's subnet (VLM-1200).\n\n"
+    "**An endpoint with no `allowed_cidrs` answers only the VPC's own clients.** DNAT preserves the querying "
+    "client's source address, so an off-cluster resolver arrives from outside the VPC CIDR and the recursor's "
+    "default is to refuse it — and the refusal is itself lost on the return path, so the symptom is a timeout "
+    "rather than a REFUSED.\n\n"
+    "The list drives both the recursor's allow list and the return routes, so naming a network here is what makes "
+    "it work in both directions. `0.0.0.0/0` is rejected: the endpoint sits on a routable floating IP, and an "
+    "all-sources list makes it an open recursive resolver.";
+
+constexpr const char* kSubnetIDs =
+    "Tenant subnets the endpoint places an interface in (VLM-1237).\n\n"
+    "Each one gets a Velmora-owned NIC, and that NIC is what the floating IP forwards to.\n\n"
+    "Required for `security_group_ids` — a security group binds to a port, so without an interface of its own "
+    "there is nothing for one to attach to.";
+
+constexpr const char* kSecurityGroupIDs =
+    "Security groups applied to the endpoint's interfaces (VLM-1237). Requires `subnet_ids`.\n\n"
+    "This is why the endpoint needs its own interface rather than a rule on the VPC's shared resolver port: a "
+    "group there would govern in-VPC queries too, and a rule that missed a legitimate source would take DNS from "
+    "every instance in the VPC. With its own port, a mistake here costs the endpoint and nothing else.\n\n"
+    "Mutually exclusive with `allowed_cidrs`.";
+
+schema::Options Markdown(schema::Options o, const char* text) {
+  if (text != nullptr) o.markdown_description = text;
+  return o;
+}
+
+// An identifier input that replaces the endpoint: required, or (the
+// project) optional and computed, keeping its state when unset.
+schema::Attribute Identifier(bool required, const char* prefix, const char* text) {
+  schema::Options o{.required = required, .optional = !required, .computed = !required};
+  o.plan_modifiers = {planmodifier::RequiresReplace()};
+  if (!required) o.plan_modifiers.insert(o.plan_modifiers.begin(), planmodifier::UseStateForUnknown());
+  o.validators = {validators::ID(prefix)};
+  return schema::StringAttribute(Markdown(o, text));
+}
+
+// An optional list input that replaces the endpoint, `element` checking
+// each member.
+schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* text) {
+  schema::Options o{.optional = true};
+  o.plan_modifiers = {planmodifier::RequiresReplace()};
+  o.validators = {tf::validator::ListValueStringsAre({std::move(element)})};
+  return schema::ListAttribute(tf::tftypes::Type::String(), Markdown(o, text));
+}
+
+schema::Schema EndpointSchema() {
+  schema::Schema s;
+  s.markdown_description = kDescription;
+  schema::Options id{.computed = true};
+  id.plan_modifiers = {planmodifier::UseStateForUnknown()};
+  s.attributes.emplace("id", schema::StringAttribute(Markdown(id, "Endpoint ID (`rie-*`).")));
+  s.attributes.emplace("project_id", Identifier(false, "p", nullptr));
+  s.attributes.emplace("vpc_id",
+                       Identifier(true, "vpc", "VPC whose recursor to expose (needs `dns_resolution = true`)."));
+  s.attributes.emplace("floating_ip_id",
+                       Identifier(true, "fip", "An allocated (unassociated) floating IP owned by the project."));
+  s.attributes.emplace("allowed_cidrs", InputList(validators::CIDRShape(), kAllowedCIDRs));
+  s.attributes.emplace("subnet_ids", InputList(validators::ID("subnet"), kSubnetIDs));
+  s.attributes.emplace("security_group_ids", InputList(validators::ID("sg"), kSecurityGroupIDs));
+  schema::Options nics{.computed = true};
+  nics.plan_modifiers = {planmodifier::UseStateForUnknown()};
+  s.attributes.emplace("nic_ids", schema::ListAttribute(tf::tftypes::Type::String(),
+                                                        Markdown(nics, "The Velmora-owned NICs backing this endpoint, "
+                                                                       "one per subnet. These carry the security "
+                                                                       "groups.")));
+  s.attributes.emplace(
+      "address", schema::StringAttribute(Markdown(
+                     {.computed = true}, "The floating IP address on-prem resolvers point at (:53 udp+tcp).")));
+  return s;
+}
+
+class resolverInboundEndpointResource final : public resourceBase {
+ public:
+  using resourceBase::resourceBase;
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_dns_resolver_inbound_endpoint";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = EndpointSchema();
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    resolverInboundEndpointModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateResolverInboundEndpointRequest body;
+    body.VpcId = model.VPCID.ValueString();
+    body.FloatingIPId = model.FloatingIPID.ValueString();
+    body.AllowedCidrs = stringsIfKnown(model.AllowedCIDRs, resp.diagnostics);
+    body.SubnetIds = stringsIfKnown(model.SubnetIDs, resp.diagnostics);
+    body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIDs, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = client->CreateResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Create resolver inbound endpoint", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON202) {
+      resp.diagnostics.AddError("Create resolver inbound endpoint",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    resolverInboundAPIToModel(ctx, *answer->JSON202, model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    resolverInboundEndpointModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->GetResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read resolver inbound endpoint", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read resolver inbound endpoint",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    resolverInboundAPIToModel(ctx, *answer->JSON200, model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError(
+        "Internal", "velmora_dns_resolver_inbound_endpoint has no in-place updates; all changes force replacement");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    resolverInboundEndpointModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string id = model.ID.ValueString();
+    auto answer = client->DeleteResolverInboundEndpointWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete resolver inbound endpoint", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    auto done = awaitDeleted(ctx, *client, *clock_, "resolver inbound endpoint", id,
+                             {status, status == 202, answer->Body}, [&](const base::Context& c) {
+                               return client->GetResolverInboundEndpointWithResponse(c, project, id);
+                             });
+    if (!done) resp.diagnostics.AddError("Delete resolver inbound endpoint", done.error().Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+  }
+};
+
+}  // namespace
+
+void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInboundEndpoint& e,
+                               resolverInboundEndpointModel& m) {
+  m.ID = types::StringValue::Known(e.Id);
+  m.ProjectID = types::StringValue::Known(e.ProjectId);
+  m.VPCID = types::StringValue::Known(e.VpcId);
+  m.FloatingIPID = types::StringValue::Known(e.FloatingIPId);
+  m.NICIDs = stringListOrEmpty(ctx, e.NicIds);
+  if (!m.SubnetIDs.IsNull()) m.SubnetIDs = keepHeldOrder(ctx, m.SubnetIDs, stringListOrEmpty(ctx, e.SubnetIds));
+  if (!m.SecurityGroupIDs.IsNull()) {
+    m.SecurityGroupIDs = keepHeldOrder(ctx, m.SecurityGroupIDs, stringListOrEmpty(ctx, e.SecurityGroupIds));
+  }
+  if (e.AllowedCidrs && !e.AllowedCidrs->empty()) {
+    m.AllowedCIDRs = keepHeldOrder(ctx, m.AllowedCIDRs, stringListOrEmpty(ctx, e.AllowedCidrs));
+  } else if (!(types::Known(m.AllowedCIDRs) && m.AllowedCIDRs.Elements().empty())) {
+    // A configured empty list is sent as [] and answered as none: the two
+    // mean the same, and the planned empty list must survive the apply.
+    m.AllowedCIDRs = types::ListValue::Null(types::StringType());
+  }
+  m.Address = common::NullableString(e.Address);
+}
+
+std::unique_ptr<resource::Resource> NewResolverInboundEndpointResource() {
+  return std::make_unique<resolverInboundEndpointResource>();
+}
+
+std::unique_ptr<resource::Resource> NewResolverInboundEndpointResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                              const velmoraclient::WaitClock& clock) {
+  return std::make_unique<resolverInboundEndpointResource>(std::move(client), clock);
+}
+
+}  // namespace network

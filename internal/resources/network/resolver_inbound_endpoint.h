@@ -1,0 +1,60 @@
+// velmora_dns_resolver_inbound_endpoint: binds an allocated floating IP of
+// the project to a VPC's managed recursor, so that resolvers outside the
+// platform can query the VPC's private zones. The create's answer is stored
+// at once; nothing changes in place (Update refuses); a delete waits until
+// the endpoint is gone; ImportState takes "<project_id>/<id>" (or "<id>"
+// with a default project).
+#ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
+#define VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
+
+#include <memory>
+#include <tuple>
+
+#include "api/gen/dns.gen.h"
+#include "base/context.h"
+#include "framework/resource/resource.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/network/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace network {
+
+struct resolverInboundEndpointModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue VPCID;
+  tf::types::StringValue FloatingIPID;
+  tf::types::ListValue AllowedCIDRs = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::ListValue SubnetIDs = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::ListValue SecurityGroupIDs = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::ListValue NICIDs = tf::types::ListValue::Null(tf::types::StringType());
+  tf::types::StringValue Address;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &resolverInboundEndpointModel::ID},
+      tf::types::Field{"project_id", &resolverInboundEndpointModel::ProjectID},
+      tf::types::Field{"vpc_id", &resolverInboundEndpointModel::VPCID},
+      tf::types::Field{"floating_ip_id", &resolverInboundEndpointModel::FloatingIPID},
+      tf::types::Field{"allowed_cidrs", &resolverInboundEndpointModel::AllowedCIDRs},
+      tf::types::Field{"subnet_ids", &resolverInboundEndpointModel::SubnetIDs},
+      tf::types::Field{"security_group_ids", &resolverInboundEndpointModel::SecurityGroupIDs},
+      tf::types::Field{"nic_ids", &resolverInboundEndpointModel::NICIDs},
+      tf::types::Field{"address", &resolverInboundEndpointModel::Address}};
+};
+
+// Copies the endpoint into `m`. nic_ids is never null; subnet_ids and
+// security_group_ids stay null while `m` holds them null; allowed_cidrs is
+// null when the platform reports none, except that a known empty list in
+// `m` stays. A list input whose answer holds the same members as `m` keeps
+// `m`'s order. Reports nothing.
+void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInboundEndpoint& endpoint,
+                               resolverInboundEndpointModel& m);
+
+std::unique_ptr<tf::resource::Resource> NewResolverInboundEndpointResourceForTest(
+    std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock);
+
+}  // namespace network
+
+#endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
