@@ -147,47 +147,68 @@ class clientAdapter final : public common::clientAdapterBase<clientAPI> {
   }
   base::Result<gen::AssociateVpcDhcpOptionsResponse> AssociateVpcDhcpOptionsWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vpc_id, const gen::AssociateVpcDhcpOptionsRequest& body, const Editors& editors) const override {
     return inner_->API.AssociateVpcDhcpOptionsWithResponse(ctx, project_id, vpc_id, body, editors);
+  }
   // Flow logs, meta floating-IP pools, resolver inbound endpoints, client VPN.
   base::Result<gen::CreateFlowLogResponse> CreateFlowLogWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateFlowLogRequest& body, const Editors& editors) const override {
     return inner_->API.CreateFlowLogWithResponse(ctx, project_id, body, editors);
+  }
   base::Result<gen::GetFlowLogResponse> GetFlowLogWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view flow_log_id, const Editors& editors) const override {
     return inner_->API.GetFlowLogWithResponse(ctx, project_id, flow_log_id, editors);
+  }
   base::Result<gen::DeleteFlowLogResponse> DeleteFlowLogWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view flow_log_id, const Editors& editors) const override {
     return inner_->API.DeleteFlowLogWithResponse(ctx, project_id, flow_log_id, editors);
+  }
   base::Result<gen::ListMetaFipPoolsResponse> ListMetaFipPoolsWithResponse(const base::Context& ctx, const gen::ListMetaFipPoolsParams* params, const Editors& editors) const override {
     return inner_->API.ListMetaFipPoolsWithResponse(ctx, params, editors);
+  }
   base::Result<gen::CreateMetaFipPoolResponse> CreateMetaFipPoolWithResponse(const base::Context& ctx, const gen::CreateMetaFipPoolRequest& body, const Editors& editors) const override {
     return inner_->API.CreateMetaFipPoolWithResponse(ctx, body, editors);
+  }
   base::Result<gen::UpdateMetaFipPoolResponse> UpdateMetaFipPoolWithResponse(const base::Context& ctx, std::string_view pool_id, const gen::UpdateMetaFipPoolRequest& body, const Editors& editors) const override {
     return inner_->API.UpdateMetaFipPoolWithResponse(ctx, pool_id, body, editors);
+  }
   base::Result<gen::CreateResolverInboundEndpointResponse> CreateResolverInboundEndpointWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateResolverInboundEndpointRequest& body, const Editors& editors) const override {
     return inner_->API.CreateResolverInboundEndpointWithResponse(ctx, project_id, body, editors);
+  }
   base::Result<gen::GetResolverInboundEndpointResponse> GetResolverInboundEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view resolver_endpoint_id, const Editors& editors) const override {
     return inner_->API.GetResolverInboundEndpointWithResponse(ctx, project_id, resolver_endpoint_id, editors);
+  }
   base::Result<gen::DeleteResolverInboundEndpointResponse> DeleteResolverInboundEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view resolver_endpoint_id, const Editors& editors) const override {
     return inner_->API.DeleteResolverInboundEndpointWithResponse(ctx, project_id, resolver_endpoint_id, editors);
+  }
   base::Result<gen::CreateClientVpnEndpointResponse> CreateClientVpnEndpointWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateClientVpnEndpointRequest& body, const Editors& editors) const override {
     return inner_->API.CreateClientVpnEndpointWithResponse(ctx, project_id, body, editors);
+  }
   base::Result<gen::GetClientVpnEndpointResponse> GetClientVpnEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const Editors& editors) const override {
     return inner_->API.GetClientVpnEndpointWithResponse(ctx, project_id, client_vpn_endpoint_id, editors);
+  }
   base::Result<gen::DeleteClientVpnEndpointResponse> DeleteClientVpnEndpointWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const Editors& editors) const override {
     return inner_->API.DeleteClientVpnEndpointWithResponse(ctx, project_id, client_vpn_endpoint_id, editors);
+  }
   base::Result<gen::AssociateClientVpnTargetNetworkResponse> AssociateClientVpnTargetNetworkWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const gen::AssociateClientVpnTargetNetworkRequest& body, const Editors& editors) const override {
     return inner_->API.AssociateClientVpnTargetNetworkWithResponse(ctx, project_id, client_vpn_endpoint_id, body, editors);
+  }
   base::Result<gen::GetClientVpnTargetNetworkAssociationResponse> GetClientVpnTargetNetworkAssociationWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view association_id, const Editors& editors) const override {
     return inner_->API.GetClientVpnTargetNetworkAssociationWithResponse(ctx, project_id, client_vpn_endpoint_id, association_id, editors);
+  }
   base::Result<gen::DisassociateClientVpnTargetNetworkResponse> DisassociateClientVpnTargetNetworkWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view association_id, const Editors& editors) const override {
     return inner_->API.DisassociateClientVpnTargetNetworkWithResponse(ctx, project_id, client_vpn_endpoint_id, association_id, editors);
+  }
   base::Result<gen::AuthorizeClientVpnIngressResponse> AuthorizeClientVpnIngressWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const gen::AuthorizeClientVpnIngressRequest& body, const Editors& editors) const override {
     return inner_->API.AuthorizeClientVpnIngressWithResponse(ctx, project_id, client_vpn_endpoint_id, body, editors);
+  }
   base::Result<gen::GetClientVpnAuthorizationRuleResponse> GetClientVpnAuthorizationRuleWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view authorization_rule_id, const Editors& editors) const override {
     return inner_->API.GetClientVpnAuthorizationRuleWithResponse(ctx, project_id, client_vpn_endpoint_id, authorization_rule_id, editors);
+  }
   base::Result<gen::RevokeClientVpnIngressResponse> RevokeClientVpnIngressWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view authorization_rule_id, const Editors& editors) const override {
     return inner_->API.RevokeClientVpnIngressWithResponse(ctx, project_id, client_vpn_endpoint_id, authorization_rule_id, editors);
+  }
   base::Result<gen::CreateClientVpnRouteResponse> CreateClientVpnRouteWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, const gen::CreateClientVpnRouteRequest& body, const Editors& editors) const override {
     return inner_->API.CreateClientVpnRouteWithResponse(ctx, project_id, client_vpn_endpoint_id, body, editors);
+  }
   base::Result<gen::GetClientVpnRouteResponse> GetClientVpnRouteWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view route_id, const Editors& editors) const override {
     return inner_->API.GetClientVpnRouteWithResponse(ctx, project_id, client_vpn_endpoint_id, route_id, editors);
+  }
   base::Result<gen::DeleteClientVpnRouteResponse> DeleteClientVpnRouteWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view client_vpn_endpoint_id, std::string_view route_id, const Editors& editors) const override {
     return inner_->API.DeleteClientVpnRouteWithResponse(ctx, project_id, client_vpn_endpoint_id, route_id, editors);
   }
