@@ -12,6 +12,7 @@
 #include "internal/resources/images/images.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/platform/platform.h"
+#include "internal/resources/secrets/secrets.h"
 #include "internal/resources/storage/storage.h"
 
 namespace provider {
@@ -46,6 +47,9 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
+      secrets::NewSecretResource,
+      secrets::NewSecretVersionResource,
+      secrets::NewRotationScheduleResource,
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,
