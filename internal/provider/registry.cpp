@@ -11,6 +11,7 @@
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/storage/storage.h"
@@ -42,6 +43,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewStorageClassResource,
       storage::NewStoragePoolResource,
       storage::NewVolumeResource,
+      objectstorage::NewS3BucketResource,
+      objectstorage::NewS3AccessKeyResource,
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
       acm::NewDomainResource,

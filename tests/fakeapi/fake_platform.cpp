@@ -11,6 +11,7 @@
 #include "tests/fakeapi/iam.h"
 #include "tests/fakeapi/network.h"
 #include "tests/fakeapi/database.h"
+#include "tests/fakeapi/objectstorage.h"
 #include "tests/fakeapi/secrets.h"
 #include "tests/fakeapi/state.h"
 
@@ -398,6 +399,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallNetwork(*state_);
   InstallDatabase(*state_);
   InstallSecrets(*state_);
+  InstallObjectStorage(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }
