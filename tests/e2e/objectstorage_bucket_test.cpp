@@ -124,6 +124,13 @@ TEST_F(BucketE2E, AFailedBucketIsTaintedAndReplaced) {
 }
 
 TEST_F(BucketE2E, ANonEmptyBucketIsRefusedUntilForceDestroy) {
+  // An empty region, which the platform would replace with its own, is
+  // refused before anything is sent.
+  Configure(Bucket("  region = \"\""));
+  EXPECT_FALSE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("region"));
+  EXPECT_EQ(Count("POST", "/buckets"), 0);
+
   Configure(Bucket(""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string id = State("velmora_s3_bucket.b")["bucket_id"];

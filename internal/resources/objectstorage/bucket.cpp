@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/validators/validators.h"
@@ -57,6 +58,9 @@ tf::schema::Schema s3BucketSchema(const base::Context& ctx) {
                                     .computed = true,
                                     .markdown_description = "Region (defaults to the install's single region).",
                                     .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                    // The platform puts its own region in
+                                    // place of "": the apply would break.
+                                    .validators = {tf::validator::StringLengthAtLeast(1)},
                                 }));
   s.attributes.insert_or_assign(
       "tags", tf::schema::MapAttribute(tf::tftypes::Type::String(),

@@ -63,6 +63,8 @@ TEST(BucketSchema, ProviderOnlyForceDestroyAndMarkdownDescriptions) {
     EXPECT_FALSE(s.attributes.at(name).options.markdown_description.empty()) << name;
   }
   EXPECT_EQ(s.attributes.at("region").options.plan_modifiers.size(), 2u);
+  // "" would be replaced by the platform's region: refused at validation.
+  EXPECT_EQ(s.attributes.at("region").options.validators.size(), 1u);
   EXPECT_EQ(s.attributes.at("tags").options.plan_modifiers.size(), 1u);
   EXPECT_TRUE(s.attributes.at("name").IsRequired());
 }
