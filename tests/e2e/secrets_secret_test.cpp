@@ -166,6 +166,30 @@ TEST_F(SecretsE2E, VersionsAndRotationSchedules) {
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
 
+  // A version gone behind Terraform's back is planned again.
+  const std::string current = State("velmora_secrets_secret_version.v")["id"];
+  ASSERT_TRUE(fake().RemoveObject(SecretPath(secret) + "/versions/" + current));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_THAT(LastOutput(), HasSubstr("velmora_secrets_secret_version.v will be created"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+
+  // The schedule moved to another secret is a new schedule.
+  const std::string other = R"(resource "velmora_secrets_secret" "other" {
+  name = "orders/replica"
+}
+)";
+  std::string moved = Rotation("30 2 * * 0");
+  moved.replace(moved.find("velmora_secrets_secret.db.id"), 28, "velmora_secrets_secret.other.id");
+  Configure(Secret("orders/master", "") + other + Version("hunter2-Velmora-second") + moved);
+  ASSERT_TRUE(Plan(kPlanHasChanges));
+  EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto old_schedule = fake().Object(SecretPath(secret) + "/rotation");
+  ASSERT_TRUE(old_schedule);
+  EXPECT_FALSE(old_schedule->has_value());
+  Configure(Secret("orders/master", "") + Version("hunter2-Velmora-second") + Rotation("30 2 * * 0"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+
   // Neither can be imported.
   for (const std::string address : {"velmora_secrets_secret_version.v", "velmora_secrets_rotation_schedule.r"}) {
     SCOPED_TRACE(address);

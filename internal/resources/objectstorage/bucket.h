@@ -68,7 +68,8 @@ velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan
 
 // How a create's wait ended: `bucket` is the last record read (none when
 // every read was a 404); `error` is empty when it is "available"; `gone`
-// when it read only 404s kBucketUnseenReads times.
+// when it read only 404s kBucketUnseenReads times, or a bucket on its way
+// out ("deleting").
 struct bucketWait {
   std::optional<gen::S3Bucket> bucket;
   std::string error;

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "internal/resources/objectstorage/bucket.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
 
@@ -29,6 +30,13 @@ bucketWait s3BucketResource::pollUntilAvailable(const base::Context& ctx, std::s
         return out;
       }
       if (b.Status.Value() == "available") return out;
+      if (velmoraclient::IsGoneState(b.Status.Value())) {
+        // A new bucket is never on its way out: the answer named an
+        // earlier bucket of the same inputs.
+        out.gone = true;
+        out.error = fmt::format("bucket {} is {} after its create", id, b.Status.Value());
+        return out;
+      }
       last_status = b.Status.Value();
       last_message = message;
     } else if (got->StatusCode() == 404 && !out.bucket && ++unseen >= kBucketUnseenReads) {

@@ -146,6 +146,23 @@ TEST_F(ObjectStorageAgainstFake, ACreateAnsweredForABucketThatIsGoneIsSentAgain)
   ASSERT_FALSE(recreated.diagnostics.HasError()) << recreated.diagnostics[0].detail;
   EXPECT_NE(StateModel<s3BucketModel>(recreated.state).BucketId, StateModel<s3BucketModel>(created.state).BucketId);
   ASSERT_EQ(Sent("POST", "/buckets").size(), 2u);
+
+  // The same when the bucket the replay names is still on its way out.
+  auto leaving_one = Create(*bucket_, schema_, Plan("leaving"));
+  ASSERT_FALSE(leaving_one.diagnostics.HasError());
+  const std::string old_id = StateModel<s3BucketModel>(leaving_one.state).BucketId.ValueString();
+  Json leaving = *fake_.Get(BucketPath(old_id));
+  leaving["status"] = "deleting";
+  leaving["name"] = "leaving-old";
+  fake_.Put(BucketPath(old_id), leaving);
+  fake_.ClearRequests();
+  const std::size_t sleeps = clock_.Sleeps().size();
+  auto third = Create(*bucket_, schema_, Plan("leaving"));
+  ASSERT_FALSE(third.diagnostics.HasError()) << third.diagnostics[0].detail;
+  EXPECT_NE(StateModel<s3BucketModel>(third.state).BucketId.ValueString(), old_id);
+  ASSERT_EQ(Sent("POST", "/buckets").size(), 2u);
+  // One read of the leaving bucket, then the new one's wait (unseen, creating).
+  EXPECT_LE(clock_.Sleeps().size() - sleeps, 3u);
 }
 
 TEST_F(ObjectStorageAgainstFake, BucketDeleteChecksEmptinessAndWaitsForRemoval) {
