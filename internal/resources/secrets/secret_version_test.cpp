@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "framework/validator/validator.h"
 #include "internal/resources/secrets/rotation_schedule.h"
+#include "internal/resources/secrets/secret.h"
 
 namespace secrets {
 namespace {
@@ -112,6 +115,67 @@ TEST(RotationSchedule, PutSendsTheRequiredInputsAndKeepsThemOverARewrite) {
   syncRotationState(read, answer);
   EXPECT_EQ(read.RotationTarget, StringValue::Known(answer.RotationTarget));
   EXPECT_EQ(read.ScheduleCron, StringValue::Known("0 3 * * *"));
+}
+
+}  // namespace
+}  // namespace secrets
+
+namespace secrets {
+namespace {
+
+// The values the schemas refuse before anything is sent, and the ones they
+// let through to the platform.
+TEST(SecretsSchemas, RefuseAtTheirAttributes) {
+  using tf::tftypes::Value;
+  const base::Context ctx = base::Context::Background();
+  const std::map<std::string, tf::schema::Schema> schemas = {{"secret", secretSchema(ctx)},
+                                                             {"version", secretVersionSchema(ctx)},
+                                                             {"rotation", rotationScheduleSchema(ctx)}};
+  struct Case {
+    std::string schema;
+    std::string attribute;
+    Value value;
+    bool refused;
+  };
+  const std::string two_byte = "\xc3\xa9";  // one character, two bytes
+  const std::vector<Case> cases = {
+      {"version", "secret_string", Value::String(std::string(65536, 'x')), false},
+      {"version", "secret_string", Value::String(std::string(65537, 'x')), true},
+      {"version", "secret_string", Value::String(std::string(65535, 'x') + two_byte), true},
+      {"version", "secret_string", Value::String(""), true},
+      {"version", "value_kind", Value::String("binary"), true},
+      {"version", "version_stage", Value::String("PREVIOUS"), true},
+      {"version", "version_stage", Value::String("current"), true},
+      {"rotation", "rotation_window_hours", Value::Number(tf::tftypes::Number::FromInt64(1)), false},
+      {"rotation", "rotation_window_hours", Value::Number(tf::tftypes::Number::FromInt64(168)), false},
+      {"rotation", "rotation_window_hours", Value::Number(tf::tftypes::Number::FromInt64(0)), true},
+      {"rotation", "rotation_window_hours", Value::Number(tf::tftypes::Number::FromInt64(169)), true},
+      {"rotation", "rotation_type", Value::String("db_master"), false},
+      {"rotation", "rotation_type", Value::String("DB_MASTER"), true},
+      {"rotation", "schedule_cron", Value::String(""), false},
+      {"secret", "recovery_window_days", Value::Number(tf::tftypes::Number::FromInt64(5)), false},
+      {"secret", "recovery_window_days", Value::Number(tf::tftypes::Number::FromInt64(90)), false},
+      {"secret", "name", Value::String("prod/db/password"), false},
+      {"secret", "name", Value::String("has space"), true},
+      {"secret", "name", Value::String(std::string(257, 'a')), true},
+      {"secret", "description", Value::String(std::string(1025, 'd')), true},
+      {"secret", "region", Value::String(""), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.schema + "." + c.attribute);
+    tf::validator::Response resp;
+    for (const auto& v : schemas.at(c.schema).attributes.at(c.attribute).options.validators) {
+      v->Validate(ctx, {.path = tf::tftypes::AttributePath().WithAttributeName(c.attribute), .config_value = c.value},
+                  resp);
+    }
+    EXPECT_EQ(resp.diagnostics.HasError(), c.refused);
+    for (const auto& d : resp.diagnostics) {
+      // A refused value is never repeated in the diagnostic.
+      if (c.attribute == "secret_string") {
+        EXPECT_EQ(d.detail.find("xxxxxxxx"), std::string::npos) << d.detail;
+      }
+    }
+  }
 }
 
 }  // namespace
