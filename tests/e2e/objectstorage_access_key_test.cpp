@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,49 @@ TEST_F(AccessKeyE2E, FoundMissingTruncatedReplacedImported) {
   ASSERT_TRUE(held);
   for (const auto& [path, object] : held->body["objects"].items()) {
     EXPECT_EQ(path.find("/access-keys/"), std::string::npos) << path;
+  }
+}
+
+TEST_F(AccessKeyE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
+  struct Fault {
+    std::string name;
+    std::vector<nlohmann::json> body;
+  };
+  const std::string prefix = fmt::format("/v1/projects/{}/objectstorage/", kProject);
+  // Each answer that cannot be read is asked for again once: one fault per
+  // collection.
+  auto per_collection = [&](const std::string& action) {
+    std::vector<nlohmann::json> out;
+    for (const char* collection : {"access-keys", "buckets"}) {
+      out.push_back({{"action", action}, {"method", "POST"}, {"pathPrefix", prefix + collection}, {"times", 1}});
+    }
+    return out;
+  };
+  const std::vector<Fault> faults = {
+      {"answers lost after the platform acted", {{{"action", "drop-answer"}, {"method", "POST"}, {"times", 3}}}},
+      {"malformed bodies", per_collection("malformed-body")},
+      {"wrong content types", per_collection("content-type")},
+  };
+  Configure(std::string(kKeys) + R"(resource "velmora_s3_bucket" "b" {
+  name = "faulty"
+})");
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    for (const auto& fault : f.body) ASSERT_TRUE(fake().AddFault(fault));
+    ASSERT_TRUE(Apply()) << LastOutput();
+    ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+    ASSERT_TRUE(fake().ClearFaults());
+    std::set<std::string> held;
+    auto objects = fake().Control("GET", "objects");
+    ASSERT_TRUE(objects);
+    for (const auto& [path, object] : objects->body["objects"].items()) {
+      if (path.starts_with(prefix)) held.insert(path.substr(prefix.size()));
+    }
+    EXPECT_EQ(held, (std::set<std::string>{
+                        "access-keys/" + State("velmora_s3_access_key.ci")["access_key_id"].get<std::string>(),
+                        "access-keys/" + State("velmora_s3_access_key.backup")["access_key_id"].get<std::string>(),
+                        "buckets/" + State("velmora_s3_bucket.b")["bucket_id"].get<std::string>()}));
+    ASSERT_TRUE(Destroy()) << LastOutput();
   }
 }
 

@@ -231,6 +231,47 @@ TEST_F(SecretsE2E, VersionsAndRotationSchedules) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+TEST_F(SecretsE2E, FaultsLeaveThePlatformHoldingWhatTheStateTracks) {
+  const std::string secrets = fmt::format("/v1/projects/{}/secrets", kProject);
+  // The secret, then its version, then its schedule, each applied under the
+  // fault; afterwards the platform holds exactly what the state tracks.
+  const std::vector<std::string> stages = {
+      Secret("faulty", ""), Secret("faulty", "") + Version("hunter2-Velmora-fault"),
+      Secret("faulty", "") + Version("hunter2-Velmora-fault") + Rotation("0 3 * * *")};
+  struct Fault {
+    std::string name;
+    nlohmann::json body;
+  };
+  const std::vector<Fault> faults = {
+      {"an answer lost after the platform acted", {{"action", "drop-answer"}, {"method", "POST"}, {"times", 2}}},
+      {"a malformed body", {{"action", "malformed-body"}, {"method", "POST"}, {"times", 1}}},
+      {"a wrong content type", {{"action", "content-type"}, {"method", "POST"}, {"times", 1}}},
+      {"503 then success", {{"method", "POST"}, {"status", 503}, {"retryAfter", "1"}, {"times", 2}}},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    for (const std::string& hcl : stages) {
+      Configure(hcl);
+      ASSERT_TRUE(fake().AddFault(f.body));
+      ASSERT_TRUE(Apply()) << LastOutput();
+      ASSERT_TRUE(fake().ClearFaults());
+      ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+    }
+    // One secret, one version, one schedule: those the state tracks.
+    const std::string id = State("velmora_secrets_secret.db")["id"];
+    std::vector<std::string> held;
+    auto objects = fake().Control("GET", "objects");
+    ASSERT_TRUE(objects);
+    for (const auto& [path, object] : objects->body["objects"].items()) {
+      if (path.starts_with(secrets + "/")) held.push_back(path.substr(secrets.size() + 1));
+    }
+    EXPECT_EQ(held, (std::vector<std::string>{
+                        id, id + "/rotation",
+                        id + "/versions/" + State("velmora_secrets_secret_version.v")["id"].get<std::string>()}));
+    ASSERT_TRUE(Destroy()) << LastOutput();
+  }
+}
+
 // Every form in which the provider could write a value: plain, quoted as
 // JSON or Go would, and Base64 at each of the three alignments.
 std::vector<std::string> Encodings(const std::string& secret) {
