@@ -195,8 +195,15 @@ TEST_F(SecretsAgainstFake, VersionsTakeRandomKeysAndALabelledOneStays) {
   EXPECT_EQ(kept.diagnostics[0].summary, "Secret version kept on the platform");
   EXPECT_THAT(kept.diagnostics[0].detail, HasSubstr(v1.Id.ValueString()));
 
-  // A third value retires the first: unlabelled, it goes.
+  // A third value retires the first: unlabelled, it goes; a 200 is no
+  // answer to a delete.
   ASSERT_FALSE(Create(*version, version_schema_, plan("third")).diagnostics.HasError());
+  fake_.AddFault({.action = fakeapi::Fault::Action::kStatus, .method = "DELETE", .times = 1, .status = 200,
+                  .body = std::string()});
+  auto odd = Delete(*version, first.state);
+  ASSERT_TRUE(odd.diagnostics.HasError());
+  EXPECT_EQ(odd.diagnostics[0].summary, "Delete secret version");
+  EXPECT_EQ(odd.diagnostics[0].detail, "http 200");
   auto gone = Delete(*version, first.state);
   EXPECT_FALSE(gone.diagnostics.HasError());
   EXPECT_TRUE(gone.diagnostics.empty());
