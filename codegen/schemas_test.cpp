@@ -17,7 +17,11 @@
 #include "codegen/generated/resource_load_balancer.h"
 #include "codegen/generated/resource_nat_gateway.h"
 #include "codegen/generated/resource_network_interface.h"
+#include "codegen/generated/resource_s3_bucket.h"
 #include "codegen/generated/resource_sample.h"
+#include "codegen/generated/resource_secrets_rotation_schedule.h"
+#include "codegen/generated/resource_secrets_secret.h"
+#include "codegen/generated/resource_secrets_secret_version.h"
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_subnet.h"
 #include "codegen/generated/resource_target_group.h"
@@ -79,6 +83,13 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleModel>(), 9},
       {"client_vpn_route", resource_client_vpn_route::ClientVpnRouteResourceSchema,
        FieldNames<resource_client_vpn_route::ClientVpnRouteModel>(), 7},
+      {"secrets_secret", resource_secrets_secret::SecretsSecretResourceSchema,
+       FieldNames<resource_secrets_secret::SecretsSecretModel>(), 8},
+      {"secrets_secret_version", resource_secrets_secret_version::SecretsSecretVersionResourceSchema,
+       FieldNames<resource_secrets_secret_version::SecretsSecretVersionModel>(), 8},
+      {"secrets_rotation_schedule", resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema,
+       FieldNames<resource_secrets_rotation_schedule::SecretsRotationScheduleModel>(), 8},
+      {"s3_bucket", resource_s3_bucket::S3BucketResourceSchema, FieldNames<resource_s3_bucket::S3BucketModel>(), 9},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {

@@ -13,7 +13,9 @@
 #include "internal/resources/images/images.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
+#include "internal/resources/secrets/secrets.h"
 #include "internal/resources/storage/storage.h"
 
 namespace provider {
@@ -43,11 +45,16 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewStorageClassResource,
       storage::NewStoragePoolResource,
       storage::NewVolumeResource,
+      objectstorage::NewS3BucketResource,
+      objectstorage::NewS3AccessKeyResource,
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
+      secrets::NewSecretResource,
+      secrets::NewSecretVersionResource,
+      secrets::NewRotationScheduleResource,
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,

@@ -12,6 +12,8 @@
 #include "tests/fakeapi/lb.h"
 #include "tests/fakeapi/network.h"
 #include "tests/fakeapi/database.h"
+#include "tests/fakeapi/objectstorage.h"
+#include "tests/fakeapi/secrets.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -398,6 +400,8 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallNetwork(*state_);
   InstallDatabase(*state_);
   InstallLoadBalancing(*state_);
+  InstallSecrets(*state_);
+  InstallObjectStorage(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

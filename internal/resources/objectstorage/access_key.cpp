@@ -1,0 +1,208 @@
+#include "internal/resources/objectstorage/access_key.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/resource/resource.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/objectstorage/client_api.h"
+#include "internal/resources/objectstorage/objectstorage.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/headers.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace objectstorage {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::StringOrEmpty;
+
+tf::schema::Schema s3AccessKeySchema() {
+  namespace pm = tf::planmodifier;
+  tf::schema::Schema s;
+  s.markdown_description =
+      "Manages a per-project S3 access key (SPEC-058 D-S3-4). The `secret_access_key` is returned ONLY at create "
+      "time and persisted in the Terraform state file — treat the state file as a secret. Rotation = create a new "
+      "key + update consumers + delete the old key.";
+  s.attributes.emplace("access_key_id", tf::schema::StringAttribute({
+                                            .computed = true,
+                                            .markdown_description = "The S3 access key id.",
+                                            .plan_modifiers = {pm::UseStateForUnknown()},
+                                        }));
+  s.attributes.emplace("display_name", tf::schema::StringAttribute({
+                                           .optional = true,
+                                           .computed = true,
+                                           .markdown_description = "Operator-facing label for the key. Immutable.",
+                                           .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                       }));
+  s.attributes.emplace("project_id", tf::schema::StringAttribute({
+                                         .optional = true,
+                                         .computed = true,
+                                         .markdown_description = "Project the key belongs to. Immutable.",
+                                         .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                         .validators = {validators::ProjectID()},
+                                     }));
+  s.attributes.emplace("secret_access_key",
+                       tf::schema::StringAttribute({
+                           .computed = true,
+                           .sensitive = true,
+                           .markdown_description =
+                               "The S3 secret access key. Surfaced ONCE at create time. Treat the state file as a secret.",
+                           .plan_modifiers = {pm::UseStateForUnknown()},
+                       }));
+  return s;
+}
+
+std::string accessKeyCreateFailure(const gen::CreateS3AccessKeyResponse& a) {
+  const bool problem = a.ApplicationproblemJSON400 || a.ApplicationproblemJSON403 || a.ApplicationproblemJSON409 ||
+                       a.ApplicationproblemJSON503;
+  if (problem) return velmoraclient::HTTPErrorFromBody(a.StatusCode(), a.Body).Text();
+  std::string text = velmoraclient::HTTPErrorFromBody(a.StatusCode(), "").Text();
+  if (!base::TrimSpace(a.Body).empty()) text += " (the answer's body is not shown: it may hold the secret access key)";
+  return text;
+}
+
+listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list) {
+  if (list.Items) {
+    for (const gen::S3AccessKey& key : *list.Items) {
+      if (key.AccessKeyId != StringOrEmpty(model.AccessKeyID)) continue;
+      if (key.DisplayName) model.DisplayName = types::StringValue::Known(*key.DisplayName);
+      return listed::kFound;
+    }
+  }
+  return list.IsTruncated.value_or(false) ? listed::kUnsure : listed::kMissing;
+}
+
+namespace {
+
+class s3AccessKeyResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_s3_access_key";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = s3AccessKeySchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    s3AccessKeyModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::S3AccessKeyCreateRequest body;
+    body.DisplayName = common::OptionalString(model.DisplayName);
+    const std::string project = model.ProjectID.ValueString();
+    // A random key made once: an answer that came but cannot be read is
+    // asked for again under it, and the platform replays the key it made
+    // instead of making a second one.
+    const gen::RequestEditorFn key = velmoraclient::FreshKeyEditor();
+    auto answer = client->CreateS3AccessKeyWithResponse(ctx, project, body, {key});
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
+      answer = client->CreateS3AccessKeyWithResponse(ctx, project, body, {key});
+    }
+    if (!answer) {
+      resp.diagnostics.AddError("Create access key", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create access key", accessKeyCreateFailure(*answer));
+      return;
+    }
+    const gen::S3AccessKeyCreated& made = *answer->JSON201;
+    model.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
+    model.SecretAccessKey = types::StringValue::Known(made.SecretAccessKey);
+    model.DisplayName = types::StringValue::Known(made.DisplayName.value_or(""));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    s3AccessKeyModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string project = StringOrEmpty(model.ProjectID);
+    auto answer = client->ListS3AccessKeysWithResponse(ctx, project);
+    if (!answer) {
+      resp.diagnostics.AddError("Read access key", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read access key", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    switch (findAccessKey(model, *answer->JSON200)) {
+      case listed::kMissing:
+        resp.state.RemoveResource();
+        return;
+      case listed::kUnsure:
+        // A key the listing may show on a page it left out is not known to
+        // be gone: it stays as it was.
+        resp.diagnostics.AddWarning(
+            "Access key not in a complete listing",
+            fmt::format("the platform's listing of the access keys of project {} was truncated and does not show "
+                        "access key {}; it stays in state as it was until a complete listing shows it gone",
+                        project, StringOrEmpty(model.AccessKeyID)));
+        break;
+      case listed::kFound:
+        break;
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Every input replaces the key: an update has nothing to send.
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    s3AccessKeyModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(model.ProjectID), StringOrEmpty(model.AccessKeyID));
+    if (!answer) {
+      resp.diagnostics.AddError("Delete access key", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status < 300 || status == 404) return;
+    resp.diagnostics.AddError("Delete access key", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    auto split = splitS3ImportID(req.id, client ? client->DefaultProject() : std::string());
+    if (!split) {
+      resp.diagnostics.AddError("Import access key",
+                                "expected `<project_id>/<access_key_id>` (or `<access_key_id>` when the provider has "
+                                "a `project`), got " +
+                                    base::Quote(req.id));
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                    types::StringValue::Known(split->project)));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("access_key_id"),
+                                                    types::StringValue::Known(split->id)));
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewS3AccessKeyResource() { return std::make_unique<s3AccessKeyResource>(); }
+
+}  // namespace objectstorage

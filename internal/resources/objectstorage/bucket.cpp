@@ -1,0 +1,275 @@
+// velmora_s3_bucket: the schema, the values between the model and the
+// platform's records, and every operation but the create (bucket_create.cpp)
+// and the waits (bucket_wait.cpp).
+#include "internal/resources/objectstorage/bucket.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "framework/defaults/static.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/string_validators.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/objectstorage/objectstorage.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace objectstorage {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages an S3 bucket in a Velmora project (SPEC-058 D-S3-6). Create is async — the resource blocks until the "
+    "bucket reaches `available`. Tags change in place; the name, region and project are fixed at create, so changing "
+    "one replaces the bucket (a destroy of a non-empty bucket is refused unless `force_destroy` is set). Exposes the "
+    "client-facing endpoint URLs (VLM-1029).";
+
+types::StringValue OptString(const std::optional<std::string>& v) { return common::NullableString(v); }
+
+}  // namespace
+
+tf::schema::Schema s3BucketSchema(const base::Context& ctx) {
+  namespace pm = tf::planmodifier;
+  tf::schema::Schema s = resource_s3_bucket::S3BucketResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes.insert_or_assign(
+      "name", tf::schema::StringAttribute({
+                  .required = true,
+                  .markdown_description = "S3 bucket name (3–63 chars, lowercase alnum/hyphen/dot, unique per project).",
+                  .plan_modifiers = {pm::RequiresReplace()},
+              }));
+  s.attributes.insert_or_assign(
+      "project_id", tf::schema::StringAttribute({
+                        .optional = true,
+                        .computed = true,
+                        .markdown_description = "The project that owns the bucket. Defaults to the provider's `project`.",
+                        .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                        .validators = {validators::ProjectID()},
+                    }));
+  s.attributes.insert_or_assign("region",
+                                tf::schema::StringAttribute({
+                                    .optional = true,
+                                    .computed = true,
+                                    .markdown_description = "Region (defaults to the install's single region).",
+                                    .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                    // The platform puts its own region in
+                                    // place of "": the apply would break.
+                                    .validators = {tf::validator::StringLengthAtLeast(1)},
+                                }));
+  s.attributes.insert_or_assign(
+      "tags", tf::schema::MapAttribute(tf::tftypes::Type::String(),
+                                       {
+                                           .optional = true,
+                                           .computed = true,
+                                           .markdown_description =
+                                               "Tenant tags (SPEC-006). Changed in place; set `tags = {}` to clear them.",
+                                           .plan_modifiers = {pm::UseStateForUnknown()},
+                                       }));
+  s.attributes.insert_or_assign(
+      "force_destroy",
+      tf::schema::BoolAttribute({
+          .optional = true,
+          .computed = true,
+          .markdown_description =
+              "When `true`, destroying (or replacing) the bucket also deletes every object and object version in it, "
+              "irreversibly, instead of being refused. Default `false`: a destroy of a non-empty bucket fails with the "
+              "bucket untouched and still available. Provider-only: it is not read from the control plane, so it is "
+              "`false` after an import until you set it.",
+          .default_value = tf::defaults::StaticBool(false),
+      }));
+  return s;
+}
+
+gen::S3BucketCreateRequest buildS3BucketCreateBody(const s3BucketModel& plan, tf::diag::Diagnostics& diags) {
+  gen::S3BucketCreateRequest body;
+  body.Name = plan.Name.ValueString();
+  body.Region = common::OptionalString(plan.Region);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  return body;
+}
+
+void syncS3BucketState(const base::Context&, s3BucketModel& model, const gen::S3Bucket& b,
+                       tf::diag::Diagnostics& diags) {
+  model.BucketId = types::StringValue::Known(b.BucketId);
+  model.Name = types::StringValue::Known(b.Name);
+  model.ProjectId = types::StringValue::Known(b.ProjectId);
+  model.Status = types::StringValue::Known(b.Status.Value());
+  model.Region = types::StringValue::Known(b.Region.value_or(""));
+  model.Endpoint = OptString(b.Endpoint);
+  model.PathStyleUrl = OptString(b.PathStyleUrl);
+  model.VirtualHostUrl = OptString(b.VirtualHostUrl);
+  model.Tags = common::TagsToModel(b.Tags, diags);
+}
+
+void keepEmptyTags(s3BucketModel& model, const types::MapValue& reference) {
+  if (model.Tags.IsNull() && Known(reference) && reference.Elements().empty()) model.Tags = reference;
+}
+
+velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan) {
+  const std::string name = StringOrEmpty(plan.Name);
+  return {.what = "velmora_s3_bucket create",
+          .scope = "velmora_s3_bucket/" + StringOrEmpty(plan.ProjectId) + "/" + name,
+          // The region is fixed at create; the tags change in place and stay out.
+          .fingerprint = velmoraclient::Fingerprint({name}, {velmoraclient::Extra("region", plan.Region)}),
+          .revision = {}};
+}
+
+void s3BucketResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
+                                resource::MetadataResponse& resp) {
+  resp.type_name = req.provider_type_name + "_s3_bucket";
+}
+
+void s3BucketResource::Schema(const base::Context& ctx, const resource::SchemaRequest&,
+                              resource::SchemaResponse& resp) {
+  resp.schema = s3BucketSchema(ctx);
+}
+
+void s3BucketResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
+                                 resource::ConfigureResponse& resp) {
+  ConfigureClient(req, resp, client);
+  logger_ = req.logger;
+}
+
+void s3BucketResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
+                            resource::ReadResponse& resp) {
+  s3BucketModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = client->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.BucketId));
+  if (!answer) {
+    resp.diagnostics.AddError("Read bucket", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404) {
+    resp.state.RemoveResource();
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError("Read bucket", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  const types::MapValue prior_tags = model.Tags;
+  syncS3BucketState(ctx, model, *answer->JSON200, resp.diagnostics);
+  keepEmptyTags(model, prior_tags);
+  if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
+                              resource::UpdateResponse& resp) {
+  s3BucketModel plan;
+  s3BucketModel prior;
+  resp.diagnostics.Append(req.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  const std::string project = StringOrEmpty(prior.ProjectId);
+  const std::string id = StringOrEmpty(prior.BucketId);
+  std::optional<gen::S3Bucket> bucket;
+  int status = 0;
+  std::string body_text;
+  if (Known(plan.Tags) && plan.Tags != prior.Tags) {
+    gen::S3BucketUpdateRequest body;
+    body.Tags = common::TagsFromModel(plan.Tags, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    // No key of its own: the client gives the PATCH a random one.
+    auto answer = client->UpdateS3BucketWithResponse(ctx, project, id, body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update bucket", answer.error().Text());
+      return;
+    }
+    bucket = answer->JSON200;
+    status = answer->StatusCode();
+    body_text = answer->Body;
+  } else {
+    // Only force_destroy changed: nothing to send, the bucket is read.
+    auto answer = client->GetS3BucketWithResponse(ctx, project, id);
+    if (!answer) {
+      resp.diagnostics.AddError("Update bucket", answer.error().Text());
+      return;
+    }
+    bucket = answer->JSON200;
+    status = answer->StatusCode();
+    body_text = answer->Body;
+  }
+  if (!bucket) {
+    resp.diagnostics.AddError("Update bucket", client->HTTPError(status, body_text).Text());
+    return;
+  }
+  const types::MapValue planned_tags = plan.Tags;
+  syncS3BucketState(ctx, plan, *bucket, resp.diagnostics);
+  keepEmptyTags(plan, planned_tags);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(plan));
+}
+
+void s3BucketResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
+                              resource::DeleteResponse& resp) {
+  s3BucketModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  const std::string project = StringOrEmpty(model.ProjectId);
+  const std::string id = StringOrEmpty(model.BucketId);
+  const bool force = Known(model.ForceDestroy) && model.ForceDestroy.ValueBool();
+  gen::DeleteS3BucketParams params;
+  if (force) {
+    params.Force = true;
+  } else {
+    auto holds = bucketHasObjects(ctx, project, id);
+    if (!holds) {
+      // Unknown contents must not pass for empty: the delete would only
+      // run into delete_blocked.
+      resp.diagnostics.AddError("Delete bucket", "could not check that bucket " + id +
+                                                     " is empty, so nothing was deleted: " + holds.error().Text());
+      return;
+    }
+    if (*holds) {
+      resp.diagnostics.AddError(
+          "Delete bucket",
+          fmt::format("bucket {} is not empty. Nothing was deleted and the bucket is still available. Empty it first, "
+                      "or set `force_destroy = true` (and apply) to delete its objects with it.",
+                      id));
+      return;
+    }
+  }
+  auto answer = client->DeleteS3BucketWithResponse(ctx, project, id, &params);
+  if (!answer) {
+    resp.diagnostics.AddError("Delete bucket", answer.error().Text());
+    return;
+  }
+  const int status = answer->StatusCode();
+  if (status == 404) return;
+  if (status != 202) {
+    resp.diagnostics.AddError("Delete bucket", client->HTTPError(status, answer->Body).Text());
+    return;
+  }
+  awaitRemoved(ctx, project, id, resp.diagnostics);
+}
+
+void s3BucketResource::ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                                   resource::ImportStateResponse& resp) {
+  auto split = splitS3ImportID(req.id, client ? client->DefaultProject() : std::string());
+  if (!split) {
+    resp.diagnostics.AddError("Import bucket",
+                              "expected `<project_id>/<bucket_id>` (or `<bucket_id>` when the provider has a "
+                              "`project`), got " +
+                                  base::Quote(req.id));
+    return;
+  }
+  resp.diagnostics.Append(
+      resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"), types::StringValue::Known(split->project)));
+  resp.diagnostics.Append(
+      resp.state.SetAttribute(AttributePath().WithAttributeName("bucket_id"), types::StringValue::Known(split->id)));
+  resp.diagnostics.Append(
+      resp.state.SetAttribute(AttributePath().WithAttributeName("force_destroy"), types::BoolValue::Known(false)));
+}
+
+std::unique_ptr<resource::Resource> NewS3BucketResource() { return std::make_unique<s3BucketResource>(); }
+
+}  // namespace objectstorage

@@ -1,0 +1,134 @@
+// velmora_s3_bucket: an object storage bucket of a project, created and
+// deleted asynchronously; a destroy of a non-empty bucket is refused unless
+// force_destroy is set. The constructor is in objectstorage.h; the class and
+// its steps are here for the tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
+#define VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "api/gen/objectstorage.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_s3_bucket.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/objectstorage/client_api.h"
+#include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace objectstorage {
+
+// The generated attributes and `force_destroy`, which only the provider
+// keeps.
+struct s3BucketModel : resource_s3_bucket::S3BucketModel {
+  tf::types::BoolValue ForceDestroy;
+
+  static constexpr auto kFields =
+      std::tuple_cat(resource_s3_bucket::S3BucketModel::kFields,
+                     std::tuple{tf::types::Field{"force_destroy", &s3BucketModel::ForceDestroy}});
+};
+
+// Both waits read once a second for at most two minutes.
+inline constexpr std::chrono::seconds kBucketWaitInterval{1};
+inline constexpr std::chrono::seconds kBucketWaitTimeout{120};
+// A create's wait that has read only 404s this many times takes the bucket
+// its answer names as gone: the answer was a replay of an earlier create
+// whose bucket has since been deleted. (A new bucket may read 404 for a
+// moment just after its create.)
+inline constexpr int kBucketUnseenReads = 5;
+
+tf::schema::Schema s3BucketSchema(const base::Context& ctx);
+
+// The create body: the name; the region and the tags when known (an empty
+// map sent as {}). A tags map that does not convert adds its diagnostics.
+gen::S3BucketCreateRequest buildS3BucketCreateBody(const s3BucketModel& plan, tf::diag::Diagnostics& diags);
+
+// Copies the bucket into `model`: `region` "" when the record has none;
+// `endpoint`, `path_style_url`, `virtual_host_url` and `tags` null when it
+// has none; `force_destroy` untouched.
+void syncS3BucketState(const base::Context& ctx, s3BucketModel& model, const gen::S3Bucket& bucket,
+                       tf::diag::Diagnostics& diags);
+
+// After a copy: a null `tags` takes `reference` when that is a known empty
+// map, so that a configured `tags = {}` stays {} when the platform leaves
+// the empty map out.
+void keepEmptyTags(s3BucketModel& model, const tf::types::MapValue& reference);
+
+// Scope "velmora_s3_bucket/<project_id>/<name>"; fingerprint the name, then
+// the other replacement-forcing input the create sends: region. `plan` has
+// its project filled.
+velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan);
+
+// How a create's wait ended: `bucket` is the last record read (none when
+// every read was a 404); `error` is empty when it is "available"; `gone`
+// when it read only 404s kBucketUnseenReads times, or a bucket on its way
+// out ("deleting").
+struct bucketWait {
+  std::optional<gen::S3Bucket> bucket;
+  std::string error;
+  bool gone = false;
+};
+
+class s3BucketResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
+ public:
+  s3BucketResource() = default;
+  s3BucketResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+      : client(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
+                tf::resource::MetadataResponse& resp) override;
+  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
+              tf::resource::SchemaResponse& resp) override;
+  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
+                 tf::resource::ConfigureResponse& resp) override;
+  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
+              tf::resource::CreateResponse& resp) override;
+  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
+  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
+              tf::resource::UpdateResponse& resp) override;
+  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+              tf::resource::DeleteResponse& resp) override;
+  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                   tf::resource::ImportStateResponse& resp) override;
+
+  // Reads the bucket at once and then every second until it is
+  // "available"; "error" ends the wait at once with "bucket entered `error`
+  // state during create reconciliation[: <statusMessage>]"; a failed read
+  // ends it with the read's error; after two minutes "bucket <id> never
+  // reached `available` (last seen: <status>[: <message>]) within 2m0s; ...".
+  bucketWait pollUntilAvailable(const base::Context& ctx, std::string_view project, std::string_view id) const;
+
+  // Whether the bucket holds anything: a listing of at most one object that
+  // shows one or is truncated. A listing that fails is an error, never
+  // "empty".
+  base::Result<bool> bucketHasObjects(const base::Context& ctx, std::string_view project, std::string_view id) const;
+
+  std::shared_ptr<const clientAPI> client;
+
+ private:
+  // One create under `editor`'s key and its wait.
+  struct created {
+    std::optional<gen::S3Bucket> accepted;  // the create's answer
+    bucketWait wait;
+    std::string error;  // the create's own failure
+  };
+  created createOnce(const base::Context& ctx, const std::string& project, const gen::S3BucketCreateRequest& body,
+                     const gen::RequestEditorFn& editor) const;
+  // The wait for removal after an accepted delete; adds its diagnostic.
+  void awaitRemoved(const base::Context& ctx, std::string_view project, std::string_view id,
+                    tf::diag::Diagnostics& diags) const;
+
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+}  // namespace objectstorage
+
+#endif  // VELMORA_INTERNAL_RESOURCES_OBJECTSTORAGE_BUCKET_H_

@@ -1,0 +1,182 @@
+#include "internal/resources/secrets/rotation_schedule.h"
+
+#include <memory>
+#include <string>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/secrets/client_api.h"
+#include "internal/resources/secrets/secrets.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace secrets {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A secret's rotation schedule (SPEC-027 D-SEC-6): a built-in rotator (`iam_access_key` rotates a service "
+    "account's signing key; `s3_access_key` an S3 key; `db_master` a database instance's master password — set it on "
+    "the instance's own master secret to rotate a password you supplied, which the service never rotates on its "
+    "own), its target in the same project, and a 5-field cron. One schedule per secret; the platform's secrets "
+    "reconciler runs it, stages the new credential as `PENDING`, verifies it, promotes it, and retires the previous "
+    "credential after `rotation_window_hours`. Rotation outcomes are on the API (`lastRotation*`), not in state.";
+
+}  // namespace
+
+tf::schema::Schema rotationScheduleSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  return s;
+}
+
+gen::SecretRotationPutRequest buildRotationPutBody(const SecretsRotationScheduleModel& m) {
+  gen::SecretRotationPutRequest body;
+  body.RotationType = gen::SecretRotationPutRequestRotationType(StringOrEmpty(m.RotationType));
+  body.RotationTarget = StringOrEmpty(m.RotationTarget);
+  body.ScheduleCron = StringOrEmpty(m.ScheduleCron);
+  body.RotationWindowHours = common::optionalIntFromInt64(m.RotationWindowHours);
+  if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
+  return body;
+}
+
+void syncRotationState(SecretsRotationScheduleModel& model, const gen::SecretRotationSchedule& s) {
+  model.Id = types::StringValue::Known(s.Id);
+  model.SecretId = types::StringValue::Known(s.SecretId);
+  model.RotationType = types::StringValue::Known(s.RotationType.Value());
+  model.RotationTarget = types::StringValue::Known(s.RotationTarget);
+  model.ScheduleCron = types::StringValue::Known(s.ScheduleCron);
+  model.RotationWindowHours = types::Int64Value::Known(s.RotationWindowHours);
+  model.Enabled = types::BoolValue::Known(s.Enabled);
+}
+
+void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRotationScheduleModel& planned,
+                          const gen::SecretRotationSchedule& s) {
+  syncRotationState(model, s);
+  model.SecretId = planned.SecretId;
+  model.RotationType = planned.RotationType;
+  model.RotationTarget = planned.RotationTarget;
+  model.ScheduleCron = planned.ScheduleCron;
+}
+
+namespace {
+
+class rotationScheduleResource final : public resource::Resource {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_secrets_rotation_schedule";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = rotationScheduleSchema(ctx);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    SecretsRotationScheduleModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    if (auto done = put(ctx, model); !done) {
+      resp.diagnostics.AddError("Put rotation schedule", done.error().Text());
+      return;
+    }
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    SecretsRotationScheduleModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->GetSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
+    if (!answer) {
+      resp.diagnostics.AddError("Read rotation schedule", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read rotation schedule",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    // What the platform holds, drift included.
+    syncRotationState(model, *answer->JSON200);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    SecretsRotationScheduleModel plan;
+    SecretsRotationScheduleModel prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    plan.ProjectId = prior.ProjectId;
+    plan.SecretId = prior.SecretId;
+    if (auto done = put(ctx, plan); !done) {
+      resp.diagnostics.AddError("Update rotation schedule", done.error().Text());
+      return;
+    }
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    SecretsRotationScheduleModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
+    if (!answer) {
+      resp.diagnostics.AddError("Delete rotation schedule", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    resp.diagnostics.AddError("Delete rotation schedule", client->HTTPError(status, answer->Body).Text());
+  }
+
+ private:
+  // The one write of create and update: `model` (project and secret set)
+  // is sent whole and takes the answer (syncRotationAfterPut).
+  base::Status put(const base::Context& ctx, SecretsRotationScheduleModel& model) const {
+    const gen::SecretRotationPutRequest body = buildRotationPutBody(model);
+    const std::string project = StringOrEmpty(model.ProjectId);
+    const std::string secret = StringOrEmpty(model.SecretId);
+    // The client gives the POST a random key. A put replaces the schedule
+    // whole, so an answer that came but cannot be read is asked for again
+    // with the same body: that changes nothing more.
+    auto answer = client->PutSecretRotationWithResponse(ctx, project, secret, body);
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 200 && !answer->JSON200) {
+      answer = client->PutSecretRotationWithResponse(ctx, project, secret, body);
+    }
+    if (!answer) return std::unexpected(answer.error());
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    const SecretsRotationScheduleModel planned = model;
+    syncRotationAfterPut(model, planned, *answer->JSON200);
+    return {};
+  }
+
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewRotationScheduleResource() {
+  return std::make_unique<rotationScheduleResource>();
+}
+
+}  // namespace secrets

@@ -1,0 +1,270 @@
+#include "internal/resources/secrets/secret.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/secrets/client_api.h"
+#include "internal/resources/secrets/secrets.h"
+#include "internal/resources/secrets/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace secrets {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a secret's metadata in the Customer Secrets Manager (SPEC-027). The value lives in "
+    "`velmora_secrets_secret_version`. Destroy schedules a soft delete: the secret stays recoverable for "
+    "`recovery_window_days` and its name stays reserved until the platform purges it. Share it across projects "
+    "with `velmora_iam_resource_policy` on `arn`.";
+
+}  // namespace
+
+tf::schema::Schema secretSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_secrets_secret::SecretsSecretResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes.insert_or_assign("recovery_window_days",
+                                tf::schema::Int64Attribute({
+                                    .optional = true,
+                                    .computed = true,
+                                    .markdown_description = "Recovery window a destroy uses, 7–30 days (default 30).",
+                                    .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
+                                }));
+  return s;
+}
+
+gen::SecretCreateRequest buildSecretCreateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags) {
+  gen::SecretCreateRequest body;
+  body.Name = plan.Name.ValueString();
+  body.Description = common::OptionalString(plan.Description);
+  body.Region = common::OptionalString(plan.Region);
+  body.RecoveryWindowDays = common::optionalIntFromInt64(plan.RecoveryWindowDays);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  return body;
+}
+
+gen::SecretUpdateRequest buildSecretUpdateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags) {
+  gen::SecretUpdateRequest body;
+  body.Description = common::OptionalString(plan.Description);
+  body.RecoveryWindowDays = common::optionalIntFromInt64(plan.RecoveryWindowDays);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  return body;
+}
+
+void syncSecretState(const base::Context&, SecretsSecretModel& model, const gen::Secret& s,
+                     tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(s.Id);
+  model.Arn = types::StringValue::Known(s.Arn);
+  model.ProjectId = types::StringValue::Known(s.ProjectId);
+  model.Name = types::StringValue::Known(s.Name);
+  model.Region = types::StringValue::Known(s.Region);
+  model.RecoveryWindowDays = types::Int64Value::Known(s.RecoveryWindowDays);
+  if (s.Description && !s.Description->empty()) {
+    model.Description = types::StringValue::Known(*s.Description);
+  } else if (!(known(model.Description) && model.Description.ValueString().empty())) {
+    // The platform keeps no empty description; a configured "" stays.
+    model.Description = types::StringValue::Null();
+  }
+  const bool none = !s.Tags || s.Tags->empty();
+  if (none && (model.Tags.IsNull() || model.Tags.IsUnknown())) {
+    model.Tags = types::MapValue::Null(types::StringType());
+  } else {
+    model.Tags = common::TagsToModel(s.Tags ? s.Tags : std::optional<gen::Tags>(gen::Tags{}), diags);
+  }
+}
+
+secretAddress secretAddressOf(SecretsSecretModel& model) {
+  const std::string id = StringOrEmpty(model.Id);
+  if (const auto slash = id.find('/'); slash != std::string::npos && id.starts_with("p-")) {
+    secretAddress out{id.substr(0, slash), id.substr(slash + 1)};
+    model.ProjectId = types::StringValue::Known(out.project);
+    return out;
+  }
+  return {StringOrEmpty(model.ProjectId), id};
+}
+
+velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan) {
+  const std::string name = StringOrEmpty(plan.Name);
+  return {.what = "velmora_secrets_secret create",
+          .scope = "velmora_secrets_secret/" + StringOrEmpty(plan.ProjectId) + "/" + name,
+          // The region is fixed at create; the description, the window and
+          // the tags change in place and stay out.
+          .fingerprint = velmoraclient::Fingerprint({name}, {velmoraclient::Extra("region", plan.Region)}),
+          .revision = {}};
+}
+
+namespace {
+
+class secretResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_secrets_secret";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = secretSchema(ctx);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    logger_ = req.logger;
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    SecretsSecretModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const gen::SecretCreateRequest body = buildSecretCreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    created got = velmoraclient::SendIdempotent(
+        secretCreateRequest(model), logger_,
+        [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
+        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
+    if (!got.secret) {
+      resp.diagnostics.AddError("Create secret", got.error);
+      return;
+    }
+    syncSecretState(ctx, model, *got.secret, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create secret", got.error);
+    // The secret exists: whatever went wrong after its create, it goes into
+    // state with the error, so that Terraform keeps tracking it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    SecretsSecretModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const secretAddress at = secretAddressOf(model);
+    auto answer = client->GetSecretWithResponse(ctx, at.project, at.secret);
+    if (!answer) {
+      resp.diagnostics.AddError("Read secret", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read secret", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSecretState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    SecretsSecretModel plan;
+    SecretsSecretModel prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const gen::SecretUpdateRequest body = buildSecretUpdateBody(plan, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    // No key of its own: the client gives the PATCH a random one.
+    auto answer = client->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId), StringOrEmpty(prior.Id), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update secret", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update secret", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncSecretState(ctx, plan, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    SecretsSecretModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    // Nothing set: the platform applies the secret's own recovery window.
+    const gen::DeleteSecretParams params;
+    auto answer =
+        client->DeleteSecretWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.Id), &params);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete secret", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 202 || status == 404) return;
+    resp.diagnostics.AddError("Delete secret", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
+  }
+
+ private:
+  // One create under `editor`'s key and the read-back of the secret it
+  // names. `secret` is the platform's record (none when the create was
+  // refused, with `error`); `gone` when the read-back found it gone or
+  // scheduled for deletion (the answer was a replay for an earlier secret);
+  // `error` beside a `secret` when the read-back failed otherwise.
+  struct created {
+    std::optional<gen::Secret> secret;
+    bool gone = false;
+    std::string error;
+  };
+  created createOnce(const base::Context& ctx, const std::string& project, const gen::SecretCreateRequest& body,
+                     const gen::RequestEditorFn& editor) const {
+    created out;
+    auto answer = client->CreateSecretWithResponse(ctx, project, body, {editor});
+    // An answer that came but cannot be read: the same request under the
+    // same key gets the answer the platform kept, and creates nothing more.
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
+      answer = client->CreateSecretWithResponse(ctx, project, body, {editor});
+    }
+    if (!answer) {
+      out.error = answer.error().Text();
+      return out;
+    }
+    if (!answer->JSON201) {
+      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
+      return out;
+    }
+    out.secret = *answer->JSON201;
+    auto read = client->GetSecretWithResponse(ctx, project, out.secret->Id);
+    if (!read) {
+      out.error = read.error().Text();
+    } else if (read->StatusCode() == 404 || (read->JSON200 && read->JSON200->DeletionScheduledAt)) {
+      out.gone = true;
+      out.error = "secret " + out.secret->Id + " is gone: it reads as deleted after its create";
+      out.secret.reset();
+    } else if (!read->JSON200) {
+      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
+    } else {
+      out.secret = *read->JSON200;
+    }
+    return out;
+  }
+
+  std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewSecretResource() { return std::make_unique<secretResource>(); }
+
+}  // namespace secrets

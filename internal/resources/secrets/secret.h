@@ -1,0 +1,60 @@
+// velmora_secrets_secret: a secret's metadata (name, description, region,
+// recovery window, tags), never its value. The constructor is in
+// secrets.h; these are the steps the tests look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
+#define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
+
+#include <string>
+
+#include "api/gen/secrets.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_secrets_secret.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace secrets {
+
+using resource_secrets_secret::SecretsSecretModel;
+
+// The generated schema with the resource's description and its own
+// `recovery_window_days`: no default and no range check, so a create sends
+// a window only when one is configured and the platform judges it.
+tf::schema::Schema secretSchema(const base::Context& ctx);
+
+// The create body: `name` always; `description` and `region` when known
+// ("" included); `recoveryWindowDays` and `tags` when known. A tags map that
+// does not convert adds its diagnostics.
+gen::SecretCreateRequest buildSecretCreateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags);
+
+// The update body: each of `description`, `recoveryWindowDays` and `tags`
+// only when the plan holds it known, so that a value the configuration
+// leaves to the platform is not erased.
+gen::SecretUpdateRequest buildSecretUpdateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags);
+
+// Copies the platform's secret into `model`. `description` is null when the
+// record has none or an empty one, unless `model` holds a known "" (the
+// configured or stored empty text stays). `tags` is null when the record has
+// none and `model`'s tags were null or unknown, else the record's map (empty
+// when it has none).
+void syncSecretState(const base::Context& ctx, SecretsSecretModel& model, const gen::Secret& secret,
+                     tf::diag::Diagnostics& diags);
+
+// The project and the secret a stored state names. An `id` "p-.../<secret>"
+// names its project itself, and that project is written into
+// `model.ProjectId`; any other `id` is the secret's identifier whole, in the
+// stored `project_id` (empty when unset).
+struct secretAddress {
+  std::string project;
+  std::string secret;
+};
+secretAddress secretAddressOf(SecretsSecretModel& model);
+
+// Scope "velmora_secrets_secret/<project_id>/<name>"; fingerprint the name,
+// then the other replacement-forcing input the create sends: region.
+// `plan` has its project filled.
+velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan);
+
+}  // namespace secrets
+
+#endif  // VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_

@@ -1,0 +1,172 @@
+#include "internal/resources/secrets/secret_version.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "framework/types/collection.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/secrets/client_api.h"
+#include "internal/resources/secrets/secrets.h"
+#include "internal/resources/secrets/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace secrets {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Stores a value as a new immutable version of a `velmora_secrets_secret` (SPEC-027 D-SEC-4/5). `secret_string` "
+    "is sensitive and is envelope-encrypted by the platform before it is stored; a changed value is a new version "
+    "(replace). The new version takes `CURRENT` (default) or `PENDING`. Destroy removes the version if it carries no "
+    "stage label; a version that is still `CURRENT` or `PREVIOUS` stays on the platform until superseded and is only "
+    "removed from state — the platform never deletes the value a workload is reading out from under it.";
+
+}  // namespace
+
+tf::schema::Schema secretVersionSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_secrets_secret_version::SecretsSecretVersionResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  return s;
+}
+
+gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan) {
+  gen::SecretValuePutRequest body;
+  body.SecretString = plan.SecretString.ValueString();
+  if (known(plan.ValueKind)) body.ValueKind = gen::SecretValuePutRequestValueKind(plan.ValueKind.ValueString());
+  if (known(plan.VersionStage)) {
+    body.VersionStage = gen::SecretValuePutRequestVersionStage(plan.VersionStage.ValueString());
+  }
+  return body;
+}
+
+void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, const gen::SecretVersion& v,
+                      tf::diag::Diagnostics& diags) {
+  model.Id = types::StringValue::Known(v.Id);
+  model.SecretId = types::StringValue::Known(v.SecretId);
+  model.ValueBytes = types::Int64Value::Known(v.ValueBytes);
+  model.ValueKind = types::StringValue::Known(v.ValueKind.Value());
+  if (!known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
+  std::vector<types::AnyValue> stages;
+  for (const std::string& stage : v.VersionStages) stages.emplace_back(types::StringValue::Known(stage));
+  model.VersionStages = types::ListValue::New(types::StringType(), std::move(stages), diags);
+}
+
+namespace {
+
+class secretVersionResource final : public resource::Resource {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_secrets_secret_version";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = secretVersionSchema(ctx);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    SecretsSecretVersionModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const gen::SecretValuePutRequest body = buildSecretValuePutBody(model);
+    const std::string project = model.ProjectId.ValueString();
+    const std::string secret = model.SecretId.ValueString();
+    // A random key, never one derived from the value: a key made from a short
+    // value could be guessed, and one repeated after a delete would be
+    // answered with the deleted version. It is made once, so that an answer
+    // that cannot be read is asked for again under it and the platform
+    // replays its answer instead of storing a second version.
+    const gen::RequestEditorFn key = velmoraclient::FreshKeyEditor();
+    auto answer = client->PutSecretValueWithResponse(ctx, project, secret, body, {key});
+    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
+      answer = client->PutSecretValueWithResponse(ctx, project, secret, body, {key});
+    }
+    if (!answer) {
+      resp.diagnostics.AddError("Put secret value", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Put secret value", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncVersionState(ctx, model, *answer->JSON201, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    SecretsSecretVersionModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetSecretVersionWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                       StringOrEmpty(model.SecretId), StringOrEmpty(model.Id));
+    if (!answer) {
+      resp.diagnostics.AddError("Read secret version", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read secret version", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncVersionState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Every configurable attribute replaces the version: no plan reaches here
+  // with a change to make, and the prior state stands.
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    SecretsSecretVersionModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const std::string id = StringOrEmpty(model.Id);
+    auto answer = client->DeleteSecretVersionWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                          StringOrEmpty(model.SecretId), id);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete secret version", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    if (status == 409) {
+      resp.diagnostics.AddWarning(
+          "Secret version kept on the platform",
+          fmt::format("version {} still carries a stage label, so the platform keeps it until it is superseded; it "
+                      "was removed from Terraform state only",
+                      id));
+      return;
+    }
+    resp.diagnostics.AddError("Delete secret version", client->HTTPError(status, answer->Body).Text());
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewSecretVersionResource() { return std::make_unique<secretVersionResource>(); }
+
+}  // namespace secrets

@@ -1,0 +1,33 @@
+// velmora_secrets_secret_version: one value of a secret, stored as a new
+// immutable version. Every input replaces the version; the value is sent
+// once, at create, and never read back. The constructor is in secrets.h.
+#ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
+#define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
+
+#include <string>
+
+#include "api/gen/secrets.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_secrets_secret_version.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
+
+namespace secrets {
+
+using resource_secrets_secret_version::SecretsSecretVersionModel;
+
+tf::schema::Schema secretVersionSchema(const base::Context& ctx);
+
+// The put body: the value as planned; `valueKind` and `versionStage` when
+// known.
+gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan);
+
+// Copies the platform's version into `model`: id, secret, size, kind and
+// labels; `version_stage` keeps a known value (else "CURRENT");
+// `project_id` and `secret_string` stay as they are.
+void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model, const gen::SecretVersion& version,
+                      tf::diag::Diagnostics& diags);
+
+}  // namespace secrets
+
+#endif  // VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_

@@ -1,0 +1,277 @@
+// The secrets resources against the fake platform over loopback HTTP.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/common/against_fake.h"
+#include "internal/resources/secrets/client_api.h"
+#include "internal/resources/secrets/rotation_schedule.h"
+#include "internal/resources/secrets/secret.h"
+#include "internal/resources/secrets/secret_version.h"
+#include "internal/resources/secrets/secrets.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace secrets {
+namespace {
+
+namespace types = tf::types;
+using fakeapi::Json;
+using types::StringValue;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class SecretsAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+ protected:
+  template <typename M>
+  M StateModel(const tf::tfsdk::State& state) {
+    M m;
+    EXPECT_FALSE(state.Get(m).HasError());
+    return m;
+  }
+
+  // A resource configured with the fake's client.
+  std::unique_ptr<tf::resource::Resource> Configured(std::unique_ptr<tf::resource::Resource> r) {
+    tf::resource::ConfigureResponse resp;
+    r->Configure(base::Context::Background(), {.provider_data = inner_}, resp);
+    EXPECT_FALSE(resp.diagnostics.HasError());
+    return r;
+  }
+
+  std::vector<fakeapi::Request> Sent(std::string_view method, std::string_view suffix) {
+    std::vector<fakeapi::Request> out;
+    for (const auto& r : fake_.Requests()) {
+      if (r.method == method && r.path.ends_with(suffix)) out.push_back(r);
+    }
+    return out;
+  }
+
+  SecretsSecretModel NewSecret(const std::string& name) {
+    SecretsSecretModel m = NewPlan<SecretsSecretModel>(secret_schema_);
+    m.Name = StringValue::Known(name);
+    return m;
+  }
+
+  const tf::schema::Schema secret_schema_ = secretSchema(base::Context::Background());
+  const tf::schema::Schema version_schema_ = secretVersionSchema(base::Context::Background());
+  const tf::schema::Schema rotation_schema_ = rotationScheduleSchema(base::Context::Background());
+};
+
+TEST_F(SecretsAgainstFake, SecretLifecycleSendsOnlyKnownValues) {
+  auto secret = Configured(NewSecretResource());
+  auto created = Create(*secret, secret_schema_, NewSecret("db/password"));
+  ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
+  auto got = StateModel<SecretsSecretModel>(created.state);
+  EXPECT_TRUE(got.Id.ValueString().starts_with("s-"));
+  EXPECT_EQ(got.ProjectId, StringValue::Known("p-one"));
+  EXPECT_EQ(got.RecoveryWindowDays, types::Int64Value::Known(30));
+  EXPECT_TRUE(got.Description.IsNull());
+  EXPECT_TRUE(got.Tags.IsNull());
+  auto posts = Sent("POST", "/secrets");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].body, R"({"name":"db/password"})");
+  SecretsSecretModel planned = NewSecret("db/password");
+  planned.ProjectId = StringValue::Known("p-one");
+  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(secretCreateRequest(planned)));
+
+  // A change sends what the plan knows; a description the configuration
+  // no longer sets (unknown in the plan) is left to the platform.
+  SecretsSecretModel changed = got;
+  changed.Description = StringValue::Known("the database");
+  changed.Tags = types::MapValue::Must(types::StringType(), {{"team", StringValue::Known("db")}});
+  changed.RecoveryWindowDays = types::Int64Value::Known(7);
+  auto updated = Update(*secret, secret_schema_, got, changed);
+  ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+  SecretsSecretModel kept = StateModel<SecretsSecretModel>(updated.state);
+  kept.Description = StringValue::Unknown();
+  kept.Tags = types::MapValue::Unknown(types::StringType());
+  kept.RecoveryWindowDays = types::Int64Value::Known(14);
+  fake_.ClearRequests();
+  auto again = Update(*secret, secret_schema_, StateModel<SecretsSecretModel>(updated.state), kept);
+  ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
+  auto patches = Sent("PATCH", got.Id.ValueString());
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0].body, R"({"recoveryWindowDays":14})");
+  auto after = StateModel<SecretsSecretModel>(again.state);
+  EXPECT_EQ(after.Description, StringValue::Known("the database"));
+  EXPECT_EQ(after.Tags, changed.Tags);
+
+  // Gone from the platform: the read drops it.
+  ASSERT_FALSE(Delete(*secret, again.state).diagnostics.HasError());
+  auto read = Read(*secret, again.state);
+  EXPECT_FALSE(read.diagnostics.HasError());
+  EXPECT_TRUE(read.state.IsNull());
+
+  // Created again with the same inputs: the platform replays the first
+  // answer for the same key, which names the deleted secret; the create is
+  // sent once more with a fresh key.
+  fake_.ClearRequests();
+  auto recreated = Create(*secret, secret_schema_, NewSecret("db/password"));
+  ASSERT_FALSE(recreated.diagnostics.HasError()) << recreated.diagnostics[0].detail;
+  EXPECT_NE(StateModel<SecretsSecretModel>(recreated.state).Id, got.Id);
+  posts = Sent("POST", "/secrets");
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_NE(posts[0].Header("Idempotency-Key"), posts[1].Header("Idempotency-Key"));
+}
+
+TEST_F(SecretsAgainstFake, SecretImportAndDeleteAnswers) {
+  auto secret = Configured(NewSecretResource());
+  auto created = Create(*secret, secret_schema_, NewSecret("api-key"));
+  ASSERT_FALSE(created.diagnostics.HasError());
+  const std::string id = StateModel<SecretsSecretModel>(created.state).Id.ValueString();
+
+  struct Case {
+    std::string import_id;
+    bool found;
+  };
+  for (const Case& c : std::vector<Case>{{"p-one/" + id, true}, {id, false}, {"team/" + id, false}}) {
+    SCOPED_TRACE(c.import_id);
+    tf::resource::ImportStateResponse imported{tf::tfsdk::State(&secret_schema_, Value::Null(secret_schema_.GetType())),
+                                               nullptr, {}};
+    dynamic_cast<tf::resource::ResourceWithImportState&>(*secret).ImportState(base::Context::Background(),
+                                                                               {c.import_id}, imported);
+    ASSERT_FALSE(imported.diagnostics.HasError());
+    auto read = Read(*secret, imported.state);
+    if (c.found) {
+      ASSERT_FALSE(read.diagnostics.HasError()) << read.diagnostics[0].detail;
+      auto m = StateModel<SecretsSecretModel>(read.state);
+      EXPECT_EQ(m.Id, StringValue::Known(id));
+      EXPECT_EQ(m.ProjectId, StringValue::Known("p-one"));
+    } else {
+      // No project to read in: nothing found, and nothing lost.
+      EXPECT_TRUE(read.diagnostics.HasError() || read.state.IsNull());
+    }
+  }
+
+  fake_.AddFault({.action = fakeapi::Fault::Action::kStatus, .method = "DELETE", .times = 1, .status = 204, .body = std::string()});
+  auto refused = Delete(*secret, created.state);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Delete secret");
+  EXPECT_EQ(refused.diagnostics[0].detail, "http 204");
+  EXPECT_FALSE(Delete(*secret, created.state).diagnostics.HasError());
+  EXPECT_FALSE(Delete(*secret, created.state).diagnostics.HasError()) << "404 is done";
+}
+
+TEST_F(SecretsAgainstFake, VersionsTakeRandomKeysAndALabelledOneStays) {
+  auto secret = Configured(NewSecretResource());
+  auto created = Create(*secret, secret_schema_, NewSecret("token"));
+  ASSERT_FALSE(created.diagnostics.HasError());
+  const std::string secret_id = StateModel<SecretsSecretModel>(created.state).Id.ValueString();
+  auto version = Configured(NewSecretVersionResource());
+  auto plan = [&](const std::string& value) {
+    auto m = NewPlan<SecretsSecretVersionModel>(version_schema_);
+    m.SecretId = StringValue::Known(secret_id);
+    m.SecretString = StringValue::Known(value);
+    m.ValueKind = StringValue::Known("string");
+    m.VersionStage = StringValue::Known("CURRENT");
+    return m;
+  };
+  auto first = Create(*version, version_schema_, plan("hunter2-first"));
+  ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
+  auto second = Create(*version, version_schema_, plan("hunter2-first"));
+  ASSERT_FALSE(second.diagnostics.HasError()) << second.diagnostics[0].detail;
+  auto puts = Sent("POST", "/value");
+  ASSERT_EQ(puts.size(), 2u);
+  EXPECT_NE(puts[0].Header("Idempotency-Key"), puts[1].Header("Idempotency-Key"));
+  EXPECT_EQ(puts[0].body, R"({"secretString":"hunter2-first","valueKind":"string","versionStage":"CURRENT"})");
+  auto v1 = StateModel<SecretsSecretVersionModel>(first.state);
+  EXPECT_EQ(v1.ValueBytes, types::Int64Value::Known(13));
+  EXPECT_EQ(v1.SecretString, StringValue::Known("hunter2-first"));
+
+  // The first is PREVIOUS now: its read shows it, its stage stays; its
+  // delete is refused by the platform and only leaves the state.
+  auto read = Read(*version, first.state);
+  ASSERT_FALSE(read.diagnostics.HasError());
+  auto reread = StateModel<SecretsSecretVersionModel>(read.state);
+  EXPECT_EQ(reread.VersionStage, StringValue::Known("CURRENT"));
+  EXPECT_EQ(reread.VersionStages, types::ListValue::Must(types::StringType(), {StringValue::Known("PREVIOUS")}));
+  auto kept = Delete(*version, first.state);
+  ASSERT_FALSE(kept.diagnostics.HasError());
+  ASSERT_EQ(kept.diagnostics.size(), 1u);
+  EXPECT_EQ(kept.diagnostics[0].summary, "Secret version kept on the platform");
+  EXPECT_THAT(kept.diagnostics[0].detail, HasSubstr(v1.Id.ValueString()));
+
+  // A third value retires the first: unlabelled, it goes; a 200 is no
+  // answer to a delete.
+  ASSERT_FALSE(Create(*version, version_schema_, plan("third")).diagnostics.HasError());
+  fake_.AddFault({.action = fakeapi::Fault::Action::kStatus, .method = "DELETE", .times = 1, .status = 200,
+                  .body = std::string()});
+  auto odd = Delete(*version, first.state);
+  ASSERT_TRUE(odd.diagnostics.HasError());
+  EXPECT_EQ(odd.diagnostics[0].summary, "Delete secret version");
+  EXPECT_EQ(odd.diagnostics[0].detail, "http 200");
+  auto gone = Delete(*version, first.state);
+  EXPECT_FALSE(gone.diagnostics.HasError());
+  EXPECT_TRUE(gone.diagnostics.empty());
+  EXPECT_TRUE(Read(*version, first.state).state.IsNull());
+
+  // A refused value: the error never quotes it.
+  auto bad = plan("{not json");
+  bad.ValueKind = StringValue::Known("key_value_json");
+  auto refused = Create(*version, version_schema_, bad);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Put secret value");
+  EXPECT_THAT(refused.diagnostics[0].detail, Not(HasSubstr("not json")));
+}
+
+TEST_F(SecretsAgainstFake, RotationPutsKeepThePlanAndReadShowsThePlatform) {
+  auto secret = Configured(NewSecretResource());
+  auto created = Create(*secret, secret_schema_, NewSecret("db-master"));
+  ASSERT_FALSE(created.diagnostics.HasError());
+  auto rotation = Configured(NewRotationScheduleResource());
+  auto plan = NewPlan<SecretsRotationScheduleModel>(rotation_schema_);
+  plan.SecretId = StateModel<SecretsSecretModel>(created.state).Id;
+  plan.RotationType = StringValue::Known("db_master");
+  plan.RotationTarget = StringValue::Known("db-1");
+  plan.ScheduleCron = StringValue::Known("0 3 1 * *");
+  plan.Enabled = types::BoolValue::Known(true);
+  plan.RotationWindowHours = types::Int64Value::Known(6);
+
+  Control("secrets/rotation-rewrites", {{"rotationTarget", "arn:velmora:db:region-1:p-one:instance/db-1"}});
+  auto put = Create(*rotation, rotation_schema_, plan);
+  ASSERT_FALSE(put.diagnostics.HasError()) << put.diagnostics[0].detail;
+  auto stored = StateModel<SecretsRotationScheduleModel>(put.state);
+  EXPECT_EQ(stored.RotationTarget, StringValue::Known("db-1"));
+  EXPECT_TRUE(stored.Id.ValueString().starts_with("rot-"));
+  auto read = Read(*rotation, put.state);
+  ASSERT_FALSE(read.diagnostics.HasError());
+  EXPECT_EQ(StateModel<SecretsRotationScheduleModel>(read.state).RotationTarget,
+            StringValue::Known("arn:velmora:db:region-1:p-one:instance/db-1"));
+
+  // A new cron alone: one whole put, in place.
+  fake_.ClearRequests();
+  auto changed = stored;
+  changed.ScheduleCron = StringValue::Known("0 4 * * 1");
+  auto updated = Update(*rotation, rotation_schema_, stored, changed);
+  ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+  ASSERT_EQ(Changes().size(), 1u);
+  EXPECT_EQ(Sent("POST", "/rotation")[0].body,
+            R"({"enabled":true,"rotationTarget":"db-1","rotationType":"db_master","rotationWindowHours":6,"scheduleCron":"0 4 * * 1"})");
+
+  // A refused cron names the put.
+  changed.ScheduleCron = StringValue::Known("");
+  auto refused = Update(*rotation, rotation_schema_, stored, changed);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Update rotation schedule");
+
+  struct Case {
+    int status;
+    bool ok;
+  };
+  for (const Case& c : std::vector<Case>{{200, false}, {204, true}, {404, true}}) {
+    SCOPED_TRACE(c.status);
+    if (c.status != 204) {
+      fake_.AddFault({.action = fakeapi::Fault::Action::kStatus, .method = "DELETE", .times = 1, .status = c.status});
+    }
+    auto deleted = Delete(*rotation, updated.state);
+    EXPECT_EQ(deleted.diagnostics.HasError(), !c.ok);
+    fake_.ClearFaults();
+  }
+}
+
+}  // namespace
+}  // namespace secrets
