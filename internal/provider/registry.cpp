@@ -11,6 +11,7 @@
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/observability/observability.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/storage/storage.h"
 
@@ -73,6 +74,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewOrganizationQuotaDefaultResource,
       platform::NewQuotaAllocationResource,
       platform::NewServiceEnablementResource,
+      observability::NewLogGroupResource,
   };
 }
 

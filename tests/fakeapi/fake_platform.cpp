@@ -11,6 +11,7 @@
 #include "tests/fakeapi/iam.h"
 #include "tests/fakeapi/network.h"
 #include "tests/fakeapi/database.h"
+#include "tests/fakeapi/observability.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -396,6 +397,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallIAM(*state_);
   InstallNetwork(*state_);
   InstallDatabase(*state_);
+  InstallObservability(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }
