@@ -75,6 +75,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewQuotaAllocationResource,
       platform::NewServiceEnablementResource,
       observability::NewLogGroupResource,
+      observability::NewAlarmResource,
   };
 }
 
