@@ -76,6 +76,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewServiceEnablementResource,
       observability::NewLogGroupResource,
       observability::NewAlarmResource,
+      observability::NewDashboardResource,
   };
 }
 
