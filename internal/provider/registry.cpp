@@ -77,6 +77,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       observability::NewLogGroupResource,
       observability::NewAlarmResource,
       observability::NewDashboardResource,
+      observability::NewNotificationChannelResource,
   };
 }
 

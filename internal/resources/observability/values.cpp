@@ -124,6 +124,33 @@ std::string keptJSONText(const types::StringValue& held, const gen::JSONValue& a
   return canonical;
 }
 
+namespace {
+
+// `config` with the member names of its top-level `headers` object in their
+// canonical form.
+gen::JSONValue canonicalHeaderNames(gen::JSONValue config) {
+  if (!config.IsObject()) return config;
+  auto headers = config.AsObject().find("headers");
+  if (headers == config.AsObject().end() || !headers->second.IsObject()) return config;
+  gen::JSONValue::Object renamed;
+  for (auto& [name, value] : headers->second.AsObject()) renamed.insert_or_assign(canonicalHeaderName(name), value);
+  headers->second = gen::JSONValue::MakeObject(std::move(renamed));
+  return config;
+}
+
+}  // namespace
+
+std::string keptConfigText(const types::StringValue& held, const gen::JSONValue& answered) {
+  std::string kept = keptJSONText(held, answered);
+  if (!types::Known(held) || kept == held.ValueString()) return kept;
+  auto configured = gen::ParseJSON(held.ValueString());
+  if (configured && common::CanonicalJSON(canonicalHeaderNames(*configured)) ==
+                        common::CanonicalJSON(canonicalHeaderNames(answered))) {
+    return held.ValueString();
+  }
+  return kept;
+}
+
 std::optional<std::pair<std::string, std::string>> splitProjectScoped(std::string_view id) {
   const auto slash = id.find('/');
   if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size()) return std::nullopt;

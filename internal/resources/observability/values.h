@@ -74,6 +74,11 @@ void keepPriorHeaderValues(gen::JSONValue& config, std::string_view prior_text);
 // the canonical text of `answered` (a null `answered` is "null").
 std::string keptJSONText(const tf::types::StringValue& held, const gen::JSONValue& answered);
 
+// keptJSONText for a channel configuration, where the names of the top-level
+// `headers` count in their canonical form: HTTP header names ignore case, and
+// the platform answers "X-Token" for a configured "x-token".
+std::string keptConfigText(const tf::types::StringValue& held, const gen::JSONValue& answered);
+
 // "<projectId>/<objectId>" split at the first "/": both parts non-empty, the
 // second may hold further slashes. None otherwise.
 std::optional<std::pair<std::string, std::string>> splitProjectScoped(std::string_view id);

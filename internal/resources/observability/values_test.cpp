@@ -153,6 +153,21 @@ TEST(KeptJSONText, KeepsASpellingOfTheSameValueElseTheCanonicalText) {
   }
 }
 
+TEST(KeptConfigText, HeaderNamesCountInTheirCanonicalForm) {
+  const auto held = types::StringValue::Known(R"({"headers":{"x-token":"t"},"url":"u"})");
+  auto answered = gen::ParseJSON(R"({"headers":{"X-Token":"t"},"url":"u"})");
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(keptConfigText(held, *answered), held.ValueString());
+  auto other = gen::ParseJSON(R"({"headers":{"X-Token":"t2"},"url":"u"})");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(keptConfigText(held, *other), R"({"headers":{"X-Token":"t2"},"url":"u"})");
+  // Outside the top-level headers, names are compared as they are.
+  const auto nested = types::StringValue::Known(R"({"x":{"x-token":"t"}})");
+  auto renamed = gen::ParseJSON(R"({"x":{"X-Token":"t"}})");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(keptConfigText(nested, *renamed), R"({"x":{"X-Token":"t"}})");
+}
+
 TEST(KeptValues, DescriptionAndLabels) {
   const auto known = [](const char* s) { return types::StringValue::Known(s); };
   struct DescriptionCase {
