@@ -6,6 +6,7 @@
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/backup/backup.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/iam/iam.h"
@@ -67,6 +68,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
+      backup::NewBackupVaultResource,
       platform::NewQuotaOverrideResource,
       platform::NewQuotaDefaultResource,
       platform::NewQuotaEnforcementResource,

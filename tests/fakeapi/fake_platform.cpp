@@ -6,6 +6,7 @@
 #include "base/timefmt.h"
 #include "base/uuid.h"
 #include "tests/fakeapi/acm.h"
+#include "tests/fakeapi/backup.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
@@ -398,6 +399,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallNetwork(*state_);
   InstallDatabase(*state_);
   InstallObservability(*state_);
+  InstallBackup(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }
