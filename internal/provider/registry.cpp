@@ -69,6 +69,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
       backup::NewBackupVaultResource,
+      backup::NewBackupPlanResource,
       platform::NewQuotaOverrideResource,
       platform::NewQuotaDefaultResource,
       platform::NewQuotaEnforcementResource,
