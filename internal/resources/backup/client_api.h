@@ -26,14 +26,28 @@ class clientAPI : public common::clientBase {
   using Editors = gen::RequestEditorFns;
 
   // Vaults.
-  virtual base::Result<gen::CreateBackupVaultResponse> CreateBackupVaultWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateBackupVaultRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::GetBackupVaultResponse> GetBackupVaultWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vault_id, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::DeleteBackupVaultResponse> DeleteBackupVaultWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view vault_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateBackupVaultResponse> CreateBackupVaultWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateBackupVaultRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetBackupVaultResponse> GetBackupVaultWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view vault_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteBackupVaultResponse> DeleteBackupVaultWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view vault_id,
+      const Editors& editors = {}) const = 0;
   // Plans.
-  virtual base::Result<gen::CreateBackupPlanResponse> CreateBackupPlanWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateBackupPlanRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::GetBackupPlanResponse> GetBackupPlanWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view plan_id, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::UpdateBackupPlanResponse> UpdateBackupPlanWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view plan_id, const gen::UpdateBackupPlanRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::DeleteBackupPlanResponse> DeleteBackupPlanWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view plan_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateBackupPlanResponse> CreateBackupPlanWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateBackupPlanRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetBackupPlanResponse> GetBackupPlanWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view plan_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateBackupPlanResponse> UpdateBackupPlanWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view plan_id,
+      const gen::UpdateBackupPlanRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteBackupPlanResponse> DeleteBackupPlanWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view plan_id,
+      const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

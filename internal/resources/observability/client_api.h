@@ -26,25 +26,57 @@ class clientAPI : public common::clientBase {
   using Editors = gen::RequestEditorFns;
 
   // Log groups.
-  virtual base::Result<gen::CreateLogGroupResponse> CreateLogGroupWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateLogGroupRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::GetLogGroupResponse> GetLogGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view log_group_id, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::UpdateLogGroupResponse> UpdateLogGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view log_group_id, const gen::UpdateLogGroupRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::DeleteLogGroupResponse> DeleteLogGroupWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view log_group_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateLogGroupResponse> CreateLogGroupWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateLogGroupRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetLogGroupResponse> GetLogGroupWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view log_group_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateLogGroupResponse> UpdateLogGroupWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view log_group_id,
+      const gen::UpdateLogGroupRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteLogGroupResponse> DeleteLogGroupWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view log_group_id,
+      const Editors& editors = {}) const = 0;
   // Alarms.
-  virtual base::Result<gen::CreateAlarmResponse> CreateAlarmWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateAlarmRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::GetAlarmResponse> GetAlarmWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view alarm_id, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::UpdateAlarmResponse> UpdateAlarmWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view alarm_id, const gen::UpdateAlarmRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::DeleteAlarmResponse> DeleteAlarmWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view alarm_id, const gen::DeleteAlarmParams* params, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateAlarmResponse> CreateAlarmWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateAlarmRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetAlarmResponse> GetAlarmWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view alarm_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateAlarmResponse> UpdateAlarmWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view alarm_id,
+      const gen::UpdateAlarmRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteAlarmResponse> DeleteAlarmWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view alarm_id,
+      const gen::DeleteAlarmParams* params, const Editors& editors = {}) const = 0;
   // Dashboards.
-  virtual base::Result<gen::CreateDashboardResponse> CreateDashboardWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateDashboardRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::GetDashboardResponse> GetDashboardWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dashboard_id, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::UpdateDashboardResponse> UpdateDashboardWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dashboard_id, const gen::UpdateDashboardRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::DeleteDashboardResponse> DeleteDashboardWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view dashboard_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateDashboardResponse> CreateDashboardWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateDashboardRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetDashboardResponse> GetDashboardWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view dashboard_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateDashboardResponse> UpdateDashboardWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view dashboard_id,
+      const gen::UpdateDashboardRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteDashboardResponse> DeleteDashboardWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view dashboard_id,
+      const Editors& editors = {}) const = 0;
   // Notification channels.
-  virtual base::Result<gen::CreateNotificationChannelResponse> CreateNotificationChannelWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateNotificationChannelRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::GetNotificationChannelResponse> GetNotificationChannelWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view channel_id, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::UpdateNotificationChannelResponse> UpdateNotificationChannelWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view channel_id, const gen::UpdateNotificationChannelRequest& body, const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::DeleteNotificationChannelResponse> DeleteNotificationChannelWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view channel_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateNotificationChannelResponse> CreateNotificationChannelWithResponse(
+      const base::Context& ctx, std::string_view project_id, const gen::CreateNotificationChannelRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetNotificationChannelResponse> GetNotificationChannelWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view channel_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateNotificationChannelResponse> UpdateNotificationChannelWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view channel_id,
+      const gen::UpdateNotificationChannelRequest& body, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteNotificationChannelResponse> DeleteNotificationChannelWithResponse(
+      const base::Context& ctx, std::string_view project_id, std::string_view channel_id,
+      const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).
