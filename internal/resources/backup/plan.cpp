@@ -164,7 +164,10 @@ class backupPlanResource final : public resource::Resource, public resource::Res
     if (resp.diagnostics.HasError()) return;
     const gen::CreateBackupPlanRequest body = buildBackupPlanCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), body);
+    const std::string project = model.ProjectID.ValueString();
+    auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
+      return client->CreateBackupPlanWithResponse(ctx, project, body, {editor});
+    });
     if (!answer) {
       resp.diagnostics.AddError("Create backup plan", answer.error().Text());
       return;

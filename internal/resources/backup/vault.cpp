@@ -93,7 +93,10 @@ class backupVaultResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError()) return;
     const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), body);
+    const std::string project = model.ProjectID.ValueString();
+    auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
+      return client->CreateBackupVaultWithResponse(ctx, project, body, {editor});
+    });
     if (!answer) {
       resp.diagnostics.AddError("Create backup vault", answer.error().Text());
       return;
