@@ -37,7 +37,7 @@ struct Kind {
 };
 constexpr Kind kLogGroups{"log-groups", "lg-", "log group"};
 constexpr Kind kAlarms{"alarms", "al-", "alarm"};
-constexpr Kind kDashboards{"dashboards", "dash-", "dashboard"};
+constexpr Kind kDashboards{"dashboards", "db-", "dashboard"};
 constexpr Kind kChannels{"notification-channels", "nc-", "notification channel"};
 
 // An alarm's state changed two hours east of UTC, as the evaluator writes it.
