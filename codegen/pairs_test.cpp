@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_alarm.h"
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
@@ -47,7 +48,8 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_alarm, OwnedBy),
+                                  VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, OldEndpoint),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, Target),
                                   VELMORA_PAIR(resource_db_instance, Endpoint),

@@ -7,6 +7,7 @@
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/backup/backup.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/iam/iam.h"
@@ -14,6 +15,7 @@
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/objectstorage/objectstorage.h"
+#include "internal/resources/observability/observability.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/storage/storage.h"
@@ -93,6 +95,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
+      backup::NewBackupVaultResource,
+      backup::NewBackupPlanResource,
       platform::NewQuotaOverrideResource,
       platform::NewQuotaDefaultResource,
       platform::NewQuotaEnforcementResource,
@@ -100,6 +104,10 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewOrganizationQuotaDefaultResource,
       platform::NewQuotaAllocationResource,
       platform::NewServiceEnablementResource,
+      observability::NewLogGroupResource,
+      observability::NewAlarmResource,
+      observability::NewDashboardResource,
+      observability::NewNotificationChannelResource,
   };
 }
 

@@ -83,6 +83,21 @@ TEST(Registry, DataSourcesFollowTheFixedOrderAndAreNewEachCall) {
                                                                   kDataSourceTypeNames);
 }
 
+TEST(Registry, ServesTheObservabilityAndBackupResources) {
+  velmoraProvider p(kVersion);
+  const base::Context ctx = base::Context::Background();
+  std::set<std::string> served;
+  for (const auto& make : p.Resources(ctx)) {
+    tf::resource::MetadataResponse meta;
+    make()->Metadata(ctx, {.provider_type_name = "velmora"}, meta);
+    served.insert(meta.type_name);
+  }
+  for (const char* name : {"velmora_log_group", "velmora_alarm", "velmora_dashboard", "velmora_notification_channel",
+                           "velmora_backup_vault", "velmora_backup_plan"}) {
+    EXPECT_TRUE(served.contains(name)) << name;
+  }
+}
+
 TEST(Provider, MetadataAndSchema) {
   auto p = New(kVersion)();
   const base::Context ctx = base::Context::Background();

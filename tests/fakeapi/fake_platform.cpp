@@ -6,6 +6,7 @@
 #include "base/timefmt.h"
 #include "base/uuid.h"
 #include "tests/fakeapi/acm.h"
+#include "tests/fakeapi/backup.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
@@ -14,6 +15,7 @@
 #include "tests/fakeapi/database.h"
 #include "tests/fakeapi/objectstorage.h"
 #include "tests/fakeapi/secrets.h"
+#include "tests/fakeapi/observability.h"
 #include "tests/fakeapi/state.h"
 
 namespace fakeapi {
@@ -402,6 +404,8 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallLoadBalancing(*state_);
   InstallSecrets(*state_);
   InstallObjectStorage(*state_);
+  InstallObservability(*state_);
+  InstallBackup(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

@@ -1,0 +1,129 @@
+// The backup resources' calls against the fake platform over loopback HTTP:
+// what a create sends and keeps, and the statuses a delete accepts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/resources/backup/backup.h"
+#include "internal/resources/backup/plan.h"
+#include "internal/resources/backup/vault.h"
+#include "internal/velmoraclient/client.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace backup {
+namespace {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using tf::tftypes::Value;
+
+class BackupOverHTTP : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake_.Start());
+    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", velmoraclient::DefaultClientOptions());
+    ASSERT_TRUE(client) << client.error().Text();
+    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
+  }
+
+  struct Configured {
+    std::unique_ptr<resource::Resource> r;
+    tf::schema::Schema schema;
+  };
+  Configured Make(std::unique_ptr<resource::Resource> r, std::string project) {
+    client_->DefaultProject = std::move(project);
+    resource::SchemaResponse schema;
+    r->Schema(ctx_, {}, schema);
+    resource::ConfigureResponse configured;
+    r->Configure(ctx_, {.provider_data = client_}, configured);
+    EXPECT_FALSE(configured.diagnostics.HasError());
+    return {std::move(r), std::move(schema.schema)};
+  }
+
+  template <typename Model>
+  resource::CreateResponse Create(Configured& c, const Model& plan) {
+    const auto null = Value::Null(c.schema.GetType());
+    tf::tfsdk::Plan p(&c.schema, null);
+    EXPECT_FALSE(p.Set(plan).HasError());
+    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, null)};
+    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, p.Raw()), .plan = p}, resp);
+    return resp;
+  }
+
+  template <typename Model>
+  resource::DeleteResponse Delete(Configured& c, const Model& prior) {
+    tf::tfsdk::State state(&c.schema, Value::Null(c.schema.GetType()));
+    EXPECT_FALSE(state.Set(prior).HasError());
+    resource::DeleteResponse resp{state, {}};
+    c.r->Delete(ctx_, {state, nullptr}, resp);
+    return resp;
+  }
+
+  base::Context ctx_ = base::Context::Background();
+  fakeapi::FakePlatform fake_;
+  std::shared_ptr<velmoraclient::Client> client_;
+};
+
+backupVaultModel PlannedVault() {
+  backupVaultModel m;
+  m.ID = types::StringValue::Unknown();
+  m.ProjectID = types::StringValue::Unknown();
+  m.Name = types::StringValue::Known("weekly");
+  m.DisplayName = types::StringValue::Unknown();
+  return m;
+}
+
+TEST_F(BackupOverHTTP, ACreateNeedsAProjectAndKeepsThePlannedValues) {
+  auto none = Make(NewBackupVaultResource(), "");
+  resource::CreateResponse refused = Create(none, PlannedVault());
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_EQ(refused.diagnostics[0].summary, "Missing project");
+  EXPECT_TRUE(fake_.Requests().empty());
+
+  auto c = Make(NewBackupVaultResource(), "p-1");
+  resource::CreateResponse resp = Create(c, PlannedVault());
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  backupVaultModel state;
+  ASSERT_FALSE(resp.state.Get(state).HasError());
+  EXPECT_EQ(state.ProjectID.ValueString(), "p-1");
+  EXPECT_EQ(state.DisplayName.ValueString(), "weekly");
+  EXPECT_TRUE(state.Tags.IsNull());
+  ASSERT_EQ(fake_.Requests().size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(fake_.Requests()[0].body), (nlohmann::json{{"name", "weekly"}}));
+  // The platform's own random key, not a deterministic one: the same create
+  // again is a new request (and the name is taken).
+  resource::CreateResponse again = Create(c, PlannedVault());
+  ASSERT_TRUE(again.diagnostics.HasError());
+  EXPECT_EQ(again.diagnostics[0].summary, "Create backup vault");
+  EXPECT_NE(again.diagnostics[0].detail.find("409"), std::string::npos);
+}
+
+TEST_F(BackupOverHTTP, DeletesAcceptOnly204And404) {
+  auto c = Make(NewBackupVaultResource(), "p-1");
+  resource::CreateResponse created = Create(c, PlannedVault());
+  ASSERT_FALSE(created.diagnostics.HasError());
+  backupVaultModel state;
+  ASSERT_FALSE(created.state.Get(state).HasError());
+  const std::string path = "/v1/projects/p-1/backup/vaults/" + state.ID.ValueString();
+  struct Case {
+    int status;  // 0: no fault
+    bool ok;
+  };
+  for (const Case& tc : std::vector<Case>{{200, false}, {409, false}, {0, true}, {404, true}}) {
+    if (tc.status != 0) fake_.FailNext(1, tc.status, "", path, "DELETE");
+    resource::DeleteResponse resp = Delete(c, state);
+    EXPECT_EQ(resp.diagnostics.HasError(), !tc.ok) << tc.status;
+    if (!tc.ok) {
+      EXPECT_EQ(resp.diagnostics[0].summary, "Delete backup vault") << tc.status;
+    }
+  }
+  EXPECT_FALSE(fake_.Get(path));
+}
+
+}  // namespace
+}  // namespace backup

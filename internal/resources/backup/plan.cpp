@@ -1,0 +1,257 @@
+#include "internal/resources/backup/plan.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/defaults/static.h"
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "framework/validator/number_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/backup/backup.h"
+#include "internal/resources/backup/client_api.h"
+#include "internal/resources/backup/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace backup {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A scheduled backup plan (SPEC-053): a standard 5-field cron schedule, chain-aware keep-N retention per volume, "
+    "a target vault, and a selection of explicit `volume_ids` and/or one `tag_selector` (AND match, resolved at run "
+    "time). Deleting a plan keeps its recovery points. Import with `<project-id>/<bp-id>`. Counts against the "
+    "`backup.plans.count` quota.";
+
+// A collection that holds at least one entry, else none.
+template <typename C>
+std::optional<C> nonEmpty(std::optional<C> c) {
+  if (c && c->empty()) return std::nullopt;
+  return c;
+}
+
+}  // namespace
+
+schema::Schema backupPlanSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes = {
+      {"id", schema::StringAttribute({.computed = true,
+                                      .markdown_description = "Plan ID (`bp-*`).",
+                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
+      {"project_id", schema::StringAttribute({.optional = true,
+                                              .computed = true,
+                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                              .validators = {validators::ProjectID()}})},
+      {"name", schema::StringAttribute({.required = true,
+                                        .markdown_description = "Plan name, unique within the project. Immutable.",
+                                        .plan_modifiers = {pm::RequiresReplace()},
+                                        .validators = {validators::BackupName()}})},
+      {"display_name", schema::StringAttribute({.optional = true, .computed = true})},
+      {"vault_id", schema::StringAttribute(
+                       {.optional = true,
+                        .computed = true,
+                        .markdown_description =
+                            "Target vault (`bv-*`). Omit for the project's auto-created `default` vault. Immutable.",
+                        .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                        .validators = {tf::validator::StringRegexMatches("^(bv-[a-z0-9]+)?$")}})},
+      {"schedule_cron",
+       schema::StringAttribute(
+           {.required = true,
+            .markdown_description = "Standard 5-field cron (`minute hour dom month dow`), e.g. `0 3 * * *`."})},
+      {"retention_count", schema::Int64Attribute({.required = true,
+                                                  .markdown_description = "Keep the newest N successful recovery "
+                                                                          "points per volume (chain-aware; >= 1).",
+                                                  .validators = {tf::validator::Int64AtLeast(1)}})},
+      {"enabled", schema::BoolAttribute({.optional = true,
+                                         .computed = true,
+                                         .default_value = tf::defaults::StaticBool(true)})},
+      {"volume_ids",
+       schema::ListAttribute(tf::tftypes::Type::String(),
+                             {.optional = true,
+                              .markdown_description = "Explicit volume selection (`vol-*`). Unioned with "
+                                                      "`tag_selector`; at least one of the two is required.",
+                              .validators = {tf::validator::ListValueStringsAre({validators::ID("vol")})}})},
+      {"tag_selector",
+       schema::MapAttribute(tf::tftypes::Type::String(),
+                            {.optional = true,
+                             .markdown_description = "AND tag match over the project's volumes, resolved at each "
+                                                     "run."})},
+      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
+                                    {.optional = true,
+                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
+  };
+  return s;
+}
+
+gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const base::Context& ctx, const backupPlanModel& m,
+                                                       tf::diag::Diagnostics& diags) {
+  gen::CreateBackupPlanRequest body;
+  body.Name = m.Name.ValueString();
+  body.ScheduleCron = m.ScheduleCron.ValueString();
+  body.RetentionCount = m.RetentionCount.ValueInt64();
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.VaultId = common::OptionalString(m.VaultID);
+  if (types::Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
+  body.VolumeIds = nonEmpty(stringListValue(m.VolumeIDs));
+  body.TagSelector = nonEmpty(mapValue(ctx, m.TagSelector, diags));
+  body.Tags = nonEmpty(mapValue(ctx, m.Tags, diags));
+  return body;
+}
+
+gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx, const backupPlanModel& m,
+                                                       tf::diag::Diagnostics& diags) {
+  gen::UpdateBackupPlanRequest body;
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.ScheduleCron = m.ScheduleCron.ValueString();
+  body.RetentionCount = m.RetentionCount.ValueInt64();
+  body.Enabled = m.Enabled.ValueBool();
+  // The platform reads a null volumeIds as "unchanged": a removed list is
+  // sent empty, as a removed selector or tag map is.
+  body.VolumeIds = stringListValue(m.VolumeIDs).value_or(gen::List<std::string>::Empty());
+  body.TagSelector = mapValue(ctx, m.TagSelector, diags).value_or(gen::Map<std::string>::Empty());
+  body.Tags = mapValue(ctx, m.Tags, diags).value_or(gen::Tags::Empty());
+  return body;
+}
+
+void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& p, backupPlanModel& m,
+                    tf::diag::Diagnostics& diags) {
+  m.ID = types::StringValue::Known(p.Id);
+  m.ProjectID = types::StringValue::Known(p.ProjectId);
+  m.Name = types::StringValue::Known(p.Name);
+  m.DisplayName = types::StringValue::Known(p.DisplayName);
+  m.VaultID = types::StringValue::Known(p.VaultId);
+  m.ScheduleCron = types::StringValue::Known(p.ScheduleCron);
+  m.RetentionCount = types::Int64Value::Known(p.RetentionCount);
+  m.Enabled = types::BoolValue::Known(p.Enabled);
+  m.VolumeIDs = listToState(ctx, p.VolumeIds, diags, m.VolumeIDs);
+  m.TagSelector = mapToState(ctx, p.TagSelector, m.TagSelector, diags);
+  m.Tags = mapToState(ctx, p.Tags, m.Tags, diags);
+}
+
+namespace {
+
+class backupPlanResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_backup_plan";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = backupPlanSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    backupPlanModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const gen::CreateBackupPlanRequest body = buildBackupPlanCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectID.ValueString();
+    auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
+      return client->CreateBackupPlanWithResponse(ctx, project, body, {editor});
+    });
+    if (!answer) {
+      resp.diagnostics.AddError("Create backup plan", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create backup plan", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    planAPIToModel(ctx, *answer->JSON201, model, resp.diagnostics);
+    // The plan exists: a failed copy still records it, with the error.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    backupPlanModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read backup plan", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read backup plan", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    planAPIToModel(ctx, *answer->JSON200, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    backupPlanModel plan;
+    backupPlanModel prior;
+    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const gen::UpdateBackupPlanRequest body = buildBackupPlanUpdateBody(ctx, plan, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer =
+        client->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(), body);
+    if (!answer) {
+      resp.diagnostics.AddError("Update backup plan", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Update backup plan", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    planAPIToModel(ctx, *answer->JSON200, plan, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    backupPlanModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete backup plan", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    resp.diagnostics.AddError("Delete backup plan", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    importProjectScoped(ctx, req, resp, "velmora_backup_plan", "bp");
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewBackupPlanResource() { return std::make_unique<backupPlanResource>(); }
+
+}  // namespace backup

@@ -1,0 +1,66 @@
+// What the two backup resources share: maps and lists between the API's
+// records and the model, and the import identifier.
+#ifndef VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_
+#define VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/gen/declarations.gen.h"
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "framework/types/collection.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace backup {
+
+// A map attribute as a map of strings: none for null or unknown, an empty map
+// for a known empty one. Conversion diagnostics are added to `diags`.
+std::optional<gen::Map<std::string>> mapValue(const base::Context& ctx, const tf::types::MapValue& value,
+                                              tf::diag::Diagnostics& diags);
+
+// The attribute value for a map the API returned: an absent or empty map is
+// null when `prior` is null or unknown and a known empty map when `prior` is
+// known; anything else is the returned entries.
+tf::types::MapValue mapToState(const base::Context& ctx, const gen::Map<std::string>& returned,
+                               const tf::types::MapValue& prior, tf::diag::Diagnostics& diags);
+
+// A list attribute as a list of strings: none for null or unknown; otherwise
+// its string elements in order (null elements skipped), empty for a known
+// empty list.
+std::optional<gen::List<std::string>> stringListValue(const tf::types::ListValue& value);
+
+// The attribute value for a list the API returned: an empty list is null when
+// `prior` is null or unknown and a known empty list when `prior` is known; a
+// list with the same members as a known `prior` keeps the prior's order (the
+// platform keeps its own); anything else is the returned list in order.
+tf::types::ListValue listToState(const base::Context& ctx, const std::vector<std::string>& returned,
+                                 tf::diag::Diagnostics& diags, const tf::types::ListValue& prior);
+
+// ImportState of both resources: "<project-id>/<prefix>-..." sets
+// `project_id` and `id`; anything else is the error "Import <kind>" with
+// "import ID must be <project-id>/<prefix-id>, got "<id>"".
+void importProjectScoped(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view kind, std::string_view prefix);
+
+// A create under a random idempotency key of its own: `create(editor)` is
+// the POST (a result whose JSON201 holds the record). An answer that came
+// but could not be read is asked for once more under the same key, so that
+// the platform's kept answer names the object it made rather than leaving
+// it untracked.
+template <typename Create>
+auto createKeepingTheKey(Create&& create) {
+  const gen::RequestEditorFn editor = velmoraclient::FreshKeyEditor();
+  auto answer = create(editor);
+  if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
+    answer = create(editor);
+  }
+  return answer;
+}
+
+}  // namespace backup
+
+#endif  // VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_

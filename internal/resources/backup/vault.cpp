@@ -1,0 +1,168 @@
+#include "internal/resources/backup/vault.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/backup/backup.h"
+#include "internal/resources/backup/client_api.h"
+#include "internal/resources/backup/values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace backup {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A backup vault (SPEC-053) — a logical container namespacing recovery points over the operator's configured "
+    "backup target. Immutable: changes force replacement. Deletion is refused (409) while plans or recovery points "
+    "still reference the vault. The auto-created `default` vault is not managed by Terraform. Import with "
+    "`<project-id>/<bv-id>`. Counts against the `backup.vaults.count` quota.";
+
+}  // namespace
+
+schema::Schema backupVaultSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes = {
+      {"id", schema::StringAttribute({.computed = true,
+                                      .markdown_description = "Vault ID (`bv-*`).",
+                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
+      {"project_id", schema::StringAttribute({.optional = true,
+                                              .computed = true,
+                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                              .validators = {validators::ProjectID()}})},
+      {"name", schema::StringAttribute(
+                   {.required = true,
+                    .markdown_description = "Vault name, unique within the project. `default` is reserved.",
+                    .plan_modifiers = {pm::RequiresReplace()},
+                    .validators = {validators::BackupName()}})},
+      {"display_name", schema::StringAttribute({.optional = true,
+                                                .computed = true,
+                                                .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()}})},
+      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
+                                    {.optional = true,
+                                     .plan_modifiers = {pm::RequiresReplace()},
+                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
+  };
+  return s;
+}
+
+gen::CreateBackupVaultRequest buildBackupVaultCreateBody(const base::Context& ctx, const backupVaultModel& m,
+                                                         tf::diag::Diagnostics& diags) {
+  gen::CreateBackupVaultRequest body;
+  body.Name = m.Name.ValueString();
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  if (auto tags = mapValue(ctx, m.Tags, diags); tags && !tags->empty()) body.Tags = std::move(*tags);
+  return body;
+}
+
+namespace {
+
+class backupVaultResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_backup_vault";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = backupVaultSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    backupVaultModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectID.ValueString();
+    auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
+      return client->CreateBackupVaultWithResponse(ctx, project, body, {editor});
+    });
+    if (!answer) {
+      resp.diagnostics.AddError("Create backup vault", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON201) {
+      resp.diagnostics.AddError("Create backup vault", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.ID = types::StringValue::Known(answer->JSON201->Id);
+    model.DisplayName = types::StringValue::Known(answer->JSON201->DisplayName);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    backupVaultModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read backup vault", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read backup vault", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    model.Name = types::StringValue::Known(answer->JSON200->Name);
+    model.DisplayName = types::StringValue::Known(answer->JSON200->DisplayName);
+    model.Tags = mapToState(ctx, answer->JSON200->Tags, model.Tags, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
+    resp.diagnostics.AddError("Internal", "velmora_backup_vault is immutable; all changes force replacement");
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    backupVaultModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete backup vault", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 204 || status == 404) return;
+    resp.diagnostics.AddError("Delete backup vault", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    importProjectScoped(ctx, req, resp, "velmora_backup_vault", "bv");
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewBackupVaultResource() { return std::make_unique<backupVaultResource>(); }
+
+}  // namespace backup

@@ -1,0 +1,148 @@
+#include "internal/resources/observability/alarm.h"
+
+#include <memory>
+#include <string>
+
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/observability/client_api.h"
+#include "internal/resources/observability/observability.h"
+#include "internal/resources/observability/send.h"
+#include "internal/resources/observability/values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace observability {
+
+namespace resource = tf::resource;
+using resource_alarm::AlarmModel;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora observability alarm. Each alarm watches a PromQL metric and routes notifications to "
+    "notification channels when the threshold trips (SPEC-020 D-OBS-8).";
+
+}  // namespace
+
+namespace {
+
+class alarmResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_alarm";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_alarm::AlarmResourceSchema(ctx);
+    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    logger_ = req.logger;
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    AlarmModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const gen::CreateAlarmRequest body = buildAlarmCreateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    auto got = createIdempotent<gen::Alarm>(
+        *client, logger_, "velmora_alarm create", "alarm", alarmCreateIdempotency(model),
+        [&](const gen::RequestEditorFn& editor) {
+          return client->CreateAlarmWithResponse(ctx, project, body, {editor});
+        },
+        [&](const std::string& id) { return client->GetAlarmWithResponse(ctx, project, id); });
+    if (!got.record) {
+      resp.diagnostics.AddError("Create alarm", got.error);
+      return;
+    }
+    syncAlarmState(ctx, model, *got.record, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create alarm", got.error);
+    // The alarm exists: whatever went wrong after the create, it goes into
+    // state with the error, so the next apply replaces it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    AlarmModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read alarm", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read alarm", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncAlarmState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    AlarmModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const gen::UpdateAlarmRequest body = buildAlarmUpdateBody(ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
+    auto [alarm, error] = updateAtRevision<gen::Alarm>(
+        *client, logger_, "velmora_alarm update", alarmUpdateIdempotency(model),
+        [&] { return client->GetAlarmWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateAlarmWithResponse(ctx, project, id, body, {editor});
+        });
+    if (!alarm) {
+      resp.diagnostics.AddError("Update alarm", error);
+      return;
+    }
+    syncAlarmState(ctx, model, *alarm, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    AlarmModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer =
+        client->DeleteAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete alarm", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete alarm", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    importProjectScoped(req, resp, "Import alarm", "alarmId");
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewAlarmResource() { return std::make_unique<alarmResource>(); }
+
+}  // namespace observability

@@ -1,0 +1,38 @@
+// velmora_log_group: a project's log group, created, changed and deleted in
+// one call each. The constructor is in observability.h; these are the steps
+// tests look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_LOG_GROUP_H_
+#define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_LOG_GROUP_H_
+
+#include "api/gen/observability.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_log_group.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/common/idempotency_inputs.h"
+
+namespace observability {
+
+// The create body: name always; display name, description, retention,
+// metric extraction and tags when known.
+gen::CreateLogGroupRequest buildLogGroupCreateBody(const resource_log_group::LogGroupModel& model,
+                                                   tf::diag::Diagnostics& diags);
+// The update body: the same optional fields; never the name or project.
+gen::UpdateLogGroupRequest buildLogGroupUpdateBody(const resource_log_group::LogGroupModel& model,
+                                                   tf::diag::Diagnostics& diags);
+
+// Copies the platform's record into `model`. An absent description, origin
+// or tags map is null, an absent emfEnabled false; a configured "" or {}
+// that the platform leaves out stays as it is in `model`.
+void syncLogGroupState(const base::Context& ctx, resource_log_group::LogGroupModel& model, const gen::LogGroup& group,
+                       tf::diag::Diagnostics& diags);
+
+// Create: scope "velmora_log_group/<project>/<name>", fingerprint
+// <project>|<name>. Update: scope "velmora_log_group/update/<id>",
+// fingerprint <display_name>|<description>, then the retention, metric
+// extraction and tags the update sends.
+common::IdempotencyInputs logGroupCreateIdempotency(const resource_log_group::LogGroupModel& model);
+common::IdempotencyInputs logGroupUpdateIdempotency(const resource_log_group::LogGroupModel& model);
+
+}  // namespace observability
+
+#endif  // VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_LOG_GROUP_H_

@@ -1,0 +1,245 @@
+#include "internal/resources/observability/notification_channel.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "framework/planmodifier/standard.h"
+#include "framework/validator/collection_validators.h"
+#include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/observability/client_api.h"
+#include "internal/resources/observability/observability.h"
+#include "internal/resources/observability/send.h"
+#include "internal/resources/observability/values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace observability {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages a Velmora observability notification channel — the routing target an alarm sends to when it trips "
+    "(SPEC-020 D-OBS-8). The `config_json` payload is type-discriminated: webhook → `{url, headers}`, email → "
+    "`{addresses: [...]}`, slack → `{webhook_url}`, pagerduty → `{integration_key}`. Use `jsonencode({...})` in HCL "
+    "to avoid escaping.";
+
+}  // namespace
+
+schema::Schema notificationChannelSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  s.attributes = {
+      {"id", schema::StringAttribute({.computed = true,
+                                      .markdown_description = "Velmora-assigned channel ID (`nc-<id>`).",
+                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
+      {"project_id", schema::StringAttribute({.optional = true,
+                                              .computed = true,
+                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                              .validators = {validators::ProjectID()}})},
+      {"name", schema::StringAttribute({.required = true,
+                                        .markdown_description = "Unique slug inside the project.",
+                                        .plan_modifiers = {pm::RequiresReplace()},
+                                        .validators = {validators::ObservabilityName()}})},
+      {"display_name", schema::StringAttribute({.optional = true, .computed = true})},
+      {"description", schema::StringAttribute({.optional = true})},
+      {"type", schema::StringAttribute(
+                   {.required = true,
+                    .markdown_description = "Channel type discriminator. One of: `webhook`, `email`, `slack`, "
+                                            "`pagerduty`. Changing the type requires a replace because the backend "
+                                            "wiring is type-specific.",
+                    .plan_modifiers = {pm::RequiresReplace()},
+                    .validators = {tf::validator::StringOneOf({"webhook", "email", "slack", "pagerduty"})}})},
+      {"config_json",
+       schema::StringAttribute({.required = true,
+                                .sensitive = true,
+                                .markdown_description =
+                                    "JSON-encoded type-specific config. Marked Sensitive so plan output redacts the "
+                                    "value (webhook URLs, slack webhook_url, pagerduty integration_key are "
+                                    "secrets)."})},
+      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
+                                    {.optional = true,
+                                     .computed = true,
+                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
+  };
+  return s;
+}
+
+void syncNotificationChannelState(const base::Context&, notificationChannelModel& m, const gen::NotificationChannel& c,
+                                  tf::diag::Diagnostics& diags) {
+  m.ID = types::StringValue::Known(c.Id);
+  if (!c.ProjectId.empty()) m.ProjectID = types::StringValue::Known(c.ProjectId);
+  m.Name = types::StringValue::Known(c.Name);
+  m.DisplayName = types::StringValue::Known(c.DisplayName);
+  m.Type = types::StringValue::Known(c.Type.value);
+  m.Description = keptDescription(m.Description, c.Description);
+  gen::JSONValue config = c.Config;
+  keepPriorHeaderValues(config, velmoraclient::StringOrEmpty(m.ConfigJSON));
+  m.ConfigJSON = types::StringValue::Known(keptConfigText(m.ConfigJSON, config));
+  m.Tags = labelsKeepingEmpty(m.Tags, c.Tags, diags);
+}
+
+common::IdempotencyInputs notificationChannelCreateIdempotency(const notificationChannelModel& m) {
+  using velmoraclient::StringOrEmpty;
+  const std::string project = StringOrEmpty(m.ProjectID);
+  const std::string name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_notification_channel/" + project + "/" + name,
+          // The type is sent at create and replaces the channel when changed.
+          .fingerprint = velmoraclient::Fingerprint({project, name}, {velmoraclient::Extra("type", m.Type)})};
+}
+
+common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& m) {
+  using velmoraclient::StringOrEmpty;
+  return {.scope = "velmora_notification_channel/update/" + StringOrEmpty(m.ID),
+          .fingerprint = velmoraclient::Fingerprint(
+              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringOrEmpty(m.ConfigJSON)},
+              {velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
+}
+
+namespace {
+
+class notificationChannelResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_notification_channel";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = notificationChannelSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    logger_ = req.logger;
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    notificationChannelModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto parsed = parseJSONObject(Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateNotificationChannelRequest body;
+    body.Name = model.Name.ValueString();
+    body.Type = gen::CreateNotificationChannelRequestType(model.Type.ValueString());
+    body.Config = parsed.value_or(gen::JSONValue());
+    body.DisplayName = common::OptionalString(model.DisplayName);
+    body.Description = common::OptionalString(model.Description);
+    body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectID.ValueString();
+    auto got = createIdempotent<gen::NotificationChannel>(
+        *client, logger_, "velmora_notification_channel create", "notification channel", notificationChannelCreateIdempotency(model),
+        [&](const gen::RequestEditorFn& editor) {
+          return client->CreateNotificationChannelWithResponse(ctx, project, body, {editor});
+        },
+        [&](const std::string& id) { return client->GetNotificationChannelWithResponse(ctx, project, id); });
+    if (!got.record) {
+      resp.diagnostics.AddError("Create notification channel", got.error);
+      return;
+    }
+    model.ID = types::StringValue::Known(got.record->Id);
+    syncNotificationChannelState(ctx, model, *got.record, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create notification channel", got.error);
+    // The channel exists: whatever went wrong after the create, its id and
+    // the planned values go into state with the error, so the next apply
+    // replaces it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    notificationChannelModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->GetNotificationChannelWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Read notification channel", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read notification channel",
+                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncNotificationChannelState(ctx, model, *answer->JSON200, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    notificationChannelModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto parsed = parseJSONObject(Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    gen::UpdateNotificationChannelRequest body;
+    body.Config = parsed.value_or(gen::JSONValue());
+    body.DisplayName = common::OptionalString(model.DisplayName);
+    // A description removed from the configuration plans null: "" is what
+    // clears it on the platform.
+    body.Description = common::OptionalString(model.Description).value_or(std::string());
+    body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string project = model.ProjectID.ValueString();
+    const std::string id = model.ID.ValueString();
+    auto [channel, error] = updateAtRevision<gen::NotificationChannel>(
+        *client, logger_, "velmora_notification_channel update", notificationChannelUpdateIdempotency(model),
+        [&] { return client->GetNotificationChannelWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
+        });
+    if (!channel) {
+      resp.diagnostics.AddError("Update notification channel", error);
+      return;
+    }
+    syncNotificationChannelState(ctx, model, *channel, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    notificationChannelModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    auto answer = client->DeleteNotificationChannelWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    if (!answer) {
+      resp.diagnostics.AddError("Delete notification channel", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete notification channel", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    importProjectScoped(req, resp, "Import notification channel", "channelId");
+  }
+
+ private:
+  std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewNotificationChannelResource() { return std::make_unique<notificationChannelResource>(); }
+
+}  // namespace observability

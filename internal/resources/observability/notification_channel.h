@@ -1,0 +1,62 @@
+// velmora_notification_channel: a project's notification channel, whose
+// type-specific configuration is one free JSON object written as sensitive
+// text in `config_json`. The constructor is in observability.h; these are the
+// steps tests look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
+#define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
+
+#include <tuple>
+
+#include "api/gen/observability.gen.h"
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/common/idempotency_inputs.h"
+
+namespace observability {
+
+struct notificationChannelModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::StringValue Name;
+  tf::types::StringValue DisplayName;
+  tf::types::StringValue Description;
+  tf::types::StringValue Type;
+  tf::types::StringValue ConfigJSON;
+  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &notificationChannelModel::ID},
+      tf::types::Field{"project_id", &notificationChannelModel::ProjectID},
+      tf::types::Field{"name", &notificationChannelModel::Name},
+      tf::types::Field{"display_name", &notificationChannelModel::DisplayName},
+      tf::types::Field{"description", &notificationChannelModel::Description},
+      tf::types::Field{"type", &notificationChannelModel::Type},
+      tf::types::Field{"config_json", &notificationChannelModel::ConfigJSON},
+      tf::types::Field{"tags", &notificationChannelModel::Tags},
+  };
+};
+
+tf::schema::Schema notificationChannelSchema();
+
+// Copies the platform's record into `model`. The header values the platform
+// hid are put back from the model's `config_json` (the planned or prior
+// text); the model's text then stays while it denotes the same JSON value
+// (header names compared in their canonical form), else the canonical text
+// is stored. An answer without projectId keeps the
+// model's; descriptions and tags as for the dashboard.
+void syncNotificationChannelState(const base::Context& ctx, notificationChannelModel& model,
+                                  const gen::NotificationChannel& channel, tf::diag::Diagnostics& diags);
+
+// Create: scope "velmora_notification_channel/<project>/<name>", fingerprint
+// <project>|<name>|type=<type>. Update: scope
+// "velmora_notification_channel/update/<id>", fingerprint
+// <display_name>|<description>|<config_json as planned>, then the tags.
+common::IdempotencyInputs notificationChannelCreateIdempotency(const notificationChannelModel& model);
+common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& model);
+
+}  // namespace observability
+
+#endif  // VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_

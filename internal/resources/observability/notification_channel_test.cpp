@@ -1,0 +1,97 @@
+// velmora_notification_channel's own steps: the copy of the platform's record
+// with its hidden header values, and the idempotency inputs.
+#include "internal/resources/observability/notification_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/gen/json.h"
+
+namespace observability {
+namespace {
+
+namespace types = tf::types;
+
+notificationChannelModel Planned(types::StringValue config) {
+  notificationChannelModel m;
+  m.ID = types::StringValue::Unknown();
+  m.ProjectID = types::StringValue::Known("p-1");
+  m.Name = types::StringValue::Known("oncall");
+  m.DisplayName = types::StringValue::Unknown();
+  m.Type = types::StringValue::Known("webhook");
+  m.ConfigJSON = std::move(config);
+  m.Tags = types::MapValue::Unknown(types::StringType());
+  return m;
+}
+
+gen::NotificationChannel Answered(const std::string& members) {
+  const std::string json = R"({"id":"nc-1","name":"oncall","displayName":"oncall","type":"webhook",
+      "state":"active")" + (members.empty() ? std::string() : "," + members) + "}";
+  gen::NotificationChannel c;
+  auto v = gen::ParseJSON(json);
+  EXPECT_TRUE(v) << json;
+  EXPECT_TRUE(gen::DecodeJSON(*v, c, "")) << json;
+  return c;
+}
+
+TEST(NotificationChannel, SyncRestoresHiddenHeadersAndKeepsTheConfiguredText) {
+  struct Case {
+    std::string name;
+    types::StringValue held;
+    std::string members;
+    std::string want_config;
+    std::string want_project;
+  };
+  const std::vector<Case> cases = {
+      {"configured text with hidden headers",
+       types::StringValue::Known(R"({ "url": "https://h/x", "headers": { "x-token": "s3cret" } })"),
+       R"("projectId":"p-1","config":{"headers":{"X-Token":"REDACTED"},"url":"https://h/x"})",
+       R"({ "url": "https://h/x", "headers": { "x-token": "s3cret" } })", "p-1"},
+      {"a changed url is stored canonically with the header put back",
+       types::StringValue::Known(R"({"url":"https://h/x","headers":{"X-Token":"s3cret"}})"),
+       R"("projectId":"p-1","config":{"headers":{"X-Token":"REDACTED"},"url":"https://h/y"})",
+       R"({"headers":{"X-Token":"s3cret"},"url":"https://h/y"})", "p-1"},
+      {"after an import nothing is known", types::StringValue::Null(),
+       R"("projectId":"p-1","config":{"headers":{"X-Token":"REDACTED"}})", R"({"headers":{"X-Token":"REDACTED"}})",
+       "p-1"},
+      {"no projectId keeps the model's", types::StringValue::Known(R"({"addresses":["a@b"]})"),
+       R"("config":{"addresses":["a@b"]})", R"({"addresses":["a@b"]})", "p-1"},
+  };
+  for (const Case& tc : cases) {
+    notificationChannelModel m = Planned(tc.held);
+    tf::diag::Diagnostics diags;
+    syncNotificationChannelState(base::Context::Background(), m, Answered(tc.members), diags);
+    EXPECT_FALSE(diags.HasError()) << tc.name;
+    EXPECT_EQ(m.ConfigJSON.ValueString(), tc.want_config) << tc.name;
+    EXPECT_EQ(m.ProjectID.ValueString(), tc.want_project) << tc.name;
+    EXPECT_EQ(m.Type.ValueString(), "webhook") << tc.name;
+    EXPECT_TRUE(m.Description.IsNull()) << tc.name;
+  }
+}
+
+TEST(NotificationChannel, Fingerprints) {
+  notificationChannelModel m = Planned(types::StringValue::Known(R"({"integration_key":"k"})"));
+  auto create = notificationChannelCreateIdempotency(m);
+  EXPECT_EQ(create.scope, "velmora_notification_channel/p-1/oncall");
+  EXPECT_EQ(create.fingerprint, "p-1|oncall|type=webhook");
+  m.ID = types::StringValue::Known("nc-1");
+  m.DisplayName = types::StringValue::Known("On call");
+  auto update = notificationChannelUpdateIdempotency(m);
+  EXPECT_EQ(update.scope, "velmora_notification_channel/update/nc-1");
+  EXPECT_EQ(update.fingerprint, R"(On call||{"integration_key":"k"})");
+  // White space in the text is a change of the key; the type is not sent.
+  m.ConfigJSON = types::StringValue::Known(R"({ "integration_key":"k"})");
+  EXPECT_NE(notificationChannelUpdateIdempotency(m).fingerprint, update.fingerprint);
+}
+
+TEST(NotificationChannel, SchemaIsValidAndTheConfigSensitive) {
+  auto s = notificationChannelSchema();
+  EXPECT_TRUE(s.Validate()) << s.Validate().error().Text();
+  EXPECT_TRUE(s.attributes.at("config_json").IsSensitive());
+  EXPECT_FALSE(s.attributes.at("description").options.computed);
+}
+
+}  // namespace
+}  // namespace observability

@@ -1,0 +1,177 @@
+// The observability resources' calls against the fake platform over loopback
+// HTTP: creates whose follow-up fails stay tracked, repeated changes are all
+// applied under keys that cover the object's update time, and deletes judge
+// the status alone.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/resources/observability/dashboard.h"
+#include "internal/resources/observability/log_group.h"
+#include "internal/resources/observability/observability.h"
+#include "internal/velmoraclient/client.h"
+#include "tests/fakeapi/fake_platform.h"
+
+namespace observability {
+namespace {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using tf::tftypes::Value;
+
+class ObservabilityOverHTTP : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake_.Start());
+    auto opts = velmoraclient::DefaultClientOptions();
+    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", opts);
+    ASSERT_TRUE(client) << client.error().Text();
+    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
+    client_->DefaultProject = "p-1";
+  }
+
+  struct Configured {
+    std::unique_ptr<resource::Resource> r;
+    tf::schema::Schema schema;
+  };
+  Configured Make(std::unique_ptr<resource::Resource> r) {
+    resource::SchemaResponse schema;
+    r->Schema(ctx_, {}, schema);
+    resource::ConfigureResponse configured;
+    r->Configure(ctx_, {.provider_data = client_}, configured);
+    EXPECT_FALSE(configured.diagnostics.HasError());
+    return {std::move(r), std::move(schema.schema)};
+  }
+
+  template <typename Model>
+  resource::CreateResponse Create(Configured& c, const Model& plan) {
+    const auto null = Value::Null(c.schema.GetType());
+    tf::tfsdk::Plan p(&c.schema, null);
+    EXPECT_FALSE(p.Set(plan).HasError());
+    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, null)};
+    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, p.Raw()), .plan = p}, resp);
+    return resp;
+  }
+
+  template <typename Model>
+  resource::UpdateResponse Update(Configured& c, const Model& prior, const Model& planned) {
+    const auto null = Value::Null(c.schema.GetType());
+    tf::tfsdk::State state(&c.schema, null);
+    tf::tfsdk::Plan plan(&c.schema, null);
+    EXPECT_FALSE(state.Set(prior).HasError());
+    EXPECT_FALSE(plan.Set(planned).HasError());
+    resource::UpdateRequest req{tf::tfsdk::Config(&c.schema, plan.Raw()), plan, state, nullptr};
+    resource::UpdateResponse resp{state, nullptr, {}};
+    c.r->Update(ctx_, req, resp);
+    return resp;
+  }
+
+  template <typename Model>
+  resource::DeleteResponse Delete(Configured& c, const Model& prior) {
+    tf::tfsdk::State state(&c.schema, Value::Null(c.schema.GetType()));
+    EXPECT_FALSE(state.Set(prior).HasError());
+    resource::DeleteResponse resp{state, {}};
+    c.r->Delete(ctx_, {state, nullptr}, resp);
+    return resp;
+  }
+
+  base::Context ctx_ = base::Context::Background();
+  fakeapi::FakePlatform fake_;
+  std::shared_ptr<velmoraclient::Client> client_;
+};
+
+resource_log_group::LogGroupModel PlannedLogGroup() {
+  resource_log_group::LogGroupModel m;
+  m.Name = types::StringValue::Known("app.logs");
+  m.ProjectId = types::StringValue::Unknown();
+  m.Id = types::StringValue::Unknown();
+  m.DisplayName = types::StringValue::Unknown();
+  m.Description = types::StringValue::Unknown();
+  m.EmfEnabled = types::BoolValue::Known(false);
+  m.RetentionDays = types::Int64Value::Unknown();
+  m.Tags = types::MapValue::Unknown(types::StringType());
+  m.Origin = types::StringValue::Unknown();
+  return m;
+}
+
+TEST_F(ObservabilityOverHTTP, ACreateWhoseReadBackFailsStaysTrackedWithTheError) {
+  auto c = Make(NewDashboardResource());
+  dashboardModel plan;
+  plan.ID = types::StringValue::Unknown();
+  plan.ProjectID = types::StringValue::Unknown();
+  plan.Name = types::StringValue::Known("overview");
+  plan.DisplayName = types::StringValue::Unknown();
+  plan.BodyJSON = types::StringValue::Known(R"({ "title": "x" })");
+  plan.Tags = types::MapValue::Unknown(types::StringType());
+  plan.Origin = types::StringValue::Unknown();
+  fake_.FailNext(-1, 403, "", "/v1/projects/p-1/observability/dashboards/", "GET");
+  resource::CreateResponse resp = Create(c, plan);
+  ASSERT_TRUE(resp.diagnostics.HasError());
+  EXPECT_EQ(resp.diagnostics[0].summary, "Create dashboard");
+  dashboardModel state;
+  ASSERT_FALSE(resp.state.Get(state).HasError());
+  ASSERT_TRUE(types::Known(state.ID));
+  EXPECT_TRUE(fake_.Get("/v1/projects/p-1/observability/dashboards/" + state.ID.ValueString()));
+  EXPECT_EQ(state.BodyJSON.ValueString(), R"({ "title": "x" })");
+  EXPECT_EQ(state.ProjectID.ValueString(), "p-1");
+  EXPECT_FALSE(state.DisplayName.IsUnknown() || state.Tags.IsUnknown() || state.Origin.IsUnknown());
+
+  // A refused create leaves nothing in state.
+  fake_.ClearFaults();
+  fake_.FailNext(1, 400, "", "/v1/projects/p-1/observability/dashboards", "POST");
+  plan.Name = types::StringValue::Known("second");
+  resource::CreateResponse refused = Create(c, plan);
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_TRUE(refused.state.Raw().IsNull());
+}
+
+TEST_F(ObservabilityOverHTTP, ARepeatedChangeIsAppliedEachTime) {
+  auto c = Make(NewLogGroupResource());
+  resource::CreateResponse created = Create(c, PlannedLogGroup());
+  ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
+  resource_log_group::LogGroupModel state;
+  ASSERT_FALSE(created.state.Get(state).HasError());
+  const std::string path = "/v1/projects/p-1/observability/log-groups/" + state.Id.ValueString();
+  // 7, then 30, then 7 again: the third carries the first one's inputs, and
+  // must not get its answer replayed.
+  for (long long days : {7LL, 30LL, 7LL}) {
+    auto planned = state;
+    planned.RetentionDays = types::Int64Value::Known(days);
+    resource::UpdateResponse updated = Update(c, state, planned);
+    ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
+    ASSERT_FALSE(updated.state.Get(state).HasError());
+    EXPECT_EQ(state.RetentionDays.ValueInt64(), days);
+    EXPECT_EQ((*fake_.Get(path))["retentionDays"], days);
+  }
+}
+
+TEST_F(ObservabilityOverHTTP, DeletesJudgeTheStatusAlone) {
+  auto c = Make(NewLogGroupResource());
+  resource::CreateResponse created = Create(c, PlannedLogGroup());
+  ASSERT_FALSE(created.diagnostics.HasError());
+  resource_log_group::LogGroupModel state;
+  ASSERT_FALSE(created.state.Get(state).HasError());
+  const std::string path = "/v1/projects/p-1/observability/log-groups/" + state.Id.ValueString();
+  struct Case {
+    int status;  // 0: no fault
+    bool ok;
+  };
+  for (const Case& tc : std::vector<Case>{{403, false}, {409, false}, {0, true}, {404, true}}) {
+    if (tc.status != 0) fake_.FailNext(1, tc.status, "", path, "DELETE");
+    resource::DeleteResponse resp = Delete(c, state);
+    EXPECT_EQ(resp.diagnostics.HasError(), !tc.ok) << tc.status;
+    if (!tc.ok) {
+      EXPECT_EQ(resp.diagnostics[0].summary, "Delete log group") << tc.status;
+      EXPECT_NE(resp.diagnostics[0].detail.find(std::to_string(tc.status)), std::string::npos) << tc.status;
+    }
+  }
+  EXPECT_FALSE(fake_.Get(path));
+}
+
+}  // namespace
+}  // namespace observability
