@@ -6,6 +6,7 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -13,6 +14,7 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -113,18 +115,21 @@ struct policyKind {
   static const std::string& key(const Model& m) { return m.ID.ValueString(); }
   static IdempotencyInputs idempotency(const Model& m) { return customPolicyIdempotency(m); }
 
-  static base::Result<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
-                                  std::vector<gen::PolicyStatement> statements) {
+  // One create under `editor`'s key and the read-back of the policy it names.
+  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
+                                           const std::vector<gen::PolicyStatement>& statements,
+                                           const gen::RequestEditorFn& editor) {
     gen::CustomPolicyCreateRequest body;
     body.Description = common::OptionalString(m.Description);
     body.Name = m.Name.ValueString();
     body.ScopeId = m.ScopeID.ValueString();
     body.ScopeType = gen::CustomPolicyCreateRequestScopeType(m.ScopeType.ValueString());
-    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    const IdempotencyInputs k = idempotency(m);
-    auto answer = c.CreateCustomPolicyWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(k.scope, k.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return answerOf(c, *answer, answer->JSON201);
+    body.Statements = gen::List<gen::PolicyStatement>(statements);
+    return common::CreateThenReadBack(
+        c, kWhat, [&] { return c.CreateCustomPolicyWithResponse(ctx, body, {editor}); },
+        &gen::CreateCustomPolicyResponse::JSON201, [&](const API& created) {
+          return common::ReadBack(c, c.GetCustomPolicyWithResponse(ctx, created.Id), &gen::GetCustomPolicyResponse::JSON200);
+        });
   }
   static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
     return c.GetCustomPolicyWithResponse(ctx, key(m));
@@ -172,17 +177,20 @@ struct roleKind {
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
   static IdempotencyInputs idempotency(const Model& m) { return customRoleIdempotency(m); }
 
-  static base::Result<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
-                                  std::vector<gen::PolicyStatement> statements) {
+  // One create under `editor`'s key and the read-back of the role it names.
+  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
+                                           const std::vector<gen::PolicyStatement>& statements,
+                                           const gen::RequestEditorFn& editor) {
     gen::CustomRoleCreateRequest body;
     body.Description = common::OptionalString(m.Description);
     body.Name = m.Name.ValueString();
     body.ScopeType = gen::CustomRoleCreateRequestScopeType(m.ScopeType.ValueString());
-    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    const IdempotencyInputs k = idempotency(m);
-    auto answer = c.CreateCustomRoleWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(k.scope, k.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return answerOf(c, *answer, answer->JSON201);
+    body.Statements = gen::List<gen::PolicyStatement>(statements);
+    return common::CreateThenReadBack(
+        c, kWhat, [&] { return c.CreateCustomRoleWithResponse(ctx, body, {editor}); },
+        &gen::CreateCustomRoleResponse::JSON201, [&](const API& created) {
+          return common::ReadBack(c, c.GetCustomRoleWithResponse(ctx, created.Name), &gen::GetCustomRoleResponse::JSON200);
+        });
   }
   static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
     return c.GetCustomRoleWithResponse(ctx, key(m));
@@ -235,20 +243,33 @@ class authoredResource final : public resource::Resource, public resource::Resou
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
+    const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto created = K::create(ctx, *client, model, std::move(statements));
-    if (!created) {
-      resp.diagnostics.AddError("Create " + std::string(K::kWhat), created.error().Text());
+    const IdempotencyInputs key = K::idempotency(model);
+    // Sent once more with a fresh key when the object the answer names is
+    // gone: the answer was the replay of an earlier create's.
+    common::CreatedObject<typename K::API> got = velmoraclient::SendIdempotent(
+        {.what = "velmora" + std::string(K::kTypeSuffix) + " create",
+         .scope = key.scope,
+         .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) { return K::create(ctx, *client, model, statements, editor); },
+        common::JudgeCreated<typename K::API>);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
       return;
     }
+    const typename K::API* created = &*got.object;
     applyAPI(model, *created, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
     if (resp.diagnostics.HasError()) {
       // The object exists: it stays tracked, and the error taints it.
       model.ID = types::StringValue::Known(created->Id);
@@ -322,6 +343,7 @@ class authoredResource final : public resource::Resource, public resource::Resou
 
  private:
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
@@ -16,6 +17,7 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -188,6 +190,7 @@ class instanceProfileResource final : public resource::Resource, public resource
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -196,12 +199,17 @@ class instanceProfileResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto created = create(ctx, model);
-    if (!created) {
-      resp.diagnostics.AddError("Create instance profile", created.error().Text());
+    common::CreatedObject<gen::InstanceProfile> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create instance profile", got.error);
       return;
     }
-    applyAPI(model, *created);
+    applyAPI(model, *got.object);
+    if (!got.error.empty()) {
+      // The profile exists: it stays tracked, and the error taints it.
+      resp.diagnostics.AddError("Create instance profile", got.error);
+      common::NullUnknowns(model);
+    }
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -261,7 +269,10 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
  private:
-  base::Result<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
+  // The create under the profile's deterministic key and the read-back of
+  // the profile it names; sent once more with a fresh key when that profile
+  // is gone (the answer was the replay of an earlier create's).
+  common::CreatedObject<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
     gen::CreateInstanceProfileRequest body;
     body.Name = m.Name.ValueString();
     body.DisplayName = m.DisplayName.ValueString();
@@ -270,11 +281,22 @@ class instanceProfileResource final : public resource::Resource, public resource
     body.Description = common::OptionalString(m.Description);
     body.CredentialTtlSeconds = common::optionalIntFromInt64(m.CredentialTTLSeconds);
     const IdempotencyInputs key = instanceProfileIdempotency(m);
-    auto answer = client->CreateInstanceProfileWithResponse(
-        ctx, m.ProjectID.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    const std::string project = m.ProjectID.ValueString();
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_iam_instance_profile create", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "instance profile",
+              [&] { return client->CreateInstanceProfileWithResponse(ctx, project, body, {editor}); },
+              &gen::CreateInstanceProfileResponse::JSON201, [&](const gen::InstanceProfile& created) {
+                return common::ReadBack(*client, client->GetInstanceProfileWithResponse(ctx, project, created.Id),
+                                        &gen::GetInstanceProfileResponse::JSON200,
+                                        [](const gen::InstanceProfile& p) { return std::string(p.State.Value()); });
+              });
+        },
+        common::JudgeCreated<gen::InstanceProfile>);
   }
 
   base::Result<gen::InstanceProfile> update(const base::Context& ctx, const instanceProfileModel& m,
@@ -286,6 +308,7 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 class oidcProviderResource final : public resource::Resource, public resource::ResourceWithImportState {
@@ -334,6 +357,7 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -341,12 +365,14 @@ class oidcProviderResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const oidcProviderModel plan = model;
-    auto created = create(ctx, model);
-    if (!created) {
-      resp.diagnostics.AddError("Create OIDC provider", created.error().Text());
+    common::CreatedObject<gen::OIDCProvider> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create OIDC provider", got.error);
       return;
     }
+    const gen::OIDCProvider* created = &*got.object;
     applyAPI(ctx, model, *created, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create OIDC provider", got.error);
     // The create takes no state: a differing desired one follows as an update.
     if (!resp.diagnostics.HasError() && Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
       gen::UpdateOIDCProviderRequest body;
@@ -426,7 +452,10 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
  private:
-  base::Result<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
+  // The create under the provider's deterministic key and the read-back of
+  // the provider it names; sent once more with a fresh key when that
+  // provider is gone (the answer was the replay of an earlier create's).
+  common::CreatedObject<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
     gen::CreateOIDCProviderRequest body;
     body.Name = m.Name.ValueString();
     body.DisplayName = m.DisplayName.ValueString();
@@ -436,11 +465,20 @@ class oidcProviderResource final : public resource::Resource, public resource::R
     if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(strings(m.Scopes));
     if (Known(m.JITEnabled)) body.JitEnabled = m.JITEnabled.ValueBool();
     const IdempotencyInputs key = oidcProviderIdempotency(m);
-    auto answer =
-        client->CreateOIDCProviderWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_iam_oidc_provider create", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "OIDC provider", [&] { return client->CreateOIDCProviderWithResponse(ctx, body, {editor}); },
+              &gen::CreateOIDCProviderResponse::JSON201, [&](const gen::OIDCProvider& created) {
+                return common::ReadBack(*client, client->GetOIDCProviderWithResponse(ctx, created.Id),
+                                        &gen::GetOIDCProviderResponse::JSON200,
+                                        [](const gen::OIDCProvider& p) { return std::string(p.State.Value()); });
+              });
+        },
+        common::JudgeCreated<gen::OIDCProvider>);
   }
 
   base::Result<gen::OIDCProvider> update(const base::Context& ctx, const std::string& id,
@@ -452,6 +490,7 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
