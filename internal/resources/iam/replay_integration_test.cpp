@@ -12,28 +12,23 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "framework/tfsdk/data.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/velmoraclient/client.h"
-#include "tests/fakeapi/fake_platform.h"
 
 namespace iam {
 namespace {
 
 namespace resource = tf::resource;
+using common::testing::ObjectOf;
+using common::testing::Planned;
+using common::testing::S;
 using nlohmann::json;
 using tf::tftypes::Value;
 
-class CreatesOverHTTP : public ::testing::Test {
+class CreatesOverHTTP : public common::testing::ResourcesOverHTTP {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", velmoraclient::DefaultClientOptions());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
-    client_->DefaultProject = "p-1";
+    ResourcesOverHTTP::SetUp();
     // What the creates below refer to.
     fake_.Put("/v1/projects/p-1/iam/service-accounts/sa-1",
               {{"id", "sa-1"}, {"projectId", "p-1"}, {"displayName", "runner"}, {"state", "active"}});
@@ -42,81 +37,7 @@ class CreatesOverHTTP : public ::testing::Test {
     fake_.Put("/v1/iam/custom-policies/cp-1", {{"id", "cp-1"}, {"name", "seeded"}, {"scopeType", "project"},
                                                {"scopeId", "p-1"}, {"statements", json::array()}});
   }
-
-  struct Configured {
-    std::unique_ptr<resource::Resource> r;
-    tf::schema::Schema schema;
-  };
-  Configured Make(std::unique_ptr<resource::Resource> r) {
-    resource::SchemaResponse schema;
-    r->Schema(ctx_, {}, schema);
-    resource::ConfigureResponse configured;
-    r->Configure(ctx_, {.provider_data = client_}, configured);
-    EXPECT_FALSE(configured.diagnostics.HasError());
-    return {std::move(r), std::move(schema.schema)};
-  }
-
-  // The planned value of a create: `set` as given, other computed
-  // attributes unknown, the rest null.
-  static Value Planned(const tf::schema::Schema& s, const std::map<std::string, Value>& set) {
-    std::map<std::string, Value> attributes;
-    for (const auto& [name, a] : s.attributes) {
-      if (auto it = set.find(name); it != set.end()) {
-        attributes.emplace(name, it->second);
-      } else {
-        attributes.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
-      }
-    }
-    return Value::Object(s.GetType(), std::move(attributes));
-  }
-
-  resource::CreateResponse Create(Configured& c, const Value& planned) {
-    const auto null = Value::Null(c.schema.GetType());
-    tf::tfsdk::Plan p(&c.schema, planned);
-    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, null)};
-    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, planned), .plan = p}, resp);
-    return resp;
-  }
-
-  void Destroy(Configured& c, const tf::tfsdk::State& state) {
-    resource::DeleteResponse resp{.state = state};
-    c.r->Delete(ctx_, {.state = state}, resp);
-    ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
-  }
-
-  // The ids of the live objects in `collection` (a soft-deleted user is not).
-  std::set<std::string> Live(const std::string& collection) const {
-    std::set<std::string> out;
-    for (const json& o : fake_.List(collection)) {
-      if (o.value("state", "") != "deleted") out.insert(o.value("id", ""));
-    }
-    return out;
-  }
-
-  std::vector<std::string> PostKeys(const std::string& collection) const {
-    std::vector<std::string> keys;
-    for (const auto& r : fake_.Requests()) {
-      if (r.method == "POST" && r.path == collection) keys.push_back(r.Header("Idempotency-Key"));
-    }
-    return keys;
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  std::shared_ptr<velmoraclient::Client> client_;
 };
-
-Value S(std::string s) { return Value::String(std::move(s)); }
-
-// An object of `type` with `set` as given and the rest null.
-Value ObjectOf(const tf::tftypes::Type& type, const std::map<std::string, Value>& set) {
-  std::map<std::string, Value> attributes;
-  for (const auto& [name, t] : type.AttributeTypes()) {
-    auto it = set.find(name);
-    attributes.emplace(name, it != set.end() ? it->second : Value::Null(t));
-  }
-  return Value::Object(type, std::move(attributes));
-}
 
 // One statement that lets its holder start instances anywhere in scope.
 Value OneStatement(const tf::schema::Attribute& statements) {
@@ -197,7 +118,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
     ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
     const std::string again_id = again.state.Raw().Attribute("id").AsString();
     EXPECT_NE(again_id, first_id);
-    const std::vector<std::string> keys = PostKeys(tc.collection);
+    const std::vector<std::string> keys = Keys("POST", tc.collection);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_NE(keys[0], keys[1]);
     std::set<std::string> live = Live(tc.collection);
