@@ -108,13 +108,13 @@ class ResourcesOverHTTP : public ::testing::Test {
     ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   }
 
-  // The ids of the objects directly in `collection` that are not in a
-  // deleted state.
+  // The ids (names, for objects without one) of the objects directly in
+  // `collection` that are not in a deleted state.
   std::set<std::string> Live(const std::string& collection) const {
     std::set<std::string> out;
     for (const nlohmann::json& o : fake_.List(collection)) {
       const std::string state = o.value("state", o.value("status", ""));
-      if (state != "deleted" && state != "deleting") out.insert(o.value("id", ""));
+      if (state != "deleted" && state != "deleting") out.insert(o.value("id", o.value("name", "")));
     }
     return out;
   }
