@@ -6,7 +6,6 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
-#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -14,7 +13,6 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -113,23 +111,10 @@ struct policyKind {
     a.emplace("created_by", computedText("The principal that created the policy."));
   }
   static const std::string& key(const Model& m) { return m.ID.ValueString(); }
-  static IdempotencyInputs idempotency(const Model& m) { return customPolicyIdempotency(m); }
 
-  // One create under `editor`'s key and the read-back of the policy it names.
-  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
-                                           const std::vector<gen::PolicyStatement>& statements,
-                                           const gen::RequestEditorFn& editor) {
-    gen::CustomPolicyCreateRequest body;
-    body.Description = common::OptionalString(m.Description);
-    body.Name = m.Name.ValueString();
-    body.ScopeId = m.ScopeID.ValueString();
-    body.ScopeType = gen::CustomPolicyCreateRequestScopeType(m.ScopeType.ValueString());
-    body.Statements = gen::List<gen::PolicyStatement>(statements);
-    return common::CreateThenReadBack(
-        c, kWhat, [&] { return c.CreateCustomPolicyWithResponse(ctx, body, {editor}); },
-        &gen::CreateCustomPolicyResponse::JSON201, [&](const API& created) {
-          return common::ReadBack(c, c.GetCustomPolicyWithResponse(ctx, created.Id), &gen::GetCustomPolicyResponse::JSON200);
-        });
+  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const tf::log::Logger* logger,
+                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
+    return createCustomPolicy(ctx, c, logger, m, statements);
   }
   static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
     return c.GetCustomPolicyWithResponse(ctx, key(m));
@@ -175,22 +160,10 @@ struct roleKind {
     a.emplace("created_by", computedText("The principal that created the role."));
   }
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
-  static IdempotencyInputs idempotency(const Model& m) { return customRoleIdempotency(m); }
 
-  // One create under `editor`'s key and the read-back of the role it names.
-  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
-                                           const std::vector<gen::PolicyStatement>& statements,
-                                           const gen::RequestEditorFn& editor) {
-    gen::CustomRoleCreateRequest body;
-    body.Description = common::OptionalString(m.Description);
-    body.Name = m.Name.ValueString();
-    body.ScopeType = gen::CustomRoleCreateRequestScopeType(m.ScopeType.ValueString());
-    body.Statements = gen::List<gen::PolicyStatement>(statements);
-    return common::CreateThenReadBack(
-        c, kWhat, [&] { return c.CreateCustomRoleWithResponse(ctx, body, {editor}); },
-        &gen::CreateCustomRoleResponse::JSON201, [&](const API& created) {
-          return common::ReadBack(c, c.GetCustomRoleWithResponse(ctx, created.Name), &gen::GetCustomRoleResponse::JSON200);
-        });
+  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const tf::log::Logger* logger,
+                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
+    return createCustomRole(ctx, c, logger, m, statements);
   }
   static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
     return c.GetCustomRoleWithResponse(ctx, key(m));
@@ -252,17 +225,7 @@ class authoredResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const IdempotencyInputs key = K::idempotency(model);
-    // Sent once more with a fresh key when the object the answer names is
-    // gone: the answer was the replay of an earlier create's.
-    common::CreatedObject<typename K::API> got = velmoraclient::SendIdempotent(
-        {.what = "velmora" + std::string(K::kTypeSuffix) + " create",
-         .scope = key.scope,
-         .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) { return K::create(ctx, *client, model, statements, editor); },
-        common::JudgeCreated<typename K::API>);
+    common::CreatedObject<typename K::API> got = K::create(ctx, *client, logger_, model, statements);
     if (!got.object) {
       resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
       return;

@@ -9,7 +9,6 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
@@ -17,7 +16,6 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -59,18 +57,13 @@ void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& p) {
   model.State = types::StringValue::Known(p.State.Value());
 }
 
-namespace {
-
-// The known string elements of a known list.
-std::vector<std::string> strings(const types::ListValue& list) {
+std::vector<std::string> knownStrings(const types::ListValue& list) {
   std::vector<std::string> out;
   for (const types::AnyValue& e : list.Elements()) {
     if (const auto* s = e.As<types::StringValue>(); s != nullptr && Known(*s)) out.push_back(s->ValueString());
   }
   return out;
 }
-
-}  // namespace
 
 IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
   const std::string name = StringOrEmpty(m.Name);
@@ -92,8 +85,8 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
   if (Known(plan.State) && !plan.State.Equal(prior.State)) {
     body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
   }
-  if (Known(plan.Scopes) && !(Known(prior.Scopes) && common::sameMembers(ctx, plan.Scopes, strings(prior.Scopes)))) {
-    body.Scopes = gen::List<std::string>(strings(plan.Scopes));
+  if (Known(plan.Scopes) && !(Known(prior.Scopes) && common::sameMembers(ctx, plan.Scopes, knownStrings(prior.Scopes)))) {
+    body.Scopes = gen::List<std::string>(knownStrings(plan.Scopes));
   }
   return body;
 }
@@ -269,34 +262,8 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
  private:
-  // The create under the profile's deterministic key and the read-back of
-  // the profile it names; sent once more with a fresh key when that profile
-  // is gone (the answer was the replay of an earlier create's).
   common::CreatedObject<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
-    gen::CreateInstanceProfileRequest body;
-    body.Name = m.Name.ValueString();
-    body.DisplayName = m.DisplayName.ValueString();
-    body.ServiceAccountId = m.ServiceAccountID.ValueString();
-    body.TrustPolicy = m.TrustPolicy.ValueString();
-    body.Description = common::OptionalString(m.Description);
-    body.CredentialTtlSeconds = common::optionalIntFromInt64(m.CredentialTTLSeconds);
-    const IdempotencyInputs key = instanceProfileIdempotency(m);
-    const std::string project = m.ProjectID.ValueString();
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_iam_instance_profile create", .scope = key.scope, .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "instance profile",
-              [&] { return client->CreateInstanceProfileWithResponse(ctx, project, body, {editor}); },
-              &gen::CreateInstanceProfileResponse::JSON201, [&](const gen::InstanceProfile& created) {
-                return common::ReadBack(*client, client->GetInstanceProfileWithResponse(ctx, project, created.Id),
-                                        &gen::GetInstanceProfileResponse::JSON200,
-                                        [](const gen::InstanceProfile& p) { return std::string(p.State.Value()); });
-              });
-        },
-        common::JudgeCreated<gen::InstanceProfile>);
+    return createInstanceProfile(ctx, *client, logger_, m);
   }
 
   base::Result<gen::InstanceProfile> update(const base::Context& ctx, const instanceProfileModel& m,
@@ -452,33 +419,8 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
  private:
-  // The create under the provider's deterministic key and the read-back of
-  // the provider it names; sent once more with a fresh key when that
-  // provider is gone (the answer was the replay of an earlier create's).
   common::CreatedObject<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
-    gen::CreateOIDCProviderRequest body;
-    body.Name = m.Name.ValueString();
-    body.DisplayName = m.DisplayName.ValueString();
-    body.IssuerUrl = m.IssuerURL.ValueString();
-    body.ClientId = m.ClientID.ValueString();
-    body.ClientSecretRef = m.ClientSecretRef.ValueString();
-    if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(strings(m.Scopes));
-    if (Known(m.JITEnabled)) body.JitEnabled = m.JITEnabled.ValueBool();
-    const IdempotencyInputs key = oidcProviderIdempotency(m);
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_iam_oidc_provider create", .scope = key.scope, .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "OIDC provider", [&] { return client->CreateOIDCProviderWithResponse(ctx, body, {editor}); },
-              &gen::CreateOIDCProviderResponse::JSON201, [&](const gen::OIDCProvider& created) {
-                return common::ReadBack(*client, client->GetOIDCProviderWithResponse(ctx, created.Id),
-                                        &gen::GetOIDCProviderResponse::JSON200,
-                                        [](const gen::OIDCProvider& p) { return std::string(p.State.Value()); });
-              });
-        },
-        common::JudgeCreated<gen::OIDCProvider>);
+    return createOIDCProvider(ctx, *client, logger_, m);
   }
 
   base::Result<gen::OIDCProvider> update(const base::Context& ctx, const std::string& id,
