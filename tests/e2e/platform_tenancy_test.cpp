@@ -133,14 +133,15 @@ resource "velmora_organization" "o" {{
   ASSERT_TRUE(old);
   EXPECT_FALSE(old->has_value());
 
-  // Removed behind Terraform's back: the next plan creates it again. (It
-  // is created under another name: the same name would carry the same
-  // idempotency key, which the platform answers with its first reply.)
+  // Removed behind Terraform's back: the next plan creates it again, under
+  // the same name and so the same key, which the platform answers with its
+  // first reply naming the removed organization: a new one is made.
   ASSERT_TRUE(fake().RemoveObject("/v1/organizations/" + replaced));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("will be created"));
-  Configure(config("acme-three", second));
   ASSERT_TRUE(ApplyAndSettle());
+  EXPECT_NE(State("velmora_organization.o")["id"], replaced);
+  EXPECT_EQ(State("velmora_organization.o")["name"], "acme-two");
 
   ASSERT_TRUE(Destroy());
   EXPECT_EQ(Calls(fake(), "DELETE", "/v1/organizations/").size(), 2u);
@@ -244,13 +245,14 @@ resource "velmora_project" "p" {{
   const std::string replaced = st["id"];
   EXPECT_NE(replaced, id);
 
-  // Removed behind Terraform's back: the next plan creates it again.
-  // (Under another name, as the same name would carry the same key.)
+  // Removed behind Terraform's back: the next plan creates it again, under
+  // the same name (and key) as a new project.
   ASSERT_TRUE(fake().RemoveObject("/v1/projects/" + replaced));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("will be created"));
-  Configure(config("web-three", second));
   ASSERT_TRUE(ApplyAndSettle());
+  EXPECT_NE(State("velmora_project.p")["id"], replaced);
+  EXPECT_EQ(State("velmora_project.p")["name"], "web-two");
 
   ASSERT_TRUE(Destroy());
   EXPECT_EQ(Calls(fake(), "DELETE", "/v1/projects/").size(), 2u);

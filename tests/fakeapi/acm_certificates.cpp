@@ -17,28 +17,15 @@
 #include "base/text.h"
 #include "tests/fakeapi/acm.h"
 #include "tests/fakeapi/acm_context.h"
+#include "tests/fakeapi/area_support.h"
 #include "tests/fakeapi/compute_context.h"
 
 namespace fakeapi::acm {
 
 // Runs `body` with the context held; a POST follows the Idempotency-Key rule.
 Handler Guarded(const Shared& ctx, std::function<Reply(const Request&)> body) {
-  return [ctx, body = std::move(body)](const Request& r) -> std::optional<Reply> {
-    std::lock_guard lock(ctx->mu);
-    const std::string key = r.method == "POST" ? r.Header("Idempotency-Key") : "";
-    const std::string path = NormalizePath(r.path);
-    if (auto replay = ctx->replays.Find(key, path)) return replay;
-    Reply reply;
-    try {
-      reply = body(r);
-    } catch (const Json::exception& e) {
-      return ProblemReply(400, "INVALID_ARGUMENT", std::string("bad request body: ") + e.what(), path);
-    }
-    if (reply.status >= 200 && reply.status < 300) ctx->replays.Record(key, path, reply);
-    return reply;
-  };
+  return GuardWith(ctx, std::move(body));
 }
-
 
 namespace {
 
@@ -378,6 +365,10 @@ void InstallAcm(FakePlatform::State& state) {
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);
     ctx->Reset();
+  });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
   });
 }
 

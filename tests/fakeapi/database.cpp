@@ -27,6 +27,10 @@ void InstallDatabase(FakePlatform::State& state) {
     std::lock_guard held(ctx->mu);
     ctx->Reset();
   });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
+  });
 }
 
 }  // namespace fakeapi

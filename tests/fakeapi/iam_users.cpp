@@ -257,6 +257,10 @@ void InstallIAM(FakePlatform::State& state) {
     area.ctx->replays.Clear();
     *area.knobs = iam::Knobs{};
   });
+  state.replay_clear_hooks.push_back([area] {
+    std::lock_guard held(area.ctx->mu);
+    area.ctx->replays.Clear();
+  });
 }
 
 }  // namespace fakeapi

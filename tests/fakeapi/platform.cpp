@@ -15,10 +15,6 @@ void Context::Reset() {
   SeedCatalog(store);
 }
 
-std::string Now() {
-  return base::FormatRFC3339(std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
-}
-
 }  // namespace platform
 
 void InstallPlatform(FakePlatform::State& state) {
@@ -32,6 +28,10 @@ void InstallPlatform(FakePlatform::State& state) {
   state.reset_hooks.push_back([ctx] {
     std::lock_guard held(ctx->mu);
     ctx->Reset();
+  });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
   });
 }
 

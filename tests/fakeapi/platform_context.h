@@ -48,9 +48,8 @@ using fakeapi::BadBody;
 using fakeapi::Fields;
 using fakeapi::NewID;
 using fakeapi::NotFound;
+using fakeapi::Now;
 using fakeapi::ObjectBody;
-// Whole seconds, as the tenancy records carry their times.
-std::string Now();
 
 inline constexpr const char* kCaller = "u-fake";
 inline constexpr const char* kRegion = "region-1";

@@ -9,6 +9,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -206,6 +207,7 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const clientAPI& cl
       return out;
     }
     if (answer->StatusCode() == 404) {
+      out.gone = true;
       out.error = base::Error("the instance is gone");
       return out;
     }
@@ -218,6 +220,11 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const clientAPI& cl
     if (done(d)) return out;
     const std::string suffix = d.StatusReason ? ": " + *d.StatusReason : std::string();
     const std::string& status = d.Status.value;
+    if (velmoraclient::IsGoneState(status)) {
+      out.gone = true;
+      out.error = base::Error("the deployment is " + status + suffix);
+      return out;
+    }
     if (status == "abandoned" || status == "rolled-back") {
       out.error = base::Error("the deployment is " + status + suffix);
       return out;
@@ -259,6 +266,7 @@ class blueGreenResource final : public resource::Resource,
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     configure(req, resp, client_);
+    logger_ = req.logger;
   }
 
   // When no input changes once the attribute rules have run (a bare major
@@ -293,28 +301,30 @@ class blueGreenResource final : public resource::Resource,
     gen::DBBlueGreenDeploymentCreateRequest body = buildBlueGreenCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const common::IdempotencyInputs key = blueGreenIdempotency(model);
-    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     const std::string project = model.ProjectId.ValueString();
     const std::string instance = model.DbInstanceId.ValueString();
-    auto answer = client_->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create blue/green deployment", answer.error().Text());
+    auto created = sendAcceptedCreate(
+        {.what = "velmora_db_blue_green_deployment create", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_, *client_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client_->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
+        },
+        &gen::CreateBlueGreenDeploymentResponse::JSON202, [&](const std::string& id) {
+          return waitDeployment(ctx, *client_, *clock_, project, instance, id, kBlueGreenCreateTimeout,
+                                [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; });
+        });
+    if (!created.accepted) {
+      resp.diagnostics.AddError("Create blue/green deployment", created.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create blue/green deployment",
-                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string id = answer->JSON202->Id;
+    const std::string id = created.accepted->Id;
     const bool wanted = isTrue(model.Switchover);
-    syncBlueGreen(ctx, model, *answer->JSON202, resp.diagnostics);
+    syncBlueGreen(ctx, model, *created.accepted, resp.diagnostics);
     model.Switchover = types::BoolValue::Known(wanted);
     if (!write(model, resp.state, resp.diagnostics)) return;
 
-    blueGreenWaitResult waited =
-        waitDeployment(ctx, *client_, *clock_, project, instance, id, kBlueGreenCreateTimeout,
-                       [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; });
+    const blueGreenWaitResult& waited = created.waited;
     if (waited.last) syncBlueGreen(ctx, model, *waited.last, resp.diagnostics);
     if (waited.error) {
       write(model, resp.state, resp.diagnostics);
@@ -477,6 +487,7 @@ class blueGreenResource final : public resource::Resource,
 
   std::shared_ptr<const clientAPI> client_;
   const velmoraclient::WaitClock* clock_;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

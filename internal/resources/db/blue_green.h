@@ -61,6 +61,8 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::D
 struct blueGreenWaitResult {
   std::optional<gen::DBBlueGreenDeployment> last;
   std::optional<base::Error> error;
+  // The object reads 404, or shows a deleting or deleted status.
+  bool gone = false;
 };
 
 // Reads the deployment at once, then every kPollInterval of `clock`, until

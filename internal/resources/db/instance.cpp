@@ -39,6 +39,7 @@ class instanceResource final : public resource::Resource,
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     configure(req, resp, client_);
+    logger_ = req.logger;
   }
 
   void ModifyPlan(const base::Context& ctx, const resource::ModifyPlanRequest& req,
@@ -47,7 +48,7 @@ class instanceResource final : public resource::Resource,
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    createInstance(ctx, client_, *clock_, req, resp);
+    createInstance(ctx, client_, *clock_, logger_, req, resp);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -129,6 +130,7 @@ class instanceResource final : public resource::Resource,
  private:
   std::shared_ptr<const clientAPI> client_;
   const velmoraclient::WaitClock* clock_;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -97,13 +97,16 @@ bool hasPending(const gen::DBInstance& record);
 struct instanceWaitResult {
   std::optional<gen::DBInstance> last;
   std::optional<base::Error> error;
+  // The object reads 404, or shows a deleting or deleted status.
+  bool gone = false;
 };
 
 enum class instanceWaitFor { kAvailable, kSettled, kGone };
 
 // Reads the instance at once, then every kPollInterval of `clock`, until
 // `wanted` holds (kGone never holds: the wait ends with the 404 error), the
-// instance failed, or `timeout` passed.
+// instance failed, it shows a deleting or deleted status (waiting for
+// anything but kGone), or `timeout` passed.
 instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
@@ -111,8 +114,8 @@ instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& clien
 // Create and Update of the resource over `client` (set by Configure) and
 // `clock`.
 void createInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
-                    const velmoraclient::WaitClock& clock, const tf::resource::CreateRequest& req,
-                    tf::resource::CreateResponse& resp);
+                    const velmoraclient::WaitClock& clock, const tf::log::Logger* logger,
+                    const tf::resource::CreateRequest& req, tf::resource::CreateResponse& resp);
 void updateInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
                     tf::resource::UpdateResponse& resp);

@@ -6,6 +6,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -17,8 +18,8 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 
 void createInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
-                    const velmoraclient::WaitClock& clock, const resource::CreateRequest& req,
-                    resource::CreateResponse& resp) {
+                    const velmoraclient::WaitClock& clock, const tf::log::Logger* logger,
+                    const resource::CreateRequest& req, resource::CreateResponse& resp) {
   instanceModel model;
   resp.diagnostics.Append(req.plan.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
@@ -27,24 +28,24 @@ void createInstance(const base::Context& ctx, const std::shared_ptr<const client
   gen::DBInstanceCreateRequest body = buildInstanceCreateBody(ctx, model, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const common::IdempotencyInputs key = instanceIdempotency(model);
-  auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
   const std::string project = model.ProjectId.ValueString();
-  auto answer = client->CreateDBInstanceWithResponse(ctx, project, body, {editor});
-  if (!answer) {
-    resp.diagnostics.AddError("Create db instance", answer.error().Text());
+  auto created = sendAcceptedCreate(
+      {.what = "velmora_db_instance create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+      logger, *client,
+      [&](const gen::RequestEditorFn& editor) { return client->CreateDBInstanceWithResponse(ctx, project, body, {editor}); },
+      &gen::CreateDBInstanceResponse::JSON202, [&](const std::string& id) {
+        return waitInstance(ctx, *client, clock, project, id, kInstanceTimeout, instanceWaitFor::kAvailable);
+      });
+  if (!created.accepted) {
+    resp.diagnostics.AddError("Create db instance", created.error);
     return;
   }
-  if (!answer->JSON202) {
-    resp.diagnostics.AddError("Create db instance", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  // Tracked from here on, whatever the wait brings.
-  syncInstance(ctx, model, *answer->JSON202, resp.diagnostics);
+  // Tracked from here on, whatever the wait brought.
+  syncInstance(ctx, model, *created.accepted, resp.diagnostics);
   common::NullUnknowns(model);
   resp.diagnostics.Append(resp.state.Set(model));
   if (resp.diagnostics.HasError()) return;
-  instanceWaitResult waited = waitInstance(ctx, *client, clock, project, answer->JSON202->Id, kInstanceTimeout,
-                                           instanceWaitFor::kAvailable);
+  const instanceWaitResult& waited = created.waited;
   if (waited.last) {
     syncInstance(ctx, model, *waited.last, resp.diagnostics);
     common::NullUnknowns(model);

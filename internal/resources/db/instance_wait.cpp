@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace db {
 
@@ -36,6 +37,7 @@ instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& clien
       return out;
     }
     if (answer->StatusCode() == 404) {
+      out.gone = true;
       out.error = base::Error("the instance is gone");
       return out;
     }
@@ -47,6 +49,13 @@ instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& clien
     const gen::DBInstance& r = *out.last;
     if (holds(r, wanted)) return out;
     const std::string reason = r.StatusReason.value_or("");
+    // On its way out, it never becomes what the wait is for: say so now
+    // rather than at the deadline.
+    if (wanted != instanceWaitFor::kGone && velmoraclient::IsGoneState(r.Status.value)) {
+      out.gone = true;
+      out.error = base::Error("the instance is " + r.Status.value);
+      return out;
+    }
     if (r.Status.value == "failed") {
       out.error = base::Error("the instance failed" + (reason.empty() ? std::string() : ": " + reason));
       return out;

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace db {
 
@@ -173,6 +175,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     configure(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -184,21 +187,35 @@ class parameterGroupResource final : public resource::Resource, public resource:
     gen::DBParameterGroupCreateRequest body = buildParameterGroupCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const common::IdempotencyInputs key = parameterGroupIdempotency(model);
-    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
-    auto answer = client->CreateDBParameterGroupWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create db parameter group", answer.error().Text());
+    const std::string project = model.ProjectId.ValueString();
+    // Sent once more with a fresh key when the group the answer names is
+    // gone: the answer was the replay of an earlier create's.
+    common::CreatedObject<gen::DBParameterGroup> got = velmoraclient::SendIdempotent(
+        {.what = "velmora_db_parameter_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "parameter group", [&] { return client->CreateDBParameterGroupWithResponse(ctx, project, body, {editor}); },
+              &gen::CreateDBParameterGroupResponse::JSON201, [&](const gen::DBParameterGroup& created) {
+                return common::ReadBack(*client, client->GetDBParameterGroupWithResponse(ctx, project, created.Name),
+                                        &gen::GetDBParameterGroupResponse::JSON200);
+              });
+        },
+        common::JudgeCreated<gen::DBParameterGroup>);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create db parameter group", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create db parameter group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    syncParameterGroup(ctx, model, *got.object, resp.diagnostics);
+    if (resp.diagnostics.HasError()) {
+      // The group exists: it stays tracked with the error.
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    syncParameterGroup(ctx, model, *answer->JSON201, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
     const types::MapValue planned = model.Parameters;
     tf::diag::Diagnostics step;
+    if (!got.error.empty()) step.AddError("Create db parameter group", got.error);
     const ParameterMap wanted = entriesOf(planned, step);
     if (!step.HasError() && !wanted.empty()) {
       step.Append(applyParameters(ctx, *client, model.ProjectId.ValueString(), model.Name.ValueString(), wanted,
@@ -313,6 +330,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

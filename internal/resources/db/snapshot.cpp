@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/projectscope/projectscope.h"
@@ -78,6 +79,7 @@ snapshotWaitResult waitSnapshot(const base::Context& ctx, const clientAPI& clien
       return out;
     }
     if (answer->StatusCode() == 404) {
+      out.gone = true;
       out.error = base::Error("the snapshot is gone");
       return out;
     }
@@ -93,6 +95,11 @@ snapshotWaitResult waitSnapshot(const base::Context& ctx, const clientAPI& clien
       return out;
     }
     if (status == "available") return out;
+    if (velmoraclient::IsGoneState(status)) {
+      out.gone = true;
+      out.error = base::Error("the snapshot is " + status);
+      return out;
+    }
     if (clock.Now() > deadline) {
       out.error = base::Error("the snapshot is still " + status + " after " + base::FormatDuration(timeout) +
                               "; apply again to pick it up");
@@ -144,6 +151,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     configure(req, resp, client_);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -158,24 +166,25 @@ class snapshotResource final : public resource::Resource, public resource::Resou
     body.Tags = mapStrings(ctx, model.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const common::IdempotencyInputs key = snapshotIdempotency(model);
-    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
     const std::string project = model.ProjectId.ValueString();
-    auto answer = client_->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create db snapshot", answer.error().Text());
+    auto created = sendAcceptedCreate(
+        {.what = "velmora_db_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_, *client_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client_->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateDBSnapshotResponse::JSON202,
+        [&](const std::string& id) { return waitSnapshot(ctx, *client_, *clock_, project, id, kSnapshotCreateTimeout); });
+    if (!created.accepted) {
+      resp.diagnostics.AddError("Create db snapshot", created.error);
       return;
     }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create db snapshot", client_->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    // Tracked from here on, whatever the wait brings.
-    syncSnapshot(ctx, model, *answer->JSON202, resp.diagnostics);
+    // Tracked from here on, whatever the wait brought.
+    syncSnapshot(ctx, model, *created.accepted, resp.diagnostics);
     common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
     if (resp.diagnostics.HasError()) return;
-    snapshotWaitResult waited =
-        waitSnapshot(ctx, *client_, *clock_, project, answer->JSON202->Id, kSnapshotCreateTimeout);
+    const snapshotWaitResult& waited = created.waited;
     if (waited.last) {
       syncSnapshot(ctx, model, *waited.last, resp.diagnostics);
       resp.diagnostics.Append(resp.state.Set(model));
@@ -256,6 +265,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
  private:
   std::shared_ptr<const clientAPI> client_;
   const velmoraclient::WaitClock* clock_;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

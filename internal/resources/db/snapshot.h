@@ -32,6 +32,8 @@ common::IdempotencyInputs snapshotIdempotency(const resource_db_snapshot::DbSnap
 struct snapshotWaitResult {
   std::optional<gen::DBSnapshot> last;
   std::optional<base::Error> error;
+  // The object reads 404, or shows a deleting or deleted status.
+  bool gone = false;
 };
 
 // Reads the snapshot at once, then every kPollInterval of `clock`, until it

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/client_api.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace db {
 
@@ -86,6 +88,7 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     configure(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -97,19 +100,30 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
     gen::DBSubnetGroupCreateRequest body = buildSubnetGroupCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const common::IdempotencyInputs key = subnetGroupIdempotency(model);
-    auto editor = velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint);
-    auto answer = client->CreateDBSubnetGroupWithResponse(ctx, model.ProjectId.ValueString(), body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create db subnet group", answer.error().Text());
+    const std::string project = model.ProjectId.ValueString();
+    // Sent once more with a fresh key when the group the answer names is
+    // gone: the answer was the replay of an earlier create's.
+    common::CreatedObject<gen::DBSubnetGroup> got = velmoraclient::SendIdempotent(
+        {.what = "velmora_db_subnet_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "subnet group", [&] { return client->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor}); },
+              &gen::CreateDBSubnetGroupResponse::JSON201, [&](const gen::DBSubnetGroup& created) {
+                return common::ReadBack(*client, client->GetDBSubnetGroupWithResponse(ctx, project, created.Name),
+                                        &gen::GetDBSubnetGroupResponse::JSON200);
+              });
+        },
+        common::JudgeCreated<gen::DBSubnetGroup>);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create db subnet group", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create db subnet group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetGroup(ctx, model, *answer->JSON201, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    syncSubnetGroup(ctx, model, *got.object, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create db subnet group", got.error);
+    // The group exists: whatever went wrong after its create, it stays
+    // tracked with the error, so that the next apply replaces it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -189,6 +203,7 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
 
  private:
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

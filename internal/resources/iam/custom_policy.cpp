@@ -111,20 +111,10 @@ struct policyKind {
     a.emplace("created_by", computedText("The principal that created the policy."));
   }
   static const std::string& key(const Model& m) { return m.ID.ValueString(); }
-  static IdempotencyInputs idempotency(const Model& m) { return customPolicyIdempotency(m); }
 
-  static base::Result<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
-                                  std::vector<gen::PolicyStatement> statements) {
-    gen::CustomPolicyCreateRequest body;
-    body.Description = common::OptionalString(m.Description);
-    body.Name = m.Name.ValueString();
-    body.ScopeId = m.ScopeID.ValueString();
-    body.ScopeType = gen::CustomPolicyCreateRequestScopeType(m.ScopeType.ValueString());
-    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    const IdempotencyInputs k = idempotency(m);
-    auto answer = c.CreateCustomPolicyWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(k.scope, k.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return answerOf(c, *answer, answer->JSON201);
+  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const tf::log::Logger* logger,
+                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
+    return createCustomPolicy(ctx, c, logger, m, statements);
   }
   static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
     return c.GetCustomPolicyWithResponse(ctx, key(m));
@@ -170,19 +160,10 @@ struct roleKind {
     a.emplace("created_by", computedText("The principal that created the role."));
   }
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
-  static IdempotencyInputs idempotency(const Model& m) { return customRoleIdempotency(m); }
 
-  static base::Result<API> create(const base::Context& ctx, const clientAPI& c, const Model& m,
-                                  std::vector<gen::PolicyStatement> statements) {
-    gen::CustomRoleCreateRequest body;
-    body.Description = common::OptionalString(m.Description);
-    body.Name = m.Name.ValueString();
-    body.ScopeType = gen::CustomRoleCreateRequestScopeType(m.ScopeType.ValueString());
-    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    const IdempotencyInputs k = idempotency(m);
-    auto answer = c.CreateCustomRoleWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(k.scope, k.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return answerOf(c, *answer, answer->JSON201);
+  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const tf::log::Logger* logger,
+                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
+    return createCustomRole(ctx, c, logger, m, statements);
   }
   static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
     return c.GetCustomRoleWithResponse(ctx, key(m));
@@ -235,20 +216,23 @@ class authoredResource final : public resource::Resource, public resource::Resou
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
+    const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto created = K::create(ctx, *client, model, std::move(statements));
-    if (!created) {
-      resp.diagnostics.AddError("Create " + std::string(K::kWhat), created.error().Text());
+    common::CreatedObject<typename K::API> got = K::create(ctx, *client, logger_, model, statements);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
       return;
     }
+    const typename K::API* created = &*got.object;
     applyAPI(model, *created, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
     if (resp.diagnostics.HasError()) {
       // The object exists: it stays tracked, and the error taints it.
       model.ID = types::StringValue::Known(created->Id);
@@ -322,6 +306,7 @@ class authoredResource final : public resource::Resource, public resource::Resou
 
  private:
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

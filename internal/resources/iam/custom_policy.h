@@ -7,12 +7,15 @@
 #define VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 
 #include <tuple>
+#include <vector>
 
 #include "api/gen/identity.gen.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/log/logger.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/iam/idempotency_inputs.h"
 #include "internal/resources/iam/statements.h"
 
@@ -76,6 +79,20 @@ IdempotencyInputs customRoleIdempotency(const customRoleModel& plan);
 // statements stay where the answer says the same (keepEquivalentStatements).
 void applyAPI(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
 void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
+
+class clientAPI;
+
+// The creates under their deterministic keys and the read-back of the
+// object each answer names; each is sent once more with a fresh key when
+// that object is gone (the answer was the replay of an earlier create's).
+// `logger` may be null.
+common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context& ctx, const clientAPI& client,
+                                                            const tf::log::Logger* logger,
+                                                            const customPolicyModel& plan,
+                                                            const std::vector<gen::PolicyStatement>& statements);
+common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const clientAPI& client,
+                                                        const tf::log::Logger* logger, const customRoleModel& plan,
+                                                        const std::vector<gen::PolicyStatement>& statements);
 
 }  // namespace iam
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -12,6 +13,7 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -114,18 +116,24 @@ class groupResource final : public resource::Resource, public resource::Resource
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     groupModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto created = create(ctx, model);
-    if (!created) {
-      resp.diagnostics.AddError("Create group", created.error().Text());
+    common::CreatedObject<gen::IamGroup> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create group", got.error);
       return;
     }
-    applyAPI(model, *created);
+    applyAPI(model, *got.object);
+    if (!got.error.empty()) {
+      // The group exists: it stays tracked, and the error taints it.
+      resp.diagnostics.AddError("Create group", got.error);
+      common::NullUnknowns(model);
+    }
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -185,13 +193,24 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
  private:
-  base::Result<gen::IamGroup> create(const base::Context& ctx, const groupModel& plan) const {
+  // The create under the group's deterministic key and the read-back of
+  // the group it names; sent once more with a fresh key when that group is
+  // gone (the answer was the replay of an earlier create's).
+  common::CreatedObject<gen::IamGroup> create(const base::Context& ctx, const groupModel& plan) const {
     const IdempotencyInputs key = groupIdempotency(plan);
-    auto answer = client->CreateGroupWithResponse(ctx, buildGroupCreateBody(plan),
-                                                  {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    const gen::IamGroupCreateRequest body = buildGroupCreateBody(plan);
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_iam_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "group", [&] { return client->CreateGroupWithResponse(ctx, body, {editor}); },
+              &gen::CreateGroupResponse::JSON201, [&](const gen::IamGroup& group) {
+                return common::ReadBack(*client, client->GetGroupWithResponse(ctx, group.Id),
+                                        &gen::GetGroupResponse::JSON200);
+              });
+        },
+        common::JudgeCreated<gen::IamGroup>);
   }
 
   base::Result<gen::IamGroup> update(const base::Context& ctx, const std::string& id, const groupModel& plan) const {
@@ -202,6 +221,7 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

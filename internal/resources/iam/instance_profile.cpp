@@ -57,18 +57,13 @@ void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& p) {
   model.State = types::StringValue::Known(p.State.Value());
 }
 
-namespace {
-
-// The known string elements of a known list.
-std::vector<std::string> strings(const types::ListValue& list) {
+std::vector<std::string> knownStrings(const types::ListValue& list) {
   std::vector<std::string> out;
   for (const types::AnyValue& e : list.Elements()) {
     if (const auto* s = e.As<types::StringValue>(); s != nullptr && Known(*s)) out.push_back(s->ValueString());
   }
   return out;
 }
-
-}  // namespace
 
 IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
   const std::string name = StringOrEmpty(m.Name);
@@ -90,8 +85,8 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
   if (Known(plan.State) && !plan.State.Equal(prior.State)) {
     body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
   }
-  if (Known(plan.Scopes) && !(Known(prior.Scopes) && common::sameMembers(ctx, plan.Scopes, strings(prior.Scopes)))) {
-    body.Scopes = gen::List<std::string>(strings(plan.Scopes));
+  if (Known(plan.Scopes) && !(Known(prior.Scopes) && common::sameMembers(ctx, plan.Scopes, knownStrings(prior.Scopes)))) {
+    body.Scopes = gen::List<std::string>(knownStrings(plan.Scopes));
   }
   return body;
 }
@@ -188,6 +183,7 @@ class instanceProfileResource final : public resource::Resource, public resource
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -196,12 +192,17 @@ class instanceProfileResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto created = create(ctx, model);
-    if (!created) {
-      resp.diagnostics.AddError("Create instance profile", created.error().Text());
+    common::CreatedObject<gen::InstanceProfile> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create instance profile", got.error);
       return;
     }
-    applyAPI(model, *created);
+    applyAPI(model, *got.object);
+    if (!got.error.empty()) {
+      // The profile exists: it stays tracked, and the error taints it.
+      resp.diagnostics.AddError("Create instance profile", got.error);
+      common::NullUnknowns(model);
+    }
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -261,20 +262,8 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
  private:
-  base::Result<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
-    gen::CreateInstanceProfileRequest body;
-    body.Name = m.Name.ValueString();
-    body.DisplayName = m.DisplayName.ValueString();
-    body.ServiceAccountId = m.ServiceAccountID.ValueString();
-    body.TrustPolicy = m.TrustPolicy.ValueString();
-    body.Description = common::OptionalString(m.Description);
-    body.CredentialTtlSeconds = common::optionalIntFromInt64(m.CredentialTTLSeconds);
-    const IdempotencyInputs key = instanceProfileIdempotency(m);
-    auto answer = client->CreateInstanceProfileWithResponse(
-        ctx, m.ProjectID.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+  common::CreatedObject<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
+    return createInstanceProfile(ctx, *client, logger_, m);
   }
 
   base::Result<gen::InstanceProfile> update(const base::Context& ctx, const instanceProfileModel& m,
@@ -286,6 +275,7 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 class oidcProviderResource final : public resource::Resource, public resource::ResourceWithImportState {
@@ -334,6 +324,7 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -341,12 +332,14 @@ class oidcProviderResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const oidcProviderModel plan = model;
-    auto created = create(ctx, model);
-    if (!created) {
-      resp.diagnostics.AddError("Create OIDC provider", created.error().Text());
+    common::CreatedObject<gen::OIDCProvider> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create OIDC provider", got.error);
       return;
     }
+    const gen::OIDCProvider* created = &*got.object;
     applyAPI(ctx, model, *created, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create OIDC provider", got.error);
     // The create takes no state: a differing desired one follows as an update.
     if (!resp.diagnostics.HasError() && Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
       gen::UpdateOIDCProviderRequest body;
@@ -426,21 +419,8 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
  private:
-  base::Result<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
-    gen::CreateOIDCProviderRequest body;
-    body.Name = m.Name.ValueString();
-    body.DisplayName = m.DisplayName.ValueString();
-    body.IssuerUrl = m.IssuerURL.ValueString();
-    body.ClientId = m.ClientID.ValueString();
-    body.ClientSecretRef = m.ClientSecretRef.ValueString();
-    if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(strings(m.Scopes));
-    if (Known(m.JITEnabled)) body.JitEnabled = m.JITEnabled.ValueBool();
-    const IdempotencyInputs key = oidcProviderIdempotency(m);
-    auto answer =
-        client->CreateOIDCProviderWithResponse(ctx, body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+  common::CreatedObject<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
+    return createOIDCProvider(ctx, *client, logger_, m);
   }
 
   base::Result<gen::OIDCProvider> update(const base::Context& ctx, const std::string& id,
@@ -452,6 +432,7 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -6,17 +6,23 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_INSTANCE_PROFILE_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_INSTANCE_PROFILE_H_
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "api/gen/identity.gen.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "framework/log/logger.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/iam/idempotency_inputs.h"
 
 namespace iam {
+
+class clientAPI;
 
 struct instanceProfileModel {
   tf::types::StringValue ID;
@@ -89,6 +95,20 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
 // the platform answers the same ones in another order.
 void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& provider,
               tf::diag::Diagnostics& diags);
+
+// The known string elements of a known list.
+std::vector<std::string> knownStrings(const tf::types::ListValue& list);
+
+// The creates under their deterministic keys and the read-back of the
+// object each answer names; each is sent once more with a fresh key when
+// that object is gone (the answer was the replay of an earlier create's).
+// `plan` has its project filled; `logger` may be null.
+common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx, const clientAPI& client,
+                                                                  const tf::log::Logger* logger,
+                                                                  const instanceProfileModel& plan);
+common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const clientAPI& client,
+                                                            const tf::log::Logger* logger,
+                                                            const oidcProviderModel& plan);
 
 }  // namespace iam
 

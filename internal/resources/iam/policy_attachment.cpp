@@ -6,6 +6,7 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -14,6 +15,7 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -91,18 +93,24 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     policyAttachmentModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto attached = attach(ctx, model);
-    if (!attached) {
-      resp.diagnostics.AddError("Create policy attachment", attached.error().Text());
+    common::CreatedObject<gen::PolicyAttachment> got = attach(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create policy attachment", got.error);
       return;
     }
-    applyAPI(model, *attached);
+    applyAPI(model, *got.object);
+    if (!got.error.empty()) {
+      // The attachment exists: it stays tracked, and the error taints it.
+      resp.diagnostics.AddError("Create policy attachment", got.error);
+      common::NullUnknowns(model);
+    }
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -164,19 +172,48 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   }
 
  private:
-  base::Result<gen::PolicyAttachment> attach(const base::Context& ctx, const policyAttachmentModel& m) const {
+  // The attach under the attachment's deterministic key and the read-back
+  // of the attachment it names among its policy's; sent once more with a
+  // fresh key when that attachment is gone (the answer was the replay of
+  // an earlier attach's).
+  common::CreatedObject<gen::PolicyAttachment> attach(const base::Context& ctx, const policyAttachmentModel& m) const {
     gen::PolicyAttachRequest body;
     body.TargetKind = gen::PolicyAttachRequestTargetKind(m.TargetKind.ValueString());
     body.TargetRef = m.TargetRef.ValueString();
     const IdempotencyInputs key = policyAttachmentIdempotency(m);
-    auto answer = client->AttachPolicyWithResponse(ctx, m.PolicyID.ValueString(), body,
-                                                   {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
+    const std::string policy = m.PolicyID.ValueString();
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_iam_policy_attachment create", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "policy attachment",
+              [&] { return client->AttachPolicyWithResponse(ctx, policy, body, {editor}); },
+              &gen::AttachPolicyResponse::JSON201, [&](const gen::PolicyAttachment& created) {
+                return findAttachment(ctx, policy, created.Id);
+              });
+        },
+        common::JudgeCreated<gen::PolicyAttachment>);
+  }
+
+  // The attachment `id` among `policy`'s; nullopt when the policy or the
+  // attachment is not there.
+  base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Context& ctx,
+                                                                    const std::string& policy,
+                                                                    const std::string& id) const {
+    auto answer = client->ListPolicyAttachmentsWithResponse(ctx, policy);
     if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    if (answer->StatusCode() == 404) return std::nullopt;
+    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
+    for (gen::PolicyAttachment& a : answer->JSON200->Items) {
+      if (a.Id == id) return std::optional<gen::PolicyAttachment>(std::move(a));
+    }
+    return std::nullopt;
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

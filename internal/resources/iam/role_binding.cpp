@@ -7,6 +7,7 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
@@ -14,6 +15,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -69,16 +71,14 @@ struct userBinding {
     return "Role name, a built-in role such as `bootstrap-admin`, `org-owner` or `project-admin`.";
   }
 
-  static base::Result<gen::RoleBinding> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
-                                              const gen::RequestEditorFn& editor) {
+  static constexpr auto kGranted = &gen::GrantRoleResponse::JSON201;
+  static base::Result<gen::GrantRoleResponse> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
+                                                 const gen::RequestEditorFn& editor) {
     gen::GrantRoleRequest body;
     body.Role = m.Role.ValueString();
     body.ScopeId = m.ScopeID.ValueString();
     body.ScopeType = gen::GrantRoleRequestScopeType(m.ScopeType.ValueString());
-    auto answer = client.GrantRoleWithResponse(ctx, m.UserID.ValueString(), body, {editor});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    return client.GrantRoleWithResponse(ctx, m.UserID.ValueString(), body, {editor});
   }
   // The user list declares no 404: every answer but the list is an error.
   static base::Result<Page> page(const base::Context& ctx, const clientAPI& client, const Model& m,
@@ -124,16 +124,14 @@ struct groupBinding {
            "(`velmora_iam_custom_role`).";
   }
 
-  static base::Result<gen::RoleBinding> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
-                                              const gen::RequestEditorFn& editor) {
+  static constexpr auto kGranted = &gen::GrantGroupRoleResponse::JSON201;
+  static base::Result<gen::GrantGroupRoleResponse> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
+                                                 const gen::RequestEditorFn& editor) {
     gen::GroupRoleGrantRequest body;
     body.Role = m.Role.ValueString();
     body.ScopeId = m.ScopeID.ValueString();
     body.ScopeType = gen::GroupRoleGrantRequestScopeType(m.ScopeType.ValueString());
-    auto answer = client.GrantGroupRoleWithResponse(ctx, m.GroupID.ValueString(), body, {editor});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    return client.GrantGroupRoleWithResponse(ctx, m.GroupID.ValueString(), body, {editor});
   }
   // A 404 on any page: the group is gone, and the walk ends.
   static base::Result<Page> page(const base::Context& ctx, const clientAPI& client, const Model& m,
@@ -207,6 +205,7 @@ class bindingResource final : public resource::Resource, public resource::Resour
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -215,12 +214,28 @@ class bindingResource final : public resource::Resource, public resource::Resour
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const IdempotencyInputs key =
         bindingIdempotency(B::kScopePrefix, model.*B::kPrincipal, model.Role, model.ScopeType, model.ScopeID);
-    auto granted = B::grant(ctx, *client, model, velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint));
-    if (!granted) {
-      resp.diagnostics.AddError("Create " + std::string(B::kWhat), granted.error().Text());
+    // Sent once more with a fresh key when the binding the answer names is
+    // not among the principal's: the answer was the replay of an earlier
+    // grant's, revoked since.
+    common::CreatedObject<gen::RoleBinding> got = velmoraclient::SendIdempotent(
+        {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
+         .scope = key.scope,
+         .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, B::kWhat, [&] { return B::grant(ctx, *client, model, editor); }, B::kGranted,
+              [&](const gen::RoleBinding& granted) { return findBinding(ctx, model, granted.Id); });
+        },
+        common::JudgeCreated<gen::RoleBinding>);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create " + std::string(B::kWhat), got.error);
       return;
     }
-    model.ID = types::StringValue::Known(granted->Id);
+    model.ID = types::StringValue::Known(got.object->Id);
+    // The binding exists: a failed read-back keeps it tracked with the error.
+    if (!got.error.empty()) resp.diagnostics.AddError("Create " + std::string(B::kWhat), got.error);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -280,7 +295,24 @@ class bindingResource final : public resource::Resource, public resource::Resour
   }
 
  private:
+  // The binding `id` among the principal's; nullopt when it is not there or
+  // the principal is gone.
+  base::Result<std::optional<gen::RoleBinding>> findBinding(const base::Context& ctx, const Model& model,
+                                                            const std::string& id) const {
+    bool gone = false;
+    auto all = velmoraclient::WalkPages(ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
+      return B::page(c, *client, model, token, gone);
+    });
+    if (!all) return std::unexpected(std::move(all.error()));
+    if (gone) return std::nullopt;
+    for (gen::RoleBinding& b : *all) {
+      if (b.Id == id) return std::optional<gen::RoleBinding>(std::move(b));
+    }
+    return std::nullopt;
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -128,6 +130,7 @@ class serviceAccountResource final : public resource::Resource, public resource:
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -136,12 +139,20 @@ class serviceAccountResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     if (!fillProject(*client, model, resp.diagnostics)) return;
     const serviceAccountModel plan = model;
-    auto created = create(ctx, model);
-    if (!created) {
-      resp.diagnostics.AddError("Create service account", created.error().Text());
+    common::CreatedObject<gen::ServiceAccount> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create service account", got.error);
       return;
     }
+    const gen::ServiceAccount* created = &*got.object;
     applyAPI(model, *created);
+    if (!got.error.empty()) {
+      // The account exists: it stays tracked, and the error taints it.
+      resp.diagnostics.AddError("Create service account", got.error);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
     // The create takes no state: a differing desired one follows as an update.
     if (Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
       gen::UpdateServiceAccountRequest body;
@@ -214,16 +225,30 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
  private:
-  base::Result<gen::ServiceAccount> create(const base::Context& ctx, const serviceAccountModel& m) const {
+  // The create under the account's deterministic key and the read-back of
+  // the account it names; sent once more with a fresh key when that account
+  // is gone (the answer was the replay of an earlier create's).
+  common::CreatedObject<gen::ServiceAccount> create(const base::Context& ctx, const serviceAccountModel& m) const {
     gen::CreateServiceAccountRequest body;
     body.DisplayName = m.DisplayName.ValueString();
     body.Description = common::OptionalString(m.Description);
     const IdempotencyInputs key = serviceAccountIdempotency(m);
-    auto answer = client->CreateServiceAccountWithResponse(
-        ctx, m.ProjectID.ValueString(), body, {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    const std::string project = m.ProjectID.ValueString();
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_iam_service_account create", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "service account",
+              [&] { return client->CreateServiceAccountWithResponse(ctx, project, body, {editor}); },
+              &gen::CreateServiceAccountResponse::JSON201, [&](const gen::ServiceAccount& created) {
+                return common::ReadBack(*client, client->GetServiceAccountWithResponse(ctx, project, created.Id),
+                                        &gen::GetServiceAccountResponse::JSON200,
+                                        [](const gen::ServiceAccount& a) { return std::string(a.State.Value()); });
+              });
+        },
+        common::JudgeCreated<gen::ServiceAccount>);
   }
 
   base::Result<gen::ServiceAccount> update(const base::Context& ctx, const serviceAccountModel& m,
@@ -235,6 +260,7 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 class serviceAccountKeyResource final : public resource::Resource, public resource::ResourceWithImportState {

@@ -6,11 +6,13 @@
 
 #include "api/gen/types.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -112,23 +114,33 @@ class userResource final : public resource::Resource, public resource::ResourceW
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     UserModel plan;
     resp.diagnostics.Append(req.plan.Get(plan));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto created = create(ctx, plan);
-    if (!created) {
-      resp.diagnostics.AddError("Create user", created.error().Text());
+    common::CreatedObject<gen::User> got = create(ctx, plan);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create user", got.error);
       return;
     }
+    const gen::User* created = &*got.object;
     UserModel model = plan;
     model.Id = types::StringValue::Known(created->Id);
     copyFlags(model, *created);
     if (!Known(model.Password)) model.Password = types::StringValue::Null();
     const std::string desired = velmoraclient::StringOrEmpty(plan.State);
     model.State = types::StringValue::Known(created->State.Value());
+    if (!got.error.empty()) {
+      // The user exists but could not be read back: it stays tracked, and
+      // the error taints it.
+      resp.diagnostics.AddError("Create user", got.error);
+      common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
+      return;
+    }
     if (!desired.empty() && desired != created->State.Value()) {
       gen::UpdateUserRequest body;
       body.State = gen::UpdateUserRequestState(desired);
@@ -222,15 +234,24 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
  private:
-  // The one create call of a user, under its deterministic key; the created
-  // user, or the error (the transport's, or the text of the answer).
-  base::Result<gen::User> create(const base::Context& ctx, const UserModel& plan) const {
+  // The create of a user under its deterministic key and the read-back of
+  // the user it names; sent once more with a fresh key when that user is
+  // gone (deleted, so the answer was the replay of an earlier create's).
+  common::CreatedObject<gen::User> create(const base::Context& ctx, const UserModel& plan) const {
     const IdempotencyInputs key = userIdempotency(plan);
-    auto answer = client->CreateUserWithResponse(ctx, buildUserCreateBody(plan),
-                                                 {velmoraclient::IdempotencyEditorFor(key.scope, key.fingerprint)});
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON201) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON201);
+    const gen::CreateUserRequest body = buildUserCreateBody(plan);
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_user create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}}, logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "user", [&] { return client->CreateUserWithResponse(ctx, body, {editor}); },
+              &gen::CreateUserResponse::JSON201, [&](const gen::User& user) {
+                return common::ReadBack(*client, client->GetUserWithResponse(ctx, user.Id),
+                                        &gen::GetUserResponse::JSON200,
+                                        [](const gen::User& u) { return std::string(u.State.Value()); });
+              });
+        },
+        common::JudgeCreated<gen::User>);
   }
 
   // The one update call of a user (the client's random key applies).
@@ -243,6 +264,7 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

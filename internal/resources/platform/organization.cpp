@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/types.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/platform/client_api.h"
@@ -13,6 +14,7 @@
 #include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace platform {
 
@@ -138,6 +140,7 @@ class organizationResource final : public resource::Resource, public resource::R
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -145,20 +148,31 @@ class organizationResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string name = StringOrEmpty(model.Name);
-    auto editor = velmoraclient::IdempotencyEditorFor("velmora_organization/" + name, name);
     gen::CreateOrganizationRequest body = organizationCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateOrganizationWithResponse(ctx, body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create organization", answer.error().Text());
+    // Sent once more with a fresh key when the organization the answer
+    // names is gone: the answer was the replay of an earlier create's.
+    common::CreatedObject<gen::Organization> got = velmoraclient::SendIdempotent(
+        {.what = "velmora_organization create", .scope = "velmora_organization/" + name, .fingerprint = name,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "organization", [&] { return client->CreateOrganizationWithResponse(ctx, body, {editor}); },
+              &gen::CreateOrganizationResponse::JSON201, [&](const gen::Organization& created) {
+                return common::ReadBack(*client, client->GetOrganizationWithResponse(ctx, created.Id),
+                                        &gen::GetOrganizationResponse::JSON200,
+                                        [](const gen::Organization& o) { return std::string(o.State.Value()); });
+              });
+        },
+        common::JudgeCreated<gen::Organization>);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create organization", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Id = types::StringValue::Known(answer->JSON201->Id);
-    syncOrgStateFromAPI(ctx, model, *answer->JSON201, resp.diagnostics);
+    model.Id = types::StringValue::Known(got.object->Id);
+    syncOrgStateFromAPI(ctx, model, *got.object, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create organization", got.error);
     // The organization exists whatever the conversion said: it stays
     // tracked (and tainted, with the error) rather than forgotten.
     if (resp.diagnostics.HasError()) common::NullUnknowns(model);
@@ -194,9 +208,26 @@ class organizationResource final : public resource::Resource, public resource::R
     gen::UpdateOrganizationRequest body = organizationUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string id = StringOrEmpty(model.Id);
-    auto editor =
-        velmoraclient::IdempotencyEditorFor("velmora_organization/update/" + id, organizationUpdateFingerprint(model));
-    auto answer = client->UpdateOrganizationWithResponse(ctx, id, body, {editor});
+    // The key covers the organization's update time as it is now, so that a
+    // change made once before (A to B, back to A, then B again) is a new
+    // request and never gets the earlier answer replayed.
+    auto current = client->GetOrganizationWithResponse(ctx, id);
+    if (!current) {
+      resp.diagnostics.AddError("Update organization", current.error().Text());
+      return;
+    }
+    if (!current->JSON200) {
+      resp.diagnostics.AddError("Update organization", client->HTTPError(current->StatusCode(), current->Body).Text());
+      return;
+    }
+    auto answer = velmoraclient::SendIdempotent(
+        {.what = "velmora_organization update",
+         .scope = "velmora_organization/update/" + id,
+         .fingerprint = organizationUpdateFingerprint(model),
+         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) { return client->UpdateOrganizationWithResponse(ctx, id, body, {editor}); },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
     if (!answer) {
       resp.diagnostics.AddError("Update organization", answer.error().Text());
       return;
@@ -231,6 +262,7 @@ class organizationResource final : public resource::Resource, public resource::R
 
  private:
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/types.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/platform/client_api.h"
@@ -12,6 +14,7 @@
 #include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace platform {
 
@@ -88,6 +91,7 @@ class projectResource final : public resource::Resource, public resource::Resour
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -96,23 +100,36 @@ class projectResource final : public resource::Resource, public resource::Resour
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string organization = StringOrEmpty(model.OrganizationId);
     const std::string name = StringOrEmpty(model.Name);
-    auto editor = velmoraclient::IdempotencyEditorFor("velmora_project/" + organization + "/" + name,
-                                                      velmoraclient::Fingerprint({organization, name}));
     gen::CreateProjectRequest body = projectCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateProjectWithResponse(ctx, organization, body, {editor});
-    if (!answer) {
-      resp.diagnostics.AddError("Create project", answer.error().Text());
+    // Sent once more with a fresh key when the project the answer names is
+    // gone: the answer was the replay of an earlier create's.
+    common::CreatedObject<gen::Project> got = velmoraclient::SendIdempotent(
+        {.what = "velmora_project create",
+         .scope = "velmora_project/" + organization + "/" + name,
+         .fingerprint = velmoraclient::Fingerprint({organization, name}),
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "project", [&] { return client->CreateProjectWithResponse(ctx, organization, body, {editor}); },
+              &gen::CreateProjectResponse::JSON201, [&](const gen::Project& created) {
+                return common::ReadBack(*client, client->GetProjectWithResponse(ctx, created.Id),
+                                        &gen::GetProjectResponse::JSON200,
+                                        [](const gen::Project& p) { return std::string(p.State.Value()); });
+              });
+        },
+        common::JudgeCreated<gen::Project>);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create project", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Id = types::StringValue::Known(answer->JSON201->Id);
+    const gen::Project& created = *got.object;
+    model.Id = types::StringValue::Known(created.Id);
     // Left out of the configuration, the platform builds the default VPC.
     if (model.DefaultVpc.IsUnknown()) model.DefaultVpc = types::BoolValue::Known(true);
-    syncProjectStateFromAPI(ctx, model, *answer->JSON201, resp.diagnostics);
+    syncProjectStateFromAPI(ctx, model, created, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Create project", got.error);
     // The project exists whatever the conversion said: it stays tracked
     // (and tainted, with the error) rather than forgotten.
     if (resp.diagnostics.HasError()) common::NullUnknowns(model);
@@ -153,8 +170,26 @@ class projectResource final : public resource::Resource, public resource::Resour
     gen::UpdateProjectRequest body = projectUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string id = StringOrEmpty(model.Id);
-    auto editor = velmoraclient::IdempotencyEditorFor("velmora_project/update/" + id, projectUpdateFingerprint(model));
-    auto answer = client->UpdateProjectWithResponse(ctx, id, body, {editor});
+    // The key covers the project's update time as it is now, so that a
+    // change made once before (A to B, back to A, then B again) is a new
+    // request and never gets the earlier answer replayed.
+    auto current = client->GetProjectWithResponse(ctx, id);
+    if (!current) {
+      resp.diagnostics.AddError("Update project", current.error().Text());
+      return;
+    }
+    if (!current->JSON200) {
+      resp.diagnostics.AddError("Update project", client->HTTPError(current->StatusCode(), current->Body).Text());
+      return;
+    }
+    auto answer = velmoraclient::SendIdempotent(
+        {.what = "velmora_project update",
+         .scope = "velmora_project/update/" + id,
+         .fingerprint = projectUpdateFingerprint(model),
+         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
     if (!answer) {
       resp.diagnostics.AddError("Update project", answer.error().Text());
       return;
@@ -189,6 +224,7 @@ class projectResource final : public resource::Resource, public resource::Resour
 
  private:
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,115 @@
+// One create answered at once (201, no wait), and the read-back of the
+// object its answer names: what a create under a deterministic key sends
+// through velmoraclient::SendIdempotent, so that an answer naming an object
+// that is gone (a replay of an earlier create's answer) is found stale.
+//
+//   auto got = velmoraclient::SendIdempotent(
+//       request, logger,
+//       [&](const gen::RequestEditorFn& editor) {
+//         return common::CreateThenReadBack(
+//             *client, "group",
+//             [&] { return client->CreateGroupWithResponse(ctx, body, {editor}); },
+//             &gen::CreateGroupResponse::JSON201,
+//             [&](const gen::IamGroup& g) {
+//               return common::ReadBack(*client, client->GetGroupWithResponse(ctx, g.Id),
+//                                       &gen::GetGroupResponse::JSON200);
+//             });
+//       },
+//       common::JudgeCreated<gen::IamGroup>);
+//
+// Header only; nothing is kept between calls.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_CREATED_READ_BACK_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_CREATED_READ_BACK_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/error.h"
+#include "internal/resources/common/client_base.h"
+#include "internal/velmoraclient/replay.h"
+
+namespace common {
+
+// What one create under one key gave.
+//   object set, error empty: the object as read back after the create;
+//   object set, error set:   the create made it, the read-back failed (the
+//                            object is the create's answer): keep it in
+//                            state with the error;
+//   object empty:            nothing to track; `gone` when the answer named
+//                            an object that reads 404 or a gone state.
+template <typename T>
+struct CreatedObject {
+  std::optional<T> object;
+  bool gone = false;
+  std::string error;
+};
+
+// The judge of SendIdempotent over a CreatedObject.
+template <typename T>
+velmoraclient::Answer JudgeCreated(const CreatedObject<T>& got) {
+  return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
+}
+
+// The object of a read-back GET: its typed answer; nullopt for a 404; an
+// error for anything else (the transport's, or the HTTPError of the answer).
+template <typename Response, typename T>
+base::Result<std::optional<T>> ReadBack(const clientBase& client, base::Result<Response> answer,
+                                        std::optional<T> Response::*typed) {
+  if (!answer) return std::unexpected(std::move(answer.error()));
+  if (answer->StatusCode() == 404) return std::optional<T>();
+  if (!((*answer).*typed)) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+  return std::optional<T>(std::move(*((*answer).*typed)));
+}
+
+// The same, where a record in a gone state (velmoraclient::IsGoneState of
+// `state_of(record)`) counts as a 404.
+template <typename Response, typename T, typename StateOf>
+base::Result<std::optional<T>> ReadBack(const clientBase& client, base::Result<Response> answer,
+                                        std::optional<T> Response::*typed, StateOf&& state_of) {
+  auto read = ReadBack(client, std::move(answer), typed);
+  if (read && *read && velmoraclient::IsGoneState(std::string_view(state_of(**read)))) return std::optional<T>();
+  return read;
+}
+
+// Sends `post()` (a typed create call, returning base::Result<Response>;
+// its answer's `typed` member holds the created record), then `read(record)`
+// (base::Result<std::optional<T>>: nullopt when the object reads 404 or a
+// gone state). An answer that came but cannot be read (UnreadableAnswer, or
+// a 2xx without its typed record) is asked for once more with the same
+// call: the platform replays what it kept under the key and makes nothing
+// more. `what` names the object in errors ("group").
+template <typename Response, typename T, typename Post, typename Read>
+CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view what, Post&& post,
+                                    std::optional<T> Response::*typed, Read&& read) {
+  CreatedObject<T> out;
+  base::Result<Response> answer = post();
+  const bool unreadable = !answer ? velmoraclient::UnreadableAnswer(answer.error())
+                                  : answer->StatusCode() >= 200 && answer->StatusCode() < 300 && !((*answer).*typed);
+  if (unreadable) answer = post();
+  if (!answer) {
+    out.error = answer.error().Text();
+    return out;
+  }
+  if (!((*answer).*typed)) {
+    out.error = client.HTTPError(answer->StatusCode(), answer->Body).Text();
+    return out;
+  }
+  out.object = std::move(*((*answer).*typed));
+  base::Result<std::optional<T>> now = read(static_cast<const T&>(*out.object));
+  if (!now) {
+    out.error = "read the " + std::string(what) + " back after its create: " + now.error().Text();
+  } else if (!*now) {
+    out.gone = true;
+    out.error = "the " + std::string(what) + " the create answered with is gone: it reads as not found or deleted";
+    out.object.reset();
+  } else {
+    out.object = std::move(**now);
+  }
+  return out;
+}
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_CREATED_READ_BACK_H_

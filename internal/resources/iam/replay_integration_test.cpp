@@ -1,0 +1,171 @@
+// The identity resources' creates against the fake platform over loopback
+// HTTP, which keeps every answer under its Idempotency-Key: an object
+// destroyed and created again from the same configuration is made anew
+// (the replayed answer names the gone object), and an answer lost or
+// unreadable after the platform acted never leaves the object untracked.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "internal/resources/common/over_http_test_support.h"
+#include "internal/resources/iam/iam.h"
+
+namespace iam {
+namespace {
+
+namespace resource = tf::resource;
+using common::testing::ObjectOf;
+using common::testing::Planned;
+using common::testing::S;
+using nlohmann::json;
+using tf::tftypes::Value;
+
+class CreatesOverHTTP : public common::testing::ResourcesOverHTTP {
+ protected:
+  void SetUp() override {
+    ResourcesOverHTTP::SetUp();
+    // What the creates below refer to.
+    fake_.Put("/v1/projects/p-1/iam/service-accounts/sa-1",
+              {{"id", "sa-1"}, {"projectId", "p-1"}, {"displayName", "runner"}, {"state", "active"}});
+    fake_.Put("/v1/iam/groups/g-1", {{"id", "g-1"}, {"name", "seeded"}, {"memberCount", 0},
+                                     {"createdAt", "2026-01-01T00:00:00Z"}, {"updatedAt", "2026-01-01T00:00:00Z"}});
+    fake_.Put("/v1/iam/custom-policies/cp-1", {{"id", "cp-1"}, {"name", "seeded"}, {"scopeType", "project"},
+                                               {"scopeId", "p-1"}, {"statements", json::array()}});
+  }
+};
+
+// One statement that lets its holder start instances anywhere in scope.
+Value OneStatement(const tf::schema::Attribute& statements) {
+  const tf::tftypes::Type statement = statements.GetType().ElementType();
+  const tf::tftypes::Type resources = statement.AttributeTypes().at("resources");
+  return Value::List(statement, {ObjectOf(statement, {{"effect", S("permit")},
+                                                      {"actions", Value::List(tf::tftypes::Type::String(),
+                                                                              {S("compute:StartInstance")})},
+                                                      {"resources", ObjectOf(resources, {{"kind", S("scope")}})}})});
+}
+
+TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKeepTheFirst) {
+  struct Case {
+    std::string name;
+    std::function<std::unique_ptr<resource::Resource>()> make;
+    std::map<std::string, Value> config;
+    std::string collection;  // where the fake keeps the objects
+  };
+  const std::vector<Case> cases = {
+      {"user", NewUserResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
+      {"group", NewGroupResource, {{"name", S("ops-team")}}, "/v1/iam/groups"},
+      {"custom policy",
+       NewCustomPolicyResource,
+       {{"name", S("readers")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
+       "/v1/iam/custom-policies"},
+      {"custom role", NewCustomRoleResource, {{"name", S("auditor")}, {"scope_type", S("project")}},
+       "/v1/iam/custom-roles"},
+      {"service account", NewServiceAccountResource, {{"display_name", S("ci")}},
+       "/v1/projects/p-1/iam/service-accounts"},
+      {"instance profile",
+       NewInstanceProfileResource,
+       {{"name", S("web")},
+        {"display_name", S("Web")},
+        {"service_account_id", S("sa-1")},
+        {"trust_policy", S("permit(principal, action, resource);")}},
+       "/v1/projects/p-1/iam/instance-profiles"},
+      {"OIDC provider",
+       NewOIDCProviderResource,
+       {{"name", S("corp")},
+        {"display_name", S("Corp")},
+        {"issuer_url", S("https://id.example.com")},
+        {"client_id", S("velmora")},
+        {"client_secret_ref", S("kv/data/oidc#secret")}},
+       "/v1/iam/oidc-providers"},
+      {"policy attachment",
+       NewPolicyAttachmentResource,
+       {{"policy_id", S("cp-1")}, {"target_kind", S("user")}, {"target_ref", S("u-1")}},
+       "/v1/iam/custom-policies/cp-1/attachments"},
+      {"role binding",
+       NewRoleBindingResource,
+       {{"user_id", S("u-1")}, {"role", S("project-admin")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
+       "/v1/iam/users/u-1/role-bindings"},
+      {"group role binding",
+       NewGroupRoleBindingResource,
+       {{"group_id", S("g-1")}, {"role", S("project-admin")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
+       "/v1/iam/groups/g-1/role-bindings"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Configured c = Make(tc.make());
+    std::map<std::string, Value> config = tc.config;
+    if (auto it = c.schema.attributes.find("statements"); it != c.schema.attributes.end()) {
+      config.emplace("statements", OneStatement(it->second));
+    }
+    const Value planned = Planned(c.schema, config);
+    const std::set<std::string> seeded = Live(tc.collection);
+
+    resource::CreateResponse first = Create(c, planned);
+    ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
+    const std::string first_id = first.state.Raw().Attribute("id").AsString();
+    Destroy(c, first.state);
+    ASSERT_EQ(Live(tc.collection), seeded);
+
+    // The platform replays the first answer, which names the destroyed
+    // object: the create is sent once more, with another key.
+    fake_.ClearRequests();
+    resource::CreateResponse again = Create(c, planned);
+    ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
+    const std::string again_id = again.state.Raw().Attribute("id").AsString();
+    EXPECT_NE(again_id, first_id);
+    const std::vector<std::string> keys = Keys("POST", tc.collection);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_NE(keys[0], keys[1]);
+    std::set<std::string> live = Live(tc.collection);
+    EXPECT_EQ(live.size(), seeded.size() + 1);
+    EXPECT_TRUE(live.contains(again_id));
+    Destroy(c, again.state);
+
+    // The platform acts and its answer is lost, or comes unreadable: the
+    // same request under the same key finds the one object it made.
+    for (const auto action : {fakeapi::Fault::Action::kDropAnswer, fakeapi::Fault::Action::kMalformedBody}) {
+      fake_.ClearIdempotencyRecords();
+      fakeapi::Fault fault;
+      fault.action = action;
+      fault.method = "POST";
+      fault.path_prefix = tc.collection;
+      fault.times = 1;
+      fake_.AddFault(fault);
+      resource::CreateResponse lost = Create(c, planned);
+      fake_.ClearFaults();
+      ASSERT_FALSE(lost.diagnostics.HasError()) << lost.diagnostics[0].detail;
+      live = Live(tc.collection);
+      ASSERT_EQ(live.size(), seeded.size() + 1);
+      EXPECT_TRUE(live.contains(lost.state.Raw().Attribute("id").AsString()));
+      Destroy(c, lost.state);
+    }
+  }
+}
+
+// A read-back that fails after the platform accepted the create keeps the
+// object in state with the error, so that Terraform taints it.
+TEST_F(CreatesOverHTTP, AFailedReadBackKeepsTheCreatedObjectTracked) {
+  Configured c = Make(NewGroupResource());
+  const Value planned = Planned(c.schema, {{"name", S("on-call")}});
+  fakeapi::Fault fault;
+  fault.action = fakeapi::Fault::Action::kStatus;
+  fault.status = 403;
+  fault.method = "GET";
+  fault.path_prefix = "/v1/iam/groups/";
+  fault.times = 1;
+  fake_.AddFault(fault);
+  resource::CreateResponse resp = Create(c, planned);
+  ASSERT_TRUE(resp.diagnostics.HasError());
+  ASSERT_FALSE(resp.state.IsNull());
+  const std::string id = resp.state.Raw().Attribute("id").AsString();
+  EXPECT_TRUE(Live("/v1/iam/groups").contains(id));
+  EXPECT_TRUE(resp.state.Raw().Attribute("created_at").IsKnown());
+}
+
+}  // namespace
+}  // namespace iam
