@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "codegen/generated/resource_asg_auto_scaling_group.h"
+#include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
@@ -45,7 +48,13 @@ struct Pair {
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
 // Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_asg_auto_scaling_group, HealthCheck),
+                                  VELMORA_PAIR(resource_asg_auto_scaling_group, Listener),
+                                  VELMORA_PAIR(resource_asg_auto_scaling_group, LoadBalancer),
+                                  VELMORA_PAIR(resource_asg_launch_template, MetadataOptions),
+                                  VELMORA_PAIR(resource_asg_launch_template, Version),
+                                  VELMORA_PAIR(resource_asg_launch_template_version, MetadataOptions),
+                                  VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, OldEndpoint),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, Target),
                                   VELMORA_PAIR(resource_db_instance, Endpoint),
@@ -381,6 +390,29 @@ TEST(GeneratedOwnedBy, PairsOfDifferentModulesAreNeverEqual) {
   EXPECT_FALSE(resource_vpc::OwnedByType().Equal(resource_subnet::OwnedByType()));
   EXPECT_FALSE(resource_subnet::OwnedByType().Equal(resource_security_group::OwnedByType()));
   EXPECT_FALSE(resource_security_group::OwnedByType().Equal(resource_vpc::OwnedByType()));
+}
+
+// The launch template and its version resource each hold a metadata options
+// pair of the same attributes; neither module's type or value equals the
+// other's.
+TEST(GeneratedMetadataOptions, PairsOfTheTwoTemplateModulesAreNeverEqual) {
+  using tf::types::Int64Value;
+  using tf::types::StringValue;
+  const AttrValues attrs = {{"http_endpoint", StringValue::Known("enabled")},
+                            {"http_put_response_hop_limit", Int64Value::Known(2)},
+                            {"http_tokens", StringValue::Known("required")},
+                            {"instance_metadata_tags", StringValue::Null()}};
+  namespace lt = resource_asg_launch_template;
+  namespace ltv = resource_asg_launch_template_version;
+  const auto of_template = lt::NewMetadataOptionsValueMust(lt::MetadataOptionsValue::AttributeTypes(), attrs);
+  const auto of_version = ltv::NewMetadataOptionsValueMust(ltv::MetadataOptionsValue::AttributeTypes(), attrs);
+  EXPECT_TRUE(of_template.Equal(lt::NewMetadataOptionsValueMust(lt::MetadataOptionsValue::AttributeTypes(), attrs)));
+  EXPECT_FALSE(of_template.Equal(of_version));
+  EXPECT_FALSE(of_version.Equal(of_template));
+  EXPECT_FALSE(lt::MetadataOptionsType().Equal(ltv::MetadataOptionsType()));
+  EXPECT_FALSE(ltv::MetadataOptionsType().Equal(lt::MetadataOptionsType()));
+  Diagnostics diags;
+  EXPECT_FALSE(of_template.Equal(of_template.ToObjectValue(diags)));
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "base/context.h"
+#include "codegen/generated/resource_asg_auto_scaling_group.h"
+#include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
+#include "codegen/generated/resource_asg_lifecycle_hook.h"
+#include "codegen/generated/resource_asg_scaling_policy.h"
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
@@ -64,6 +69,16 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"subnet", resource_subnet::SubnetResourceSchema, FieldNames<resource_subnet::SubnetModel>(), 14},
       {"security_group", resource_security_group::SecurityGroupResourceSchema,
        FieldNames<resource_security_group::SecurityGroupModel>(), 9},
+      {"asg_auto_scaling_group", resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema,
+       FieldNames<resource_asg_auto_scaling_group::AsgAutoScalingGroupModel>(), 25},
+      {"asg_launch_template", resource_asg_launch_template::AsgLaunchTemplateResourceSchema,
+       FieldNames<resource_asg_launch_template::AsgLaunchTemplateModel>(), 9},
+      {"asg_launch_template_version", resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema,
+       FieldNames<resource_asg_launch_template_version::AsgLaunchTemplateVersionModel>(), 18},
+      {"asg_lifecycle_hook", resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema,
+       FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 7},
+      {"asg_scaling_policy", resource_asg_scaling_policy::AsgScalingPolicyResourceSchema,
+       FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 6},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
