@@ -6,6 +6,7 @@
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/iam/iam.h"
@@ -46,6 +47,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
+      asg::NewLaunchTemplateResource,
+      asg::NewLaunchTemplateVersionResource,
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,

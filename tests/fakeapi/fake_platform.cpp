@@ -6,6 +6,7 @@
 #include "base/timefmt.h"
 #include "base/uuid.h"
 #include "tests/fakeapi/acm.h"
+#include "tests/fakeapi/asg.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
@@ -396,6 +397,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallIAM(*state_);
   InstallNetwork(*state_);
   InstallDatabase(*state_);
+  InstallAsg(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }
