@@ -49,6 +49,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewACMSettingsResource,
       asg::NewLaunchTemplateResource,
       asg::NewLaunchTemplateVersionResource,
+      asg::NewGroupResource,
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,

@@ -27,8 +27,9 @@ class Context {
   // Reads an owned front door shows "creating" or "updating" (or a
   // teardown "deleting") before it settles.
   int front_door_reads = 1;
-  // Reads a deleted group shows "deleting" before it is gone.
-  int drain_reads = 1;
+  // Reads a deleted group shows "deleting" before it is gone; 0: gone at
+  // once.
+  int drain_reads = 0;
   // How the next front doors end instead of becoming active:
   // {"outcome": "error", "reason": ...} or {"outcome": "absent"}.
   std::deque<Json> front_door_outcomes;
@@ -46,7 +47,7 @@ class Context {
     replays.Clear();
     walks.clear();
     front_door_reads = 1;
-    drain_reads = 1;
+    drain_reads = 0;
     front_door_outcomes.clear();
     added_members = Json::object();
     rewrite.reset();

@@ -249,6 +249,15 @@ Reply DeleteGroup(const Shared& ctx, const Request& r) {
       walk.also_delete.push_back(path + "/" + kind + "/" + child.value("name", ""));
     }
   }
+  ctx->walks.erase(path);
+  if (ctx->drain_reads <= 0) {
+    // Nothing to drain: gone as soon as the delete is answered.
+    Json answer = *group;
+    answer.merge_patch(walk.steps.front());
+    for (const auto& p : walk.also_delete) ctx->store.Delete(p);
+    ctx->store.Delete(path);
+    return Reply::JSON(202, answer);
+  }
   ctx->Begin(path, std::move(walk));
   return Reply::JSON(202, *ctx->store.Get(path));
 }
