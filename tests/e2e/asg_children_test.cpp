@@ -50,8 +50,6 @@ resource "velmora_asg_scaling_policy" "p" {{
 }
 
 TEST_F(AsgE2E, LifecycleHookLifecycleAndItsMetadata) {
-  // The platform adds a member to every document it keeps.
-  ASSERT_TRUE(fake().Control("POST", "asg/added-members", {{"members", {{"kept_by", "platform"}}}}));
   Configure(WithGroup(Hook("drain", R"(  notification_metadata = jsonencode({ b = [1, 2], a = "x" }))")));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto h = State(kHook);
@@ -68,26 +66,29 @@ TEST_F(AsgE2E, LifecycleHookLifecycleAndItsMetadata) {
                                      {"notificationMetadata", {{"a", "x"}, {"b", {1, 2}}}},
                                      {"transition", "autoscaling:EC2_INSTANCE_LAUNCHING"}}));
 
-  // In place through the same PUT; the identifier stays.
+  // Imported as <project>/<group>/<name>.
+  ASSERT_TRUE(StateRemove(kHook)) << LastOutput();
+  ASSERT_TRUE(Import(kHook, fmt::format("{}/{}/drain", kProject, group))) << LastOutput();
+  EXPECT_EQ(State(kHook)["id"], id);
+  EXPECT_EQ(State(kHook)["project_id"], kProject);
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // In place through the same PUT; the identifier stays. The platform now
+  // adds a member to the document it keeps, which is no drift.
+  ASSERT_TRUE(fake().Control("POST", "asg/added-members", {{"members", {{"kept_by", "platform"}}}}));
   Configure(WithGroup(Hook("drain", R"(  notification_metadata = jsonencode({ b = [1, 2], a = "x" })
   heartbeat_timeout_seconds = 60
   default_result            = "ABANDON")")));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State(kHook)["id"], id);
   EXPECT_EQ(State(kHook)["default_result"], "ABANDON");
+  EXPECT_EQ(Object(AsgPath("groups/" + group + "/hooks/drain"))["notificationMetadata"]["kept_by"], "platform");
 
   // A value changed on the platform under a configured key is drift.
   auto stored = Object(AsgPath("groups/" + group + "/hooks/drain"));
   stored["notificationMetadata"]["a"] = "changed";
   ASSERT_TRUE(fake().PutObject(AsgPath("groups/" + group + "/hooks/drain"), stored));
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
-  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-
-  // Imported as <project>/<group>/<name>: one update settles the document.
-  ASSERT_TRUE(StateRemove(kHook)) << LastOutput();
-  ASSERT_TRUE(Import(kHook, fmt::format("{}/{}/drain", kProject, group))) << LastOutput();
-  EXPECT_EQ(State(kHook)["id"], id);
-  EXPECT_EQ(State(kHook)["project_id"], kProject);
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
 
   // Another name replaces the hook; a hook gone is planned again.
@@ -102,9 +103,6 @@ TEST_F(AsgE2E, LifecycleHookLifecycleAndItsMetadata) {
 }
 
 TEST_F(AsgE2E, ScalingPolicyKeepsItsConfigAgainstPlatformDefaults) {
-  // The platform fills in a metric aggregation and rewrites the metric
-  // name into its wire form.
-  ASSERT_TRUE(fake().Control("POST", "asg/added-members", {{"members", {{"metricAggregation", "average"}}}}));
   Configure(WithGroup(Policy("cpu", R"(  policy_kind = "target_tracking"
   config      = jsonencode({ metricName = "cpu", targetValue = 50.0 }))")));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
@@ -119,6 +117,15 @@ TEST_F(AsgE2E, ScalingPolicyKeepsItsConfigAgainstPlatformDefaults) {
   EXPECT_EQ(puts[0]["enabled"], true);
   EXPECT_EQ(puts[0]["policyKind"], "target_tracking");
 
+  // Imported as <project>/<group>/<name>.
+  ASSERT_TRUE(StateRemove(kPolicy)) << LastOutput();
+  ASSERT_TRUE(Import(kPolicy, fmt::format("{}/{}/cpu", kProject, group))) << LastOutput();
+  EXPECT_EQ(State(kPolicy)["id"], id);
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // The platform fills in a metric aggregation from now on: no drift.
+  ASSERT_TRUE(fake().Control("POST", "asg/added-members", {{"members", {{"metricAggregation", "average"}}}}));
+
   // In place: another kind, disabled, another document.
   Configure(WithGroup(Policy("cpu", R"(  policy_kind = "step"
   enabled     = false
@@ -126,6 +133,7 @@ TEST_F(AsgE2E, ScalingPolicyKeepsItsConfigAgainstPlatformDefaults) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State(kPolicy)["id"], id);
   EXPECT_EQ(Object(AsgPath("groups/" + group + "/policies/cpu"))["policyKind"], "step");
+  EXPECT_EQ(Object(AsgPath("groups/" + group + "/policies/cpu"))["config"]["metricAggregation"], "average");
 
   // A document the platform rewrites under a configured key is drift (no
   // mapping says the two are one), shown on the next plan.
@@ -146,15 +154,6 @@ TEST_F(AsgE2E, ScalingPolicyKeepsItsConfigAgainstPlatformDefaults) {
   ASSERT_TRUE(ApplyFails()) << LastOutput();
   EXPECT_NE(LastOutput().find("Invalid JSON"), std::string::npos) << LastOutput();
   EXPECT_TRUE(Bodies("PUT", "/policies/cpu").empty());
-
-  // Imported as <project>/<group>/<name>.
-  Configure(WithGroup(Policy("cpu", R"(  policy_kind = "step"
-  enabled     = false
-  config      = jsonencode({ metricName = "cpu", adjustmentType = "ChangeInCapacity", steps = [{ scalingAdjustment = 1 }] }))")));
-  ASSERT_TRUE(StateRemove(kPolicy)) << LastOutput();
-  ASSERT_TRUE(Import(kPolicy, fmt::format("{}/{}/cpu", kProject, group))) << LastOutput();
-  EXPECT_EQ(State(kPolicy)["id"], id);
-  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
 
   // Another name replaces the policy.
   Configure(WithGroup(Policy("cpu2", R"(  policy_kind = "scheduled"
