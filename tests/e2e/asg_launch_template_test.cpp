@@ -28,8 +28,6 @@ TEST_F(AsgE2E, LaunchTemplateVersionsOnlyForBlueprintChanges) {
   EXPECT_EQ(created["version"]["agent_enabled"], true);
   EXPECT_EQ(created["version"]["subnet_id_strategy"], "inherited");
   EXPECT_EQ(created["version"]["metadata_options"]["http_tokens"], "required");
-  // user_data is secret-bearing: the plan never shows it.
-  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
 
   // Tags alone: the template is patched, no version is made.
   Configure(Template("web", R"(    key_pair_name = "ops"
@@ -45,12 +43,17 @@ TEST_F(AsgE2E, LaunchTemplateVersionsOnlyForBlueprintChanges) {
   EXPECT_EQ(patches[0], (nlohmann::json{{"description", "web tier"}, {"tags", {{"team", "web"}, {"env", "test"}}}}));
   EXPECT_EQ(State(kTemplate)["latest_version_id"], created["latest_version_id"]);
 
-  // A blueprint change: a new version, latest moves, default stays.
+  // A blueprint change: a new version, latest moves, default stays. The
+  // plan never shows the user data, which may carry secrets.
   Configure(Template("web", R"(    key_pair_name = "ops2"
-    user_data     = "#cloud-config\n"
+    user_data     = "#cloud-config\nruncmd: []\n"
     metadata_options = { http_endpoint = "enabled" })",
                      R"(  description = "web tier"
   tags        = { team = "web", env = "test" })"));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("user_data"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find("(sensitive value)"), std::string::npos) << LastOutput();
+  EXPECT_EQ(LastOutput().find("cloud-config"), std::string::npos) << LastOutput();
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto versions = Bodies("POST", "/versions");
