@@ -27,15 +27,15 @@ Json Zones(const std::vector<std::string>& subnets) {
   return zones;
 }
 
-// The front door a spec asks for, over the one the group has (if any); an
-// error answer when the spec cannot be served.
-std::optional<Reply> FrontDoor(const Json& spec, const Json* existing, const std::string& path, Json& out) {
+// The front door a `loadBalancer` member asks for, over the one the group has
+// (if any); an error answer when it cannot be served.
+std::optional<Reply> FrontDoor(const Json& asked_for, const Json* existing, const std::string& path, Json& out) {
   Json lb = existing ? *existing : Json::object();
-  lb["port"] = spec.value("port", lb.value("port", 80));
-  lb["protocol"] = spec.value("protocol", lb.value("protocol", std::string("HTTP")));
-  lb["scheme"] = spec.value("scheme", lb.value("scheme", std::string("internet-facing")));
-  if (spec.contains("healthCheck")) lb["healthCheck"] = spec["healthCheck"];
-  Json asked = spec.value("listener", Json::object());
+  lb["port"] = asked_for.value("port", lb.value("port", 80));
+  lb["protocol"] = asked_for.value("protocol", lb.value("protocol", std::string("HTTP")));
+  lb["scheme"] = asked_for.value("scheme", lb.value("scheme", std::string("internet-facing")));
+  if (asked_for.contains("healthCheck")) lb["healthCheck"] = asked_for["healthCheck"];
+  Json asked = asked_for.value("listener", Json::object());
   Json listener = Json::object();
   listener["protocol"] = asked.value("protocol", std::string("HTTP"));
   const bool https = listener["protocol"] == "HTTPS";
@@ -104,11 +104,11 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
   auto tags = f.Tags("tags");
   auto target_groups = f.Strings("targetGroupIds");
   auto policies = f.Strings("terminationPolicies");
-  auto spec = f.Object("loadBalancer");
+  auto asked_for = f.Object("loadBalancer");
   if (f.ok() && (!min || !max)) f.Fail("minSize", "minSize and maxSize are required");
   if (f.ok() && (!subnets || subnets->empty())) f.Fail("subnetIds", "must hold at least one subnet");
   if (f.ok() && *min > *max) f.Fail("minSize", "must not exceed maxSize");
-  if (f.ok() && spec && target_groups && !target_groups->empty()) {
+  if (f.ok() && asked_for && target_groups && !target_groups->empty()) {
     f.Fail("loadBalancer", "is exclusive with targetGroupIds");
   }
   if (!f.ok()) return f.Problem(path);
@@ -129,7 +129,7 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
                 {"defaultCooldownSeconds", body->value("defaultCooldownSeconds", 300)},
                 {"desiredSize", desired.value_or(*min)},
                 {"healthCheckGracePeriodSeconds", body->value("healthCheckGracePeriodSeconds", 300)},
-                {"healthCheckType", body->value("healthCheckType", std::string(spec ? "load_balancer" : "instance"))},
+                {"healthCheckType", body->value("healthCheckType", std::string(asked_for ? "load_balancer" : "instance"))},
                 {"id", id},
                 {"launchTemplateId", template_id},
                 {"launchTemplateVersion", body->value("launchTemplateVersion", std::string("$LATEST"))},
@@ -148,8 +148,8 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
                 {"vpcId", "vpc-fake"}};
   if (description && !description->empty()) group["description"] = *description;
   Json lb;
-  if (spec && spec->value("create", true)) {
-    if (auto refused = FrontDoor(*spec, nullptr, path, lb)) return *refused;
+  if (asked_for && asked_for->value("create", true)) {
+    if (auto refused = FrontDoor(*asked_for, nullptr, path, lb)) return *refused;
     group["loadBalancer"] = lb;
   }
   const std::string group_path = path + "/" + id;
@@ -185,9 +185,9 @@ Reply UpdateGroup(const Shared& ctx, const Request& r) {
   auto tags = f.Tags("tags");
   auto target_groups = f.Strings("targetGroupIds");
   auto policies = f.Strings("terminationPolicies");
-  auto spec = f.Object("loadBalancer");
+  auto asked_for = f.Object("loadBalancer");
   if (f.ok() && subnets && subnets->empty()) f.Fail("subnetIds", "must hold at least one subnet");
-  if (f.ok() && spec && target_groups && !target_groups->empty()) {
+  if (f.ok() && asked_for && target_groups && !target_groups->empty()) {
     f.Fail("loadBalancer", "is exclusive with targetGroupIds");
   }
   if (!f.ok()) return f.Problem(path);
@@ -210,14 +210,14 @@ Reply UpdateGroup(const Shared& ctx, const Request& r) {
   if (policies) (*group)["terminationPolicies"] = *policies;
   enum { kNone, kChange, kTeardown } front_door = kNone;
   Json lb;
-  if (spec && !spec->value("create", true)) {
+  if (asked_for && !asked_for->value("create", true)) {
     if (group->contains("loadBalancer")) {
       (*group)["loadBalancer"]["status"] = "deleting";
       front_door = kTeardown;
     }
-  } else if (spec) {
+  } else if (asked_for) {
     const Json* existing = group->contains("loadBalancer") ? &(*group)["loadBalancer"] : nullptr;
-    if (auto refused = FrontDoor(*spec, existing, path, lb)) return *refused;
+    if (auto refused = FrontDoor(*asked_for, existing, path, lb)) return *refused;
     (*group)["loadBalancer"] = lb;
     front_door = kChange;
   }

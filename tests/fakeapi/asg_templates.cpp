@@ -12,16 +12,16 @@ constexpr const char* kOptionalTexts[] = {"description",  "floatingIpPool",     
                                           "subnetId",     "userData"};
 
 // A root storage class the fake's images cannot launch into.
-bool Unlaunchable(const Json& spec) {
-  return spec.contains("rootStorageClass") && spec["rootStorageClass"].is_string() &&
-         spec["rootStorageClass"].get<std::string>().starts_with("nolaunch-");
+bool Unlaunchable(const Json& asked_for) {
+  return asked_for.contains("rootStorageClass") && asked_for["rootStorageClass"].is_string() &&
+         asked_for["rootStorageClass"].get<std::string>().starts_with("nolaunch-");
 }
 
 // A version's content as the platform keeps it: empty optional texts, lists
 // and maps are left out, the subnet strategy and the agent flag defaulted,
 // metadata options completed with their defaults.
-std::optional<Reply> CheckSpec(const Json& spec, const std::string& path) {
-  Fields f(spec);
+std::optional<Reply> CheckContent(const Json& asked_for, const std::string& path) {
+  Fields f(asked_for);
   f.Required("imageId");
   f.Required("instanceType");
   for (const char* key : kOptionalTexts) f.String(key);
@@ -31,21 +31,21 @@ std::optional<Reply> CheckSpec(const Json& spec, const std::string& path) {
   f.Int("rootVolumeSizeBytes");
   f.Object("metadataOptions");
   if (!f.ok()) return f.Problem(path);
-  if (Unlaunchable(spec)) {
+  if (Unlaunchable(asked_for)) {
     return ProblemReply(409, "IMAGE_POOL_MISMATCH",
-                        "the image cannot launch into storage class " + spec["rootStorageClass"].get<std::string>(),
+                        "the image cannot launch into storage class " + asked_for["rootStorageClass"].get<std::string>(),
                         path,
                         {{"details",
-                          {{"imageId", spec["imageId"]},
-                           {"storageClass", spec["rootStorageClass"]},
+                          {{"imageId", asked_for["imageId"]},
+                           {"storageClass", asked_for["rootStorageClass"]},
                            {"imagePools", Json::array({"pool-fast"})}}}});
   }
   return std::nullopt;
 }
 
-Json NewVersion(const Json& spec, const std::string& template_id, long long number) {
+Json NewVersion(const Json& asked_for, const std::string& template_id, long long number) {
   Json v = Json::object();
-  for (const auto& [key, value] : spec.items()) {
+  for (const auto& [key, value] : asked_for.items()) {
     if (key == "blockDeviceMappings") continue;
     v[key] = value;
   }
@@ -92,10 +92,10 @@ Reply CreateTemplate(const Shared& ctx, const Request& r) {
   const std::string name = f.Required("name");
   auto description = f.String("description");
   auto tags = f.Tags("tags");
-  auto spec = f.Object("version");
-  if (f.ok() && !spec) f.Fail("version", "is required");
+  auto asked_for = f.Object("version");
+  if (f.ok() && !asked_for) f.Fail("version", "is required");
   if (!f.ok()) return f.Problem(path);
-  if (auto refused = CheckSpec(*spec, path)) return *refused;
+  if (auto refused = CheckContent(*asked_for, path)) return *refused;
   for (const auto& t : ctx->store.List(path)) {
     if (t.value("name", "") == name) {
       return ProblemReply(409, "ALREADY_EXISTS", "a launch template named " + name + " exists in the project", path);
@@ -103,7 +103,7 @@ Reply CreateTemplate(const Shared& ctx, const Request& r) {
   }
   const std::string project = r.vars.at("projectId");
   const std::string id = NewID("lt-");
-  Json version = NewVersion(*spec, id, 1);
+  Json version = NewVersion(*asked_for, id, 1);
   Json t = {{"arn", Arn(project, "launch-template", id)},
             {"createdAt", Now()},
             {"createdBy", kCaller},
@@ -169,14 +169,14 @@ Reply CreateVersion(const Shared& ctx, const Request& r) {
   const std::string template_path = TemplatePath(r);
   auto t = ctx->store.Get(template_path);
   if (!t) return NotFound(template_path, "launch template");
-  auto spec = ObjectBody(r);
-  if (!spec) return BadBody(path);
-  if (auto refused = CheckSpec(*spec, path)) return *refused;
+  auto asked_for = ObjectBody(r);
+  if (!asked_for) return BadBody(path);
+  if (auto refused = CheckContent(*asked_for, path)) return *refused;
   // Numbers are never reused, even after a version is deleted.
   const std::string counter = template_path + "/version-counter";
   const long long number = ctx->store.Get(counter).value_or(Json{{"last", 1}}).value("last", 1LL) + 1;
   ctx->store.Put(counter, {{"last", number}});
-  Json version = NewVersion(*spec, r.vars.at("templateId"), number);
+  Json version = NewVersion(*asked_for, r.vars.at("templateId"), number);
   ctx->store.Put(path + "/" + version["id"].get<std::string>(), version);
   (*t)["latestVersionId"] = version["id"];
   (*t)["updatedAt"] = Now();

@@ -27,7 +27,7 @@ gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupMod
 // The update body from the plan and the prior state: every input when known
 // (a known "" or {} clears; an attribute left to the platform is not sent),
 // the launch template only when it changed. A known planned block sends its
-// spec; a block planned away (null) while the state holds one sends
+// request; a block planned away (null) while the state holds one sends
 // `create` false; only without a block in either are the target groups
 // sent (when known).
 gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupModel& plan,

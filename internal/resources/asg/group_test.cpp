@@ -80,7 +80,7 @@ TEST(BuildGroupUpdate, SendsKnownInputsAndTheFrontDoorRule) {
        R"({"defaultCooldownSeconds":300,"desiredSize":1,"healthCheckGracePeriodSeconds":300,)"
        R"("healthCheckType":"instance","launchTemplateId":"lt-2","launchTemplateVersion":"$LATEST","maxSize":4,)"
        R"("minSize":1,"subnetIds":["subnet-a"],"targetGroupIds":[]})"},
-      {"a planned block sends its spec and no target groups",
+      {"a planned block sends its request and no target groups",
        [](auto& p, auto&) {
          p.LoadBalancer = KnownBlock(true);
          p.TargetGroupIds = stringList({"tg-1"});

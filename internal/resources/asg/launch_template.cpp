@@ -253,9 +253,9 @@ class launchTemplateResource final : public resource::Resource,
     if (plan.Version.Equal(prior.Version)) {
       plan.Version = prior.Version;
     } else {
-      gen::LaunchTemplateVersionSpec spec = fieldsOfVersion(plan.Version).toSpec(resp.diagnostics);
+      gen::LaunchTemplateVersionSpec request = fieldsOfVersion(plan.Version).toSpec(resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      auto made = client->CreateLaunchTemplateVersionWithResponse(ctx, project, id, spec);
+      auto made = client->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
       if (!made) {
         resp.diagnostics.AddError("Create launch template version", made.error().Text());
         return;

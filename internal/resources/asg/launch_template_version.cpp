@@ -125,10 +125,10 @@ class launchTemplateVersionResource final : public resource::Resource, public re
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    gen::LaunchTemplateVersionSpec spec = model.fields().toSpec(resp.diagnostics);
+    gen::LaunchTemplateVersionSpec request = model.fields().toSpec(resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateLaunchTemplateVersionWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                  Text(model.LaunchTemplateId), spec);
+                                                                  Text(model.LaunchTemplateId), request);
     if (!answer) {
       resp.diagnostics.AddError("Create launch template version", answer.error().Text());
       return;

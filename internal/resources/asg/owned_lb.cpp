@@ -49,15 +49,15 @@ bool knownV(const types::AttrValue& value) { return Known(value); }
 std::optional<gen::AutoScalingGroupLoadBalancerSpec> lbSpecFromPlan(const LoadBalancerValue& block,
                                                                     tf::diag::Diagnostics& diags) {
   if (!Known(block)) return std::nullopt;
-  gen::AutoScalingGroupLoadBalancerSpec spec;
+  gen::AutoScalingGroupLoadBalancerSpec request;
   if (Known(block.Create)) {
-    spec.Create = block.Create.ValueBool();
-    if (!block.Create.ValueBool()) return spec;
+    request.Create = block.Create.ValueBool();
+    if (!block.Create.ValueBool()) return request;
   }
-  if (Known(block.Scheme)) spec.Scheme = gen::AutoScalingGroupLoadBalancerSpecScheme(block.Scheme.ValueString());
-  if (Known(block.Port)) spec.Port = block.Port.ValueInt64();
+  if (Known(block.Scheme)) request.Scheme = gen::AutoScalingGroupLoadBalancerSpecScheme(block.Scheme.ValueString());
+  if (Known(block.Port)) request.Port = block.Port.ValueInt64();
   if (Known(block.Protocol)) {
-    spec.Protocol = gen::AutoScalingGroupLoadBalancerSpecProtocol(block.Protocol.ValueString());
+    request.Protocol = gen::AutoScalingGroupLoadBalancerSpecProtocol(block.Protocol.ValueString());
   }
   if (Known(block.HealthCheck)) {
     const HealthCheckValue hc = resource_asg_auto_scaling_group::NewHealthCheckValue(
@@ -71,7 +71,7 @@ std::optional<gen::AutoScalingGroupLoadBalancerSpec> lbSpecFromPlan(const LoadBa
     out.TimeoutMs = common::optionalIntFromInt64(hc.TimeoutMs);
     out.HealthyThreshold = common::optionalIntFromInt64(hc.HealthyThreshold);
     out.UnhealthyThreshold = common::optionalIntFromInt64(hc.UnhealthyThreshold);
-    spec.HealthCheck = out;
+    request.HealthCheck = out;
   }
   if (Known(block.Listener)) {
     const ListenerValue l = resource_asg_auto_scaling_group::NewListenerValue(ListenerValue::AttributeTypes(),
@@ -84,9 +84,9 @@ std::optional<gen::AutoScalingGroupLoadBalancerSpec> lbSpecFromPlan(const LoadBa
     } else if (Known(l.CertificateId)) {
       out.CertificateId = l.CertificateId.ValueString();
     }
-    spec.Listener = out;
+    request.Listener = out;
   }
-  return spec;
+  return request;
 }
 
 void syncOwnedLB(AsgAutoScalingGroupModel& model, const std::optional<gen::AutoScalingGroupLoadBalancer>& reported,

@@ -1,4 +1,4 @@
-// The front door an auto scaling group may own (`load_balancer`): the spec
+// The front door an auto scaling group may own (`load_balancer`): the request
 // the group's create and update send, the copy of what the group reports,
 // and the wait for the front door to settle.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_OWNED_LB_H_
@@ -23,8 +23,8 @@ using resource_asg_auto_scaling_group::LoadBalancerValue;
 // True for a value that is neither null nor unknown.
 bool knownV(const tf::types::AttrValue& value);
 
-// The spec of a planned block; nullopt for a null or unknown block. A known
-// `create` false makes a spec of that alone (a teardown). Otherwise each
+// The request of a planned block; nullopt for a null or unknown block. A known
+// `create` false makes a request of that alone (a teardown). Otherwise each
 // known setting is sent: scheme, port, protocol, the health check's known
 // members, the listener's known port and protocol with `certificateIds`
 // (a known, non-empty list) or else a known `certificateId`. Conversion

@@ -1,4 +1,4 @@
-// The owned front door's spec from a planned block, and the block from what
+// The owned front door's request from a planned block, and the block from what
 // the group reports.
 #include "internal/resources/asg/owned_lb.h"
 
@@ -56,10 +56,10 @@ types::ObjectValue With(types::ObjectValue object, const std::string& name, type
   return types::ObjectValue::Must(object.AttributeTypes(), attrs);
 }
 
-std::string SpecJSON(const std::optional<gen::AutoScalingGroupLoadBalancerSpec>& spec) {
-  if (!spec) return "none";
+std::string RequestJSON(const std::optional<gen::AutoScalingGroupLoadBalancerSpec>& request) {
+  if (!request) return "none";
   gen::JSONWriter w;
-  EXPECT_TRUE(gen::EncodeJSON(w, *spec));
+  EXPECT_TRUE(gen::EncodeJSON(w, *request));
   return w.Take();
 }
 
@@ -115,7 +115,7 @@ TEST(LbSpecFromPlan, SendsWhatIsKnown) {
   };
   for (const auto& c : cases) {
     tf::diag::Diagnostics diags;
-    EXPECT_EQ(SpecJSON(lbSpecFromPlan(c.block, diags)), c.want) << c.name;
+    EXPECT_EQ(RequestJSON(lbSpecFromPlan(c.block, diags)), c.want) << c.name;
     EXPECT_FALSE(diags.HasError()) << c.name;
   }
 }

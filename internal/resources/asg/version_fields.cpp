@@ -82,26 +82,26 @@ bool SameConfigured(const types::AttrValues& planned, const types::AttrValues& p
 }  // namespace
 
 gen::LaunchTemplateVersionSpec versionFields::toSpec(tf::diag::Diagnostics& diags) const {
-  gen::LaunchTemplateVersionSpec spec;
-  if (Known(AgentEnabled)) spec.AgentEnabled = AgentEnabled.ValueBool();
-  spec.ImageId = Known(ImageId) ? ImageId.ValueString() : "";
-  spec.InstanceType = Known(InstanceType) ? InstanceType.ValueString() : "";
-  spec.Description = TextIfKnown(Description);
-  spec.FloatingIpPool = TextIfKnown(FloatingIpPool);
-  spec.IamInstanceProfileId = TextIfKnown(IamInstanceProfileId);
-  spec.KeyPairName = TextIfKnown(KeyPairName);
-  spec.PlacementGroupName = TextIfKnown(PlacementGroupName);
-  spec.RootStorageClass = TextIfKnown(RootStorageClass);
-  spec.SubnetId = TextIfKnown(SubnetId);
+  gen::LaunchTemplateVersionSpec request;
+  if (Known(AgentEnabled)) request.AgentEnabled = AgentEnabled.ValueBool();
+  request.ImageId = Known(ImageId) ? ImageId.ValueString() : "";
+  request.InstanceType = Known(InstanceType) ? InstanceType.ValueString() : "";
+  request.Description = TextIfKnown(Description);
+  request.FloatingIpPool = TextIfKnown(FloatingIpPool);
+  request.IamInstanceProfileId = TextIfKnown(IamInstanceProfileId);
+  request.KeyPairName = TextIfKnown(KeyPairName);
+  request.PlacementGroupName = TextIfKnown(PlacementGroupName);
+  request.RootStorageClass = TextIfKnown(RootStorageClass);
+  request.SubnetId = TextIfKnown(SubnetId);
   if (Known(SubnetIdStrategy)) {
-    spec.SubnetIdStrategy = gen::LaunchTemplateVersionSpecSubnetIdStrategy(SubnetIdStrategy.ValueString());
+    request.SubnetIdStrategy = gen::LaunchTemplateVersionSpecSubnetIdStrategy(SubnetIdStrategy.ValueString());
   }
-  spec.UserData = TextIfKnown(UserData);
-  spec.RootVolumeSizeBytes = common::optionalIntFromInt64(RootVolumeSizeBytes);
-  spec.SecurityGroupIds = listStrings(SecurityGroupIds, diags);
-  spec.TagsAtLaunch = common::TagsFromModel(TagsAtLaunch, diags);
-  if (Known(MetadataOptions)) spec.MetadataOptions = MetadataOptionsRequest(MetadataOptions);
-  return spec;
+  request.UserData = TextIfKnown(UserData);
+  request.RootVolumeSizeBytes = common::optionalIntFromInt64(RootVolumeSizeBytes);
+  request.SecurityGroupIds = listStrings(SecurityGroupIds, diags);
+  request.TagsAtLaunch = common::TagsFromModel(TagsAtLaunch, diags);
+  if (Known(MetadataOptions)) request.MetadataOptions = MetadataOptionsRequest(MetadataOptions);
+  return request;
 }
 
 types::AttrValues versionFields::Attributes() const {

@@ -12,9 +12,9 @@ namespace {
 namespace types = tf::types;
 using types::StringValue;
 
-std::string SpecJSON(const gen::LaunchTemplateVersionSpec& spec) {
+std::string RequestJSON(const gen::LaunchTemplateVersionSpec& request) {
   gen::JSONWriter w;
-  EXPECT_TRUE(gen::EncodeJSON(w, spec));
+  EXPECT_TRUE(gen::EncodeJSON(w, request));
   return w.Take();
 }
 
@@ -93,7 +93,7 @@ TEST(ToSpec, SendsKnownValuesOnly) {
     versionFields f = Planned();
     c.edit(f);
     tf::diag::Diagnostics diags;
-    EXPECT_EQ(SpecJSON(f.toSpec(diags)), c.want) << c.name;
+    EXPECT_EQ(RequestJSON(f.toSpec(diags)), c.want) << c.name;
     EXPECT_FALSE(diags.HasError()) << c.name;
   }
 }
