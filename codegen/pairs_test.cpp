@@ -7,6 +7,9 @@
 #include <string>
 
 #include "codegen/generated/resource_alarm.h"
+#include "codegen/generated/resource_asg_auto_scaling_group.h"
+#include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "codegen/generated/resource_db_instance.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
@@ -49,6 +52,12 @@ struct Pair {
 
 // Every pair of every generated module.
 using AllPairs = ::testing::Types<VELMORA_PAIR(resource_alarm, OwnedBy),
+using AllPairs = ::testing::Types<VELMORA_PAIR(resource_asg_auto_scaling_group, HealthCheck),
+                                  VELMORA_PAIR(resource_asg_auto_scaling_group, Listener),
+                                  VELMORA_PAIR(resource_asg_auto_scaling_group, LoadBalancer),
+                                  VELMORA_PAIR(resource_asg_launch_template, MetadataOptions),
+                                  VELMORA_PAIR(resource_asg_launch_template, Version),
+                                  VELMORA_PAIR(resource_asg_launch_template_version, MetadataOptions),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, OldEndpoint),
                                   VELMORA_PAIR(resource_db_blue_green_deployment, Target),
@@ -403,6 +412,27 @@ TEST(GeneratedOwnedBy, LoadBalancerAndTargetGroupPairsAreDistinct) {
   EXPECT_FALSE(tg.Equal(lb));
   EXPECT_FALSE(resource_load_balancer::OwnedByType().Equal(resource_target_group::OwnedByType()));
   EXPECT_FALSE(lb.Equal(resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs)));
+// The launch template and its version resource each hold a metadata options
+// pair of the same attributes; neither module's type or value equals the
+// other's.
+TEST(GeneratedMetadataOptions, PairsOfTheTwoTemplateModulesAreNeverEqual) {
+  using tf::types::Int64Value;
+  using tf::types::StringValue;
+  const AttrValues attrs = {{"http_endpoint", StringValue::Known("enabled")},
+                            {"http_put_response_hop_limit", Int64Value::Known(2)},
+                            {"http_tokens", StringValue::Known("required")},
+                            {"instance_metadata_tags", StringValue::Null()}};
+  namespace lt = resource_asg_launch_template;
+  namespace ltv = resource_asg_launch_template_version;
+  const auto of_template = lt::NewMetadataOptionsValueMust(lt::MetadataOptionsValue::AttributeTypes(), attrs);
+  const auto of_version = ltv::NewMetadataOptionsValueMust(ltv::MetadataOptionsValue::AttributeTypes(), attrs);
+  EXPECT_TRUE(of_template.Equal(lt::NewMetadataOptionsValueMust(lt::MetadataOptionsValue::AttributeTypes(), attrs)));
+  EXPECT_FALSE(of_template.Equal(of_version));
+  EXPECT_FALSE(of_version.Equal(of_template));
+  EXPECT_FALSE(lt::MetadataOptionsType().Equal(ltv::MetadataOptionsType()));
+  EXPECT_FALSE(ltv::MetadataOptionsType().Equal(lt::MetadataOptionsType()));
+  Diagnostics diags;
+  EXPECT_FALSE(of_template.Equal(of_template.ToObjectValue(diags)));
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_route.h"
+#include "codegen/generated/resource_asg_auto_scaling_group.h"
+#include "codegen/generated/resource_asg_launch_template.h"
+#include "codegen/generated/resource_asg_launch_template_version.h"
+#include "codegen/generated/resource_asg_lifecycle_hook.h"
+#include "codegen/generated/resource_asg_scaling_policy.h"
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
@@ -90,6 +95,16 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"secrets_rotation_schedule", resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema,
        FieldNames<resource_secrets_rotation_schedule::SecretsRotationScheduleModel>(), 8},
       {"s3_bucket", resource_s3_bucket::S3BucketResourceSchema, FieldNames<resource_s3_bucket::S3BucketModel>(), 9},
+      {"asg_auto_scaling_group", resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema,
+       FieldNames<resource_asg_auto_scaling_group::AsgAutoScalingGroupModel>(), 25},
+      {"asg_launch_template", resource_asg_launch_template::AsgLaunchTemplateResourceSchema,
+       FieldNames<resource_asg_launch_template::AsgLaunchTemplateModel>(), 9},
+      {"asg_launch_template_version", resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema,
+       FieldNames<resource_asg_launch_template_version::AsgLaunchTemplateVersionModel>(), 18},
+      {"asg_lifecycle_hook", resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema,
+       FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 7},
+      {"asg_scaling_policy", resource_asg_scaling_policy::AsgScalingPolicyResourceSchema,
+       FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 6},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {

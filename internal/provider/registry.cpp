@@ -8,6 +8,7 @@
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/backup/backup.h"
+#include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/iam/iam.h"
@@ -57,6 +58,12 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       secrets::NewSecretResource,
       secrets::NewSecretVersionResource,
       secrets::NewRotationScheduleResource,
+      asg::NewLaunchTemplateResource,
+      asg::NewLaunchTemplateVersionResource,
+      asg::NewGroupResource,
+      asg::NewScalingPolicyResource,
+      asg::NewLifecycleHookResource,
+      asg::NewAttachmentResource,
       db::NewSubnetGroupResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,

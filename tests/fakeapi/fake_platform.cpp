@@ -7,6 +7,7 @@
 #include "base/uuid.h"
 #include "tests/fakeapi/acm.h"
 #include "tests/fakeapi/backup.h"
+#include "tests/fakeapi/asg.h"
 #include "tests/fakeapi/compute.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
@@ -406,6 +407,7 @@ FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   InstallObjectStorage(*state_);
   InstallObservability(*state_);
   InstallBackup(*state_);
+  InstallAsg(*state_);
 }
 
 FakePlatform::~FakePlatform() { Stop(); }

@@ -1,0 +1,93 @@
+#include "internal/resources/asg/frame.h"
+
+#include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/kept_values.h"
+
+namespace asg {
+
+namespace types = tf::types;
+
+std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t parts) {
+  if (parts == 0) return std::nullopt;
+  std::vector<std::string> out;
+  std::string_view rest = id;
+  while (out.size() + 1 < parts) {
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    out.emplace_back(rest.substr(0, slash));
+    rest.remove_prefix(slash + 1);
+  }
+  out.emplace_back(rest);
+  if (!out.front().starts_with("p-")) return std::nullopt;
+  return out;
+}
+
+bool jsonAgrees(std::string_view configured, const gen::JSONValue::Object& api) {
+  auto doc = gen::ParseJSON(configured);
+  if (!doc) return false;
+  if (doc->IsNull()) return true;
+  if (!doc->IsObject()) return false;
+  static const gen::JSONValue kNull;
+  for (const auto& [key, value] : doc->AsObject()) {
+    auto it = api.find(key);
+    const gen::JSONValue& theirs = it == api.end() ? kNull : it->second;
+    if (common::CanonicalJSON(value) != common::CanonicalJSON(theirs)) return false;
+  }
+  return true;
+}
+
+types::StringValue documentAfterRead(const types::StringValue& held, const std::optional<gen::JSONValue>& answer) {
+  const gen::JSONValue got = answer.value_or(gen::JSONValue());
+  if (types::Known(held)) {
+    auto mine = gen::ParseJSON(held.ValueString());
+    if (mine) {
+      if (got.IsObject() && (mine->IsObject() || mine->IsNull())) {
+        if (jsonAgrees(held.ValueString(), got.AsObject())) return held;
+      } else if (common::CanonicalJSON(*mine) == common::CanonicalJSON(got)) {
+        return held;
+      }
+    }
+  }
+  if (!answer || answer->IsNull()) return types::StringValue::Null();
+  return types::StringValue::Known(common::CanonicalJSON(*answer));
+}
+
+types::StringValue strOrNull(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return types::StringValue::Null();
+  return types::StringValue::Known(*text);
+}
+
+types::StringValue strKeepingEmpty(const types::StringValue& held, const std::optional<std::string>& text) {
+  return common::StringKeepingEmpty(held, text && !text->empty() ? text : std::nullopt);
+}
+
+std::optional<gen::List<std::string>> listStrings(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  if (!types::Known(list)) return std::nullopt;
+  std::vector<std::string> items;
+  auto got = list.ElementsAs(items);
+  diags.Append(got);
+  if (got.HasError()) return std::nullopt;
+  // Built from the vector, so that an empty list is sent as [] and not as
+  // a list never given.
+  return gen::List<std::string>(std::move(items));
+}
+
+types::ListValue stringList(const std::vector<std::string>& items) {
+  std::vector<types::AnyValue> values;
+  values.reserve(items.size());
+  for (const auto& s : items) values.emplace_back(types::StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), std::move(values));
+}
+
+bool memberLive(std::string_view s) {
+  return s == "Pending" || s == "Standby" || s == "InService" || s == "Pending:Wait" || s == "Pending:Proceed";
+}
+
+types::AttrTypes metadataOptionsAttrTypes() {
+  return {{"http_endpoint", types::StringType()},
+          {"http_put_response_hop_limit", types::Int64Type()},
+          {"http_tokens", types::StringType()},
+          {"instance_metadata_tags", types::StringType()}};
+}
+
+}  // namespace asg

@@ -1,0 +1,98 @@
+#include "internal/resources/asg/group.h"
+
+#include <string>
+#include <utility>
+
+#include "codegen/generated/resource_asg_auto_scaling_group.h"
+#include "internal/resources/asg/asg.h"
+#include "internal/resources/asg/frame.h"
+#include "internal/resources/asg/group_resource.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace asg {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using types::Known;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "Manages an auto scaling group (SPEC-028 D-ASG-2): the `asg` controller keeps `desired_size` instances launched "
+    "from the launch template across `subnet_ids`, replaces unhealthy ones, and binds them to `target_group_ids`. "
+    "`desired_size` is Optional+Computed: leave it unset and scaling policies and `velmora_asg_attachment` steer it "
+    "without a diff. `suspended_processes` is read-only here (use `velmoractl asg suspend`). Destroy drains the "
+    "instances (target-group deregistration delay included) and waits for the group to be gone.";
+
+}  // namespace
+
+void groupResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
+                             resource::MetadataResponse& resp) {
+  resp.type_name = req.provider_type_name + "_asg_auto_scaling_group";
+}
+
+void groupResource::Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) {
+  resp.schema = resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema(ctx);
+  resp.schema.markdown_description = std::string(kMarkdownDescription);
+}
+
+void groupResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
+                              resource::ConfigureResponse& resp) {
+  ConfigureClient(req, resp, client);
+  if (req.logger != nullptr) logger_ = req.logger;
+}
+
+void groupResource::ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                               resource::ModifyPlanResponse& resp) {
+  if (req.plan.IsNull()) return;
+  LoadBalancerValue configured, planned;
+  const auto path = tf::tftypes::AttributePath().WithAttributeName("load_balancer");
+  resp.diagnostics.Append(req.config.GetAttribute(path, configured));
+  resp.diagnostics.Append(resp.plan.GetAttribute(path, planned));
+  if (resp.diagnostics.HasError() || !configured.IsNull() || planned.IsNull()) return;
+  resp.diagnostics.Append(resp.plan.SetAttribute(path, LoadBalancerValue()));
+}
+
+void groupResource::Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) {
+  AsgAutoScalingGroupModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  std::string project = model.ProjectId.IsNull() ? "" : model.ProjectId.ValueString();
+  std::string id = model.Id.IsNull() ? "" : model.Id.ValueString();
+  if (auto parts = splitImportID(id, 2)) {
+    project = (*parts)[0];
+    id = (*parts)[1];
+    model.ProjectId = types::StringValue::Known(project);
+  }
+  auto answer = client->GetAutoScalingGroupWithResponse(ctx, project, id);
+  if (!answer) {
+    resp.diagnostics.AddError("Read auto scaling group", answer.error().Text());
+    return;
+  }
+  if (answer->StatusCode() == 404 || (answer->JSON200 && answer->JSON200->State.Value() == "deleting")) {
+    resp.state.RemoveResource();
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError("Read auto scaling group",
+                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  syncGroup(model, *answer->JSON200, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+void groupResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
+                                resource::ImportStateResponse& resp) {
+  resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
+}
+
+std::unique_ptr<resource::Resource> NewGroupResource() { return std::make_unique<groupResource>(); }
+
+std::unique_ptr<resource::Resource> NewGroupResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                            const velmoraclient::WaitClock& clock) {
+  return std::make_unique<groupResource>(std::move(client), clock);
+}
+
+}  // namespace asg

@@ -1,0 +1,101 @@
+// The group's update, with the front door's wait, and its delete, with the
+// drain.
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "internal/resources/asg/group_resource.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace asg {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using types::Known;
+
+namespace {
+
+constexpr auto kDrainInterval = std::chrono::seconds(5);
+constexpr auto kDrainTimeout = std::chrono::minutes(15);
+
+}  // namespace
+
+base::Status drainGroup(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+                        std::string_view project, std::string_view group_id) {
+  const auto deadline = clock.Now() + kDrainTimeout;
+  while (true) {
+    if (clock.Now() >= deadline) {
+      return std::unexpected(base::Error("the group is still draining after 15m0s; it will finish on its own — run "
+                                         "destroy again to confirm"));
+    }
+    if (auto slept = clock.SleepFor(ctx, kDrainInterval); !slept) return slept;
+    auto got = client.GetAutoScalingGroupWithResponse(ctx, project, group_id);
+    if (!got) return std::unexpected(got.error());
+    if (got->StatusCode() == 404) return {};
+  }
+}
+
+void groupResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
+                           resource::UpdateResponse& resp) {
+  AsgAutoScalingGroupModel plan, prior;
+  resp.diagnostics.Append(req.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  plan.ProjectId = prior.ProjectId;
+  plan.Id = prior.Id;
+  gen::AutoScalingGroupUpdateRequest body = buildGroupUpdate(plan, prior, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  const std::string project = prior.ProjectId.ValueString();
+  auto answer = client->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
+  if (!answer) {
+    resp.diagnostics.AddError("Update auto scaling group", answer.error().Text());
+    return;
+  }
+  if (!answer->JSON200) {
+    resp.diagnostics.AddError("Update auto scaling group",
+                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    return;
+  }
+  gen::AutoScalingGroup group = *answer->JSON200;
+  if (body.LoadBalancer) {
+    const bool teardown = body.LoadBalancer->Create && !*body.LoadBalancer->Create;
+    auto settled = waitOwnedLB(ctx, *client, *clock_, group.ProjectId, group.Id, teardown);
+    if (!settled) {
+      syncGroup(plan, group, resp.diagnostics);
+      common::NullUnknowns(plan);
+      resp.diagnostics.Append(resp.state.Set(plan));
+      resp.diagnostics.AddError("Update auto scaling group front door", settled.error().Text());
+      return;
+    }
+    group = std::move(*settled);
+  }
+  syncGroup(plan, group, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(plan));
+}
+
+void groupResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
+                           resource::DeleteResponse& resp) {
+  AsgAutoScalingGroupModel model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  const std::string project = model.ProjectId.ValueString();
+  const std::string id = model.Id.ValueString();
+  auto answer = client->DeleteAutoScalingGroupWithResponse(ctx, project, id);
+  if (!answer) {
+    resp.diagnostics.AddError("Delete auto scaling group", answer.error().Text());
+    return;
+  }
+  const int status = answer->StatusCode();
+  if (status == 404) return;
+  if (status != 202) {
+    resp.diagnostics.AddError("Delete auto scaling group", client->HTTPError(status, answer->Body).Text());
+    return;
+  }
+  if (auto drained = drainGroup(ctx, *client, *clock_, project, id); !drained) {
+    resp.diagnostics.AddError("Delete auto scaling group", drained.error().Text());
+  }
+}
+
+}  // namespace asg

@@ -1,0 +1,43 @@
+// velmora_asg_launch_template: a launch template with the blueprint of its
+// current version. The constructor is in asg.h; these are the steps tests
+// look at one by one.
+#ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
+#define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
+
+#include "api/gen/autoscaling.gen.h"
+#include "codegen/generated/resource_asg_launch_template.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/asg/version_fields.h"
+#include "internal/resources/common/idempotency_inputs.h"
+
+namespace asg {
+
+using resource_asg_launch_template::AsgLaunchTemplateModel;
+
+// The sixteen attributes of a `version` block (a null or unknown block gives
+// sixteen null values).
+versionFields fieldsOfVersion(const resource_asg_launch_template::VersionValue& block);
+
+// A stored version as a known `version` block, with `prior` (the plan's or
+// the state's block) deciding what versionFieldsFromAPI keeps.
+resource_asg_launch_template::VersionValue versionValueFromAPI(
+    const gen::LaunchTemplateVersion& version, const resource_asg_launch_template::VersionValue& prior,
+    tf::diag::Diagnostics& diags);
+
+// Copies the template's own attributes: identifiers, name and version
+// pointers as known texts; description as strKeepingEmpty; tags as a known
+// map when the platform holds some or the model's are known, else null.
+void syncLaunchTemplate(AsgLaunchTemplateModel& model, const gen::LaunchTemplate& t, tf::diag::Diagnostics& diags);
+
+// The update body: description and tags when known (a known "" or {}
+// clears), nothing for an attribute left to the platform.
+gen::LaunchTemplateUpdateRequest buildLaunchTemplateUpdate(const AsgLaunchTemplateModel& plan,
+                                                           tf::diag::Diagnostics& diags);
+
+// Scope "velmora_asg_launch_template/<project_id>/<name>", fingerprint the
+// name: no other input the create sends forces a new template.
+common::IdempotencyInputs launchTemplateIdempotency(const AsgLaunchTemplateModel& model);
+
+}  // namespace asg
+
+#endif  // VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_H_
