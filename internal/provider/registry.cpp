@@ -8,6 +8,7 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
+#include "internal/resources/dns/dns.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/network/network.h"
@@ -62,6 +63,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewNetworkInterfaceResource,
       network::NewFloatingIPResource,
       network::NewNATGatewayResource,
+      dns::NewDNSZoneResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
