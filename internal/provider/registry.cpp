@@ -64,6 +64,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewFloatingIPResource,
       network::NewNATGatewayResource,
       dns::NewDNSZoneResource,
+      dns::NewDNSRecordSetResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
