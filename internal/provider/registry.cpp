@@ -63,6 +63,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewNetworkInterfaceResource,
       network::NewFloatingIPResource,
       network::NewNATGatewayResource,
+      dns::NewDNSResolverRuleResource,
       dns::NewDNSZoneResource,
       dns::NewDNSRecordSetResource,
       compute::NewInstanceTypeResource,

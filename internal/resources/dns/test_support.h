@@ -77,12 +77,13 @@ class DNSOverHTTP : public ::testing::Test {
     }
 
     template <typename Model>
-    tf::resource::CreateResponse Create(const Model& m) const {
+    tf::resource::CreateResponse Create(const Model& m,
+                                        const base::Context& ctx = base::Context::Background()) const {
       tf::tfsdk::Plan plan(&schema, Null());
       EXPECT_FALSE(plan.Set(m).HasError());
       tf::resource::CreateRequest req{tf::tfsdk::Config(&schema, plan.Raw()), plan, nullptr};
       tf::resource::CreateResponse resp{tf::tfsdk::State(&schema, Null()), nullptr, {}};
-      r->Create(base::Context::Background(), req, resp);
+      r->Create(ctx, req, resp);
       return resp;
     }
 
