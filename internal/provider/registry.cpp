@@ -66,6 +66,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       dns::NewDNSResolverRuleResource,
       dns::NewDNSZoneResource,
       dns::NewDNSRecordSetResource,
+      dns::NewDNSHealthCheckResource,
+      dns::NewDNSLatencyTargetResource,
       compute::NewInstanceTypeResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -30,6 +30,15 @@ class trailingDot final : public tf::planmodifier::Modifier {
   bool ignore_case_;
 };
 
+// Equal values, or numbers that are the same float64: a float default the
+// framework plans as a double against the decimal text the CLI holds in
+// the state.
+bool sameInput(const tf::tftypes::Value& a, const tf::tftypes::Value& b) {
+  if (a == b) return true;
+  return a.type() == tf::tftypes::Type::Number() && b.type() == tf::tftypes::Type::Number() && !a.IsNull() &&
+         !b.IsNull() && a.IsKnown() && b.IsKnown() && a.AsNumber().EqualAsFloat64(b.AsNumber());
+}
+
 }  // namespace
 
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
@@ -41,7 +50,7 @@ void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf
   for (std::string_view name : inputs) {
     const tf::tftypes::Value planned = plan.Attribute(name);
     const bool open = !planned.IsKnown() && config.Attribute(name).IsNull();
-    if (!(planned == prior.Attribute(name)) && !open) return;
+    if (!sameInput(planned, prior.Attribute(name)) && !open) return;
   }
   resp.plan.SetRaw(prior);
 }

@@ -23,8 +23,10 @@ tf::planmodifier::ModifierPtr trailingDotPlanModifier(bool ignore_case = false);
 // The resource-level step after the modifiers: when each of `inputs` plans
 // its stored value (or, left out of the configuration, is open), the whole
 // plan becomes the prior state. The framework opens every computed value
-// when the configuration differs from the state, as a name that gained or
-// lost its final dot does, although the modifier planned the stored name.
+// when the plan differs from the state: as a name that gained or lost its
+// final dot does, although the modifier planned the stored name, and as a
+// float default does, planned as a double while the CLI holds the state's
+// number as its decimal text (the same float64 counts as the stored value).
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
                                   std::initializer_list<std::string_view> inputs);
 

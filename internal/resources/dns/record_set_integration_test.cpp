@@ -90,7 +90,8 @@ TEST_F(RecordSetOverHTTP, CreateKeepsTheConfiguredOrderUnderItsKey) {
                   {"type", "A"},
                   {"routingPolicy", "weighted"},
                   {"ttl", 60},
-                  {"records", {{{"content", "10.0.0.2"}, {"weight", 10}}, {{"content", "10.0.0.1"}, {"weight", 20}}}}}));
+                  {"records",
+                   {{{"content", "10.0.0.2"}, {"weight", 10}}, {{"content", "10.0.0.1"}, {"weight", 20}}}}}));
 
   // Read: the same records in the platform's order plan nothing new.
   auto read = s.Read(got);

@@ -93,7 +93,8 @@ TEST(RecordsToInputs, NullAndEmptyAndTheFieldsSent) {
   EXPECT_TRUE(empty->empty());
 
   auto inputs = recordsToInputs(
-      kCtx, Records({Rec("10.0.0.1"), Rec("10.0.0.2", {.weight = 0, .geo_country = ""}), Rec("10.0.0.3", {.open = true})}),
+      kCtx,
+      Records({Rec("10.0.0.1"), Rec("10.0.0.2", {.weight = 0, .geo_country = ""}), Rec("10.0.0.3", {.open = true})}),
       diags);
   EXPECT_FALSE(diags.HasError());
   ASSERT_TRUE(inputs);
@@ -135,7 +136,8 @@ TEST(RecordSetIdempotency, FixedInputs) {
   m.Ttl = Int64Value::Known(300);
   m.VpcId = StringValue::Known("vpc-1");
   m.AliasTarget = resource_dns_record_set::NewAliasTargetValueMust(
-      AliasTargetValue::AttributeTypes(), {{"id", StringValue::Known("i-1")}, {"type", StringValue::Known("instance")}});
+      AliasTargetValue::AttributeTypes(),
+      {{"id", StringValue::Known("i-1")}, {"type", StringValue::Known("instance")}});
   EXPECT_EQ(recordSetCreateIdempotency(m).fingerprint,
             "www|A|project_id=p-a|routing_policy=simple|ttl=300|vpc_id=vpc-1|alias_target=\"instance\":\"i-1\"");
 }

@@ -210,7 +210,8 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     const std::string revision = revisionOf(*current->JSON200);
     zoneOutcome got = velmoraclient::SendIdempotent(
         {.what = "velmora_dns_zone update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = revision},
-        logger_, [&](const gen::RequestEditorFn& editor) { return updateOnce(ctx, project, id, body, revision, editor); },
+        logger_,
+        [&](const gen::RequestEditorFn& editor) { return updateOnce(ctx, project, id, body, revision, editor); },
         [](const zoneOutcome& o) { return o.stale ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
     if (!got.zone || !got.error.empty()) {
       resp.diagnostics.AddError("Update DNS zone", got.error);
@@ -303,7 +304,8 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     auto read = client->GetZoneWithResponse(ctx, project, id);
     if (!read || !read->JSON200) return out;
     const gen::Zone& now = *read->JSON200;
-    out.stale = (body.Comment && now.Comment != body.Comment) || (body.DefaultTtl && now.DefaultTtl != body.DefaultTtl) ||
+    out.stale = (body.Comment && now.Comment != body.Comment) ||
+                (body.DefaultTtl && now.DefaultTtl != body.DefaultTtl) ||
                 (body.SoaRName && now.SoaRName != body.SoaRName);
     out.zone = now;
     return out;
