@@ -16,6 +16,7 @@
 #include "base/context.h"
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -50,6 +51,11 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& pl
 // leaves them out.
 void syncRecordSetState(const base::Context& ctx, DnsRecordSetModel& model, const gen::RecordSet& set,
                         tf::diag::Diagnostics& diags);
+
+// The records' plan modifier: a configuration that holds the stored
+// records (by content and the routing fields it sets) in another order plans
+// the stored list, as the platform keeps an order of its own.
+tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
 
 // Create: scope "velmora_dns_record_set/<zone_id>/<name>/<type>",
 // fingerprint name|type, then the other inputs that decide the set and are

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,11 +11,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/dns/dns.h"
-#include "internal/resources/dns/names.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/resource_base.h"
 #include "internal/resources/dns/values.h"
-#include "internal/textutil/casefold.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace dns {
@@ -30,78 +28,9 @@ constexpr const char* kMarkdownDescription =
     "else resolves as before, Velmora's private zones included. A target is an address in the VPC, a public "
     "address, or a private address in a network the operator allows. Every argument replaces the rule.";
 
-types::ListValue stringList(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> elements;
-  elements.reserve(items.size());
-  for (const auto& s : items) elements.emplace_back(types::StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), std::move(elements));
-}
-
 tf::tftypes::AttributePath Attr(std::string name) {
   return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
 }
-
-// forward_to's plan modifier: a configuration whose entries have, in order,
-// the canonical forms of the stored ones (an import stores the platform's
-// form) plans the stored list, so that no replacement is planned for a
-// spelling of the same targets.
-class sameTargetsKeepState final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "Targets that are the stored ones in another spelling (the default port, the TLS name's case or final "
-           "dot) plan no change.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    const auto& config = req.config_value;
-    const auto& prior = req.state_value;
-    if (!config.IsWhollyKnown() || config.IsNull() || prior.IsNull() || !prior.IsWhollyKnown()) return;
-    if (config.Elements().size() != prior.Elements().size() || config == prior) return;
-    for (std::size_t i = 0; i < config.Elements().size(); ++i) {
-      const auto& want = config.Elements()[i];
-      const auto& have = prior.Elements()[i];
-      if (want.IsNull() || have.IsNull()) return;
-      if (canonicalTarget(want.AsString()) != canonicalTarget(have.AsString())) return;
-    }
-    resp.plan_value = prior;
-  }
-};
-
-}  // namespace
-
-std::string canonicalTarget(std::string_view target) {
-  const std::string_view t = base::TrimSpace(target);
-  const auto hash = t.find('#');
-  std::string address(t.substr(0, hash));
-  if (address.size() >= 3 && address.ends_with("@53")) address.resize(address.size() - 3);
-  if (hash == std::string_view::npos) return address;
-  std::string name = textutil::FoldCase(t.substr(hash + 1));
-  if (name.ends_with('.')) name.pop_back();
-  return address + "#" + name;
-}
-
-tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRuleModel& m,
-                                            const gen::ResolverRule& rule) {
-  tf::diag::Diagnostics diags;
-  m.Id = types::Int64Value::Known(rule.Id);
-  m.VpcId = types::StringValue::Known(rule.VpcId);
-  const std::string held = types::Known(m.Domain) ? m.Domain.ValueString() : std::string();
-  // The user's spelling stays while it names the same domain.
-  if (!(types::Known(m.Domain) && sameName(held, rule.Domain, true))) {
-    m.Domain = types::StringValue::Known(rule.Domain);
-  }
-  std::vector<std::string> entries;
-  if (types::Known(m.ForwardTo)) diags.Append(m.ForwardTo.ElementsAs(entries));
-  bool same = entries.size() == rule.ForwardTo.size();
-  for (std::size_t i = 0; same && i < entries.size(); ++i) same = rule.ForwardTo[i] == canonicalTarget(entries[i]);
-  if (!same) m.ForwardTo = stringList(rule.ForwardTo);
-  m.Recurse = types::BoolValue::Known(rule.Recurse);
-  m.ForwardTls = types::BoolValue::Known(rule.ForwardTls);
-  m.BlockedTargets = stringList(rule.BlockedTargets);
-  return diags;
-}
-
-namespace {
 
 class resolverRuleResource final : public resourceBase, public resource::ResourceWithModifyPlan {
  public:
@@ -121,7 +50,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     auto& domain = resp.schema.attributes.at("domain").options.plan_modifiers;
     domain.insert(domain.begin(), trailingDotPlanModifier(true));
     auto& targets = resp.schema.attributes.at("forward_to").options.plan_modifiers;
-    targets.insert(targets.begin(), std::make_shared<sameTargetsKeepState>());
+    targets.insert(targets.begin(), targetsKeepStoredSpelling());
   }
 
   void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,

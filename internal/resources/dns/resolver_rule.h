@@ -17,6 +17,7 @@
 #include "base/context.h"
 #include "codegen/generated/resource_dns_resolver_rule.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -31,6 +32,12 @@ inline constexpr std::chrono::seconds kResolverRuleCreateWait{60};
 // the address; a TLS name after "#" lower-cased and without one final dot.
 // The address keeps its case ("10.0.0.9#Resolver." -> "10.0.0.9#resolver").
 std::string canonicalTarget(std::string_view target);
+
+// forward_to's plan modifier: a configuration whose entries have, in order,
+// the canonical forms of the stored ones plans the stored list, so that a
+// spelling of the same targets (an import stores the platform's) replaces
+// nothing.
+tf::planmodifier::ModifierPtr targetsKeepStoredSpelling();
 
 // Copies the platform's rule into `model`. domain keeps the model's text
 // while the platform's is the same name but for letter case and the final
