@@ -31,7 +31,8 @@ std::string Canonical(std::string t) {
   return address + "#" + name;
 }
 
-// The rule's path, found only with its own VPC in the query.
+// The rule at the request's path; the platform addresses a rule with its
+// VPC, so a request without one in the query is refused.
 std::optional<Json> Find(const Shared& ctx, const Request& r, std::optional<Reply>& refused) {
   const std::string path = NormalizePath(r.path);
   const std::string vpc = r.Param("vpcId");
@@ -40,7 +41,7 @@ std::optional<Json> Find(const Shared& ctx, const Request& r, std::optional<Repl
     return std::nullopt;
   }
   auto rule = ctx->store.Get(path);
-  if (!rule || rule->value("vpcId", "") != vpc) {
+  if (!rule) {
     refused = NotFound(path, "resolver rule");
     return std::nullopt;
   }

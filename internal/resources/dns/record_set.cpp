@@ -17,8 +17,6 @@ namespace dns {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using resource_dns_record_set::AliasTargetValue;
-using resource_dns_record_set::RecordsType;
 
 namespace {
 
@@ -87,8 +85,6 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     if (resp.diagnostics.HasError()) {
       model.Id = types::StringValue::Known(got.set->Id);
       common::NullUnknowns(model);
-      if (model.Records.IsUnknown()) model.Records = types::ListValue::Null(RecordsType());
-      if (model.AliasTarget.IsUnknown()) model.AliasTarget = AliasTargetValue();
     }
     resp.diagnostics.Append(resp.state.Set(model));
   }

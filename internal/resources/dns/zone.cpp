@@ -17,7 +17,6 @@
 namespace dns {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
 
 namespace {
 
