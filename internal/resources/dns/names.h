@@ -9,7 +9,8 @@ namespace dns {
 
 // True when `a` and `b` are the same name once each has its final dot
 // ("example.com" and "example.com."); with `ignore_case`, also when they
-// differ only in letter case under simple Unicode case folding.
+// differ only in letter case under Unicode simple case folding
+// (internal/textutil/simple_fold.h).
 bool sameName(std::string_view a, std::string_view b, bool ignore_case);
 
 }  // namespace dns

@@ -46,6 +46,7 @@ TEST(TrailingDotPlanModifier, PlansTheConfiguredNameOrKeepsTheSameName) {
       {"case is kept for a domain", "corp.example.", "CORP.Example", "corp.example.", true},
       {"non-ASCII letters fold", "straße.example", "STRASSE.example", "STRASSE.example", true},
       {"Greek letters fold", "αθήνα.example.", "ΑΘΉΝΑ.example", "αθήνα.example.", true},
+      {"Latin Extended-B letters fold", "școală.example.", "ȘCOALĂ.example", "școală.example.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -88,6 +88,7 @@ TEST(SyncResolverRuleState, KeepsTheUsersSpellingOfTheSameRule) {
        "Corp.Example.", {"10.0.0.9#Resolver."}},
       {"non-ASCII letters", "Ärzte.Example", {"10.0.0.2"}, "ärzte.example.", {"10.0.0.2"}, "Ärzte.Example",
        {"10.0.0.2"}},
+      {"Romanian letters", "Școală.ro", {"10.0.0.2"}, "ȘCOALĂ.RO.", {"10.0.0.2"}, "Școală.ro", {"10.0.0.2"}},
       {"another domain", "corp.example", {"10.0.0.2"}, "corp2.example.", {"10.0.0.2"}, "corp2.example.",
        {"10.0.0.2"}},
       {"another order", "corp.example", {"10.0.0.2", "10.0.0.3"}, "corp.example.", {"10.0.0.3", "10.0.0.2"},
