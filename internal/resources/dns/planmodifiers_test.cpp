@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/schema/schema.h"
+#include "framework/tfsdk/data.h"
 #include "internal/resources/dns/names.h"
 
 namespace dns {
@@ -71,6 +73,52 @@ TEST(TrailingDotPlanModifier, LeavesNullAndUnknownPlans) {
     tf::planmodifier::Response resp{v, false, {}};
     trailingDotPlanModifier()->PlanModify(base::Context::Background(), req, resp);
     EXPECT_EQ(resp.plan_value, v);
+  }
+}
+
+// A plan the framework opened because the configuration differs from the
+// state: the computed `out` unknown.
+TEST(KeepPriorWhenInputsUnchanged, KeepsTheStateWhenEveryInputPlansItsStoredValue) {
+  tf::schema::Schema s;
+  s.attributes["name"] = tf::schema::StringAttribute({.required = true});
+  s.attributes["alpha"] = tf::schema::Float64Attribute({.optional = true, .computed = true});
+  s.attributes["note"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  s.attributes["out"] = tf::schema::StringAttribute({.computed = true});
+  auto object = [&](Value name, Value alpha, Value note, Value out) {
+    return Value::Object(s.GetType(), {{"name", name}, {"alpha", alpha}, {"note", note}, {"out", out}});
+  };
+  auto number = [](const char* text) { return Value::Number(*tf::tftypes::Number::Parse(text)); };
+  const Value none = Value::Null(Type::String());
+  const Value open = Value::Unknown(Type::String());
+  // The state as the CLI sends it: the float as its decimal text.
+  const Value prior = object(Value::String("a."), number("0.3"), Value::String("n"), Value::String("x"));
+  struct Case {
+    const char* what;
+    Value config;
+    Value plan;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"the stored name and the float default as a double",
+       object(Value::String("a"), Value::Null(Type::Number()), none, none),
+       object(Value::String("a."), Value::Number(tf::tftypes::Number::FromDouble(0.3)), open, open), true},
+      {"another float", object(Value::String("a"), number("0.4"), none, none),
+       object(Value::String("a."), number("0.4"), open, open), false},
+      {"a configured change", object(Value::String("a"), Value::Null(Type::Number()), Value::String("m"), none),
+       object(Value::String("a."), number("0.3"), Value::String("m"), open), false},
+      {"another name", object(Value::String("b"), Value::Null(Type::Number()), none, none),
+       object(Value::String("b"), number("0.3"), open, open), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&s, c.config), tf::tfsdk::Plan(&s, c.plan),
+                                        tf::tfsdk::State(&s, prior), nullptr};
+    tf::resource::ModifyPlanResponse resp{tf::tfsdk::Plan(&s, c.plan), {}, nullptr, {}};
+    keepPriorWhenInputsUnchanged(req, resp, {"alpha", "name", "note"});
+    EXPECT_EQ(resp.plan.Raw() == prior, c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(resp.plan.Raw(), c.plan);
+    }
   }
 }
 
