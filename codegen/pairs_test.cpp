@@ -12,6 +12,7 @@
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "codegen/generated/resource_db_instance.h"
+#include "codegen/generated/resource_dns_record_set.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_load_balancer.h"
@@ -63,6 +64,8 @@ using AllPairs = ::testing::Types<VELMORA_PAIR(resource_asg_auto_scaling_group, 
                                   VELMORA_PAIR(resource_db_blue_green_deployment, Target),
                                   VELMORA_PAIR(resource_db_instance, Endpoint),
                                   VELMORA_PAIR(resource_db_instance, MasterUserSecret),
+                                  VELMORA_PAIR(resource_dns_record_set, AliasTarget),
+                                  VELMORA_PAIR(resource_dns_record_set, Records),
                                   VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
                                   VELMORA_PAIR(resource_instance, MetadataOptions),
                                   VELMORA_PAIR(resource_load_balancer, OwnedBy),

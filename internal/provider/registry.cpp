@@ -11,6 +11,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
+#include "internal/resources/dns/dns.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/lb/lb.h"
@@ -89,11 +90,16 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewDhcpOptionSetResource,
       network::NewDhcpOptionsAssociationResource,
       network::NewResolverInboundEndpointResource,
+      dns::NewDNSResolverRuleResource,
       network::NewFlowLogResource,
       network::NewClientVpnEndpointResource,
       network::NewClientVpnAuthorizationRuleResource,
       network::NewClientVpnRouteResource,
       network::NewClientVpnTargetNetworkResource,
+      dns::NewDNSZoneResource,
+      dns::NewDNSRecordSetResource,
+      dns::NewDNSHealthCheckResource,
+      dns::NewDNSLatencyTargetResource,
       lb::NewLoadBalancerResource,
       lb::NewTargetGroupResource,
       lb::NewListenerResource,

@@ -9,6 +9,7 @@
 #include "tests/fakeapi/backup.h"
 #include "tests/fakeapi/asg.h"
 #include "tests/fakeapi/compute.h"
+#include "tests/fakeapi/dns.h"
 #include "tests/fakeapi/platform.h"
 #include "tests/fakeapi/iam.h"
 #include "tests/fakeapi/lb.h"
@@ -397,6 +398,7 @@ void FakePlatform::State::Serve(const httplib::Request& in, httplib::Response& o
 FakePlatform::FakePlatform() : state_(std::make_unique<State>()) {
   state_->owner = this;
   InstallCompute(*state_);
+  InstallDNS(*state_);
   InstallPlatform(*state_);
   InstallAcm(*state_);
   InstallIAM(*state_);

@@ -1,0 +1,20 @@
+// The DNS area's resources, in the order the provider lists them (the
+// resolver rule stands among the network resources).
+#ifndef VELMORA_INTERNAL_RESOURCES_DNS_DNS_H_
+#define VELMORA_INTERNAL_RESOURCES_DNS_DNS_H_
+
+#include <memory>
+
+#include "framework/resource/resource.h"
+
+namespace dns {
+
+std::unique_ptr<tf::resource::Resource> NewDNSResolverRuleResource();
+std::unique_ptr<tf::resource::Resource> NewDNSZoneResource();
+std::unique_ptr<tf::resource::Resource> NewDNSRecordSetResource();
+std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResource();
+std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResource();
+
+}  // namespace dns
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DNS_DNS_H_

@@ -1,0 +1,114 @@
+#include "internal/resources/dns/health_check.h"
+
+#include <string>
+#include <utility>
+
+#include "internal/resources/dns/dns.h"
+#include "internal/resources/dns/probe_helpers.h"
+#include "internal/resources/dns/probe_resource.h"
+#include "internal/resources/dns/values.h"
+
+namespace dns {
+
+namespace types = tf::types;
+
+gen::CreateHealthCheckRequest buildHealthCheckCreateBody(const DnsHealthCheckModel& m) {
+  gen::CreateHealthCheckRequest body;
+  body.Name = m.Name.ValueString();
+  body.Address = m.Address.ValueString();
+  body.Protocol = gen::CreateHealthCheckRequestProtocol(m.Protocol.ValueString());
+  body.Port = m.Port.ValueInt64();
+  body.Region = strPtr(m.Region);
+  body.Path = strPtr(m.Path);
+  body.Enabled = boolPtr(m.Enabled);
+  body.ExpectedStatus = intPtr(m.ExpectedStatus);
+  body.FailureThreshold = intPtr(m.FailureThreshold);
+  body.SuccessThreshold = intPtr(m.SuccessThreshold);
+  body.IntervalSeconds = intPtr(m.IntervalSeconds);
+  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  return body;
+}
+
+gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckModel& m) {
+  gen::UpdateHealthCheckRequest body;
+  body.Address = strPtr(m.Address);
+  body.Name = strPtr(m.Name);
+  body.Path = strPtr(m.Path);
+  if (auto p = strPtr(m.Protocol)) body.Protocol = gen::UpdateHealthCheckRequestProtocol(*p);
+  body.Enabled = boolPtr(m.Enabled);
+  body.Port = intPtr(m.Port);
+  body.ExpectedStatus = intPtr(m.ExpectedStatus);
+  body.FailureThreshold = intPtr(m.FailureThreshold);
+  body.SuccessThreshold = intPtr(m.SuccessThreshold);
+  body.IntervalSeconds = intPtr(m.IntervalSeconds);
+  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  return body;
+}
+
+void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h) {
+  m.Id = types::Int64Value::Known(h.Id);
+  m.ProjectId = types::StringValue::Known(h.ProjectId);
+  m.Name = types::StringValue::Known(h.Name);
+  m.Address = types::StringValue::Known(h.Address);
+  m.Port = types::Int64Value::Known(h.Port);
+  m.Protocol = types::StringValue::Known(std::string(h.Protocol.Value()));
+  m.Enabled = types::BoolValue::Known(h.Enabled);
+  m.Region = keptString(m.Region, h.Region);
+  m.Path = keptString(m.Path, h.Path);
+  m.ExpectedStatus = keptInt64(m.ExpectedStatus, h.ExpectedStatus);
+  m.FailureThreshold = keptInt64(m.FailureThreshold, h.FailureThreshold);
+  m.SuccessThreshold = keptInt64(m.SuccessThreshold, h.SuccessThreshold);
+  m.IntervalSeconds = keptInt64(m.IntervalSeconds, h.IntervalSeconds);
+  m.TimeoutSeconds = keptInt64(m.TimeoutSeconds, h.TimeoutSeconds);
+}
+
+namespace {
+
+struct healthCheckTraits {
+  using Model = DnsHealthCheckModel;
+  static constexpr const char* kSuffix = "_dns_health_check";
+  static constexpr const char* kNoun = "DNS health check";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora DNS health check (SPEC-049) — an active prober attached to failover/weighted record "
+      "sets. All fields except region are updatable in place; the live probe result is a read-only output not "
+      "managed here.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_dns_health_check::DnsHealthCheckResourceSchema(ctx);
+  }
+  static gen::CreateHealthCheckRequest CreateBody(const Model& m) { return buildHealthCheckCreateBody(m); }
+  static gen::UpdateHealthCheckRequest UpdateBody(const Model& m) { return buildHealthCheckUpdateBody(m); }
+  static void Sync(Model& m, const gen::HealthCheck& h) { syncHealthCheckState(m, h); }
+  static void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
+    keepPriorWhenInputsUnchanged(req, resp,
+                                 {"address", "enabled", "expected_status", "failure_threshold", "interval_seconds",
+                                  "name", "path", "port", "project_id", "protocol", "region", "success_threshold",
+                                  "timeout_seconds"});
+  }
+  static auto Create(const clientAPI& c, const base::Context& ctx, const std::string& project,
+                     const gen::CreateHealthCheckRequest& body) {
+    return c.CreateHealthCheckWithResponse(ctx, project, body);
+  }
+  static auto Get(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
+    return c.GetHealthCheckWithResponse(ctx, project, id);
+  }
+  static auto Update(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
+                     const gen::UpdateHealthCheckRequest& body) {
+    return c.UpdateHealthCheckWithResponse(ctx, project, id, body);
+  }
+  static auto Delete(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
+    return c.DeleteHealthCheckWithResponse(ctx, project, id);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResource() {
+  return std::make_unique<probeResource<healthCheckTraits>>();
+}
+
+std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                         const velmoraclient::WaitClock& clock) {
+  return std::make_unique<probeResource<healthCheckTraits>>(std::move(client), clock);
+}
+
+}  // namespace dns

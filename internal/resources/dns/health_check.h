@@ -1,0 +1,35 @@
+// velmora_dns_health_check: an active prober that failover and weighted
+// record sets refer to by its integer id. Create, update and delete are one
+// call each, under the client's random keys; region and project_id replace
+// the check; ImportState takes "<project_id>/<id>" (or "<id>" with a default
+// project). The steps below are declared for tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_DNS_HEALTH_CHECK_H_
+#define VELMORA_INTERNAL_RESOURCES_DNS_HEALTH_CHECK_H_
+
+#include <memory>
+
+#include "api/gen/dns.gen.h"
+#include "codegen/generated/resource_dns_health_check.h"
+#include "internal/resources/dns/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace dns {
+
+using resource_dns_health_check::DnsHealthCheckModel;
+
+// The create body: name, address, protocol and port always; every other
+// input when known (0, false and "" are sent).
+gen::CreateHealthCheckRequest buildHealthCheckCreateBody(const DnsHealthCheckModel& plan);
+// The update body: every input but region, when known.
+gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckModel& plan);
+
+// Copies the platform's health check into `model`; an optional input the
+// answer leaves out keeps the model's known value, else is null.
+void syncHealthCheckState(DnsHealthCheckModel& model, const gen::HealthCheck& check);
+
+std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                         const velmoraclient::WaitClock& clock);
+
+}  // namespace dns
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DNS_HEALTH_CHECK_H_

@@ -1,0 +1,35 @@
+#include "internal/resources/dns/integer_import.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "base/text.h"
+#include "framework/types/primitive.h"
+#include "internal/projectscope/projectscope.h"
+
+namespace dns {
+
+void importProjectAndInteger(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                             std::string_view default_project, std::string_view summary) {
+  auto parts = projectscope::SplitImportID(req.id, default_project, 1);
+  if (!parts) {
+    resp.diagnostics.AddError(std::string(summary),
+                              "expected `<project_id>/<id>` with an integer id, got " + base::Quote(req.id));
+    return;
+  }
+  const std::string& text = (*parts)[1];
+  std::int64_t id = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    resp.diagnostics.AddError(std::string(summary), "id must be an integer");
+    return;
+  }
+  using tf::tftypes::AttributePath;
+  resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                  tf::types::StringValue::Known((*parts)[0])));
+  resp.diagnostics.Append(
+      resp.state.SetAttribute(AttributePath().WithAttributeName("id"), tf::types::Int64Value::Known(id)));
+}
+
+}  // namespace dns

@@ -1,0 +1,107 @@
+#include "internal/resources/dns/latency_target.h"
+
+#include <string>
+#include <utility>
+
+#include "internal/resources/dns/dns.h"
+#include "internal/resources/dns/probe_helpers.h"
+#include "internal/resources/dns/probe_resource.h"
+#include "internal/resources/dns/values.h"
+
+namespace dns {
+
+namespace types = tf::types;
+
+gen::CreateLatencyTargetRequest buildLatencyTargetCreateBody(const DnsLatencyTargetModel& m) {
+  gen::CreateLatencyTargetRequest body;
+  body.Name = m.Name.ValueString();
+  body.Address = m.Address.ValueString();
+  body.ProbeProtocol = gen::CreateLatencyTargetRequestProbeProtocol(m.ProbeProtocol.ValueString());
+  body.Region = strPtr(m.Region);
+  body.ProbePath = strPtr(m.ProbePath);
+  body.Enabled = boolPtr(m.Enabled);
+  body.EwmaAlpha = float64Ptr(m.EwmaAlpha);
+  body.ProbePort = intPtr(m.ProbePort);
+  body.IntervalSeconds = intPtr(m.IntervalSeconds);
+  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  return body;
+}
+
+gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTargetModel& m) {
+  gen::UpdateLatencyTargetRequest body;
+  body.Address = strPtr(m.Address);
+  body.Name = strPtr(m.Name);
+  body.ProbePath = strPtr(m.ProbePath);
+  if (auto p = strPtr(m.ProbeProtocol)) body.ProbeProtocol = gen::UpdateLatencyTargetRequestProbeProtocol(*p);
+  body.Enabled = boolPtr(m.Enabled);
+  body.EwmaAlpha = float64Ptr(m.EwmaAlpha);
+  body.ProbePort = intPtr(m.ProbePort);
+  body.IntervalSeconds = intPtr(m.IntervalSeconds);
+  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  return body;
+}
+
+void syncLatencyTargetState(DnsLatencyTargetModel& m, const gen::LatencyTarget& t) {
+  m.Id = types::Int64Value::Known(t.Id);
+  m.ProjectId = types::StringValue::Known(t.ProjectId);
+  m.Name = types::StringValue::Known(t.Name);
+  m.Address = types::StringValue::Known(t.Address);
+  m.ProbeProtocol = types::StringValue::Known(std::string(t.ProbeProtocol.Value()));
+  m.Enabled = types::BoolValue::Known(t.Enabled);
+  m.Region = keptString(m.Region, t.Region);
+  m.ProbePath = keptString(m.ProbePath, t.ProbePath);
+  m.EwmaAlpha = keptFloat64(m.EwmaAlpha, t.EwmaAlpha);
+  m.ProbePort = keptInt64(m.ProbePort, t.ProbePort);
+  m.IntervalSeconds = keptInt64(m.IntervalSeconds, t.IntervalSeconds);
+  m.TimeoutSeconds = keptInt64(m.TimeoutSeconds, t.TimeoutSeconds);
+}
+
+namespace {
+
+struct latencyTargetTraits {
+  using Model = DnsLatencyTargetModel;
+  static constexpr const char* kSuffix = "_dns_latency_target";
+  static constexpr const char* kNoun = "DNS latency target";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora DNS latency target (SPEC-049) — a probe measuring latency to an endpoint, used by "
+      "latency-based record sets. All fields except region are updatable in place; the measured result is a "
+      "read-only output not managed here.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_dns_latency_target::DnsLatencyTargetResourceSchema(ctx);
+  }
+  static gen::CreateLatencyTargetRequest CreateBody(const Model& m) { return buildLatencyTargetCreateBody(m); }
+  static gen::UpdateLatencyTargetRequest UpdateBody(const Model& m) { return buildLatencyTargetUpdateBody(m); }
+  static void Sync(Model& m, const gen::LatencyTarget& t) { syncLatencyTargetState(m, t); }
+  static void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
+    keepPriorWhenInputsUnchanged(req, resp,
+                                 {"address", "enabled", "ewma_alpha", "interval_seconds", "name", "probe_path",
+                                  "probe_port", "probe_protocol", "project_id", "region", "timeout_seconds"});
+  }
+  static auto Create(const clientAPI& c, const base::Context& ctx, const std::string& project,
+                     const gen::CreateLatencyTargetRequest& body) {
+    return c.CreateLatencyTargetWithResponse(ctx, project, body);
+  }
+  static auto Get(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
+    return c.GetLatencyTargetWithResponse(ctx, project, id);
+  }
+  static auto Update(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
+                     const gen::UpdateLatencyTargetRequest& body) {
+    return c.UpdateLatencyTargetWithResponse(ctx, project, id, body);
+  }
+  static auto Delete(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
+    return c.DeleteLatencyTargetWithResponse(ctx, project, id);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResource() {
+  return std::make_unique<probeResource<latencyTargetTraits>>();
+}
+
+std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                           const velmoraclient::WaitClock& clock) {
+  return std::make_unique<probeResource<latencyTargetTraits>>(std::move(client), clock);
+}
+
+}  // namespace dns

@@ -1,0 +1,35 @@
+// velmora_dns_latency_target: a latency probe that latency-based record
+// sets refer to by its integer id. Create, update and delete are one
+// call each, under the client's random keys; region and project_id replace
+// the target; ImportState takes "<project_id>/<id>" (or "<id>" with a default
+// project). The steps below are declared for tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_DNS_LATENCY_TARGET_H_
+#define VELMORA_INTERNAL_RESOURCES_DNS_LATENCY_TARGET_H_
+
+#include <memory>
+
+#include "api/gen/dns.gen.h"
+#include "codegen/generated/resource_dns_latency_target.h"
+#include "internal/resources/dns/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace dns {
+
+using resource_dns_latency_target::DnsLatencyTargetModel;
+
+// The create body: name, address and probeProtocol always; every other
+// input when known (0, false and "" are sent).
+gen::CreateLatencyTargetRequest buildLatencyTargetCreateBody(const DnsLatencyTargetModel& plan);
+// The update body: every input but region, when known.
+gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTargetModel& plan);
+
+// Copies the platform's latency target into `model`; an optional input the
+// answer leaves out keeps the model's known value, else is null.
+void syncLatencyTargetState(DnsLatencyTargetModel& model, const gen::LatencyTarget& target);
+
+std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                         const velmoraclient::WaitClock& clock);
+
+}  // namespace dns
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DNS_LATENCY_TARGET_H_

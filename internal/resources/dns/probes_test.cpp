@@ -1,0 +1,160 @@
+// The probe resources' own steps: the bodies they send and how an answer
+// becomes their state.
+#include <gtest/gtest.h>
+
+#include "internal/resources/dns/health_check.h"
+#include "internal/resources/dns/latency_target.h"
+
+namespace dns {
+namespace {
+
+namespace types = tf::types;
+using types::BoolValue;
+using types::Float64Value;
+using types::Int64Value;
+using types::StringValue;
+
+// A health check planned from name, address, port and protocol: the
+// defaults in, region open.
+DnsHealthCheckModel PlannedCheck() {
+  DnsHealthCheckModel m;
+  m.Name = StringValue::Known("web");
+  m.Address = StringValue::Known("10.0.0.5");
+  m.Port = Int64Value::Known(443);
+  m.Protocol = StringValue::Known("https");
+  m.Enabled = BoolValue::Known(true);
+  m.ExpectedStatus = Int64Value::Known(200);
+  m.FailureThreshold = Int64Value::Known(3);
+  m.SuccessThreshold = Int64Value::Known(2);
+  m.IntervalSeconds = Int64Value::Known(30);
+  m.TimeoutSeconds = Int64Value::Known(5);
+  m.Path = StringValue::Known("/");
+  m.Region = StringValue::Unknown();
+  m.ProjectId = StringValue::Known("p-a");
+  m.Id = Int64Value::Unknown();
+  return m;
+}
+
+TEST(HealthCheckBodies, TheDefaultsAreSentAndRegionOnlyWhenSet) {
+  DnsHealthCheckModel m = PlannedCheck();
+  gen::CreateHealthCheckRequest create = buildHealthCheckCreateBody(m);
+  EXPECT_EQ(create, (gen::CreateHealthCheckRequest{.Address = "10.0.0.5",
+                                                   .Enabled = true,
+                                                   .ExpectedStatus = 200,
+                                                   .FailureThreshold = 3,
+                                                   .IntervalSeconds = 30,
+                                                   .Name = "web",
+                                                   .Path = "/",
+                                                   .Port = 443,
+                                                   .Protocol = gen::CreateHealthCheckRequestProtocol("https"),
+                                                   .SuccessThreshold = 2,
+                                                   .TimeoutSeconds = 5}));
+  m.ExpectedStatus = Int64Value::Known(0);  // any 2xx: sent
+  m.Enabled = BoolValue::Known(false);
+  m.Region = StringValue::Known("region-2");
+  create = buildHealthCheckCreateBody(m);
+  EXPECT_EQ(create.ExpectedStatus, 0);
+  EXPECT_EQ(create.Enabled, false);
+  EXPECT_EQ(create.Region, "region-2");
+
+  gen::UpdateHealthCheckRequest update = buildHealthCheckUpdateBody(m);
+  EXPECT_EQ(update.Protocol, gen::UpdateHealthCheckRequestProtocol("https"));
+  EXPECT_EQ(update.Port, 443);
+  EXPECT_EQ(update.ExpectedStatus, 0);
+  EXPECT_EQ(update.Address, "10.0.0.5");
+}
+
+gen::HealthCheck Check() {
+  gen::HealthCheck h;
+  h.Id = INT64_MAX;
+  h.ProjectId = "p-a";
+  h.Name = "web";
+  h.Address = "10.0.0.5";
+  h.Port = 443;
+  h.Protocol = gen::HealthCheckProtocol("https");
+  h.Enabled = true;
+  return h;
+}
+
+TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanOrAreNull) {
+  DnsHealthCheckModel planned = PlannedCheck();
+  syncHealthCheckState(planned, Check());
+  EXPECT_EQ(planned.Id, Int64Value::Known(INT64_MAX));
+  EXPECT_EQ(planned.TimeoutSeconds, Int64Value::Known(5));  // planned, left out
+  EXPECT_EQ(planned.Path, StringValue::Known("/"));
+  EXPECT_TRUE(planned.Region.IsNull());
+
+  DnsHealthCheckModel imported;
+  imported.ProjectId = StringValue::Known("p-a");
+  imported.Id = Int64Value::Known(INT64_MAX);
+  gen::HealthCheck h = Check();
+  h.Path = "";
+  syncHealthCheckState(imported, h);
+  EXPECT_TRUE(imported.TimeoutSeconds.IsNull());  // not 0
+  EXPECT_EQ(imported.Path, StringValue::Known(""));
+  EXPECT_EQ(imported.Protocol, StringValue::Known("https"));
+}
+
+DnsLatencyTargetModel PlannedTarget() {
+  DnsLatencyTargetModel m;
+  m.Name = StringValue::Known("edge");
+  m.Address = StringValue::Known("198.51.100.1");
+  m.ProbeProtocol = StringValue::Known("icmp");
+  m.Enabled = BoolValue::Known(true);
+  m.EwmaAlpha = Float64Value::Known(0.3);
+  m.IntervalSeconds = Int64Value::Known(30);
+  m.TimeoutSeconds = Int64Value::Known(2);
+  m.ProbePath = StringValue::Known("/");
+  m.ProbePort = Int64Value::Unknown();
+  m.Region = StringValue::Unknown();
+  m.ProjectId = StringValue::Known("p-a");
+  m.Id = Int64Value::Unknown();
+  return m;
+}
+
+TEST(LatencyTargetBodies, TheDefaultsAreSentAndOpenInputsLeftOut) {
+  DnsLatencyTargetModel m = PlannedTarget();
+  EXPECT_EQ(buildLatencyTargetCreateBody(m),
+            (gen::CreateLatencyTargetRequest{.Address = "198.51.100.1",
+                                             .Enabled = true,
+                                             .EwmaAlpha = 0.3,
+                                             .IntervalSeconds = 30,
+                                             .Name = "edge",
+                                             .ProbePath = "/",
+                                             .ProbeProtocol = gen::CreateLatencyTargetRequestProbeProtocol("icmp"),
+                                             .TimeoutSeconds = 2}));
+  for (double alpha : {0.0, 1.5}) {  // only the platform judges the range
+    m.EwmaAlpha = Float64Value::Known(alpha);
+    EXPECT_EQ(buildLatencyTargetCreateBody(m).EwmaAlpha, alpha);
+    EXPECT_EQ(buildLatencyTargetUpdateBody(m).EwmaAlpha, alpha);
+  }
+  m.ProbePort = Int64Value::Known(443);
+  m.ProbeProtocol = StringValue::Known("tcp");
+  gen::UpdateLatencyTargetRequest update = buildLatencyTargetUpdateBody(m);
+  EXPECT_EQ(update.ProbePort, 443);
+  EXPECT_EQ(update.ProbeProtocol, gen::UpdateLatencyTargetRequestProbeProtocol("tcp"));
+}
+
+TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanOrAreNull) {
+  gen::LatencyTarget t;
+  t.Id = 7;
+  t.ProjectId = "p-a";
+  t.Name = "edge";
+  t.Address = "198.51.100.1";
+  t.ProbeProtocol = gen::LatencyTargetProbeProtocol("icmp");
+  t.Enabled = true;
+  DnsLatencyTargetModel planned = PlannedTarget();
+  syncLatencyTargetState(planned, t);
+  EXPECT_EQ(planned.EwmaAlpha, Float64Value::Known(0.3));
+  EXPECT_TRUE(planned.ProbePort.IsNull());  // open in the plan, none in the answer
+
+  DnsLatencyTargetModel imported;
+  syncLatencyTargetState(imported, t);
+  EXPECT_TRUE(imported.EwmaAlpha.IsNull());  // not 0
+  t.EwmaAlpha = 0.25;
+  syncLatencyTargetState(imported, t);
+  EXPECT_EQ(imported.EwmaAlpha, Float64Value::Known(0.25));
+}
+
+}  // namespace
+}  // namespace dns

@@ -1,0 +1,233 @@
+// The record set's values: records as sent, the create body and key, and
+// the answer as state.
+#include "internal/resources/dns/record_set.h"
+
+#include <string>
+#include <utility>
+
+#include "base/text.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/dns/values.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace dns {
+
+namespace types = tf::types;
+using resource_dns_record_set::AliasTargetValue;
+using resource_dns_record_set::RecordsType;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+std::optional<std::int64_t> known64(const types::Int64Value& v) {
+  if (!types::Known(v)) return std::nullopt;
+  return v.ValueInt64();
+}
+
+// The model's element `i` as a record value; nullptr when it is none.
+const RecordsValue* recordAt(const types::ListValue& list, std::size_t i) {
+  return list.Elements()[i].As<RecordsValue>();
+}
+
+// True when the answer's `got` is what the model's `want` holds: anything
+// for an unknown value, absent for null, the same value (or absent, the
+// platform leaving out what it holds as given) for a known one.
+template <typename V, typename T>
+bool fits(const V& want, const std::optional<T>& got) {
+  if (want.IsUnknown()) return true;
+  if (want.IsNull()) return !got.has_value();
+  if constexpr (std::is_same_v<T, std::string>) {
+    return !got || *got == want.ValueString();
+  } else {
+    return !got || *got == want.ValueInt64();
+  }
+}
+
+bool sameRecord(const RecordsValue& want, const gen::Record& got) {
+  return types::Known(want.Content) && want.Content.ValueString() == got.Content && fits(want.Weight, got.Weight) &&
+         fits(want.GeoContinent, got.GeoContinent) && fits(want.GeoCountry, got.GeoCountry) &&
+         fits(want.HealthCheckId, got.HealthCheckId) && fits(want.LatencyTargetId, got.LatencyTargetId);
+}
+
+// One element of the state: the answer's record, with the model's known
+// routing values where the answer leaves them out (`held` null: none).
+types::AnyValue recordValue(const gen::Record& r, const RecordsValue* held, tf::diag::Diagnostics& diags) {
+  const RecordsValue none;
+  const RecordsValue& h = held != nullptr ? *held : none;
+  types::AttrValues attrs{
+      {"content", types::StringValue::Known(r.Content)},
+      {"created_at", timeOr(r.CreatedAt)},
+      {"geo_continent", keptString(h.GeoContinent, r.GeoContinent)},
+      {"geo_country", keptString(h.GeoCountry, r.GeoCountry)},
+      {"health_check_id", keptInt64(h.HealthCheckId, r.HealthCheckId)},
+      {"id", common::NullableInt64(r.Id)},
+      {"latency_target_id", keptInt64(h.LatencyTargetId, r.LatencyTargetId)},
+      {"recordset_id", common::NullableString(r.RecordsetId)},
+      {"weight", keptInt64(h.Weight, r.Weight)},
+  };
+  return resource_dns_record_set::NewRecordsValue(RecordsValue::AttributeTypes(), attrs, diags);
+}
+
+// The answer's records in the model's order, each matched to one record of
+// the answer; none when they are not the same records.
+std::optional<std::vector<types::AnyValue>> inModelOrder(const types::ListValue& model,
+                                                         const std::vector<gen::Record>& got,
+                                                         tf::diag::Diagnostics& diags) {
+  if (!types::Known(model) || model.Elements().size() != got.size()) return std::nullopt;
+  std::vector<bool> used(got.size(), false);
+  std::vector<std::size_t> match;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const RecordsValue* want = recordAt(model, i);
+    if (want == nullptr || !types::Known(*want)) return std::nullopt;
+    std::size_t j = 0;
+    while (j < got.size() && (used[j] || !sameRecord(*want, got[j]))) ++j;
+    if (j == got.size()) return std::nullopt;
+    used[j] = true;
+    match.push_back(j);
+  }
+  std::vector<types::AnyValue> out;
+  for (std::size_t i = 0; i < match.size(); ++i) out.push_back(recordValue(got[match[i]], recordAt(model, i), diags));
+  return out;
+}
+
+// True when the configured record `want` (an object of the wire) is the
+// stored `have`: the same content, and each routing field the configuration
+// sets the same.
+bool configuredAs(const tf::tftypes::Value& want, const tf::tftypes::Value& have) {
+  if (!want.IsWhollyKnown() || want.IsNull() || have.IsNull() || !have.IsKnown()) return false;
+  if (!(want.Attribute("content") == have.Attribute("content"))) return false;
+  for (const char* f : {"weight", "geo_continent", "geo_country", "health_check_id", "latency_target_id"}) {
+    const auto w = want.Attribute(f);
+    if (!w.IsNull() && !(w == have.Attribute(f))) return false;
+  }
+  return true;
+}
+
+// The records' plan modifier: a configuration that holds the stored records
+// in another order plans the stored list, as the platform keeps an order of
+// its own (an import reads it in that order).
+class sameRecordsKeepState final : public tf::planmodifier::Modifier {
+ public:
+  std::string Description() const override {
+    return "The same records in another order plan no change: the platform keeps its own order.";
+  }
+  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
+                  tf::planmodifier::Response& resp) const override {
+    const auto& config = req.config_value;
+    const auto& prior = req.state_value;
+    if (config.IsNull() || !config.IsKnown() || prior.IsNull() || !prior.IsKnown()) return;
+    if (config.Elements().size() != prior.Elements().size() || req.plan_value == prior) return;
+    std::vector<bool> used(prior.Elements().size(), false);
+    for (const auto& want : config.Elements()) {
+      std::size_t j = 0;
+      while (j < used.size() && (used[j] || !configuredAs(want, prior.Elements()[j]))) ++j;
+      if (j == used.size()) return;
+      used[j] = true;
+    }
+    resp.plan_value = prior;
+  }
+};
+
+std::string aliasText(const AliasTargetValue& a) {
+  if (!types::Known(a)) return "";
+  return base::Quote(StringOrEmpty(a.AliasTargetType)) + ":" + base::Quote(StringOrEmpty(a.Id));
+}
+
+}  // namespace
+
+tf::planmodifier::ModifierPtr recordsKeepStoredOrder() { return std::make_shared<sameRecordsKeepState>(); }
+
+std::optional<std::string> strPtrFromString(const types::StringValue& value) { return strPtr(value); }
+
+std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context&, const types::ListValue& records,
+                                                             tf::diag::Diagnostics& diags) {
+  if (records.IsNull() || records.IsUnknown()) return std::nullopt;
+  std::vector<gen::RecordInput> out;
+  for (std::size_t i = 0; i < records.Elements().size(); ++i) {
+    const RecordsValue* r = recordAt(records, i);
+    if (r == nullptr) {
+      diags.AddError("Value Conversion Error",
+                     "records element " + std::to_string(i) + " is " + records.Elements()[i].TypeName() +
+                         ", not a record");
+      return std::nullopt;
+    }
+    gen::RecordInput in;
+    in.Content = StringOrEmpty(r->Content);
+    in.Weight = known64(r->Weight);
+    in.GeoCountry = strPtrFromString(r->GeoCountry);
+    in.GeoContinent = strPtrFromString(r->GeoContinent);
+    in.HealthCheckId = known64(r->HealthCheckId);
+    in.LatencyTargetId = known64(r->LatencyTargetId);
+    out.push_back(std::move(in));
+  }
+  return out;
+}
+
+gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
+                                                     std::optional<std::vector<gen::RecordInput>> records) {
+  gen::CreateRecordSetRequest body;
+  body.Name = m.Name.ValueString();
+  body.Type = gen::CreateRecordSetRequestType(m.Type.ValueString());
+  if (auto p = strPtr(m.RoutingPolicy)) body.RoutingPolicy = gen::CreateRecordSetRequestRoutingPolicy(*p);
+  body.Ttl = known64(m.Ttl);
+  if (records && !records->empty()) body.Records = gen::List<gen::RecordInput>(std::move(*records));
+  body.VpcId = strPtr(m.VpcId);
+  if (types::Known(m.AliasTarget)) {
+    body.AliasTarget = gen::AliasTarget{.Id = StringOrEmpty(m.AliasTarget.Id),
+                                        .Type = gen::AliasTargetType(StringOrEmpty(m.AliasTarget.AliasTargetType))};
+  }
+  return body;
+}
+
+void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
+                        tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(rs.Id);
+  m.ProjectId = types::StringValue::Known(rs.ProjectId);
+  m.ZoneId = types::StringValue::Known(rs.ZoneId);
+  m.Name = types::StringValue::Known(rs.Name);
+  m.Type = types::StringValue::Known(std::string(rs.Type.Value()));
+  m.Ttl = types::Int64Value::Known(rs.Ttl);
+  m.Region = common::NullableString(rs.Region);
+  m.VpcId = keptString(m.VpcId, rs.VpcId);
+  m.RoutingPolicy = keptString(m.RoutingPolicy, rs.RoutingPolicy ? std::optional<std::string>(std::string(
+                                                                       rs.RoutingPolicy->Value()))
+                                                                 : std::nullopt);
+  m.AliasManaged = types::BoolValue::Known(rs.AliasManaged.value_or(false));
+  m.SystemManaged = types::BoolValue::Known(rs.SystemManaged.value_or(false));
+  if (rs.AliasTarget) {
+    m.AliasTarget = resource_dns_record_set::NewAliasTargetValue(
+        AliasTargetValue::AttributeTypes(),
+        {{"id", types::StringValue::Known(rs.AliasTarget->Id)},
+         {"type", types::StringValue::Known(std::string(rs.AliasTarget->Type.Value()))}},
+        diags);
+  } else {
+    m.AliasTarget = AliasTargetValue();
+  }
+  const bool planned_empty = types::Known(m.Records) && m.Records.Elements().empty();
+  if (rs.AliasTarget || !rs.Records) {
+    // A configured empty list is never sent and comes back as none: it stays.
+    m.Records = planned_empty ? m.Records : types::ListValue::Null(RecordsType());
+    return;
+  }
+  auto elements = inModelOrder(m.Records, *rs.Records, diags);
+  if (!elements) {
+    elements.emplace();
+    for (const auto& r : *rs.Records) elements->push_back(recordValue(r, nullptr, diags));
+  }
+  m.Records = types::ListValue::New(RecordsType(), std::move(*elements), diags);
+}
+
+common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& m) {
+  using velmoraclient::Extra;
+  const std::string name = StringOrEmpty(m.Name);
+  const std::string type = StringOrEmpty(m.Type);
+  return {
+      .scope = "velmora_dns_record_set/" + StringOrEmpty(m.ZoneId) + "/" + name + "/" + type,
+      .fingerprint = velmoraclient::Fingerprint(
+          {name, type}, {Extra("project_id", m.ProjectId), Extra("routing_policy", m.RoutingPolicy),
+                         Extra("ttl", m.Ttl), Extra("vpc_id", m.VpcId),
+                         Extra("alias_target", m.AliasTarget, aliasText(m.AliasTarget))}),
+  };
+}
+
+}  // namespace dns

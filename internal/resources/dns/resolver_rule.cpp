@@ -1,0 +1,190 @@
+#include "internal/resources/dns/resolver_rule.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+#include "framework/log/logger.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/prior_values.h"
+#include "internal/resources/dns/dns.h"
+#include "internal/resources/dns/planmodifiers.h"
+#include "internal/resources/dns/resource_base.h"
+#include "internal/resources/dns/values.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace dns {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+
+namespace {
+
+constexpr const char* kMarkdownDescription =
+    "Forwards a domain, and everything below it, from a VPC to resolvers you name (SPEC-049 D-DNS-14). Everything "
+    "else resolves as before, Velmora's private zones included. A target is an address in the VPC, a public "
+    "address, or a private address in a network the operator allows. Every argument replaces the rule.";
+
+tf::tftypes::AttributePath Attr(std::string name) {
+  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
+}
+
+class resolverRuleResource final : public resourceBase, public resource::ResourceWithModifyPlan {
+ public:
+  resolverRuleResource() = default;
+  resolverRuleResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock,
+                       std::chrono::nanoseconds retry, std::chrono::nanoseconds wait)
+      : resourceBase(std::move(client), clock), createRetry(retry), createWait(wait) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_dns_resolver_rule";
+  }
+
+  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
+    resp.schema.markdown_description = kMarkdownDescription;
+    auto& domain = resp.schema.attributes.at("domain").options.plan_modifiers;
+    domain.insert(domain.begin(), trailingDotPlanModifier(true));
+    auto& targets = resp.schema.attributes.at("forward_to").options.plan_modifiers;
+    targets.insert(targets.begin(), targetsKeepStoredSpelling());
+  }
+
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    keepPriorWhenInputsUnchanged(req, resp, {"domain", "forward_tls", "forward_to", "project_id", "recurse", "vpc_id"});
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    DnsResolverRuleModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    std::vector<std::string> targets;
+    resp.diagnostics.Append(model.ForwardTo.ElementsAs(targets));
+    if (resp.diagnostics.HasError()) return;
+    gen::CreateResolverRuleRequest body;
+    body.VpcId = model.VpcId.ValueString();
+    body.Domain = withTrailingDot(model.Domain.ValueString());
+    body.ForwardTo = gen::List<std::string>(std::move(targets));
+    if (types::Known(model.Recurse)) body.Recurse = model.Recurse.ValueBool();
+    if (types::Known(model.ForwardTls)) body.ForwardTls = model.ForwardTls.ValueBool();
+    const std::string project = model.ProjectId.ValueString();
+    const auto deadline = clock_->Now() + createWait;
+    for (;;) {
+      // No editor of its own: each attempt carries the client's new random
+      // key, as a 404 made nothing.
+      auto answer = client->CreateResolverRuleWithResponse(ctx, project, body);
+      if (!answer) {
+        resp.diagnostics.AddError("Create DNS resolver rule", answer.error().Text());
+        return;
+      }
+      if (answer->JSON201) {
+        resp.diagnostics.Append(syncResolverRuleState(ctx, model, *answer->JSON201));
+        resp.diagnostics.Append(resp.state.Set(model));
+        return;
+      }
+      if (answer->StatusCode() != 404 || clock_->Now() >= deadline) {
+        resp.diagnostics.AddError("Create DNS resolver rule",
+                                  client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return;
+      }
+      if (auto paused = clock_->SleepFor(ctx, createRetry); !paused) {
+        resp.diagnostics.AddError("Create DNS resolver rule", paused.error().Text());
+        return;
+      }
+    }
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    DnsResolverRuleModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const gen::GetResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
+    auto answer =
+        client->GetResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
+    if (!answer) {
+      resp.diagnostics.AddError("Read DNS resolver rule", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      resp.diagnostics.AddError("Read DNS resolver rule", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    resp.diagnostics.Append(syncResolverRuleState(ctx, model, *answer->JSON200));
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  // Every argument replaces the rule: only computed values can differ, and
+  // what the plan leaves open is what the state holds.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    DnsResolverRuleModel model;
+    DnsResolverRuleModel prior;
+    resp.diagnostics.Append(req.plan.Get(model));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError()) return;
+    common::UnknownsFromPrior(model, prior);
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    DnsResolverRuleModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const gen::DeleteResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
+    auto answer =
+        client->DeleteResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete DNS resolver rule", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status < 300) return;
+    resp.diagnostics.AddError("Delete DNS resolver rule", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    auto parts = projectscope::SplitImportID(req.id, client ? client->DefaultProject() : std::string(), 2);
+    if (!parts) {
+      resp.diagnostics.AddError("Import DNS resolver rule",
+                                "expected `<project_id>/<vpc_id>/<id>`, got " + base::Quote(req.id));
+      return;
+    }
+    const std::string& text = (*parts)[2];
+    std::int64_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+      resp.diagnostics.AddError("Import DNS resolver rule", "id must be an integer");
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(Attr("project_id"), types::StringValue::Known((*parts)[0])));
+    resp.diagnostics.Append(resp.state.SetAttribute(Attr("vpc_id"), types::StringValue::Known((*parts)[1])));
+    resp.diagnostics.Append(resp.state.SetAttribute(Attr("id"), types::Int64Value::Known(id)));
+  }
+
+ private:
+  std::chrono::nanoseconds createRetry = kResolverRuleCreateRetry;
+  std::chrono::nanoseconds createWait = kResolverRuleCreateWait;
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewDNSResolverRuleResource() { return std::make_unique<resolverRuleResource>(); }
+
+std::unique_ptr<resource::Resource> NewDNSResolverRuleResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                      const velmoraclient::WaitClock& clock,
+                                                                      std::chrono::nanoseconds retry,
+                                                                      std::chrono::nanoseconds wait) {
+  return std::make_unique<resolverRuleResource>(std::move(client), clock, retry, wait);
+}
+
+}  // namespace dns

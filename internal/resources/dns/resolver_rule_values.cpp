@@ -1,0 +1,88 @@
+// The resolver rule's values: the canonical form of a target, the plan
+// modifier of its targets, and the answer as state.
+#include "internal/resources/dns/resolver_rule.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+#include "internal/resources/dns/names.h"
+#include "internal/resources/dns/values.h"
+#include "internal/textutil/casefold.h"
+
+namespace dns {
+
+namespace types = tf::types;
+
+namespace {
+
+types::ListValue stringList(const std::vector<std::string>& items) {
+  std::vector<types::AnyValue> elements;
+  elements.reserve(items.size());
+  for (const auto& s : items) elements.emplace_back(types::StringValue::Known(s));
+  return types::ListValue::Must(types::StringType(), std::move(elements));
+}
+
+// forward_to's plan modifier: a configuration whose entries have, in order,
+// the canonical forms of the stored ones (an import stores the platform's
+// form) plans the stored list, so that no replacement is planned for a
+// spelling of the same targets.
+class sameTargetsKeepState final : public tf::planmodifier::Modifier {
+ public:
+  std::string Description() const override {
+    return "Targets that are the stored ones in another spelling (the default port, the TLS name's case or final "
+           "dot) plan no change.";
+  }
+  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
+                  tf::planmodifier::Response& resp) const override {
+    const auto& config = req.config_value;
+    const auto& prior = req.state_value;
+    if (!config.IsWhollyKnown() || config.IsNull() || prior.IsNull() || !prior.IsWhollyKnown()) return;
+    if (config.Elements().size() != prior.Elements().size() || config == prior) return;
+    for (std::size_t i = 0; i < config.Elements().size(); ++i) {
+      const auto& want = config.Elements()[i];
+      const auto& have = prior.Elements()[i];
+      if (want.IsNull() || have.IsNull()) return;
+      if (canonicalTarget(want.AsString()) != canonicalTarget(have.AsString())) return;
+    }
+    resp.plan_value = prior;
+  }
+};
+
+}  // namespace
+
+tf::planmodifier::ModifierPtr targetsKeepStoredSpelling() { return std::make_shared<sameTargetsKeepState>(); }
+
+std::string canonicalTarget(std::string_view target) {
+  const std::string_view t = base::TrimSpace(target);
+  const auto hash = t.find('#');
+  std::string address(t.substr(0, hash));
+  if (address.size() >= 3 && address.ends_with("@53")) address.resize(address.size() - 3);
+  if (hash == std::string_view::npos) return address;
+  std::string name = textutil::FoldCase(t.substr(hash + 1));
+  if (name.ends_with('.')) name.pop_back();
+  return address + "#" + name;
+}
+
+tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRuleModel& m,
+                                            const gen::ResolverRule& rule) {
+  tf::diag::Diagnostics diags;
+  m.Id = types::Int64Value::Known(rule.Id);
+  m.VpcId = types::StringValue::Known(rule.VpcId);
+  const std::string held = types::Known(m.Domain) ? m.Domain.ValueString() : std::string();
+  // The user's spelling stays while it names the same domain.
+  if (!(types::Known(m.Domain) && sameName(held, rule.Domain, true))) {
+    m.Domain = types::StringValue::Known(rule.Domain);
+  }
+  std::vector<std::string> entries;
+  if (types::Known(m.ForwardTo)) diags.Append(m.ForwardTo.ElementsAs(entries));
+  bool same = entries.size() == rule.ForwardTo.size();
+  for (std::size_t i = 0; same && i < entries.size(); ++i) same = rule.ForwardTo[i] == canonicalTarget(entries[i]);
+  if (!same) m.ForwardTo = stringList(rule.ForwardTo);
+  m.Recurse = types::BoolValue::Known(rule.Recurse);
+  m.ForwardTls = types::BoolValue::Known(rule.ForwardTls);
+  m.BlockedTargets = stringList(rule.BlockedTargets);
+  return diags;
+}
+
+}  // namespace dns

@@ -1,0 +1,47 @@
+// velmora_dns_zone: a project-scoped hosted zone. Create is one POST under a
+// deterministic key (read back to catch a stale replay), comment and
+// default_ttl change by PATCH (keyed to the zone's revision), Delete is one
+// DELETE; ImportState takes "<project_id>/<id>" (or "<id>" with a default
+// project). The steps below are declared for tests.
+#ifndef VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
+#define VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_
+
+#include <memory>
+
+#include "api/gen/dns.gen.h"
+#include "codegen/generated/resource_dns_zone.h"
+#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/dns/client_api.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace dns {
+
+using resource_dns_zone::DnsZoneModel;
+
+// The create body: the name with its final dot; comment, region, vpcId and
+// visibility when known (a known "" is sent); defaultTtl when known.
+gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& plan);
+// The update body: comment and soaRName when known, defaultTtl when known.
+gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
+
+// Copies the platform's zone into `model`. `name` keeps the model's text
+// while the platform's equals it but for the final dot; comment, region,
+// vpc_id and default_ttl keep the model's known value when the answer
+// leaves them out; other absent fields become null.
+void syncZoneState(DnsZoneModel& model, const gen::Zone& zone);
+
+// Create: scope "velmora_dns_zone/<project>/<dotted name>", fingerprint
+// dotted name|visibility|vpc_id, then region (which also decides the zone
+// and is sent) when set.
+common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& plan);
+// Update: scope "velmora_dns_zone/update/<project>/<id>", fingerprint
+// comment|soa_rname|default_ttl, default_ttl as its digits, "<null>" or
+// "<unknown>".
+common::IdempotencyInputs zoneUpdateIdempotency(const DnsZoneModel& plan);
+
+std::unique_ptr<tf::resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const clientAPI> client,
+                                                                  const velmoraclient::WaitClock& clock);
+
+}  // namespace dns
+
+#endif  // VELMORA_INTERNAL_RESOURCES_DNS_ZONE_H_

@@ -1,0 +1,150 @@
+// velmora_dns_zone's own steps: the bodies it sends, its idempotency
+// inputs and how an answer becomes its state.
+#include "internal/resources/dns/zone.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dns {
+namespace {
+
+namespace types = tf::types;
+using types::BoolValue;
+using types::Int64Value;
+using types::StringValue;
+
+// A zone planned from a configuration with only `name`: the defaults in,
+// the other inputs open.
+DnsZoneModel Planned(const std::string& name) {
+  DnsZoneModel m;
+  m.Name = StringValue::Known(name);
+  m.ProjectId = StringValue::Known("p-a");
+  m.Visibility = StringValue::Known("public");
+  m.DefaultTtl = Int64Value::Known(3600);
+  m.Comment = StringValue::Unknown();
+  m.Region = StringValue::Unknown();
+  m.VpcId = StringValue::Unknown();
+  m.SoaRname = StringValue::Unknown();
+  return m;
+}
+
+TEST(ZoneBodies, CreateSendsTheDottedNameAndOnlyKnownInputs) {
+  DnsZoneModel m = Planned("example.com");
+  gen::CreateZoneRequest body = buildZoneCreateBody(m);
+  EXPECT_EQ(body.Name, "example.com.");
+  EXPECT_EQ(body.Visibility, gen::CreateZoneRequestVisibility("public"));
+  EXPECT_EQ(body.DefaultTtl, 3600);
+  EXPECT_FALSE(body.Comment);
+  EXPECT_FALSE(body.Region);
+  EXPECT_FALSE(body.VpcId);
+
+  m.Comment = StringValue::Known("");
+  m.VpcId = StringValue::Known("vpc-1");
+  m.Visibility = StringValue::Known("private");
+  body = buildZoneCreateBody(m);
+  EXPECT_EQ(body.Comment, "");
+  EXPECT_EQ(body.VpcId, "vpc-1");
+  EXPECT_EQ(buildZoneCreateBody(Planned("example.com.")).Name, "example.com.");
+  EXPECT_EQ(buildZoneCreateBody(Planned("")).Name, "");
+}
+
+TEST(ZoneBodies, UpdateLeavesOutAnOpenSoaRname) {
+  DnsZoneModel m = Planned("example.com");
+  m.Comment = StringValue::Known("edge");
+  gen::UpdateZoneRequest body = buildZoneUpdateBody(m);
+  EXPECT_EQ(body.Comment, "edge");
+  EXPECT_EQ(body.DefaultTtl, 3600);
+  EXPECT_FALSE(body.SoaRName);
+  EXPECT_FALSE(body.DnssecEnabled);
+  EXPECT_FALSE(body.Tags);
+}
+
+TEST(ZoneIdempotency, FixedInputs) {
+  struct Case {
+    const char* what;
+    DnsZoneModel model;
+    std::string scope;
+    std::string fingerprint;
+  };
+  DnsZoneModel dotted = Planned("example.com.");
+  DnsZoneModel private_zone = Planned("corp.example");
+  private_zone.Visibility = StringValue::Known("private");
+  private_zone.VpcId = StringValue::Known("vpc-1");
+  private_zone.Region = StringValue::Known("region-2");
+  private_zone.Comment = StringValue::Known("not in the key: it changes in place");
+  const std::vector<Case> cases = {
+      {"defaults", Planned("example.com"), "velmora_dns_zone/p-a/example.com.", "example.com.|public|"},
+      {"dotted", dotted, "velmora_dns_zone/p-a/example.com.", "example.com.|public|"},
+      {"private in a region", private_zone, "velmora_dns_zone/p-a/corp.example.",
+       "corp.example.|private|vpc-1|region=region-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto key = zoneCreateIdempotency(c.model);
+    EXPECT_EQ(key.scope, c.scope);
+    EXPECT_EQ(key.fingerprint, c.fingerprint);
+  }
+
+  DnsZoneModel u = Planned("example.com");
+  u.Id = StringValue::Known("zone-1");
+  u.Comment = StringValue::Known("edge");
+  EXPECT_EQ(zoneUpdateIdempotency(u).scope, "velmora_dns_zone/update/p-a/zone-1");
+  EXPECT_EQ(zoneUpdateIdempotency(u).fingerprint, "edge||3600");
+  u.SoaRname = StringValue::Known("admin.example.com.");
+  u.DefaultTtl = Int64Value::Null();
+  EXPECT_EQ(zoneUpdateIdempotency(u).fingerprint, "edge|admin.example.com.|<null>");
+  u.DefaultTtl = Int64Value::Unknown();
+  EXPECT_EQ(zoneUpdateIdempotency(u).fingerprint, "edge|admin.example.com.|<unknown>");
+}
+
+gen::Zone Answer(const std::string& name) {
+  gen::Zone z;
+  z.Id = "zone-1";
+  z.ProjectId = "p-a";
+  z.Name = name;
+  z.State = "active";
+  z.DefaultTtl = 3600;
+  z.Visibility = gen::ZoneVisibility("public");
+  z.Region = "region-1";
+  return z;
+}
+
+TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
+  DnsZoneModel m = Planned("example.com");
+  m.Comment = StringValue::Known("");
+  syncZoneState(m, Answer("example.com."));
+  EXPECT_EQ(m.Name, StringValue::Known("example.com"));
+  EXPECT_EQ(m.Comment, StringValue::Known(""));
+  EXPECT_TRUE(m.VpcId.IsNull());  // open in the plan, absent in the answer
+  EXPECT_EQ(m.Region, StringValue::Known("region-1"));
+  // Absent flags are null, not false.
+  EXPECT_TRUE(m.DnssecEnabled.IsNull());
+  EXPECT_TRUE(m.SystemManaged.IsNull());
+  EXPECT_TRUE(m.DnssecDsWithdrawnAt.IsNull());
+  EXPECT_TRUE(m.Generation.IsNull());
+
+  DnsZoneModel renamed = Planned("example.com");
+  syncZoneState(renamed, Answer("other.example."));
+  EXPECT_EQ(renamed.Name, StringValue::Known("other.example."));
+
+  gen::Zone full = Answer("example.com.");
+  full.DnssecEnabled = true;
+  full.SystemManaged = false;
+  full.DnssecState = gen::ZoneDnssecState("withdrawing");
+  full.DnssecDsWithdrawnAt = *gen::ParseTime("2026-01-02T03:04:05.6+01:00");
+  full.Comment = "edge";
+  DnsZoneModel imported;  // after an import: only the identifiers
+  imported.Id = StringValue::Known("zone-1");
+  syncZoneState(imported, full);
+  EXPECT_EQ(imported.Name, StringValue::Known("example.com."));
+  EXPECT_EQ(imported.DnssecEnabled, BoolValue::Known(true));
+  EXPECT_EQ(imported.SystemManaged, BoolValue::Known(false));
+  EXPECT_EQ(imported.DnssecState, StringValue::Known("withdrawing"));
+  EXPECT_EQ(imported.DnssecDsWithdrawnAt, StringValue::Known("2026-01-02T03:04:05+01:00"));
+  EXPECT_EQ(imported.Comment, StringValue::Known("edge"));
+}
+
+}  // namespace
+}  // namespace dns

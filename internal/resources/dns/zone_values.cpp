@@ -1,0 +1,97 @@
+// The zone's values: the bodies it sends, its keys, and the answer as state.
+#include "internal/resources/dns/zone.h"
+
+#include <optional>
+#include <string>
+
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/dns/names.h"
+#include "internal/resources/dns/values.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace dns {
+
+namespace types = tf::types;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+types::BoolValue nullableBool(const std::optional<bool>& v) {
+  return v ? types::BoolValue::Known(*v) : types::BoolValue::Null();
+}
+
+std::string ttlText(const types::Int64Value& v) {
+  if (v.IsUnknown()) return "<unknown>";
+  if (v.IsNull()) return "<null>";
+  return velmoraclient::formatInt64(v.ValueInt64());
+}
+
+}  // namespace
+
+gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& m) {
+  gen::CreateZoneRequest body;
+  body.Name = withTrailingDot(m.Name.ValueString());
+  body.Comment = strPtr(m.Comment);
+  body.Region = strPtr(m.Region);
+  body.VpcId = strPtr(m.VpcId);
+  if (auto v = strPtr(m.Visibility)) body.Visibility = gen::CreateZoneRequestVisibility(*v);
+  body.DefaultTtl = common::optionalIntFromInt64(m.DefaultTtl);
+  return body;
+}
+
+gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
+  gen::UpdateZoneRequest body;
+  body.Comment = strPtr(m.Comment);
+  body.SoaRName = strPtr(m.SoaRname);
+  body.DefaultTtl = common::optionalIntFromInt64(m.DefaultTtl);
+  return body;
+}
+
+void syncZoneState(DnsZoneModel& m, const gen::Zone& z) {
+  m.Id = types::StringValue::Known(z.Id);
+  m.ProjectId = types::StringValue::Known(z.ProjectId);
+  // The configured name stays while the platform's is the same name with
+  // its final dot, so that the apply returns what was planned.
+  if (!(types::Known(m.Name) && sameName(m.Name.ValueString(), z.Name, false))) {
+    m.Name = types::StringValue::Known(z.Name);
+  }
+  m.Region = keptString(m.Region, z.Region);
+  m.Comment = keptString(m.Comment, z.Comment);
+  m.VpcId = keptString(m.VpcId, z.VpcId);
+  m.Visibility = keptString(m.Visibility, z.Visibility ? std::optional<std::string>(std::string(z.Visibility->Value()))
+                                                       : std::nullopt);
+  m.ServedFqdn = common::NullableString(z.ServedFqdn);
+  m.SoaMname = common::NullableString(z.SoaMName);
+  m.SoaRname = common::NullableString(z.SoaRName);
+  m.DnssecState = z.DnssecState ? types::StringValue::Known(std::string(z.DnssecState->Value()))
+                                : types::StringValue::Null();
+  m.DefaultTtl = keptInt64(m.DefaultTtl, z.DefaultTtl);
+  m.SoaRefresh = common::NullableInt64(z.SoaRefresh);
+  m.SoaRetry = common::NullableInt64(z.SoaRetry);
+  m.SoaExpire = common::NullableInt64(z.SoaExpire);
+  m.SoaMinimum = common::NullableInt64(z.SoaMinimum);
+  m.SoaSerial = common::NullableInt64(z.SoaSerial);
+  m.Generation = common::NullableInt64(z.Generation);
+  m.DnssecEnabled = nullableBool(z.DnssecEnabled);
+  m.SystemManaged = nullableBool(z.SystemManaged);
+  m.DnssecDsWithdrawnAt = timeOr(z.DnssecDsWithdrawnAt);
+}
+
+common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& m) {
+  const std::string name = withTrailingDot(StringOrEmpty(m.Name));
+  return {
+      .scope = "velmora_dns_zone/" + StringOrEmpty(m.ProjectId) + "/" + name,
+      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Visibility), StringOrEmpty(m.VpcId)},
+                                                {velmoraclient::Extra("region", m.Region)}),
+  };
+}
+
+common::IdempotencyInputs zoneUpdateIdempotency(const DnsZoneModel& m) {
+  return {
+      .scope = "velmora_dns_zone/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
+      .fingerprint =
+          velmoraclient::Fingerprint({StringOrEmpty(m.Comment), StringOrEmpty(m.SoaRname), ttlText(m.DefaultTtl)}),
+  };
+}
+
+}  // namespace dns
