@@ -53,7 +53,7 @@ struct Pair {
 
 // Every pair of every generated module.
 using AllPairs = ::testing::Types<VELMORA_PAIR(resource_alarm, OwnedBy),
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_asg_auto_scaling_group, HealthCheck),
+                                  VELMORA_PAIR(resource_asg_auto_scaling_group, HealthCheck),
                                   VELMORA_PAIR(resource_asg_auto_scaling_group, Listener),
                                   VELMORA_PAIR(resource_asg_auto_scaling_group, LoadBalancer),
                                   VELMORA_PAIR(resource_asg_launch_template, MetadataOptions),
@@ -415,6 +415,8 @@ TEST(GeneratedOwnedBy, LoadBalancerAndTargetGroupPairsAreDistinct) {
   EXPECT_FALSE(tg.Equal(lb));
   EXPECT_FALSE(resource_load_balancer::OwnedByType().Equal(resource_target_group::OwnedByType()));
   EXPECT_FALSE(lb.Equal(resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs)));
+}
+
 // The launch template and its version resource each hold a metadata options
 // pair of the same attributes; neither module's type or value equals the
 // other's.
