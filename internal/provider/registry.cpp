@@ -55,6 +55,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewSnapshotResource,
       storage::NewVolumeAttachmentResource,
       storage::NewImageFromSnapshotResource,
+      images::NewImageResource,
       images::NewImageShareResource,
       network::NewVPCResource,
       network::NewSubnetResource,

@@ -235,9 +235,10 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   add("POST", one + "/actions/detach", [ctx](const Request& r) { return Detach(ctx, r); });
   InstallSnapshots(state, ctx);
   InstallStorageClasses(state, ctx);
-  InstallImages(state, ctx);
+  auto image_outcomes = InstallImages(state, ctx);
   InstallStoragePools(state, ctx);
   InstallImageShares(state, ctx);
+  InstallImageLifecycle(state, ctx, image_outcomes);
 }
 
 }  // namespace fakeapi::compute

@@ -8,6 +8,7 @@
 
 namespace images {
 
+std::unique_ptr<tf::resource::Resource> NewImageResource();
 std::unique_ptr<tf::resource::Resource> NewImageShareResource();
 
 }  // namespace images
