@@ -43,6 +43,9 @@ void InstallImageShares(FakePlatform::State& state, const Shared& ctx);
 // Instance captures and the image lifecycle actions (images_lifecycle.cpp);
 // captures take their outcomes from `outcomes` as image creates do.
 void InstallImageLifecycle(FakePlatform::State& state, const Shared& ctx, std::shared_ptr<Outcomes> outcomes);
+// Image recipes (images_recipes.cpp) and their builds (images_builds.cpp).
+void InstallImageRecipes(FakePlatform::State& state, const Shared& ctx);
+void InstallImageBuilds(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::compute
 

@@ -239,6 +239,8 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   InstallStoragePools(state, ctx);
   InstallImageShares(state, ctx);
   InstallImageLifecycle(state, ctx, image_outcomes);
+  InstallImageRecipes(state, ctx);
+  InstallImageBuilds(state, ctx);
 }
 
 }  // namespace fakeapi::compute
