@@ -57,6 +57,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       storage::NewImageFromSnapshotResource,
       images::NewImageResource,
       images::NewImageShareResource,
+      images::NewImageRecipeResource,
       images::NewImageBuildResource,
       network::NewVPCResource,
       network::NewSubnetResource,

@@ -586,7 +586,7 @@ class imageResource final : public resource::Resource,
     body.OsDistribution = strPtr(plan.OSDistribution);
     body.OsVersion = strPtr(plan.OSVersion);
     body.Tags = tagsOf(plan.Tags, diags);
-    if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags{};  // clears the image's tags
+    if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
     if (diags.HasError()) return;
     plan.ID = prior.ID;
     plan.ProjectID = prior.ProjectID;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/images/image_recipe.h"
 #include "internal/resources/images/values.h"
 
 namespace images {
@@ -206,6 +207,13 @@ TEST(ImageValues, TagsToState) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(tagsToState(c.api, c.prior), c.want);
   }
+}
+
+TEST(ImageRecipeSchema, CloudInitIsUserDataAndSensitive) {
+  const tf::schema::Schema s = imageRecipeSchema();
+  const auto& step = *s.attributes.at("step").nested.attributes;
+  EXPECT_TRUE(step.at("cloud_init").IsSensitive());
+  EXPECT_FALSE(step.at("run_command").IsSensitive());
 }
 
 }  // namespace

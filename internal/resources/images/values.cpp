@@ -66,7 +66,7 @@ std::optional<gen::Tags> tagsOf(const types::MapValue& map, tf::diag::Diagnostic
   const bool failed = got.HasError();
   diags.Append(got);
   if (failed) return std::nullopt;
-  gen::Tags tags;
+  gen::Tags tags = gen::Tags::Empty();
   for (auto& [k, v] : entries) tags[k] = std::move(v);
   return tags;
 }
