@@ -152,6 +152,9 @@ struct imageRecipeModel {
 
 tf::schema::Schema imageRecipeSchema();
 
+// The attribute types of the `output` object.
+recipe_types::AttrTypes recipeOutputTypes();
+
 // The request body from a plan; conversion problems go to `diags`.
 gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& plan, tf::diag::Diagnostics& diags);
 
