@@ -36,9 +36,16 @@ std::shared_ptr<Outcomes> InstallOutcomes(FakePlatform::State& state, const Shar
 
 void InstallSnapshots(FakePlatform::State& state, const Shared& ctx);
 void InstallStorageClasses(FakePlatform::State& state, const Shared& ctx);
-void InstallImages(FakePlatform::State& state, const Shared& ctx);
+// The image routes; the outcome queue its creates and deletes take from.
+std::shared_ptr<Outcomes> InstallImages(FakePlatform::State& state, const Shared& ctx);
 void InstallStoragePools(FakePlatform::State& state, const Shared& ctx);
 void InstallImageShares(FakePlatform::State& state, const Shared& ctx);
+// Instance captures and the image lifecycle actions (images_lifecycle.cpp);
+// captures take their outcomes from `outcomes` as image creates do.
+void InstallImageLifecycle(FakePlatform::State& state, const Shared& ctx, std::shared_ptr<Outcomes> outcomes);
+// Image recipes (images_recipes.cpp) and their builds (images_builds.cpp).
+void InstallImageRecipes(FakePlatform::State& state, const Shared& ctx);
+void InstallImageBuilds(FakePlatform::State& state, const Shared& ctx);
 
 }  // namespace fakeapi::compute
 

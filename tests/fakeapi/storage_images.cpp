@@ -1,5 +1,7 @@
 // Images promoted from snapshots: create (walking to "active", or to
-// "error"), change, delete (walking to 404, or to "error" with a reason).
+// "error"), change, delete (walking to 404, to "error" with a reason, or
+// stuck in "deleting"; the snapshots of an instance capture go with it
+// unless keepSnapshots=true).
 // Reads go through the compute area's image routes.
 #include <utility>
 
@@ -86,12 +88,24 @@ Reply Delete(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   const std::string path = ImagePath(r);
   auto image = ctx->Read(path);
   if (!image) return NotFound(r.path, "image " + base::Quote(r.vars.at("imageId")));
-  if (!r.query.empty()) return ProblemReply(400, "INVALID_ARGUMENT", "unexpected query " + r.query, r.path);
+  // keepSnapshots=true leaves the snapshots an instance capture took for
+  // the image; without it they go with the image.
+  if (!r.query.empty() && r.query != "keepSnapshots=true")
+    return ProblemReply(400, "INVALID_ARGUMENT", "unexpected query " + r.query, r.path);
   if (image->value("state", "") != "deleting") {
     Walk walk;
     walk.steps = {{{"state", "deleting"}}};
-    if (auto o = outcomes.Take({"delete-error"})) {
-      walk.end = {{"state", "error"}, {"stateReason", o->state_reason.empty() ? Json() : Json(o->state_reason)}};
+    if (r.query.empty() && image->contains("sourceInstanceId")) {
+      for (const auto& m : image->value("blockDeviceMappings", Json::array())) {
+        walk.also_delete.push_back(ProjectPath(r.vars.at("projectId"), "snapshots/") + m.value("snapshotId", ""));
+      }
+    }
+    if (auto o = outcomes.Take({"delete-error", "delete-blocked"})) {
+      if (o->kind == "delete-blocked") {
+        walk.endless = true;
+      } else {
+        walk.end = {{"state", "error"}, {"stateReason", o->state_reason.empty() ? Json() : Json(o->state_reason)}};
+      }
     }
     ctx->Begin(path, std::move(walk));
   }
@@ -100,8 +114,8 @@ Reply Delete(const Shared& ctx, Outcomes& outcomes, const Request& r) {
 
 }  // namespace
 
-void InstallImages(FakePlatform::State& state, const Shared& ctx) {
-  auto outcomes = InstallOutcomes(state, ctx, "image-outcomes", {"error", "stuck", "delete-error"});
+std::shared_ptr<Outcomes> InstallImages(FakePlatform::State& state, const Shared& ctx) {
+  auto outcomes = InstallOutcomes(state, ctx, "image-outcomes", {"error", "stuck", "delete-error", "delete-blocked"});
   const std::string images = "/v1/projects/{projectId}/compute/images";
   const std::string one = images + "/{imageId}";
   auto add = [&](const char* method, const std::string& pattern, std::function<Reply(const Request&)> fn) {
@@ -110,6 +124,7 @@ void InstallImages(FakePlatform::State& state, const Shared& ctx) {
   add("POST", images, [ctx, outcomes](const Request& r) { return Create(ctx, *outcomes, r); });
   add("PATCH", one, [ctx](const Request& r) { return Update(ctx, r); });
   add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
+  return outcomes;
 }
 
 }  // namespace fakeapi::compute

@@ -235,9 +235,12 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   add("POST", one + "/actions/detach", [ctx](const Request& r) { return Detach(ctx, r); });
   InstallSnapshots(state, ctx);
   InstallStorageClasses(state, ctx);
-  InstallImages(state, ctx);
+  auto image_outcomes = InstallImages(state, ctx);
   InstallStoragePools(state, ctx);
   InstallImageShares(state, ctx);
+  InstallImageLifecycle(state, ctx, image_outcomes);
+  InstallImageRecipes(state, ctx);
+  InstallImageBuilds(state, ctx);
 }
 
 }  // namespace fakeapi::compute

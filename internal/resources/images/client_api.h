@@ -36,6 +36,40 @@ class clientAPI : public common::clientBase {
                                                                            std::string_view image_id,
                                                                            const gen::ImageShareRequest& body,
                                                                            const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateImageFromSnapshotResponse> CreateImageFromSnapshotWithResponse(const base::Context& ctx, std::string_view project_id, const gen::CreateImageFromSnapshotRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateImageFromInstanceResponse> CreateImageFromInstanceWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view instance_id, const gen::CreateImageFromInstanceRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateImageResponse> UpdateImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const gen::UpdateImageRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteImageResponse> DeleteImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const gen::DeleteImageParams* params,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::PublishImageResponse> PublishImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UnpublishImageResponse> UnpublishImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeprecateImageResponse> DeprecateImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id, const gen::ImageDeprecateRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UndeprecateImageResponse> UndeprecateImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DisableImageResponse> DisableImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::EnableImageResponse> EnableImageWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view image_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::BuildImageRecipeResponse> BuildImageRecipeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view recipe_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetImageBuildResponse> GetImageBuildWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view build_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CancelImageBuildResponse> CancelImageBuildWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view build_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::CreateImageRecipeResponse> CreateImageRecipeWithResponse(const base::Context& ctx, std::string_view project_id, const gen::ImageRecipeRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetImageRecipeResponse> GetImageRecipeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view recipe_id,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::UpdateImageRecipeResponse> UpdateImageRecipeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view recipe_id, const gen::ImageRecipeRequest& body,
+      const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::DeleteImageRecipeResponse> DeleteImageRecipeWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view recipe_id, const gen::DeleteImageRecipeParams* params,
+      const Editors& editors = {}) const = 0;
 };
 
 // The clientAPI over the provider's Client (client_api.cpp).

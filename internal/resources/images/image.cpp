@@ -1,0 +1,556 @@
+#include "internal/resources/images/image.h"
+
+#include <optional>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "api/gen/compute.gen.h"
+#include "api/gen/images.gen.h"
+#include "base/text.h"
+#include "framework/tfsdk/data.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/images/images.h"
+#include "internal/resources/images/values.h"
+#include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay_create.h"
+
+namespace images {
+
+namespace resource = tf::resource;
+namespace types = tf::types;
+using tf::tftypes::AttributePath;
+using velmoraclient::StringOrEmpty;
+
+namespace {
+
+AttributePath At(const char* name) { return AttributePath().WithAttributeName(name); }
+
+bool IsGone(const gen::Image& image) {
+  const std::string& s = image.State.Value();
+  return s == "deleted" || s == "deleting";
+}
+
+std::string Reason(const std::optional<std::string>& reason) {
+  return reason && !reason->empty() ? *reason : "no reason reported";
+}
+
+std::string BlockDeviceMappingFingerprint(const std::vector<blockDeviceMappingModel>& entries) {
+  std::string out;
+  for (const auto& e : entries) {
+    if (!out.empty()) out += ",";
+    out += velmoraclient::Int64OrZero(e.DeviceIndex) + ":" + StringOrEmpty(e.VolumeID) + ":" +
+           (e.DeleteOnTermination.IsNull() || e.DeleteOnTermination.IsUnknown()
+                ? std::string("?")
+                : velmoraclient::BoolToStr(e.DeleteOnTermination));
+  }
+  return out;
+}
+
+std::vector<blockDeviceMappingModel> MappingsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  std::vector<blockDeviceMappingModel> out;
+  if (list.IsNull() || list.IsUnknown()) return out;
+  diags.Append(list.ElementsAs(out));
+  return out;
+}
+
+}  // namespace
+
+void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags) {
+  const bool snapshot = !config.SourceSnapshotID.IsNull();
+  const bool instance = !config.SourceInstanceID.IsNull();
+  if (!snapshot && !instance) {
+    diags.AddError("Missing source", "one of source_snapshot_id or source_instance_id is required.");
+  }
+  if (snapshot && instance) {
+    diags.AddAttributeError(At("source_instance_id"), "Conflicting sources",
+                            "source_snapshot_id and source_instance_id are mutually exclusive.");
+  }
+  const bool mappings = !config.BlockDeviceMapping.IsNull() &&
+                        (config.BlockDeviceMapping.IsUnknown() || !config.BlockDeviceMapping.Elements().empty());
+  const bool no_reboot = !config.NoReboot.IsNull() && !config.NoReboot.IsUnknown() && config.NoReboot.ValueBool();
+  if (snapshot && (mappings || no_reboot)) {
+    diags.AddAttributeError(At("source_snapshot_id"), "Instance-only options",
+                            "no_reboot and block_device_mapping apply to source_instance_id only.");
+  }
+  if (!config.DeprecateAt.IsNull() && !config.DeprecateAt.IsUnknown()) {
+    if (auto parsed = gen::ParseTime(config.DeprecateAt.ValueString()); !parsed) {
+      diags.AddAttributeError(At("deprecate_at"), "Invalid time",
+                              "want RFC3339, e.g. 2026-12-31T00:00:00Z: " + parsed.error().Text());
+    }
+  }
+}
+
+common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
+  using velmoraclient::Extra;
+  const std::string name = StringOrEmpty(m.Name);
+  const bool capture = !m.SourceInstanceID.IsNull();
+  const std::string source = capture ? StringOrEmpty(m.SourceInstanceID) : StringOrEmpty(m.SourceSnapshotID);
+  common::IdempotencyInputs out{
+      .scope = "velmora_compute_image/" + StringOrEmpty(m.ProjectID) + "/" + source + "/" + name, .fingerprint = {}};
+  if (capture) {
+    tf::diag::Diagnostics ignored;
+    const auto mappings = MappingsOf(m.BlockDeviceMapping, ignored);
+    out.fingerprint = velmoraclient::Fingerprint(
+        {name, source},
+        {Extra("no_reboot", m.NoReboot),
+         Extra("block_device_mapping", m.BlockDeviceMapping, BlockDeviceMappingFingerprint(mappings))});
+  } else {
+    out.fingerprint = velmoraclient::Fingerprint({name, source}, {Extra("architecture", m.Architecture)});
+  }
+  return out;
+}
+
+common::IdempotencyInputs imageUpdateIdempotency(const imageModel& m) {
+  using velmoraclient::Extra;
+  return {.scope = "velmora_compute_image/update/" + StringOrEmpty(m.ID),
+          .fingerprint = velmoraclient::Fingerprint(
+              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description)},
+              {Extra("os_family", m.OSFamily), Extra("os_distribution", m.OSDistribution),
+               Extra("os_version", m.OSVersion), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
+}
+
+bool sameInstant(std::string_view text, const gen::Time& time) {
+  auto parsed = gen::ParseTime(text);
+  return parsed && parsed->SameInstant(time);
+}
+
+void syncImageState(imageModel& m, const gen::Image& image) {
+  m.ID = types::StringValue::Known(image.Id);
+  m.ProjectID = types::StringValue::Known(image.ProjectId);
+  m.Name = types::StringValue::Known(image.Name);
+  m.DisplayName = types::StringValue::Known(image.DisplayName);
+  m.Architecture = types::StringValue::Known(image.Architecture.Value());
+  m.State = types::StringValue::Known(image.State.Value());
+  m.SizeBytes = types::Int64Value::Known(image.SizeBytes);
+  m.Format = types::StringValue::Known(image.Format.Value());
+  m.StorageClass = types::StringValue::Known(image.StorageClass);
+  m.Scope = types::StringValue::Known(image.Scope.Value());
+  if (image.Description && !image.Description->empty()) {
+    m.Description = types::StringValue::Known(*image.Description);
+  } else if (!(Known(m.Description) && m.Description.ValueString().empty())) {
+    m.Description = types::StringValue::Null();
+  }
+  m.OSFamily = common::NullableString(image.OsFamily);
+  m.OSDistribution = common::NullableString(image.OsDistribution);
+  m.OSVersion = common::NullableString(image.OsVersion);
+  if (m.SourceSnapshotID.IsNull() && image.SourceSnapshotId && !image.SourceInstanceId) {
+    m.SourceSnapshotID = types::StringValue::Known(*image.SourceSnapshotId);
+  }
+  if (m.SourceInstanceID.IsNull() && image.SourceInstanceId) {
+    m.SourceInstanceID = types::StringValue::Known(*image.SourceInstanceId);
+  }
+  if (m.NoReboot.IsNull() || m.NoReboot.IsUnknown()) m.NoReboot = types::BoolValue::Known(false);
+  if (m.DeregisterKeepSnapshots.IsNull() || m.DeregisterKeepSnapshots.IsUnknown()) {
+    m.DeregisterKeepSnapshots = types::BoolValue::Known(false);
+  }
+  if (m.DeregisterDeleteSnapshots.IsNull() || m.DeregisterDeleteSnapshots.IsUnknown()) {
+    m.DeregisterDeleteSnapshots = types::BoolValue::Known(true);
+  }
+  const bool is_public = image.Visibility && image.Visibility->Value() == "public";
+  m.Visibility = types::StringValue::Known(is_public ? "public" : "private");
+  if (Known(m.DeprecateAt)) {
+    if (image.DeprecateAt) {
+      // The configured text stays while it names the platform's instant: the
+      // platform writes UTC, a configuration may use any offset.
+      if (!sameInstant(m.DeprecateAt.ValueString(), *image.DeprecateAt)) {
+        m.DeprecateAt = types::StringValue::Known(utcTime(*image.DeprecateAt));
+      }
+    } else if (!image.DeprecatedAt) {
+      m.DeprecateAt = types::StringValue::Null();
+    }
+  }
+  m.Disabled = types::BoolValue::Known(image.DisabledAt.has_value());
+  m.Tags = tagsToState(image.Tags, m.Tags);
+  m.OwnerProjectID = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
+  m.SharedWith = stringSet(image.SharedWith ? std::vector<std::string>(image.SharedWith->begin(), image.SharedWith->end())
+                                            : std::vector<std::string>{});
+  m.DeprecatedAt = nullableTime(image.DeprecatedAt);
+  m.DisabledAt = nullableTime(image.DisabledAt);
+  m.LastLaunchedAt = nullableTime(image.LastLaunchedAt);
+  m.CreatedAt = types::StringValue::Known(utcTime(image.CreatedAt));
+  m.UpdatedAt = types::StringValue::Known(utcTime(image.UpdatedAt));
+}
+
+LifecycleResult applyLifecycle(const base::Context& ctx, const clientAPI& client, const imageModel& plan,
+                               gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
+  const std::string project = plan.ProjectID.ValueString();
+  const std::string id = image.Id;
+  LifecycleResult out{std::move(image), true};
+  // One action: its answer becomes the current image; a failure is reported
+  // and ends the steps.
+  auto act = [&](const char* summary, auto&& call) {
+    auto answer = call();
+    if (!answer) {
+      diags.AddError(summary, answer.error().Text());
+      out.ok = false;
+      return false;
+    }
+    if (!answer->JSON200) {
+      diags.AddError(summary, client.HTTPError(answer->StatusCode(), answer->Body).Text());
+      out.ok = false;
+      return false;
+    }
+    out.image = *answer->JSON200;
+    return true;
+  };
+
+  std::optional<std::string> wanted_visibility;
+  if (Known(plan.Visibility)) {
+    wanted_visibility = plan.Visibility.ValueString();
+  } else if (prior.Visibility.IsNull()) {
+    wanted_visibility = "private";
+  }
+  const bool is_public = out.image.Visibility && out.image.Visibility->Value() == "public";
+  const std::string current_visibility = is_public ? "public" : "private";
+  if (wanted_visibility && *wanted_visibility != current_visibility) {
+    const bool ok = *wanted_visibility == "public"
+                        ? act("Publish image", [&] { return client.PublishImageWithResponse(ctx, project, id); })
+                        : act("Unpublish image", [&] { return client.UnpublishImageWithResponse(ctx, project, id); });
+    if (!ok) return out;
+  }
+
+  const std::optional<gen::Time> current_deprecation =
+      out.image.DeprecateAt ? out.image.DeprecateAt : out.image.DeprecatedAt;
+  if (Known(plan.DeprecateAt)) {
+    const std::string wanted = plan.DeprecateAt.ValueString();
+    if (!current_deprecation || !sameInstant(wanted, *current_deprecation)) {
+      auto at = gen::ParseTime(wanted);
+      if (!at) {
+        diags.AddError("Deprecate image", "want RFC3339, e.g. 2026-12-31T00:00:00Z: " + at.error().Text());
+        out.ok = false;
+        return out;
+      }
+      gen::ImageDeprecateRequest body;
+      body.DeprecateAt = *at;
+      if (!act("Deprecate image", [&] { return client.DeprecateImageWithResponse(ctx, project, id, body); })) {
+        return out;
+      }
+    }
+  } else if (current_deprecation && !prior.DeprecateAt.IsNull()) {
+    if (!act("Undeprecate image", [&] { return client.UndeprecateImageWithResponse(ctx, project, id); })) return out;
+  }
+
+  const bool wanted_disabled = Known(plan.Disabled) && plan.Disabled.ValueBool();
+  const bool disabled = out.image.DisabledAt.has_value();
+  if (wanted_disabled != disabled) {
+    const bool ok = wanted_disabled
+                        ? act("Disable image", [&] { return client.DisableImageWithResponse(ctx, project, id); })
+                        : act("Enable image", [&] { return client.EnableImageWithResponse(ctx, project, id); });
+    if (!ok) return out;
+  }
+  return out;
+}
+
+namespace {
+
+class imageResource final : public resource::Resource,
+                            public resource::ResourceWithImportState,
+                            public resource::ResourceWithValidateConfig {
+ public:
+  imageResource() = default;
+  imageResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+      : client(std::move(c)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_compute_image";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = imageSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    logger_ = req.logger;
+  }
+
+  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
+                      resource::ValidateConfigResponse& resp) override {
+    imageModel m;
+    resp.diagnostics.Append(req.config.Get(m));
+    if (resp.diagnostics.HasError()) return;
+    validateImageConfig(m, resp.diagnostics);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageModel m;
+    diags.Append(req.plan.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
+    if (diags.HasError()) return;
+    std::optional<gen::Tags> tags = tagsOf(m.Tags, diags);
+    const std::vector<blockDeviceMappingModel> mappings = MappingsOf(m.BlockDeviceMapping, diags);
+    if (diags.HasError()) return;
+    const std::string project = m.ProjectID.ValueString();
+    const bool capture = !m.SourceInstanceID.IsNull();
+    const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
+    const common::IdempotencyInputs key = imageCreateIdempotency(m);
+
+    auto send = [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
+      auto accepted = [&](const auto& answer) -> base::Result<std::string> {
+        if (!answer) return std::unexpected(answer.error());
+        if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
+        return answer->JSON202->Id;
+      };
+      if (capture) {
+        gen::CreateImageFromInstanceRequest body;
+        body.Name = m.Name.ValueString();
+        body.DisplayName = strPtr(m.DisplayName);
+        body.Description = strPtr(m.Description);
+        body.NoReboot = boolPtr(m.NoReboot);
+        body.Tags = tags;
+        if (!mappings.empty()) {
+          gen::List<gen::CreateImageFromInstanceRequestBlockDeviceMappings> list;
+          for (const auto& e : mappings) {
+            gen::CreateImageFromInstanceRequestBlockDeviceMappings b;
+            b.DeviceIndex = e.DeviceIndex.ValueInt64();
+            b.VolumeId = e.VolumeID.ValueString();
+            b.DeleteOnTermination = boolPtr(e.DeleteOnTermination);
+            list.push_back(std::move(b));
+          }
+          body.BlockDeviceMappings = std::move(list);
+        }
+        const std::string instance = m.SourceInstanceID.ValueString();
+        return accepted(velmoraclient::SendReadable(
+            [&] { return client->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor}); },
+            [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; }));
+      }
+      gen::CreateImageFromSnapshotRequest body;
+      body.Name = m.Name.ValueString();
+      body.SourceSnapshotId = m.SourceSnapshotID.ValueString();
+      body.DisplayName = strPtr(m.DisplayName);
+      body.Description = strPtr(m.Description);
+      body.OsFamily = strPtr(m.OSFamily);
+      body.OsDistribution = strPtr(m.OSDistribution);
+      body.OsVersion = strPtr(m.OSVersion);
+      if (auto arch = strPtr(m.Architecture)) body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
+      body.Tags = tags;
+      return accepted(velmoraclient::SendReadable(
+          [&] { return client->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
+          [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; }));
+    };
+    // An image that reads as gone right after its create was an earlier
+    // create's answer, replayed for the same key: it is sent once more under
+    // a fresh key.
+    auto got = velmoraclient::SendCreate<gen::Image>(
+        {.what = "velmora_compute_image create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_, send,
+        [&](const std::string& id, velmoraclient::CreateOutcome<gen::Image>& out) {
+          auto active = pollUntilActive(ctx, project, id, &out.gone);
+          if (active) {
+            out.object = std::move(*active);
+          } else {
+            out.error = active.error().Text();
+          }
+        });
+    if (!got.id) {
+      diags.AddError(failure, got.error);
+      return;
+    }
+    m.ID = types::StringValue::Known(*got.id);
+    if (!got.object) {
+      // The image exists: it stays tracked (tainted) with what the plan held.
+      if (m.SharedWith.IsUnknown()) m.SharedWith = types::SetValue::Null(types::StringType());
+      common::NullUnknowns(m);
+      diags.Append(resp.state.Set(m));
+      diags.AddError("Create image", got.error);
+      return;
+    }
+    const imageModel none;
+    LifecycleResult done = applyLifecycle(ctx, *client, m, std::move(*got.object), none, diags);
+    syncImageState(m, done.image);
+    resp.diagnostics.Append(resp.state.Set(m));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageModel m;
+    diags.Append(req.state.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    auto answer = client->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    if (!answer) {
+      diags.AddError("Read image", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404 || (answer->JSON200 && IsGone(*answer->JSON200))) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Read image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncImageState(m, *answer->JSON200);
+    diags.Append(resp.state.Set(m));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageModel plan;
+    imageModel prior;
+    diags.Append(req.plan.Get(plan));
+    diags.Append(req.state.Get(prior));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    const std::string project = prior.ProjectID.ValueString();
+    const std::string id = prior.ID.ValueString();
+    gen::UpdateImageRequest body;
+    body.DisplayName = strPtr(plan.DisplayName);
+    body.Description = strPtr(plan.Description);
+    body.OsFamily = strPtr(plan.OSFamily);
+    body.OsDistribution = strPtr(plan.OSDistribution);
+    body.OsVersion = strPtr(plan.OSVersion);
+    body.Tags = tagsOf(plan.Tags, diags);
+    if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
+    if (diags.HasError()) return;
+    plan.ID = prior.ID;
+    plan.ProjectID = prior.ProjectID;
+    const common::IdempotencyInputs key = imageUpdateIdempotency(plan);
+    // The key covers the image's update time as it is now, so that a change
+    // made once before (A to B, back to A, then B again) is a new request
+    // and never gets the earlier answer replayed.
+    auto revision = velmoraclient::UpdateTimeRevision(
+        [&] { return client->GetImageWithResponse(ctx, project, id); },
+        [&](const auto& a) { return client->HTTPError(a.StatusCode(), a.Body).Text(); });
+    if (!revision) {
+      diags.AddError("Update image", revision.error().Text());
+      return;
+    }
+    auto answer = velmoraclient::SendIdempotent(
+        {.what = "velmora_compute_image update", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = *revision},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return client->UpdateImageWithResponse(ctx, project, id, body, {editor});
+        },
+        [](const auto&) { return velmoraclient::Answer::kFresh; });
+    if (!answer) {
+      diags.AddError("Update image", answer.error().Text());
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Update image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    LifecycleResult done = applyLifecycle(ctx, *client, plan, *answer->JSON200, prior, diags);
+    syncImageState(plan, done.image);
+    diags.Append(resp.state.Set(plan));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageModel m;
+    diags.Append(req.state.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    const std::string project = m.ProjectID.ValueString();
+    const std::string id = m.ID.ValueString();
+    gen::DeleteImageParams params;
+    const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
+    const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
+    if (keep || !delete_them) params.KeepSnapshots = true;
+    auto answer = client->DeleteImageWithResponse(ctx, project, id, &params);
+    if (!answer) {
+      diags.AddError("Delete image", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) return;
+    if (!answer->JSON202) {
+      diags.AddError("Delete image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    velmoraclient::PollOptions options = velmoraclient::waits::kImageGone;
+    options.ID = id;
+    std::string stuck;
+    auto gone = velmoraclient::PollUntilGone(
+        ctx,
+        [&](const base::Context& c) -> base::Result<int> {
+          auto got = client->GetImageWithResponse(c, project, id);
+          if (!got) return std::unexpected(got.error());
+          if (got->StatusCode() == 404) return velmoraclient::kGone;
+          if (!got->JSON200) return 0;
+          if (got->JSON200->State.Value() == "deleted") return velmoraclient::kGone;
+          if (got->JSON200->State.Value() == "error") {
+            stuck = fmt::format("image {} entered state {} during delete: {}", id, base::Quote("error"),
+                                Reason(got->JSON200->StateReason));
+            return velmoraclient::kTerminal;
+          }
+          return 0;
+        },
+        options, *clock_);
+    if (!stuck.empty()) {
+      diags.AddError("Delete image", stuck);
+    } else if (!gone) {
+      diags.AddError("Delete image", gone.error().Text());
+    }
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    const auto slash = req.id.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
+      resp.diagnostics.AddError("Import image", "import id must be <project-id>/<img-id>");
+      return;
+    }
+    auto& d = resp.diagnostics;
+    d.Append(resp.state.SetAttribute(At("project_id"), types::StringValue::Known(req.id.substr(0, slash))));
+    d.Append(resp.state.SetAttribute(At("id"), types::StringValue::Known(req.id.substr(slash + 1))));
+    d.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
+    d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
+    d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
+    d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
+  }
+
+ private:
+  // Reads the image every 2 seconds, for at most 20 minutes, until it is
+  // "active"; "error" fails at once, a failed read ends the wait, and an
+  // image that is gone (404, "deleted", "deleting") sets `gone` and ends it.
+  base::Result<gen::Image> pollUntilActive(const base::Context& ctx, const std::string& project,
+                                           const std::string& id, bool* gone) const {
+    velmoraclient::PollOptions options = velmoraclient::waits::kImage;
+    options.ID = id;
+    return velmoraclient::Poll(
+        ctx,
+        [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
+          auto got = client->GetImageWithResponse(c, project, id);
+          if (!got) return std::unexpected(got.error());
+          if (got->StatusCode() == 404 || (got->JSON200 && IsGone(*got->JSON200))) {
+            *gone = true;
+            return std::unexpected(base::Error(fmt::format("image {} is gone after its create", id)));
+          }
+          if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
+          return std::optional<gen::Image>(*got->JSON200);
+        },
+        [](const gen::Image& image) {
+          velmoraclient::PollVerdict verdict;
+          verdict.State = image.State.Value();
+          verdict.Done = verdict.State == "active";
+          verdict.Failed = verdict.State == "error";
+          if (verdict.Failed) {
+            verdict.FailureReason = "image entered `error` state";
+            if (image.StateReason && !image.StateReason->empty()) verdict.FailureReason += ": " + *image.StateReason;
+          }
+          return verdict;
+        },
+        options, *clock_);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewImageResource() { return std::make_unique<imageResource>(); }
+
+std::unique_ptr<resource::Resource> NewImageResourceWith(std::shared_ptr<const clientAPI> client,
+                                                         const velmoraclient::WaitClock& clock) {
+  return std::make_unique<imageResource>(std::move(client), clock);
+}
+
+}  // namespace images

@@ -1,0 +1,264 @@
+#include "internal/resources/images/image_build.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "api/gen/images.gen.h"
+#include "framework/defaults/static.h"
+#include "framework/planmodifier/standard.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/images/images.h"
+#include "internal/resources/images/values.h"
+#include "internal/validators/validators.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace images {
+
+namespace resource = tf::resource;
+namespace schema = tf::schema;
+namespace types = tf::types;
+namespace pm = tf::planmodifier;
+using tf::tftypes::AttributePath;
+
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "One run of a `velmora_compute_image_recipe`. Creating it starts a build and, unless `wait` is false, blocks "
+    "until the build ends, so that `output_image_id` is known to the rest of the plan. Change `triggers` to build "
+    "again. A build that ends `failed` or `canceled` fails the apply but stays in state, so that its logs can "
+    "still be read (`velmoractl image-builds logs`). Destroy cancels a build that is still running and forgets a "
+    "finished one; the image it produced is never deregistered here. Import with `<project-id>/<ibd-id>`.";
+
+schema::Attribute KeptComputed(std::string description = "") {
+  return schema::StringAttribute(
+      {.computed = true, .markdown_description = std::move(description), .plan_modifiers = {pm::UseStateForUnknown()}});
+}
+
+}  // namespace
+
+schema::Schema imageBuildSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kMarkdownDescription);
+  auto& a = s.attributes;
+  a.emplace("id", KeptComputed("Build ID (`ibd-*`)."));
+  a.emplace("project_id", schema::StringAttribute({.optional = true,
+                                                   .computed = true,
+                                                   .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                                   .validators = {validators::ProjectID()}}));
+  a.emplace("recipe_id", schema::StringAttribute({.required = true,
+                                                  .plan_modifiers = {pm::RequiresReplace()},
+                                                  .validators = {validators::ID("irc")}}));
+  a.emplace("triggers",
+            schema::MapAttribute(tf::tftypes::Type::String(),
+                                 {.optional = true,
+                                  .markdown_description =
+                                      "Arbitrary values; any change replaces the resource, i.e. starts a new build. "
+                                      "Put the recipe's `updated_at` or a base image id here to rebuild when they "
+                                      "move.",
+                                  .plan_modifiers = {pm::RequiresReplace()}}));
+  a.emplace("wait", schema::BoolAttribute({.optional = true,
+                                           .computed = true,
+                                           .markdown_description = "Block until the build reaches a terminal phase.",
+                                           .default_value = tf::defaults::StaticBool(true)}));
+  a.emplace("timeout_minutes",
+            schema::Int64Attribute({.optional = true,
+                                    .computed = true,
+                                    .markdown_description =
+                                        "How long `wait` waits before failing the apply (the build keeps running).",
+                                    .default_value = tf::defaults::StaticInt64(60)}));
+  a.emplace("number", schema::Int64Attribute({.computed = true, .markdown_description = "Sequence number within the recipe."}));
+  a.emplace("phase", KeptComputed("`pending`, `launching`, `provisioning`, `testing`, `imaging`, `distributing`, "
+                                  "`succeeded`, `failed` or `canceled`."));
+  a.emplace("reason", KeptComputed("Why the build failed or was canceled."));
+  a.emplace("output_image_id", KeptComputed("The registered image, once `succeeded`."));
+  a.emplace("instance_id", KeptComputed("The throwaway build instance."));
+  a.emplace("created_at", KeptComputed());
+  a.emplace("finished_at", KeptComputed());
+  return s;
+}
+
+bool buildIsTerminal(std::string_view phase) {
+  return phase == "succeeded" || phase == "failed" || phase == "canceled";
+}
+
+void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
+  m.ID = types::StringValue::Known(build.Id);
+  m.ProjectID = types::StringValue::Known(build.ProjectId);
+  m.RecipeID = types::StringValue::Known(build.RecipeId);
+  if (m.Triggers.IsUnknown()) m.Triggers = types::MapValue::Null(types::StringType());
+  m.Number = types::Int64Value::Known(build.Number);
+  m.Phase = types::StringValue::Known(build.Phase.Value());
+  m.Reason = common::NullableString(build.Reason);
+  m.OutputImageID = common::NullableString(build.OutputImageId);
+  m.InstanceID = common::NullableString(build.InstanceId);
+  m.CreatedAt = types::StringValue::Known(utcTime(build.CreatedAt));
+  m.FinishedAt = nullableTime(build.FinishedAt);
+}
+
+namespace {
+
+class imageBuildResource final : public resource::Resource, public resource::ResourceWithImportState {
+ public:
+  imageBuildResource() = default;
+  imageBuildResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+      : client(std::move(c)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_compute_image_build";
+  }
+
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = imageBuildSchema();
+  }
+
+  void Configure(const base::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+  }
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageBuildModel m;
+    diags.Append(req.plan.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
+    if (diags.HasError()) return;
+    auto started = client->BuildImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), m.RecipeID.ValueString());
+    if (!started) {
+      diags.AddError("Start image build", started.error().Text());
+      return;
+    }
+    if (!started->JSON202) {
+      diags.AddError("Start image build", client->HTTPError(started->StatusCode(), started->Body).Text());
+      return;
+    }
+    syncBuildState(m, *started->JSON202);
+    if (m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool()) {
+      const std::int64_t minutes = m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
+      auto ended = pollUntilTerminal(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), std::chrono::minutes(minutes));
+      if (ended) syncBuildState(m, *ended);
+      common::NullUnknowns(m);
+      diags.Append(resp.state.Set(m));
+      if (!ended) diags.AddError("Image build", ended.error().Text());
+      return;
+    }
+    common::NullUnknowns(m);
+    diags.Append(resp.state.Set(m));
+  }
+
+  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageBuildModel m;
+    diags.Append(req.state.Get(m));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    auto answer = client->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    if (!answer) {
+      diags.AddError("Read image build", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404) {
+      resp.state.RemoveResource();
+      return;
+    }
+    if (!answer->JSON200) {
+      diags.AddError("Read image build", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+      return;
+    }
+    syncBuildState(m, *answer->JSON200);
+    if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
+    if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
+    diags.Append(resp.state.Set(m));
+  }
+
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageBuildModel plan;
+    imageBuildModel prior;
+    diags.Append(req.plan.Get(plan));
+    diags.Append(req.state.Get(prior));
+    if (diags.HasError()) return;
+    prior.Wait = plan.Wait;
+    prior.TimeoutMinutes = plan.TimeoutMinutes;
+    prior.Triggers = plan.Triggers;
+    diags.Append(resp.state.Set(prior));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    auto& diags = resp.diagnostics;
+    imageBuildModel m;
+    diags.Append(req.state.Get(m));
+    if (diags.HasError()) return;
+    if (!m.Phase.IsNull() && !m.Phase.IsUnknown() && buildIsTerminal(m.Phase.ValueString())) return;
+    if (!velmoraclient::RequireClient(client, diags)) return;
+    auto answer = client->CancelImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    if (!answer) {
+      diags.AddError("Cancel image build", answer.error().Text());
+      return;
+    }
+    const int status = answer->StatusCode();
+    if (status == 404 || status == 409 || answer->JSON202) return;
+    diags.AddError("Cancel image build", client->HTTPError(status, answer->Body).Text());
+  }
+
+  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
+                   resource::ImportStateResponse& resp) override {
+    const auto slash = req.id.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
+      resp.diagnostics.AddError("Import image build", "import id must be <project-id>/<ibd-id>");
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                    types::StringValue::Known(req.id.substr(0, slash))));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"),
+                                                    types::StringValue::Known(req.id.substr(slash + 1))));
+  }
+
+ private:
+  // Reads the build at once and every 10 seconds until it has succeeded;
+  // "failed" or "canceled" ends the wait with the build's reason, so does a
+  // failed read; a time-out of zero or less waits the default 120 seconds.
+  base::Result<gen::ImageBuild> pollUntilTerminal(const base::Context& ctx, const std::string& project,
+                                                  const std::string& id, std::chrono::nanoseconds timeout) const {
+    velmoraclient::PollOptions options = velmoraclient::waits::kImageBuild;
+    options.ID = id;
+    options.Timeout = timeout;
+    return velmoraclient::Poll(
+        ctx,
+        [&](const base::Context& c) -> base::Result<std::optional<gen::ImageBuild>> {
+          auto got = client->GetImageBuildWithResponse(c, project, id);
+          if (!got) return std::unexpected(got.error());
+          if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
+          return std::optional<gen::ImageBuild>(*got->JSON200);
+        },
+        [](const gen::ImageBuild& build) {
+          velmoraclient::PollVerdict verdict;
+          verdict.State = build.Phase.Value();
+          verdict.Done = verdict.State == "succeeded";
+          verdict.Failed = verdict.State == "failed" || verdict.State == "canceled";
+          if (verdict.Failed) {
+            verdict.FailureReason = "build ended " + verdict.State;
+            if (build.Reason && !build.Reason->empty()) verdict.FailureReason += ": " + *build.Reason;
+          }
+          return verdict;
+        },
+        options, *clock_);
+  }
+
+  std::shared_ptr<const clientAPI> client;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+};
+
+}  // namespace
+
+std::unique_ptr<resource::Resource> NewImageBuildResource() { return std::make_unique<imageBuildResource>(); }
+
+std::unique_ptr<resource::Resource> NewImageBuildResourceWith(std::shared_ptr<const clientAPI> client,
+                                                              const velmoraclient::WaitClock& clock) {
+  return std::make_unique<imageBuildResource>(std::move(client), clock);
+}
+
+}  // namespace images
