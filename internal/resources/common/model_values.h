@@ -50,7 +50,8 @@ bool sameMembers(const base::Context& ctx, const tf::types::ListValue& list, con
 template <typename V>
 void NullIfUnknown(V& v) {
   if (!v.IsUnknown()) return;
-  if constexpr (std::is_same_v<V, tf::types::ListValue> || std::is_same_v<V, tf::types::MapValue>) {
+  if constexpr (std::is_same_v<V, tf::types::ListValue> || std::is_same_v<V, tf::types::SetValue> ||
+                std::is_same_v<V, tf::types::MapValue>) {
     v = V::Null(v.ElementType().empty() ? tf::types::AnyType(tf::types::StringType()) : v.ElementType());
   } else {
     v = V();

@@ -356,7 +356,6 @@ class imageResource final : public resource::Resource,
     m.ID = types::StringValue::Known(*got.id);
     if (!got.object) {
       // The image exists: it stays tracked (tainted) with what the plan held.
-      if (m.SharedWith.IsUnknown()) m.SharedWith = types::SetValue::Null(types::StringType());
       common::NullUnknowns(m);
       diags.Append(resp.state.Set(m));
       diags.AddError("Create image", got.error);
