@@ -1,27 +1,38 @@
 // Idempotency keys under the real CLI against the fake platform, which
 // keeps every answer by key as a platform does: objects deleted behind
 // Terraform's back are created again, repeated changes are each applied,
-// and faults leave the platform holding exactly what the state tracks.
+// and faults, interrupts and a killed provider leave the platform holding
+// exactly what the state tracks.
+#include <signal.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "base/crypto.h"
 #include "base/text.h"
+#include "tests/e2e/provider_processes.h"
 #include "tests/e2e/velmora_fixture.h"
 
 namespace e2e {
 namespace {
 
+using namespace std::chrono_literals;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
+
+constexpr std::string_view kProviderBinary = "terraform-provider-velmora";
 
 constexpr const char* kPublicKey =
     "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIAgf5ZG2moFFYd+aSP0CYrB9G9DxK1nNaD2sRfKC+NrO ops@example";
@@ -79,6 +90,36 @@ class ReplayE2E : public VelmoraTest {
     EXPECT_EQ(Held(KeyPairs()), std::set<std::string>{State("velmora_key_pair.k")["id"].get<std::string>()});
     EXPECT_EQ(Held(Instances()), std::set<std::string>{State("velmora_instance.web")["id"].get<std::string>()});
     EXPECT_TRUE(Held(kTypes).contains(State("velmora_instance_type.t")["id"].get<std::string>()));
+  }
+
+  // Starts `tofu apply` and returns once the create of an instance is in
+  // its wait: the platform has answered it and the instance is being read.
+  base::Result<Process> StartApplyIntoTheWait(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {"apply", "-input=false", "-no-color", "-auto-approve"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto apply = ws().Start(args);
+    if (!apply) return apply;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (apply->Wait(0ms)) {
+        return base::Fail("apply ended before an instance's wait\n" + apply->Stdout() + apply->Stderr());
+      }
+      auto requests = fake().Requests(Instances());
+      if (requests && std::any_of(requests->begin(), requests->end(), [](const nlohmann::json& r) {
+            return r.value("method", "") == "GET";
+          })) {
+        return apply;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return base::Fail("no instance's wait began\n" + apply->Stdout() + apply->Stderr());
+  }
+
+  // How many reads each step of an instance's walk shows: a large number
+  // keeps a create waiting for as long as a test needs.
+  void StepReads(int reads) {
+    auto set = fake().Control("PUT", "compute/settings", {{"readsPerTransition", reads}});
+    ASSERT_TRUE(set && set->status == 200) << (set ? set->body.dump() : set.error().Text());
   }
 
   std::vector<std::string> Keys(std::string_view method, const std::string& path) {
@@ -265,9 +306,21 @@ resource "velmora_instance" "i" {{
       {{"method", "GET"}, {"status", 503}, {"times", 15}},
   };
   for (const auto& f : faults) ASSERT_TRUE(fake().AddFault(f));
+  // The first apply is watched: the peak memory of every provider process
+  // it starts is sampled while the process runs.
+  auto apply = ws().Start({"apply", "-input=false", "-no-color", "-auto-approve", "-parallelism=10"});
+  ASSERT_TRUE(apply) << apply.error().Text();
+  ProviderMemory memory(apply->pid(), std::string(kProviderBinary));
+  const auto deadline = std::chrono::steady_clock::now() + kCommandTimeout;
+  auto ended = apply->Wait(0ms);
+  for (; !ended && std::chrono::steady_clock::now() < deadline; ended = apply->Wait(50ms)) memory.Sample();
+  ASSERT_TRUE(ended) << "the soak's apply still runs\n" << apply->Stdout() << apply->Stderr();
+  std::cout << "soak apply of 100 objects: " << memory.Describe() << "\n";
+  RecordProperty("provider_peak_resident_kib", std::to_string(memory.peak_kib()));
+  EXPECT_GT(memory.processes(), 0) << "no provider process was seen";
   // A call can meet more failures in a row than it has attempts; the next
   // apply then converges on what the first left.
-  if (!ws().Apply({"-parallelism=10"})) {
+  if (ended->code != 0) {
     ASSERT_TRUE(ws().Apply({"-parallelism=10"})) << LastOutput();
   }
   auto left = fake().Control("GET", "faults");
@@ -282,6 +335,84 @@ resource "velmora_instance" "i" {{
   EXPECT_EQ(Held(Instances()), tracked_instances);
   ASSERT_TRUE(ws().Destroy()) << LastOutput();
   EXPECT_TRUE(Held(KeyPairs()).empty());
+  EXPECT_TRUE(Held(Instances()).empty());
+}
+
+constexpr const char* kSlowInstance = R"(resource "velmora_instance" "slow" {
+  name          = "slow"
+  image_id      = "img-ubuntu-24-04-amd64"
+  instance_type = "m1.small"
+}
+)";
+
+// An interrupt (SIGINT to the CLI, which stops the provider) during an
+// instance's wait ends the wait at once; the instance the platform made
+// stays in the state, so the next apply replaces it instead of leaving it
+// running untracked beside a second one.
+TEST_F(ReplayE2E, AnInterruptDuringACreatesWaitEndsItAndKeepsTheInstanceTracked) {
+  Configure(kSlowInstance);
+  ASSERT_TRUE(Init());
+  StepReads(100000);
+  auto apply = StartApplyIntoTheWait();
+  ASSERT_TRUE(apply) << apply.error().Text();
+
+  const auto interrupted = std::chrono::steady_clock::now();
+  ASSERT_TRUE(apply->Signal(SIGINT));
+  auto status = apply->Wait(30s);
+  const auto took = std::chrono::steady_clock::now() - interrupted;
+  ASSERT_TRUE(status) << "apply still running 30 s after the interrupt\n" << apply->Stdout() << apply->Stderr();
+  const std::string output = Flat(apply->Stdout() + apply->Stderr());
+  EXPECT_LT(took, 10s) << output;
+  EXPECT_EQ(status->signal, 0) << status->Describe();
+  EXPECT_NE(status->code, 0) << output;
+  EXPECT_THAT(output, HasSubstr("Error: Create instance")) << "the wait ended with the cancellation";
+  EXPECT_THAT(ws().LeftoverPluginSockets(), IsEmpty());
+  std::cout << "interrupted apply ended "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms after SIGINT\n";
+
+  const std::set<std::string> made = Held(Instances());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(State("velmora_instance.slow")["id"], *made.begin()) << "the instance made is tracked";
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_THAT(LastOutput(), HasSubstr("velmora_instance.slow is tainted, so it must be replaced"));
+
+  StepReads(1);
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.slow")["state"], "running");
+  EXPECT_EQ(Held(Instances()), std::set<std::string>{State("velmora_instance.slow")["id"].get<std::string>()});
+  ASSERT_TRUE(Destroy()) << LastOutput();
+  EXPECT_TRUE(Held(Instances()).empty());
+}
+
+// The provider process killed during an apply, in an instance's wait: the
+// CLI saves no instance, but the next apply's create carries the same key,
+// the platform answers it with the instance it made, and that one is
+// tracked; no second instance, none left over.
+TEST_F(ReplayE2E, AProviderKilledDuringAnApplyLeavesNoDuplicateAndNoOrphan) {
+  Configure(kSlowInstance);
+  ASSERT_TRUE(Init());
+  StepReads(100000);
+  auto apply = StartApplyIntoTheWait();
+  ASSERT_TRUE(apply) << apply.error().Text();
+  const std::vector<pid_t> providers = DescendantsRunning(apply->pid(), kProviderBinary);
+  ASSERT_FALSE(providers.empty()) << "no provider process under the CLI";
+  for (pid_t pid : providers) ASSERT_EQ(kill(pid, SIGKILL), 0) << pid;
+  auto status = apply->Wait(30s);
+  ASSERT_TRUE(status) << "apply still running 30 s after its provider was killed\n" << apply->Stdout();
+  EXPECT_NE(status->code, 0) << apply->Stdout() << apply->Stderr();
+  const std::set<std::string> made = Held(Instances());
+  ASSERT_EQ(made.size(), 1u) << "the create reached the platform";
+  EXPECT_FALSE(ws().StateResource("velmora_instance.slow")) << "the CLI saved the instance after all";
+
+  StepReads(1);
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.slow")["id"], *made.begin()) << "the first instance is found, not made again";
+  EXPECT_EQ(State("velmora_instance.slow")["state"], "running");
+  EXPECT_EQ(Held(Instances()), made);
+  const auto posts = Keys("POST", Instances().substr(0, Instances().size() - 1));
+  ASSERT_EQ(posts.size(), 1u) << "the replayed answer names a live instance: kept";
+  ASSERT_TRUE(Destroy()) << LastOutput();
   EXPECT_TRUE(Held(Instances()).empty());
 }
 

@@ -206,6 +206,10 @@ void InstallBackup(FakePlatform::State& state) {
     std::lock_guard held(ctx->mu);
     ctx->replays.Clear();
   });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
+  });
 }
 
 }  // namespace fakeapi

@@ -119,6 +119,10 @@ void InstallNetwork(FakePlatform::State& state) {
     std::lock_guard held(ctx->base.mu);
     ctx->Reset();
   });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->base.mu);
+    ctx->base.replays.Clear();
+  });
 }
 
 }  // namespace fakeapi

@@ -233,6 +233,10 @@ void InstallObservability(FakePlatform::State& state) {
     std::lock_guard held(ctx->mu);
     ctx->replays.Clear();
   });
+  state.replay_clear_hooks.push_back([ctx] {
+    std::lock_guard held(ctx->mu);
+    ctx->replays.Clear();
+  });
 }
 
 }  // namespace fakeapi
