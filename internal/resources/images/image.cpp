@@ -361,8 +361,42 @@ class imageResource final : public resource::Resource,
       diags.AddError("Create image", got.error);
       return;
     }
+    gen::Image created = std::move(*got.object);
+    if (capture) {
+      // A capture takes no OS fields: configured ones go in by the update
+      // the API offers, or the state would contradict the configuration.
+      auto differs = [](const types::StringValue& want, const std::optional<std::string>& have) {
+        return Known(want) && want.ValueString() != have.value_or("");
+      };
+      if (differs(m.OSFamily, created.OsFamily) || differs(m.OSDistribution, created.OsDistribution) ||
+          differs(m.OSVersion, created.OsVersion)) {
+        gen::UpdateImageRequest os;
+        os.OsFamily = strPtr(m.OSFamily);
+        os.OsDistribution = strPtr(m.OSDistribution);
+        os.OsVersion = strPtr(m.OSVersion);
+        const common::IdempotencyInputs update_key = imageUpdateIdempotency(m);
+        auto answer = velmoraclient::SendIdempotent(
+            {.what = "velmora_compute_image update", .scope = update_key.scope,
+             .fingerprint = update_key.fingerprint, .revision = gen::FormatTime(created.UpdatedAt)},
+            logger_,
+            [&](const gen::RequestEditorFn& editor) {
+              return client->UpdateImageWithResponse(ctx, project, *got.id, os, {editor});
+            },
+            [](const auto&) { return velmoraclient::Answer::kFresh; });
+        if (!answer || !answer->JSON200) {
+          // The image exists: it stays tracked (tainted) with what it holds.
+          syncImageState(m, created);
+          common::NullUnknowns(m);
+          diags.Append(resp.state.Set(m));
+          diags.AddError(failure, !answer ? answer.error().Text()
+                                          : client->HTTPError(answer->StatusCode(), answer->Body).Text());
+          return;
+        }
+        created = *answer->JSON200;
+      }
+    }
     const imageModel none;
-    LifecycleResult done = applyLifecycle(ctx, *client, m, std::move(*got.object), none, diags);
+    LifecycleResult done = applyLifecycle(ctx, *client, m, std::move(created), none, diags);
     syncImageState(m, done.image);
     resp.diagnostics.Append(resp.state.Set(m));
   }

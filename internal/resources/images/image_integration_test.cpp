@@ -256,6 +256,28 @@ TEST_F(ImageAgainstFake, CaptureTakesTheInstancesArchitectureAndItsSnapshotsGoWi
   }
 }
 
+TEST_F(ImageAgainstFake, ACapturesConfiguredOSFieldsGoInByAnUpdate) {
+  imageModel plan = Plan("cap-os");
+  plan.SourceSnapshotID = StringValue::Null();
+  plan.SourceInstanceID = StringValue::Known("i-arm");
+  plan.Architecture = StringValue::Unknown();
+  plan.OSFamily = StringValue::Known("linux");
+  plan.OSVersion = StringValue::Known("12");
+  fake_.ClearRequests();
+  auto created = Create(plan);
+  ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
+  const imageModel got = ModelOf(created.state);
+  EXPECT_EQ(got.OSFamily, StringValue::Known("linux"));
+  EXPECT_EQ(got.OSVersion, StringValue::Known("12"));
+  const auto image = fake_.Get("/v1/projects/p-one/compute/images/" + got.ID.ValueString());
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ((*image)["osFamily"], "linux");
+  EXPECT_EQ((*image)["osVersion"], "12");
+  int patches = 0;
+  for (const auto& r : fake_.Requests()) patches += r.method == "PATCH" ? 1 : 0;
+  EXPECT_EQ(patches, 1);
+}
+
 TEST_F(ImageAgainstFake, FailuresAndVanishedImages) {
   Control("compute/image-outcomes", {{"outcome", "error"}, {"stateReason", "bad qcow2"}});
   auto failed = Create(Plan("broken"));
