@@ -2,17 +2,18 @@
 
 #include <memory>
 
+#include "framework/schema/same_value.h"
 #include "framework/tfsdk/data.h"
 
 namespace tf::planmodifier {
 namespace {
 
 // The guard every replacement modifier shares: no replacement on create,
-// on destroy, or when nothing changed.
+// on destroy, or when nothing changed (as the attribute's values compare).
 bool MayReplace(const Request& req) {
   if (req.state == nullptr || req.state->Raw().IsNull()) return false;
   if (req.plan == nullptr || req.plan->Raw().IsNull()) return false;
-  return !(req.plan_value == req.state_value);
+  return !schema::SameValueAtPath(req.plan->Schema(), req.path, req.plan_value, req.state_value);
 }
 
 class RequiresReplaceIfModifier final : public Modifier {

@@ -1,6 +1,7 @@
 #include "framework/server/plan_engine.h"
 
 #include "framework/planmodifier/planmodifier.h"
+#include "framework/schema/same_value.h"
 #include "framework/validator/validator.h"
 
 namespace tf::server {
@@ -113,20 +114,25 @@ bool Agrees(const Value& candidate, const Value& planned) {
 // the collection is) of `type` when none does. Set elements have no
 // identity and the canonical order of a planned set differs from the
 // configuration's once computed members are filled in, so elements are
-// paired by content: equal ones first, then ones that `match`.
+// paired by content: equal ones first, then the same values of the
+// element's attributes (a float64 member planned as a double is the stored
+// decimal text of it), then ones that `match`.
 std::vector<Value> CorrelateSet(const std::vector<Value>& planned, const Value& collection,
-                                const tftypes::Type& type, bool (*match)(const Value&, const Value&)) {
+                                const schema::Attributes& attributes, const tftypes::Type& type,
+                                bool (*match)(const Value&, const Value&)) {
   std::vector<Value> out(planned.size(), collection.IsUnknown() ? Value::Unknown(type) : Value::Null(type));
   if (collection.IsNull() || collection.IsUnknown()) return out;
   const auto& candidates = collection.Elements();
   std::vector<bool> used(candidates.size(), false);
   std::vector<bool> paired(planned.size(), false);
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 3; ++pass) {
     for (std::size_t i = 0; i < planned.size(); ++i) {
       if (paired[i]) continue;
       for (std::size_t j = 0; j < candidates.size(); ++j) {
         if (used[j]) continue;
-        bool ok = pass == 0 ? candidates[j] == planned[i] : match(candidates[j], planned[i]);
+        bool ok = pass == 0   ? candidates[j] == planned[i]
+                  : pass == 1 ? schema::SameObject(attributes, candidates[j], planned[i])
+                              : match(candidates[j], planned[i]);
         if (!ok) continue;
         out[i] = candidates[j];
         used[j] = true;
@@ -169,8 +175,8 @@ Value Descend(const Attribute& a, const Value& plan, const Value& config, const 
     case AttributeKind::kSetNested: {
       std::vector<Value> out;
       const auto& elems = plan.Elements();
-      const auto configs = CorrelateSet(elems, config, elem_type, Fits);
-      const auto priors = CorrelateSet(elems, prior, elem_type, Agrees);
+      const auto configs = CorrelateSet(elems, config, *a.nested.attributes, elem_type, Fits);
+      const auto priors = CorrelateSet(elems, prior, *a.nested.attributes, elem_type, Agrees);
       out.reserve(elems.size());
       for (std::size_t i = 0; i < elems.size(); ++i) {
         out.push_back(WalkElement(a.nested, elems[i], configs[i], priors[i],

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "framework/schema/same_value.h"
 #include "framework/server/convert.h"
 #include "framework/server/plan_engine.h"
 #include "framework/tftypes/json.h"
@@ -518,7 +519,9 @@ grpc::Status ProviderServer::PlanResourceChange(grpc::ServerContext* rpc,
   auto priv = tfsdk::PrivateState::FromBytes(req->prior_private(), diags);
   plan = ApplyDefaults(s, plan, *config);
   plan = NullWriteOnly(s, plan);
-  if (!(plan == *prior)) plan = MarkComputedUnknown(s, plan, *config);
+  // Compared as the attributes' values: a float64 default planned as a
+  // double is the stored decimal text of the same float64.
+  if (!schema::SameObject(s.attributes, plan, *prior)) plan = MarkComputedUnknown(s, plan, *config);
 
   std::vector<tftypes::AttributePath> requires_replace;
   tfsdk::Config c(&s, *config);

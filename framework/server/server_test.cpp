@@ -100,6 +100,62 @@ class Thing : public resource::Resource, public resource::ResourceWithImportStat
   Behaviour* b_;
 };
 
+// A resource of numbers: a float64 default, and a float64, an int64 and a
+// number that each replace the object when they change.
+schema::Schema MeterSchema() {
+  auto replace = [] { return std::vector<planmodifier::ModifierPtr>{planmodifier::RequiresReplace()}; };
+  schema::Schema s;
+  s.attributes = {
+      {"id", schema::StringAttribute({.computed = true})},
+      {"status", schema::StringAttribute({.computed = true})},
+      {"ratio", schema::Float64Attribute({.optional = true,
+                                          .computed = true,
+                                          .plan_modifiers = replace(),
+                                          .default_value = Value::Number(Number::FromDouble(0.3))})},
+      {"count", schema::Int64Attribute({.optional = true, .plan_modifiers = replace()})},
+      {"weight", schema::NumberAttribute({.optional = true, .plan_modifiers = replace()})},
+      {"probes", schema::SetNestedAttribute(
+                     {{"name", schema::StringAttribute({.required = true})},
+                      {"interval",
+                       schema::Float64Attribute({.optional = true,
+                                                 .computed = true,
+                                                 .plan_modifiers = replace(),
+                                                 .default_value = Value::Number(Number::FromDouble(0.1))})}},
+                     {.optional = true})},
+  };
+  return s;
+}
+
+class Meter : public resource::Resource {
+ public:
+  void Metadata(const base::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + "_meter";
+  }
+  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+    resp.schema = MeterSchema();
+  }
+  void Create(const base::Context&, const resource::CreateRequest&, resource::CreateResponse&) override {}
+  void Read(const base::Context&, const resource::ReadRequest&, resource::ReadResponse&) override {}
+  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
+  void Delete(const base::Context&, const resource::DeleteRequest&, resource::DeleteResponse&) override {}
+};
+
+// A provider of meters alone.
+class MeterFixture : public provider::Provider {
+ public:
+  void Metadata(const base::Context&, const provider::MetadataRequest&,
+                provider::MetadataResponse& resp) override {
+    resp.type_name = "fx";
+  }
+  void Schema(const base::Context&, const provider::SchemaRequest&, provider::SchemaResponse&) override {}
+  void Configure(const base::Context&, const provider::ConfigureRequest&, provider::ConfigureResponse&) override {}
+  std::vector<resource::Constructor> Resources(const base::Context&) override {
+    return {[] { return std::make_unique<Meter>(); }};
+  }
+  std::vector<datasource::Constructor> DataSources(const base::Context&) override { return {}; }
+};
+
 class Fixture : public provider::Provider {
  public:
   explicit Fixture(Behaviour* b) : b_(b) {}
@@ -137,16 +193,19 @@ class ServerTest : public ::testing::Test {
     std::vector<std::string> requires_replace;
     std::vector<std::string> errors;
   };
-  Planned Plan(const Value& prior, const Value& proposed, const Value& config) {
+  Planned Plan(const Value& prior, const Value& proposed, const Value& config,
+               const char* type_name = "fx_thing", ProviderServer* server = nullptr) {
+    if (server == nullptr) server = &server_;
+    const Type& type = prior.type();
     tfplugin6::PlanResourceChange::Request req;
-    req.set_type_name("fx_thing");
-    EncodeDynamicValue(prior, type_, req.mutable_prior_state());
-    EncodeDynamicValue(proposed, type_, req.mutable_proposed_new_state());
-    EncodeDynamicValue(config, type_, req.mutable_config());
+    req.set_type_name(type_name);
+    EncodeDynamicValue(prior, type, req.mutable_prior_state());
+    EncodeDynamicValue(proposed, type, req.mutable_proposed_new_state());
+    EncodeDynamicValue(config, type, req.mutable_config());
     tfplugin6::PlanResourceChange::Response resp;
-    EXPECT_TRUE(server_.PlanResourceChange(nullptr, &req, &resp).ok());
+    EXPECT_TRUE(server->PlanResourceChange(nullptr, &req, &resp).ok());
     Planned out;
-    auto state = DecodeDynamicValue(resp.planned_state(), type_);
+    auto state = DecodeDynamicValue(resp.planned_state(), type);
     EXPECT_TRUE(state.has_value());
     if (state) out.state = *state;
     for (const auto& p : resp.requires_replace()) {
@@ -266,6 +325,68 @@ TEST_F(ServerTest, SetElementsAreMatchedToTheirConfigurationByContent) {
   ASSERT_TRUE(p.errors.empty()) << p.errors[0];
   EXPECT_EQ(p.state.Attribute("mounts"),
             Value::Set(mount, {m("/a", S("ro")), m("/b", Value::Unknown(Type::String()))}));
+}
+
+// The CLI sends stored numbers that are not integers as their decimal text,
+// while a default is the double: for a float64 attribute they are one value,
+// so an untouched resource plans no change and no replacement. An int64 or a
+// number attribute still tells apart values that share a float64.
+TEST_F(ServerTest, Float64AttributesCompareAsFloat64AndOtherNumbersExactly) {
+  ProviderServer meters([] { return std::make_unique<MeterFixture>(); }, &logger_);
+  const schema::Schema meter = MeterSchema();
+  const Type type = meter.GetType();
+  const Type probe = type.AttributeType("probes")->ElementType();
+  auto text = [](const char* t) { return Value::Number(*Number::Parse(t)); };
+  auto dbl = [](double d) { return Value::Number(Number::FromDouble(d)); };
+  auto probes = [&](Value interval) {
+    return Value::Set(probe, {Value::Object(probe, {{"name", S("p")}, {"interval", std::move(interval)}})});
+  };
+  const Value none = Value::Null(Type::Number());
+  // What the CLI holds after an apply that stored the defaults.
+  const std::map<std::string, Value> stored = {
+      {"id", S("m-1")},
+      {"status", S("ready")},
+      {"ratio", text("0.3")},
+      {"count", Value::Number(Number::FromInt64(9007199254740993))},
+      {"weight", text("0.12345678901234567891")},
+      {"probes", probes(text("0.1"))},
+  };
+  struct Case {
+    const char* what;
+    std::map<std::string, Value> config;
+    std::vector<std::string> replaced;
+  };
+  const std::vector<Case> cases = {
+      {"the float defaults left out", {{"probes", probes(none)}}, {}},
+      {"the stored float configured as a double", {{"ratio", dbl(0.3)}, {"probes", probes(dbl(0.1))}}, {}},
+      {"another float", {{"ratio", text("0.4")}, {"probes", probes(none)}}, {"ratio"}},
+      {"another nested float", {{"probes", probes(text("0.2"))}}, {"probes"}},
+      {"an int64 one apart, the same float64",
+       {{"count", Value::Number(Number::FromInt64(9007199254740992))}, {"probes", probes(none)}},
+       {"count"}},
+      {"a number of more digits than a float64 keeps, against its double",
+       {{"weight", dbl(0.12345678901234567891)}, {"probes", probes(none)}},
+       {"weight"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, Value> config = c.config;
+    for (const char* input : {"count", "weight"}) config.try_emplace(input, stored.at(input));
+    // The CLI's proposal: the configuration, with the prior state where an
+    // optional computed attribute is left out (a set's elements as configured).
+    std::map<std::string, Value> proposed = stored;
+    for (const auto& [name, v] : config) {
+      if (!v.IsNull() || name == "count" || name == "weight") proposed[name] = v;
+    }
+    Planned p = Plan(Value::Object(type, stored), Value::Object(type, proposed), Value::Object(type, config),
+                     "fx_meter", &meters);
+    ASSERT_TRUE(p.errors.empty()) << p.errors[0];
+    std::vector<std::string> replaced;  // the top-level attribute of each path
+    for (const auto& path : p.requires_replace) replaced.push_back(path.substr(0, path.find_first_of("[.")));
+    EXPECT_EQ(replaced, c.replaced);
+    EXPECT_EQ(p.state.Attribute("status").IsUnknown(), !c.replaced.empty())
+        << "computed values are opened only for a change";
+  }
 }
 
 TEST_F(ServerTest, DestroyPlansNull) {

@@ -1,9 +1,10 @@
 // velmora_load_balancer under the real OpenTofu CLI against the fake
 // platform: create, a clean plan with lists the platform answers in its own
 // order and an empty display name it leaves out, security groups changed
-// in place with one PATCH, a replacement, an import with a clean plan, a
-// vanished load balancer planned as a create, and a delete refused while a
-// listener is bound.
+// in place with one PATCH, a replacement, an import with a clean plan (also
+// for lists configured in another order than the platform's), a vanished
+// load balancer planned as a create, and a delete refused while a listener
+// is bound.
 #include <string>
 #include <vector>
 
@@ -91,16 +92,25 @@ TEST_F(LbLoadBalancer, Lifecycle) {
   // Imported by its bare id (the provider has a default project).
   ASSERT_TRUE(StateRemove("velmora_load_balancer.web"));
   ASSERT_TRUE(Import("velmora_load_balancer.web", second));
-  Configure(fmt::format(R"(
+  auto imported = [](std::string_view subnets, std::string_view groups) {
+    return fmt::format(R"(
 resource "velmora_load_balancer" "web" {{
   name               = "web-lb"
   vpc_id             = "vpc-1"
   scheme             = "internet-facing"
-  subnet_ids         = ["sn-1", "sn-2"]
-  security_group_ids = ["sg-a", "sg-c"]
+  subnet_ids         = {}
+  security_group_ids = {}
 }}
-)"));
+)",
+                       subnets, groups);
+  };
+  Configure(imported(R"(["sn-1", "sn-2"])", R"(["sg-a", "sg-c"])"));
   ASSERT_TRUE(Plan(kPlanNoChanges));
+  // The same members listed in another order than the platform's: still
+  // no change, neither a replacement for the subnets nor a PATCH.
+  Configure(imported(R"(["sn-2", "sn-1"])", R"(["sg-c", "sg-a"])"));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+  EXPECT_THAT(State("velmora_load_balancer.web")["subnet_ids"], ElementsAre("sn-1", "sn-2"));
 
   // A listener bound to it keeps it.
   const std::string listener = fmt::format("/v1/projects/{}/lb/listeners/lis-1", kProject);

@@ -29,6 +29,7 @@
 #include "base/error.h"
 #include "internal/resources/common/client_base.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace common {
 
@@ -79,15 +80,15 @@ base::Result<std::optional<T>> ReadBack(const clientBase& client, base::Result<R
 // gone state). An answer that came but cannot be read (UnreadableAnswer, or
 // a 2xx without its typed record) is asked for once more with the same
 // call: the platform replays what it kept under the key and makes nothing
-// more. `what` names the object in errors ("group").
+// more (velmoraclient::SendReadable). `what` names the object in errors
+// ("group").
 template <typename Response, typename T, typename Post, typename Read>
 CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view what, Post&& post,
                                     std::optional<T> Response::*typed, Read&& read) {
   CreatedObject<T> out;
-  base::Result<Response> answer = post();
-  const bool unreadable = !answer ? velmoraclient::UnreadableAnswer(answer.error())
-                                  : answer->StatusCode() >= 200 && answer->StatusCode() < 300 && !((*answer).*typed);
-  if (unreadable) answer = post();
+  base::Result<Response> answer = velmoraclient::SendReadable(post, [&](const Response& a) {
+    return a.StatusCode() >= 200 && a.StatusCode() < 300 && !(a.*typed);
+  });
   if (!answer) {
     out.error = answer.error().Text();
     return out;

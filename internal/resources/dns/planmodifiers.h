@@ -3,11 +3,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_PLANMODIFIERS_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_PLANMODIFIERS_H_
 
-#include <initializer_list>
-#include <string_view>
-
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/keep_prior_plan.h"
 
 namespace dns {
 
@@ -20,15 +18,10 @@ namespace dns {
 // and no replacement. Null, unknown and empty values are left as planned.
 tf::planmodifier::ModifierPtr trailingDotPlanModifier(bool ignore_case = false);
 
-// The resource-level step after the modifiers: when each of `inputs` plans
-// its stored value (or, left out of the configuration, is open), the whole
-// plan becomes the prior state. The framework opens every computed value
-// when the plan differs from the state: as a name that gained or lost its
-// final dot does, although the modifier planned the stored name, and as a
-// float default does, planned as a double while the CLI holds the state's
-// number as its decimal text (the same float64 counts as the stored value).
-void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
-                                  std::initializer_list<std::string_view> inputs);
+// The resource-level step after the modifiers (the framework opens every
+// computed value when the plan differs from the state, as a name that gained
+// or lost its final dot does, although the modifier planned the stored name).
+using common::keepPriorWhenInputsUnchanged;
 
 }  // namespace dns
 

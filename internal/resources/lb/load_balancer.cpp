@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -90,7 +92,9 @@ common::IdempotencyInputs loadBalancerCreateIdempotency(const LoadBalancerModel&
 
 namespace {
 
-class loadBalancerResource final : public resource::Resource, public resource::ResourceWithImportState {
+class loadBalancerResource final : public resource::Resource,
+                                   public resource::ResourceWithImportState,
+                                   public resource::ResourceWithModifyPlan {
  public:
   loadBalancerResource() = default;
   explicit loadBalancerResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
@@ -103,6 +107,22 @@ class loadBalancerResource final : public resource::Resource, public resource::R
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_load_balancer::LoadBalancerResourceSchema(ctx);
     resp.schema.markdown_description = std::string(kMarkdownDescription);
+    // The platform answers both lists in an order of its own (an imported
+    // load balancer's state holds that order): the same members configured
+    // in another order keep the state, before the subnets' replacement is
+    // judged.
+    for (const char* name : {"subnet_ids", "security_group_ids"}) {
+      auto& modifiers = resp.schema.attributes.at(name).options.plan_modifiers;
+      modifiers.insert(modifiers.begin(), common::sameMembersKeepState());
+    }
+  }
+
+  // The lists' modifier plans the stored order after the framework has
+  // opened the computed values for the configured one: with every input at
+  // its stored value, nothing changes.
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    common::keepPriorWhenInputsUnchanged(req, resp);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -9,6 +9,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -141,7 +142,7 @@ class networkInterfaceResource final : public resourceBase {
     resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
     // The interface PATCH has no throughput: a configured change replaces.
     common::ReplaceOnChange(resp.schema, {"throughput_mbps"});
-    resp.schema.attributes.at("security_group_ids").options.plan_modifiers.push_back(sameMembersKeepState());
+    resp.schema.attributes.at("security_group_ids").options.plan_modifiers.push_back(common::sameMembersKeepState());
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {

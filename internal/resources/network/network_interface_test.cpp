@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/same_members.h"
+
 namespace network {
 namespace {
 
@@ -107,7 +109,7 @@ TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
       {list({"sg-a"}), Value::Null(Type::List(Type::String())), false},
       {Value::Unknown(Type::List(Type::String())), list({"sg-a"}), false},
   };
-  auto modifier = sameMembersKeepState();
+  auto modifier = common::sameMembersKeepState();
   for (const Case& c : cases) {
     tf::planmodifier::Request req{.config_value = c.config, .state_value = c.state, .plan_value = c.config};
     tf::planmodifier::Response resp{.plan_value = c.config};

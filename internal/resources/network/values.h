@@ -12,7 +12,6 @@
 
 #include "api/gen/declarations.gen.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/planmodifier/planmodifier.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -37,12 +36,6 @@ tf::types::ListValue nullableStringList(const std::vector<std::string>* answer);
 // The prefix length of a CIDR block ("10.0.1.0/24" -> 24); none when the
 // text is no block.
 std::optional<std::int64_t> prefixLengthOf(std::string_view block);
-
-// A plan modifier for a list of strings that the platform keeps in an order
-// of its own: when the configuration holds the same strings as the prior
-// state, the same number of times, the plan keeps the state's list, so that
-// an order of no meaning plans no change.
-tf::planmodifier::ModifierPtr sameMembersKeepState();
 
 // The owner object of `owner`, or the null value of `Value` when the
 // platform reports none. `Value` is a generated module's OwnedByValue.

@@ -1,0 +1,29 @@
+// The resource-level plan step that keeps the prior state whole when no
+// input changes. The framework opens every computed value as soon as the
+// plan differs from the state; a plan modifier that then plans an input's
+// stored value (a name that gained or lost a final dot, a list configured in
+// another order than the platform keeps) leaves those values open, and the
+// resource would plan an update nothing sends.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_KEEP_PRIOR_PLAN_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_KEEP_PRIOR_PLAN_H_
+
+#include <initializer_list>
+#include <string_view>
+
+#include "framework/resource/resource.h"
+
+namespace common {
+
+// When each of `inputs` (top-level attributes) plans its stored value (as
+// the attribute's values compare), or, left out of the configuration, is
+// open, the whole plan becomes the prior state. Does nothing on create or
+// destroy.
+void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
+                                  std::initializer_list<std::string_view> inputs);
+
+// The same over every top-level attribute that is required or optional.
+void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp);
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_KEEP_PRIOR_PLAN_H_
