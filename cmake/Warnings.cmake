@@ -11,6 +11,9 @@ endfunction()
 # goes before the name of each (so that `ctest -R p` selects them).
 function(velmora_test name)
   cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  if(CMAKE_CROSSCOMPILING AND NOT VELMORA_CROSS_TESTS)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   velmora_warnings(${name})
   # Test code is compiled at -O1: about a third faster to build than -O2,

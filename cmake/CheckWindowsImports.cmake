@@ -1,0 +1,23 @@
+# cmake -DBINARY=<exe> -DOBJDUMP=<objdump> -P CheckWindowsImports.cmake
+# Fails when the Windows executable imports a DLL that is not part of Windows.
+execute_process(COMMAND "${OBJDUMP}" -p "${BINARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${BINARY} failed")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+set(system advapi32 bcrypt crypt32 gdi32 iphlpapi kernel32 msvcrt ole32 rpcrt4 secur32 shell32 user32 ws2_32
+           dbghelp ntdll userenv wsock32 normaliz shlwapi)
+set(foreign)
+foreach(line ${lines})
+  string(REGEX REPLACE "^DLL Name: " "" dll "${line}")
+  string(STRIP "${dll}" dll)
+  string(TOLOWER "${dll}" name)
+  string(REGEX REPLACE "\\.dll$" "" name "${name}")
+  if(NOT name IN_LIST system AND NOT name MATCHES "^api-ms-win-")
+    list(APPEND foreign "${dll}")
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${BINARY} imports DLLs that Windows does not ship: ${foreign}")
+endif()
+message(STATUS "${BINARY} imports system DLLs only")
