@@ -6,6 +6,9 @@ if(NOT VELMORA_WINDOWS_STACK OR NOT EXISTS "${VELMORA_WINDOWS_STACK}/lib")
   message(FATAL_ERROR "The Windows dependency stack is missing (${VELMORA_WINDOWS_STACK}): "
                       "scripts/setup --windows builds it")
 endif()
+# <windows.h> without GDI (whose ERROR macro breaks Diagnostic::ERROR of the
+# wire code) and without the min and max macros.
+add_compile_definitions(NOGDI NOMINMAX WIN32_LEAN_AND_MEAN)
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)

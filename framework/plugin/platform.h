@@ -75,7 +75,9 @@ class ListenEndpoint {
 // the signal's name. Start must run before any other thread exists (before
 // gRPC starts its threads), since threads inherit the mask. The handling
 // stays in force after the watcher is destroyed: serving is the last thing a
-// plugin process does.
+// plugin process does. On Windows, Start puts stdout in binary mode (the
+// handshake line ends in "\n" alone) and in normal mode ignores the
+// console's Ctrl-C; it reports nothing.
 class SignalWatcher {
  public:
   static base::Result<std::unique_ptr<SignalWatcher>> Start(bool debug,

@@ -1,5 +1,9 @@
 // Windows: TCP on the loopback address and console control events.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -38,6 +42,12 @@ base::Status ListenEndpoint::Listening(const EnvLookup& /*env*/, int selected_po
 
 base::Result<std::unique_ptr<SignalWatcher>> SignalWatcher::Start(bool debug,
                                                                   std::function<void(std::string_view)> /*on_signal*/) {
+  // The client reads the handshake line up to "\n": stdout in text mode
+  // would end it with "\r\n", and the carriage return would become part of
+  // the certificate field.
+  if (_setmode(_fileno(stdout), _O_BINARY) == -1) {
+    return base::Fail("set stdout to binary mode", base::ErrorKind::kIo);
+  }
   // A null handler with TRUE makes the process ignore Ctrl-C; children
   // inherit that, which is what a plugin process wants of its own.
   if (!debug && SetConsoleCtrlHandler(nullptr, TRUE) == 0) {

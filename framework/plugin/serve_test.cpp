@@ -39,7 +39,13 @@ using Clock = std::chrono::steady_clock;
 // A started plugin_test_server with its stdout and stderr on pipes.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& env)
+      : Child({PLUGIN_TEST_SERVER}, args, env) {}
+
+  // `program` is the command line before `args`: the executable and, for one
+  // run under an emulator, the executable it runs.
+  Child(const std::vector<std::string>& program, const std::vector<std::string>& args,
+        const std::vector<std::string>& env) {
     int out[2];
     int err[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -49,7 +55,7 @@ class Child {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> argv_strings = {PLUGIN_TEST_SERVER};
+    std::vector<std::string> argv_strings = program;
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv_strings) argv.push_back(a.data());
@@ -554,6 +560,42 @@ TEST_F(ServeTest, TcpDebugModeReattachesToTheLoopbackAddress) {
   ASSERT_EQ(kill(child.pid(), SIGINT), 0);
   EXPECT_EQ(child.WaitExit(1000ms), 0);
   EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+}
+
+// The Windows build of plugin_test_server, run under Wine, as the Windows
+// CLI starts a provider: it listens on TCP and a Linux client speaks to it,
+// in plaintext and with AutoMTLS. VELMORA_WINDOWS_PLUGIN_TEST_SERVER names
+// the .exe (the windows preset builds it); without it the test is skipped.
+TEST_F(ServeTest, WindowsBuildUnderWineServesOverTcp) {
+  const char* exe = std::getenv("VELMORA_WINDOWS_PLUGIN_TEST_SERVER");
+  if (exe == nullptr || *exe == '\0') {
+    GTEST_SKIP() << "VELMORA_WINDOWS_PLUGIN_TEST_SERVER is not set (build the windows preset's plugin_test_server)";
+  }
+  base::Result<ServerCertificate> client = GenerateServerCertificate();
+  ASSERT_TRUE(client);
+  std::vector<std::string> wine_env;
+  for (const char* key : {"PATH", "HOME", "WINEPREFIX", "VELMORA_TOOLS_CACHE", "XDG_CACHE_HOME"}) {
+    if (const char* value = std::getenv(key)) wine_env.push_back(std::string(key) + "=" + value);
+  }
+  for (const bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "AutoMTLS" : "plaintext");
+    std::vector<std::string> extra = wine_env;
+    if (tls) extra.push_back("PLUGIN_CLIENT_CERT=" + client->cert_pem);
+    Child child({WINE_RUN, exe}, {}, ClientEnv(extra));
+    const std::optional<std::string> line = child.ReadLine(60s);
+    const std::string address = ExpectHandshake(line, tls, "tcp");
+    ASSERT_GT(LoopbackPort(address), 0) << address << "\n" << child.Stderr();
+    std::shared_ptr<grpc::Channel> channel =
+        tls ? TlsChannelTo("ipv4:" + address, PemFromHandshakeCert(Split(*line, '|')[5]), *client)
+            : TcpPlaintextChannel(address);
+    grpc::health::v1::HealthCheckResponse::ServingStatus status{};
+    grpc::Status health = CheckHealth(channel, &status);
+    ASSERT_TRUE(health.ok()) << health.error_message();
+    EXPECT_EQ(status, grpc::health::v1::HealthCheckResponse::SERVING);
+    EXPECT_TRUE(CallShutdown(channel).ok());
+    EXPECT_EQ(child.WaitExit(10000ms), 0);
+    EXPECT_NE(child.Stderr().find("stopping"), std::string::npos);
+  }
 }
 
 }  // namespace
