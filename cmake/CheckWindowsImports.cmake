@@ -1,5 +1,6 @@
 # cmake -DBINARY=<exe> -DOBJDUMP=<objdump> -P CheckWindowsImports.cmake
 # Fails when the Windows executable imports a DLL that is not part of Windows.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${BINARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${BINARY} failed")
