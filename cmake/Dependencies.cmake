@@ -1,4 +1,9 @@
-# Every dependency is a Debian package installed by scripts/setup.
+# Every dependency is a Debian package installed by scripts/setup; a build
+# for Windows takes them from the stack `scripts/setup --windows` builds.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Protobuf REQUIRED)

@@ -11,6 +11,13 @@ endfunction()
 # goes before the name of each (so that `ctest -R p` selects them).
 function(velmora_test name)
   cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  # A cross build leaves the tests out of its default target and registers
+  # none, unless VELMORA_CROSS_TESTS asks for them.
+  if(CMAKE_CROSSCOMPILING AND NOT VELMORA_CROSS_TESTS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   velmora_warnings(${name})
   # Test code is compiled at -O1: about a third faster to build than -O2,

@@ -7,7 +7,11 @@
 // callback) and when its deadline passes (the poll's time-out), so a
 // cancelled call ends within a few milliseconds whatever the server does.
 // DNS answers and TLS sessions are shared between the slots of a transport.
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>

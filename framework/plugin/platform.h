@@ -1,7 +1,8 @@
 // The operating-system side of serving: where the server listens, how it
 // cleans up, how it learns of signals, and how a human is told to reattach.
-// platform_posix.cpp implements it for Linux and other Unix systems; a port
-// to another system replaces that one file.
+// platform_posix.cpp implements it for Linux and other Unix systems,
+// platform_windows.cpp for Windows; tcp_endpoint.cpp and reattach_text.cpp
+// hold what both share.
 #ifndef VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_
 #define VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_
 
@@ -15,13 +16,28 @@
 
 namespace tf::plugin {
 
+// The TCP ports a listener may take, from PLUGIN_MIN_PORT and
+// PLUGIN_MAX_PORT: both unset (or 0) means any port the system picks. A value
+// that is no port number, or a minimum above the maximum, is an error.
+struct PortRange {
+  int min = 0;
+  int max = 0;
+};
+base::Result<PortRange> PortRangeFromEnv(const EnvLookup& env);
+
 // A place for the server to listen, reserved for it until destroyed. On Unix
 // a socket path in a fresh private directory (mode 0700) under
 // $PLUGIN_UNIX_SOCKET_DIR, else $TMPDIR, else /tmp; destroying it removes
-// the socket file and the directory. Move-only.
+// the socket file and the directory. On Windows a TCP port on 127.0.0.1.
+// Move-only.
 class ListenEndpoint {
  public:
+  // The platform's own kind of listener.
   static base::Result<ListenEndpoint> Create(const EnvLookup& env);
+  // A TCP listener on 127.0.0.1 on any system: the first port of
+  // PortRangeFromEnv that is free, or the one the system picks when the
+  // range is "any". Listening records the port the server took.
+  static base::Result<ListenEndpoint> CreateTcp(const EnvLookup& env);
 
   ListenEndpoint(ListenEndpoint&& other) noexcept;
   ListenEndpoint& operator=(ListenEndpoint&& other) noexcept;
@@ -36,13 +52,15 @@ class ListenEndpoint {
   // The address for grpc::ServerBuilder::AddListeningPort.
   const std::string& grpc_uri() const { return grpc_uri_; }
 
-  // Called once the server listens, with the port gRPC reports. Applies
-  // PLUGIN_UNIX_SOCKET_GROUP (group name or id: the socket's group becomes
-  // it and its mode 0660, and the directory lets the group through).
+  // Called once the server listens, with the port gRPC reports. For a unix
+  // socket applies PLUGIN_UNIX_SOCKET_GROUP (group name or id: the socket's
+  // group becomes it and its mode 0660, and the directory lets the group
+  // through); for TCP makes the address name the port taken.
   base::Status Listening(const EnvLookup& env, int selected_port);
 
  private:
   ListenEndpoint() = default;
+  base::Status TcpListening(int selected_port);
   std::string network_;
   std::string address_;
   std::string grpc_uri_;
@@ -57,7 +75,9 @@ class ListenEndpoint {
 // the signal's name. Start must run before any other thread exists (before
 // gRPC starts its threads), since threads inherit the mask. The handling
 // stays in force after the watcher is destroyed: serving is the last thing a
-// plugin process does.
+// plugin process does. On Windows, Start puts stdout in binary mode (the
+// handshake line ends in "\n" alone) and in normal mode ignores the
+// console's Ctrl-C; it reports nothing.
 class SignalWatcher {
  public:
   static base::Result<std::unique_ptr<SignalWatcher>> Start(bool debug,
@@ -69,6 +89,10 @@ class SignalWatcher {
 // the shell assignment of TF_REATTACH_PROVIDERS to `reattach_json` (quoted
 // for this system's shell), and an empty line.
 std::string ReattachInstructions(std::string_view reattach_json);
+// The same text for a Unix shell (single quotes), and for Windows (one line
+// for Command Prompt, one for PowerShell); ReattachInstructions is one of them.
+std::string PosixReattachInstructions(std::string_view reattach_json);
+std::string WindowsReattachInstructions(std::string_view reattach_json);
 
 // This process's id.
 long CurrentProcessId();

@@ -127,7 +127,8 @@ ListenEndpoint::~ListenEndpoint() {
   rmdir(directory_.c_str());
 }
 
-base::Status ListenEndpoint::Listening(const EnvLookup& env, int /*selected_port*/) {
+base::Status ListenEndpoint::Listening(const EnvLookup& env, int selected_port) {
+  if (network_ == "tcp") return TcpListening(selected_port);
   std::optional<std::string> group = NonEmpty(env, "PLUGIN_UNIX_SOCKET_GROUP");
   if (!group) return {};
   base::Result<gid_t> gid = LookUpGroup(*group);
@@ -171,22 +172,7 @@ base::Result<std::unique_ptr<SignalWatcher>> SignalWatcher::Start(bool debug,
   return std::make_unique<PosixSignalWatcher>(set, std::move(on_signal));
 }
 
-std::string ReattachInstructions(std::string_view reattach_json) {
-  // Inside single quotes the shell takes everything literally but a quote,
-  // which has to close the string, be written quoted, and reopen it.
-  std::string quoted;
-  for (char c : reattach_json) {
-    if (c == '\'') {
-      quoted += "'\"'\"'";
-    } else {
-      quoted += c;
-    }
-  }
-  return fmt::format(
-      "Provider started. To attach Terraform or OpenTofu, set the TF_REATTACH_PROVIDERS environment variable as "
-      "follows:\n\tTF_REATTACH_PROVIDERS='{}'\n\n",
-      quoted);
-}
+std::string ReattachInstructions(std::string_view reattach_json) { return PosixReattachInstructions(reattach_json); }
 
 long CurrentProcessId() { return static_cast<long>(getpid()); }
 

@@ -74,7 +74,7 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
 
   base::Result<Transport> transport = ChooseTransport(options, env);
   if (!transport) return std::unexpected(transport.error());
-  base::Result<ListenEndpoint> endpoint = ListenEndpoint::Create(env);
+  base::Result<ListenEndpoint> endpoint = options.tcp ? ListenEndpoint::CreateTcp(env) : ListenEndpoint::Create(env);
   if (!endpoint) return std::unexpected(base::Wrapf(endpoint.error(), "prepare listener"));
 
   // Abseil checks every mutex for lock-order cycles unless told not to;

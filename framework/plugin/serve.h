@@ -25,6 +25,9 @@ struct ServeOptions {
   bool debug = false;
   // The application protocol this server speaks.
   int protocol_version = 6;
+  // Listen on TCP on 127.0.0.1, as on Windows, even where the platform's own
+  // listener is a unix socket. The client accepts either.
+  bool tcp = false;
   // The environment; null means the process's own.
   EnvLookup env;
   // Where the handshake line (or the debug instructions) and the refusal go;
@@ -42,7 +45,7 @@ enum class ServeOutcome {
 
 // Serves `services` (not owned; they must outlive the call), plus the gRPC
 // health service ("plugin" SERVING) and plugin.GRPCController, on a fresh
-// unix socket, and blocks until told to stop: by GRPCController/Shutdown,
+// unix socket (TCP on 127.0.0.1 on Windows, or with `tcp`), and blocks until told to stop: by GRPCController/Shutdown,
 // by SIGTERM, or in debug mode by SIGINT. In normal mode it first checks the
 // client's magic cookie, negotiates the protocol version, sets up AutoMTLS
 // when PLUGIN_CLIENT_CERT is present, and writes the handshake line once

@@ -2,10 +2,13 @@
 // the way a client starts a provider, spoken to over its real socket.
 #include "framework/plugin/serve.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +39,13 @@ using Clock = std::chrono::steady_clock;
 // A started plugin_test_server with its stdout and stderr on pipes.
 class Child {
  public:
-  Child(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& env)
+      : Child({PLUGIN_TEST_SERVER}, args, env) {}
+
+  // `program` is the command line before `args`: the executable and, for one
+  // run under an emulator, the executable it runs.
+  Child(const std::vector<std::string>& program, const std::vector<std::string>& args,
+        const std::vector<std::string>& env) {
     int out[2];
     int err[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -46,7 +55,7 @@ class Child {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> argv_strings = {PLUGIN_TEST_SERVER};
+    std::vector<std::string> argv_strings = program;
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argv_strings) argv.push_back(a.data());
@@ -173,6 +182,47 @@ std::shared_ptr<grpc::Channel> PlaintextChannel(const std::string& socket_path) 
   return grpc::CreateChannel("unix:" + socket_path, grpc::InsecureChannelCredentials());
 }
 
+// A channel to the host:port of a TCP handshake line.
+std::shared_ptr<grpc::Channel> TcpPlaintextChannel(const std::string& address) {
+  return grpc::CreateChannel("ipv4:" + address, grpc::InsecureChannelCredentials());
+}
+
+// The port of a loopback address "127.0.0.1:PORT"; 0 when it is not one.
+int LoopbackPort(const std::string& address) {
+  const std::string kHost = "127.0.0.1:";
+  if (address.rfind(kHost, 0) != 0) return 0;
+  const std::string digits = address.substr(kHost.size());
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 5) return 0;
+  const int port = std::stoi(digits);
+  return port <= 65535 ? port : 0;
+}
+
+// A listening TCP socket on a port of the loopback address the system
+// picked, held until destroyed: a port nobody else can take meanwhile.
+class HeldPort {
+ public:
+  HeldPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_GE(fd_, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(listen(fd_, 1), 0);
+    socklen_t len = sizeof addr;
+    EXPECT_EQ(getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~HeldPort() { close(fd_); }
+  HeldPort(const HeldPort&) = delete;
+  HeldPort& operator=(const HeldPort&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 // The PEM form of the certificate a handshake line carries.
 std::string PemFromHandshakeCert(const std::string& field) {
   std::string padded = field;
@@ -192,15 +242,20 @@ std::string PemFromHandshakeCert(const std::string& field) {
   return pem;
 }
 
-std::shared_ptr<grpc::Channel> TlsChannel(const std::string& socket_path, const std::string& server_pem,
-                                          const ServerCertificate& client) {
+std::shared_ptr<grpc::Channel> TlsChannelTo(const std::string& target, const std::string& server_pem,
+                                            const ServerCertificate& client) {
   grpc::SslCredentialsOptions options;
   options.pem_root_certs = server_pem;
   options.pem_private_key = client.key_pem;
   options.pem_cert_chain = client.cert_pem;
   grpc::ChannelArguments args;
   args.SetSslTargetNameOverride("localhost");
-  return grpc::CreateCustomChannel("unix:" + socket_path, grpc::SslCredentials(options), args);
+  return grpc::CreateCustomChannel(target, grpc::SslCredentials(options), args);
+}
+
+std::shared_ptr<grpc::Channel> TlsChannel(const std::string& socket_path, const std::string& server_pem,
+                                          const ServerCertificate& client) {
+  return TlsChannelTo("unix:" + socket_path, server_pem, client);
 }
 
 class ServeTest : public ::testing::Test {
@@ -222,8 +277,10 @@ class ServeTest : public ::testing::Test {
     return env;
   }
 
-  // The socket path of a handshake line, after checking the fixed fields.
-  static std::string ExpectHandshake(const std::optional<std::string>& line, bool tls) {
+  // The address of a handshake line (the socket path for "unix"), after
+  // checking the fixed fields.
+  static std::string ExpectHandshake(const std::optional<std::string>& line, bool tls,
+                                     const std::string& network = "unix") {
     EXPECT_TRUE(line);
     if (!line) return "";
     const std::vector<std::string> fields = Split(*line, '|');
@@ -231,7 +288,7 @@ class ServeTest : public ::testing::Test {
     if (fields.size() != 6) return "";
     EXPECT_EQ(fields[0], "1");
     EXPECT_EQ(fields[1], "6");
-    EXPECT_EQ(fields[2], "unix");
+    EXPECT_EQ(fields[2], network);
     EXPECT_EQ(fields[4], "grpc");
     if (tls) {
       EXPECT_GT(fields[5].size(), 50u);
@@ -402,6 +459,143 @@ TEST_F(ServeTest, DebugModePrintsReattachJsonAndServesUntilSigint) {
   EXPECT_EQ(child.WaitExit(1000ms), 0);
   EXPECT_EQ(child.RestOfStdout(), "");
   ExpectCleanedUp(socket_path);
+}
+
+// The listener Windows uses, on this system: TCP on the loopback address,
+// named so in the handshake, with nothing left in the file system.
+TEST_F(ServeTest, TcpHandshakeHealthAndShutdown) {
+  Child child({"-tcp"}, ClientEnv());
+  const std::string address = ExpectHandshake(child.ReadLine(), false, "tcp");
+  ASSERT_GT(LoopbackPort(address), 0) << address;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+
+  auto channel = TcpPlaintextChannel(address);
+  grpc::health::v1::HealthCheckResponse::ServingStatus status{};
+  grpc::Status health = CheckHealth(channel, &status);
+  ASSERT_TRUE(health.ok()) << health.error_message();
+  EXPECT_EQ(status, grpc::health::v1::HealthCheckResponse::SERVING);
+  grpc::Status shutdown = CallShutdown(channel);
+  EXPECT_TRUE(shutdown.ok()) << shutdown.error_message();
+  EXPECT_EQ(child.WaitExit(1000ms), 0);
+  EXPECT_EQ(child.RestOfStdout(), "");
+  EXPECT_NE(child.Stderr().find("stopping"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+}
+
+TEST_F(ServeTest, TcpAutoMtlsAcceptsOnlyTheClientsCertificate) {
+  base::Result<ServerCertificate> client = GenerateServerCertificate();
+  base::Result<ServerCertificate> stranger = GenerateServerCertificate();
+  ASSERT_TRUE(client && stranger);
+  Child child({"-tcp"}, ClientEnv({"PLUGIN_CLIENT_CERT=" + client->cert_pem}));
+  const std::optional<std::string> line = child.ReadLine();
+  const std::string address = ExpectHandshake(line, true, "tcp");
+  ASSERT_GT(LoopbackPort(address), 0) << address;
+  const std::string server_pem = PemFromHandshakeCert(Split(*line, '|')[5]);
+  ASSERT_FALSE(server_pem.empty());
+
+  grpc::health::v1::HealthCheckResponse::ServingStatus status{};
+  EXPECT_FALSE(CheckHealth(TlsChannelTo("ipv4:" + address, server_pem, *stranger), &status).ok());
+  EXPECT_FALSE(CheckHealth(TcpPlaintextChannel(address), &status).ok());
+  auto channel = TlsChannelTo("ipv4:" + address, server_pem, *client);
+  grpc::Status health = CheckHealth(channel, &status);
+  ASSERT_TRUE(health.ok()) << health.error_message();
+  EXPECT_EQ(status, grpc::health::v1::HealthCheckResponse::SERVING);
+  EXPECT_TRUE(CallShutdown(channel).ok());
+  EXPECT_EQ(child.WaitExit(1000ms), 0);
+}
+
+TEST_F(ServeTest, TcpPortComesFromTheClientsRange) {
+  // The range's first port is taken: the server takes a later one in it.
+  HeldPort taken;
+  const int min = taken.port();
+  const int max = std::min(min + 50, 65535);
+  Child child({"-tcp"}, ClientEnv({"PLUGIN_MIN_PORT=" + std::to_string(min), "PLUGIN_MAX_PORT=" + std::to_string(max)}));
+  const std::string address = ExpectHandshake(child.ReadLine(), false, "tcp");
+  const int port = LoopbackPort(address);
+  EXPECT_GT(port, min) << address;
+  EXPECT_LE(port, max) << address;
+  EXPECT_TRUE(CallShutdown(TcpPlaintextChannel(address)).ok());
+  EXPECT_EQ(child.WaitExit(1000ms), 0);
+}
+
+TEST_F(ServeTest, TcpRefusesARangeItCannotServe) {
+  HeldPort taken;
+  const std::string port = std::to_string(taken.port());
+  struct Case {
+    std::string min, max, error;
+  };
+  const Case kCases[] = {
+      {"20000", "10000", "PLUGIN_MIN_PORT (20000) is greater than PLUGIN_MAX_PORT (10000)"},
+      {"ten", "10000", "PLUGIN_MIN_PORT is \"ten\", not a port number"},
+      {port, port, "no free TCP port on 127.0.0.1 from " + port + " to " + port},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.min + ".." + c.max);
+    Child child({"-tcp"}, ClientEnv({"PLUGIN_MIN_PORT=" + c.min, "PLUGIN_MAX_PORT=" + c.max}));
+    EXPECT_EQ(child.WaitExit(5000ms), 1);
+    EXPECT_EQ(child.RestOfStdout(), "");
+    EXPECT_NE(child.Stderr().find(c.error), std::string::npos) << child.Stderr();
+  }
+}
+
+TEST_F(ServeTest, TcpDebugModeReattachesToTheLoopbackAddress) {
+  Child child({"-debug", "-tcp"}, {"TMPDIR=" + tmp_});
+  const std::optional<std::string> intro = child.ReadLine();
+  const std::optional<std::string> assignment = child.ReadLine();
+  const std::optional<std::string> blank = child.ReadLine();
+  ASSERT_TRUE(intro && assignment && blank);
+  EXPECT_EQ(*blank, "");
+  const std::string kPrefix = "\tTF_REATTACH_PROVIDERS='";
+  ASSERT_EQ(assignment->rfind(kPrefix, 0), 0u) << *assignment;
+  const std::string json_text = assignment->substr(kPrefix.size(), assignment->size() - kPrefix.size() - 1);
+  const nlohmann::json reattach = nlohmann::json::parse(json_text);
+  const nlohmann::json& addr = reattach["registry.example/test/plugin"]["Addr"];
+  EXPECT_EQ(addr["Network"], "tcp");
+  const std::string address = addr["String"];
+  ASSERT_GT(LoopbackPort(address), 0) << address;
+
+  grpc::health::v1::HealthCheckResponse::ServingStatus status{};
+  grpc::Status health = CheckHealth(TcpPlaintextChannel(address), &status);
+  ASSERT_TRUE(health.ok()) << health.error_message();
+  ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+  EXPECT_EQ(child.WaitExit(1000ms), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp_));
+}
+
+// The Windows build of plugin_test_server, run under Wine, as the Windows
+// CLI starts a provider: it listens on TCP and a Linux client speaks to it,
+// in plaintext and with AutoMTLS. VELMORA_WINDOWS_PLUGIN_TEST_SERVER names
+// the .exe (the windows preset builds it); without it the test is skipped.
+TEST_F(ServeTest, WindowsBuildUnderWineServesOverTcp) {
+  const char* exe = std::getenv("VELMORA_WINDOWS_PLUGIN_TEST_SERVER");
+  if (exe == nullptr || *exe == '\0') {
+    GTEST_SKIP() << "VELMORA_WINDOWS_PLUGIN_TEST_SERVER is not set (build the windows preset's plugin_test_server)";
+  }
+  base::Result<ServerCertificate> client = GenerateServerCertificate();
+  ASSERT_TRUE(client);
+  std::vector<std::string> wine_env;
+  for (const char* key : {"PATH", "HOME", "WINEPREFIX", "VELMORA_TOOLS_CACHE", "XDG_CACHE_HOME"}) {
+    if (const char* value = std::getenv(key)) wine_env.push_back(std::string(key) + "=" + value);
+  }
+  for (const bool tls : {false, true}) {
+    SCOPED_TRACE(tls ? "AutoMTLS" : "plaintext");
+    std::vector<std::string> extra = wine_env;
+    if (tls) extra.push_back("PLUGIN_CLIENT_CERT=" + client->cert_pem);
+    Child child({WINE_RUN, exe}, {}, ClientEnv(extra));
+    const std::optional<std::string> line = child.ReadLine(60s);
+    const std::string address = ExpectHandshake(line, tls, "tcp");
+    ASSERT_GT(LoopbackPort(address), 0) << address << "\n" << child.Stderr();
+    std::shared_ptr<grpc::Channel> channel =
+        tls ? TlsChannelTo("ipv4:" + address, PemFromHandshakeCert(Split(*line, '|')[5]), *client)
+            : TcpPlaintextChannel(address);
+    grpc::health::v1::HealthCheckResponse::ServingStatus status{};
+    grpc::Status health = CheckHealth(channel, &status);
+    ASSERT_TRUE(health.ok()) << health.error_message();
+    EXPECT_EQ(status, grpc::health::v1::HealthCheckResponse::SERVING);
+    EXPECT_TRUE(CallShutdown(channel).ok());
+    EXPECT_EQ(child.WaitExit(10000ms), 0);
+    EXPECT_NE(child.Stderr().find("stopping"), std::string::npos);
+  }
 }
 
 }  // namespace
