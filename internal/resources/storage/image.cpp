@@ -251,20 +251,18 @@ void imageFromSnapshotResource::updateImage(const base::Context& ctx, ImageFromS
   // The key covers the image's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
   // never gets the earlier answer replayed.
-  auto current = client->GetImageWithResponse(ctx, project, id);
-  if (!current) {
-    diags.AddError("Update image", current.error().Text());
-    return;
-  }
-  if (!current->JSON200) {
-    diags.AddError("Update image", client->HTTPError(current->StatusCode(), current->Body).Text());
+  auto revision = velmoraclient::UpdateTimeRevision(
+      [&] { return client->GetImageWithResponse(ctx, project, id); },
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+  if (!revision) {
+    diags.AddError("Update image", revision.error().Text());
     return;
   }
   auto answer = velmoraclient::SendIdempotent(
       {.what = "velmora_image_from_snapshot update",
        .scope = key.scope,
        .fingerprint = key.fingerprint,
-       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+       .revision = *revision},
       logger_,
       [&](const gen::RequestEditorFn& editor) { return client->UpdateImageWithResponse(ctx, project, id, body, {editor}); },
       [](const auto&) { return velmoraclient::Answer::kFresh; });

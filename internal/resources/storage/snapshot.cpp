@@ -211,20 +211,18 @@ void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& m
   // The key covers the snapshot's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
-  auto current = client->GetSnapshotWithResponse(ctx, project, id);
-  if (!current) {
-    diags.AddError("Update snapshot", current.error().Text());
-    return;
-  }
-  if (!current->JSON200) {
-    diags.AddError("Update snapshot", client->HTTPError(current->StatusCode(), current->Body).Text());
+  auto revision = velmoraclient::UpdateTimeRevision(
+      [&] { return client->GetSnapshotWithResponse(ctx, project, id); },
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+  if (!revision) {
+    diags.AddError("Update snapshot", revision.error().Text());
     return;
   }
   auto answer = velmoraclient::SendIdempotent(
       {.what = "velmora_compute_snapshot update",
        .scope = key.scope,
        .fingerprint = key.fingerprint,
-       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+       .revision = *revision},
       logger_,
       [&](const gen::RequestEditorFn& editor) {
         return client->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});

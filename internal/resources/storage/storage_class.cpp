@@ -233,20 +233,18 @@ class storageClassResource final : public resource::Resource, public resource::R
     // The key covers the class's update time as it is now, so that a change
     // made once before (A to B, back to A, then B again) is a new request
     // and never gets the earlier answer replayed.
-    auto current = client->GetStorageClassWithResponse(ctx, name);
-    if (!current) {
-      diags.AddError("Update storage class", current.error().Text());
-      return;
-    }
-    if (!current->JSON200) {
-      diags.AddError("Update storage class", client->HTTPError(current->StatusCode(), current->Body).Text());
+    auto revision = velmoraclient::UpdateTimeRevision(
+        [&] { return client->GetStorageClassWithResponse(ctx, name); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+    if (!revision) {
+      diags.AddError("Update storage class", revision.error().Text());
       return;
     }
     auto answer = velmoraclient::SendIdempotent(
         {.what = "velmora_storage_class update",
          .scope = key.scope,
          .fingerprint = key.fingerprint,
-         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+         .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) {
           return client->UpdateStorageClassWithResponse(ctx, name, body, {editor});

@@ -10,7 +10,7 @@
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -290,20 +290,18 @@ void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, 
   // The key covers the volume's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
   // never gets the earlier answer replayed.
-  auto current = client->GetVolumeWithResponse(ctx, project, id);
-  if (!current) {
-    diags.AddError("Update volume", current.error().Text());
-    return;
-  }
-  if (!current->JSON200) {
-    diags.AddError("Update volume", client->HTTPError(current->StatusCode(), current->Body).Text());
+  auto revision = velmoraclient::UpdateTimeRevision(
+      [&] { return client->GetVolumeWithResponse(ctx, project, id); },
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+  if (!revision) {
+    diags.AddError("Update volume", revision.error().Text());
     return;
   }
   auto answer = velmoraclient::SendIdempotent(
       {.what = "velmora_volume update",
        .scope = key.scope,
        .fingerprint = key.fingerprint,
-       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+       .revision = *revision},
       logger_,
       [&](const gen::RequestEditorFn& editor) { return client->UpdateVolumeWithResponse(ctx, project, id, body, {editor}); },
       [](const auto&) { return velmoraclient::Answer::kFresh; });

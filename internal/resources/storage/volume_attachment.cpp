@@ -10,7 +10,7 @@
 #include "internal/resources/storage/storage.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -147,20 +147,18 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
   // The key covers the volume's update time as it is now: an attach of the
   // same volume to the same instance after a detach is a new request, not
   // the first attach's answer replayed with nothing done.
-  auto current = client->GetVolumeWithResponse(ctx, project, volume_id);
-  if (!current) {
-    diags.AddError("Attach volume", current.error().Text());
-    return;
-  }
-  if (!current->JSON200) {
-    diags.AddError("Attach volume", client->HTTPError(current->StatusCode(), current->Body).Text());
+  auto revision = velmoraclient::UpdateTimeRevision(
+      [&] { return client->GetVolumeWithResponse(ctx, project, volume_id); },
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+  if (!revision) {
+    diags.AddError("Attach volume", revision.error().Text());
     return;
   }
   auto answer = velmoraclient::SendIdempotent(
       {.what = "velmora_volume_attachment create",
        .scope = key.scope,
        .fingerprint = key.fingerprint,
-       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+       .revision = *revision},
       logger_,
       [&](const gen::RequestEditorFn& editor) {
         return client->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
