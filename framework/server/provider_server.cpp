@@ -90,10 +90,12 @@ std::optional<Change> DecodeChange(const tfplugin6::DynamicValue& prior,
 
 }  // namespace
 
-ProviderServer::ProviderServer(provider::Factory factory, const log::Logger* logger)
+ProviderServer::ProviderServer(provider::Factory factory, const log::Logger* logger,
+                               std::string_view schema_answer)
     : factory_(std::move(factory)),
       logger_(logger),
       provider_(factory_()),
+      schema_answer_(schema_answer),
       stop_ctx_(base::Context::Background().WithCancel()) {}
 
 void ProviderServer::CancelAll() {
@@ -284,24 +286,30 @@ grpc::Status ProviderServer::GetMetadata(grpc::ServerContext*,
 grpc::Status ProviderServer::GetProviderSchema(grpc::ServerContext*,
                                                const tfplugin6::GetProviderSchema::Request*,
                                                tfplugin6::GetProviderSchema::Response* resp) {
-  // The first call builds the answer in place and keeps it serialized: one
-  // buffer, cheaper to keep than a copy of the message tree. Later calls
-  // (rare: the CLI asks once per process) read it back.
-  bool built_here = false;
-  std::call_once(schema_answer_once_, [&] {
-    const auto& cat = GetCatalogue();
-    resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
-    SchemaToProto(cat.provider_schema, resp->mutable_provider());
-    const diag::Diagnostics& diags = CatalogueDiagnostics();
-    auto& resources = *resp->mutable_resource_schemas();
-    for (const auto& [name, rt] : cat.resources) SchemaToProto(rt->schema, &resources[name]);
-    auto& data_sources = *resp->mutable_data_source_schemas();
-    for (const auto& [name, dt] : cat.data_sources) SchemaToProto(dt->schema, &data_sources[name]);
-    DiagnosticsToProto(diags, resp->mutable_diagnostics());
-    schema_answer_ = resp->SerializeAsString();
-    built_here = true;
-  });
-  if (!built_here && !resp->ParseFromString(schema_answer_)) {
+  // Without an answer given ahead of time, the first call builds it in
+  // place and keeps it serialized: one buffer, cheaper to keep than a copy
+  // of the message tree. Later calls (rare: the CLI asks once per process)
+  // read the kept one back, as every call reads one given ahead of time.
+  std::string_view answer = schema_answer_;
+  if (answer.empty()) {
+    bool built_here = false;
+    std::call_once(schema_answer_once_, [&] {
+      const auto& cat = GetCatalogue();
+      resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
+      SchemaToProto(cat.provider_schema, resp->mutable_provider());
+      const diag::Diagnostics& diags = CatalogueDiagnostics();
+      auto& resources = *resp->mutable_resource_schemas();
+      for (const auto& [name, rt] : cat.resources) SchemaToProto(rt->schema, &resources[name]);
+      auto& data_sources = *resp->mutable_data_source_schemas();
+      for (const auto& [name, dt] : cat.data_sources) SchemaToProto(dt->schema, &data_sources[name]);
+      DiagnosticsToProto(diags, resp->mutable_diagnostics());
+      built_answer_ = resp->SerializeAsString();
+      built_here = true;
+    });
+    if (built_here) return Ok();
+    answer = built_answer_;
+  }
+  if (!resp->ParseFromArray(answer.data(), static_cast<int>(answer.size()))) {
     return grpc::Status(grpc::StatusCode::INTERNAL, "the kept provider schema does not parse");
   }
   return Ok();

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/context.h"
@@ -29,8 +30,11 @@ namespace tf::server {
 
 class ProviderServer final : public tfplugin6::Provider::Service {
  public:
-  // `logger` must outlive the server.
-  ProviderServer(provider::Factory factory, const log::Logger* logger);
+  // `logger` must outlive the server. `schema_answer`, when not empty, is
+  // GetProviderSchema's answer made ahead of time by a server of the same
+  // provider (the serialized response); it must outlive the server.
+  // GetProviderSchema then answers with it and builds no schema.
+  ProviderServer(provider::Factory factory, const log::Logger* logger, std::string_view schema_answer = {});
 
   // Cancels every running call (as StopProvider does).
   void CancelAll();
@@ -133,11 +137,12 @@ class ProviderServer final : public tfplugin6::Provider::Service {
   std::unique_ptr<Catalogue> catalogue_;
   std::once_flag diagnostics_once_;
   diag::Diagnostics catalogue_diagnostics_;
-  // GetProviderSchema's answer, serialized, made from the catalogue when
-  // first asked for and read back by every later call: it never changes in
-  // a process.
+  // GetProviderSchema's answer, serialized: given ahead of time, or else
+  // made from the catalogue when first asked for and read back by every
+  // later call. It never changes in a process.
+  std::string_view schema_answer_;
   std::once_flag schema_answer_once_;
-  std::string schema_answer_;
+  std::string built_answer_;
 
   std::mutex mu_;
   base::Context stop_ctx_;              // guarded by mu_
