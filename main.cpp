@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "framework/server/serve.h"
 #include "internal/provider/provider.h"
+#include "internal/provider/schema_answer.h"
 
 namespace {
 
@@ -100,8 +101,10 @@ std::string LogPrefix() {
 int main(int argc, char** argv) {
   const Flags flags = ParseFlags(argc, argv);
   if (flags.exit_status) return *flags.exit_status;
-  auto status = tf::server::Serve(provider::New(provider::kVersion),
-                                  {.address = provider::kAddress, .debug = flags.debug, .protocol_version = 6});
+  auto status = tf::server::Serve(provider::New(provider::kVersion), {.address = provider::kAddress,
+                                                                      .debug = flags.debug,
+                                                                      .protocol_version = 6,
+                                                                      .schema_answer = provider::SchemaAnswer()});
   if (!status) {
     std::cerr << LogPrefix() << "terraform-provider-velmora: " << status.error().Text() << "\n";
     return 1;

@@ -97,6 +97,12 @@ std::string WindowsReattachInstructions(std::string_view reattach_json);
 // This process's id.
 long CurrentProcessId();
 
+// Tells the C library's allocator to share a few memory arenas among all
+// threads rather than keep one per thread: a plugin process has one client,
+// and each arena costs start-up time and resident memory. Call before any
+// thread starts. Does nothing where the allocator has no such setting.
+void UseFewAllocatorArenas();
+
 }  // namespace tf::plugin
 
 #endif  // VELMORA_FRAMEWORK_PLUGIN_PLATFORM_H_

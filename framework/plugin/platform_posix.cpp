@@ -6,6 +6,9 @@
 #include <sys/types.h>
 #include <sys/un.h>
 #include <unistd.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // mallopt, where the C library has it
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -22,6 +25,9 @@ namespace tf::plugin {
 namespace {
 
 constexpr std::string_view kSocketName = "plugin.sock";
+// Enough that the CLI's concurrent calls rarely wait for one another in
+// the allocator.
+constexpr int kAllocatorArenas = 2;
 constexpr size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
 base::Error ErrnoError(std::string_view what, int err) {
@@ -175,5 +181,11 @@ base::Result<std::unique_ptr<SignalWatcher>> SignalWatcher::Start(bool debug,
 std::string ReattachInstructions(std::string_view reattach_json) { return PosixReattachInstructions(reattach_json); }
 
 long CurrentProcessId() { return static_cast<long>(getpid()); }
+
+void UseFewAllocatorArenas() {
+#ifdef M_ARENA_MAX
+  mallopt(M_ARENA_MAX, kAllocatorArenas);
+#endif
+}
 
 }  // namespace tf::plugin

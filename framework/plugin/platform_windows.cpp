@@ -60,4 +60,6 @@ std::string ReattachInstructions(std::string_view reattach_json) { return Window
 
 long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
+void UseFewAllocatorArenas() {}
+
 }  // namespace tf::plugin

@@ -66,6 +66,7 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
                                     : NegotiateProtocolVersion(env("PLUGIN_PROTOCOL_VERSIONS"),
                                                                {options.protocol_version});
 
+  UseFewAllocatorArenas();
   StopLatch stop;
   // Before gRPC starts any thread, so that they all inherit the signal mask.
   base::Result<std::unique_ptr<SignalWatcher>> signals =

@@ -90,10 +90,12 @@ std::optional<Change> DecodeChange(const tfplugin6::DynamicValue& prior,
 
 }  // namespace
 
-ProviderServer::ProviderServer(provider::Factory factory, const log::Logger* logger)
+ProviderServer::ProviderServer(provider::Factory factory, const log::Logger* logger,
+                               std::string_view schema_answer)
     : factory_(std::move(factory)),
       logger_(logger),
       provider_(factory_()),
+      schema_answer_(schema_answer),
       stop_ctx_(base::Context::Background().WithCancel()) {}
 
 void ProviderServer::CancelAll() {
@@ -123,6 +125,58 @@ base::Context ProviderServer::CallContext(const grpc::ServerContext* rpc) {
   return ctx;
 }
 
+namespace {
+
+// Registers each constructor under the type name its object gives.
+template <class MetadataResponse, class Entry, class Constructor>
+void Register(const std::vector<Constructor>& makers, const std::string& provider_type_name,
+              std::vector<std::unique_ptr<Entry>>& list, std::map<std::string, Entry*>& by_name) {
+  for (const auto& make : makers) {
+    auto entry = std::make_unique<Entry>();
+    entry->make = make;
+    MetadataResponse meta;
+    make()->Metadata(base::Context::Background(), {provider_type_name}, meta);
+    entry->type_name = std::move(meta.type_name);
+    entry->duplicate = !by_name.emplace(entry->type_name, entry.get()).second;
+    list.push_back(std::move(entry));
+  }
+}
+
+constexpr std::string_view kResourceKind = "Resource";
+constexpr std::string_view kDataSourceKind = "Data Source";
+
+// Builds and checks the schema of `entry` (a `kind` of type) on the first call.
+template <class SchemaResponse, class Entry>
+Entry& WithSchema(Entry& entry, std::string_view kind) {
+  std::call_once(entry.schema_once, [&] {
+    SchemaResponse resp;
+    entry.make()->Schema(base::Context::Background(), {}, resp);
+    entry.schema_diagnostics.Append(resp.diagnostics);
+    if (auto st = resp.schema.Validate(); !st) {
+      entry.schema_diagnostics.AddError(fmt::format("Invalid {} Schema", kind), entry.type_name + ": " + st.error().Text());
+    }
+    entry.schema = std::move(resp.schema);
+  });
+  return entry;
+}
+
+// Every registration's schema problems, and an error for each repeated name.
+template <class SchemaResponse, class Entry>
+void AppendTypeDiagnostics(const std::vector<std::unique_ptr<Entry>>& list, std::string_view kind,
+                           diag::Diagnostics& diags) {
+  const std::string lower = base::ToLower(kind);
+  for (const auto& entry : list) {
+    diags.Append(WithSchema<SchemaResponse>(*entry, kind).schema_diagnostics);
+    if (entry->duplicate) {
+      diags.AddError(fmt::format("Duplicate {} Type Defined", kind),
+                     fmt::format("The {} {} type name was returned for multiple {}s.", entry->type_name, lower,
+                                 lower));
+    }
+  }
+}
+
+}  // namespace
+
 const ProviderServer::Catalogue& ProviderServer::GetCatalogue() {
   std::call_once(catalogue_once_, [&] {
     auto cat = std::make_unique<Catalogue>();
@@ -134,53 +188,29 @@ const ProviderServer::Catalogue& ProviderServer::GetCatalogue() {
 
     provider::SchemaResponse ps;
     provider_->Schema(ctx, {}, ps);
-    cat->diagnostics.Append(ps.diagnostics);
+    cat->provider_diagnostics.Append(ps.diagnostics);
     if (auto st = ps.schema.Validate(); !st) {
-      cat->diagnostics.AddError("Invalid Provider Schema", st.error().Text());
+      cat->provider_diagnostics.AddError("Invalid Provider Schema", st.error().Text());
     }
     cat->provider_schema = std::move(ps.schema);
 
-    for (auto& make : provider_->Resources(ctx)) {
-      auto r = make();
-      resource::MetadataResponse rm;
-      r->Metadata(ctx, {cat->type_name}, rm);
-      resource::SchemaResponse rs;
-      r->Schema(ctx, {}, rs);
-      cat->diagnostics.Append(rs.diagnostics);
-      if (auto st = rs.schema.Validate(); !st) {
-        cat->diagnostics.AddError("Invalid Resource Schema", rm.type_name + ": " + st.error().Text());
-      }
-      if (cat->resources.contains(rm.type_name)) {
-        cat->diagnostics.AddError("Duplicate Resource Type Defined",
-                                  "The " + rm.type_name +
-                                      " resource type name was returned for multiple resources.");
-        continue;
-      }
-      cat->resources.emplace(rm.type_name, ResourceType{make, std::move(rs.schema)});
-    }
-    for (auto& make : provider_->DataSources(ctx)) {
-      auto d = make();
-      datasource::MetadataResponse dm;
-      d->Metadata(ctx, {cat->type_name}, dm);
-      datasource::SchemaResponse ds;
-      d->Schema(ctx, {}, ds);
-      cat->diagnostics.Append(ds.diagnostics);
-      if (auto st = ds.schema.Validate(); !st) {
-        cat->diagnostics.AddError("Invalid Data Source Schema",
-                                  dm.type_name + ": " + st.error().Text());
-      }
-      if (cat->data_sources.contains(dm.type_name)) {
-        cat->diagnostics.AddError("Duplicate Data Source Type Defined",
-                                  "The " + dm.type_name +
-                                      " data source type name was returned for multiple data "
-                                      "sources.");
-        continue;
-      }
-      cat->data_sources.emplace(dm.type_name, DataSourceType{make, std::move(ds.schema)});
-    }
+    Register<resource::MetadataResponse>(provider_->Resources(ctx), cat->type_name, cat->resource_list,
+                                         cat->resources);
+    Register<datasource::MetadataResponse>(provider_->DataSources(ctx), cat->type_name, cat->data_source_list,
+                                           cat->data_sources);
     catalogue_ = std::move(cat);
   });
   return *catalogue_;
+}
+
+const diag::Diagnostics& ProviderServer::CatalogueDiagnostics() {
+  std::call_once(diagnostics_once_, [&] {
+    const Catalogue& cat = GetCatalogue();
+    catalogue_diagnostics_.Append(cat.provider_diagnostics);
+    AppendTypeDiagnostics<resource::SchemaResponse>(cat.resource_list, kResourceKind, catalogue_diagnostics_);
+    AppendTypeDiagnostics<datasource::SchemaResponse>(cat.data_source_list, kDataSourceKind, catalogue_diagnostics_);
+  });
+  return catalogue_diagnostics_;
 }
 
 std::optional<ProviderServer::Configured> ProviderServer::GetConfigured() {
@@ -198,7 +228,7 @@ const ProviderServer::ResourceType* ProviderServer::FindResource(const std::stri
                        " was found in the provider.");
     return nullptr;
   }
-  return &it->second;
+  return &WithSchema<resource::SchemaResponse>(*it->second, kResourceKind);
 }
 
 const ProviderServer::DataSourceType* ProviderServer::FindDataSource(const std::string& type_name,
@@ -211,7 +241,7 @@ const ProviderServer::DataSourceType* ProviderServer::FindDataSource(const std::
                        " was found in the provider.");
     return nullptr;
   }
-  return &it->second;
+  return &WithSchema<datasource::SchemaResponse>(*it->second, kDataSourceKind);
 }
 
 std::unique_ptr<resource::Resource> ProviderServer::NewResource(const base::Context& ctx,
@@ -249,30 +279,37 @@ grpc::Status ProviderServer::GetMetadata(grpc::ServerContext*,
   resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
   for (const auto& [name, _] : cat.resources) resp->add_resources()->set_type_name(name);
   for (const auto& [name, _] : cat.data_sources) resp->add_data_sources()->set_type_name(name);
-  DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
+  DiagnosticsToProto(CatalogueDiagnostics(), resp->mutable_diagnostics());
   return Ok();
 }
 
 grpc::Status ProviderServer::GetProviderSchema(grpc::ServerContext*,
                                                const tfplugin6::GetProviderSchema::Request*,
                                                tfplugin6::GetProviderSchema::Response* resp) {
-  // The first call builds the answer in place and keeps it serialized: one
-  // buffer, cheaper to keep than a copy of the message tree. Later calls
-  // (rare: the CLI asks once per process) read it back.
-  bool built_here = false;
-  std::call_once(schema_answer_once_, [&] {
-    const auto& cat = GetCatalogue();
-    resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
-    SchemaToProto(cat.provider_schema, resp->mutable_provider());
-    auto& resources = *resp->mutable_resource_schemas();
-    for (const auto& [name, rt] : cat.resources) SchemaToProto(rt.schema, &resources[name]);
-    auto& data_sources = *resp->mutable_data_source_schemas();
-    for (const auto& [name, dt] : cat.data_sources) SchemaToProto(dt.schema, &data_sources[name]);
-    DiagnosticsToProto(cat.diagnostics, resp->mutable_diagnostics());
-    schema_answer_ = resp->SerializeAsString();
-    built_here = true;
-  });
-  if (!built_here && !resp->ParseFromString(schema_answer_)) {
+  // Without an answer given ahead of time, the first call builds it in
+  // place and keeps it serialized: one buffer, cheaper to keep than a copy
+  // of the message tree. Later calls (rare: the CLI asks once per process)
+  // read the kept one back, as every call reads one given ahead of time.
+  std::string_view answer = schema_answer_;
+  if (answer.empty()) {
+    bool built_here = false;
+    std::call_once(schema_answer_once_, [&] {
+      const auto& cat = GetCatalogue();
+      resp->mutable_server_capabilities()->set_get_provider_schema_optional(true);
+      SchemaToProto(cat.provider_schema, resp->mutable_provider());
+      const diag::Diagnostics& diags = CatalogueDiagnostics();
+      auto& resources = *resp->mutable_resource_schemas();
+      for (const auto& [name, rt] : cat.resources) SchemaToProto(rt->schema, &resources[name]);
+      auto& data_sources = *resp->mutable_data_source_schemas();
+      for (const auto& [name, dt] : cat.data_sources) SchemaToProto(dt->schema, &data_sources[name]);
+      DiagnosticsToProto(diags, resp->mutable_diagnostics());
+      built_answer_ = resp->SerializeAsString();
+      built_here = true;
+    });
+    if (built_here) return Ok();
+    answer = built_answer_;
+  }
+  if (!resp->ParseFromArray(answer.data(), static_cast<int>(answer.size()))) {
     return grpc::Status(grpc::StatusCode::INTERNAL, "the kept provider schema does not parse");
   }
   return Ok();

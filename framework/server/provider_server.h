@@ -16,6 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
@@ -28,8 +30,11 @@ namespace tf::server {
 
 class ProviderServer final : public tfplugin6::Provider::Service {
  public:
-  // `logger` must outlive the server.
-  ProviderServer(provider::Factory factory, const log::Logger* logger);
+  // `logger` must outlive the server. `schema_answer`, when not empty, is
+  // GetProviderSchema's answer made ahead of time by a server of the same
+  // provider (the serialized response); it must outlive the server.
+  // GetProviderSchema then answers with it and builds no schema.
+  ProviderServer(provider::Factory factory, const log::Logger* logger, std::string_view schema_answer = {});
 
   // Cancels every running call (as StopProvider does).
   void CancelAll();
@@ -74,22 +79,32 @@ class ProviderServer final : public tfplugin6::Provider::Service {
                             tfplugin6::StopProvider::Response*) override;
 
  private:
-  struct ResourceType {
-    resource::Constructor make;
+  // A registered type: what makes its objects, its name, and its schema,
+  // built when a call first needs it and kept (with what building and
+  // checking it reported).
+  template <class Constructor>
+  struct TypeEntry {
+    Constructor make;
+    std::string type_name;
+    bool duplicate = false;  // an earlier registration has the same name
+    std::once_flag schema_once;
     schema::Schema schema;
+    diag::Diagnostics schema_diagnostics;
   };
-  struct DataSourceType {
-    datasource::Constructor make;
-    schema::Schema schema;
-  };
-  // Everything learnt from the provider once: its name, schemas and types.
+  using ResourceType = TypeEntry<resource::Constructor>;
+  using DataSourceType = TypeEntry<datasource::Constructor>;
+  // What the provider says once: its name, its own schema and its types by
+  // name (the first registration of a name wins). Learning the names makes
+  // an object of each type, but builds no type's schema.
   struct Catalogue {
     std::string type_name;
     std::string version;
     schema::Schema provider_schema;
-    std::map<std::string, ResourceType> resources;
-    std::map<std::string, DataSourceType> data_sources;
-    diag::Diagnostics diagnostics;
+    diag::Diagnostics provider_diagnostics;
+    std::vector<std::unique_ptr<ResourceType>> resource_list;  // in registration order
+    std::vector<std::unique_ptr<DataSourceType>> data_source_list;
+    std::map<std::string, ResourceType*> resources;
+    std::map<std::string, DataSourceType*> data_sources;
   };
   struct Configured {
     std::any resource_data;
@@ -99,6 +114,10 @@ class ProviderServer final : public tfplugin6::Provider::Service {
   // A context for one call: done on StopProvider or at the call's deadline.
   base::Context CallContext(const grpc::ServerContext* rpc);
   const Catalogue& GetCatalogue();
+  // What the catalogue reports with every schema built, in registration
+  // order: the provider schema's problems, then each type's, and each
+  // repeated type name.
+  const diag::Diagnostics& CatalogueDiagnostics();
   std::optional<Configured> GetConfigured();
   // A fresh, configured resource object of `type_name`, or diagnostics.
   std::unique_ptr<resource::Resource> NewResource(const base::Context& ctx, const ResourceType& rt,
@@ -116,11 +135,14 @@ class ProviderServer final : public tfplugin6::Provider::Service {
 
   std::once_flag catalogue_once_;
   std::unique_ptr<Catalogue> catalogue_;
-  // GetProviderSchema's answer, serialized, made from the catalogue when
-  // first asked for and read back by every later call: it never changes in
-  // a process.
+  std::once_flag diagnostics_once_;
+  diag::Diagnostics catalogue_diagnostics_;
+  // GetProviderSchema's answer, serialized: given ahead of time, or else
+  // made from the catalogue when first asked for and read back by every
+  // later call. It never changes in a process.
+  std::string_view schema_answer_;
   std::once_flag schema_answer_once_;
-  std::string schema_answer_;
+  std::string built_answer_;
 
   std::mutex mu_;
   base::Context stop_ctx_;              // guarded by mu_

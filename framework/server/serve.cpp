@@ -12,7 +12,7 @@ namespace tf::server {
 base::Result<int> Serve(const provider::Factory& factory, const ServeOpts& opts) {
   plugin::EnvLookup env = plugin::ProcessEnvironment();
   log::Logger logger = log::Logger::FromEnvironment(env);
-  ProviderServer service(factory, &logger);
+  ProviderServer service(factory, &logger, opts.schema_answer);
 
   plugin::ServeOptions popts;
   popts.provider_address = opts.address;

@@ -4,6 +4,7 @@
 #define VELMORA_FRAMEWORK_SERVER_SERVE_H_
 
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "framework/provider/provider.h"
@@ -17,6 +18,9 @@ struct ServeOpts {
   // settings and run until interrupted.
   bool debug = false;
   int protocol_version = 6;
+  // GetProviderSchema's answer for this same provider, serialized ahead of
+  // time (see ProviderServer); empty: built when first asked for.
+  std::string_view schema_answer;
 };
 
 // Serves the provider `factory` makes. Returns the process's exit status

@@ -1,6 +1,8 @@
 #include "framework/validator/string_validators.h"
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include <fmt/format.h>
 #include <re2/re2.h>
@@ -37,33 +39,43 @@ class LengthValidator final : public StringValidator {
 
 class RegexValidator final : public StringValidator {
  public:
-  RegexValidator(const std::string& pattern, std::string message)
-      : regex_(std::make_unique<RE2>(pattern, RE2::Quiet)), message_(std::move(message)) {}
+  RegexValidator(std::string pattern, std::string message)
+      : pattern_(std::move(pattern)), message_(std::move(message)) {}
 
   std::string Description() const override {
     if (!message_.empty()) return message_;
-    return fmt::format("value must match regular expression '{}'", regex_->pattern());
+    return fmt::format("value must match regular expression '{}'", pattern_);
   }
 
   void ValidateString(const base::Context&, const Request& req, const types::StringValue& value,
                       Response& resp) const override {
     if (value.IsNull() || value.IsUnknown()) return;
-    if (!regex_->ok()) {
+    const RE2& regex = Regex();
+    if (!regex.ok()) {
       resp.diagnostics.AddAttributeError(
           req.path, "Invalid Regular Expression",
           fmt::format("The provider's regular expression '{}' does not compile: {}. This is always an "
                       "error in the provider.",
-                      regex_->pattern(), regex_->error()));
+                      pattern_, regex.error()));
       return;
     }
-    if (!RE2::PartialMatch(value.ValueString(), *regex_)) {
+    if (!RE2::PartialMatch(value.ValueString(), regex)) {
       AddInvalidValueMatch(resp, req.path, Description(), value.ValueString());
     }
   }
 
  private:
-  std::unique_ptr<RE2> regex_;
+  // Compiled on the first validation: a provider process builds schemas
+  // with hundreds of expressions and validates against a few of them.
+  const RE2& Regex() const {
+    std::call_once(compiled_, [this] { regex_ = std::make_unique<RE2>(pattern_, RE2::Quiet); });
+    return *regex_;
+  }
+
+  std::string pattern_;
   std::string message_;
+  mutable std::once_flag compiled_;
+  mutable std::unique_ptr<RE2> regex_;
 };
 
 bool EqualFold(std::string_view a, std::string_view b) { return base::ToLower(a) == base::ToLower(b); }

@@ -28,8 +28,9 @@ namespace tf::validator {
 ValidatorPtr StringLengthAtLeast(int64_t min);
 ValidatorPtr StringLengthAtMost(int64_t max);
 ValidatorPtr StringLengthBetween(int64_t min, int64_t max);
-// The expression is compiled once, here. An expression RE2 refuses makes
-// every validation fail with "Invalid Regular Expression".
+// The expression is compiled once, on the first validation (safe from any
+// thread). An expression RE2 refuses makes every validation fail with
+// "Invalid Regular Expression".
 ValidatorPtr StringRegexMatches(const std::string& pattern, std::string message = "");
 ValidatorPtr StringOneOf(std::vector<std::string> values);
 ValidatorPtr StringOneOfCaseInsensitive(std::vector<std::string> values);

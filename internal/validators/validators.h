@@ -32,7 +32,7 @@ tf::validator::ValidatorPtr TagMap();
 tf::validator::ValidatorPtr CIDR(bool strict);
 
 // The framework's regular-expression validator over the RE2 expression (a
-// search: anchor it with ^ and $), compiled once here, with the framework's
+// search: anchor it with ^ and $), compiled once when first used, with the framework's
 // own text: "Invalid Attribute Value Match".
 tf::validator::ValidatorPtr Pattern(std::string expression);
 
