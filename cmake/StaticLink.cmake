@@ -14,8 +14,8 @@
 #    it). What each archive needs comes from the packages' own CMake configs
 #    (and pkg-config's private libraries), so no list of archives is kept;
 #  - velmora_static_executable(<target>) links a shipped executable's C++
-#    runtime statically too, at a fixed address (no PIE), and adds a test
-#    that it loads none of those shared objects; velmora_release_binary(<target>) strips the binary users
+#    runtime statically too and adds a test that it loads none of those
+#    shared objects; velmora_release_binary(<target>) strips the binary users
 #    install.
 #
 # The whole build, tests included, links the same way, so that what the
@@ -31,6 +31,8 @@ option(VELMORA_STATIC_LINK "Link gRPC, protobuf, Abseil, RE2, yaml-cpp, zlib, Op
        ${_velmora_static_default})
 
 set(_velmora_static_link_dir "${CMAKE_CURRENT_LIST_DIR}")
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" _velmora_relr)
 
 # The packages whose imported libraries are linked from their archives, by
 # the namespaces (or names) of their CMake targets.
@@ -242,12 +244,14 @@ function(velmora_static_executable target)
   if(VELMORA_SMALL_CURL)
     list(APPEND names libcurl)
   endif()
-  # A fixed load address, as Go links its binaries: the loader then
-  # relocates nothing in the image (some fifty thousand pointers in vtables
-  # and tables otherwise, each page of them copied into the process), a
-  # quarter of the time from exec to main. The shared objects, the
-  # stack and the heap are still placed at random.
-  target_link_options(${target} PRIVATE -no-pie)
+  # Relative relocations packed (DT_RELR): the loader then reads a few
+  # kilobytes instead of a megabyte of them. The binary stays
+  # position-independent, so its image is placed at random like the rest:
+  # a fixed address would save a fraction of a millisecond at start and
+  # give up that protection.
+  if(_velmora_relr)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
   if(NOT arg_SHARED_CXX_RUNTIME AND "libfmt" IN_LIST names)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
     list(APPEND names libstdc++ libgcc_s)
