@@ -11,6 +11,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
+#include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
@@ -101,20 +102,10 @@ class lifecycleHookResource final : public resource::Resource, public resource::
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const auto at = address<hookModel>::ForRead(m);
     auto answer = client->GetLifecycleHookWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read lifecycle hook", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read lifecycle hook", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncHook(m, *answer->JSON200);
-    m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, answer->JSON200->NotificationMetadata);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read lifecycle hook", resp);
+    if (!got) return;
+    syncHook(m, *got);
+    m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, got->NotificationMetadata);
     resp.diagnostics.Append(resp.state.Set(m));
   }
 
@@ -135,13 +126,7 @@ class lifecycleHookResource final : public resource::Resource, public resource::
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const auto at = address<hookModel>::Of(m);
     auto answer = client->DeleteLifecycleHookWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete lifecycle hook", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete lifecycle hook", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete lifecycle hook", resp.diagnostics, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -167,15 +152,9 @@ class lifecycleHookResource final : public resource::Resource, public resource::
     }
     const auto at = address<hookModel>::Of(m);
     auto answer = client->PutLifecycleHookWithResponse(ctx, at.project, at.group, at.name, body);
-    if (!answer) {
-      diags.AddError(verb + " lifecycle hook", answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(verb + " lifecycle hook", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncHook(m, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, verb + " lifecycle hook", diags);
+    if (!got) return false;
+    syncHook(m, *got);
     return true;
   }
 
@@ -222,20 +201,10 @@ class scalingPolicyResource final : public resource::Resource, public resource::
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const auto at = address<policyModel>::ForRead(m);
     auto answer = client->GetScalingPolicyWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read scaling policy", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read scaling policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncPolicy(m, *answer->JSON200);
-    const gen::ScalingPolicyConfig& config = answer->JSON200->Config;
+    const auto* got = common::ReadOrRemove(*client, answer, "Read scaling policy", resp);
+    if (!got) return;
+    syncPolicy(m, *got);
+    const gen::ScalingPolicyConfig& config = got->Config;
     m.Config = documentAfterRead(m.Config, config.IsNull() ? std::nullopt
                                                             : std::optional<gen::JSONValue>(gen::JSONValue::MakeObject(
                                                                   gen::JSONValue::Object(config.begin(), config.end()))));
@@ -260,13 +229,7 @@ class scalingPolicyResource final : public resource::Resource, public resource::
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const auto at = address<policyModel>::Of(m);
     auto answer = client->DeleteScalingPolicyWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete scaling policy", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete scaling policy", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete scaling policy", resp.diagnostics, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -291,15 +254,9 @@ class scalingPolicyResource final : public resource::Resource, public resource::
     body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(Text(m.PolicyKind));
     const auto at = address<policyModel>::Of(m);
     auto answer = client->PutScalingPolicyWithResponse(ctx, at.project, at.group, at.name, body);
-    if (!answer) {
-      diags.AddError(verb + " scaling policy", answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(verb + " scaling policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncPolicy(m, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, verb + " scaling policy", diags);
+    if (!got) return false;
+    syncPolicy(m, *got);
     return true;
   }
 

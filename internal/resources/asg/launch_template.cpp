@@ -9,6 +9,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -197,22 +198,12 @@ class launchTemplateResource final : public resource::Resource,
       model.ProjectId = types::StringValue::Known(project);
     }
     auto answer = client->GetLaunchTemplateWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Read launch template", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read launch template", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncLaunchTemplate(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read launch template", resp);
+    if (!got) return;
+    syncLaunchTemplate(model, *got, resp.diagnostics);
     if (parts || !Known(model.Version)) {
-      auto version = client->GetLaunchTemplateVersionWithResponse(ctx, project, answer->JSON200->Id,
-                                                                  answer->JSON200->LatestVersionId);
+      auto version = client->GetLaunchTemplateVersionWithResponse(ctx, project, got->Id,
+                                                                  got->LatestVersionId);
       if (!version) {
         resp.diagnostics.AddError("Read launch template version", version.error().Text());
         return;
@@ -277,13 +268,7 @@ class launchTemplateResource final : public resource::Resource,
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteLaunchTemplateWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete launch template", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete launch template", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete launch template", resp.diagnostics, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/answers.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -147,19 +148,9 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read instance type", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read instance type", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncInstanceTypeState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read instance type", resp);
+    if (!got) return;
+    syncInstanceTypeState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

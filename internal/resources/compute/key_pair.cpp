@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -125,19 +126,9 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read key pair", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read key pair", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncKeyPairState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read key pair", resp);
+    if (!got) return;
+    syncKeyPairState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -152,13 +143,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete key pair", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete key pair", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete key pair", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

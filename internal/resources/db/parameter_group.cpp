@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/db.h"
@@ -306,13 +307,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
                                                              velmoraclient::StringOrEmpty(model.Name));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete db parameter group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete db parameter group", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete db parameter group", resp.diagnostics, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/client_api.h"
@@ -139,19 +140,9 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
       model.ProjectId = types::StringValue::Known(project);
     }
     auto answer = client->GetDBSubnetGroupWithResponse(ctx, project, name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read db subnet group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read db subnet group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetGroup(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read db subnet group", resp);
+    if (!got) return;
+    syncSubnetGroup(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -186,13 +177,7 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
                                                           velmoraclient::StringOrEmpty(model.Name));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete db subnet group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete db subnet group", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete db subnet group", resp.diagnostics, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

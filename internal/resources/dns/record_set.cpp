@@ -5,6 +5,7 @@
 
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/dns/dns.h"
@@ -95,19 +96,9 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetRecordSetWithResponse(ctx, model.ProjectId.ValueString(), model.ZoneId.ValueString(),
                                                    model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DNS record set", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS record set", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncRecordSetState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read DNS record set", resp);
+    if (!got) return;
+    syncRecordSetState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -122,15 +113,9 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     if (records) body.Records = gen::List<gen::RecordInput>(std::move(*records));
     auto answer = client->ChangeRecordSetRecordsWithResponse(ctx, model.ProjectId.ValueString(),
                                                              model.ZoneId.ValueString(), model.Id.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update DNS record set", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update DNS record set", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncRecordSetState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update DNS record set", resp.diagnostics);
+    if (!got) return;
+    syncRecordSetState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -6,6 +6,7 @@
 
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -88,19 +89,9 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetZoneWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DNS zone", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS zone", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncZoneState(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read DNS zone", resp);
+    if (!got) return;
+    syncZoneState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

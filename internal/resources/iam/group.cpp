@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -142,19 +143,9 @@ class groupResource final : public resource::Resource, public resource::Resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetGroupWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read group", resp);
+    if (!got) return;
+    applyAPI(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -178,13 +169,7 @@ class groupResource final : public resource::Resource, public resource::Resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteGroupWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete group", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete group", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

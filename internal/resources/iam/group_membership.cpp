@@ -5,6 +5,7 @@
 
 #include "api/gen/identity.gen.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
@@ -146,13 +147,7 @@ class groupMembershipResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->RemoveGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete group membership", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete group membership", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete group membership", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

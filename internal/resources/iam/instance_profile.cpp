@@ -9,6 +9,7 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
@@ -211,19 +212,9 @@ class instanceProfileResource final : public resource::Resource, public resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetInstanceProfileWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read instance profile", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read instance profile", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read instance profile", resp);
+    if (!got) return;
+    applyAPI(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -247,13 +238,7 @@ class instanceProfileResource final : public resource::Resource, public resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteInstanceProfileWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete instance profile", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete instance profile", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete instance profile", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -364,19 +349,9 @@ class oidcProviderResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetOIDCProviderWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read OIDC provider", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read OIDC provider", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read OIDC provider", resp);
+    if (!got) return;
+    applyAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -404,13 +379,7 @@ class oidcProviderResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteOIDCProviderWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete OIDC provider", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete OIDC provider", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete OIDC provider", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -6,6 +6,7 @@
 
 #include "api/gen/types.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -162,19 +163,9 @@ class userResource final : public resource::Resource, public resource::ResourceW
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetUserWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read user", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read user", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncUser(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read user", resp);
+    if (!got) return;
+    syncUser(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -219,13 +210,7 @@ class userResource final : public resource::Resource, public resource::ResourceW
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteUserWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete user", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete user", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete user", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -8,6 +8,7 @@
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
@@ -161,19 +162,14 @@ class listenerResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateListenerWithResponse(ctx, model.ProjectID.ValueString(),
                                                      model.LoadBalancerID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create listener", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create listener", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.ID = types::StringValue::Known(answer->JSON201->Id);
-    model.State = types::StringValue::Known(answer->JSON201->State);
+    const auto* got = common::Record(*client, answer, &gen::CreateListenerResponse::JSON201, "Create listener",
+                                     resp.diagnostics);
+    if (!got) return;
+    model.ID = types::StringValue::Known(got->Id);
+    model.State = types::StringValue::Known(got->State);
     if (model.CertificateIDs.IsNull() || model.CertificateIDs.IsUnknown()) {
       model.CertificateIDs =
-          certificateIDsFromAPI(answer->JSON201->Certificates, types::ListValue::Null(types::StringType()));
+          certificateIDsFromAPI(got->Certificates, types::ListValue::Null(types::StringType()));
     }
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -183,19 +179,9 @@ class listenerResource final : public resource::Resource, public resource::Resou
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetListenerWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read listener", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read listener", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncListenerRead(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read listener", resp);
+    if (!got) return;
+    syncListenerRead(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

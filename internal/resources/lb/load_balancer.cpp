@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
@@ -162,19 +163,9 @@ class loadBalancerResource final : public resource::Resource,
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read load balancer", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read load balancer", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(syncLBState(ctx, model, *answer->JSON200));
+    const auto* got = common::ReadOrRemove(*client, answer, "Read load balancer", resp);
+    if (!got) return;
+    resp.diagnostics.Append(syncLBState(ctx, model, *got));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -194,15 +185,9 @@ class loadBalancerResource final : public resource::Resource,
     if (ok) body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
     auto answer = client->UpdateLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
                                                          body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update load balancer", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update load balancer", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(syncLBState(ctx, model, *answer->JSON200));
+    const auto* got = common::Record(*client, answer, "Update load balancer", resp.diagnostics);
+    if (!got) return;
+    resp.diagnostics.Append(syncLBState(ctx, model, *got));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/lb/lb.h"
@@ -128,19 +129,9 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read target group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read target group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncTGState(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read target group", resp);
+    if (!got) return;
+    syncTGState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -154,15 +145,9 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     body.DisplayName = strPtr(model.DisplayName);
     auto answer =
         client->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update target group", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update target group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncTGState(model, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, "Update target group", resp.diagnostics);
+    if (!got) return;
+    syncTGState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -4,6 +4,7 @@
 
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
@@ -139,19 +140,9 @@ class dhcpOptionSetResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DHCP option set", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DHCP option set", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    dhcpAPIToModel(*answer->JSON200, model);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP option set", resp);
+    if (!got) return;
+    dhcpAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -7,6 +7,7 @@
 #include "internal/deprecated/deprecated.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/alias_replace.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
@@ -146,19 +147,9 @@ class natGatewayResource final : public resourceBase, public resource::ResourceW
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetNATGatewayWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read NAT gateway", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read NAT gateway", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncNATGWState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read NAT gateway", resp);
+    if (!got) return;
+    syncNATGWState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/validators/validators.h"
@@ -261,19 +262,13 @@ class sgRulesResource final : public resourceBase {
     gen::SecurityGroupRuleList body{.Rules = std::move(*rules)};
     auto answer = client->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
                                                                 model.SecurityGroupID.ValueString(), body);
-    if (!answer) {
-      diags.AddError("Replace security group rules", answer.error().Text());
-      return model;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Replace security group rules", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return model;
-    }
+    const auto* got = common::Record(*client, answer, "Replace security group rules", diags);
+    if (!got) return model;
     tf::diag::Diagnostics converted;
-    types::SetValue stored = rulesAPIToTF(answer->JSON200->Rules, converted);
+    types::SetValue stored = rulesAPIToTF(got->Rules, converted);
     diags.Append(converted);
     if (converted.HasError()) return model;
-    const bool same_count = types::Known(model.Rules) && model.Rules.Elements().size() == answer->JSON200->Rules.size();
+    const bool same_count = types::Known(model.Rules) && model.Rules.Elements().size() == got->Rules.size();
     if (!same_count) model.Rules = std::move(stored);
     model.ID = model.SecurityGroupID;
     return model;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
@@ -169,19 +170,9 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetSubnetWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read subnet", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read subnet", resp);
+    if (!got) return;
+    syncSubnetState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -193,15 +184,9 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     gen::UpdateSubnetRequest body = buildSubnetUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = update(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update subnet", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update subnet", resp.diagnostics);
+    if (!got) return;
+    syncSubnetState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
@@ -76,19 +77,9 @@ class alarmResource final : public resource::Resource, public resource::Resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read alarm", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read alarm", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncAlarmState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read alarm", resp);
+    if (!got) return;
+    syncAlarmState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -122,13 +113,7 @@ class alarmResource final : public resource::Resource, public resource::Resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete alarm", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete alarm", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete alarm", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
@@ -182,19 +183,9 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetDashboardWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read dashboard", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read dashboard", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncDashboardState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read dashboard", resp);
+    if (!got) return;
+    syncDashboardState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -235,13 +226,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteDashboardWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete dashboard", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete dashboard", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete dashboard", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

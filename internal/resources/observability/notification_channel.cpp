@@ -8,6 +8,7 @@
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
@@ -219,13 +220,7 @@ class notificationChannelResource final : public resource::Resource, public reso
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteNotificationChannelWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete notification channel", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete notification channel", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete notification channel", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/types.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
@@ -184,19 +185,9 @@ class organizationResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetOrganizationWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read organization", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncOrgStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read organization", resp);
+    if (!got) return;
+    syncOrgStateFromAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -228,15 +219,9 @@ class organizationResource final : public resource::Resource, public resource::R
         logger_,
         [&](const gen::RequestEditorFn& editor) { return client->UpdateOrganizationWithResponse(ctx, id, body, {editor}); },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
-    if (!answer) {
-      resp.diagnostics.AddError("Update organization", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncOrgStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update organization", resp.diagnostics);
+    if (!got) return;
+    syncOrgStateFromAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -246,13 +231,7 @@ class organizationResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteOrganizationWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete organization", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete organization", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete organization", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

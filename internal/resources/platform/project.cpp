@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/types.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
@@ -141,19 +142,9 @@ class projectResource final : public resource::Resource, public resource::Resour
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetProjectWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read project", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncProjectStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read project", resp);
+    if (!got) return;
+    syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -190,15 +181,9 @@ class projectResource final : public resource::Resource, public resource::Resour
         logger_,
         [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
-    if (!answer) {
-      resp.diagnostics.AddError("Update project", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncProjectStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update project", resp.diagnostics);
+    if (!got) return;
+    syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -208,13 +193,7 @@ class projectResource final : public resource::Resource, public resource::Resour
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->DeleteProjectWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete project", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete project", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete project", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -6,6 +6,7 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -169,15 +170,9 @@ class serviceEnablementResource final : public resource::Resource, public resour
     const std::string summary = std::string(verb) + " service enablement";
     auto answer = client->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
                                                     gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncServiceState(model, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, summary, diags);
+    if (!got) return false;
+    syncServiceState(model, *got);
     return true;
   }
 

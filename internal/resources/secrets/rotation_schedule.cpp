@@ -4,6 +4,7 @@
 #include <string>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
@@ -140,13 +141,7 @@ class rotationScheduleResource final : public resource::Resource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete rotation schedule", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete rotation schedule", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete rotation schedule", resp.diagnostics, common::GoneOrNoContent);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/validators/validators.h"
@@ -164,14 +165,8 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
         return client->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
       },
       [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!answer) {
-    diags.AddError("Attach volume", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON202) {
-    diags.AddError("Attach volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
+  const auto* got = common::Record(*client, answer, &gen::AttachVolumeResponse::JSON202, "Attach volume", diags);
+  if (!got) return;
   model.ID = types::StringValue::Known(instance_id + "/" + volume_id);
   auto attached = pollUntil(ctx, project, volume_id, gen::VolumeState::kAttached);
   if (!attached) {
