@@ -111,16 +111,9 @@ class azsDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListAvailabilityZonesWithResponse(ctx, model.Region.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read availability zones", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read availability zones",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Items = zonesFromAPI(*answer->JSON200);
+    const auto* got = common::Record(*client, answer, "Read availability zones", resp.diagnostics);
+    if (!got) return;
+    model.Items = zonesFromAPI(*got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -11,6 +11,7 @@
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -231,16 +232,9 @@ class launchTemplateResource final : public resource::Resource,
     gen::LaunchTemplateUpdateRequest body = buildLaunchTemplateUpdate(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update launch template", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update launch template",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncLaunchTemplate(plan, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update launch template", resp.diagnostics);
+    if (!got) return;
+    syncLaunchTemplate(plan, *got, resp.diagnostics);
     if (plan.Version.Equal(prior.Version)) {
       plan.Version = prior.Version;
     } else {
@@ -264,11 +258,10 @@ class launchTemplateResource final : public resource::Resource,
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    AsgLaunchTemplateModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteLaunchTemplateWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    common::CheckDeleted(*client, answer, "Delete launch template", resp.diagnostics, common::GoneOrNoContent);
+    common::DeleteResource<AsgLaunchTemplateModel>(
+        req, resp, client, "Delete launch template", [&](const AsgLaunchTemplateModel& m) {
+          return client->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

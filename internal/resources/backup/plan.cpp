@@ -15,6 +15,7 @@
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -208,11 +209,10 @@ class backupPlanResource final : public resource::Resource, public resource::Res
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    backupPlanModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    common::CheckDeleted(*client, answer, "Delete backup plan", resp.diagnostics, common::GoneOrNoContent);
+    common::DeleteResource<backupPlanModel>(
+        req, resp, client, "Delete backup plan", [&](const backupPlanModel& m) {
+          return client->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -12,6 +12,7 @@
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -125,11 +126,10 @@ class backupVaultResource final : public resource::Resource, public resource::Re
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    backupVaultModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    common::CheckDeleted(*client, answer, "Delete backup vault", resp.diagnostics, common::GoneOrNoContent);
+    common::DeleteResource<backupVaultModel>(
+        req, resp, client, "Delete backup vault", [&](const backupVaultModel& m) {
+          return client->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -122,15 +123,10 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    KeyPairModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read key pair", resp);
-    if (!got) return;
-    syncKeyPairState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<KeyPairModel>(
+        ctx, req, resp, client, "Read key pair", syncKeyPairState, [&](const KeyPairModel& m) {
+          return client->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   // Every attribute either is computed or replaces the key pair, so an

@@ -6,6 +6,7 @@
 
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -79,14 +80,10 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SshCaModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read SSH CA", resp);
-    if (!got) return;
-    syncSSHCAState(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SshCaModel>(
+        ctx, req, resp, client, "Read SSH CA", syncSSHCAState, [&](const SshCaModel& m) {
+          return client->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

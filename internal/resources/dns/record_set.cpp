@@ -7,6 +7,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -91,16 +92,11 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DnsRecordSetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetRecordSetWithResponse(ctx, model.ProjectId.ValueString(), model.ZoneId.ValueString(),
-                                                   model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read DNS record set", resp);
-    if (!got) return;
-    syncRecordSetState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<DnsRecordSetModel>(
+        ctx, req, resp, client, "Read DNS record set", syncRecordSetState, [&](const DnsRecordSetModel& m) {
+          return client->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
+                                                  m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

@@ -6,8 +6,8 @@
 
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/resource_base.h"
@@ -85,14 +85,10 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DnsZoneModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetZoneWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read DNS zone", resp);
-    if (!got) return;
-    syncZoneState(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<DnsZoneModel>(
+        ctx, req, resp, client, "Read DNS zone", syncZoneState, [&](const DnsZoneModel& m) {
+          return client->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "framework/planmodifier/standard.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
@@ -139,14 +139,10 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    groupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetGroupWithResponse(ctx, model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read group", resp);
-    if (!got) return;
-    applyAPI(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<groupModel>(
+        ctx, req, resp, client, "Read group", applyAPI, [&](const groupModel& m) {
+          return client->GetGroupWithResponse(ctx, m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -165,11 +161,10 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    groupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteGroupWithResponse(ctx, model.ID.ValueString());
-    common::CheckDeleted(*client, answer, "Delete group", resp.diagnostics);
+    common::DeleteResource<groupModel>(
+        req, resp, client, "Delete group", [&](const groupModel& m) {
+          return client->DeleteGroupWithResponse(ctx, m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -110,20 +110,9 @@ class groupMembershipResource final : public resource::Resource, public resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListGroupMembersWithResponse(ctx, model.GroupID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read group membership", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read group membership",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    for (const gen::GroupMember& member : answer->JSON200->Items) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read group membership", resp);
+    if (!got) return;
+    for (const gen::GroupMember& member : got->Items) {
       if (member.UserId == model.UserID.ValueString()) {
         model.ID = types::StringValue::Known(membershipID(model));
         resp.diagnostics.Append(resp.state.Set(model));

@@ -10,6 +10,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/validators/validators.h"
@@ -171,14 +172,10 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    serviceAccountModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetServiceAccountWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read service account", resp);
-    if (!got) return;
-    applyAPI(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<serviceAccountModel>(
+        ctx, req, resp, client, "Read service account", applyAPI, [&](const serviceAccountModel& m) {
+          return client->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -197,11 +194,10 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    serviceAccountModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteServiceAccountWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    common::CheckDeleted(*client, answer, "Delete service account", resp.diagnostics);
+    common::DeleteResource<serviceAccountModel>(
+        req, resp, client, "Delete service account", [&](const serviceAccountModel& m) {
+          return client->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -336,12 +332,11 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    serviceAccountKeyModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->RevokeSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
-                                                       model.ServiceAccountID.ValueString(), model.ID.ValueString());
-    common::CheckDeleted(*client, answer, "Revoke signing key", resp.diagnostics);
+    common::DeleteResource<serviceAccountKeyModel>(
+        req, resp, client, "Revoke signing key", [&](const serviceAccountKeyModel& m) {
+          return client->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(), m.ServiceAccountID.ValueString(),
+                                                      m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

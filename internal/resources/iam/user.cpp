@@ -6,9 +6,9 @@
 
 #include "api/gen/types.h"
 #include "framework/planmodifier/standard.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -159,14 +159,10 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    UserModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetUserWithResponse(ctx, model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read user", resp);
-    if (!got) return;
-    syncUser(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<UserModel>(
+        ctx, req, resp, client, "Read user", syncUser, [&](const UserModel& m) {
+          return client->GetUserWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -206,11 +202,10 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    UserModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteUserWithResponse(ctx, model.Id.ValueString());
-    common::CheckDeleted(*client, answer, "Delete user", resp.diagnostics);
+    common::DeleteResource<UserModel>(
+        req, resp, client, "Delete user", [&](const UserModel& m) {
+          return client->DeleteUserWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

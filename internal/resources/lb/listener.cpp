@@ -10,6 +10,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/textutil/casefold.h"
@@ -175,14 +176,10 @@ class listenerResource final : public resource::Resource, public resource::Resou
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    listenerModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetListenerWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read listener", resp);
-    if (!got) return;
-    syncListenerRead(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<listenerModel>(
+        ctx, req, resp, client, "Read listener", syncListenerRead, [&](const listenerModel& m) {
+          return client->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   // Only the certificate list changes in place: it is replaced whole (an

@@ -7,6 +7,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -151,11 +152,10 @@ class childResource final : public resource::Resource, public resource::Resource
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = Kind::Delete(*client, ctx, model);
-    common::CheckDeleted(*client, answer, Kind::kDelete, resp.diagnostics);
+    common::DeleteResource<Model>(
+        req, resp, client, Kind::kDelete, [&](const Model& m) {
+          return Kind::Delete(*client, ctx, m);
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

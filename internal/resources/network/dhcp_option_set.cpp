@@ -121,17 +121,11 @@ class dhcpOptionSetResource final : public resourceBase {
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(), dhcpCreateBody(model));
-    if (!answer) {
-      resp.diagnostics.AddError("Create DHCP option set", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create DHCP option set",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.ID = types::StringValue::Known(answer->JSON202->Id);
-    model.Name = types::StringValue::Known(answer->JSON202->Name);
+    const auto* got = common::Record(*client, answer, &gen::CreateDhcpOptionSetResponse::JSON202,
+                                     "Create DHCP option set", resp.diagnostics);
+    if (!got) return;
+    model.ID = types::StringValue::Known(got->Id);
+    model.Name = types::StringValue::Known(got->Name);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

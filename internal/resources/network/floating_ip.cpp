@@ -6,6 +6,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -73,15 +74,10 @@ class floatingIPResource final : public resourceBase {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    FloatingIpModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read floating IP", resp);
-    if (!got) return;
-    syncFIPState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<FloatingIpModel>(
+        ctx, req, resp, client, "Read floating IP", syncFIPState, [&](const FloatingIpModel& m) {
+          return client->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -101,11 +97,10 @@ class floatingIPResource final : public resourceBase {
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    FloatingIpModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ReleaseFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    common::CheckDeleted(*client, answer, "Release floating IP", resp.diagnostics);
+    common::DeleteResource<FloatingIpModel>(
+        req, resp, client, "Release floating IP", [&](const FloatingIpModel& m) {
+          return client->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -201,20 +201,9 @@ class sgRulesResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
                                                              model.SecurityGroupID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read security group rules", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read security group rules",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Rules = rulesAPIToTF(answer->JSON200->Rules, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read security group rules", resp);
+    if (!got) return;
+    model.Rules = rulesAPIToTF(got->Rules, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     model.ID = model.SecurityGroupID;
     resp.diagnostics.Append(resp.state.Set(model));

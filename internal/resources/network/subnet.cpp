@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -166,15 +167,10 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SubnetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSubnetWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read subnet", resp);
-    if (!got) return;
-    syncSubnetState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SubnetModel>(
+        ctx, req, resp, client, "Read subnet", syncSubnetState, [&](const SubnetModel& m) {
+          return client->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

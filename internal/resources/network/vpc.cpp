@@ -7,6 +7,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -144,15 +145,10 @@ class vpcResource final : public resourceBase {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    VpcModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetVPCWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read VPC", resp);
-    if (!got) return;
-    syncVPCState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<VpcModel>(
+        ctx, req, resp, client, "Read VPC", syncVPCState, [&](const VpcModel& m) {
+          return client->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

@@ -6,6 +6,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -73,15 +74,10 @@ class alarmResource final : public resource::Resource, public resource::Resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    AlarmModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read alarm", resp);
-    if (!got) return;
-    syncAlarmState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<AlarmModel>(
+        ctx, req, resp, client, "Read alarm", syncAlarmState, [&](const AlarmModel& m) {
+          return client->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

@@ -7,8 +7,8 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -179,15 +179,10 @@ class dashboardResource final : public resource::Resource, public resource::Reso
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    dashboardModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetDashboardWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read dashboard", resp);
-    if (!got) return;
-    syncDashboardState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<dashboardModel>(
+        ctx, req, resp, client, "Read dashboard", syncDashboardState, [&](const dashboardModel& m) {
+          return client->GetDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -222,11 +217,10 @@ class dashboardResource final : public resource::Resource, public resource::Reso
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    dashboardModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteDashboardWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    common::CheckDeleted(*client, answer, "Delete dashboard", resp.diagnostics);
+    common::DeleteResource<dashboardModel>(
+        req, resp, client, "Delete dashboard", [&](const dashboardModel& m) {
+          return client->DeleteDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -130,15 +130,10 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    LogGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetLogGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read log group", resp);
-    if (!got) return;
-    syncLogGroupState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<LogGroupModel>(
+        ctx, req, resp, client, "Read log group", syncLogGroupState, [&](const LogGroupModel& m) {
+          return client->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -165,11 +160,10 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    LogGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteLogGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    common::CheckDeleted(*client, answer, "Delete log group", resp.diagnostics);
+    common::DeleteResource<LogGroupModel>(
+        req, resp, client, "Delete log group", [&](const LogGroupModel& m) {
+          return client->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

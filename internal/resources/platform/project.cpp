@@ -9,6 +9,7 @@
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
@@ -16,6 +17,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace platform {
 
@@ -138,15 +140,10 @@ class projectResource final : public resource::Resource, public resource::Resour
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    ProjectModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetProjectWithResponse(ctx, model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read project", resp);
-    if (!got) return;
-    syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<ProjectModel>(
+        ctx, req, resp, client, "Read project", syncProjectStateFromAPI, [&](const ProjectModel& m) {
+          return client->GetProjectWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -164,20 +161,18 @@ class projectResource final : public resource::Resource, public resource::Resour
     // The key covers the project's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
-    auto current = client->GetProjectWithResponse(ctx, id);
-    if (!current) {
-      resp.diagnostics.AddError("Update project", current.error().Text());
-      return;
-    }
-    if (!current->JSON200) {
-      resp.diagnostics.AddError("Update project", client->HTTPError(current->StatusCode(), current->Body).Text());
+    auto revision = velmoraclient::UpdateTimeRevision(
+        [&] { return client->GetProjectWithResponse(ctx, id); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+    if (!revision) {
+      resp.diagnostics.AddError("Update project", revision.error().Text());
       return;
     }
     auto answer = velmoraclient::SendIdempotent(
         {.what = "velmora_project update",
          .scope = "velmora_project/update/" + id,
          .fingerprint = projectUpdateFingerprint(model),
-         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+         .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
@@ -189,11 +184,10 @@ class projectResource final : public resource::Resource, public resource::Resour
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    ProjectModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteProjectWithResponse(ctx, model.Id.ValueString());
-    common::CheckDeleted(*client, answer, "Delete project", resp.diagnostics);
+    common::DeleteResource<ProjectModel>(
+        req, resp, client, "Delete project", [&](const ProjectModel& m) {
+          return client->DeleteProjectWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -118,16 +118,9 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetQuotaEnforcementWithResponse(ctx);
-    if (!answer) {
-      resp.diagnostics.AddError("Read quota enforcement", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read quota enforcement",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!syncQuotaEnforcement(model, *answer->JSON200)) {
+    const auto* got = common::Record(*client, answer, "Read quota enforcement", resp.diagnostics);
+    if (!got) return;
+    if (!syncQuotaEnforcement(model, *got)) {
       resp.state.RemoveResource();
       return;
     }

@@ -102,21 +102,10 @@ class rotationScheduleResource final : public resource::Resource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->GetSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
-    if (!answer) {
-      resp.diagnostics.AddError("Read rotation schedule", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read rotation schedule",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::ReadOrRemove(*client, answer, "Read rotation schedule", resp);
+    if (!got) return;
     // What the platform holds, drift included.
-    syncRotationState(model, *answer->JSON200);
+    syncRotationState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -9,6 +9,7 @@
 #include "framework/types/collection.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
@@ -107,16 +108,11 @@ class secretVersionResource final : public resource::Resource {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SecretsSecretVersionModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSecretVersionWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                       StringOrEmpty(model.SecretId), StringOrEmpty(model.Id));
-    const auto* got = common::ReadOrRemove(*client, answer, "Read secret version", resp);
-    if (!got) return;
-    syncVersionState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SecretsSecretVersionModel>(
+        ctx, req, resp, client, "Read secret version", syncVersionState, [&](const SecretsSecretVersionModel& m) {
+          return client->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId),
+                                                      StringOrEmpty(m.Id));
+        });
   }
 
   // Every configurable attribute replaces the version: no plan reaches here

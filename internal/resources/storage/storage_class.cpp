@@ -9,6 +9,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -121,15 +122,10 @@ class storageClassResource final : public resource::Resource, public resource::R
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    StorageClassModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetStorageClassWithResponse(ctx, model.Name.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read storage class", resp);
-    if (!got) return;
-    syncStorageClassState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<StorageClassModel>(
+        ctx, req, resp, client, "Read storage class", syncStorageClassState, [&](const StorageClassModel& m) {
+          return client->GetStorageClassWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -140,11 +136,10 @@ class storageClassResource final : public resource::Resource, public resource::R
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    StorageClassModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteStorageClassWithResponse(ctx, model.Name.ValueString());
-    common::CheckDeleted(*client, answer, "Delete storage class", resp.diagnostics);
+    common::DeleteResource<StorageClassModel>(
+        req, resp, client, "Delete storage class", [&](const StorageClassModel& m) {
+          return client->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

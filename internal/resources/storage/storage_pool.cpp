@@ -8,6 +8,7 @@
 
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -127,15 +128,10 @@ class storagePoolResource final : public resource::Resource, public resource::Re
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    StoragePoolModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read storage pool", resp);
-    if (!got) return;
-    syncStoragePoolState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<StoragePoolModel>(
+        ctx, req, resp, client, "Read storage pool", syncStoragePoolState, [&](const StoragePoolModel& m) {
+          return client->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

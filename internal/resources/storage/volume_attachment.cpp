@@ -197,20 +197,9 @@ void volumeAttachmentResource::Read(const base::Context& ctx, const resource::Re
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = client->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(), model.VolumeID.ValueString());
-  if (!answer) {
-    resp.diagnostics.AddError("Read volume attachment", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read volume attachment",
-                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  const gen::Volume& v = *answer->JSON200;
+  const auto* got = common::ReadOrRemove(*client, answer, "Read volume attachment", resp);
+  if (!got) return;
+  const gen::Volume& v = *got;
   if (v.AttachedTo.value_or("") != model.InstanceID.ValueString()) {
     // Detached, or attached elsewhere: this attachment is gone.
     resp.state.RemoveResource();
