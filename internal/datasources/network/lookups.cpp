@@ -19,11 +19,8 @@ namespace types = tf::types;
 using common::ComputedBool;
 using common::ComputedInt64;
 using common::ComputedString;
-using common::ComputedStringMap;
-using common::LookupKey;
 using common::NullableInt64;
 using common::NullableString;
-using common::stateTime;
 using types::StringValue;
 
 namespace {

@@ -152,11 +152,11 @@ struct policyKind {
 
 // The resource a hook and a policy share, over its `Kind`: the type name
 // (`kSuffix`), the schema, the view's GET, PUT and DELETE by address
-// (`kGet`, `kPut`, `kDelete`), the PUT's
-// body from the plan (`Body`: none, with the error added, for an input the
-// platform cannot take), the answer copied into the model (`Sync`, and
-// `AfterRead` on a Read) and the noun of its errors (`kNoun`). Create and
-// Update are both the PUT; the id is passed through on import.
+// (`kGet`, `kPut`, `kDelete`), the PUT's body from the plan (`Body`: none,
+// with the error added, for an input the platform cannot take), the answer
+// copied into the model (`Sync`, and `AfterRead` on a Read) and the noun of
+// its errors (`kNoun`). Create and Update are both the PUT; the id is
+// passed through on import.
 template <typename Kind>
 class childResource final : public resource::Resource, public resource::ResourceWithImportState {
   using Model = typename Kind::Model;
