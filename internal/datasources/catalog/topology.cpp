@@ -7,6 +7,7 @@
 
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/catalog/data_source_client.h"
+#include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace catalog {
@@ -69,15 +70,9 @@ class regionsDataSource final : public datasource::DataSource {
   void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
     if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListRegionsWithResponse(ctx);
-    if (!answer) {
-      resp.diagnostics.AddError("Read regions", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read regions", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    regionsModel model{.Items = regionsFromAPI(*answer->JSON200)};
+    const auto* got = common::Record(*client, answer, "Read regions", resp.diagnostics);
+    if (!got) return;
+    regionsModel model{.Items = regionsFromAPI(*got)};
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -116,16 +111,9 @@ class azsDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListAvailabilityZonesWithResponse(ctx, model.Region.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read availability zones", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read availability zones",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Items = zonesFromAPI(*answer->JSON200);
+    const auto* got = common::Record(*client, answer, "Read availability zones", resp.diagnostics);
+    if (!got) return;
+    model.Items = zonesFromAPI(*got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

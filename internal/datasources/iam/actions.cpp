@@ -14,6 +14,7 @@
 #include "framework/types/reflect.h"
 #include "internal/datasources/iam/data_source_client.h"
 #include "internal/datasources/iam/iam.h"
+#include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -112,17 +113,11 @@ class actionsDataSource final : public datasource::DataSource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::ListIamActionsParams params;
     auto answer = client->ListIamActionsWithResponse(ctx, &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Read actions", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read actions", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Read actions", resp.diagnostics);
+    if (!got) return;
     const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
     const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
-    std::vector<gen::ActionInfo> passed = filterActions(answer->JSON200->Actions, service, mutating_only);
+    std::vector<gen::ActionInfo> passed = filterActions(got->Actions, service, mutating_only);
     std::vector<types::AnyValue> names, actions;
     names.reserve(passed.size());
     actions.reserve(passed.size());

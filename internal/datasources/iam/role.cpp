@@ -10,6 +10,7 @@
 #include "framework/types/reflect.h"
 #include "internal/datasources/iam/data_source_client.h"
 #include "internal/datasources/iam/iam.h"
+#include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -69,15 +70,9 @@ class roleDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read role", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read role", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const gen::RolePolicyView& v = *answer->JSON200;
+    const auto* got = common::Record(*client, answer, "Read role", resp.diagnostics);
+    if (!got) return;
+    const gen::RolePolicyView& v = *got;
     roleModel m;
     m.Name = types::StringValue::Known(v.Role.Name);
     m.Scope = types::StringValue::Known(v.Role.Scope.Value());

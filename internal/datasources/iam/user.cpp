@@ -9,6 +9,7 @@
 #include "framework/types/reflect.h"
 #include "internal/datasources/iam/data_source_client.h"
 #include "internal/datasources/iam/iam.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -68,15 +69,9 @@ class userDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetUserWithResponse(ctx, config.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read user", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read user", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const gen::User& u = *answer->JSON200;
+    const auto* got = common::Record(*client, answer, "Read user", resp.diagnostics);
+    if (!got) return;
+    const gen::User& u = *got;
     userModel m;
     m.ID = types::StringValue::Known(u.Id);
     m.Email = types::StringValue::Known(u.Email.value);

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "internal/datasources/network/data_source_client.h"
 #include "internal/datasources/network/network.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/lookup.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -85,18 +86,12 @@ class fipPoolDataSource final : public datasource::DataSource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = config.ProjectID.ValueString();
     auto answer = client->GetProjectFipPoolsWithResponse(ctx, project);
-    if (!answer) {
-      resp.diagnostics.AddError("Read FIP pool", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read FIP pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Read FIP pool", resp.diagnostics);
+    if (!got) return;
     // Matched byte for byte; no region selects every carve-out.
     const std::string region = config.Region.ValueString();
     std::vector<const gen::ProjectFipPool*> selected;
-    for (const auto& pool : answer->JSON200->Items) {
+    for (const auto& pool : got->Items) {
       if (region.empty() || pool.Region == region) selected.push_back(&pool);
     }
     if (selected.empty()) {

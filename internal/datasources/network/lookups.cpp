@@ -19,11 +19,8 @@ namespace types = tf::types;
 using common::ComputedBool;
 using common::ComputedInt64;
 using common::ComputedString;
-using common::ComputedStringMap;
-using common::LookupKey;
 using common::NullableInt64;
 using common::NullableString;
-using common::stateTime;
 using types::StringValue;
 
 namespace {
@@ -195,29 +192,15 @@ struct natgwModel {
       types::Field{"created_by", &natgwModel::CreatedBy}};
 };
 
-class lookupDataSource : public datasource::DataSource {
- public:
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
-  }
-
- protected:
-  std::shared_ptr<const dataSourceClientAPI> client;
-};
+using lookupDataSource = common::LookupDataSource<dataSourceClientAPI, NewDataSourceClientAdapter>;
 
 class vpcDataSource final : public lookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_vpc";
-  }
+  vpcDataSource() : lookupDataSource("_network_vpc") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a VPC by ID within a project. SPEC-011 D-NET-3.";
-    resp.schema.attributes = {
-        {"id", LookupKey("VPC ID (e.g. `vpc-abcd1234`).")},
-        {"project_id", LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("VPC ID (e.g. `vpc-abcd1234`).", {
         {"name", ComputedString()},
         {"display_name", ComputedString()},
         {"description", ComputedString()},
@@ -228,24 +211,15 @@ class vpcDataSource final : public lookupDataSource {
         {"dns_resolution", ComputedBool()},
         {"state", ComputedString()},
         {"transit_ip", ComputedString()},
-        {"tags", ComputedStringMap()},
-        {"created_at", ComputedString()},
-        {"updated_at", ComputedString()},
-        {"created_by", ComputedString()},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<vpcModel>(
-        ctx, req, resp, client, "Read VPC",
-        [&](const base::Context& c, const vpcModel& config) {
-          return client->GetVPCWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<vpcModel>(
+        ctx, req, resp, client, "Read VPC", &dataSourceClientAPI::GetVPCWithResponse,
         [](const gen::VPC& v, tf::diag::Diagnostics& diags) {
           vpcModel m;
-          m.Tags = common::TagsToModel(v.Tags, diags);
-          m.ID = Known(v.Id);
-          m.ProjectID = Known(v.ProjectId);
+          common::SetTracked(m, v, diags);
           m.Name = Known(v.Name);
           m.DisplayName = Known(v.DisplayName);
           m.Description = NullableString(v.Description);
@@ -256,9 +230,6 @@ class vpcDataSource final : public lookupDataSource {
           m.DNSResolution = types::BoolValue::Known(v.DnsResolution);
           m.State = Known(v.State.Value());
           m.TransitIP = NullableString(v.TransitIp);
-          m.CreatedAt = Known(stateTime(v.CreatedAt));
-          m.UpdatedAt = Known(stateTime(v.UpdatedAt));
-          m.CreatedBy = Known(v.CreatedBy);
           return m;
         });
   }
@@ -266,16 +237,11 @@ class vpcDataSource final : public lookupDataSource {
 
 class subnetDataSource final : public lookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_subnet";
-  }
+  subnetDataSource() : lookupDataSource("_network_subnet") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a subnet by ID within a project. SPEC-011 D-NET-4.";
-    resp.schema.attributes = {
-        {"id", LookupKey("Subnet ID (e.g. `subnet-abcd1234`).")},
-        {"project_id", LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("Subnet ID (e.g. `subnet-abcd1234`).", {
         {"vpc_id", ComputedString()},
         {"name", ComputedString()},
         {"display_name", ComputedString()},
@@ -287,28 +253,19 @@ class subnetDataSource final : public lookupDataSource {
         {"type", ComputedString("`public` or `private`.")},
         {"available_ips", ComputedInt64()},
         {"state", ComputedString()},
-        {"tags", ComputedStringMap()},
-        {"created_at", ComputedString()},
-        {"updated_at", ComputedString()},
-        {"created_by", ComputedString()},
         {"resolver_address",
          ComputedString("The VPC resolver's address on this subnet, its `.3`: what DHCP hands instances as their DNS "
                         "server. Null when no resolver answers there (the VPC has DNS resolution off, or the install "
                         "runs no per-VPC resolver).")},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<subnetModel>(
-        ctx, req, resp, client, "Read subnet",
-        [&](const base::Context& c, const subnetModel& config) {
-          return client->GetSubnetWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<subnetModel>(
+        ctx, req, resp, client, "Read subnet", &dataSourceClientAPI::GetSubnetWithResponse,
         [](const gen::Subnet& s, tf::diag::Diagnostics& diags) {
           subnetModel m;
-          m.Tags = common::TagsToModel(s.Tags, diags);
-          m.ID = Known(s.Id);
-          m.ProjectID = Known(s.ProjectId);
+          common::SetTracked(m, s, diags);
           m.VPCID = Known(s.VpcId);
           m.Name = Known(s.Name);
           m.DisplayName = Known(s.DisplayName);
@@ -320,9 +277,6 @@ class subnetDataSource final : public lookupDataSource {
           m.Type = Known(s.Type.Value());
           m.AvailableIPs = NullableInt64(s.AvailableIPs);
           m.State = Known(s.State.Value());
-          m.CreatedAt = Known(stateTime(s.CreatedAt));
-          m.UpdatedAt = Known(stateTime(s.UpdatedAt));
-          m.CreatedBy = Known(s.CreatedBy);
           m.ResolverAddress = NullableString(s.ResolverAddress);
           return m;
         });
@@ -331,51 +285,34 @@ class subnetDataSource final : public lookupDataSource {
 
 class sgDataSource final : public lookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_security_group";
-  }
+  sgDataSource() : lookupDataSource("_network_security_group") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description =
         "Looks up a security group by ID within a project. SPEC-011 D-NET-5. Ingress/egress rules are not exposed "
         "here; use the (forthcoming) `velmora_network_security_group_rule` resource to manage individual rules.";
-    resp.schema.attributes = {
-        {"id", LookupKey("Security group ID (e.g. `sg-abcd1234`).")},
-        {"project_id", LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("Security group ID (e.g. `sg-abcd1234`).", {
         {"name", ComputedString()},
         {"display_name", ComputedString()},
         {"description", ComputedString()},
         {"region", ComputedString()},
         {"default_egress_allow", ComputedBool()},
         {"state", ComputedString()},
-        {"tags", ComputedStringMap()},
-        {"created_at", ComputedString()},
-        {"updated_at", ComputedString()},
-        {"created_by", ComputedString()},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<sgModel>(
-        ctx, req, resp, client, "Read security group",
-        [&](const base::Context& c, const sgModel& config) {
-          return client->GetSecurityGroupWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<sgModel>(
+        ctx, req, resp, client, "Read security group", &dataSourceClientAPI::GetSecurityGroupWithResponse,
         [](const gen::SecurityGroup& g, tf::diag::Diagnostics& diags) {
           sgModel m;
-          m.Tags = common::TagsToModel(g.Tags, diags);
-          m.ID = Known(g.Id);
-          m.ProjectID = Known(g.ProjectId);
+          common::SetTracked(m, g, diags);
           m.Name = Known(g.Name);
           m.DisplayName = Known(g.DisplayName);
           m.Description = NullableString(g.Description);
           m.Region = Known(g.Region);
           m.DefaultEgressAllow = types::BoolValue::Known(g.DefaultEgressAllow);
           m.State = Known(g.State.Value());
-          m.CreatedAt = Known(stateTime(g.CreatedAt));
-          m.UpdatedAt = Known(stateTime(g.UpdatedAt));
-          m.CreatedBy = Known(g.CreatedBy);
           return m;
         });
   }
@@ -383,38 +320,25 @@ class sgDataSource final : public lookupDataSource {
 
 class fipDataSource final : public lookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_floating_ip";
-  }
+  fipDataSource() : lookupDataSource("_network_floating_ip") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a floating IP by ID within a project. SPEC-011 D-NET-8.";
-    resp.schema.attributes = {
-        {"id", LookupKey("Floating IP ID (e.g. `fip-abcd1234`).")},
-        {"project_id", LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("Floating IP ID (e.g. `fip-abcd1234`).", {
         {"address", ComputedString()},
         {"region", ComputedString()},
         {"state", ComputedString()},
         {"associated_nic_id", ComputedString()},
         {"associated_nat_gw_id", ComputedString()},
-        {"tags", ComputedStringMap()},
-        {"created_at", ComputedString()},
-        {"updated_at", ComputedString()},
-        {"created_by", ComputedString()},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<fipModel>(
-        ctx, req, resp, client, "Read floating IP",
-        [&](const base::Context& c, const fipModel& config) {
-          return client->GetFloatingIPWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<fipModel>(
+        ctx, req, resp, client, "Read floating IP", &dataSourceClientAPI::GetFloatingIPWithResponse,
         [](const gen::FloatingIP& f, const fipModel& config, tf::diag::Diagnostics& diags) {
           fipModel m;
-          m.Tags = common::TagsToModel(f.Tags, diags);
-          m.ID = Known(f.Id);
+          common::SetTracked(m, f, diags);
           // An answer without the project keeps the configured one: the
           // attribute is required, and a null would contradict the
           // configuration.
@@ -424,9 +348,6 @@ class fipDataSource final : public lookupDataSource {
           m.State = Known(f.State.Value());
           m.AssociatedNICID = NullableString(f.AssociatedNICId);
           m.AssociatedNATGWID = NullableString(f.AssociatedNATGWId);
-          m.CreatedAt = Known(stateTime(f.CreatedAt));
-          m.UpdatedAt = Known(stateTime(f.UpdatedAt));
-          m.CreatedBy = NullableString(f.CreatedBy);
           return m;
         });
   }
@@ -434,16 +355,11 @@ class fipDataSource final : public lookupDataSource {
 
 class natgwDataSource final : public lookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_nat_gateway";
-  }
+  natgwDataSource() : lookupDataSource("_network_nat_gateway") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a NAT gateway by ID within a project. SPEC-011 D-NET-9.";
-    resp.schema.attributes = {
-        {"id", LookupKey("NAT gateway ID (e.g. `natgw-abcd1234`).")},
-        {"project_id", LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("NAT gateway ID (e.g. `natgw-abcd1234`).", {
         {"vpc_id", ComputedString()},
         {"subnet_id", ComputedString("Public subnet the NAT GW lives in.")},
         {"nic_id", ComputedString()},
@@ -451,24 +367,15 @@ class natgwDataSource final : public lookupDataSource {
         {"availability_zone", ComputedString()},
         {"floating_ip_id", ComputedString()},
         {"state", ComputedString()},
-        {"tags", ComputedStringMap()},
-        {"created_at", ComputedString()},
-        {"updated_at", ComputedString()},
-        {"created_by", ComputedString()},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<natgwModel>(
-        ctx, req, resp, client, "Read NAT gateway",
-        [&](const base::Context& c, const natgwModel& config) {
-          return client->GetNATGatewayWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<natgwModel>(
+        ctx, req, resp, client, "Read NAT gateway", &dataSourceClientAPI::GetNATGatewayWithResponse,
         [](const gen::NATGateway& n, tf::diag::Diagnostics& diags) {
           natgwModel m;
-          m.Tags = common::TagsToModel(n.Tags, diags);
-          m.ID = Known(n.Id);
-          m.ProjectID = Known(n.ProjectId);
+          common::SetTracked(m, n, diags);
           m.VPCID = Known(n.VpcId);
           m.SubnetID = Known(n.SubnetId);
           m.NICID = NullableString(n.NicId);
@@ -476,9 +383,6 @@ class natgwDataSource final : public lookupDataSource {
           m.AvailabilityZone = Known(n.AvailabilityZone);
           m.FloatingIPID = Known(n.FloatingIPId);
           m.State = Known(n.State.Value());
-          m.CreatedAt = Known(stateTime(n.CreatedAt));
-          m.UpdatedAt = Known(stateTime(n.UpdatedAt));
-          m.CreatedBy = NullableString(n.CreatedBy);
           return m;
         });
   }

@@ -41,9 +41,4 @@ std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
   return std::make_shared<dataSourceClientAdapter>(std::move(inner));
 }
 
-void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                               std::shared_ptr<const dataSourceClientAPI>& client) {
-  common::ConfigureClient(req, resp, client, NewDataSourceClientAdapter);
-}
-
 }  // namespace storage

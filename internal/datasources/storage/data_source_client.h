@@ -33,15 +33,10 @@ class dataSourceClientAPI : public common::clientBase {
                                                                          const Editors& editors = {}) const = 0;
 };
 
-// The view over the provider's Client.
+// The view over the provider's Client; the storage data sources'
+// Configure makes it (common::LookupDataSource).
 std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
     std::shared_ptr<const velmoraclient::Client> inner);
-
-// The Configure of every storage data source: empty provider data leaves
-// `client` alone, the provider's Client becomes an adapter in it, anything
-// else adds "Internal" / "unexpected provider data type <T>".
-void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                               std::shared_ptr<const dataSourceClientAPI>& client);
 
 }  // namespace storage
 

@@ -149,23 +149,11 @@ types::MapValue StringMapOf(const gen::Map<std::string>& entries, tf::diag::Diag
   return types::MapValue::New(types::StringType(), std::move(elements), diags);
 }
 
-class storageDataSource : public datasource::DataSource {
- public:
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
-  }
-
- protected:
-  std::shared_ptr<const dataSourceClientAPI> client;
-};
+using storageDataSource = common::LookupDataSource<dataSourceClientAPI, NewDataSourceClientAdapter>;
 
 class scDataSource final : public storageDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_storage_class";
-  }
+  scDataSource() : storageDataSource("_storage_class") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description =
@@ -214,16 +202,11 @@ class scDataSource final : public storageDataSource {
 
 class volDataSource final : public storageDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_volume";
-  }
+  volDataSource() : storageDataSource("_compute_volume") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a volume by ID within a project. SPEC-012 D-STO-3.";
-    resp.schema.attributes = {
-        {"id", common::LookupKey("Volume ID (e.g. `vol-abcd1234`).")},
-        {"project_id", common::LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("Volume ID (e.g. `vol-abcd1234`).", {
         {"name", common::ComputedString()},
         {"display_name", common::ComputedString()},
         {"description", common::ComputedString()},
@@ -239,24 +222,15 @@ class volDataSource final : public storageDataSource {
         {"source_image_id", common::ComputedString()},
         {"source_snapshot_id", common::ComputedString()},
         {"state", common::ComputedString()},
-        {"tags", common::ComputedStringMap()},
-        {"created_at", common::ComputedString()},
-        {"updated_at", common::ComputedString()},
-        {"created_by", common::ComputedString()},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<volModel>(
-        ctx, req, resp, client, "Read volume",
-        [&](const base::Context& c, const volModel& config) {
-          return client->GetVolumeWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<volModel>(
+        ctx, req, resp, client, "Read volume", &dataSourceClientAPI::GetVolumeWithResponse,
         [](const gen::Volume& v, tf::diag::Diagnostics& diags) {
           volModel m;
-          m.Tags = common::TagsToModel(v.Tags, diags);
-          m.ID = Known(v.Id);
-          m.ProjectID = Known(v.ProjectId);
+          common::SetTracked(m, v, diags);
           m.Name = Known(v.Name);
           m.DisplayName = Known(v.DisplayName);
           m.Description = NullableString(v.Description);
@@ -272,9 +246,6 @@ class volDataSource final : public storageDataSource {
           m.SourceImageID = NullableString(v.SourceImageId);
           m.SourceSnapshotID = NullableString(v.SourceSnapshotId);
           m.State = Known(v.State.Value());
-          m.CreatedAt = Known(stateTime(v.CreatedAt));
-          m.UpdatedAt = Known(stateTime(v.UpdatedAt));
-          m.CreatedBy = Known(v.CreatedBy);
           return m;
         });
   }
@@ -282,16 +253,11 @@ class volDataSource final : public storageDataSource {
 
 class snapDataSource final : public storageDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_snapshot";
-  }
+  snapDataSource() : storageDataSource("_compute_snapshot") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description = "Looks up a snapshot by ID within a project. SPEC-012 D-STO-9.";
-    resp.schema.attributes = {
-        {"id", common::LookupKey("Snapshot ID (e.g. `snap-abcd1234`).")},
-        {"project_id", common::LookupKey("Parent project ID.")},
+    resp.schema.attributes = common::ProjectLookupAttributes("Snapshot ID (e.g. `snap-abcd1234`).", {
         {"name", common::ComputedString()},
         {"display_name", common::ComputedString()},
         {"description", common::ComputedString()},
@@ -303,24 +269,15 @@ class snapDataSource final : public storageDataSource {
         {"availability_zone", common::ComputedString()},
         {"state", common::ComputedString()},
         {"quiesced", common::ComputedBool()},
-        {"tags", common::ComputedStringMap()},
-        {"created_at", common::ComputedString()},
-        {"updated_at", common::ComputedString()},
-        {"created_by", common::ComputedString()},
-    };
+    });
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<snapModel>(
-        ctx, req, resp, client, "Read snapshot",
-        [&](const base::Context& c, const snapModel& config) {
-          return client->GetSnapshotWithResponse(c, config.ProjectID.ValueString(), config.ID.ValueString());
-        },
+    common::ReadByProjectAndID<snapModel>(
+        ctx, req, resp, client, "Read snapshot", &dataSourceClientAPI::GetSnapshotWithResponse,
         [](const gen::Snapshot& s, tf::diag::Diagnostics& diags) {
           snapModel m;
-          m.Tags = common::TagsToModel(s.Tags, diags);
-          m.ID = Known(s.Id);
-          m.ProjectID = Known(s.ProjectId);
+          common::SetTracked(m, s, diags);
           m.Name = Known(s.Name);
           m.DisplayName = Known(s.DisplayName);
           m.Description = NullableString(s.Description);
@@ -332,9 +289,6 @@ class snapDataSource final : public storageDataSource {
           m.AvailabilityZone = Known(s.AvailabilityZone);
           m.State = Known(s.State.Value());
           m.Quiesced = types::BoolValue::Known(s.Quiesced);
-          m.CreatedAt = Known(stateTime(s.CreatedAt));
-          m.UpdatedAt = Known(stateTime(s.UpdatedAt));
-          m.CreatedBy = Known(s.CreatedBy);
           return m;
         });
   }

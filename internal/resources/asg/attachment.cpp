@@ -11,6 +11,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
+#include "internal/resources/common/answers.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -110,17 +111,11 @@ class attachmentResource final : public resource::Resource, public resource::Res
     body.InstanceIds = gen::List<std::string>{m.InstanceId.ValueString()};
     auto answer = client->AttachInstancesWithResponse(ctx, m.ProjectId.ValueString(), m.AutoScalingGroupId.ValueString(),
                                                       body);
-    if (!answer) {
-      resp.diagnostics.AddError("Attach instance", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Attach instance", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Attach instance", resp.diagnostics);
+    if (!got) return;
     m.Id = types::StringValue::Known(m.AutoScalingGroupId.ValueString() + "/" + m.InstanceId.ValueString());
     m.LifecycleState = types::StringValue::Known("Pending");
-    for (const auto& member : answer->JSON200->Items) {
+    for (const auto& member : got->Items) {
       if (member.InstanceId == m.InstanceId.ValueString()) {
         m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());
       }
@@ -143,19 +138,9 @@ class attachmentResource final : public resource::Resource, public resource::Res
     }
     auto answer =
         client->ListAutoScalingGroupInstancesWithResponse(ctx, Text(m.ProjectId), Text(m.AutoScalingGroupId));
-    if (!answer) {
-      resp.diagnostics.AddError("Read attachment", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read attachment", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    for (const auto& member : answer->JSON200->Items) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read attachment", resp);
+    if (!got) return;
+    for (const auto& member : got->Items) {
       if (member.InstanceId != Text(m.InstanceId)) continue;
       if (!memberLive(member.LifecycleState.Value())) break;
       m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());

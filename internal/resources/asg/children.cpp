@@ -11,6 +11,8 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
@@ -42,8 +44,8 @@ std::string Text(const types::StringValue& v) { return v.IsNull() || v.IsUnknown
 
 tf::tftypes::AttributePath Attr(const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); }
 
-// The part a hook and a policy share: the address by project, group and
-// name, Read's import form, and the delete.
+// The address of a hook or a policy: by project, group and name, and Read's
+// import form.
 template <typename Model>
 struct address {
   std::string project, group, name;
@@ -71,88 +73,13 @@ void syncHook(hookModel& m, const gen::LifecycleHook& h) {
   m.HeartbeatTimeoutSeconds = types::Int64Value::Known(h.HeartbeatTimeoutSeconds);
 }
 
-class lifecycleHookResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_asg_lifecycle_hook";
-  }
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = lifecycleHookSchema(ctx);
-  }
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
-  }
+struct hookKind {
+  using Model = hookModel;
+  static constexpr const char* kSuffix = "_asg_lifecycle_hook";
+  static constexpr const char* kNoun = "lifecycle hook";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return lifecycleHookSchema(ctx); }
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    hookModel m;
-    resp.diagnostics.Append(req.plan.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&m.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    if (!put(ctx, m, "Create", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(m));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    hookModel m;
-    resp.diagnostics.Append(req.state.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const auto at = address<hookModel>::ForRead(m);
-    auto answer = client->GetLifecycleHookWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read lifecycle hook", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read lifecycle hook", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncHook(m, *answer->JSON200);
-    m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, answer->JSON200->NotificationMetadata);
-    resp.diagnostics.Append(resp.state.Set(m));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    hookModel m, prior;
-    resp.diagnostics.Append(req.plan.Get(m));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    m.ProjectId = prior.ProjectId;
-    m.Id = prior.Id;
-    if (!put(ctx, m, "Update", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(m));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    hookModel m;
-    resp.diagnostics.Append(req.state.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const auto at = address<hookModel>::Of(m);
-    auto answer = client->DeleteLifecycleHookWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete lifecycle hook", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete lifecycle hook", client->HTTPError(status, answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, Attr("id"), req, resp);
-  }
-
- private:
-  // The PUT of the planned hook; the answer copied in. The planned metadata
-  // text stays as written: it is what was sent, and the apply must return it.
-  bool put(const base::Context& ctx, hookModel& m, const std::string& verb, tf::diag::Diagnostics& diags) const {
+  static std::optional<gen::LifecycleHookPutRequest> Body(const hookModel& m, tf::diag::Diagnostics& diags) {
     gen::LifecycleHookPutRequest body;
     body.Transition = gen::LifecycleHookPutRequestTransition(Text(m.Transition));
     if (Known(m.HeartbeatTimeoutSeconds)) body.HeartbeatTimeoutSeconds = m.HeartbeatTimeoutSeconds.ValueInt64();
@@ -161,25 +88,21 @@ class lifecycleHookResource final : public resource::Resource, public resource::
       auto doc = gen::ParseJSON(m.NotificationMetadata.ValueString());
       if (!doc) {
         diags.AddAttributeError(Attr("notification_metadata"), "Invalid JSON", doc.error().Text());
-        return false;
+        return std::nullopt;
       }
       if (!doc->IsNull()) body.NotificationMetadata = std::move(*doc);
     }
-    const auto at = address<hookModel>::Of(m);
-    auto answer = client->PutLifecycleHookWithResponse(ctx, at.project, at.group, at.name, body);
-    if (!answer) {
-      diags.AddError(verb + " lifecycle hook", answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(verb + " lifecycle hook", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncHook(m, *answer->JSON200);
-    return true;
+    return body;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  static void Sync(hookModel& m, const gen::LifecycleHook& h) { syncHook(m, h); }
+  static void AfterRead(hookModel& m, const gen::LifecycleHook& h) {
+    m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, h.NotificationMetadata);
+  }
+
+  static constexpr auto kGet = &clientAPI::GetLifecycleHookWithResponse;
+  static constexpr auto kPut = &clientAPI::PutLifecycleHookWithResponse;
+  static constexpr auto kDelete = &clientAPI::DeleteLifecycleHookWithResponse;
 };
 
 // --- Scaling policies.
@@ -192,14 +115,59 @@ void syncPolicy(policyModel& m, const gen::ScalingPolicy& p) {
   m.Enabled = types::BoolValue::Known(p.Enabled);
 }
 
-class scalingPolicyResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct policyKind {
+  using Model = policyModel;
+  static constexpr const char* kSuffix = "_asg_scaling_policy";
+  static constexpr const char* kNoun = "scaling policy";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return scalingPolicySchema(ctx); }
+
+  static std::optional<gen::ScalingPolicyPutRequest> Body(const policyModel& m, tf::diag::Diagnostics& diags) {
+    gen::ScalingPolicyPutRequest body;
+    auto doc = gen::ParseJSON(Text(m.Config));
+    if (!doc || !(doc->IsObject() || doc->IsNull())) {
+      diags.AddAttributeError(Attr("config"), "Invalid JSON",
+                              doc ? "config must be a JSON object, not " + std::string(doc->KindName())
+                                  : doc.error().Text());
+      return std::nullopt;
+    }
+    if (doc->IsObject()) body.Config = gen::ScalingPolicyConfig(gen::ScalingPolicyConfig::Base(doc->AsObject()));
+    if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
+    body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(Text(m.PolicyKind));
+    return body;
+  }
+
+  static void Sync(policyModel& m, const gen::ScalingPolicy& p) { syncPolicy(m, p); }
+  static void AfterRead(policyModel& m, const gen::ScalingPolicy& p) {
+    const gen::ScalingPolicyConfig& config = p.Config;
+    m.Config = documentAfterRead(m.Config, config.IsNull() ? std::nullopt
+                                                            : std::optional<gen::JSONValue>(gen::JSONValue::MakeObject(
+                                                                  gen::JSONValue::Object(config.begin(), config.end()))));
+    if (m.Config.IsNull()) m.Config = types::StringValue::Known("null");
+  }
+
+  static constexpr auto kGet = &clientAPI::GetScalingPolicyWithResponse;
+  static constexpr auto kPut = &clientAPI::PutScalingPolicyWithResponse;
+  static constexpr auto kDelete = &clientAPI::DeleteScalingPolicyWithResponse;
+};
+
+// The resource a hook and a policy share, over its `Kind`: the type name
+// (`kSuffix`), the schema, the view's GET, PUT and DELETE by address
+// (`kGet`, `kPut`, `kDelete`), the PUT's body from the plan (`Body`: none,
+// with the error added, for an input the platform cannot take), the answer
+// copied into the model (`Sync`, and `AfterRead` on a Read) and the noun of
+// its errors (`kNoun`). Create and Update are both the PUT; the id is
+// passed through on import.
+template <typename Kind>
+class childResource final : public resource::Resource, public resource::ResourceWithImportState {
+  using Model = typename Kind::Model;
+
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_asg_scaling_policy";
+    resp.type_name = req.provider_type_name + Kind::kSuffix;
   }
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = scalingPolicySchema(ctx);
+    resp.schema = Kind::Schema(ctx);
   }
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
@@ -207,7 +175,7 @@ class scalingPolicyResource final : public resource::Resource, public resource::
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    policyModel m;
+    Model m;
     resp.diagnostics.Append(req.plan.Get(m));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&m.ProjectId, client->DefaultProject(), resp.diagnostics);
@@ -217,34 +185,20 @@ class scalingPolicyResource final : public resource::Resource, public resource::
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    policyModel m;
+    Model m;
     resp.diagnostics.Append(req.state.Get(m));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const auto at = address<policyModel>::ForRead(m);
-    auto answer = client->GetScalingPolicyWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read scaling policy", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read scaling policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncPolicy(m, *answer->JSON200);
-    const gen::ScalingPolicyConfig& config = answer->JSON200->Config;
-    m.Config = documentAfterRead(m.Config, config.IsNull() ? std::nullopt
-                                                            : std::optional<gen::JSONValue>(gen::JSONValue::MakeObject(
-                                                                  gen::JSONValue::Object(config.begin(), config.end()))));
-    if (m.Config.IsNull()) m.Config = types::StringValue::Known("null");
+    const auto at = address<Model>::ForRead(m);
+    auto answer = ((*client).*Kind::kGet)(ctx, at.project, at.group, at.name, {});
+    const auto* got = common::ReadOrRemove(*client, answer, "Read " + std::string(Kind::kNoun), resp);
+    if (!got) return;
+    Kind::Sync(m, *got);
+    Kind::AfterRead(m, *got);
     resp.diagnostics.Append(resp.state.Set(m));
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    policyModel m, prior;
+    Model m, prior;
     resp.diagnostics.Append(req.plan.Get(m));
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
@@ -255,18 +209,13 @@ class scalingPolicyResource final : public resource::Resource, public resource::
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    policyModel m;
-    resp.diagnostics.Append(req.state.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const auto at = address<policyModel>::Of(m);
-    auto answer = client->DeleteScalingPolicyWithResponse(ctx, at.project, at.group, at.name);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete scaling policy", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete scaling policy", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<Model>(
+        req, resp, client, "Delete " + std::string(Kind::kNoun),
+        [&](const Model& m) {
+          const auto at = address<Model>::Of(m);
+          return ((*client).*Kind::kDelete)(ctx, at.project, at.group, at.name, {});
+        },
+        common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -275,31 +224,17 @@ class scalingPolicyResource final : public resource::Resource, public resource::
   }
 
  private:
-  // The PUT of the planned policy; the answer copied in. The planned config
-  // text stays as written: it is what was sent, and the apply must return it.
-  bool put(const base::Context& ctx, policyModel& m, const std::string& verb, tf::diag::Diagnostics& diags) const {
-    gen::ScalingPolicyPutRequest body;
-    auto doc = gen::ParseJSON(Text(m.Config));
-    if (!doc || !(doc->IsObject() || doc->IsNull())) {
-      diags.AddAttributeError(Attr("config"), "Invalid JSON",
-                              doc ? "config must be a JSON object, not " + std::string(doc->KindName())
-                                  : doc.error().Text());
-      return false;
-    }
-    if (doc->IsObject()) body.Config = gen::ScalingPolicyConfig(gen::ScalingPolicyConfig::Base(doc->AsObject()));
-    if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-    body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(Text(m.PolicyKind));
-    const auto at = address<policyModel>::Of(m);
-    auto answer = client->PutScalingPolicyWithResponse(ctx, at.project, at.group, at.name, body);
-    if (!answer) {
-      diags.AddError(verb + " scaling policy", answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(verb + " scaling policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncPolicy(m, *answer->JSON200);
+  // The PUT of the planned object; the answer copied in. The planned
+  // document text stays as written: it is what was sent, and the apply must
+  // return it.
+  bool put(const base::Context& ctx, Model& m, const std::string& verb, tf::diag::Diagnostics& diags) const {
+    auto body = Kind::Body(m, diags);
+    if (!body) return false;
+    const auto at = address<Model>::Of(m);
+    auto answer = ((*client).*Kind::kPut)(ctx, at.project, at.group, at.name, *body, {});
+    const auto* got = common::Record(*client, answer, verb + " " + Kind::kNoun, diags);
+    if (!got) return false;
+    Kind::Sync(m, *got);
     return true;
   }
 
@@ -327,7 +262,7 @@ tf::schema::Schema scalingPolicySchema(const base::Context& ctx) {
   return s;
 }
 
-std::unique_ptr<resource::Resource> NewLifecycleHookResource() { return std::make_unique<lifecycleHookResource>(); }
-std::unique_ptr<resource::Resource> NewScalingPolicyResource() { return std::make_unique<scalingPolicyResource>(); }
+std::unique_ptr<resource::Resource> NewLifecycleHookResource() { return std::make_unique<childResource<hookKind>>(); }
+std::unique_ptr<resource::Resource> NewScalingPolicyResource() { return std::make_unique<childResource<policyKind>>(); }
 
 }  // namespace asg

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "internal/resources/asg/group_resource.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -48,16 +49,9 @@ void groupResource::Update(const base::Context& ctx, const resource::UpdateReque
   if (resp.diagnostics.HasError()) return;
   const std::string project = prior.ProjectId.ValueString();
   auto answer = client->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
-  if (!answer) {
-    resp.diagnostics.AddError("Update auto scaling group", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Update auto scaling group",
-                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  gen::AutoScalingGroup group = *answer->JSON200;
+  const auto* got = common::Record(*client, answer, "Update auto scaling group", resp.diagnostics);
+  if (!got) return;
+  gen::AutoScalingGroup group = *got;
   if (body.LoadBalancer) {
     const bool teardown = body.LoadBalancer->Create && !*body.LoadBalancer->Create;
     auto settled = waitOwnedLB(ctx, *client, *clock_, group.ProjectId, group.Id, teardown);

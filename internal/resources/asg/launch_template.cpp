@@ -9,7 +9,9 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -197,22 +199,12 @@ class launchTemplateResource final : public resource::Resource,
       model.ProjectId = types::StringValue::Known(project);
     }
     auto answer = client->GetLaunchTemplateWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Read launch template", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read launch template", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncLaunchTemplate(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read launch template", resp);
+    if (!got) return;
+    syncLaunchTemplate(model, *got, resp.diagnostics);
     if (parts || !Known(model.Version)) {
-      auto version = client->GetLaunchTemplateVersionWithResponse(ctx, project, answer->JSON200->Id,
-                                                                  answer->JSON200->LatestVersionId);
+      auto version = client->GetLaunchTemplateVersionWithResponse(ctx, project, got->Id,
+                                                                  got->LatestVersionId);
       if (!version) {
         resp.diagnostics.AddError("Read launch template version", version.error().Text());
         return;
@@ -240,16 +232,9 @@ class launchTemplateResource final : public resource::Resource,
     gen::LaunchTemplateUpdateRequest body = buildLaunchTemplateUpdate(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update launch template", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update launch template",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncLaunchTemplate(plan, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update launch template", resp.diagnostics);
+    if (!got) return;
+    syncLaunchTemplate(plan, *got, resp.diagnostics);
     if (plan.Version.Equal(prior.Version)) {
       plan.Version = prior.Version;
     } else {
@@ -273,17 +258,10 @@ class launchTemplateResource final : public resource::Resource,
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    AsgLaunchTemplateModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteLaunchTemplateWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete launch template", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete launch template", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<AsgLaunchTemplateModel>(
+        req, resp, client, "Delete launch template", [&](const AsgLaunchTemplateModel& m) {
+          return client->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -9,6 +9,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -129,20 +130,14 @@ class launchTemplateVersionResource final : public resource::Resource, public re
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateLaunchTemplateVersionWithResponse(ctx, model.ProjectId.ValueString(),
                                                                   Text(model.LaunchTemplateId), request);
-    if (!answer) {
-      resp.diagnostics.AddError("Create launch template version", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create launch template version",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.sync(*answer->JSON201, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, &gen::CreateLaunchTemplateVersionResponse::JSON201,
+                                     "Create launch template version", resp.diagnostics);
+    if (!got) return;
+    model.sync(*got, resp.diagnostics);
     // The version exists: a failed copy still puts it into state, with the
     // error, so that it stays tracked and is replaced.
     if (resp.diagnostics.HasError()) {
-      model.Id = types::StringValue::Known(answer->JSON201->Id);
+      model.Id = types::StringValue::Known(got->Id);
       common::NullUnknowns(model);
       if (model.MetadataOptions.IsUnknown()) model.MetadataOptions = MetadataOptionsValue();
     }
@@ -163,20 +158,9 @@ class launchTemplateVersionResource final : public resource::Resource, public re
       model.ProjectId = types::StringValue::Known(project);
     }
     auto answer = client->GetLaunchTemplateVersionWithResponse(ctx, project, template_id, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Read launch template version", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read launch template version",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.sync(*answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read launch template version", resp);
+    if (!got) return;
+    model.sync(*got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -13,7 +13,9 @@
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/client_api.h"
 #include "internal/resources/backup/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -168,15 +170,10 @@ class backupPlanResource final : public resource::Resource, public resource::Res
     auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
       return client->CreateBackupPlanWithResponse(ctx, project, body, {editor});
     });
-    if (!answer) {
-      resp.diagnostics.AddError("Create backup plan", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create backup plan", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    planAPIToModel(ctx, *answer->JSON201, model, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, &gen::CreateBackupPlanResponse::JSON201, "Create backup plan",
+                                     resp.diagnostics);
+    if (!got) return;
+    planAPIToModel(ctx, *got, model, resp.diagnostics);
     // The plan exists: a failed copy still records it, with the error.
     if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
@@ -187,19 +184,9 @@ class backupPlanResource final : public resource::Resource, public resource::Res
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read backup plan", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read backup plan", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    planAPIToModel(ctx, *answer->JSON200, model, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read backup plan", resp);
+    if (!got) return;
+    planAPIToModel(ctx, *got, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -214,31 +201,18 @@ class backupPlanResource final : public resource::Resource, public resource::Res
     if (resp.diagnostics.HasError()) return;
     auto answer =
         client->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update backup plan", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update backup plan", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    planAPIToModel(ctx, *answer->JSON200, plan, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update backup plan", resp.diagnostics);
+    if (!got) return;
+    planAPIToModel(ctx, *got, plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    backupPlanModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete backup plan", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete backup plan", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<backupPlanModel>(
+        req, resp, client, "Delete backup plan", [&](const backupPlanModel& m) {
+          return client->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

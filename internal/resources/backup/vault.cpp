@@ -10,7 +10,9 @@
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/client_api.h"
 #include "internal/resources/backup/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -97,16 +99,11 @@ class backupVaultResource final : public resource::Resource, public resource::Re
     auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
       return client->CreateBackupVaultWithResponse(ctx, project, body, {editor});
     });
-    if (!answer) {
-      resp.diagnostics.AddError("Create backup vault", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create backup vault", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.ID = types::StringValue::Known(answer->JSON201->Id);
-    model.DisplayName = types::StringValue::Known(answer->JSON201->DisplayName);
+    const auto* got = common::Record(*client, answer, &gen::CreateBackupVaultResponse::JSON201, "Create backup vault",
+                                     resp.diagnostics);
+    if (!got) return;
+    model.ID = types::StringValue::Known(got->Id);
+    model.DisplayName = types::StringValue::Known(got->DisplayName);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -115,21 +112,11 @@ class backupVaultResource final : public resource::Resource, public resource::Re
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read backup vault", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read backup vault", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Name = types::StringValue::Known(answer->JSON200->Name);
-    model.DisplayName = types::StringValue::Known(answer->JSON200->DisplayName);
-    model.Tags = mapToState(ctx, answer->JSON200->Tags, model.Tags, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read backup vault", resp);
+    if (!got) return;
+    model.Name = types::StringValue::Known(got->Name);
+    model.DisplayName = types::StringValue::Known(got->DisplayName);
+    model.Tags = mapToState(ctx, got->Tags, model.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -139,17 +126,10 @@ class backupVaultResource final : public resource::Resource, public resource::Re
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    backupVaultModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete backup vault", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete backup vault", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<backupVaultModel>(
+        req, resp, client, "Delete backup vault", [&](const backupVaultModel& m) {
+          return client->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -1,18 +1,26 @@
-// What the data sources that look up one object share: the read by the
-// configured keys (one call, the record's model written as state, or the
-// data source's summary with the error text), and the attribute shapes of
-// their schemas.
+// What the data sources that look up one object share: the data source's
+// frame (its type name and Configure), the read by the configured keys (one
+// call, the record's model written as state, or the data source's summary
+// with the error text), the read by project and id, and the attribute
+// shapes of their schemas, with those every tracked object of a project
+// has (tags, created and updated times, creator).
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_LOOKUP_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_LOOKUP_H_
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "api/gen/runtime.h"
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_base.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace common {
@@ -48,6 +56,63 @@ void ReadOne(const base::Context& ctx, const tf::datasource::ReadRequest& req, t
   resp.diagnostics.Append(resp.state.Set(m));
 }
 
+// A lookup data source over the area's client view `View`: its type name is
+// the provider's with `suffix` ("_network_vpc"), and Configure sets
+// `client` to `kAdapt` over the provider's Client (common::ConfigureClient).
+template <class View, AdapterFn<View> kAdapt>
+class LookupDataSource : public tf::datasource::DataSource {
+ public:
+  explicit LookupDataSource(std::string suffix) : suffix_(std::move(suffix)) {}
+
+  void Metadata(const base::Context&, const tf::datasource::MetadataRequest& req,
+                tf::datasource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name + suffix_;
+  }
+  void Configure(const base::Context&, const tf::datasource::ConfigureRequest& req,
+                 tf::datasource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client, kAdapt);
+  }
+
+ protected:
+  std::shared_ptr<const View> client;
+
+ private:
+  std::string suffix_;
+};
+
+// ReadOne of the object the configuration names by `project_id` and `id`:
+// `get` is the view's Get operation of it (ctx, project, id, editors).
+template <typename Model, typename Client, typename Response, typename Convert>
+void ReadByProjectAndID(const base::Context& ctx, const tf::datasource::ReadRequest& req,
+                        tf::datasource::ReadResponse& resp, const std::shared_ptr<const Client>& client,
+                        const char* summary,
+                        base::Result<Response> (Client::*get)(const base::Context&, std::string_view,
+                                                               std::string_view, const gen::RequestEditorFns&) const,
+                        Convert&& convert) {
+  ReadOne<Model>(
+      ctx, req, resp, client, summary,
+      [&](const base::Context& c, const Model& config) {
+        return ((*client).*get)(c, config.ProjectID.ValueString(), config.ID.ValueString(), {});
+      },
+      std::forward<Convert>(convert));
+}
+
+// A text value of a record's field, null where an optional one is absent.
+inline tf::types::StringValue TextOf(std::string text) { return tf::types::StringValue::Known(std::move(text)); }
+inline tf::types::StringValue TextOf(const std::optional<std::string>& text) { return NullableString(text); }
+
+// Sets what every tracked object of a project has, from its record: the
+// id, the project, the tags, the created and updated times and the creator.
+template <typename Model, typename Record>
+void SetTracked(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
+  m.Tags = TagsToModel(r.Tags, diags);
+  m.ID = TextOf(r.Id);
+  m.ProjectID = TextOf(r.ProjectId);
+  m.CreatedAt = TextOf(stateTime(r.CreatedAt));
+  m.UpdatedAt = TextOf(stateTime(r.UpdatedAt));
+  m.CreatedBy = TextOf(r.CreatedBy);
+}
+
 // A required text key of the lookup.
 inline tf::schema::Attribute LookupKey(std::string markdown) {
   return tf::schema::StringAttribute({.required = true, .markdown_description = std::move(markdown)});
@@ -61,6 +126,18 @@ inline tf::schema::Attribute ComputedInt64(std::string markdown = "") {
 inline tf::schema::Attribute ComputedBool() { return tf::schema::BoolAttribute({.computed = true}); }
 inline tf::schema::Attribute ComputedStringMap() {
   return tf::schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true});
+}
+
+// The keys of an object looked up by id within a project, with the
+// attributes of every tracked object (SetTracked), beside `attributes`.
+inline tf::schema::Attributes ProjectLookupAttributes(std::string id_markdown, tf::schema::Attributes attributes) {
+  attributes.emplace("id", LookupKey(std::move(id_markdown)));
+  attributes.emplace("project_id", LookupKey("Parent project ID."));
+  attributes.emplace("tags", ComputedStringMap());
+  attributes.emplace("created_at", ComputedString());
+  attributes.emplace("updated_at", ComputedString());
+  attributes.emplace("created_by", ComputedString());
+  return attributes;
 }
 
 }  // namespace common

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -143,25 +145,10 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    InstanceTypeModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read instance type", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read instance type", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncInstanceTypeState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<InstanceTypeModel>(
+        ctx, req, resp, client, "Read instance type", syncInstanceTypeState, [&](const InstanceTypeModel& m) {
+          return client->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -169,16 +156,9 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Update instance type", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update instance type",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncInstanceTypeState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update instance type", resp.diagnostics);
+    if (!got) return;
+    syncInstanceTypeState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -6,6 +6,8 @@
 
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -121,25 +123,10 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    KeyPairModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read key pair", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read key pair", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncKeyPairState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<KeyPairModel>(
+        ctx, req, resp, client, "Read key pair", syncKeyPairState, [&](const KeyPairModel& m) {
+          return client->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   // Every attribute either is computed or replaces the key pair, so an
@@ -152,13 +139,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete key pair", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete key pair", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete key pair", resp.diagnostics);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

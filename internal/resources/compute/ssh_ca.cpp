@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/common/model_values.h"
@@ -78,24 +80,10 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SshCaModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read SSH CA", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read SSH CA", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSSHCAState(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SshCaModel>(
+        ctx, req, resp, client, "Read SSH CA", syncSSHCAState, [&](const SshCaModel& m) {
+          return client->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -131,15 +119,9 @@ class sshCAResource final : public resource::Resource, public resource::Resource
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
     auto answer = client->PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(), buildSSHCARequest(model));
-    if (!answer) {
-      diags.AddError("Set SSH CA config", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Set SSH CA config", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSSHCAState(model, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, "Set SSH CA config", diags);
+    if (!got) return;
+    syncSSHCAState(model, *got);
   }
 
   std::shared_ptr<const clientAPI> client;

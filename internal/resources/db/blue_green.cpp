@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "framework/defaults/static.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/db/accepted_create.h"
@@ -356,20 +357,9 @@ class blueGreenResource final : public resource::Resource,
       model.DbInstanceId = types::StringValue::Known(instance);
     }
     auto answer = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Read blue/green deployment", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read blue/green deployment",
-                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncBlueGreen(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client_, answer, "Read blue/green deployment", resp);
+    if (!got) return;
+    syncBlueGreen(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -6,6 +6,7 @@
 
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/db/data_source_client.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -89,16 +90,9 @@ class engineVersionsDataSource final : public datasource::DataSource {
     gen::ListDBEngineVersionsParams params;
     if (known(model.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(model.Engine.ValueString());
     auto answer = client_->ListDBEngineVersionsWithResponse(ctx, &params);
-    if (!answer) {
-      resp.diagnostics.AddError("List db engine versions", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("List db engine versions",
-                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Items = engineVersionItems(*answer->JSON200);
+    const auto* got = common::Record(*client_, answer, "List db engine versions", resp.diagnostics);
+    if (!got) return;
+    model.Items = engineVersionItems(*got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -136,16 +130,9 @@ class instanceClassesDataSource final : public datasource::DataSource {
   void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
     if (!velmoraclient::RequireClient(client_, resp.diagnostics)) return;
     auto answer = client_->ListDBInstanceClassesWithResponse(ctx);
-    if (!answer) {
-      resp.diagnostics.AddError("List db instance classes", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("List db instance classes",
-                                client_->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    instanceClassesModel model{.Items = instanceClassItems(*answer->JSON200)};
+    const auto* got = common::Record(*client_, answer, "List db instance classes", resp.diagnostics);
+    if (!got) return;
+    instanceClassesModel model{.Items = instanceClassItems(*got)};
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/db/instance.h"
@@ -40,15 +41,10 @@ void updateInstance(const base::Context& ctx, const std::shared_ptr<const client
   const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
   const std::string id = velmoraclient::StringOrEmpty(plan.Id);
   auto answer = client->ModifyDBInstanceWithResponse(ctx, project, id, update.body);
-  if (!answer) {
-    resp.diagnostics.AddError("Modify db instance", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON202) {
-    resp.diagnostics.AddError("Modify db instance", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  gen::DBInstance record = *answer->JSON202;
+  const auto* got = common::Record(*client, answer, &gen::ModifyDBInstanceResponse::JSON202, "Modify db instance",
+                                   resp.diagnostics);
+  if (!got) return;
+  gen::DBInstance record = *got;
   instanceModel model = plan;
   if (immediately && hasPending(record)) {
     instanceWaitResult waited =

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -242,20 +244,9 @@ class parameterGroupResource final : public resource::Resource, public resource:
       model.ProjectId = types::StringValue::Known(project);
     }
     auto answer = client->GetDBParameterGroupWithResponse(ctx, project, name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read db parameter group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read db parameter group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncParameterGroup(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read db parameter group", resp);
+    if (!got) return;
+    syncParameterGroup(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(readParameters(ctx, *client, model));
     if (resp.diagnostics.HasError()) return;
@@ -273,16 +264,9 @@ class parameterGroupResource final : public resource::Resource, public resource:
     gen::DBParameterGroupUpdateRequest body = buildParameterGroupUpdateBody(ctx, plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->UpdateDBParameterGroupWithResponse(ctx, project, name, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update db parameter group", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update db parameter group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncParameterGroup(ctx, plan, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update db parameter group", resp.diagnostics);
+    if (!got) return;
+    syncParameterGroup(ctx, plan, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     // An unknown planned map is one the configuration leaves to the
     // platform: nothing to bring it to.
@@ -301,18 +285,11 @@ class parameterGroupResource final : public resource::Resource, public resource:
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    parameterGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
-                                                             velmoraclient::StringOrEmpty(model.Name));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete db parameter group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete db parameter group", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<parameterGroupModel>(
+        req, resp, client, "Delete db parameter group", [&](const parameterGroupModel& m) {
+          return client->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
+                                                            velmoraclient::StringOrEmpty(m.Name));
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/db/client_api.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -139,19 +141,9 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
       model.ProjectId = types::StringValue::Known(project);
     }
     auto answer = client->GetDBSubnetGroupWithResponse(ctx, project, name);
-    if (!answer) {
-      resp.diagnostics.AddError("Read db subnet group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read db subnet group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetGroup(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read db subnet group", resp);
+    if (!got) return;
+    syncSubnetGroup(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -166,33 +158,19 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError()) return;
     auto answer = client->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(plan.ProjectId),
                                                           plan.Name.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update db subnet group", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update db subnet group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetGroup(ctx, plan, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update db subnet group", resp.diagnostics);
+    if (!got) return;
+    syncSubnetGroup(ctx, plan, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    DbSubnetGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
-                                                          velmoraclient::StringOrEmpty(model.Name));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete db subnet group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete db subnet group", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<DbSubnetGroupModel>(
+        req, resp, client, "Delete db subnet group", [&](const DbSubnetGroupModel& m) {
+          return client->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
+                                                         velmoraclient::StringOrEmpty(m.Name));
+        }, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -5,7 +5,9 @@
 
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -90,26 +92,11 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DnsRecordSetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetRecordSetWithResponse(ctx, model.ProjectId.ValueString(), model.ZoneId.ValueString(),
-                                                   model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DNS record set", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS record set", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncRecordSetState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<DnsRecordSetModel>(
+        ctx, req, resp, client, "Read DNS record set", syncRecordSetState, [&](const DnsRecordSetModel& m) {
+          return client->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
+                                                  m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -122,15 +109,9 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     if (records) body.Records = gen::List<gen::RecordInput>(std::move(*records));
     auto answer = client->ChangeRecordSetRecordsWithResponse(ctx, model.ProjectId.ValueString(),
                                                              model.ZoneId.ValueString(), model.Id.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update DNS record set", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update DNS record set", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncRecordSetState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update DNS record set", resp.diagnostics);
+    if (!got) return;
+    syncRecordSetState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

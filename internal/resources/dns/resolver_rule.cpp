@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -107,19 +108,9 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     const gen::GetResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
     auto answer =
         client->GetResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Read DNS resolver rule", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS resolver rule", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(syncResolverRuleState(ctx, model, *answer->JSON200));
+    const auto* got = common::ReadOrRemove(*client, answer, "Read DNS resolver rule", resp);
+    if (!got) return;
+    resp.diagnostics.Append(syncResolverRuleState(ctx, model, *got));
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -142,13 +133,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     const gen::DeleteResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
     auto answer =
         client->DeleteResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete DNS resolver rule", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete DNS resolver rule", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete DNS resolver rule", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

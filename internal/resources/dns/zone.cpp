@@ -7,6 +7,7 @@
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/resource_base.h"
@@ -84,24 +85,10 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DnsZoneModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetZoneWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DNS zone", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS zone", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncZoneState(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<DnsZoneModel>(
+        ctx, req, resp, client, "Read DNS zone", syncZoneState, [&](const DnsZoneModel& m) {
+          return client->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

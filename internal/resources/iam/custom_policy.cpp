@@ -6,6 +6,7 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -249,19 +250,9 @@ class authoredResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string what = "Read " + std::string(K::kWhat);
     auto answer = K::get(ctx, *client, model);
-    if (!answer) {
-      resp.diagnostics.AddError(what, answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError(what, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, what, resp);
+    if (!got) return;
+    applyAPI(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
@@ -138,24 +139,10 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    groupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetGroupWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<groupModel>(
+        ctx, req, resp, client, "Read group", applyAPI, [&](const groupModel& m) {
+          return client->GetGroupWithResponse(ctx, m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -174,17 +161,10 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    groupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteGroupWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete group", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<groupModel>(
+        req, resp, client, "Delete group", [&](const groupModel& m) {
+          return client->DeleteGroupWithResponse(ctx, m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -5,6 +5,7 @@
 
 #include "api/gen/identity.gen.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
@@ -109,20 +110,9 @@ class groupMembershipResource final : public resource::Resource, public resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListGroupMembersWithResponse(ctx, model.GroupID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read group membership", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read group membership",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    for (const gen::GroupMember& member : answer->JSON200->Items) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read group membership", resp);
+    if (!got) return;
+    for (const gen::GroupMember& member : got->Items) {
       if (member.UserId == model.UserID.ValueString()) {
         model.ID = types::StringValue::Known(membershipID(model));
         resp.diagnostics.Append(resp.state.Set(model));
@@ -146,13 +136,7 @@ class groupMembershipResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->RemoveGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete group membership", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete group membership", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete group membership", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

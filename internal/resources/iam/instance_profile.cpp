@@ -10,6 +10,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/statements.h"
@@ -207,24 +208,12 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    instanceProfileModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetInstanceProfileWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read instance profile", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read instance profile", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<instanceProfileModel>(
+        ctx, req, resp, client, "Read instance profile",
+        [](instanceProfileModel& m, const gen::InstanceProfile& p) { applyAPI(m, p); },
+        [&](const instanceProfileModel& m) {
+          return client->GetInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -243,17 +232,10 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    instanceProfileModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteInstanceProfileWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete instance profile", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete instance profile", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<instanceProfileModel>(
+        req, resp, client, "Delete instance profile", [&](const instanceProfileModel& m) {
+          return client->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -360,25 +342,14 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    oidcProviderModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetOIDCProviderWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read OIDC provider", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read OIDC provider", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<oidcProviderModel>(
+        ctx, req, resp, client, "Read OIDC provider",
+        [](const base::Context& c, oidcProviderModel& m, const gen::OIDCProvider& p, tf::diag::Diagnostics& diags) {
+          applyAPI(c, m, p, diags);
+        },
+        [&](const oidcProviderModel& m) {
+          return client->GetOIDCProviderWithResponse(ctx, m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -400,17 +371,10 @@ class oidcProviderResource final : public resource::Resource, public resource::R
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    oidcProviderModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteOIDCProviderWithResponse(ctx, model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete OIDC provider", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete OIDC provider", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<oidcProviderModel>(
+        req, resp, client, "Delete OIDC provider", [&](const oidcProviderModel& m) {
+          return client->DeleteOIDCProviderWithResponse(ctx, m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -6,8 +6,10 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
@@ -119,20 +121,9 @@ class policyAttachmentResource final : public resource::Resource, public resourc
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListPolicyAttachmentsWithResponse(ctx, model.PolicyID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read policy attachment", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read policy attachment",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    for (const gen::PolicyAttachment& a : answer->JSON200->Items) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read policy attachment", resp);
+    if (!got) return;
+    for (const gen::PolicyAttachment& a : got->Items) {
       if (a.Id != model.ID.ValueString()) continue;
       applyAPI(model, a);
       resp.diagnostics.Append(resp.state.Set(model));
@@ -145,17 +136,10 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    policyAttachmentModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DetachPolicyWithResponse(ctx, model.PolicyID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete policy attachment", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete policy attachment", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<policyAttachmentModel>(
+        req, resp, client, "Delete policy attachment", [&](const policyAttachmentModel& m) {
+          return client->DetachPolicyWithResponse(ctx, m.PolicyID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

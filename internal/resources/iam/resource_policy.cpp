@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
@@ -92,19 +93,13 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     gen::ListResourcePoliciesParams params;
     params.ResourceArn = model.ResourceArn.ValueString();
     auto answer = client->ListResourcePoliciesWithResponse(ctx, &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Read resource policy", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read resource policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (answer->JSON200->Items.empty()) {
+    const auto* got = common::Record(*client, answer, "Read resource policy", resp.diagnostics);
+    if (!got) return;
+    if (got->Items.empty()) {
       resp.state.RemoveResource();
       return;
     }
-    applyAPI(model, answer->JSON200->Items.front(), resp.diagnostics);
+    applyAPI(model, got->Items.front(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -116,13 +111,7 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     gen::DeleteResourcePolicyParams params;
     params.ResourceArn = model.ResourceArn.ValueString();
     auto answer = client->DeleteResourcePolicyWithResponse(ctx, &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete resource policy", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete resource policy", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete resource policy", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
@@ -154,15 +143,9 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     gen::ResourcePolicyPutRequest body;
     body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
     auto answer = client->PutResourcePolicyWithResponse(ctx, &params, body);
-    if (!answer) {
-      diags.AddError("Put resource policy", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Put resource policy", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200, diags);
+    const auto* got = common::Record(*client, answer, "Put resource policy", diags);
+    if (!got) return;
+    applyAPI(model, *got, diags);
   }
 
   std::shared_ptr<const clientAPI> client;

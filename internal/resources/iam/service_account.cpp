@@ -7,8 +7,10 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/validators/validators.h"
@@ -170,24 +172,10 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    serviceAccountModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetServiceAccountWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read service account", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read service account", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyAPI(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<serviceAccountModel>(
+        ctx, req, resp, client, "Read service account", applyAPI, [&](const serviceAccountModel& m) {
+          return client->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -206,17 +194,10 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    serviceAccountModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteServiceAccountWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete service account", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete service account", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<serviceAccountModel>(
+        req, resp, client, "Delete service account", [&](const serviceAccountModel& m) {
+          return client->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -326,15 +307,10 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
     // No deterministic key: a replayed answer would hand out no secret.
     auto answer = client->CreateSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
                                                        model.ServiceAccountID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create signing key", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create signing key", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyCreatedKey(model, *answer->JSON201);
+    const auto* got = common::Record(*client, answer, &gen::CreateSigningKeyResponse::JSON201, "Create signing key",
+                                     resp.diagnostics);
+    if (!got) return;
+    applyCreatedKey(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -344,19 +320,9 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
                                                     model.ServiceAccountID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read signing key", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read signing key", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (answer->JSON200->Label) model.Label = types::StringValue::Known(*answer->JSON200->Label);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read signing key", resp);
+    if (!got) return;
+    if (got->Label) model.Label = types::StringValue::Known(*got->Label);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -366,18 +332,11 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    serviceAccountKeyModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->RevokeSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
-                                                       model.ServiceAccountID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Revoke signing key", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Revoke signing key", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<serviceAccountKeyModel>(
+        req, resp, client, "Revoke signing key", [&](const serviceAccountKeyModel& m) {
+          return client->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(), m.ServiceAccountID.ValueString(),
+                                                      m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

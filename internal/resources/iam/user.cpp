@@ -8,6 +8,7 @@
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -158,24 +159,10 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    UserModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetUserWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read user", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read user", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncUser(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<UserModel>(
+        ctx, req, resp, client, "Read user", syncUser, [&](const UserModel& m) {
+          return client->GetUserWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -215,17 +202,10 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    UserModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteUserWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete user", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete user", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<UserModel>(
+        req, resp, client, "Delete user", [&](const UserModel& m) {
+          return client->DeleteUserWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "framework/tfsdk/data.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
@@ -462,15 +463,9 @@ class imageResource final : public resource::Resource,
           return client->UpdateImageWithResponse(ctx, project, id, body, {editor});
         },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
-    if (!answer) {
-      diags.AddError("Update image", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Update image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    LifecycleResult done = applyLifecycle(ctx, *client, plan, *answer->JSON200, prior, diags);
+    const auto* got = common::Record(*client, answer, "Update image", diags);
+    if (!got) return;
+    LifecycleResult done = applyLifecycle(ctx, *client, plan, *got, prior, diags);
     syncImageState(plan, done.image);
     diags.Append(resp.state.Set(plan));
   }

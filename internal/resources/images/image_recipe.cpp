@@ -6,6 +6,7 @@
 
 #include "api/gen/images.gen.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -139,17 +140,11 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
     const gen::ImageRecipeRequest body = recipeRequest(plan, diags);
     if (diags.HasError()) return;
     auto answer = client->UpdateImageRecipeWithResponse(ctx, prior.ProjectID.ValueString(), RecipeID(prior), body);
-    if (!answer) {
-      diags.AddError("Update image recipe", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Update image recipe", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Update image recipe", diags);
+    if (!got) return;
     plan.ID = prior.ID;
     plan.ProjectID = prior.ProjectID;
-    syncRecipeState(plan, *answer->JSON200, diags);
+    syncRecipeState(plan, *got, diags);
     if (diags.HasError()) return;
     diags.Append(resp.state.Set(plan));
   }

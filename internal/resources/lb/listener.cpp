@@ -8,7 +8,9 @@
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/textutil/casefold.h"
@@ -161,42 +163,23 @@ class listenerResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateListenerWithResponse(ctx, model.ProjectID.ValueString(),
                                                      model.LoadBalancerID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create listener", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create listener", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.ID = types::StringValue::Known(answer->JSON201->Id);
-    model.State = types::StringValue::Known(answer->JSON201->State);
+    const auto* got = common::Record(*client, answer, &gen::CreateListenerResponse::JSON201, "Create listener",
+                                     resp.diagnostics);
+    if (!got) return;
+    model.ID = types::StringValue::Known(got->Id);
+    model.State = types::StringValue::Known(got->State);
     if (model.CertificateIDs.IsNull() || model.CertificateIDs.IsUnknown()) {
       model.CertificateIDs =
-          certificateIDsFromAPI(answer->JSON201->Certificates, types::ListValue::Null(types::StringType()));
+          certificateIDsFromAPI(got->Certificates, types::ListValue::Null(types::StringType()));
     }
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    listenerModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetListenerWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read listener", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read listener", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncListenerRead(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<listenerModel>(
+        ctx, req, resp, client, "Read listener", syncListenerRead, [&](const listenerModel& m) {
+          return client->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   // Only the certificate list changes in place: it is replaced whole (an

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/same_members.h"
+#include "internal/resources/lb/create_once.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -141,17 +143,18 @@ class loadBalancerResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     const common::IdempotencyInputs key = loadBalancerCreateIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
-    created got = velmoraclient::SendIdempotent(
-        {.what = "velmora_load_balancer create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
-        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got.lb) {
+    common::CreatedObject<gen::LoadBalancer> got = createUnderKey(
+        *client, logger_, "velmora_load_balancer create", key, "load balancer", 202,
+        &gen::CreateLoadBalancerResponse::JSON202,
+        [&](const gen::RequestEditorFn& e) { return client->CreateLoadBalancerWithResponse(ctx, project, body, {e}); },
+        [&](const std::string& id) { return client->GetLoadBalancerWithResponse(ctx, project, id); });
+    if (!got.object) {
       resp.diagnostics.AddError("Create load balancer", got.error);
       return;
     }
     // The load balancer exists from here on: whatever fails below, its id
     // goes into the state with the error, so the next apply replaces it.
-    resp.diagnostics.Append(syncLBState(ctx, model, *got.lb));
+    resp.diagnostics.Append(syncLBState(ctx, model, *got.object));
     if (!got.error.empty()) resp.diagnostics.AddError("Create load balancer", got.error);
     if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
@@ -162,19 +165,9 @@ class loadBalancerResource final : public resource::Resource,
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read load balancer", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read load balancer", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(syncLBState(ctx, model, *answer->JSON200));
+    const auto* got = common::ReadOrRemove(*client, answer, "Read load balancer", resp);
+    if (!got) return;
+    resp.diagnostics.Append(syncLBState(ctx, model, *got));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -194,15 +187,9 @@ class loadBalancerResource final : public resource::Resource,
     if (ok) body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
     auto answer = client->UpdateLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
                                                          body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update load balancer", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update load balancer", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(syncLBState(ctx, model, *answer->JSON200));
+    const auto* got = common::Record(*client, answer, "Update load balancer", resp.diagnostics);
+    if (!got) return;
+    resp.diagnostics.Append(syncLBState(ctx, model, *got));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -228,48 +215,6 @@ class loadBalancerResource final : public resource::Resource,
   }
 
  private:
-  // One create under `editor`'s key and the read-back of the load balancer
-  // its answer names. `lb` is the create's answer (none when it was
-  // refused, with `error`); `gone` when the read-back finds it gone, so the
-  // answer was a replay for a deleted one; `error` beside an `lb` when the
-  // read-back failed otherwise.
-  struct created {
-    std::optional<gen::LoadBalancer> lb;
-    bool gone = false;
-    std::string error;
-  };
-  created createOnce(const base::Context& ctx, const std::string& project, const gen::CreateLoadBalancerRequest& body,
-                     const gen::RequestEditorFn& editor) const {
-    created out;
-    auto answer = client->CreateLoadBalancerWithResponse(ctx, project, body, {editor});
-    // An answer that came but cannot be read: the same request under the
-    // same key gets the answer the platform kept, and makes nothing more.
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error())
-                : answer->StatusCode() == 202 && !answer->JSON202) {
-      answer = client->CreateLoadBalancerWithResponse(ctx, project, body, {editor});
-    }
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON202) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    out.lb = *answer->JSON202;
-    auto read = client->GetLoadBalancerWithResponse(ctx, project, out.lb->Id);
-    if (!read) {
-      out.error = read.error().Text();
-    } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State))) {
-      out.gone = true;
-      out.error = "load balancer " + out.lb->Id + " is gone right after its create";
-      out.lb.reset();
-    } else if (!read->JSON200) {
-      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
-    }
-    return out;
-  }
-
   std::shared_ptr<const clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/validators/validators.h"
@@ -188,15 +189,10 @@ class targetResource final : public resource::Resource, public resource::Resourc
     if (resp.diagnostics.HasError()) return;
     auto answer = client->RegisterTargetWithResponse(ctx, model.ProjectID.ValueString(),
                                                      model.TargetGroupID.ValueString(), buildRegisterTargetBody(model));
-    if (!answer) {
-      resp.diagnostics.AddError("Register target", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Register target", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncTargetState(model, *answer->JSON201);
+    const auto* got = common::Record(*client, answer, &gen::RegisterTargetResponse::JSON201, "Register target",
+                                     resp.diagnostics);
+    if (!got) return;
+    syncTargetState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

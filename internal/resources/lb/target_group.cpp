@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
+#include "internal/resources/lb/create_once.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -105,17 +108,18 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     const gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(model);
     const common::IdempotencyInputs key = targetGroupCreateIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
-    created got = velmoraclient::SendIdempotent(
-        {.what = "velmora_target_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
-        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got.tg) {
+    common::CreatedObject<gen::TargetGroup> got = createUnderKey(
+        *client, logger_, "velmora_target_group create", key, "target group", 201,
+        &gen::CreateTargetGroupResponse::JSON201,
+        [&](const gen::RequestEditorFn& e) { return client->CreateTargetGroupWithResponse(ctx, project, body, {e}); },
+        [&](const std::string& id) { return client->GetTargetGroupWithResponse(ctx, project, id); });
+    if (!got.object) {
       resp.diagnostics.AddError("Create target group", got.error);
       return;
     }
     // The target group exists: a failed read-back still leaves it tracked
     // (Terraform taints it), with the create's answer.
-    syncTGState(model, *got.tg);
+    syncTGState(model, *got.object);
     if (!got.error.empty()) {
       resp.diagnostics.AddError("Create target group", got.error);
       common::NullUnknowns(model);
@@ -124,24 +128,10 @@ class targetGroupResource final : public resource::Resource, public resource::Re
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    TargetGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read target group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read target group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncTGState(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<TargetGroupModel>(
+        ctx, req, resp, client, "Read target group", syncTGState, [&](const TargetGroupModel& m) {
+          return client->GetTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   // Reached for display_name, the one input that changes in place; the
@@ -154,15 +144,9 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     body.DisplayName = strPtr(model.DisplayName);
     auto answer =
         client->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update target group", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update target group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncTGState(model, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, "Update target group", resp.diagnostics);
+    if (!got) return;
+    syncTGState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -187,48 +171,6 @@ class targetGroupResource final : public resource::Resource, public resource::Re
   }
 
  private:
-  // One create under `editor`'s key and the read-back of the group its
-  // answer names: `tg` is the create's answer (none when refused, with
-  // `error`); `gone` when the read-back finds it gone (a replay for a
-  // deleted group); `error` beside a `tg` when the read-back failed
-  // otherwise.
-  struct created {
-    std::optional<gen::TargetGroup> tg;
-    bool gone = false;
-    std::string error;
-  };
-  created createOnce(const base::Context& ctx, const std::string& project, const gen::CreateTargetGroupRequest& body,
-                     const gen::RequestEditorFn& editor) const {
-    created out;
-    auto answer = client->CreateTargetGroupWithResponse(ctx, project, body, {editor});
-    // An answer that came but cannot be read: the same request under the
-    // same key gets the answer the platform kept, and makes nothing more.
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error())
-                : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateTargetGroupWithResponse(ctx, project, body, {editor});
-    }
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON201) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    out.tg = *answer->JSON201;
-    auto read = client->GetTargetGroupWithResponse(ctx, project, out.tg->Id);
-    if (!read) {
-      out.error = read.error().Text();
-    } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State))) {
-      out.gone = true;
-      out.error = "target group " + out.tg->Id + " is gone right after its create";
-      out.tg.reset();
-    } else if (!read->JSON200) {
-      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
-    }
-    return out;
-  }
-
   std::shared_ptr<const clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };

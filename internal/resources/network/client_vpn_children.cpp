@@ -4,8 +4,10 @@
 #include <string>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -118,15 +120,10 @@ class childResource final : public resource::Resource, public resource::Resource
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = Kind::Create(*client, ctx, model);
-    if (!answer) {
-      resp.diagnostics.AddError(Kind::kCreate, answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError(Kind::kCreate, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    Kind::Sync(model, *answer->JSON202);
+    const auto* got = common::Record(*client, answer, &decltype(answer)::value_type::JSON202, Kind::kCreate,
+                                     resp.diagnostics);
+    if (!got) return;
+    Kind::Sync(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -135,19 +132,9 @@ class childResource final : public resource::Resource, public resource::Resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = Kind::Get(*client, ctx, model);
-    if (!answer) {
-      resp.diagnostics.AddError(Kind::kRead, answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError(Kind::kRead, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    Kind::Sync(model, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, Kind::kRead, resp);
+    if (!got) return;
+    Kind::Sync(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -165,17 +152,10 @@ class childResource final : public resource::Resource, public resource::Resource
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = Kind::Delete(*client, ctx, model);
-    if (!answer) {
-      resp.diagnostics.AddError(Kind::kDelete, answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError(Kind::kDelete, client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<Model>(
+        req, resp, client, Kind::kDelete, [&](const Model& m) {
+          return Kind::Delete(*client, ctx, m);
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

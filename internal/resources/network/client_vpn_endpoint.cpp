@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/string_lists.h"
@@ -54,39 +56,18 @@ class clientVpnEndpointResource final : public resourceBase {
     body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIds, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create client VPN endpoint", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create client VPN endpoint",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncCVPNState(ctx, model, *answer->JSON202);
+    const auto* got = common::Record(*client, answer, &gen::CreateClientVpnEndpointResponse::JSON202,
+                                     "Create client VPN endpoint", resp.diagnostics);
+    if (!got) return;
+    syncCVPNState(ctx, model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    ClientVpnEndpointModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read client VPN endpoint", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read client VPN endpoint",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncCVPNState(ctx, model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<ClientVpnEndpointModel>(
+        ctx, req, resp, client, "Read client VPN endpoint", syncCVPNState, [&](const ClientVpnEndpointModel& m) {
+          return client->GetClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   // Only the identifier alias can change in place, and it is never sent.

@@ -7,6 +7,7 @@
 #include "api/gen/netadmin.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/wait.h"
@@ -93,16 +94,11 @@ class clientVpnTargetNetworkResource final : public resourceBase {
     auto answer = client->AssociateClientVpnTargetNetworkWithResponse(ctx, model.ProjectID.ValueString(),
                                                                       model.ClientVpnEndpointID.ValueString(), body);
     constexpr const char* kAssociate = "Associate client VPN target network";
-    if (!answer) {
-      resp.diagnostics.AddError(kAssociate, answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError(kAssociate, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.ID = types::StringValue::Known(answer->JSON202->Id);
-    model.State = types::StringValue::Known(std::string(answer->JSON202->State.Value()));
+    const auto* got = common::Record(*client, answer, &gen::AssociateClientVpnTargetNetworkResponse::JSON202,
+                                     kAssociate, resp.diagnostics);
+    if (!got) return;
+    model.ID = types::StringValue::Known(got->Id);
+    model.State = types::StringValue::Known(std::string(got->State.Value()));
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -113,24 +109,14 @@ class clientVpnTargetNetworkResource final : public resourceBase {
     auto answer = client->GetClientVpnTargetNetworkAssociationWithResponse(
         ctx, model.ProjectID.ValueString(), model.ClientVpnEndpointID.ValueString(), model.ID.ValueString());
     constexpr const char* kRead = "Read client VPN target network";
-    if (!answer) {
-      resp.diagnostics.AddError(kRead, answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError(kRead, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const std::string state = answer->JSON200->State.Value();
+    const auto* got = common::ReadOrRemove(*client, answer, kRead, resp);
+    if (!got) return;
+    const std::string state = got->State.Value();
     if (state == "disassociated") {
       resp.state.RemoveResource();
       return;
     }
-    model.SubnetID = types::StringValue::Known(answer->JSON200->SubnetId);
+    model.SubnetID = types::StringValue::Known(got->SubnetId);
     model.State = types::StringValue::Known(state);
     resp.diagnostics.Append(resp.state.Set(model));
   }

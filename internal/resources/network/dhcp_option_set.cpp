@@ -4,6 +4,7 @@
 
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
@@ -120,17 +121,11 @@ class dhcpOptionSetResource final : public resourceBase {
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(), dhcpCreateBody(model));
-    if (!answer) {
-      resp.diagnostics.AddError("Create DHCP option set", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create DHCP option set",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.ID = types::StringValue::Known(answer->JSON202->Id);
-    model.Name = types::StringValue::Known(answer->JSON202->Name);
+    const auto* got = common::Record(*client, answer, &gen::CreateDhcpOptionSetResponse::JSON202,
+                                     "Create DHCP option set", resp.diagnostics);
+    if (!got) return;
+    model.ID = types::StringValue::Known(got->Id);
+    model.Name = types::StringValue::Known(got->Name);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -139,19 +134,9 @@ class dhcpOptionSetResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DHCP option set", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DHCP option set", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    dhcpAPIToModel(*answer->JSON200, model);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP option set", resp);
+    if (!got) return;
+    dhcpAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

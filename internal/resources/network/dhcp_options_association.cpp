@@ -5,6 +5,7 @@
 #include "api/gen/network.gen.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/route_table_association.h"
@@ -57,15 +58,8 @@ class dhcpOptionsAssociationResource final : public resourceCore {
     gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = model.DhcpOptionsID.ValueString()};
     auto answer = client->AssociateVpcDhcpOptionsWithResponse(ctx, model.ProjectID.ValueString(),
                                                               model.VPCID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Associate DHCP options", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Associate DHCP options",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Associate DHCP options", resp.diagnostics);
+    if (!got) return;
     model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.DhcpOptionsID.ValueString()));
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -75,20 +69,9 @@ class dhcpOptionsAssociationResource final : public resourceCore {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DHCP options association", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DHCP options association",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!holdsDhcpOptions(answer->JSON200->DhcpOptionsId, model.DhcpOptionsID.ValueString())) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP options association", resp);
+    if (!got) return;
+    if (!holdsDhcpOptions(got->DhcpOptionsId, model.DhcpOptionsID.ValueString())) {
       resp.state.RemoveResource();
       return;
     }

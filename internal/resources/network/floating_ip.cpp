@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -63,39 +65,19 @@ class floatingIPResource final : public resourceBase {
     // The allocation carries the client's random key: the platform's pool
     // decides the address, and a repeated apply means another allocation.
     auto answer = client->AllocateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Allocate floating IP", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Allocate floating IP", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncFIPState(model, *answer->JSON201, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, &gen::AllocateFloatingIPResponse::JSON201, "Allocate floating IP",
+                                     resp.diagnostics);
+    if (!got) return;
+    syncFIPState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    FloatingIpModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read floating IP", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read floating IP", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncFIPState(model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<FloatingIpModel>(
+        ctx, req, resp, client, "Read floating IP", syncFIPState, [&](const FloatingIpModel& m) {
+          return client->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -107,31 +89,18 @@ class floatingIPResource final : public resourceBase {
     if (resp.diagnostics.HasError()) return;
     auto answer = client->UpdateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
                                                        body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update floating IP", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update floating IP", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncFIPState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update floating IP", resp.diagnostics);
+    if (!got) return;
+    syncFIPState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    FloatingIpModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ReleaseFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Release floating IP", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Release floating IP", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<FloatingIpModel>(
+        req, resp, client, "Release floating IP", [&](const FloatingIpModel& m) {
+          return client->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

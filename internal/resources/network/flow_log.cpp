@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -90,15 +91,10 @@ class flowLogResource final : public resourceBase {
       body.TrafficType = gen::CreateFlowLogRequestTrafficType(traffic);
     }
     auto answer = client->CreateFlowLogWithResponse(ctx, model.ProjectID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create flow log", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create flow log", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    flowLogAPIToModel(*answer->JSON202, model);
+    const auto* got = common::Record(*client, answer, &gen::CreateFlowLogResponse::JSON202, "Create flow log",
+                                     resp.diagnostics);
+    if (!got) return;
+    flowLogAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -107,19 +103,9 @@ class flowLogResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetFlowLogWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read flow log", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read flow log", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    flowLogAPIToModel(*answer->JSON200, model);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read flow log", resp);
+    if (!got) return;
+    flowLogAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -5,6 +5,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -83,16 +84,11 @@ class metaFipPoolResource final : public resourceBase {
     body.Region = common::OptionalString(model.Region);
     body.CarvePrefix = common::optionalIntFromInt64(model.CarvePrefix);
     auto answer = client->CreateMetaFipPoolWithResponse(ctx, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create meta FIP pool", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create meta FIP pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, &gen::CreateMetaFipPoolResponse::JSON201, "Create meta FIP pool",
+                                     resp.diagnostics);
+    if (!got) return;
     const types::StringValue planned_state = model.State;
-    syncMetaFipPoolState(model, *answer->JSON201);
+    syncMetaFipPoolState(model, *got);
     // A new pool starts in the platform's state; a configured other state is
     // set by the call that changes it, so that the result is what was planned.
     if (types::Known(planned_state) && planned_state.ValueString() != model.State.ValueString()) {
@@ -115,15 +111,9 @@ class metaFipPoolResource final : public resourceBase {
     gen::ListMetaFipPoolsParams params;
     if (!model.Region.IsNull() && !model.Region.ValueString().empty()) params.Region = model.Region.ValueString();
     auto answer = client->ListMetaFipPoolsWithResponse(ctx, &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Read meta FIP pool", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read meta FIP pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    for (const gen::MetaFipPool& pool : answer->JSON200->Items) {
+    const auto* got = common::Record(*client, answer, "Read meta FIP pool", resp.diagnostics);
+    if (!got) return;
+    for (const gen::MetaFipPool& pool : got->Items) {
       if (pool.Id != model.ID.ValueString()) continue;
       syncMetaFipPoolState(model, pool);
       resp.diagnostics.Append(resp.state.Set(model));

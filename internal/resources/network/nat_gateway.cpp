@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -142,25 +143,10 @@ class natGatewayResource final : public resourceBase, public resource::ResourceW
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    NatGatewayModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetNATGatewayWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read NAT gateway", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read NAT gateway", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncNATGWState(model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<NatGatewayModel>(
+        ctx, req, resp, client, "Read NAT gateway", syncNATGWState, [&](const NatGatewayModel& m) {
+          return client->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   // What is left to change in place is the spelling of the floating IP,

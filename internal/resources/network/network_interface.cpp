@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/network/create_wait.h"
@@ -174,26 +176,10 @@ class networkInterfaceResource final : public resourceBase {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    NetworkInterfaceModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetNetworkInterfaceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read network interface", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read network interface",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncNICState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<NetworkInterfaceModel>(
+        ctx, req, resp, client, "Read network interface", syncNICState, [&](const NetworkInterfaceModel& m) {
+          return client->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -203,16 +189,9 @@ class networkInterfaceResource final : public resourceBase {
     gen::UpdateNetworkInterfaceRequest body = buildNICUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = update(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update network interface", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update network interface",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncNICState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update network interface", resp.diagnostics);
+    if (!got) return;
+    syncNICState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -132,16 +133,10 @@ class resolverInboundEndpointResource final : public resourceBase {
     body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIDs, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->CreateResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create resolver inbound endpoint", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create resolver inbound endpoint",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resolverInboundAPIToModel(ctx, *answer->JSON202, model);
+    const auto* got = common::Record(*client, answer, &gen::CreateResolverInboundEndpointResponse::JSON202,
+                                     "Create resolver inbound endpoint", resp.diagnostics);
+    if (!got) return;
+    resolverInboundAPIToModel(ctx, *got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -151,20 +146,9 @@ class resolverInboundEndpointResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->GetResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read resolver inbound endpoint", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read resolver inbound endpoint",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resolverInboundAPIToModel(ctx, *answer->JSON200, model);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read resolver inbound endpoint", resp);
+    if (!got) return;
+    resolverInboundAPIToModel(ctx, *got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
@@ -76,15 +77,10 @@ class routeTableResource final : public resourceBase {
     body.VpcId = model.VPCID.ValueString();
     if (types::Known(model.Name)) body.Name = model.Name.ValueString();
     auto answer = client->CreateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create route table", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON202) {
-      resp.diagnostics.AddError("Create route table", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    routeTableAPIToModel(*answer->JSON202, model);
+    const auto* got = common::Record(*client, answer, &gen::CreateRouteTableResponse::JSON202, "Create route table",
+                                     resp.diagnostics);
+    if (!got) return;
+    routeTableAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -93,19 +89,9 @@ class routeTableResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read route table", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read route table", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    routeTableAPIToModel(*answer->JSON200, model);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read route table", resp);
+    if (!got) return;
+    routeTableAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -117,15 +103,9 @@ class routeTableResource final : public resourceBase {
     if (types::Known(model.Name)) body.Name = model.Name.ValueString();
     auto answer = client->UpdateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString(),
                                                        body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update route table", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update route table", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    routeTableAPIToModel(*answer->JSON200, model);
+    const auto* got = common::Record(*client, answer, "Update route table", resp.diagnostics);
+    if (!got) return;
+    routeTableAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -5,6 +5,7 @@
 
 #include "api/gen/network.gen.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
@@ -66,15 +67,8 @@ class routeTableAssociationResource final : public resourceCore {
     gen::AssociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
     auto answer = client->AssociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
                                                           model.RouteTableID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Associate route table", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Associate route table",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Associate route table", resp.diagnostics);
+    if (!got) return;
     model.ID = types::StringValue::Known(associationID(model.RouteTableID.ValueString(), model.SubnetID.ValueString()));
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -85,20 +79,9 @@ class routeTableAssociationResource final : public resourceCore {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.RouteTableID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read route table association", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read route table association",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!listHolds(answer->JSON200->SubnetIds, model.SubnetID.ValueString())) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read route table association", resp);
+    if (!got) return;
+    if (!listHolds(got->SubnetIds, model.SubnetID.ValueString())) {
       resp.state.RemoveResource();
       return;
     }

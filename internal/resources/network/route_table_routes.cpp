@@ -6,6 +6,7 @@
 
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
@@ -272,16 +273,10 @@ class routeTableRoutesResource final : public resourceBase {
     gen::RouteList body{.Items = std::move(*routes)};
     auto answer = client->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
                                                     model.RouteTableID.ValueString(), body);
-    if (!answer) {
-      diags.AddError("Replace routes", answer.error().Text());
-      return model;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Replace routes", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return model;
-    }
+    const auto* got = common::Record(*client, answer, "Replace routes", diags);
+    if (!got) return model;
     tf::diag::Diagnostics converted;
-    types::SetValue stored = plannedRoutesWithStates(model.Routes, answer->JSON200->Items, converted);
+    types::SetValue stored = plannedRoutesWithStates(model.Routes, got->Items, converted);
     diags.Append(converted);
     if (converted.HasError()) return model;
     model.Routes = std::move(stored);

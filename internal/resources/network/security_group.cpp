@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -132,25 +134,10 @@ class securityGroupResource final : public resourceBase {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SecurityGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSecurityGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read security group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read security group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSGState(model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SecurityGroupModel>(
+        ctx, req, resp, client, "Read security group", syncSGState, [&](const SecurityGroupModel& m) {
+          return client->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -160,16 +147,9 @@ class securityGroupResource final : public resourceBase {
     gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = update(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update security group", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update security group",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSGState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update security group", resp.diagnostics);
+    if (!got) return;
+    syncSGState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

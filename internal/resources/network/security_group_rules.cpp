@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/validators/validators.h"
@@ -200,20 +201,9 @@ class sgRulesResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->ListSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
                                                              model.SecurityGroupID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read security group rules", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read security group rules",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Rules = rulesAPIToTF(answer->JSON200->Rules, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read security group rules", resp);
+    if (!got) return;
+    model.Rules = rulesAPIToTF(got->Rules, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     model.ID = model.SecurityGroupID;
     resp.diagnostics.Append(resp.state.Set(model));
@@ -261,19 +251,13 @@ class sgRulesResource final : public resourceBase {
     gen::SecurityGroupRuleList body{.Rules = std::move(*rules)};
     auto answer = client->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
                                                                 model.SecurityGroupID.ValueString(), body);
-    if (!answer) {
-      diags.AddError("Replace security group rules", answer.error().Text());
-      return model;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Replace security group rules", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return model;
-    }
+    const auto* got = common::Record(*client, answer, "Replace security group rules", diags);
+    if (!got) return model;
     tf::diag::Diagnostics converted;
-    types::SetValue stored = rulesAPIToTF(answer->JSON200->Rules, converted);
+    types::SetValue stored = rulesAPIToTF(got->Rules, converted);
     diags.Append(converted);
     if (converted.HasError()) return model;
-    const bool same_count = types::Known(model.Rules) && model.Rules.Elements().size() == answer->JSON200->Rules.size();
+    const bool same_count = types::Known(model.Rules) && model.Rules.Elements().size() == got->Rules.size();
     if (!same_count) model.Rules = std::move(stored);
     model.ID = model.SecurityGroupID;
     return model;

@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -165,25 +167,10 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SubnetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSubnetWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read subnet", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetState(model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SubnetModel>(
+        ctx, req, resp, client, "Read subnet", syncSubnetState, [&](const SubnetModel& m) {
+          return client->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -193,15 +180,9 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     gen::UpdateSubnetRequest body = buildSubnetUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = update(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update subnet", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update subnet", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSubnetState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update subnet", resp.diagnostics);
+    if (!got) return;
+    syncSubnetState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

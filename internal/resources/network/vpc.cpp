@@ -5,7 +5,9 @@
 
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -143,25 +145,10 @@ class vpcResource final : public resourceBase {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    VpcModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetVPCWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read VPC", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read VPC", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncVPCState(model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<VpcModel>(
+        ctx, req, resp, client, "Read VPC", syncVPCState, [&](const VpcModel& m) {
+          return client->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -171,15 +158,9 @@ class vpcResource final : public resourceBase {
     gen::UpdateVPCRequest body = buildVPCUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = update(ctx, model, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update VPC", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update VPC", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncVPCState(model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update VPC", resp.diagnostics);
+    if (!got) return;
+    syncVPCState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -4,6 +4,7 @@
 
 #include "api/gen/network.gen.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/route_table_association.h"
@@ -54,15 +55,8 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
     auto answer = client->AssociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
                                                             model.VPCID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Associate VPC CIDR block", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Associate VPC CIDR block",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::Record(*client, answer, "Associate VPC CIDR block", resp.diagnostics);
+    if (!got) return;
     model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.CIDRBlock.ValueString()));
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -72,20 +66,9 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read VPC CIDR block association", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read VPC CIDR block association",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!listHolds(answer->JSON200->SecondaryCidrBlocks, model.CIDRBlock.ValueString())) {
+    const auto* got = common::ReadOrRemove(*client, answer, "Read VPC CIDR block association", resp);
+    if (!got) return;
+    if (!listHolds(got->SecondaryCidrBlocks, model.CIDRBlock.ValueString())) {
       resp.state.RemoveResource();
       return;
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -125,20 +126,9 @@ class vpcPeeringConnectionResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->GetVpcPeeringConnectionWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read VPC peering connection", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read VPC peering connection",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    peeringAPIToModel(*answer->JSON200, model);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read VPC peering connection", resp);
+    if (!got) return;
+    peeringAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -8,6 +8,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/resource/resource.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/client_api.h"
 #include "internal/resources/objectstorage/objectstorage.h"
@@ -136,15 +137,9 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = StringOrEmpty(model.ProjectID);
     auto answer = client->ListS3AccessKeysWithResponse(ctx, project);
-    if (!answer) {
-      resp.diagnostics.AddError("Read access key", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read access key", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    switch (findAccessKey(model, *answer->JSON200)) {
+    const auto* got = common::Record(*client, answer, "Read access key", resp.diagnostics);
+    if (!got) return;
+    switch (findAccessKey(model, *got)) {
       case listed::kMissing:
         resp.state.RemoveResource();
         return;
@@ -172,13 +167,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(model.ProjectID), StringOrEmpty(model.AccessKeyID));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete access key", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status < 300 || status == 404) return;
-    resp.diagnostics.AddError("Delete access key", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete access key", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

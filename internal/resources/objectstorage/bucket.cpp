@@ -9,6 +9,7 @@
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/validators/validators.h"
@@ -142,20 +143,10 @@ void s3BucketResource::Read(const base::Context& ctx, const resource::ReadReques
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = client->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.BucketId));
-  if (!answer) {
-    resp.diagnostics.AddError("Read bucket", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read bucket", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
+  const auto* got = common::ReadOrRemove(*client, answer, "Read bucket", resp);
+  if (!got) return;
   const types::MapValue prior_tags = model.Tags;
-  syncS3BucketState(ctx, model, *answer->JSON200, resp.diagnostics);
+  syncS3BucketState(ctx, model, *got, resp.diagnostics);
   keepEmptyTags(model, prior_tags);
   if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
   if (resp.diagnostics.HasError()) return;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -72,25 +74,10 @@ class alarmResource final : public resource::Resource, public resource::Resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    AlarmModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read alarm", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read alarm", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncAlarmState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<AlarmModel>(
+        ctx, req, resp, client, "Read alarm", syncAlarmState, [&](const AlarmModel& m) {
+          return client->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -122,13 +109,7 @@ class alarmResource final : public resource::Resource, public resource::Resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete alarm", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete alarm", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete alarm", resp.diagnostics);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -7,6 +7,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -129,25 +130,10 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    LogGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetLogGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read log group", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read log group", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncLogGroupState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<LogGroupModel>(
+        ctx, req, resp, client, "Read log group", syncLogGroupState, [&](const LogGroupModel& m) {
+          return client->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -174,17 +160,10 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    LogGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteLogGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete log group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete log group", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<LogGroupModel>(
+        req, resp, client, "Delete log group", [&](const LogGroupModel& m) {
+          return client->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

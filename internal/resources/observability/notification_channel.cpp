@@ -9,6 +9,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -161,26 +162,11 @@ class notificationChannelResource final : public resource::Resource, public reso
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    notificationChannelModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetNotificationChannelWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read notification channel", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read notification channel",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncNotificationChannelState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<notificationChannelModel>(
+        ctx, req, resp, client, "Read notification channel", syncNotificationChannelState,
+        [&](const notificationChannelModel& m) {
+          return client->GetNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -215,17 +201,10 @@ class notificationChannelResource final : public resource::Resource, public reso
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    notificationChannelModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteNotificationChannelWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete notification channel", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete notification channel", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<notificationChannelModel>(
+        req, resp, client, "Delete notification channel", [&](const notificationChannelModel& m) {
+          return client->DeleteNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/number_validators.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -127,14 +128,8 @@ bool orgQuotaResource::put(const base::Context& ctx, orgQuotaModel& m, std::stri
   const gen::PutQuotaOverrideRequest body{.Limit = m.Limit.ValueInt64()};
   // A write succeeds with its 200 body, whose fields are not read.
   auto outcome = [&](auto answer) -> bool {
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
+    const auto* got = common::Record(*client, answer, summary, diags);
+    if (!got) return false;
     return true;
   };
   bool ok = false;
@@ -164,15 +159,9 @@ std::optional<std::int64_t> orgQuotaResource::read(const base::Context& ctx, con
   const std::string dimension = StringOrEmpty(m.Dimension);
   if (kind == kindCeiling) {
     auto answer = client->ListOrganizationQuotaCeilingsWithResponse(ctx, organization);
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return std::nullopt;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return std::nullopt;
-    }
-    for (const auto& item : answer->JSON200->Items) {
+    const auto* got = common::Record(*client, answer, summary, diags);
+    if (!got) return std::nullopt;
+    for (const auto& item : got->Items) {
       if (item.Dimension == dimension) return item.Limit;
     }
     return std::nullopt;

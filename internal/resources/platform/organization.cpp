@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "api/gen/types.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
@@ -15,6 +17,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace platform {
 
@@ -180,25 +183,10 @@ class organizationResource final : public resource::Resource, public resource::R
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    OrganizationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetOrganizationWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read organization", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncOrgStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<OrganizationModel>(
+        ctx, req, resp, client, "Read organization", syncOrgStateFromAPI, [&](const OrganizationModel& m) {
+          return client->GetOrganizationWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -211,48 +199,33 @@ class organizationResource final : public resource::Resource, public resource::R
     // The key covers the organization's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
-    auto current = client->GetOrganizationWithResponse(ctx, id);
-    if (!current) {
-      resp.diagnostics.AddError("Update organization", current.error().Text());
-      return;
-    }
-    if (!current->JSON200) {
-      resp.diagnostics.AddError("Update organization", client->HTTPError(current->StatusCode(), current->Body).Text());
+    auto revision = velmoraclient::UpdateTimeRevision(
+        [&] { return client->GetOrganizationWithResponse(ctx, id); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+    if (!revision) {
+      resp.diagnostics.AddError("Update organization", revision.error().Text());
       return;
     }
     auto answer = velmoraclient::SendIdempotent(
         {.what = "velmora_organization update",
          .scope = "velmora_organization/update/" + id,
          .fingerprint = organizationUpdateFingerprint(model),
-         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+         .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) { return client->UpdateOrganizationWithResponse(ctx, id, body, {editor}); },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
-    if (!answer) {
-      resp.diagnostics.AddError("Update organization", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update organization", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncOrgStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update organization", resp.diagnostics);
+    if (!got) return;
+    syncOrgStateFromAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    OrganizationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteOrganizationWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete organization", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete organization", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<OrganizationModel>(
+        req, resp, client, "Delete organization", [&](const OrganizationModel& m) {
+          return client->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

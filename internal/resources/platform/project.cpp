@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "api/gen/types.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
@@ -15,6 +17,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace platform {
 
@@ -137,25 +140,10 @@ class projectResource final : public resource::Resource, public resource::Resour
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    ProjectModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetProjectWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read project", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncProjectStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<ProjectModel>(
+        ctx, req, resp, client, "Read project", syncProjectStateFromAPI, [&](const ProjectModel& m) {
+          return client->GetProjectWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -173,48 +161,33 @@ class projectResource final : public resource::Resource, public resource::Resour
     // The key covers the project's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
-    auto current = client->GetProjectWithResponse(ctx, id);
-    if (!current) {
-      resp.diagnostics.AddError("Update project", current.error().Text());
-      return;
-    }
-    if (!current->JSON200) {
-      resp.diagnostics.AddError("Update project", client->HTTPError(current->StatusCode(), current->Body).Text());
+    auto revision = velmoraclient::UpdateTimeRevision(
+        [&] { return client->GetProjectWithResponse(ctx, id); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
+    if (!revision) {
+      resp.diagnostics.AddError("Update project", revision.error().Text());
       return;
     }
     auto answer = velmoraclient::SendIdempotent(
         {.what = "velmora_project update",
          .scope = "velmora_project/update/" + id,
          .fingerprint = projectUpdateFingerprint(model),
-         .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
+         .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
-    if (!answer) {
-      resp.diagnostics.AddError("Update project", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update project", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncProjectStateFromAPI(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update project", resp.diagnostics);
+    if (!got) return;
+    syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    ProjectModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteProjectWithResponse(ctx, model.Id.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete project", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete project", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<ProjectModel>(
+        req, resp, client, "Delete project", [&](const ProjectModel& m) {
+          return client->DeleteProjectWithResponse(ctx, m.Id.ValueString());
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -139,15 +140,9 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
     const std::string summary = std::string(verb) + " quota default";
     auto answer = client->PutQuotaDefaultWithResponse(ctx, model.Dimension.ValueString(),
                                                       gen::PutQuotaDefaultRequest{.Limit = limit});
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncQuotaDefault(model, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, summary, diags);
+    if (!got) return false;
+    syncQuotaDefault(model, *got);
     return true;
   }
 
@@ -156,15 +151,9 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
                                         tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return std::nullopt;
     auto answer = client->ListQuotaDefaultsWithResponse(ctx);
-    if (!answer) {
-      diags.AddError("Read quota default", answer.error().Text());
-      return std::nullopt;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Read quota default", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return std::nullopt;
-    }
-    for (const auto& item : answer->JSON200->Items) {
+    const auto* got = common::Record(*client, answer, "Read quota default", diags);
+    if (!got) return std::nullopt;
+    for (const auto& item : got->Items) {
       if (item.Dimension == dimension) return item;
     }
     return std::nullopt;

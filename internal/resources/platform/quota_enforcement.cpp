@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -117,16 +118,9 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->GetQuotaEnforcementWithResponse(ctx);
-    if (!answer) {
-      resp.diagnostics.AddError("Read quota enforcement", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read quota enforcement",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!syncQuotaEnforcement(model, *answer->JSON200)) {
+    const auto* got = common::Record(*client, answer, "Read quota enforcement", resp.diagnostics);
+    if (!got) return;
+    if (!syncQuotaEnforcement(model, *got)) {
       resp.state.RemoveResource();
       return;
     }
@@ -174,15 +168,9 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     const std::string service = ServiceOf(model);
     const gen::PutQuotaEnforcementRequest body{.Enforced = model.Enforced.ValueBool()};
     auto settle = [&](auto answer) -> bool {
-      if (!answer) {
-        diags.AddError(summary, answer.error().Text());
-        return false;
-      }
-      if (!answer->JSON200) {
-        diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return false;
-      }
-      settleQuotaEnforcementWrite(model, *answer->JSON200);
+      const auto* got = common::Record(*client, answer, summary, diags);
+      if (!got) return false;
+      settleQuotaEnforcementWrite(model, *got);
       return true;
     };
     return service.empty() ? settle(client->PutQuotaEnforcementWithResponse(ctx, body))

@@ -8,6 +8,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/number_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -103,15 +104,9 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     auto answer = client->ListQuotaOverridesWithResponse(ctx, project);
-    if (!answer) {
-      resp.diagnostics.AddError("Read quota override", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read quota override", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    for (const auto& item : answer->JSON200->Items) {
+    const auto* got = common::Record(*client, answer, "Read quota override", resp.diagnostics);
+    if (!got) return;
+    for (const auto& item : got->Items) {
       if (item.Dimension != model.Dimension.ValueString()) continue;
       model.ID = types::StringValue::Known(project + "/" + item.Dimension);
       model.Limit = types::Int64Value::Known(item.Limit);
@@ -127,13 +122,7 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteQuotaOverrideWithResponse(ctx, model.ProjectID.ValueString(), model.Dimension.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete quota override", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete quota override", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete quota override", resp.diagnostics, common::GoneOrNoContent);
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
@@ -161,16 +150,10 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     const std::string project = model.ProjectID.ValueString();
     auto answer = client->PutQuotaOverrideWithResponse(ctx, project, model.Dimension.ValueString(),
                                                        gen::PutQuotaOverrideRequest{.Limit = model.Limit.ValueInt64()});
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    model.ID = types::StringValue::Known(project + "/" + answer->JSON200->Dimension);
-    model.Limit = types::Int64Value::Known(answer->JSON200->Limit);
+    const auto* got = common::Record(*client, answer, summary, diags);
+    if (!got) return false;
+    model.ID = types::StringValue::Known(project + "/" + got->Dimension);
+    model.Limit = types::Int64Value::Known(got->Limit);
     return true;
   }
 

@@ -6,6 +6,8 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -106,25 +108,10 @@ class serviceEnablementResource final : public resource::Resource, public resour
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    serviceEnablementModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
-    if (!answer) {
-      resp.diagnostics.AddError("Read service enablement", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read service enablement",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncServiceState(model, *answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<serviceEnablementModel>(
+        ctx, req, resp, client, "Read service enablement", syncServiceState, [&](const serviceEnablementModel& m) {
+          return client->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
+        });
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
@@ -169,15 +156,9 @@ class serviceEnablementResource final : public resource::Resource, public resour
     const std::string summary = std::string(verb) + " service enablement";
     auto answer = client->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
                                                     gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return false;
-    }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    syncServiceState(model, *answer->JSON200);
+    const auto* got = common::Record(*client, answer, summary, diags);
+    if (!got) return false;
+    syncServiceState(model, *got);
     return true;
   }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
@@ -101,21 +102,10 @@ class rotationScheduleResource final : public resource::Resource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->GetSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
-    if (!answer) {
-      resp.diagnostics.AddError("Read rotation schedule", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read rotation schedule",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
+    const auto* got = common::ReadOrRemove(*client, answer, "Read rotation schedule", resp);
+    if (!got) return;
     // What the platform holds, drift included.
-    syncRotationState(model, *answer->JSON200);
+    syncRotationState(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -140,13 +130,7 @@ class rotationScheduleResource final : public resource::Resource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
         client->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete rotation schedule", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError("Delete rotation schedule", client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, "Delete rotation schedule", resp.diagnostics, common::GoneOrNoContent);
   }
 
  private:

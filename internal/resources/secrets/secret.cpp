@@ -7,6 +7,7 @@
 
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
@@ -153,19 +154,9 @@ class secretResource final : public resource::Resource, public resource::Resourc
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const secretAddress at = secretAddressOf(model);
     auto answer = client->GetSecretWithResponse(ctx, at.project, at.secret);
-    if (!answer) {
-      resp.diagnostics.AddError("Read secret", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read secret", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSecretState(ctx, model, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read secret", resp);
+    if (!got) return;
+    syncSecretState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -180,15 +171,9 @@ class secretResource final : public resource::Resource, public resource::Resourc
     if (resp.diagnostics.HasError()) return;
     // No key of its own: the client gives the PATCH a random one.
     auto answer = client->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId), StringOrEmpty(prior.Id), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Update secret", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Update secret", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSecretState(ctx, plan, *answer->JSON200, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Update secret", resp.diagnostics);
+    if (!got) return;
+    syncSecretState(ctx, plan, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }

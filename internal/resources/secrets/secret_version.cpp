@@ -8,6 +8,8 @@
 
 #include "framework/types/collection.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
@@ -97,40 +99,20 @@ class secretVersionResource final : public resource::Resource {
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
       answer = client->PutSecretValueWithResponse(ctx, project, secret, body, {key});
     }
-    if (!answer) {
-      resp.diagnostics.AddError("Put secret value", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Put secret value", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncVersionState(ctx, model, *answer->JSON201, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, &gen::PutSecretValueResponse::JSON201, "Put secret value",
+                                     resp.diagnostics);
+    if (!got) return;
+    syncVersionState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SecretsSecretVersionModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSecretVersionWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                       StringOrEmpty(model.SecretId), StringOrEmpty(model.Id));
-    if (!answer) {
-      resp.diagnostics.AddError("Read secret version", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read secret version", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncVersionState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SecretsSecretVersionModel>(
+        ctx, req, resp, client, "Read secret version", syncVersionState, [&](const SecretsSecretVersionModel& m) {
+          return client->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId),
+                                                      StringOrEmpty(m.Id));
+        });
   }
 
   // Every configurable attribute replaces the version: no plan reaches here

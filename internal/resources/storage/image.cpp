@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -209,19 +210,9 @@ void imageFromSnapshotResource::Read(const base::Context& ctx, const resource::R
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = client->GetImageWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  if (!answer) {
-    resp.diagnostics.AddError("Read image", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncImageState(model, *answer->JSON200, resp.diagnostics);
+  const auto* got = common::ReadOrRemove(*client, answer, "Read image", resp);
+  if (!got) return;
+  syncImageState(model, *got, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));
 }
@@ -266,15 +257,9 @@ void imageFromSnapshotResource::updateImage(const base::Context& ctx, ImageFromS
       logger_,
       [&](const gen::RequestEditorFn& editor) { return client->UpdateImageWithResponse(ctx, project, id, body, {editor}); },
       [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!answer) {
-    diags.AddError("Update image", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON200) {
-    diags.AddError("Update image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncImageState(model, *answer->JSON200, diags);
+  const auto* got = common::Record(*client, answer, "Update image", diags);
+  if (!got) return;
+  syncImageState(model, *got, diags);
   if (diags.HasError()) return;
   diags.Append(resp.state.Set(model));
 }

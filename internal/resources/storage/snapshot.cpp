@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
@@ -172,19 +173,9 @@ void snapshotResource::Read(const base::Context& ctx, const resource::ReadReques
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = client->GetSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  if (!answer) {
-    resp.diagnostics.AddError("Read snapshot", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncSnapshotState(ctx, model, *answer->JSON200, resp.diagnostics);
+  const auto* got = common::ReadOrRemove(*client, answer, "Read snapshot", resp);
+  if (!got) return;
+  syncSnapshotState(ctx, model, *got, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));
 }
@@ -228,15 +219,9 @@ void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& m
         return client->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
       },
       [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!answer) {
-    diags.AddError("Update snapshot", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON200) {
-    diags.AddError("Update snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncSnapshotState(ctx, model, *answer->JSON200, diags);
+  const auto* got = common::Record(*client, answer, "Update snapshot", diags);
+  if (!got) return;
+  syncSnapshotState(ctx, model, *got, diags);
   if (diags.HasError()) return;
   diags.Append(resp.state.Set(model));
 }

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -120,25 +122,10 @@ class storageClassResource final : public resource::Resource, public resource::R
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    StorageClassModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetStorageClassWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read storage class", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read storage class", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncStorageClassState(model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<StorageClassModel>(
+        ctx, req, resp, client, "Read storage class", syncStorageClassState, [&](const StorageClassModel& m) {
+          return client->GetStorageClassWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -149,17 +136,10 @@ class storageClassResource final : public resource::Resource, public resource::R
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    StorageClassModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteStorageClassWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete storage class", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status < 300 || status == 404) return;
-    resp.diagnostics.AddError("Delete storage class", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<StorageClassModel>(
+        req, resp, client, "Delete storage class", [&](const StorageClassModel& m) {
+          return client->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
@@ -250,15 +230,9 @@ class storageClassResource final : public resource::Resource, public resource::R
           return client->UpdateStorageClassWithResponse(ctx, name, body, {editor});
         },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
-    if (!answer) {
-      diags.AddError("Update storage class", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Update storage class", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncStorageClassState(model, *answer->JSON200, diags);
+    const auto* got = common::Record(*client, answer, "Update storage class", diags);
+    if (!got) return;
+    syncStorageClassState(model, *got, diags);
     if (diags.HasError()) return;
     diags.Append(resp.state.Set(model));
   }

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -126,25 +128,10 @@ class storagePoolResource final : public resource::Resource, public resource::Re
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    StoragePoolModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read storage pool", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncStoragePoolState(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<StoragePoolModel>(
+        ctx, req, resp, client, "Read storage pool", syncStoragePoolState, [&](const StoragePoolModel& m) {
+          return client->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -164,27 +151,15 @@ class storagePoolResource final : public resource::Resource, public resource::Re
       body.Disks = gen::List<std::string>(diff.add);
       if (IsTrue(plan.ForceWipe)) body.ForceWipe = true;
       auto answer = client->ExtendStoragePoolWithResponse(ctx, name, body);
-      if (!answer) {
-        diags.AddError("Extend storage pool", answer.error().Text());
-        return;
-      }
-      if (!answer->JSON200) {
-        diags.AddError("Extend storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return;
-      }
+      const auto* record = common::Record(*client, answer, "Extend storage pool", diags);
+      if (!record) return;
     }
     if (!diff.remove.empty()) {
       gen::ShrinkStoragePoolRequest body;
       body.Disks = gen::List<std::string>(diff.remove);
       auto answer = client->ShrinkStoragePoolWithResponse(ctx, name, body);
-      if (!answer) {
-        diags.AddError("Shrink storage pool", answer.error().Text());
-        return;
-      }
-      if (!answer->JSON200) {
-        diags.AddError("Shrink storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return;
-      }
+      const auto* got = common::Record(*client, answer, "Shrink storage pool", diags);
+      if (!got) return;
     }
     readInto(ctx, plan, resp.state, diags);
   }
@@ -309,15 +284,9 @@ class storagePoolResource final : public resource::Resource, public resource::Re
   void readInto(const base::Context& ctx, StoragePoolModel& model, tf::tfsdk::State& state,
                 tf::diag::Diagnostics& diags) const {
     auto answer = client->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      diags.AddError("Read storage pool", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Read storage pool", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncStoragePoolState(ctx, model, *answer->JSON200, diags);
+    const auto* got = common::Record(*client, answer, "Read storage pool", diags);
+    if (!got) return;
+    syncStoragePoolState(ctx, model, *got, diags);
     if (diags.HasError()) return;
     diags.Append(state.Set(model));
   }

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
@@ -229,19 +230,9 @@ void volumeResource::Read(const base::Context& ctx, const resource::ReadRequest&
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = client->GetVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  if (!answer) {
-    resp.diagnostics.AddError("Read volume", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncVolumeState(ctx, model, *answer->JSON200, resp.diagnostics);
+  const auto* got = common::ReadOrRemove(*client, answer, "Read volume", resp);
+  if (!got) return;
+  syncVolumeState(ctx, model, *got, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));
 }
@@ -305,15 +296,9 @@ void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, 
       logger_,
       [&](const gen::RequestEditorFn& editor) { return client->UpdateVolumeWithResponse(ctx, project, id, body, {editor}); },
       [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!answer) {
-    diags.AddError("Update volume", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON200) {
-    diags.AddError("Update volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncVolumeState(ctx, model, *answer->JSON200, diags);
+  const auto* got = common::Record(*client, answer, "Update volume", diags);
+  if (!got) return;
+  syncVolumeState(ctx, model, *got, diags);
   if (diags.HasError()) return;
   diags.Append(resp.state.Set(model));
 }

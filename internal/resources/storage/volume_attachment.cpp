@@ -6,6 +6,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/validators/validators.h"
@@ -164,14 +165,8 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
         return client->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
       },
       [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!answer) {
-    diags.AddError("Attach volume", answer.error().Text());
-    return;
-  }
-  if (!answer->JSON202) {
-    diags.AddError("Attach volume", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
+  const auto* got = common::Record(*client, answer, &gen::AttachVolumeResponse::JSON202, "Attach volume", diags);
+  if (!got) return;
   model.ID = types::StringValue::Known(instance_id + "/" + volume_id);
   auto attached = pollUntil(ctx, project, volume_id, gen::VolumeState::kAttached);
   if (!attached) {
@@ -202,20 +197,9 @@ void volumeAttachmentResource::Read(const base::Context& ctx, const resource::Re
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = client->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(), model.VolumeID.ValueString());
-  if (!answer) {
-    resp.diagnostics.AddError("Read volume attachment", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read volume attachment",
-                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  const gen::Volume& v = *answer->JSON200;
+  const auto* got = common::ReadOrRemove(*client, answer, "Read volume attachment", resp);
+  if (!got) return;
+  const gen::Volume& v = *got;
   if (v.AttachedTo.value_or("") != model.InstanceID.ValueString()) {
     // Detached, or attached elsewhere: this attachment is gone.
     resp.state.RemoveResource();
