@@ -12,8 +12,9 @@ endfunction()
 function(velmora_test name)
   cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   # A cross build leaves the tests out of its default target and registers
-  # none, unless VELMORA_CROSS_TESTS asks for them.
-  if(CMAKE_CROSSCOMPILING AND NOT VELMORA_CROSS_TESTS)
+  # none, unless VELMORA_CROSS_TESTS asks for them; then it builds those of
+  # VELMORA_CROSS_TEST_TARGETS (the toolchain's dependencies file names them).
+  if(CMAKE_CROSSCOMPILING AND (NOT VELMORA_CROSS_TESTS OR NOT name IN_LIST VELMORA_CROSS_TEST_TARGETS))
     add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     return()

@@ -41,6 +41,15 @@ find_program(VELMORA_PROTOC protoc REQUIRED)
 find_program(VELMORA_GRPC_CPP_PLUGIN grpc_cpp_plugin REQUIRED)
 set(VELMORA_STATIC_LINK ON)
 
+# The tests a Windows build runs under Wine (VELMORA_CROSS_TESTS=ON): the
+# platform layer and the handshake, the wire values and the server, the HTTP
+# client, and the generated API client. The others need the build machine
+# (the fake platform, cpp-httplib, setenv) or add nothing a Linux run of the
+# same code does not; the profile file is read under Wine by the end-to-end
+# scenarios.
+set(VELMORA_CROSS_TEST_TARGETS base_test http_test tf_types_test tftypes_test tf_plugin_test tf_log_test
+    tf_server_test tf_tfsdk_model_test tf_validator_test tf_defaults_test api_test)
+
 # A shipped executable imports system DLLs alone: checked, as a test, on its
 # import table (objdump is the cross binutils').
 set(_velmora_windows_cmake_dir ${CMAKE_CURRENT_LIST_DIR})

@@ -24,8 +24,12 @@ class DebugProvider {
  public:
   // Starts it with the environment `env` ("NAME=value" entries) and waits up
   // to `timeout` for the reattach instructions on its standard output.
-  static base::Result<DebugProvider> Start(const std::filesystem::path& binary, std::vector<std::string> env,
+  static base::Result<DebugProvider> Start(const Program& binary, std::vector<std::string> env,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  static base::Result<DebugProvider> Start(const std::filesystem::path& binary, std::vector<std::string> env,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    return Start(Program{.program = binary}, std::move(env), timeout);
+  }
 
   // The JSON to set TF_REATTACH_PROVIDERS to, as printed and parsed.
   const std::string& ReattachText() const { return reattach_text_; }
@@ -46,8 +50,9 @@ class DebugProvider {
 };
 
 // The value assigned to TF_REATTACH_PROVIDERS in a debug-mode provider's
-// instructions, with the shell quoting removed; an error when `output` has
-// no complete assignment.
+// instructions, with the shell quoting removed (the PowerShell line's, when
+// the instructions are Windows ones); an error when `output` has no
+// complete assignment.
 base::Result<std::string> ParseReattachAssignment(std::string_view output);
 
 }  // namespace e2e

@@ -14,6 +14,10 @@ TEST(ParseReattachAssignment, UnquotesTheShellWord) {
       {"Provider started. Set it as follows:\n\tTF_REATTACH_PROVIDERS='{\"a\":1}'\n\n", R"({"a":1})"},
       {"\tTF_REATTACH_PROVIDERS='{\"a'\"'\"'b\":1}'\n", R"({"a'b":1})"},
       {"TF_REATTACH_PROVIDERS={}\r\n", "{}"},
+      // Windows instructions: the PowerShell line's value, whose quotes are doubled.
+      {"\tCommand Prompt:\tset \"TF_REATTACH_PROVIDERS={\"a'b\":1}\"\n"
+       "\tPowerShell:\t$env:TF_REATTACH_PROVIDERS='{\"a''b\":1}'\n\n",
+       R"({"a'b":1})"},
   };
   for (const auto& c : kCases) {
     auto got = ParseReattachAssignment(c.output);
@@ -24,7 +28,8 @@ TEST(ParseReattachAssignment, UnquotesTheShellWord) {
 
 TEST(ParseReattachAssignment, RefusesAnIncompleteAssignment) {
   for (std::string_view output : {"", "Provider started.\n", "\tTF_REATTACH_PROVIDERS='{\"a\":1}'",
-                                  "\tTF_REATTACH_PROVIDERS='{\"a\":1}\n"}) {
+                                  "\tTF_REATTACH_PROVIDERS='{\"a\":1}\n", "$env:TF_REATTACH_PROVIDERS='{\"a\":1}'",
+                                  "$env:TF_REATTACH_PROVIDERS='{\"a\":1}\n"}) {
     EXPECT_FALSE(ParseReattachAssignment(output)) << output;
   }
 }

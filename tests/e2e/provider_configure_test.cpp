@@ -38,7 +38,8 @@ constexpr std::string_view kEndpoint = "https://127.0.0.1:9/";
 
 constexpr std::string_view kProbe = "velmora_configure_probe.x";
 
-fs::path ProviderBinary() { return VELMORA_PROVIDER_BINARY; }
+// The provider as the target system runs it.
+Program ProviderBinary() { return TargetProgram(VELMORA_PROVIDER_BINARY); }
 
 std::string ProbeState() {
   return fmt::format(
@@ -63,10 +64,10 @@ testing::AssertionResult Configured(const RunResult& r) {
 class ProviderConfigure : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto tofu = TofuPath();
+    auto tofu = Tofu();
     if (!tofu) GTEST_SKIP() << tofu.error().Text();
     auto ws = Workspace::Create(
-        *tofu, {{std::string(kVelmoraAddress), std::string(kVelmoraVersion), ProviderBinary()}});
+        *tofu, {{std::string(kVelmoraAddress), std::string(kVelmoraVersion), ProviderBinary().program}});
     ASSERT_TRUE(ws) << ws.error().Text();
     ws_.emplace(std::move(*ws));
     auto st = ws_->WriteFile("terraform.tfstate", ProbeState());
@@ -133,7 +134,7 @@ TEST_F(ProviderConfigure, EachSourceOfTheSettingsConfiguresTheProvider) {
        fmt::format(
            "current_profile: lab\nprofiles:\n  lab:\n    endpoint: {}\n    token: from-profile\n",
            kEndpoint)},
-      {"ConfigPath", fmt::format("  config_path = {}\n", HCLQuote(other.string())), {}, ""},
+      {"ConfigPath", fmt::format("  config_path = {}\n", HCLQuote(ws_->PathArg(other))), {}, ""},
       {"ProfileNamedInBlock",
        "  profile = \"lab\"\n",
        {},
@@ -155,6 +156,8 @@ TEST_F(ProviderConfigure, EachSourceOfTheSettingsConfiguresTheProvider) {
     // The token is a secret: never echoed by the provider.
     EXPECT_THAT(r.stdout_text + r.stderr_text, Not(HasSubstr("from-"))) << r.Describe();
   }
+  // Under Wine the profile directory outlives the workspace.
+  fs::remove(ws_->home() / ".velmora" / "config.yaml");
 }
 
 TEST_F(ProviderConfigure, InsecureShowsTheWarning) {
@@ -193,7 +196,11 @@ TEST_F(ProviderConfigure, DebugModeServesAndReattaches) {
   const auto& entry = debug.Reattach()[std::string(kVelmoraAddress)];
   ASSERT_TRUE(entry.is_object()) << debug.ReattachText();
   EXPECT_EQ(entry.value("ProtocolVersion", 0), 6) << debug.ReattachText();
-  EXPECT_EQ(entry.value("Pid", 0), debug.process().pid()) << debug.ReattachText();
+  // Under Wine the process has a Windows process id of its own.
+  if (!ws_->tofu().windows) {
+    EXPECT_EQ(entry.value("Pid", 0), debug.process().pid()) << debug.ReattachText();
+  }
+  EXPECT_GT(entry.value("Pid", 0), 0) << debug.ReattachText();
   ws_->SetEnv("TF_REATTACH_PROVIDERS", debug.ReattachText());
 
   // The configuration runs in the debug process: its diagnostics come back.
@@ -228,9 +235,7 @@ TEST(ProviderBinary, RefusesUnknownFlagsAndPrintsUsage) {
       {{"-help"}, 0, "Run the provider with support for debuggers (gdb, lldb)"},
   };
   for (const Case& tc : cases) {
-    std::vector<std::string> argv = {ProviderBinary().string()};
-    argv.insert(argv.end(), tc.args.begin(), tc.args.end());
-    auto p = Process::Start({.argv = argv, .env = {}});
+    auto p = Process::Start({.argv = ProviderBinary().Argv(tc.args), .env = {}});
     ASSERT_TRUE(p) << p.error().Text();
     auto status = p->Wait(10s);
     ASSERT_TRUE(status) << status.error().Text();

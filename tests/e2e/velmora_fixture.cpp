@@ -134,13 +134,13 @@ base::Status FakeServer::ClearFaults() const { return Expect("DELETE", "faults",
 base::Status FakeServer::Reset() const { return Expect("POST", "reset", nullptr, {200, 204}); }
 
 void VelmoraTest::SetUp() {
-  auto tofu = TofuPath();
+  auto tofu = Tofu();
   if (!tofu) GTEST_SKIP() << tofu.error().Text();
   auto fake = FakeServer::Start();
   ASSERT_TRUE(fake) << fake.error().Text();
   fake_.emplace(std::move(*fake));
   auto ws = Workspace::Create(
-      *tofu, {{std::string(kVelmoraAddress), std::string(kVelmoraVersion), VELMORA_PROVIDER_BINARY}});
+      *tofu, {{std::string(kVelmoraAddress), std::string(kVelmoraVersion), TargetProgram(VELMORA_PROVIDER_BINARY).program}});
   ASSERT_TRUE(ws) << ws.error().Text();
   ws_.emplace(std::move(*ws));
 }

@@ -32,7 +32,8 @@ constexpr std::string_view kAddress = "registry.velmora.test/velmora-works/vtest
 constexpr std::string_view kVersion = "0.0.1";
 constexpr std::string_view kThing = "vtest_thing.x";
 
-fs::path ProviderBinary() { return VTEST_PROVIDER_BINARY; }
+// The test provider as the target system runs it.
+Program ProviderBinary() { return TargetProgram(VTEST_PROVIDER_BINARY); }
 
 // What the configuration says about the one thing.
 struct ThingConfig {
@@ -43,7 +44,8 @@ struct ThingConfig {
   std::optional<std::string> import_id;  // an import block for it
 };
 
-std::string RootModule(const fs::path& store, const ThingConfig& t) {
+// `store` as the provider names it.
+std::string RootModule(std::string_view store, const ThingConfig& t) {
   std::string labels;
   for (const auto& [k, v] : t.labels) labels += fmt::format("    {} = {}\n", k, HCLQuote(v));
   std::string hcl = fmt::format(R"(terraform {{
@@ -65,7 +67,7 @@ resource "vtest_thing" "x" {{
   labels = {{
 {}  }}
 )",
-                                kAddress, kVersion, HCLQuote(store.string()), HCLQuote(t.name), HCLQuote(t.zone),
+                                kAddress, kVersion, HCLQuote(store), HCLQuote(t.name), HCLQuote(t.zone),
                                 labels);
   if (t.create_delay_ms) hcl += fmt::format("  create_delay_ms = {}\n", *t.create_delay_ms);
   hcl += R"(}
@@ -99,16 +101,16 @@ std::vector<std::string> ThingFiles(const fs::path& store) {
 class VtestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto tofu = TofuPath();
+    auto tofu = Tofu();
     if (!tofu) GTEST_SKIP() << tofu.error().Text();
-    auto ws = Workspace::Create(*tofu, {{std::string(kAddress), std::string(kVersion), ProviderBinary()}});
+    auto ws = Workspace::Create(*tofu, {{std::string(kAddress), std::string(kVersion), ProviderBinary().program}});
     ASSERT_TRUE(ws) << ws.error().Text();
     ws_.emplace(std::move(*ws));
     store_ = ws_->root() / "store";
   }
 
   void Configure(const ThingConfig& t) {
-    auto st = ws_->WriteFile("main.tf", RootModule(store_, t));
+    auto st = ws_->WriteFile("main.tf", RootModule(ws_->PathArg(store_), t));
     ASSERT_TRUE(st) << st.error().Text();
   }
 
@@ -184,7 +186,11 @@ TEST_P(VtestLifecycle, CreatesUpdatesReplacesImportsAndDestroys) {
       ASSERT_TRUE(entry.is_object()) << debug->ReattachText();
       EXPECT_EQ(entry.value("ProtocolVersion", 0), 6) << debug->ReattachText();
       EXPECT_EQ(entry.value("Test", false), true) << debug->ReattachText();
-      EXPECT_EQ(entry.value("Pid", 0), debug->process().pid()) << debug->ReattachText();
+      // Under Wine the process has a Windows process id of its own.
+      if (!ws_->tofu().windows) {
+        EXPECT_EQ(entry.value("Pid", 0), debug->process().pid()) << debug->ReattachText();
+      }
+      EXPECT_GT(entry.value("Pid", 0), 0) << debug->ReattachText();
       ws_->SetEnv("TF_REATTACH_PROVIDERS", debug->ReattachText());
       // The debug server's own socket lives in the workspace's TMPDIR until
       // it stops; checked once it has.
@@ -342,20 +348,21 @@ TEST(VtestHandshake, RefusesToRunWithoutTheCLIsCookie) {
       {"wrong cookie", {{"TF_PLUGIN_MAGIC_COOKIE", "not-the-cookie"}}},
   };
   // Only the environment and TMPDIR of a workspace are used here; no CLI.
-  auto ws = Workspace::Create({}, {});
+  auto ws = Workspace::Create(Program{}, {});
   ASSERT_TRUE(ws) << ws.error().Text();
   for (const auto& [what, env] : kCases) {
     SCOPED_TRACE(what);
-    auto p = Process::Start({.argv = {ProviderBinary().string()}, .env = ws->Environment(env), .dir = ws->dir()});
+    auto p = Process::Start({.argv = ProviderBinary().Argv(), .env = ws->Environment(env), .dir = ws->dir()});
     ASSERT_TRUE(p) << p.error().Text();
     auto status = p->Wait(10s);
     ASSERT_TRUE(status) << status.error().Text();
     EXPECT_EQ(status->code, 1) << status->Describe();
     EXPECT_EQ(p->Stdout(), "");
-    EXPECT_EQ(p->Stderr(),
-              "This binary is a plugin. These are not meant to be executed directly.\n"
-              "Please execute the program that consumes these plugins, which will\n"
-              "load any plugins automatically\n");
+    // A Windows console program's standard error is text: its lines end in "\r\n".
+    const std::string eol = ProviderBinary().windows ? "\r\n" : "\n";
+    EXPECT_EQ(p->Stderr(), "This binary is a plugin. These are not meant to be executed directly." + eol +
+                               "Please execute the program that consumes these plugins, which will" + eol +
+                               "load any plugins automatically" + eol);
     EXPECT_THAT(ws->LeftoverPluginSockets(), IsEmpty());
   }
 }

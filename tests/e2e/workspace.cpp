@@ -1,9 +1,11 @@
 #include "tests/e2e/workspace.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,8 @@
 #include <iostream>
 
 #include <fmt/format.h>
+
+#include "tests/e2e/zip_archive.h"
 
 extern char** environ;
 
@@ -61,6 +65,61 @@ std::string Indent(std::string_view text) {
 
 }  // namespace
 
+bool WindowsTarget() { return Getenv("VELMORA_E2E_TARGET") == "windows"; }
+
+std::vector<std::string> Program::Argv(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = launcher;
+  argv.push_back(program.string());
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+std::string Program::PathArg(const fs::path& path) const {
+  if (!windows) return path.string();
+  std::string out = "Z:" + fs::absolute(path).lexically_normal().string();
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+namespace {
+
+// A Windows executable under wine-run, in the leg's Wine prefix and with its
+// wineserver (found through TMPDIR), whatever environment the caller gives it.
+Program WineProgram(const fs::path& exe) {
+  const std::string tmpdir = Getenv("TMPDIR");
+  return Program{.launcher = {"/usr/bin/env", "WINEPREFIX=" + Getenv("WINEPREFIX"), "HOME=" + Getenv("HOME"),
+                              "PATH=" + Getenv("PATH"), "TMPDIR=" + (tmpdir.empty() ? "/tmp" : tmpdir),
+                              Getenv("VELMORA_WINE_RUN")},
+                 .program = exe,
+                 .windows = true};
+}
+
+}  // namespace
+
+base::Result<Program> Tofu() {
+  if (!WindowsTarget()) {
+    auto path = TofuPath();
+    if (!path) return std::unexpected(path.error());
+    return Program{.program = *path};
+  }
+  const std::string tofu = Getenv("VELMORA_WINDOWS_TOFU");
+  const std::string wine_run = Getenv("VELMORA_WINE_RUN");
+  if (tofu.empty() || wine_run.empty() || Getenv("VELMORA_WINDOWS_BUILD").empty() || Getenv("WINEPREFIX").empty()) {
+    return base::Fail(
+        "the Windows target needs VELMORA_WINDOWS_TOFU, VELMORA_WINE_RUN, VELMORA_WINDOWS_BUILD and WINEPREFIX "
+        "(scripts/test --windows-only sets them once scripts/setup --windows has run)");
+  }
+  if (access(tofu.c_str(), R_OK) != 0) return base::Fail(fmt::format("VELMORA_WINDOWS_TOFU={} is missing", tofu));
+  return WineProgram(tofu);
+}
+
+Program TargetProgram(const fs::path& native) {
+  if (!WindowsTarget()) return Program{.program = native};
+  fs::path exe = fs::path(Getenv("VELMORA_WINDOWS_BUILD")) / native.lexically_relative(VELMORA_E2E_BUILD_DIR);
+  exe += ".exe";
+  return WineProgram(exe);
+}
+
 base::Result<fs::path> TofuPath() {
   const std::string path = Getenv("VELMORA_TOFU");
   const std::string unavailable = Getenv("VELMORA_TOFU_UNAVAILABLE");
@@ -105,6 +164,7 @@ std::string Flat(std::string_view text) {
 }
 
 std::string PlatformName() {
+  if (WindowsTarget()) return "windows_amd64";
   utsname u{};
   uname(&u);
   const std::string machine = u.machine;
@@ -126,6 +186,7 @@ testing::AssertionResult ExitedWith(const RunResult& result, int code) {
 
 struct Workspace::Owned {
   fs::path root;
+  fs::path home;
   ~Owned() {
     if (root.empty()) return;
     if (Getenv("VELMORA_E2E_KEEP") == "1") {
@@ -137,7 +198,7 @@ struct Workspace::Owned {
   }
 };
 
-base::Result<Workspace> Workspace::Create(fs::path tofu, const std::vector<ProviderPackage>& providers) {
+base::Result<Workspace> Workspace::Create(Program tofu, const std::vector<ProviderPackage>& providers) {
   std::error_code ec;
   const fs::path base_dir = fs::temp_directory_path(ec);
   if (ec) return base::Fail("find the temporary directory: " + ec.message(), base::ErrorKind::kIo);
@@ -148,6 +209,12 @@ base::Result<Workspace> Workspace::Create(fs::path tofu, const std::vector<Provi
   auto owned = std::make_unique<Owned>();
   owned->root = dir_template;
   const fs::path& root = owned->root;
+  owned->home = root / "home";
+  if (tofu.windows) {
+    const passwd* user = getpwuid(getuid());
+    if (user == nullptr) return base::Fail("find this user's name for Wine's profile directory");
+    owned->home = fs::path(Getenv("WINEPREFIX")) / "drive_c" / "users" / user->pw_name;
+  }
 
   for (const char* sub : {"work", "tmp", "home", "mirror"}) {
     fs::create_directories(root / sub, ec);
@@ -157,24 +224,35 @@ base::Result<Workspace> Workspace::Create(fs::path tofu, const std::vector<Provi
   std::string includes;
   for (const auto& p : providers) {
     const std::string type = p.address.substr(p.address.rfind('/') + 1);
-    const fs::path dir = root / "mirror" / p.address / p.version / PlatformName();
-    const fs::path exe = dir / fmt::format("terraform-provider-{}_v{}", type, p.version);
-    fs::create_directories(dir, ec);
-    if (!ec) fs::copy_file(p.binary, exe, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, ec);
-    if (ec) return base::Fail(fmt::format("install {} in the mirror: {}", p.binary.string(), ec.message()));
+    if (tofu.windows) {
+      // The packed layout: the CLI installs an unpacked package by linking
+      // to it, and Wine makes no symbolic links (it only says it did).
+      const fs::path dir = root / "mirror" / p.address;
+      fs::create_directories(dir, ec);
+      if (ec) return base::Fail(fmt::format("create {}: {}", dir.string(), ec.message()), base::ErrorKind::kIo);
+      const fs::path zip = dir / fmt::format("terraform-provider-{}_{}_{}.zip", type, p.version, PlatformName());
+      auto st = WriteStoredZip(zip, fmt::format("terraform-provider-{}_v{}.exe", type, p.version), p.binary);
+      if (!st) return std::unexpected(base::Wrapf(st.error(), "install {} in the mirror", p.binary.string()));
+    } else {
+      const fs::path dir = root / "mirror" / p.address / p.version / PlatformName();
+      const fs::path exe = dir / fmt::format("terraform-provider-{}_v{}", type, p.version);
+      fs::create_directories(dir, ec);
+      if (!ec) fs::copy_file(p.binary, exe, fs::copy_options::overwrite_existing, ec);
+      if (!ec) fs::permissions(exe, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, ec);
+      if (ec) return base::Fail(fmt::format("install {} in the mirror: {}", p.binary.string(), ec.message()));
+    }
     includes += (includes.empty() ? "" : ", ") + HCLQuote(p.address);
   }
   // Only the mirror: with no direct method nothing is looked up on a network.
   std::string config = "provider_installation {\n  filesystem_mirror {\n    path    = " +
-                       HCLQuote((root / "mirror").string()) + "\n";
+                       HCLQuote(tofu.PathArg(root / "mirror")) + "\n";
   if (!includes.empty()) config += "    include = [" + includes + "]\n";
   config += "  }\n}\n";
   if (auto st = WriteText(root / "tofurc", config); !st) return std::unexpected(st.error());
 
   Workspace ws(std::move(owned), std::move(tofu));
   ws.env_ = {
-      {"TF_CLI_CONFIG_FILE", ws.cli_config().string()},
+      {"TF_CLI_CONFIG_FILE", ws.PathArg(ws.cli_config())},
       {"TF_IN_AUTOMATION", "1"},
       {"TF_INPUT", "0"},
       {"HOME", ws.home().string()},
@@ -182,17 +260,18 @@ base::Result<Workspace> Workspace::Create(fs::path tofu, const std::vector<Provi
   };
   if (Getenv("VELMORA_E2E_LOG") == "1") {
     ws.env_["TF_LOG"] = "TRACE";
-    ws.env_["TF_LOG_PATH"] = (ws.root() / "tofu.log").string();
+    ws.env_["TF_LOG_PATH"] = ws.PathArg(ws.root() / "tofu.log");
   }
   return ws;
 }
 
-Workspace::Workspace(std::unique_ptr<Owned> owned, fs::path tofu) : owned_(std::move(owned)), tofu_(std::move(tofu)) {}
+Workspace::Workspace(std::unique_ptr<Owned> owned, Program tofu) : owned_(std::move(owned)), tofu_(std::move(tofu)) {}
 Workspace::Workspace(Workspace&&) noexcept = default;
 Workspace& Workspace::operator=(Workspace&&) noexcept = default;
 Workspace::~Workspace() = default;
 
 const fs::path& Workspace::root() const { return owned_->root; }
+fs::path Workspace::home() const { return owned_->home; }
 
 base::Status Workspace::WriteFile(std::string_view name, std::string_view text) const {
   return WriteText(dir() / name, text);
@@ -215,9 +294,7 @@ std::vector<std::string> Workspace::Environment(const Env& extra) const {
 }
 
 base::Result<Process> Workspace::Start(const std::vector<std::string>& args, const Env& extra) const {
-  ProcessOptions options{.argv = {tofu_.string()}, .env = Environment(extra), .dir = dir()};
-  options.argv.insert(options.argv.end(), args.begin(), args.end());
-  return Process::Start(options);
+  return Process::Start({.argv = tofu_.Argv(args), .env = Environment(extra), .dir = dir()});
 }
 
 RunResult Workspace::Run(const std::vector<std::string>& args, const Env& extra,

@@ -4,7 +4,8 @@
 // A Workspace is one fresh temporary directory holding:
 //   work/        the root module and the working directory of every command
 //   mirror/      a filesystem mirror, unpacked layout, with a copy of each
-//                provider package given to Create
+//                provider package given to Create (packed, as zip
+//                archives, for a Windows CLI)
 //   home/        HOME of every command (keeps the user's CLI files out)
 //   tmp/         TMPDIR of every command, so that plugin sockets left behind
 //                can be found (LeftoverPluginSockets)
@@ -15,6 +16,16 @@
 // Commands get the caller's environment without any TF_*, XDG_* or OTEL_*
 // variable, plus TF_CLI_CONFIG_FILE, TF_IN_AUTOMATION=1, TF_INPUT=0, HOME,
 // TMPDIR, the variables set with SetEnv, and the extra ones of the call.
+//
+// The CLI and the providers run on the target system: this machine's own,
+// or 64-bit Windows under Wine when VELMORA_E2E_TARGET=windows. There the
+// CLI is VELMORA_WINDOWS_TOFU started through VELMORA_WINE_RUN, each
+// provider is the cross build's executable of the same name (under
+// VELMORA_WINDOWS_BUILD), the mirror holds windows_amd64 packages, and the
+// paths the CLI is given are Windows paths. Wine gives every process the
+// prefix's own profile and temporary directories, whatever the environment
+// says; home() is then that profile directory, shared by the workspaces of
+// one prefix.
 //
 // The helpers returning testing::AssertionResult print, on failure, the
 // command, how it ended, and its whole output. Not thread-safe.
@@ -49,6 +60,33 @@ inline constexpr int kPlanHasChanges = 2;
 // skip themselves with that text.
 base::Result<std::filesystem::path> TofuPath();
 
+// A program on the target system: `launcher` (empty for a native program;
+// scripts/windows/wine-run for a Windows one), then `program`.
+struct Program {
+  std::vector<std::string> launcher;
+  std::filesystem::path program;
+  bool windows = false;
+
+  // The command line that runs it with `args`.
+  std::vector<std::string> Argv(const std::vector<std::string>& args = {}) const;
+  // `path` of this machine as the program names it: itself, or for Windows
+  // the path under Wine's Z: drive (which maps this machine's root).
+  std::string PathArg(const std::filesystem::path& path) const;
+};
+
+// Whether the target is Windows under Wine (VELMORA_E2E_TARGET=windows).
+bool WindowsTarget();
+
+// The CLI on the target system: TofuPath() natively; on Windows the
+// executable VELMORA_WINDOWS_TOFU run through VELMORA_WINE_RUN, or an error
+// saying what is missing.
+base::Result<Program> Tofu();
+
+// A program built here as the target runs it: `native` itself, or on Windows
+// the cross build's executable at the same place under VELMORA_WINDOWS_BUILD
+// (`native` relative to this build's directory, with ".exe").
+Program TargetProgram(const std::filesystem::path& native);
+
 // `text` as an HCL quoted string, template sequences escaped.
 std::string HCLQuote(std::string_view text);
 
@@ -56,7 +94,8 @@ std::string HCLQuote(std::string_view text);
 // not depend on where the CLI wraps a diagnostic's lines.
 std::string Flat(std::string_view text);
 
-// "<os>_<arch>" of this machine as provider packages name it ("linux_amd64").
+// "<os>_<arch>" of the target system as provider packages name it
+// ("linux_amd64", "windows_amd64").
 std::string PlatformName();
 
 // A provider executable to place in the mirror.
@@ -85,7 +124,10 @@ testing::AssertionResult ExitedWith(const RunResult& result, int code);
 
 class Workspace {
  public:
-  static base::Result<Workspace> Create(std::filesystem::path tofu, const std::vector<ProviderPackage>& providers);
+  static base::Result<Workspace> Create(Program tofu, const std::vector<ProviderPackage>& providers);
+  static base::Result<Workspace> Create(std::filesystem::path tofu, const std::vector<ProviderPackage>& providers) {
+    return Create(Program{.program = std::move(tofu)}, providers);
+  }
 
   Workspace(Workspace&&) noexcept;
   Workspace& operator=(Workspace&&) noexcept;
@@ -94,9 +136,14 @@ class Workspace {
   const std::filesystem::path& root() const;
   std::filesystem::path dir() const { return root() / "work"; }
   std::filesystem::path tmp() const { return root() / "tmp"; }
-  std::filesystem::path home() const { return root() / "home"; }
+  std::filesystem::path home() const;
   std::filesystem::path mirror() const { return root() / "mirror"; }
   std::filesystem::path cli_config() const { return root() / "tofurc"; }
+
+  // The CLI as the workspace runs it.
+  const Program& tofu() const { return tofu_; }
+  // `path` as the CLI and the providers it starts name it.
+  std::string PathArg(const std::filesystem::path& path) const { return tofu_.PathArg(path); }
 
   // Writes `text` to `name`, relative to dir().
   base::Status WriteFile(std::string_view name, std::string_view text) const;
@@ -137,10 +184,10 @@ class Workspace {
 
  private:
   struct Owned;
-  Workspace(std::unique_ptr<Owned> owned, std::filesystem::path tofu);
+  Workspace(std::unique_ptr<Owned> owned, Program tofu);
 
   std::unique_ptr<Owned> owned_;
-  std::filesystem::path tofu_;
+  Program tofu_;
   Env env_;
   RunResult last_;
 };
