@@ -20,7 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::FirstError;
 using testing::Json;
-using testing::Stored;
 using types::ListValue;
 using types::StringValue;
 
@@ -79,7 +78,7 @@ TEST_F(ListenerAgainstFake, CreateReadAndReplaceTheCertificates) {
   EXPECT_EQ(fake_.Get("/v1/projects/p-one/acm/certificates/cert-a")->at("inUseBy").size(), 1u);
 
   // A protocol answered in lower case keeps the stored spelling.
-  Control("PUT", "lb/settings", {{"lowerCaseProtocol", true}});
+  Control("lb/settings", {{"lowerCaseProtocol", true}}, "PUT");
   auto read = listener_.Read(m);
   ASSERT_FALSE(read.diagnostics.HasError()) << FirstError(read.diagnostics);
   m = Stored<listenerModel>(read.state);
@@ -130,7 +129,7 @@ TEST_F(ListenerAgainstFake, DeleteWaitsUntilTheListenerIsGone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Control("PUT", "lb/settings", {{"listenerReadsAfterDelete", c.reads_after_delete}});
+    Control("lb/settings", {{"listenerReadsAfterDelete", c.reads_after_delete}}, "PUT");
     auto m = Stored<listenerModel>(listener_.Create(Plan(Strings({}))).state);
     const std::size_t slept = clock_.Sleeps().size();
     auto deleted = listener_.Delete(m);

@@ -20,7 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::FirstError;
 using testing::Json;
-using testing::Stored;
 using types::ListValue;
 using types::StringValue;
 
