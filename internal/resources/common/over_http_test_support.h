@@ -294,6 +294,14 @@ class ResourcesOverHTTP : public FakePlatformTest {
     ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   }
 
+  // The two replays a create under a deterministic key meets: `planned`
+  // created, destroyed and created again with the same inputs makes a new
+  // object under another key; an answer lost or unreadable once makes one
+  // object all the same. `objects` is where the fake keeps them (for Live),
+  // `collection` the path the creates are POSTed to.
+  void ExpectReplaysMakeOneObjectEach(Configured& c, const Value& planned, const std::string& objects,
+                                      const std::string& collection);
+
   std::set<std::string> Live(const std::string& collection) const { return testing::Live(fake_, collection); }
   std::vector<std::string> Keys(std::string_view method, const std::string& path) const {
     return testing::Keys(fake_, method, path);
