@@ -26,9 +26,13 @@ base::Result<std::shared_ptr<velmoraclient::Client>> NewTestClient(const std::st
   return client;
 }
 
+void SetDefaultProject(velmoraclient::Client& client, std::string project) {
+  client.DefaultProject = std::move(project);
+}
+
 std::shared_ptr<velmoraclient::Client> WithDefaultProject(const velmoraclient::Client& client, std::string project) {
   auto copy = std::make_shared<velmoraclient::Client>(client);
-  copy->DefaultProject = std::move(project);
+  SetDefaultProject(*copy, std::move(project));
   return copy;
 }
 

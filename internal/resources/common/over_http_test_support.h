@@ -49,6 +49,9 @@ struct TestClientOptions {
 base::Result<std::shared_ptr<velmoraclient::Client>> NewTestClient(const std::string& base_url,
                                                                     const TestClientOptions& options = {});
 
+// Sets `client`'s default project (empty for none).
+void SetDefaultProject(velmoraclient::Client& client, std::string project);
+
 // A copy of `client` whose default project is `project` (empty for none).
 std::shared_ptr<velmoraclient::Client> WithDefaultProject(const velmoraclient::Client& client, std::string project);
 
@@ -282,12 +285,31 @@ class ResourcesOverHTTP : public FakePlatformTest {
 
   // `r` with its schema, configured with the Client.
   Configured Make(std::unique_ptr<tf::resource::Resource> r) const { return MakeSubject(std::move(r), client_); }
+  // The same, the Client's default project set to `project` first: the
+  // resources configured before see the change too.
+  Configured MakeWithProject(std::unique_ptr<tf::resource::Resource> r, std::string project) {
+    SetDefaultProject(*client_, std::move(project));
+    return Make(std::move(r));
+  }
 
   tf::resource::CreateResponse Create(Configured& c, const Value& planned) {
     return CreateWith(*c.r, c.schema, planned, ctx_);
   }
   tf::resource::UpdateResponse Update(Configured& c, const tf::tfsdk::State& prior, const Value& planned) {
     return UpdateWith(*c.r, c.schema, prior, planned, ctx_);
+  }
+  // The same with models for the plan and the prior state.
+  template <typename M>
+  tf::resource::CreateResponse Create(Configured& c, const M& planned) {
+    return Create(c, PlanValueOf(c.schema, planned));
+  }
+  template <typename M>
+  tf::resource::UpdateResponse Update(Configured& c, const M& prior, const M& planned) {
+    return Update(c, testing::StateOf(c.schema, prior), PlanValueOf(c.schema, planned));
+  }
+  template <typename M>
+  tf::resource::DeleteResponse Delete(Configured& c, const M& prior) {
+    return DeleteWith(*c.r, testing::StateOf(c.schema, prior), ctx_);
   }
   void Destroy(Configured& c, const tf::tfsdk::State& state) {
     auto resp = DeleteWith(*c.r, state, ctx_);
