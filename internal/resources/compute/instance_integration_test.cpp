@@ -11,6 +11,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/over_http_test_support.h"
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/compute/test_support.h"
@@ -21,6 +22,7 @@
 namespace compute {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using fakeapi::Json;
 using tf::tftypes::Value;
@@ -29,12 +31,6 @@ using types::Int64Value;
 using types::StringValue;
 
 const tf::schema::Schema& Schema() { return InstanceSchema(); }
-
-types::ListValue Strings(std::vector<std::string> items) {
-  std::vector<types::AnyValue> v;
-  for (auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
-}
 
 MetadataOptionsValue Options(StringValue tokens) {
   return resource_instance::NewMetadataOptionsValueMust(MetadataOptionsValue::AttributeTypes(),

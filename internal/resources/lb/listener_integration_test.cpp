@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/lb/listener.h"
 #include "internal/resources/lb/test_support.h"
 
 namespace lb {
 namespace {
 
+using common::testing::Strings;
+using common::testing::Elements;
 namespace types = tf::types;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -22,18 +25,6 @@ using testing::FirstError;
 using testing::Json;
 using types::ListValue;
 using types::StringValue;
-
-ListValue Strings(const std::vector<std::string>& v) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : v) elements.emplace_back(StringValue::Known(s));
-  return ListValue::Must(types::StringType(), elements);
-}
-
-std::vector<std::string> Elements(const ListValue& list) {
-  std::vector<std::string> out;
-  EXPECT_FALSE(list.ElementsAs(out).HasError());
-  return out;
-}
 
 class ListenerAgainstFake : public testing::OverHTTP {
  protected:

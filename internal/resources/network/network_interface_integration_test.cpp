@@ -1,6 +1,7 @@
 // velmora_network_interface against the fake platform.
 #include <gtest/gtest.h>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/network_interface.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
@@ -10,15 +11,10 @@
 namespace network {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using testing::Json;
 using types::StringValue;
-
-types::ListValue Strings(std::vector<std::string> items) {
-  std::vector<types::AnyValue> v;
-  for (auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
-}
 
 class NICOverHTTP : public testing::NetworkOverHTTP {
  protected:
