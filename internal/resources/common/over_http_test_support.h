@@ -308,6 +308,10 @@ class ResourcesOverHTTP : public FakePlatformTest {
     return Update(c, testing::StateOf(c.schema, prior), PlanValueOf(c.schema, planned));
   }
   template <typename M>
+  tf::resource::ReadResponse Read(Configured& c, const M& prior) {
+    return ReadWith(*c.r, testing::StateOf(c.schema, prior), ctx_);
+  }
+  template <typename M>
   tf::resource::DeleteResponse Delete(Configured& c, const M& prior) {
     return DeleteWith(*c.r, testing::StateOf(c.schema, prior), ctx_);
   }
