@@ -19,7 +19,7 @@ base::Result<std::shared_ptr<velmoraclient::Client>> NewTestClient(const std::st
                                                                     const TestClientOptions& options) {
   auto opts = velmoraclient::DefaultClientOptions();
   if (options.retry_max) opts.RetryMax = *options.retry_max;
-  auto built = velmoraclient::NewWithOptions(base_url, "tok", options.version, opts);
+  auto built = velmoraclient::NewWithOptions(base_url, options.token, options.version, opts);
   if (!built) return std::unexpected(std::move(built.error()));
   auto client = std::make_shared<velmoraclient::Client>(std::move(*built));
   client->DefaultProject = options.project;

@@ -38,11 +38,12 @@ namespace common::testing {
 using fakeapi::Json;
 using tf::tftypes::Value;
 
-// How a test's Client is made: token "tok" against the fake's URL.
+// How a test's Client is made against the fake's (or any) URL.
 struct TestClientOptions {
   std::string project = "p-one";     // its DefaultProject; empty for none
   std::optional<int> retry_max = 1;  // nullopt keeps the provider's default
   std::string version = "test";      // the provider version it reports
+  std::string token = "tok";
 };
 
 // The provider's Client over the platform at `base_url`.

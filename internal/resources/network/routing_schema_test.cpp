@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/route_table.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/vpc_peering_connection.h"
-#include "internal/velmoraclient/client.h"
 
 namespace network {
 namespace {
@@ -147,11 +147,9 @@ TEST(RoutingResources, ConfigureImportAndRefusedUpdates) {
       {"dhcp_options_association", "",
        "velmora_network_dhcp_options_association has no in-place updates; all changes force replacement"},
   };
-  auto built = velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test",
-                                             velmoraclient::DefaultClientOptions());
+  auto built = common::testing::NewTestClient("http://127.0.0.1:1", {.retry_max = std::nullopt});
   ASSERT_TRUE(built);
-  auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-  inner->DefaultProject = "p-one";
+  auto inner = *built;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource);
     auto r = Resources().at(c.resource)();

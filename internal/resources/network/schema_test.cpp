@@ -12,8 +12,8 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/network.h"
-#include "internal/velmoraclient/client.h"
 
 namespace network {
 namespace {
@@ -266,11 +266,10 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
     for (const Case& c : cases) {
       SCOPED_TRACE(name + " " + c.id);
       auto r = make();
-      auto client = velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test",
-                                                  velmoraclient::DefaultClientOptions());
+      auto client = common::testing::NewTestClient("http://127.0.0.1:1",
+                                                   {.project = c.default_project, .retry_max = std::nullopt});
       ASSERT_TRUE(client);
-      auto inner = std::make_shared<velmoraclient::Client>(std::move(*client));
-      inner->DefaultProject = c.default_project;
+      auto inner = *client;
       tf::resource::ConfigureResponse configured;
       r->Configure(base::Context::Background(), {.provider_data = inner},
                    configured);
@@ -351,11 +350,10 @@ TEST(NetworkResources, ImportFormsOfTheOtherResources) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource + " '" + c.id + "'");
     auto r = FactoryOf(c.resource)();
-    auto client =
-        velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test", velmoraclient::DefaultClientOptions());
+    auto client = common::testing::NewTestClient("http://127.0.0.1:1",
+                                                 {.project = c.default_project, .retry_max = std::nullopt});
     ASSERT_TRUE(client);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*client));
-    inner->DefaultProject = c.default_project;
+    auto inner = *client;
     tf::resource::ConfigureResponse configured;
     r->Configure(base::Context::Background(), {.provider_data = inner}, configured);
     ASSERT_FALSE(configured.diagnostics.HasError());
