@@ -1,5 +1,5 @@
-// Value helpers the areas' tests share. Header-only, for tests: the
-// libraries leave it out.
+// Value and schema helpers the areas' tests share. Header-only, for tests:
+// the libraries leave it out.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_TEST_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_TEST_VALUES_H_
 
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/planmodifier/standard.h"
+#include "framework/schema/schema.h"
+#include "framework/tftypes/value.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -25,6 +28,23 @@ inline std::vector<std::string> Elements(const tf::types::ListValue& list) {
   std::vector<std::string> out;
   EXPECT_FALSE(list.ElementsAs(out).HasError());
   return out;
+}
+
+// The same list as a raw value.
+inline tf::tftypes::Value StringList(const std::vector<std::string>& items) {
+  std::vector<tf::tftypes::Value> values;
+  for (const auto& s : items) values.push_back(tf::tftypes::Value::String(s));
+  return tf::tftypes::Value::List(tf::tftypes::Type::String(), std::move(values));
+}
+
+// Whether a change of `a` replaces the object (RequiresReplace among its
+// plan modifiers).
+inline bool Replaces(const tf::schema::Attribute& a) {
+  static const std::string replace = tf::planmodifier::RequiresReplace()->Description();
+  for (const auto& m : a.options.plan_modifiers) {
+    if (m != nullptr && m->Description() == replace) return true;
+  }
+  return false;
 }
 
 }  // namespace common::testing
