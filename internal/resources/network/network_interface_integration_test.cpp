@@ -20,15 +20,7 @@ class NICOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel v = vpc.NewPlan<VpcModel>();
-    v.Name = StringValue::Known("core");
-    const std::string vpc_id = Stored<VpcModel>(vpc.Create(v)).Id.ValueString();
-    Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
-    SubnetModel s = subnet.NewPlan<SubnetModel>();
-    s.Name = StringValue::Known("web");
-    s.VpcId = StringValue::Known(vpc_id);
-    subnet_id_ = Stored<SubnetModel>(subnet.Create(s)).Id.ValueString();
+    subnet_id_ = MadeSubnet("web", MadeVPC("core"));
     fake_.ClearRequests();
   }
   std::string subnet_id_;

@@ -15,6 +15,9 @@
 #include "api/gen/runtime.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/client_api.h"
+#include "internal/resources/network/floating_ip.h"
+#include "internal/resources/network/subnet.h"
+#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace network::testing {
@@ -24,6 +27,31 @@ using tf::tftypes::Value;
 
 class NetworkOverHTTP : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
+  // The id of a VPC named `name` made by its resource, with `cidr_block`
+  // when one is given.
+  std::string MadeVPC(const std::string& name, const std::string& cidr_block = "") {
+    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
+    VpcModel plan = vpc.NewPlan<VpcModel>();
+    plan.Name = tf::types::StringValue::Known(name);
+    if (!cidr_block.empty()) plan.CidrBlock = tf::types::StringValue::Known(cidr_block);
+    return Stored<VpcModel>(vpc.Create(plan)).Id.ValueString();
+  }
+  // The id of a subnet named `name` of `vpc_id` made by its resource, of
+  // `type` when one is given.
+  std::string MadeSubnet(const std::string& name, const std::string& vpc_id, const std::string& type = "") {
+    Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
+    SubnetModel plan = subnet.NewPlan<SubnetModel>();
+    plan.Name = tf::types::StringValue::Known(name);
+    plan.VpcId = tf::types::StringValue::Known(vpc_id);
+    if (!type.empty()) plan.Type = tf::types::StringValue::Known(type);
+    return Stored<SubnetModel>(subnet.Create(plan)).Id.ValueString();
+  }
+  // The id of a floating IP of the project made by its resource.
+  std::string MadeFloatingIP() {
+    Subject fip = Make(NewFloatingIPResourceForTest(client_));
+    return Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
+  }
+
   // The key an update of the object at `path` sends, read before the
   // update: it covers the object's update time as it is now.
   std::string UpdateKey(const std::string& path, std::string scope, std::string fingerprint) const {
@@ -46,27 +74,11 @@ class NetworkWithSubnet : public NetworkOverHTTP {
   std::string vpc_id_, subnet_id_, fip_id_;
 };
 
-}  // namespace network::testing
-
-#include "internal/resources/network/floating_ip.h"
-#include "internal/resources/network/subnet.h"
-#include "internal/resources/network/vpc.h"
-
-namespace network::testing {
-
 inline void NetworkWithSubnet::SetUp() {
   NetworkOverHTTP::SetUp();
-  Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-  VpcModel v = vpc.NewPlan<VpcModel>();
-  v.Name = tf::types::StringValue::Known("core");
-  vpc_id_ = Stored<VpcModel>(vpc.Create(v)).Id.ValueString();
-  Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
-  SubnetModel s = subnet.NewPlan<SubnetModel>();
-  s.Name = tf::types::StringValue::Known("inner");
-  s.VpcId = tf::types::StringValue::Known(vpc_id_);
-  subnet_id_ = Stored<SubnetModel>(subnet.Create(s)).Id.ValueString();
-  Subject fip = Make(NewFloatingIPResourceForTest(client_));
-  fip_id_ = Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
+  vpc_id_ = MadeVPC("core");
+  subnet_id_ = MadeSubnet("inner", vpc_id_);
+  fip_id_ = MadeFloatingIP();
   fake_.ClearRequests();
 }
 

@@ -29,16 +29,9 @@ class VPCOptionsOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    left_ = NewVPC("left", "10.8.0.0/16");
-    right_ = NewVPC("right", "10.9.0.0/16");
+    left_ = MadeVPC("left", "10.8.0.0/16");
+    right_ = MadeVPC("right", "10.9.0.0/16");
     fake_.ClearRequests();
-  }
-  std::string NewVPC(const std::string& name, const std::string& block) {
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel plan = vpc.NewPlan<VpcModel>();
-    plan.Name = StringValue::Known(name);
-    plan.CidrBlock = StringValue::Known(block);
-    return Stored<VpcModel>(vpc.Create(plan)).Id.ValueString();
   }
   std::string VPCPath(const std::string& id) const { return "/v1/projects/p-one/network/vpcs/" + id; }
   std::string left_, right_;
