@@ -191,6 +191,15 @@ Value Changed(const tf::schema::Schema& s, const Value& prior, const std::map<st
   return Value::Object(s.GetType(), std::move(attributes));
 }
 
+void ResourcesOverHTTP::FaultNextPost(fakeapi::Fault::Action action, const std::string& path_prefix) {
+  fakeapi::Fault fault;
+  fault.action = action;
+  fault.method = "POST";
+  fault.path_prefix = path_prefix;
+  fault.times = 1;
+  fake_.AddFault(fault);
+}
+
 void ResourcesOverHTTP::ExpectReplaysMakeOneObjectEach(Configured& c, const Value& planned,
                                                        const std::string& objects, const std::string& collection) {
   const std::set<std::string> seeded = Live(objects);
@@ -220,12 +229,7 @@ void ResourcesOverHTTP::ExpectReplaysMakeOneObjectEach(Configured& c, const Valu
   // same request under the same key finds the one object it made.
   for (const auto action : {fakeapi::Fault::Action::kDropAnswer, fakeapi::Fault::Action::kMalformedBody}) {
     fake_.ClearIdempotencyRecords();
-    fakeapi::Fault fault;
-    fault.action = action;
-    fault.method = "POST";
-    fault.path_prefix = collection;
-    fault.times = 1;
-    fake_.AddFault(fault);
+    FaultNextPost(action, collection);
     tf::resource::CreateResponse lost = Create(c, planned);
     fake_.ClearFaults();
     ASSERT_FALSE(lost.diagnostics.HasError()) << lost.diagnostics[0].detail;

@@ -329,6 +329,9 @@ class ResourcesOverHTTP : public FakePlatformTest {
   void ExpectReplaysMakeOneObjectEach(Configured& c, const Value& planned, const std::string& objects,
                                       const std::string& collection);
 
+  // The next POST to a path under `path_prefix` meets `action`, once.
+  void FaultNextPost(fakeapi::Fault::Action action, const std::string& path_prefix);
+
   std::set<std::string> Live(const std::string& collection) const { return testing::Live(fake_, collection); }
   std::vector<std::string> Keys(std::string_view method, const std::string& path) const {
     return testing::Keys(fake_, method, path);

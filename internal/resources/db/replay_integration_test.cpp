@@ -124,12 +124,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
     // same request under the same key finds the one object it made.
     for (const auto action : {fakeapi::Fault::Action::kDropAnswer, fakeapi::Fault::Action::kMalformedBody}) {
       fake_.ClearIdempotencyRecords();
-      fakeapi::Fault fault;
-      fault.action = action;
-      fault.method = "POST";
-      fault.path_prefix = tc.collection;
-      fault.times = 1;
-      fake_.AddFault(fault);
+      FaultNextPost(action, tc.collection);
       fake_.ClearRequests();
       resource::CreateResponse lost = Create(c, planned);
       fake_.ClearFaults();
