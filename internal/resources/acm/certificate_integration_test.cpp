@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/http/http.h"
 #include "internal/resources/acm/certificate.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -29,40 +29,19 @@ using nlohmann::json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class CertificateAgainstFake : public ::testing::Test {
+class CertificateAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto built = NewClientAdapterFor(fake_.BaseURL(), "tok", "p-one", 1);
-    ASSERT_TRUE(built) << built.error().Text();
-    client_ = *built;
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
     resource_ = newCertificateResource(client_, clock_);
     tf::resource::SchemaResponse schema;
     resource_->Schema(ctx_, {}, schema);
     schema_ = std::move(schema.schema);
   }
 
-  void Control(const std::string& method, const std::string& route, const json& body) {
-    base::http::Client http({});
-    base::http::Request req;
-    req.method = method;
-    req.url = fake_.BaseURL() + "/__fake/" + route;
-    req.header.Set("Content-Type", "application/json");
-    req.body = base::http::BytesBody(body.dump());
-    auto got = http.Do(req);
-    ASSERT_TRUE(got);
-    ASSERT_LT(got->status_code, 300) << got->body;
-  }
-
   certificateModel Planned(std::string type) {
-    tf::tfsdk::Plan blank(&schema_, Value::Null(schema_.GetType()));
-    std::map<std::string, Value> attrs;
-    for (const auto& [name, a] : schema_.attributes) {
-      attrs.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
-    }
-    blank.SetRaw(Value::Object(schema_.GetType(), attrs));
-    certificateModel m;
-    EXPECT_FALSE(blank.Get(m).HasError());
+    certificateModel m = common::testing::NewPlan<certificateModel>(schema_);
     m.Type = StringValue::Known(std::move(type));
     m.DomainName = StringValue::Known("App.Example.com");
     m.WaitForIssued = types::BoolValue::Known(true);
@@ -74,11 +53,8 @@ class CertificateAgainstFake : public ::testing::Test {
     std::optional<certificateModel> state;  // absent when no state was written
   };
   Created Create(const certificateModel& m) {
-    tf::tfsdk::Plan plan(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(plan.Set(m).HasError());
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    resource_->Create(ctx_, req, resp);
+    tf::resource::CreateResponse resp =
+        common::testing::CreateWith(*resource_, schema_, common::testing::PlanValueOf(schema_, m), ctx_);
     Created out{resp.diagnostics, std::nullopt};
     if (!resp.state.Raw().IsNull()) {
       certificateModel got;
@@ -90,10 +66,8 @@ class CertificateAgainstFake : public ::testing::Test {
   }
 
   tf::diag::Diagnostics Delete(const certificateModel& m) {
-    tf::tfsdk::State state(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(state.Set(m).HasError());
     tf::resource::DeleteResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), {}};
-    resource_->Delete(ctx_, {state, nullptr}, resp);
+    resource_->Delete(ctx_, {common::testing::StateOf(schema_, m), nullptr}, resp);
     return resp.diagnostics;
   }
 
@@ -106,15 +80,12 @@ class CertificateAgainstFake : public ::testing::Test {
   }
 
   base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
-  std::shared_ptr<const clientAPI> client_;
   std::unique_ptr<tf::resource::Resource> resource_;
   tf::schema::Schema schema_;
 };
 
 TEST_F(CertificateAgainstFake, WaitsOverSeveralReadsUntilIssued) {
-  Control("PUT", "acm/settings", {{"readsToIssue", 3}});
+  Control("acm/settings", {{"readsToIssue", 3}}, "PUT");
   Created c = Create(Planned("private"));
   ASSERT_FALSE(c.diags.HasError()) << c.diags[0].detail;
   ASSERT_TRUE(c.state);
@@ -128,7 +99,7 @@ TEST_F(CertificateAgainstFake, WaitsOverSeveralReadsUntilIssued) {
 }
 
 TEST_F(CertificateAgainstFake, IssuedAtOnceOrNotAwaitedNeedsNoRead) {
-  Control("POST", "acm/certificate-outcomes", {{"outcome", "issued"}});
+  Control("acm/certificate-outcomes", {{"outcome", "issued"}});
   Created at_once = Create(Planned("private"));
   ASSERT_FALSE(at_once.diags.HasError());
   EXPECT_EQ(at_once.state->Status.ValueString(), "issued");
@@ -160,7 +131,7 @@ TEST_F(CertificateAgainstFake, EndsOfAFailedWaitStayInTheState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Control("POST", "acm/certificate-outcomes", c.outcome);
+    Control("acm/certificate-outcomes", c.outcome);
     Created got = Create(Planned("public"));
     ASSERT_TRUE(got.diags.HasError());
     ASSERT_EQ(got.diags.size(), 1u);
@@ -177,7 +148,7 @@ TEST_F(CertificateAgainstFake, EndsOfAFailedWaitStayInTheState) {
 }
 
 TEST_F(CertificateAgainstFake, RefusedDeleteNamesTheAttachments) {
-  Control("POST", "acm/certificate-outcomes", {{"outcome", "issued"}, {"times", 2}});
+  Control("acm/certificate-outcomes", {{"outcome", "issued"}, {"times", 2}});
   Created attached = Create(Planned("private"));
   ASSERT_TRUE(attached.state);
   const std::string id = attached.state->ID.ValueString();

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/plan.h"
 #include "internal/resources/backup/vault.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace backup {
@@ -22,51 +22,16 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::Value;
 
-class BackupOverHTTP : public ::testing::Test {
+// The resources configured with the provider's Client, which starts with no
+// default project: each is made in the project it is given.
+class BackupOverHTTP : public common::testing::ResourcesOverHTTP {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", velmoraclient::DefaultClientOptions());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
+  common::testing::TestClientOptions ClientOptions() const override {
+    return {.project = "", .retry_max = std::nullopt, .version = "0.0.1"};
   }
-
-  struct Configured {
-    std::unique_ptr<resource::Resource> r;
-    tf::schema::Schema schema;
-  };
   Configured Make(std::unique_ptr<resource::Resource> r, std::string project) {
-    client_->DefaultProject = std::move(project);
-    resource::SchemaResponse schema;
-    r->Schema(ctx_, {}, schema);
-    resource::ConfigureResponse configured;
-    r->Configure(ctx_, {.provider_data = client_}, configured);
-    EXPECT_FALSE(configured.diagnostics.HasError());
-    return {std::move(r), std::move(schema.schema)};
+    return MakeWithProject(std::move(r), std::move(project));
   }
-
-  template <typename Model>
-  resource::CreateResponse Create(Configured& c, const Model& plan) {
-    const auto null = Value::Null(c.schema.GetType());
-    tf::tfsdk::Plan p(&c.schema, null);
-    EXPECT_FALSE(p.Set(plan).HasError());
-    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, null)};
-    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, p.Raw()), .plan = p}, resp);
-    return resp;
-  }
-
-  template <typename Model>
-  resource::DeleteResponse Delete(Configured& c, const Model& prior) {
-    tf::tfsdk::State state(&c.schema, Value::Null(c.schema.GetType()));
-    EXPECT_FALSE(state.Set(prior).HasError());
-    resource::DeleteResponse resp{state, {}};
-    c.r->Delete(ctx_, {state, nullptr}, resp);
-    return resp;
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  std::shared_ptr<velmoraclient::Client> client_;
 };
 
 backupVaultModel PlannedVault() {

@@ -9,11 +9,9 @@
 //         return common::CreateThenReadBack(
 //             *client, "group",
 //             [&] { return client->CreateGroupWithResponse(ctx, body, {editor}); },
-//             &gen::CreateGroupResponse::JSON201,
-//             [&](const gen::IamGroup& g) {
-//               return common::ReadBack(*client, client->GetGroupWithResponse(ctx, g.Id),
-//                                       &gen::GetGroupResponse::JSON200);
-//             });
+//             &gen::CreateGroupResponse::JSON201, &gen::IamGroup::Id,
+//             [&](const std::string& id) { return client->GetGroupWithResponse(ctx, id); },
+//             &gen::GetGroupResponse::JSON200);
 //       },
 //       common::JudgeCreated<gen::IamGroup>);
 //
@@ -53,27 +51,6 @@ velmoraclient::Answer JudgeCreated(const CreatedObject<T>& got) {
   return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
 }
 
-// The object of a read-back GET: its typed answer; nullopt for a 404; an
-// error for anything else (the transport's, or the HTTPError of the answer).
-template <typename Response, typename T>
-base::Result<std::optional<T>> ReadBack(const clientBase& client, base::Result<Response> answer,
-                                        std::optional<T> Response::*typed) {
-  if (!answer) return std::unexpected(std::move(answer.error()));
-  if (answer->StatusCode() == 404) return std::optional<T>();
-  if (!((*answer).*typed)) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
-  return std::optional<T>(std::move(*((*answer).*typed)));
-}
-
-// The same, where a record in a gone state (velmoraclient::IsGoneState of
-// `state_of(record)`) counts as a 404.
-template <typename Response, typename T, typename StateOf>
-base::Result<std::optional<T>> ReadBack(const clientBase& client, base::Result<Response> answer,
-                                        std::optional<T> Response::*typed, StateOf&& state_of) {
-  auto read = ReadBack(client, std::move(answer), typed);
-  if (read && *read && velmoraclient::IsGoneState(std::string_view(state_of(**read)))) return std::optional<T>();
-  return read;
-}
-
 // Sends `post()` (a typed create call, returning base::Result<Response>;
 // its answer's `typed` member holds the created record), then `read(record)`
 // (base::Result<std::optional<T>>: nullopt when the object reads 404 or a
@@ -109,6 +86,27 @@ CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view w
     out.object = std::move(**now);
   }
   return out;
+}
+
+// The same, where the read-back is the Get call `read(id)` of the record's
+// `id` member, whose answer's `read_typed` member holds the record: the
+// core's velmoraclient::ReadBack reads it, and a 404 or a record in a gone
+// state counts as gone.
+template <typename Response, typename T, typename Post, typename Read, typename GetResponse>
+CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view what, Post&& post,
+                                    std::optional<T> Response::*typed, std::string T::*id, Read&& read,
+                                    std::optional<T> GetResponse::*read_typed) {
+  return CreateThenReadBack(
+      client, what, std::forward<Post>(post), typed, [&](const T& created) -> base::Result<std::optional<T>> {
+        velmoraclient::CreateOutcome<T> now;
+        velmoraclient::ReadBack(
+            created.*id, now, read,
+            [&](const GetResponse& got) -> const T* { return got.*read_typed ? &*(got.*read_typed) : nullptr; },
+            [&](const GetResponse& got) { return client.HTTPError(got.StatusCode(), got.Body).Text(); });
+        if (!now.error.empty()) return base::Fail(std::move(now.error));
+        if (now.gone) return std::optional<T>();
+        return std::move(now.object);
+      });
 }
 
 }  // namespace common

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/instance_type.h"
 #include "internal/resources/compute/key_pair.h"
 #include "internal/resources/compute/ssh_ca.h"
 #include "internal/resources/compute/test_support.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -28,39 +28,15 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using nlohmann::json;
 
-class CatalogOverHTTP : public ::testing::Test {
+// The resources configured with the provider's Client, in the default
+// project "p-1" unless given another.
+class CatalogOverHTTP : public common::testing::ResourcesOverHTTP {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", velmoraclient::DefaultClientOptions());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
+  common::testing::TestClientOptions ClientOptions() const override {
+    return {.project = "", .retry_max = std::nullopt, .version = "0.0.1"};
   }
-
-  // A configured resource and its schema.
-  struct Configured {
-    std::unique_ptr<resource::Resource> r;
-    tf::schema::Schema schema;
-  };
   Configured Make(std::unique_ptr<resource::Resource> r, std::string default_project = "p-1") {
-    client_->DefaultProject = std::move(default_project);
-    resource::SchemaResponse schema;
-    r->Schema(ctx_, {}, schema);
-    resource::ConfigureResponse configured;
-    r->Configure(ctx_, {.provider_data = client_}, configured);
-    EXPECT_FALSE(configured.diagnostics.HasError());
-    return {std::move(r), std::move(schema.schema)};
-  }
-
-  // Create with `plan` as the planned model; the response.
-  template <typename Model>
-  resource::CreateResponse Create(Configured& c, const Model& plan) {
-    const auto null = tf::tftypes::Value::Null(c.schema.GetType());
-    tf::tfsdk::Plan p(&c.schema, null);
-    EXPECT_FALSE(p.Set(plan).HasError());
-    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, null)};
-    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, p.Raw()), .plan = p}, resp);
-    return resp;
+    return MakeWithProject(std::move(r), std::move(default_project));
   }
 
   // The body and Idempotency-Key of the only POST to `path`.
@@ -73,10 +49,6 @@ class CatalogOverHTTP : public ::testing::Test {
     if (posts.empty()) return {};
     return {json::parse(posts[0].body), posts[0].Header("Idempotency-Key")};
   }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  std::shared_ptr<velmoraclient::Client> client_;
 };
 
 TEST_F(CatalogOverHTTP, InstanceTypeCreateSendsTheKnownInputsUnderItsKey) {

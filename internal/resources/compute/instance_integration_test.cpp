@@ -10,10 +10,11 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/over_http_test_support.h"
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/compute/test_support.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
@@ -21,6 +22,7 @@
 namespace compute {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using fakeapi::Json;
 using tf::tftypes::Value;
@@ -30,12 +32,6 @@ using types::StringValue;
 
 const tf::schema::Schema& Schema() { return InstanceSchema(); }
 
-types::ListValue Strings(std::vector<std::string> items) {
-  std::vector<types::AnyValue> v;
-  for (auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
-}
-
 MetadataOptionsValue Options(StringValue tokens) {
   return resource_instance::NewMetadataOptionsValueMust(MetadataOptionsValue::AttributeTypes(),
                                                         {{"http_endpoint", StringValue::Unknown()},
@@ -44,43 +40,18 @@ MetadataOptionsValue Options(StringValue tokens) {
                                                          {"instance_metadata_tags", StringValue::Unknown()}});
 }
 
-class InstanceAgainstFake : public ::testing::Test {
+class InstanceAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    client_ = NewClientAdapter(inner);
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
     resource_ = std::make_unique<instanceResource>(client_, clock_);
-  }
-
-  void Control(const std::string& route, const Json& body) {
-    base::http::Client http({});
-    base::http::Request req;
-    req.method = "POST";
-    req.url = fake_.BaseURL() + "/__fake/" + route;
-    req.header.Set("Content-Type", "application/json");
-    req.body = base::http::BytesBody(body.dump());
-    auto got = http.Do(req);
-    ASSERT_TRUE(got);
-    ASSERT_LT(got->status_code, 300) << got->body;
   }
 
   // A plan as the framework makes it for a new instance: inputs as given,
   // computed attributes unknown.
   InstanceModel NewPlan() {
-    tf::tfsdk::Plan blank(&Schema(), Value::Null(Schema().GetType()));
-    InstanceModel m;
-    std::map<std::string, Value> attrs;
-    for (const auto& [name, a] : Schema().attributes) {
-      attrs.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
-    }
-    blank.SetRaw(Value::Object(Schema().GetType(), attrs));
-    EXPECT_FALSE(blank.Get(m).HasError());
+    InstanceModel m = common::testing::NewPlan<InstanceModel>(Schema());
     m.Name = StringValue::Known("web");
     m.ImageId = StringValue::Known("img-ubuntu-24-04-amd64");
     m.InstanceType = StringValue::Known("m1.small");
@@ -91,12 +62,7 @@ class InstanceAgainstFake : public ::testing::Test {
   }
 
   tf::resource::CreateResponse Create(const InstanceModel& m) {
-    tf::tfsdk::Plan plan(&Schema(), Value::Null(Schema().GetType()));
-    EXPECT_FALSE(plan.Set(m).HasError());
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&Schema(), plan.Raw()), plan, nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
-    resource_->Create(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::CreateWith(*resource_, Schema(), common::testing::PlanValueOf(Schema(), m));
   }
 
   InstanceModel Created() {
@@ -108,28 +74,10 @@ class InstanceAgainstFake : public ::testing::Test {
   }
 
   tf::resource::UpdateResponse Update(const InstanceModel& prior, const InstanceModel& planned) {
-    tf::tfsdk::State state(&Schema(), Value::Null(Schema().GetType()));
-    tf::tfsdk::Plan plan(&Schema(), Value::Null(Schema().GetType()));
-    EXPECT_FALSE(state.Set(prior).HasError());
-    EXPECT_FALSE(plan.Set(planned).HasError());
-    tf::resource::UpdateRequest req{tf::tfsdk::Config(&Schema(), plan.Raw()), plan, state, nullptr};
-    tf::resource::UpdateResponse resp{state, nullptr, {}};
-    resource_->Update(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::UpdateWith(*resource_, Schema(), common::testing::StateOf(Schema(), prior),
+                                       common::testing::PlanValueOf(Schema(), planned));
   }
 
-  // The calls that change something, in order ("POST .../actions/x").
-  std::vector<std::string> Changes() const {
-    std::vector<std::string> out;
-    for (const auto& r : fake_.Requests()) {
-      if (r.method != "GET") out.push_back(r.method + " " + r.path);
-    }
-    return out;
-  }
-
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
-  std::shared_ptr<const clientAPI> client_;
   std::unique_ptr<instanceResource> resource_;
 };
 

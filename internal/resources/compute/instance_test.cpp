@@ -13,9 +13,9 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/compute/test_support.h"
-#include "internal/velmoraclient/client.h"
 
 namespace compute {
 namespace {
@@ -398,12 +398,10 @@ TEST(InstanceImport, Forms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    auto built = velmoraclient::NewWithOptions("http://127.0.0.1:9", "tok", "test",
-                                               velmoraclient::DefaultClientOptions());
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = c.default_project;
-    instanceResource r(NewClientAdapter(inner), velmoraclient::SystemWaitClock());
+    auto inner = common::testing::NewTestClient("http://127.0.0.1:9",
+                                                {.project = c.default_project, .retry_max = std::nullopt});
+    ASSERT_TRUE(inner);
+    instanceResource r(NewClientAdapter(*inner), velmoraclient::SystemWaitClock());
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
     r.ImportState(base::Context::Background(), {c.id}, resp);
     if (c.project == nullptr) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/velmoraclient/client.h"
 
 namespace compute {
 namespace {
@@ -71,10 +71,11 @@ Imported Import(const std::string& id, const std::string& default_project) {
   auto r = NewKeyPairResource();
   tf::resource::SchemaResponse schema;
   r->Schema(ctx, {}, schema);
-  auto client = velmoraclient::NewWithOptions("http://127.0.0.1:9", "t", "0.0.1", velmoraclient::DefaultClientOptions());
+  auto client = common::testing::NewTestClient(
+      "http://127.0.0.1:9",
+      {.project = default_project, .retry_max = std::nullopt, .version = "0.0.1", .token = "t"});
   EXPECT_TRUE(client) << client.error().Text();
-  auto shared = std::make_shared<velmoraclient::Client>(std::move(*client));
-  shared->DefaultProject = default_project;
+  auto shared = *client;
   resource::ConfigureResponse configured;
   r->Configure(ctx, {.provider_data = shared}, configured);
   EXPECT_FALSE(configured.diagnostics.HasError());

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/blue_green.h"
 #include "internal/resources/db/util.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -25,11 +25,9 @@ bool available(const gen::DBBlueGreenDeployment& d) { return d.Status.value == "
 TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) {
   fakeapi::FakePlatform fake;
   ASSERT_TRUE(fake.Start());
-  auto opts = velmoraclient::DefaultClientOptions();
-  opts.RetryMax = 1;
-  auto built = velmoraclient::NewWithOptions(fake.BaseURL(), "tok", "test", opts);
+  auto built = common::testing::NewTestClient(fake.BaseURL(), {.project = ""});
   ASSERT_TRUE(built);
-  auto client = NewClientAdapter(std::make_shared<velmoraclient::Client>(std::move(*built)));
+  auto client = NewClientAdapter(*built);
   // Deployments that stay in their status whatever is read.
   auto seed = [&](const std::string& id, const std::string& status, const char* reason) {
     Json d = {{"id", id}, {"status", status}, {"dbInstanceId", "db-1"}, {"projectId", kProject},

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -37,17 +37,9 @@ class CancellingClock final : public velmoraclient::WaitClock {
   base::Context ctx_;
 };
 
-class InstanceWaitAgainstFake : public ::testing::Test {
+class InstanceWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  public:
-  void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    client_ = NewClientAdapter(inner);
-  }
+  common::testing::TestClientOptions ClientOptions() const override { return {.project = ""}; }
 
   std::string Create(bool multi_az = false) {
     gen::DBInstanceCreateRequest body;
@@ -78,10 +70,7 @@ class InstanceWaitAgainstFake : public ::testing::Test {
   }
 
   // The fixture's members, for the cases of a table.
-  fakeapi::FakePlatform fake_;
   base::Context ctx_ = base::Context::Background();
-  std::shared_ptr<const clientAPI> client_;
-  velmoraclient::testing::FakeWaitClock clock_;
 };
 
 TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {

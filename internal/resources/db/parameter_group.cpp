@@ -198,10 +198,9 @@ class parameterGroupResource final : public resource::Resource, public resource:
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "parameter group", [&] { return client->CreateDBParameterGroupWithResponse(ctx, project, body, {editor}); },
-              &gen::CreateDBParameterGroupResponse::JSON201, [&](const gen::DBParameterGroup& created) {
-                return common::ReadBack(*client, client->GetDBParameterGroupWithResponse(ctx, project, created.Name),
-                                        &gen::GetDBParameterGroupResponse::JSON200);
-              });
+              &gen::CreateDBParameterGroupResponse::JSON201, &gen::DBParameterGroup::Name,
+              [&](const std::string& name) { return client->GetDBParameterGroupWithResponse(ctx, project, name); },
+              &gen::GetDBParameterGroupResponse::JSON200);
         },
         common::JudgeCreated<gen::DBParameterGroup>);
     if (!got.object) {

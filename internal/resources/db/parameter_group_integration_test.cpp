@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/parameter_group.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace db {
@@ -21,17 +21,11 @@ using fakeapi::Json;
 constexpr const char* kProject = "p-one";
 constexpr const char* kParameters = "/v1/projects/p-one/db/parameter-groups/pg/parameters";
 
-class ParametersAgainstFake : public ::testing::Test {
+class ParametersAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = kProject;
-    client_ = NewClientAdapter(inner);
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
     gen::DBParameterGroupCreateRequest body;
     body.Name = "pg";
     body.Family = "postgres16";
@@ -59,9 +53,7 @@ class ParametersAgainstFake : public ::testing::Test {
     return out;
   }
 
-  fakeapi::FakePlatform fake_;
   base::Context ctx_ = base::Context::Background();
-  std::shared_ptr<const clientAPI> client_;
 };
 
 TEST_F(ParametersAgainstFake, SendsChangesThenResetsInOneCall) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "internal/resources/common/over_http_test_support.h"
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/db/blue_green.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/instance.h"
@@ -24,6 +25,7 @@
 namespace db {
 namespace {
 
+using common::testing::StringList;
 namespace resource = tf::resource;
 using common::testing::ObjectOf;
 using common::testing::Planned;
@@ -31,11 +33,6 @@ using common::testing::S;
 using tf::tftypes::Value;
 
 Value Int(std::int64_t n) { return Value::Number(tf::tftypes::Number::FromInt64(n)); }
-Value Strings(std::vector<std::string> items) {
-  std::vector<Value> out;
-  for (auto& s : items) out.push_back(S(std::move(s)));
-  return Value::List(tf::tftypes::Type::String(), std::move(out));
-}
 
 class DatabaseCreatesOverHTTP : public common::testing::ResourcesOverHTTP {
  protected:
@@ -61,7 +58,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
   const std::vector<Case> cases = {
       {"subnet group", NewSubnetGroupResource,
        [](const tf::schema::Schema&) {
-         return std::map<std::string, Value>{{"name", S("app-subnets")}, {"subnet_ids", Strings({"subnet-a"})}};
+         return std::map<std::string, Value>{{"name", S("app-subnets")}, {"subnet_ids", StringList({"subnet-a"})}};
        },
        "/v1/projects/p-1/db/subnet-groups"},
       {"parameter group", NewParameterGroupResource,
@@ -127,12 +124,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
     // same request under the same key finds the one object it made.
     for (const auto action : {fakeapi::Fault::Action::kDropAnswer, fakeapi::Fault::Action::kMalformedBody}) {
       fake_.ClearIdempotencyRecords();
-      fakeapi::Fault fault;
-      fault.action = action;
-      fault.method = "POST";
-      fault.path_prefix = tc.collection;
-      fault.times = 1;
-      fake_.AddFault(fault);
+      FaultNextPost(action, tc.collection);
       fake_.ClearRequests();
       resource::CreateResponse lost = Create(c, planned);
       fake_.ClearFaults();

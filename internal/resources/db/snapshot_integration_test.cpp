@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/snapshot.h"
 #include "internal/resources/db/util.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -20,16 +20,9 @@ using fakeapi::Json;
 constexpr const char* kProject = "p-one";
 const std::string kSnapshots = "/v1/projects/p-one/db/snapshots";
 
-class SnapshotWaitAgainstFake : public ::testing::Test {
+class SnapshotWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    client_ = NewClientAdapter(std::make_shared<velmoraclient::Client>(std::move(*built)));
-  }
+  common::testing::TestClientOptions ClientOptions() const override { return {.project = ""}; }
 
   // A snapshot that stays in `status` whatever is read.
   void Seed(const std::string& id, const std::string& status, std::optional<std::string> reason = std::nullopt) {
@@ -38,9 +31,7 @@ class SnapshotWaitAgainstFake : public ::testing::Test {
     fake_.Put(kSnapshots + "/" + id, record);
   }
 
-  fakeapi::FakePlatform fake_;
   base::Context ctx_ = base::Context::Background();
-  std::shared_ptr<const clientAPI> client_;
 };
 
 TEST_F(SnapshotWaitAgainstFake, CreateWaitEndings) {

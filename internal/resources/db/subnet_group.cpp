@@ -111,10 +111,9 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "subnet group", [&] { return client->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor}); },
-              &gen::CreateDBSubnetGroupResponse::JSON201, [&](const gen::DBSubnetGroup& created) {
-                return common::ReadBack(*client, client->GetDBSubnetGroupWithResponse(ctx, project, created.Name),
-                                        &gen::GetDBSubnetGroupResponse::JSON200);
-              });
+              &gen::CreateDBSubnetGroupResponse::JSON201, &gen::DBSubnetGroup::Name,
+              [&](const std::string& name) { return client->GetDBSubnetGroupWithResponse(ctx, project, name); },
+              &gen::GetDBSubnetGroupResponse::JSON200);
         },
         common::JudgeCreated<gen::DBSubnetGroup>);
     if (!got.object) {

@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
+
 namespace dns {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using types::ListValue;
 using types::StringValue;
-
-ListValue Strings(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : items) elements.emplace_back(StringValue::Known(s));
-  return ListValue::Must(types::StringType(), elements);
-}
 
 std::vector<std::string> Texts(const ListValue& list) {
   std::vector<std::string> out;

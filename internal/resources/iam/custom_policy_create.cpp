@@ -29,10 +29,9 @@ common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context&
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
             client, "custom policy", [&] { return client.CreateCustomPolicyWithResponse(ctx, body, {editor}); },
-            &gen::CreateCustomPolicyResponse::JSON201, [&](const gen::CustomPolicy& created) {
-              return common::ReadBack(client, client.GetCustomPolicyWithResponse(ctx, created.Id),
-                                      &gen::GetCustomPolicyResponse::JSON200);
-            });
+            &gen::CreateCustomPolicyResponse::JSON201, &gen::CustomPolicy::Id,
+            [&](const std::string& id) { return client.GetCustomPolicyWithResponse(ctx, id); },
+            &gen::GetCustomPolicyResponse::JSON200);
       },
       common::JudgeCreated<gen::CustomPolicy>);
 }
@@ -53,10 +52,9 @@ common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
             client, "custom role", [&] { return client.CreateCustomRoleWithResponse(ctx, body, {editor}); },
-            &gen::CreateCustomRoleResponse::JSON201, [&](const gen::CustomRole& created) {
-              return common::ReadBack(client, client.GetCustomRoleWithResponse(ctx, created.Name),
-                                      &gen::GetCustomRoleResponse::JSON200);
-            });
+            &gen::CreateCustomRoleResponse::JSON201, &gen::CustomRole::Name,
+            [&](const std::string& name) { return client.GetCustomRoleWithResponse(ctx, name); },
+            &gen::GetCustomRoleResponse::JSON200);
       },
       common::JudgeCreated<gen::CustomRole>);
 }

@@ -185,10 +185,9 @@ class groupResource final : public resource::Resource, public resource::Resource
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "group", [&] { return client->CreateGroupWithResponse(ctx, body, {editor}); },
-              &gen::CreateGroupResponse::JSON201, [&](const gen::IamGroup& group) {
-                return common::ReadBack(*client, client->GetGroupWithResponse(ctx, group.Id),
-                                        &gen::GetGroupResponse::JSON200);
-              });
+              &gen::CreateGroupResponse::JSON201, &gen::IamGroup::Id,
+              [&](const std::string& id) { return client->GetGroupWithResponse(ctx, id); },
+              &gen::GetGroupResponse::JSON200);
         },
         common::JudgeCreated<gen::IamGroup>);
   }

@@ -32,11 +32,9 @@ common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Co
         return common::CreateThenReadBack(
             client, "instance profile",
             [&] { return client.CreateInstanceProfileWithResponse(ctx, project, body, {editor}); },
-            &gen::CreateInstanceProfileResponse::JSON201, [&](const gen::InstanceProfile& created) {
-              return common::ReadBack(client, client.GetInstanceProfileWithResponse(ctx, project, created.Id),
-                                      &gen::GetInstanceProfileResponse::JSON200,
-                                      [](const gen::InstanceProfile& p) { return std::string(p.State.Value()); });
-            });
+            &gen::CreateInstanceProfileResponse::JSON201, &gen::InstanceProfile::Id,
+            [&](const std::string& id) { return client.GetInstanceProfileWithResponse(ctx, project, id); },
+            &gen::GetInstanceProfileResponse::JSON200);
       },
       common::JudgeCreated<gen::InstanceProfile>);
 }
@@ -60,11 +58,9 @@ common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context&
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
             client, "OIDC provider", [&] { return client.CreateOIDCProviderWithResponse(ctx, body, {editor}); },
-            &gen::CreateOIDCProviderResponse::JSON201, [&](const gen::OIDCProvider& created) {
-              return common::ReadBack(client, client.GetOIDCProviderWithResponse(ctx, created.Id),
-                                      &gen::GetOIDCProviderResponse::JSON200,
-                                      [](const gen::OIDCProvider& p) { return std::string(p.State.Value()); });
-            });
+            &gen::CreateOIDCProviderResponse::JSON201, &gen::OIDCProvider::Id,
+            [&](const std::string& id) { return client.GetOIDCProviderWithResponse(ctx, id); },
+            &gen::GetOIDCProviderResponse::JSON200);
       },
       common::JudgeCreated<gen::OIDCProvider>);
 }

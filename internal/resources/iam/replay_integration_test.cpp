@@ -103,47 +103,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
       config.emplace("statements", OneStatement(it->second));
     }
     const Value planned = Planned(c.schema, config);
-    const std::set<std::string> seeded = Live(tc.collection);
-
-    resource::CreateResponse first = Create(c, planned);
-    ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
-    const std::string first_id = first.state.Raw().Attribute("id").AsString();
-    Destroy(c, first.state);
-    ASSERT_EQ(Live(tc.collection), seeded);
-
-    // The platform replays the first answer, which names the destroyed
-    // object: the create is sent once more, with another key.
-    fake_.ClearRequests();
-    resource::CreateResponse again = Create(c, planned);
-    ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
-    const std::string again_id = again.state.Raw().Attribute("id").AsString();
-    EXPECT_NE(again_id, first_id);
-    const std::vector<std::string> keys = Keys("POST", tc.collection);
-    ASSERT_EQ(keys.size(), 2u);
-    EXPECT_NE(keys[0], keys[1]);
-    std::set<std::string> live = Live(tc.collection);
-    EXPECT_EQ(live.size(), seeded.size() + 1);
-    EXPECT_TRUE(live.contains(again_id));
-    Destroy(c, again.state);
-
-    // The platform acts and its answer is lost, or comes unreadable: the
-    // same request under the same key finds the one object it made.
-    for (const auto action : {fakeapi::Fault::Action::kDropAnswer, fakeapi::Fault::Action::kMalformedBody}) {
-      fake_.ClearIdempotencyRecords();
-      fakeapi::Fault fault;
-      fault.action = action;
-      fault.method = "POST";
-      fault.path_prefix = tc.collection;
-      fault.times = 1;
-      fake_.AddFault(fault);
-      resource::CreateResponse lost = Create(c, planned);
-      fake_.ClearFaults();
-      ASSERT_FALSE(lost.diagnostics.HasError()) << lost.diagnostics[0].detail;
-      live = Live(tc.collection);
-      ASSERT_EQ(live.size(), seeded.size() + 1);
-      EXPECT_TRUE(live.contains(lost.state.Raw().Attribute("id").AsString()));
-      Destroy(c, lost.state);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectReplaysMakeOneObjectEach(c, planned, tc.collection, tc.collection));
   }
 }
 

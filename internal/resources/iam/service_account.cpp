@@ -223,11 +223,9 @@ class serviceAccountResource final : public resource::Resource, public resource:
           return common::CreateThenReadBack(
               *client, "service account",
               [&] { return client->CreateServiceAccountWithResponse(ctx, project, body, {editor}); },
-              &gen::CreateServiceAccountResponse::JSON201, [&](const gen::ServiceAccount& created) {
-                return common::ReadBack(*client, client->GetServiceAccountWithResponse(ctx, project, created.Id),
-                                        &gen::GetServiceAccountResponse::JSON200,
-                                        [](const gen::ServiceAccount& a) { return std::string(a.State.Value()); });
-              });
+              &gen::CreateServiceAccountResponse::JSON201, &gen::ServiceAccount::Id,
+              [&](const std::string& id) { return client->GetServiceAccountWithResponse(ctx, project, id); },
+              &gen::GetServiceAccountResponse::JSON200);
         },
         common::JudgeCreated<gen::ServiceAccount>);
   }

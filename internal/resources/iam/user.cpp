@@ -225,11 +225,9 @@ class userResource final : public resource::Resource, public resource::ResourceW
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "user", [&] { return client->CreateUserWithResponse(ctx, body, {editor}); },
-              &gen::CreateUserResponse::JSON201, [&](const gen::User& user) {
-                return common::ReadBack(*client, client->GetUserWithResponse(ctx, user.Id),
-                                        &gen::GetUserResponse::JSON200,
-                                        [](const gen::User& u) { return std::string(u.State.Value()); });
-              });
+              &gen::CreateUserResponse::JSON201, &gen::User::Id,
+              [&](const std::string& id) { return client->GetUserWithResponse(ctx, id); },
+              &gen::GetUserResponse::JSON200);
         },
         common::JudgeCreated<gen::User>);
   }

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/http/http.h"
 #include "framework/tfsdk/data.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image_build.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -22,32 +21,17 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class BuildAgainstFake : public ::testing::Test {
+class BuildAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    resource_ = NewImageBuildResourceWith(NewClientAdapter(inner), clock_);
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
+    resource_ = NewImageBuildResourceWith(client_, clock_);
     fake_.Put("/v1/projects/p-one/compute/image-recipes/irc-1",
               {{"id", "irc-1"}, {"projectId", "p-one"}, {"name", "golden"}, {"buildCount", 0}});
   }
 
-  void Outcome(const Json& body) {
-    base::http::Client http({});
-    base::http::Request req;
-    req.method = "POST";
-    req.url = fake_.BaseURL() + "/__fake/compute/build-outcomes";
-    req.header.Set("Content-Type", "application/json");
-    req.body = base::http::BytesBody(body.dump());
-    auto got = http.Do(req);
-    ASSERT_TRUE(got);
-    ASSERT_LT(got->status_code, 300) << got->body;
-  }
+  void Outcome(const Json& body) { Control("compute/build-outcomes", body); }
 
   imageBuildModel Plan(bool wait = true, std::int64_t timeout_minutes = 60) {
     imageBuildModel m;
@@ -63,26 +47,14 @@ class BuildAgainstFake : public ::testing::Test {
     return m;
   }
 
-  tf::tfsdk::State StateOf(const imageBuildModel& m) {
-    tf::tfsdk::State s(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(s.Set(m).HasError());
-    return s;
-  }
+  tf::tfsdk::State StateOf(const imageBuildModel& m) { return common::testing::StateOf(schema_, m); }
 
   tf::resource::CreateResponse Create(const imageBuildModel& m) {
-    tf::tfsdk::Plan plan(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(plan.Set(m).HasError());
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    resource_->Create(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::CreateWith(*resource_, schema_, common::testing::PlanValueOf(schema_, m));
   }
 
   tf::resource::DeleteResponse Delete(const tf::tfsdk::State& state) {
-    tf::resource::DeleteRequest req{state, nullptr};
-    tf::resource::DeleteResponse resp{state, {}};
-    resource_->Delete(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::DeleteWith(*resource_, state);
   }
 
   static imageBuildModel ModelOf(const tf::tfsdk::State& state) {
@@ -92,13 +64,9 @@ class BuildAgainstFake : public ::testing::Test {
   }
 
   int Calls(const std::string& method, const std::string& suffix) const {
-    int n = 0;
-    for (const auto& r : fake_.Requests()) n += r.method == method && r.path.ends_with(suffix) ? 1 : 0;
-    return n;
+    return static_cast<int>(Sent(method, suffix).size());
   }
 
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
   const tf::schema::Schema schema_ = imageBuildSchema();
   std::unique_ptr<tf::resource::Resource> resource_;
 };

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "base/http/http.h"
 #include "framework/tfsdk/data.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image.h"
 #include "internal/resources/images/values.h"
-#include "internal/velmoraclient/client.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
@@ -24,17 +23,12 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class ImageAgainstFake : public ::testing::Test {
+class ImageAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    resource_ = NewImageResourceWith(NewClientAdapter(inner), clock_);
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
+    resource_ = NewImageResourceWith(client_, clock_);
     fake_.Put("/v1/projects/p-one/compute/snapshots/snap-src",
               {{"availabilityZone", "z"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"createdBy", "u"},
                {"displayName", "src"}, {"id", "snap-src"}, {"name", "src"}, {"projectId", "p-one"},
@@ -43,18 +37,6 @@ class ImageAgainstFake : public ::testing::Test {
     fake_.Put("/v1/projects/p-one/compute/instances/i-arm",
               {{"id", "i-arm"}, {"projectId", "p-one"}, {"name", "arm"}, {"state", "running"},
                {"imageId", "img-ubuntu-24-04-arm64"}, {"rootVolumeId", "vol-root"}});
-  }
-
-  void Control(const std::string& route, const Json& body) {
-    base::http::Client http({});
-    base::http::Request req;
-    req.method = "POST";
-    req.url = fake_.BaseURL() + "/__fake/" + route;
-    req.header.Set("Content-Type", "application/json");
-    req.body = base::http::BytesBody(body.dump());
-    auto got = http.Do(req);
-    ASSERT_TRUE(got);
-    ASSERT_LT(got->status_code, 300) << got->body;
   }
 
   // A plan for a new image: computed attributes unknown, the rest null, the
@@ -77,42 +59,23 @@ class ImageAgainstFake : public ::testing::Test {
     return m;
   }
 
-  tf::tfsdk::State StateOf(const imageModel& m) {
-    tf::tfsdk::State s(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(s.Set(m).HasError());
-    return s;
-  }
+  tf::tfsdk::State StateOf(const imageModel& m) { return common::testing::StateOf(schema_, m); }
 
   tf::resource::CreateResponse Create(const imageModel& m) {
-    tf::tfsdk::Plan plan(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(plan.Set(m).HasError());
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    resource_->Create(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::CreateWith(*resource_, schema_, common::testing::PlanValueOf(schema_, m));
   }
 
   tf::resource::UpdateResponse Update(const imageModel& prior, const imageModel& planned) {
-    tf::tfsdk::Plan plan(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(plan.Set(planned).HasError());
-    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, StateOf(prior), nullptr};
-    tf::resource::UpdateResponse resp{StateOf(prior), nullptr, {}};
-    resource_->Update(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::UpdateWith(*resource_, schema_, StateOf(prior),
+                                       common::testing::PlanValueOf(schema_, planned));
   }
 
   tf::resource::DeleteResponse Delete(const tf::tfsdk::State& state) {
-    tf::resource::DeleteRequest req{state, nullptr};
-    tf::resource::DeleteResponse resp{state, {}};
-    resource_->Delete(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::DeleteWith(*resource_, state);
   }
 
   tf::resource::ReadResponse Read(const tf::tfsdk::State& state) {
-    tf::resource::ReadRequest req{state, nullptr};
-    tf::resource::ReadResponse resp{state, nullptr, {}};
-    resource_->Read(base::Context::Background(), req, resp);
-    return resp;
+    return common::testing::ReadWith(*resource_, state);
   }
 
   static imageModel ModelOf(const tf::tfsdk::State& state) {
@@ -133,8 +96,6 @@ class ImageAgainstFake : public ::testing::Test {
     return out;
   }
 
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
   const tf::schema::Schema schema_ = imageSchema();
   std::unique_ptr<tf::resource::Resource> resource_;
 };

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "framework/tfsdk/data.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image_recipe.h"
 #include "internal/resources/images/values.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace images {
@@ -20,17 +20,12 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class RecipeAgainstFake : public ::testing::Test {
+class RecipeAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    resource_ = NewImageRecipeResourceWith(NewClientAdapter(inner));
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
+    resource_ = NewImageRecipeResourceWith(client_);
   }
 
   // A plan as the CLI sends it for `config` (an HCL-shaped JSON of the
@@ -101,7 +96,6 @@ class RecipeAgainstFake : public ::testing::Test {
     return c;
   }
 
-  fakeapi::FakePlatform fake_;
   const tf::schema::Schema schema_ = imageRecipeSchema();
   std::unique_ptr<tf::resource::Resource> resource_;
 };

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/tfsdk/data.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image_share.h"
 #include "internal/resources/images/values.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace images {
@@ -19,17 +19,12 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using tf::types::StringValue;
 
-class ShareAgainstFake : public ::testing::Test {
+class ShareAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    resource_ = NewImageShareResourceWith(NewClientAdapter(inner));
+    AgainstFake::SetUp();
+    if (HasFatalFailure()) return;
+    resource_ = NewImageShareResourceWith(client_);
     tf::resource::SchemaResponse schema;
     resource_->Schema(base::Context::Background(), {}, schema);
     schema_ = schema.schema;
@@ -40,11 +35,7 @@ class ShareAgainstFake : public ::testing::Test {
                {"updatedAt", "2026-01-01T00:00:00Z"}, {"sharedWith", {"p-x"}}});
   }
 
-  tf::tfsdk::State StateOf(const imageShareModel& m) {
-    tf::tfsdk::State s(&schema_, Value::Null(schema_.GetType()));
-    EXPECT_FALSE(s.Set(m).HasError());
-    return s;
-  }
+  tf::tfsdk::State StateOf(const imageShareModel& m) { return common::testing::StateOf(schema_, m); }
 
   imageShareModel Managed(std::vector<std::string> projects) {
     imageShareModel m;
@@ -63,7 +54,6 @@ class ShareAgainstFake : public ::testing::Test {
     return out;
   }
 
-  fakeapi::FakePlatform fake_;
   std::unique_ptr<tf::resource::Resource> resource_;
   tf::schema::Schema schema_;
 };

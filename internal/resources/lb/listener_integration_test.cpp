@@ -9,32 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/lb/listener.h"
 #include "internal/resources/lb/test_support.h"
 
 namespace lb {
 namespace {
 
+using common::testing::Strings;
+using common::testing::Elements;
 namespace types = tf::types;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::FirstError;
 using testing::Json;
-using testing::Stored;
 using types::ListValue;
 using types::StringValue;
-
-ListValue Strings(const std::vector<std::string>& v) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : v) elements.emplace_back(StringValue::Known(s));
-  return ListValue::Must(types::StringType(), elements);
-}
-
-std::vector<std::string> Elements(const ListValue& list) {
-  std::vector<std::string> out;
-  EXPECT_FALSE(list.ElementsAs(out).HasError());
-  return out;
-}
 
 class ListenerAgainstFake : public testing::OverHTTP {
  protected:
@@ -79,7 +69,7 @@ TEST_F(ListenerAgainstFake, CreateReadAndReplaceTheCertificates) {
   EXPECT_EQ(fake_.Get("/v1/projects/p-one/acm/certificates/cert-a")->at("inUseBy").size(), 1u);
 
   // A protocol answered in lower case keeps the stored spelling.
-  Control("PUT", "lb/settings", {{"lowerCaseProtocol", true}});
+  Control("lb/settings", {{"lowerCaseProtocol", true}}, "PUT");
   auto read = listener_.Read(m);
   ASSERT_FALSE(read.diagnostics.HasError()) << FirstError(read.diagnostics);
   m = Stored<listenerModel>(read.state);
@@ -130,7 +120,7 @@ TEST_F(ListenerAgainstFake, DeleteWaitsUntilTheListenerIsGone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Control("PUT", "lb/settings", {{"listenerReadsAfterDelete", c.reads_after_delete}});
+    Control("lb/settings", {{"listenerReadsAfterDelete", c.reads_after_delete}}, "PUT");
     auto m = Stored<listenerModel>(listener_.Create(Plan(Strings({}))).state);
     const std::size_t slept = clock_.Sleeps().size();
     auto deleted = listener_.Delete(m);

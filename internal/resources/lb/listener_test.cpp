@@ -9,25 +9,16 @@
 #include <vector>
 
 #include "internal/resources/common/certificate_id.h"
+#include "internal/resources/common/test_values.h"
 
 namespace lb {
 namespace {
 
+using common::testing::Strings;
+using common::testing::Elements;
 namespace types = tf::types;
 using types::ListValue;
 using types::StringValue;
-
-ListValue Strings(const std::vector<std::string>& v) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : v) elements.emplace_back(StringValue::Known(s));
-  return ListValue::Must(types::StringType(), elements);
-}
-
-std::vector<std::string> Elements(const ListValue& list) {
-  std::vector<std::string> out;
-  EXPECT_FALSE(list.ElementsAs(out).HasError());
-  return out;
-}
 
 std::optional<gen::List<gen::ListenerCertificate>> Certs(const std::vector<std::string>& ids) {
   gen::List<gen::ListenerCertificate> out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/lb/load_balancer.h"
 #include "internal/resources/lb/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -15,26 +16,15 @@
 namespace lb {
 namespace {
 
+using common::testing::Strings;
+using common::testing::Elements;
 namespace types = tf::types;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::FirstError;
 using testing::Json;
-using testing::Stored;
 using types::ListValue;
 using types::StringValue;
-
-ListValue Strings(const std::vector<std::string>& v) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : v) elements.emplace_back(StringValue::Known(s));
-  return ListValue::Must(types::StringType(), elements);
-}
-
-std::vector<std::string> Elements(const ListValue& list) {
-  std::vector<std::string> out;
-  EXPECT_FALSE(list.ElementsAs(out).HasError());
-  return out;
-}
 
 class LoadBalancerAgainstFake : public testing::OverHTTP {
  protected:

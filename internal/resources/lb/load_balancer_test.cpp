@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/lb/values.h"
 
 namespace lb {
 namespace {
 
+using common::testing::Strings;
+using common::testing::Elements;
 namespace types = tf::types;
 using types::BoolValue;
 using types::ListValue;
@@ -22,18 +25,6 @@ using types::StringValue;
 using ::testing::ElementsAre;
 
 const base::Context kCtx = base::Context::Background();
-
-ListValue Strings(const std::vector<std::string>& v) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : v) elements.emplace_back(StringValue::Known(s));
-  return ListValue::Must(types::StringType(), elements);
-}
-
-std::vector<std::string> Elements(const ListValue& list) {
-  std::vector<std::string> out;
-  EXPECT_FALSE(list.ElementsAs(out).HasError());
-  return out;
-}
 
 TEST(LBValues, ScalarConversions) {
   EXPECT_EQ(strPtr(StringValue::Null()), std::nullopt);

@@ -18,7 +18,6 @@ namespace types = tf::types;
 using ::testing::HasSubstr;
 using testing::FirstError;
 using testing::Json;
-using testing::Stored;
 using types::Int64Value;
 using types::StringValue;
 

@@ -16,7 +16,6 @@ namespace types = tf::types;
 using ::testing::HasSubstr;
 using testing::FirstError;
 using testing::Json;
-using testing::Stored;
 using types::Int64Value;
 using types::StringValue;
 
@@ -89,12 +88,12 @@ TEST_F(TargetAgainstFake, ReadOfAGoneTargetOrGroupAndOfFailingPages) {
 
   targetModel missing = m;
   missing.TargetID = StringValue::Known("i-9");
-  Control("PUT", "lb/settings", {{"repeatTargetToken", true}});
+  Control("lb/settings", {{"repeatTargetToken", true}}, "PUT");
   auto repeated = target_.Read(missing);
   ASSERT_TRUE(repeated.diagnostics.HasError());
   EXPECT_THAT(FirstError(repeated.diagnostics), HasSubstr("Read target"));
   EXPECT_THAT(FirstError(repeated.diagnostics), HasSubstr("\"2\""));
-  Control("PUT", "lb/settings", {{"repeatTargetToken", false}});
+  Control("lb/settings", {{"repeatTargetToken", false}}, "PUT");
 
   auto not_listed = target_.Read(missing);
   EXPECT_FALSE(not_listed.diagnostics.HasError());
@@ -121,7 +120,7 @@ TEST_F(TargetAgainstFake, DeregisterWaitsUntilTheTargetLeaves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Control("PUT", "lb/settings", {{"targetListsAfterDeregister", c.lists_after}});
+    Control("lb/settings", {{"targetListsAfterDeregister", c.lists_after}}, "PUT");
     targetModel m = Registered("i-1");
     if (c.failing_lists > 0) {
       fake_.FailNext(c.failing_lists, 500, "", "/v1/projects/p-one/lb/target-groups/tg-1/targets", "GET");

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/velmoraclient/client.h"
+#include "internal/resources/common/over_http_test_support.h"
+
 
 namespace network {
 namespace {
@@ -122,10 +123,9 @@ TEST(ClientVpnChildren, ConfigureFromProviderTakesOnlyTheClient) {
   ASSERT_TRUE(other.diagnostics.HasError());
   EXPECT_EQ(other.diagnostics[0].summary, "Internal");
 
-  auto built = velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test", velmoraclient::DefaultClientOptions());
+  auto built = common::testing::NewTestClient("http://127.0.0.1:1", {.retry_max = std::nullopt});
   ASSERT_TRUE(built);
-  auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-  inner->DefaultProject = "p-one";
+  auto inner = *built;
   tf::resource::ConfigureResponse ok;
   auto [client, flag] = configureFromProvider({.provider_data = inner}, ok);
   EXPECT_TRUE(flag);

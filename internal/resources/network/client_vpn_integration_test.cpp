@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/client_vpn_children.h"
 #include "internal/resources/network/client_vpn_endpoint.h"
 #include "internal/resources/network/client_vpn_target_network.h"
@@ -13,15 +14,10 @@
 namespace network {
 namespace {
 
+using common::testing::Strings;
 using testing::Json;
 using tf::types::ListValue;
 using tf::types::StringValue;
-
-ListValue Strings(std::vector<std::string> items) {
-  std::vector<tf::types::AnyValue> values;
-  for (auto& s : items) values.emplace_back(StringValue::Known(std::move(s)));
-  return ListValue::Must(tf::types::StringType(), std::move(values));
-}
 
 class ClientVpnOverHTTP : public testing::NetworkWithSubnet {
  protected:

@@ -18,18 +18,9 @@ class NATOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel v = vpc.NewPlan<VpcModel>();
-    v.Name = StringValue::Known("core");
-    vpc_id_ = Stored<VpcModel>(vpc.Create(v)).Id.ValueString();
-    Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
-    SubnetModel s = subnet.NewPlan<SubnetModel>();
-    s.Name = StringValue::Known("public");
-    s.VpcId = StringValue::Known(vpc_id_);
-    s.Type = StringValue::Known("public");
-    subnet_id_ = Stored<SubnetModel>(subnet.Create(s)).Id.ValueString();
-    Subject fip = Make(NewFloatingIPResourceForTest(client_));
-    fip_id_ = Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
+    vpc_id_ = MadeVPC("core");
+    subnet_id_ = MadeSubnet("public", vpc_id_, "public");
+    fip_id_ = MadeFloatingIP();
     fake_.ClearRequests();
   }
   NatGatewayModel Plan(const Subject& s) {

@@ -1,6 +1,7 @@
 // velmora_network_interface against the fake platform.
 #include <gtest/gtest.h>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/network_interface.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
@@ -10,29 +11,16 @@
 namespace network {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using testing::Json;
 using types::StringValue;
-
-types::ListValue Strings(std::vector<std::string> items) {
-  std::vector<types::AnyValue> v;
-  for (auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
-}
 
 class NICOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel v = vpc.NewPlan<VpcModel>();
-    v.Name = StringValue::Known("core");
-    const std::string vpc_id = Stored<VpcModel>(vpc.Create(v)).Id.ValueString();
-    Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
-    SubnetModel s = subnet.NewPlan<SubnetModel>();
-    s.Name = StringValue::Known("web");
-    s.VpcId = StringValue::Known(vpc_id);
-    subnet_id_ = Stored<SubnetModel>(subnet.Create(s)).Id.ValueString();
+    subnet_id_ = MadeSubnet("web", MadeVPC("core"));
     fake_.ClearRequests();
   }
   std::string subnet_id_;

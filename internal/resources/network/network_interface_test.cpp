@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "internal/resources/common/same_members.h"
+#include "internal/resources/common/test_values.h"
 
 namespace network {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using types::Int64Value;
 using types::StringValue;
-
-types::ListValue Strings(std::vector<std::string> items) {
-  std::vector<types::AnyValue> v;
-  for (auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
-}
 
 TEST(NICIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   NetworkInterfaceModel m;

@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/over_http_test_support.h"
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/route_table.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/vpc_peering_connection.h"
-#include "internal/velmoraclient/client.h"
 
 namespace network {
 namespace {
 
+using common::testing::Replaces;
+using common::testing::StringList;
 using tf::tftypes::Value;
 using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 
@@ -42,12 +45,6 @@ tf::schema::Schema SchemaOf(const std::string& name) {
   tf::resource::SchemaResponse resp;
   Resources().at(name)()->Schema(base::Context::Background(), {}, resp);
   return resp.schema;
-}
-
-Value Addresses(std::vector<std::string> items) {
-  std::vector<Value> values;
-  for (auto& s : items) values.push_back(Value::String(std::move(s)));
-  return Value::List(tf::tftypes::Type::String(), std::move(values));
 }
 
 TEST(RoutingSchemas, TypeNamesAndValidators) {
@@ -77,11 +74,11 @@ TEST(RoutingSchemas, TypeNamesAndValidators) {
       {"vpc_cidr_block_association", "cidr_block", Value::String("10.0.0.0"), false},
       {"vpc_cidr_block_association", "cidr_block", Value::String("10.0.0.x/16"), false},
       {"dhcp_option_set", "name", Value::String("ab"), false},
-      {"dhcp_option_set", "domain_name_servers", Addresses({"10.0.0.1", "999.0.0.1"}), true},
-      {"dhcp_option_set", "domain_name_servers", Addresses({"10.0.0"}), false},
-      {"dhcp_option_set", "ntp_servers", Addresses({"ntp.example"}), false},
-      {"dhcp_option_set", "ntp_servers", Addresses({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}), true},
-      {"dhcp_option_set", "ntp_servers", Addresses({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5"}),
+      {"dhcp_option_set", "domain_name_servers", StringList({"10.0.0.1", "999.0.0.1"}), true},
+      {"dhcp_option_set", "domain_name_servers", StringList({"10.0.0"}), false},
+      {"dhcp_option_set", "ntp_servers", StringList({"ntp.example"}), false},
+      {"dhcp_option_set", "ntp_servers", StringList({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}), true},
+      {"dhcp_option_set", "ntp_servers", StringList({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5"}),
        false},
       {"dhcp_options_association", "dhcp_options_id", Value::String(""), true},
       {"dhcp_options_association", "dhcp_options_id", Value::String("dopt-a1"), true},
@@ -99,14 +96,6 @@ TEST(RoutingSchemas, TypeNamesAndValidators) {
     }
     EXPECT_EQ(resp.diagnostics.HasError(), !c.ok);
   }
-}
-
-bool Replaces(const tf::schema::Attribute& a) {
-  static const std::string replace = tf::planmodifier::RequiresReplace()->Description();
-  for (const auto& m : a.options.plan_modifiers) {
-    if (m != nullptr && m->Description() == replace) return true;
-  }
-  return false;
 }
 
 TEST(RoutingSchemas, WhatReplacesTheObject) {
@@ -147,11 +136,9 @@ TEST(RoutingResources, ConfigureImportAndRefusedUpdates) {
       {"dhcp_options_association", "",
        "velmora_network_dhcp_options_association has no in-place updates; all changes force replacement"},
   };
-  auto built = velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test",
-                                             velmoraclient::DefaultClientOptions());
+  auto built = common::testing::NewTestClient("http://127.0.0.1:1", {.retry_max = std::nullopt});
   ASSERT_TRUE(built);
-  auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-  inner->DefaultProject = "p-one";
+  auto inner = *built;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource);
     auto r = Resources().at(c.resource)();

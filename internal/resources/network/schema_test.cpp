@@ -12,12 +12,15 @@
 
 #include "framework/planmodifier/standard.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/over_http_test_support.h"
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/network.h"
-#include "internal/velmoraclient/client.h"
 
 namespace network {
 namespace {
 
+using common::testing::Replaces;
+using common::testing::StringList;
 using tf::tftypes::Value;
 using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 
@@ -63,12 +66,6 @@ std::map<std::string, Factory> AllResources() {
   std::map<std::string, Factory> all = Resources();
   all.insert(OtherImportForms().begin(), OtherImportForms().end());
   return all;
-}
-
-Value Strings(std::vector<std::string> items) {
-  std::vector<Value> values;
-  for (auto& s : items) values.push_back(Value::String(std::move(s)));
-  return Value::List(tf::tftypes::Type::String(), std::move(values));
 }
 
 Value Tags(int n) {
@@ -154,10 +151,10 @@ TEST(NetworkSchemas, ValidatorsRefuseWithTheirTexts) {
       {"admin_meta_fip_pool", "state", Value::String("deleted"), "Invalid Attribute Value Match", ""},
       {"dns_resolver_inbound_endpoint", "vpc_id", Value::String("vpc-Abc"), "Invalid Attribute Value Match", ""},
       {"dns_resolver_inbound_endpoint", "floating_ip_id", Value::String("fip-a1"), "", ""},
-      {"dns_resolver_inbound_endpoint", "allowed_cidrs", Strings({"10.0.0.5/16"}), "", ""},
-      {"dns_resolver_inbound_endpoint", "allowed_cidrs", Strings({"10.0.0.0/8", "10.0.0.0"}), "*", ""},
-      {"dns_resolver_inbound_endpoint", "subnet_ids", Strings({"sg-a1"}), "*", ""},
-      {"dns_resolver_inbound_endpoint", "security_group_ids", Strings({"sg-a1"}), "", ""},
+      {"dns_resolver_inbound_endpoint", "allowed_cidrs", StringList({"10.0.0.5/16"}), "", ""},
+      {"dns_resolver_inbound_endpoint", "allowed_cidrs", StringList({"10.0.0.0/8", "10.0.0.0"}), "*", ""},
+      {"dns_resolver_inbound_endpoint", "subnet_ids", StringList({"sg-a1"}), "*", ""},
+      {"dns_resolver_inbound_endpoint", "security_group_ids", StringList({"sg-a1"}), "", ""},
       {"client_vpn_endpoint", "client_vpn_endpoint_id", Value::String("cvpn-a1"), "", ""},
       {"client_vpn_endpoint", "client_vpn_endpoint_id", Value::String("cvpnau-a1"), "Invalid Attribute Value Match", ""},
       {"client_vpn_endpoint", "client_vpn_endpoint_id", Value::String("cvpn-"), "Invalid Attribute Value Match", ""},
@@ -194,14 +191,6 @@ TEST(NetworkSchemas, ValidatorsRefuseWithTheirTexts) {
       EXPECT_EQ(resp.diagnostics[0].detail, c.detail);
     }
   }
-}
-
-bool Replaces(const tf::schema::Attribute& a) {
-  static const std::string replace = tf::planmodifier::RequiresReplace()->Description();
-  for (const auto& m : a.options.plan_modifiers) {
-    if (m != nullptr && m->Description() == replace) return true;
-  }
-  return false;
 }
 
 TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
@@ -266,11 +255,10 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
     for (const Case& c : cases) {
       SCOPED_TRACE(name + " " + c.id);
       auto r = make();
-      auto client = velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test",
-                                                  velmoraclient::DefaultClientOptions());
+      auto client = common::testing::NewTestClient("http://127.0.0.1:1",
+                                                   {.project = c.default_project, .retry_max = std::nullopt});
       ASSERT_TRUE(client);
-      auto inner = std::make_shared<velmoraclient::Client>(std::move(*client));
-      inner->DefaultProject = c.default_project;
+      auto inner = *client;
       tf::resource::ConfigureResponse configured;
       r->Configure(base::Context::Background(), {.provider_data = inner},
                    configured);
@@ -351,11 +339,10 @@ TEST(NetworkResources, ImportFormsOfTheOtherResources) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource + " '" + c.id + "'");
     auto r = FactoryOf(c.resource)();
-    auto client =
-        velmoraclient::NewWithOptions("http://127.0.0.1:1", "tok", "test", velmoraclient::DefaultClientOptions());
+    auto client = common::testing::NewTestClient("http://127.0.0.1:1",
+                                                 {.project = c.default_project, .retry_max = std::nullopt});
     ASSERT_TRUE(client);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*client));
-    inner->DefaultProject = c.default_project;
+    auto inner = *client;
     tf::resource::ConfigureResponse configured;
     r->Configure(base::Context::Background(), {.provider_data = inner}, configured);
     ASSERT_FALSE(configured.diagnostics.HasError());

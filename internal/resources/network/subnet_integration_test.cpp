@@ -24,11 +24,7 @@ class SubnetOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel plan = vpc.NewPlan<VpcModel>();
-    plan.Name = StringValue::Known("core");
-    plan.CidrBlock = StringValue::Known("10.8.0.0/16");
-    vpc_id_ = Stored<VpcModel>(vpc.Create(plan)).Id.ValueString();
+    vpc_id_ = MadeVPC("core", "10.8.0.0/16");
     fake_.ClearRequests();
   }
   Subject subnet() { return Make(NewSubnetResourceForTest(client_, clock_)); }

@@ -1,142 +1,55 @@
-// What the network resources' integration tests share: a fake platform, a
-// client over it, a clock that only moves when the waits sleep, and the
-// framework's calls of a resource with plans and states built from models.
-// Header-only, so that the area's library does not take it in.
+// What the network resources' integration tests share: the common fixture
+// (`common/over_http_test_support.h`: a fake platform, the area's client
+// view over it, a clock that only moves when the waits sleep, and the
+// framework's calls of a resource with plans and states built from models),
+// the key of an update, and a fixture with a VPC, a subnet and a floating
+// IP made. Header-only, so that the area's library does not take it in.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_TEST_SUPPORT_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_TEST_SUPPORT_H_
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "base/http/http.h"
-#include "framework/resource/resource.h"
+#include "api/gen/runtime.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/client_api.h"
-#include "internal/velmoraclient/client.h"
-#include "internal/velmoraclient/test_clock.h"
+#include "internal/resources/network/floating_ip.h"
+#include "internal/resources/network/subnet.h"
+#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/replay.h"
-#include "tests/fakeapi/fake_platform.h"
 
 namespace network::testing {
 
-using fakeapi::Json;
+using common::testing::Json;
 using tf::tftypes::Value;
 
-class NetworkOverHTTP : public ::testing::Test {
+class NetworkOverHTTP : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    opts.RetryMax = 1;
-    auto built = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "test", opts);
-    ASSERT_TRUE(built);
-    auto inner = std::make_shared<velmoraclient::Client>(std::move(*built));
-    inner->DefaultProject = "p-one";
-    client_ = NewClientAdapter(inner);
+  // The id of a VPC named `name` made by its resource, with `cidr_block`
+  // when one is given.
+  std::string MadeVPC(const std::string& name, const std::string& cidr_block = "") {
+    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
+    VpcModel plan = vpc.NewPlan<VpcModel>();
+    plan.Name = tf::types::StringValue::Known(name);
+    if (!cidr_block.empty()) plan.CidrBlock = tf::types::StringValue::Known(cidr_block);
+    return Stored<VpcModel>(vpc.Create(plan)).Id.ValueString();
   }
-
-  // POSTs `body` to /__fake/<route>.
-  void Control(const std::string& route, const Json& body) {
-    base::http::Client http({});
-    base::http::Request req;
-    req.method = "POST";
-    req.url = fake_.BaseURL() + "/__fake/" + route;
-    req.header.Set("Content-Type", "application/json");
-    req.body = base::http::BytesBody(body.dump());
-    auto got = http.Do(req);
-    ASSERT_TRUE(got);
-    ASSERT_LT(got->status_code, 300) << got->body;
+  // The id of a subnet named `name` of `vpc_id` made by its resource, of
+  // `type` when one is given.
+  std::string MadeSubnet(const std::string& name, const std::string& vpc_id, const std::string& type = "") {
+    Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
+    SubnetModel plan = subnet.NewPlan<SubnetModel>();
+    plan.Name = tf::types::StringValue::Known(name);
+    plan.VpcId = tf::types::StringValue::Known(vpc_id);
+    if (!type.empty()) plan.Type = tf::types::StringValue::Known(type);
+    return Stored<SubnetModel>(subnet.Create(plan)).Id.ValueString();
   }
-
-  // A resource under test with its schema.
-  struct Subject {
-    std::unique_ptr<tf::resource::Resource> r;
-    tf::schema::Schema schema;
-
-    Value Null() const { return Value::Null(schema.GetType()); }
-
-    // A plan as the framework makes it for a new object: computed
-    // attributes unknown, the rest null; the caller sets the inputs.
-    template <typename Model>
-    Model NewPlan() const {
-      tf::tfsdk::Plan blank(&schema, Null());
-      std::map<std::string, Value> attrs;
-      for (const auto& [name, a] : schema.attributes) {
-        attrs.emplace(name, a.IsComputed() ? Value::Unknown(a.GetType()) : Value::Null(a.GetType()));
-      }
-      blank.SetRaw(Value::Object(schema.GetType(), attrs));
-      Model m;
-      EXPECT_FALSE(blank.Get(m).HasError());
-      return m;
-    }
-
-    template <typename Model>
-    tf::resource::CreateResponse Create(const Model& m) const {
-      tf::tfsdk::Plan plan(&schema, Null());
-      EXPECT_FALSE(plan.Set(m).HasError());
-      tf::resource::CreateRequest req{tf::tfsdk::Config(&schema, plan.Raw()), plan, nullptr};
-      tf::resource::CreateResponse resp{tf::tfsdk::State(&schema, Null()), nullptr, {}};
-      r->Create(base::Context::Background(), req, resp);
-      return resp;
-    }
-
-    template <typename Model>
-    tf::resource::ReadResponse Read(const Model& m) const {
-      tf::tfsdk::State state(&schema, Null());
-      EXPECT_FALSE(state.Set(m).HasError());
-      tf::resource::ReadResponse resp{state, nullptr, {}};
-      r->Read(base::Context::Background(), {state, nullptr}, resp);
-      return resp;
-    }
-
-    template <typename Model>
-    tf::resource::UpdateResponse Update(const Model& prior, const Model& planned) const {
-      tf::tfsdk::State state(&schema, Null());
-      tf::tfsdk::Plan plan(&schema, Null());
-      EXPECT_FALSE(state.Set(prior).HasError());
-      EXPECT_FALSE(plan.Set(planned).HasError());
-      tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema, plan.Raw()), plan, state, nullptr};
-      tf::resource::UpdateResponse resp{state, nullptr, {}};
-      r->Update(base::Context::Background(), req, resp);
-      return resp;
-    }
-
-    template <typename Model>
-    tf::resource::DeleteResponse Delete(const Model& m) const {
-      tf::tfsdk::State state(&schema, Null());
-      EXPECT_FALSE(state.Set(m).HasError());
-      tf::resource::DeleteResponse resp{state, {}};
-      r->Delete(base::Context::Background(), {state, nullptr}, resp);
-      return resp;
-    }
-  };
-
-  Subject Make(std::unique_ptr<tf::resource::Resource> r) {
-    tf::resource::SchemaResponse schema;
-    r->Schema(base::Context::Background(), {}, schema);
-    return {std::move(r), std::move(schema.schema)};
-  }
-
-  // The model a successful create stored.
-  template <typename Model>
-  static Model Stored(const tf::resource::CreateResponse& resp) {
-    EXPECT_FALSE(resp.diagnostics.HasError()) << (resp.diagnostics.HasError() ? resp.diagnostics[0].detail : "");
-    Model m;
-    EXPECT_FALSE(resp.state.Get(m).HasError());
-    return m;
-  }
-
-  // Requests of `method` whose path ends with `suffix`.
-  std::vector<fakeapi::Request> Sent(const std::string& method, const std::string& suffix) const {
-    std::vector<fakeapi::Request> out;
-    for (const auto& r : fake_.Requests()) {
-      if (r.method == method && r.path.ends_with(suffix)) out.push_back(r);
-    }
-    return out;
+  // The id of a floating IP of the project made by its resource.
+  std::string MadeFloatingIP() {
+    Subject fip = Make(NewFloatingIPResourceForTest(client_));
+    return Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
   }
 
   // The key an update of the object at `path` sends, read before the
@@ -151,10 +64,6 @@ class NetworkOverHTTP : public ::testing::Test {
                                       .fingerprint = std::move(fingerprint),
                                       .revision = revision ? gen::FormatTime(*revision) : std::string()});
   }
-
-  fakeapi::FakePlatform fake_;
-  velmoraclient::testing::FakeWaitClock clock_;
-  std::shared_ptr<const clientAPI> client_;
 };
 
 // The fixture of the resources that need a VPC, one of its subnets and a
@@ -165,27 +74,11 @@ class NetworkWithSubnet : public NetworkOverHTTP {
   std::string vpc_id_, subnet_id_, fip_id_;
 };
 
-}  // namespace network::testing
-
-#include "internal/resources/network/floating_ip.h"
-#include "internal/resources/network/subnet.h"
-#include "internal/resources/network/vpc.h"
-
-namespace network::testing {
-
 inline void NetworkWithSubnet::SetUp() {
   NetworkOverHTTP::SetUp();
-  Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-  VpcModel v = vpc.NewPlan<VpcModel>();
-  v.Name = tf::types::StringValue::Known("core");
-  vpc_id_ = Stored<VpcModel>(vpc.Create(v)).Id.ValueString();
-  Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
-  SubnetModel s = subnet.NewPlan<SubnetModel>();
-  s.Name = tf::types::StringValue::Known("inner");
-  s.VpcId = tf::types::StringValue::Known(vpc_id_);
-  subnet_id_ = Stored<SubnetModel>(subnet.Create(s)).Id.ValueString();
-  Subject fip = Make(NewFloatingIPResourceForTest(client_));
-  fip_id_ = Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
+  vpc_id_ = MadeVPC("core");
+  subnet_id_ = MadeSubnet("inner", vpc_id_);
+  fip_id_ = MadeFloatingIP();
   fake_.ClearRequests();
 }
 

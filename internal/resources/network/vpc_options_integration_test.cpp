@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_option_set.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/route_table.h"
@@ -18,6 +19,7 @@
 namespace network {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using testing::Json;
 using types::BoolValue;
@@ -27,23 +29,11 @@ class VPCOptionsOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    left_ = NewVPC("left", "10.8.0.0/16");
-    right_ = NewVPC("right", "10.9.0.0/16");
+    left_ = MadeVPC("left", "10.8.0.0/16");
+    right_ = MadeVPC("right", "10.9.0.0/16");
     fake_.ClearRequests();
   }
-  std::string NewVPC(const std::string& name, const std::string& block) {
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel plan = vpc.NewPlan<VpcModel>();
-    plan.Name = StringValue::Known(name);
-    plan.CidrBlock = StringValue::Known(block);
-    return Stored<VpcModel>(vpc.Create(plan)).Id.ValueString();
-  }
   std::string VPCPath(const std::string& id) const { return "/v1/projects/p-one/network/vpcs/" + id; }
-  static types::ListValue Strings(std::vector<std::string> items) {
-    std::vector<types::AnyValue> elements;
-    for (auto& s : items) elements.emplace_back(StringValue::Known(std::move(s)));
-    return types::ListValue::Must(types::StringType(), std::move(elements));
-  }
   std::string left_, right_;
 };
 

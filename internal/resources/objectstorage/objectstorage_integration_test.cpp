@@ -9,7 +9,7 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/against_fake.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/objectstorage/access_key.h"
 #include "internal/resources/objectstorage/bucket.h"
 #include "internal/resources/objectstorage/client_api.h"

@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "internal/resources/common/test_values.h"
 
 namespace observability {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using resource_alarm::AlarmModel;
-
-types::ListValue Strings(std::vector<std::string> items) {
-  std::vector<types::AnyValue> values;
-  for (auto& s : items) values.push_back(types::StringValue::Known(std::move(s)));
-  return types::ListValue::Must(types::StringType(), std::move(values));
-}
 
 AlarmModel Planned() {
   AlarmModel m;

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/observability/dashboard.h"
 #include "internal/resources/observability/log_group.h"
 #include "internal/resources/observability/observability.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace observability {
@@ -24,66 +24,7 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::Value;
 
-class ObservabilityOverHTTP : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto opts = velmoraclient::DefaultClientOptions();
-    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", opts);
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
-    client_->DefaultProject = "p-1";
-  }
-
-  struct Configured {
-    std::unique_ptr<resource::Resource> r;
-    tf::schema::Schema schema;
-  };
-  Configured Make(std::unique_ptr<resource::Resource> r) {
-    resource::SchemaResponse schema;
-    r->Schema(ctx_, {}, schema);
-    resource::ConfigureResponse configured;
-    r->Configure(ctx_, {.provider_data = client_}, configured);
-    EXPECT_FALSE(configured.diagnostics.HasError());
-    return {std::move(r), std::move(schema.schema)};
-  }
-
-  template <typename Model>
-  resource::CreateResponse Create(Configured& c, const Model& plan) {
-    const auto null = Value::Null(c.schema.GetType());
-    tf::tfsdk::Plan p(&c.schema, null);
-    EXPECT_FALSE(p.Set(plan).HasError());
-    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, null)};
-    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, p.Raw()), .plan = p}, resp);
-    return resp;
-  }
-
-  template <typename Model>
-  resource::UpdateResponse Update(Configured& c, const Model& prior, const Model& planned) {
-    const auto null = Value::Null(c.schema.GetType());
-    tf::tfsdk::State state(&c.schema, null);
-    tf::tfsdk::Plan plan(&c.schema, null);
-    EXPECT_FALSE(state.Set(prior).HasError());
-    EXPECT_FALSE(plan.Set(planned).HasError());
-    resource::UpdateRequest req{tf::tfsdk::Config(&c.schema, plan.Raw()), plan, state, nullptr};
-    resource::UpdateResponse resp{state, nullptr, {}};
-    c.r->Update(ctx_, req, resp);
-    return resp;
-  }
-
-  template <typename Model>
-  resource::DeleteResponse Delete(Configured& c, const Model& prior) {
-    tf::tfsdk::State state(&c.schema, Value::Null(c.schema.GetType()));
-    EXPECT_FALSE(state.Set(prior).HasError());
-    resource::DeleteResponse resp{state, {}};
-    c.r->Delete(ctx_, {state, nullptr}, resp);
-    return resp;
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  std::shared_ptr<velmoraclient::Client> client_;
-};
+using ObservabilityOverHTTP = common::testing::ResourcesOverHTTP;
 
 resource_log_group::LogGroupModel PlannedLogGroup() {
   resource_log_group::LogGroupModel m;

@@ -162,11 +162,9 @@ class organizationResource final : public resource::Resource, public resource::R
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "organization", [&] { return client->CreateOrganizationWithResponse(ctx, body, {editor}); },
-              &gen::CreateOrganizationResponse::JSON201, [&](const gen::Organization& created) {
-                return common::ReadBack(*client, client->GetOrganizationWithResponse(ctx, created.Id),
-                                        &gen::GetOrganizationResponse::JSON200,
-                                        [](const gen::Organization& o) { return std::string(o.State.Value()); });
-              });
+              &gen::CreateOrganizationResponse::JSON201, &gen::Organization::Id,
+              [&](const std::string& id) { return client->GetOrganizationWithResponse(ctx, id); },
+              &gen::GetOrganizationResponse::JSON200);
         },
         common::JudgeCreated<gen::Organization>);
     if (!got.object) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "framework/tfsdk/data.h"
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/platform/platform.h"
 
 namespace platform {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using resource_organization::BillingContactValue;
 using resource_organization::OrganizationModel;
@@ -31,12 +33,6 @@ std::optional<gen::OrganizationBillingContact> Answer(std::optional<std::string>
   if (email) c.Email = gen::Email(*email);
   c.Name = name;
   return c;
-}
-
-types::ListValue Strings(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> v;
-  for (const auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
 }
 
 TEST(BillingContact, RequestCarriesTheKnownMembersOnly) {

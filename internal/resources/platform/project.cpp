@@ -116,11 +116,9 @@ class projectResource final : public resource::Resource, public resource::Resour
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "project", [&] { return client->CreateProjectWithResponse(ctx, organization, body, {editor}); },
-              &gen::CreateProjectResponse::JSON201, [&](const gen::Project& created) {
-                return common::ReadBack(*client, client->GetProjectWithResponse(ctx, created.Id),
-                                        &gen::GetProjectResponse::JSON200,
-                                        [](const gen::Project& p) { return std::string(p.State.Value()); });
-              });
+              &gen::CreateProjectResponse::JSON201, &gen::Project::Id,
+              [&](const std::string& id) { return client->GetProjectWithResponse(ctx, id); },
+              &gen::GetProjectResponse::JSON200);
         },
         common::JudgeCreated<gen::Project>);
     if (!got.object) {

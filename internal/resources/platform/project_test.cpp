@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
+
 namespace platform {
 namespace {
 
+using common::testing::Strings;
 namespace types = tf::types;
 using resource_project::ProjectModel;
 using types::StringValue;
@@ -19,12 +22,6 @@ types::MapValue Tags(std::map<std::string, std::string> entries) {
   std::map<std::string, types::AnyValue> v;
   for (const auto& [k, s] : entries) v.emplace(k, StringValue::Known(s));
   return types::MapValue::Must(types::StringType(), v);
-}
-
-types::ListValue Strings(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> v;
-  for (const auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
 }
 
 TEST(ProjectSync, TagsByAnswerAndByWhatWasPlanned) {

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/resources/platform/service_enablement.h"
-#include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace platform {
@@ -25,56 +25,12 @@ namespace types = tf::types;
 using nlohmann::json;
 using types::StringValue;
 
-class SettingsOverHTTP : public ::testing::Test {
+class SettingsOverHTTP : public common::testing::ResourcesOverHTTP {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fake_.Start());
-    auto client = velmoraclient::NewWithOptions(fake_.BaseURL(), "tok", "0.0.1", velmoraclient::DefaultClientOptions());
-    ASSERT_TRUE(client) << client.error().Text();
-    client_ = std::make_shared<velmoraclient::Client>(std::move(*client));
-    client_->DefaultProject = "p-1";
+    ResourcesOverHTTP::SetUp();
     fake_.Put("/v1/organizations/o-1", {{"id", "o-1"}, {"name", "acme"}});
     fake_.Put("/v1/projects/p-1", {{"id", "p-1"}, {"name", "web"}, {"organizationId", "o-1"}});
-  }
-
-  struct Configured {
-    std::unique_ptr<resource::Resource> r;
-    tf::schema::Schema schema;
-  };
-  Configured Make(std::unique_ptr<resource::Resource> r) {
-    resource::SchemaResponse schema;
-    r->Schema(ctx_, {}, schema);
-    resource::ConfigureResponse configured;
-    r->Configure(ctx_, {.provider_data = client_}, configured);
-    EXPECT_FALSE(configured.diagnostics.HasError());
-    return {std::move(r), std::move(schema.schema)};
-  }
-
-  tf::tftypes::Value Null(const Configured& c) { return tf::tftypes::Value::Null(c.schema.GetType()); }
-
-  template <typename Model>
-  resource::CreateResponse Create(Configured& c, const Model& plan) {
-    tf::tfsdk::Plan p(&c.schema, Null(c));
-    EXPECT_FALSE(p.Set(plan).HasError());
-    resource::CreateResponse resp{.state = tf::tfsdk::State(&c.schema, Null(c))};
-    c.r->Create(ctx_, {.config = tf::tfsdk::Config(&c.schema, p.Raw()), .plan = p}, resp);
-    return resp;
-  }
-  template <typename Model>
-  resource::ReadResponse Read(Configured& c, const Model& state) {
-    tf::tfsdk::State s(&c.schema, Null(c));
-    EXPECT_FALSE(s.Set(state).HasError());
-    resource::ReadResponse resp{.state = s};
-    c.r->Read(ctx_, {.state = s}, resp);
-    return resp;
-  }
-  template <typename Model>
-  resource::DeleteResponse Delete(Configured& c, const Model& state) {
-    tf::tfsdk::State s(&c.schema, Null(c));
-    EXPECT_FALSE(s.Set(state).HasError());
-    resource::DeleteResponse resp{.state = s};
-    c.r->Delete(ctx_, {.state = s}, resp);
-    return resp;
   }
 
   // The method and path of every request since the last clear.
@@ -84,10 +40,6 @@ class SettingsOverHTTP : public ::testing::Test {
     fake_.ClearRequests();
     return out;
   }
-
-  base::Context ctx_ = base::Context::Background();
-  fakeapi::FakePlatform fake_;
-  std::shared_ptr<velmoraclient::Client> client_;
 };
 
 orgQuotaModel Planned(std::int64_t limit) {
@@ -277,8 +229,7 @@ TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
   EXPECT_EQ(read.diagnostics[0].summary, "Read quota override");
 
   // Without any project, nothing is sent.
-  client_->DefaultProject = "";
-  Configured bare = Make(NewQuotaOverrideResource());
+  Configured bare = MakeWithProject(NewQuotaOverrideResource(), "");
   Calls();
   created = Create(bare, plan);
   ASSERT_TRUE(created.diagnostics.HasError());

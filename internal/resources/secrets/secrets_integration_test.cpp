@@ -8,7 +8,7 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/against_fake.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/rotation_schedule.h"
 #include "internal/resources/secrets/secret.h"

@@ -1,5 +1,5 @@
 // What the storage resources' tests against the fake platform share: the
-// common fixture (`common/against_fake.h`: a started fake, the area's client
+// common fixture (`common/over_http_test_support.h`: a started fake, the area's client
 // view over it with the default project "p-one", a clock that only moves
 // when a wait sleeps, the fake's control routes, the framework calls of one
 // resource) and the area's check of the stale replays a deterministic key
@@ -14,7 +14,7 @@
 
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/against_fake.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/storage/client_api.h"
 
 namespace storage::testing {

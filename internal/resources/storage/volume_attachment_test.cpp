@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/types/primitive.h"
-#include "internal/velmoraclient/client.h"
+#include "internal/resources/common/over_http_test_support.h"
 
 namespace storage {
 namespace {
@@ -16,12 +16,10 @@ using tf::tftypes::Value;
 using tf::types::StringValue;
 
 TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
-  auto built = velmoraclient::NewWithOptions("http://127.0.0.1:9", "tok", "test", velmoraclient::DefaultClientOptions());
+  auto built = common::testing::NewTestClient("http://127.0.0.1:9", {.project = "p-a", .retry_max = std::nullopt});
   ASSERT_TRUE(built);
-  auto with_project = std::make_shared<velmoraclient::Client>(std::move(*built));
-  with_project->DefaultProject = "p-a";
-  auto without = std::make_shared<velmoraclient::Client>(*with_project);
-  without->DefaultProject = "";
+  auto with_project = *built;
+  auto without = common::testing::WithDefaultProject(*with_project, "");
   const tf::schema::Schema schema = volumeAttachmentSchema();
   struct Case {
     const char* id;
