@@ -6,11 +6,24 @@ function(velmora_warnings target)
     # g++ 12 reports false positives on std::variant and std::optional at -O2.
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-maybe-uninitialized>)
 endfunction()
+# Through a precompiled header g++ 12 no longer hides its -Warray-bounds and
+# -Wstringop-* false positives on std::string inside the standard headers:
+# units built on one go without them (the sanitizer build still checks
+# their accesses).
+set(VELMORA_PCH_WARNINGS "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
+
 # velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PREFIX p] [PROPERTIES ...]): one GoogleTest
 # executable registered with ctest; PROPERTIES are extra ctest properties of its tests, PREFIX
 # goes before the name of each (so that `ctest -R p` selects them).
+#
+# Each test unit starts from a precompiled header of what nearly every test
+# includes (tests/pch/test_common.h), built once and reused by every test
+# target; PCH names another header for a kind of test whose units share more
+# (the first target that names it builds it, the others reuse it). Reuse
+# needs the same compile flags, so every test links the same third-party
+# libraries; -Winvalid-pch, an error here, says when a unit cannot use it.
 function(velmora_test name)
-  cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "PREFIX;PCH" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   # A cross build leaves the tests out of its default target and registers
   # none, unless VELMORA_CROSS_TESTS asks for them; then it builds those of
   # VELMORA_CROSS_TEST_TARGETS (the toolchain's dependencies file names them).
@@ -20,16 +33,61 @@ function(velmora_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  velmora_warnings(${name})
-  # Test code is compiled at -O1: about a third faster to build than -O2,
-  # and no test measures its own speed. The code under test keeps its level.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  _velmora_test_flags(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  if(T_PCH)
+    _velmora_shared_pch(${name} ${T_PCH})
+  else()
+    _velmora_test_common_pch()
+    target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
+  endif()
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}"
     PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The compile flags and third-party libraries of every test unit, the same
+# for all so that they can share a precompiled header.
+function(_velmora_test_flags target)
+  velmora_warnings(${target})
+  # Test code is compiled at -O1: about a third faster to build than -O2,
+  # and no test measures its own speed. The code under test keeps its level.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1> ${VELMORA_PCH_WARNINGS})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json fmt::fmt
+    Threads::Threads)
+  # gRPC's targets compile their users with -pthread (which defines
+  # _REENTRANT): every test unit gets it, with gRPC or without.
+  if(NOT WIN32)
+    target_compile_options(${target} PRIVATE -pthread)
+  endif()
+endfunction()
+
+# The target that builds tests/pch/test_common.h for every test target; its
+# one unit is empty.
+function(_velmora_test_common_pch)
+  if(TARGET velmora_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/tests/pch/test_common_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Builds the tests' precompiled header.\n")
+  add_library(velmora_test_pch OBJECT ${source})
+  _velmora_test_flags(velmora_test_pch)
+  target_precompile_headers(velmora_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/pch/test_common.h)
+endfunction()
+
+# _velmora_shared_pch(TARGET HEADER): TARGET uses HEADER precompiled; the
+# first target to ask builds it.
+function(_velmora_shared_pch target header)
+  string(MAKE_C_IDENTIFIER "${header}" key)
+  get_property(owner GLOBAL PROPERTY velmora_pch_owner_${key})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${header})
+    set_property(GLOBAL PROPERTY velmora_pch_owner_${key} ${target})
+  endif()
 endfunction()
 
 # velmora_generated_code_options(SOURCE...): generated code is call glue, not hot. The normal

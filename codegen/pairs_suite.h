@@ -1,34 +1,23 @@
-// The behaviour every generated nested-object pair must have, checked over
-// every pair of every generated module (the list below is the one place that
-// names them). Member values are made from each pair's AttributeTypes(), so
-// the checks need nothing per pair.
+// The behaviour every generated nested-object pair must have, as a
+// type-parameterised suite: each pairs_<group>_test.cpp lists the pairs of
+// its modules and instantiates the suite over them, so that every pair of
+// every module is checked and no one unit compiles them all. Member values
+// are made from each pair's AttributeTypes(), so the checks need nothing per
+// pair.
+#ifndef VELMORA_CODEGEN_PAIRS_SUITE_H_
+#define VELMORA_CODEGEN_PAIRS_SUITE_H_
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
-#include "codegen/generated/resource_alarm.h"
-#include "codegen/generated/resource_asg_auto_scaling_group.h"
-#include "codegen/generated/resource_asg_launch_template.h"
-#include "codegen/generated/resource_asg_launch_template_version.h"
-#include "codegen/generated/resource_db_blue_green_deployment.h"
-#include "codegen/generated/resource_db_instance.h"
-#include "codegen/generated/resource_dns_record_set.h"
-#include "codegen/generated/resource_image_from_snapshot.h"
-#include "codegen/generated/resource_instance.h"
-#include "codegen/generated/resource_load_balancer.h"
-#include "codegen/generated/resource_organization.h"
-#include "codegen/generated/resource_sample.h"
-#include "codegen/generated/resource_security_group.h"
-#include "codegen/generated/resource_storage_class.h"
-#include "codegen/generated/resource_subnet.h"
-#include "codegen/generated/resource_target_group.h"
-#include "codegen/generated/resource_vpc.h"
 #include "framework/tftypes/msgpack.h"
 #include "framework/types/collection.h"
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 
-namespace {
+namespace codegen_pairs {
 
 using tf::diag::Diagnostics;
 using tf::types::AnyType;
@@ -51,66 +40,13 @@ struct Pair {
 #define VELMORA_PAIR(ns, name) \
   Pair<ns::name##Type, ns::name##Value, &ns::New##name##Value, &ns::New##name##ValueMust, &ns::New##name##ValueUnknown>
 
-// Every pair of every generated module.
-using AllPairs = ::testing::Types<VELMORA_PAIR(resource_alarm, OwnedBy),
-                                  VELMORA_PAIR(resource_asg_auto_scaling_group, HealthCheck),
-                                  VELMORA_PAIR(resource_asg_auto_scaling_group, Listener),
-                                  VELMORA_PAIR(resource_asg_auto_scaling_group, LoadBalancer),
-                                  VELMORA_PAIR(resource_asg_launch_template, MetadataOptions),
-                                  VELMORA_PAIR(resource_asg_launch_template, Version),
-                                  VELMORA_PAIR(resource_asg_launch_template_version, MetadataOptions),
-                                  VELMORA_PAIR(resource_db_blue_green_deployment, GreenEndpoint),
-                                  VELMORA_PAIR(resource_db_blue_green_deployment, OldEndpoint),
-                                  VELMORA_PAIR(resource_db_blue_green_deployment, Target),
-                                  VELMORA_PAIR(resource_db_instance, Endpoint),
-                                  VELMORA_PAIR(resource_db_instance, MasterUserSecret),
-                                  VELMORA_PAIR(resource_dns_record_set, AliasTarget),
-                                  VELMORA_PAIR(resource_dns_record_set, Records),
-                                  VELMORA_PAIR(resource_image_from_snapshot, ClassCopies),
-                                  VELMORA_PAIR(resource_instance, MetadataOptions),
-                                  VELMORA_PAIR(resource_load_balancer, OwnedBy),
-                                  VELMORA_PAIR(resource_organization, BillingContact),
-                                  VELMORA_PAIR(resource_sample, Endpoints),
-                                  VELMORA_PAIR(resource_sample, Health),
-                                  VELMORA_PAIR(resource_sample, Owner),
-                                  VELMORA_PAIR(resource_security_group, OwnedBy),
-                                  VELMORA_PAIR(resource_storage_class, Qos),
-                                  VELMORA_PAIR(resource_subnet, OwnedBy),
-                                  VELMORA_PAIR(resource_target_group, OwnedBy),
-                                  VELMORA_PAIR(resource_vpc, OwnedBy)>;
-
-#undef VELMORA_PAIR
-
 // A known value of an attribute type, with content (a collection holds one
 // element, an object a full set of attributes).
 AnyValue Sample(const AnyType& type);
-
-AttrValues SampleMembers(const AttrTypes& types) {
-  AttrValues out;
-  for (const auto& [name, type] : types) out.emplace(name, Sample(type));
-  return out;
-}
-
-AnyValue Sample(const AnyType& type) {
-  using namespace tf::types;
-  if (type.As<StringType>()) return StringValue::Known("x");
-  if (type.As<Int64Type>()) return Int64Value::Known(7);
-  if (type.As<BoolType>()) return BoolValue::Known(true);
-  if (type.As<Float64Type>()) return Float64Value::Known(1.5);
-  if (type.As<NumberType>()) return NumberValue::Known(tf::tftypes::Number::FromDouble(2));
-  if (const auto* l = type.As<ListType>()) return ListValue::Must(l->ElementType(), {Sample(l->ElementType())});
-  if (const auto* s = type.As<SetType>()) return SetValue::Must(s->ElementType(), {Sample(s->ElementType())});
-  if (const auto* m = type.As<MapType>()) return MapValue::Must(m->ElementType(), {{"k", Sample(m->ElementType())}});
-  if (const auto* o = type.As<ObjectType>()) return ObjectValue::Must(o->AttributeTypes(), SampleMembers(o->AttributeTypes()));
-  ADD_FAILURE() << "no sample for " << type.String();
-  return {};
-}
+AttrValues SampleMembers(const AttrTypes& types);
 
 // A known value of another class than the type's, for the wrong-type checks.
-AnyValue OtherClass(const AnyType& type) {
-  if (type.As<tf::types::StringType>()) return tf::types::BoolValue::Known(false);
-  return tf::types::StringValue::Known("wrong");
-}
+AnyValue OtherClass(const AnyType& type);
 
 template <typename P>
 class GeneratedPair : public ::testing::Test {
@@ -129,9 +65,9 @@ class GeneratedPair : public ::testing::Test {
   }
 };
 
-TYPED_TEST_SUITE(GeneratedPair, AllPairs);
+TYPED_TEST_SUITE_P(GeneratedPair);
 
-TYPED_TEST(GeneratedPair, NamesAndTypes) {
+TYPED_TEST_P(GeneratedPair, NamesAndTypes) {
   using T = typename TestFixture::T;
   using V = typename TestFixture::V;
   const std::string name = TestFixture::Name();
@@ -149,7 +85,7 @@ TYPED_TEST(GeneratedPair, NamesAndTypes) {
   EXPECT_FALSE(T().Equal(T(fewer)));
 }
 
-TYPED_TEST(GeneratedPair, States) {
+TYPED_TEST_P(GeneratedPair, States) {
   using T = typename TestFixture::T;
   using V = typename TestFixture::V;
   EXPECT_TRUE(V().IsNull());
@@ -162,7 +98,7 @@ TYPED_TEST(GeneratedPair, States) {
   EXPECT_FALSE(known.IsUnknown());
 }
 
-TYPED_TEST(GeneratedPair, ValueFromObjectStopsAtTheFirstMissingMember) {
+TYPED_TEST_P(GeneratedPair, ValueFromObjectStopsAtTheFirstMissingMember) {
   using T = typename TestFixture::T;
   for (const auto& [missing, type] : TestFixture::Types()) {
     AttrTypes types = TestFixture::Types();
@@ -182,7 +118,7 @@ TYPED_TEST(GeneratedPair, ValueFromObjectStopsAtTheFirstMissingMember) {
   EXPECT_EQ(diags[0].detail, TestFixture::Types().begin()->first + " is missing from object");
 }
 
-TYPED_TEST(GeneratedPair, ValueFromObjectReportsEveryMemberOfAnotherClass) {
+TYPED_TEST_P(GeneratedPair, ValueFromObjectReportsEveryMemberOfAnotherClass) {
   using T = typename TestFixture::T;
   AttrTypes types;
   AttrValues attrs;
@@ -203,7 +139,7 @@ TYPED_TEST(GeneratedPair, ValueFromObjectReportsEveryMemberOfAnotherClass) {
   }
 }
 
-TYPED_TEST(GeneratedPair, KnownValueKeepsMemberStates) {
+TYPED_TEST_P(GeneratedPair, KnownValueKeepsMemberStates) {
   using T = typename TestFixture::T;
   using V = typename TestFixture::V;
   // Members null and unknown in turn inside a known object.
@@ -229,7 +165,7 @@ TYPED_TEST(GeneratedPair, KnownValueKeepsMemberStates) {
   EXPECT_TRUE(back.Equal(TestFixture::Object(TestFixture::Types(), attrs))) << back.String();
 }
 
-TYPED_TEST(GeneratedPair, ConstructorTexts) {
+TYPED_TEST_P(GeneratedPair, ConstructorTexts) {
   const std::string n = TestFixture::Name();
   const AttrTypes types = TestFixture::Types();
   const std::string first = types.begin()->first;
@@ -278,14 +214,14 @@ TYPED_TEST(GeneratedPair, ConstructorTexts) {
   EXPECT_TRUE(diags.empty());
 }
 
-TYPED_TEST(GeneratedPair, MustStopsOnAFaultOfTheProvider) {
+TYPED_TEST_P(GeneratedPair, MustStopsOnAFaultOfTheProvider) {
   AttrValues missing = TestFixture::Full();
   missing.erase(missing.begin());
   const std::string must = "New" + TestFixture::Name() + "Must received error\\(s\\)";
   EXPECT_DEATH(TypeParam::Must(TestFixture::Types(), missing), must);
 }
 
-TYPED_TEST(GeneratedPair, ValueFromTerraformRefusesOtherObjectTypes) {
+TYPED_TEST_P(GeneratedPair, ValueFromTerraformRefusesOtherObjectTypes) {
   using T = typename TestFixture::T;
   std::map<std::string, tf::tftypes::Type> wire;
   for (const auto& [name, type] : TestFixture::Types()) wire.emplace(name, type.TerraformType());
@@ -300,7 +236,7 @@ TYPED_TEST(GeneratedPair, ValueFromTerraformRefusesOtherObjectTypes) {
   EXPECT_TRUE(untyped->IsNull());
 }
 
-TYPED_TEST(GeneratedPair, RoundTripsThroughMsgpackInEveryState) {
+TYPED_TEST_P(GeneratedPair, RoundTripsThroughMsgpackInEveryState) {
   using T = typename TestFixture::T;
   using V = typename TestFixture::V;
   const V values[] = {V(), TypeParam::Unknown(), TypeParam::Must(V::AttributeTypes(), TestFixture::Full())};
@@ -318,7 +254,7 @@ TYPED_TEST(GeneratedPair, RoundTripsThroughMsgpackInEveryState) {
   }
 }
 
-TYPED_TEST(GeneratedPair, Equality) {
+TYPED_TEST_P(GeneratedPair, Equality) {
   using V = typename TestFixture::V;
   const V known = TypeParam::Must(V::AttributeTypes(), TestFixture::Full());
   EXPECT_TRUE(V().Equal(V()));
@@ -336,7 +272,7 @@ TYPED_TEST(GeneratedPair, Equality) {
   }
 }
 
-TYPED_TEST(GeneratedPair, ToObjectValueKeepsStateAndAttributeTypes) {
+TYPED_TEST_P(GeneratedPair, ToObjectValueKeepsStateAndAttributeTypes) {
   using V = typename TestFixture::V;
   Diagnostics diags;
   ObjectValue null_object = V().ToObjectValue(diags);
@@ -353,7 +289,7 @@ TYPED_TEST(GeneratedPair, ToObjectValueKeepsStateAndAttributeTypes) {
 // A collection member whose elements are not of the member's element type
 // (ValueFromObject checks only the member's class) cannot go into the plain
 // object: ToObjectValue reports it and gives an unknown object.
-TYPED_TEST(GeneratedPair, ToObjectValueRebuildsCollectionMembers) {
+TYPED_TEST_P(GeneratedPair, ToObjectValueRebuildsCollectionMembers) {
   using T = typename TestFixture::T;
   for (const auto& [name, type] : TestFixture::Types()) {
     AnyValue odd;
@@ -379,65 +315,20 @@ TYPED_TEST(GeneratedPair, ToObjectValueRebuildsCollectionMembers) {
   }
 }
 
-}  // namespace
+REGISTER_TYPED_TEST_SUITE_P(GeneratedPair,
+                            NamesAndTypes,
+                            States,
+                            ValueFromObjectStopsAtTheFirstMissingMember,
+                            ValueFromObjectReportsEveryMemberOfAnotherClass,
+                            KnownValueKeepsMemberStates,
+                            ConstructorTexts,
+                            MustStopsOnAFaultOfTheProvider,
+                            ValueFromTerraformRefusesOtherObjectTypes,
+                            RoundTripsThroughMsgpackInEveryState,
+                            Equality,
+                            ToObjectValueKeepsStateAndAttributeTypes,
+                            ToObjectValueRebuildsCollectionMembers);
 
-namespace {
+}  // namespace codegen_pairs
 
-// The three network modules each hold their own owner pair: the same
-// attributes, yet one module's type or value never equals another's.
-TEST(GeneratedOwnedBy, PairsOfDifferentModulesAreNeverEqual) {
-  using tf::types::StringValue;
-  const AttrValues attrs = {{"id", StringValue::Known("asg-1")}, {"kind", StringValue::Known("auto-scaling-group")}};
-  const auto vpc = resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs);
-  const auto subnet = resource_subnet::NewOwnedByValueMust(resource_subnet::OwnedByValue::AttributeTypes(), attrs);
-  const auto group =
-      resource_security_group::NewOwnedByValueMust(resource_security_group::OwnedByValue::AttributeTypes(), attrs);
-  EXPECT_TRUE(vpc.Equal(resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs)));
-  EXPECT_FALSE(vpc.Equal(subnet));
-  EXPECT_FALSE(subnet.Equal(group));
-  EXPECT_FALSE(group.Equal(vpc));
-  EXPECT_FALSE(resource_vpc::OwnedByType().Equal(resource_subnet::OwnedByType()));
-  EXPECT_FALSE(resource_subnet::OwnedByType().Equal(resource_security_group::OwnedByType()));
-  EXPECT_FALSE(resource_security_group::OwnedByType().Equal(resource_vpc::OwnedByType()));
-}
-
-// The load-balancing modules hold a pair each: the same texts, two types.
-TEST(GeneratedOwnedBy, LoadBalancerAndTargetGroupPairsAreDistinct) {
-  using tf::types::StringValue;
-  const AttrValues attrs = {{"id", StringValue::Known("asg-1")}, {"kind", StringValue::Known("auto-scaling-group")}};
-  const auto lb =
-      resource_load_balancer::NewOwnedByValueMust(resource_load_balancer::OwnedByValue::AttributeTypes(), attrs);
-  const auto tg = resource_target_group::NewOwnedByValueMust(resource_target_group::OwnedByValue::AttributeTypes(), attrs);
-  EXPECT_EQ(lb.String(), tg.String());
-  EXPECT_EQ(resource_load_balancer::OwnedByType().String(), "OwnedByType");
-  EXPECT_EQ(resource_target_group::OwnedByType().String(), "OwnedByType");
-  EXPECT_FALSE(lb.Equal(tg));
-  EXPECT_FALSE(tg.Equal(lb));
-  EXPECT_FALSE(resource_load_balancer::OwnedByType().Equal(resource_target_group::OwnedByType()));
-  EXPECT_FALSE(lb.Equal(resource_vpc::NewOwnedByValueMust(resource_vpc::OwnedByValue::AttributeTypes(), attrs)));
-}
-
-// The launch template and its version resource each hold a metadata options
-// pair of the same attributes; neither module's type or value equals the
-// other's.
-TEST(GeneratedMetadataOptions, PairsOfTheTwoTemplateModulesAreNeverEqual) {
-  using tf::types::Int64Value;
-  using tf::types::StringValue;
-  const AttrValues attrs = {{"http_endpoint", StringValue::Known("enabled")},
-                            {"http_put_response_hop_limit", Int64Value::Known(2)},
-                            {"http_tokens", StringValue::Known("required")},
-                            {"instance_metadata_tags", StringValue::Null()}};
-  namespace lt = resource_asg_launch_template;
-  namespace ltv = resource_asg_launch_template_version;
-  const auto of_template = lt::NewMetadataOptionsValueMust(lt::MetadataOptionsValue::AttributeTypes(), attrs);
-  const auto of_version = ltv::NewMetadataOptionsValueMust(ltv::MetadataOptionsValue::AttributeTypes(), attrs);
-  EXPECT_TRUE(of_template.Equal(lt::NewMetadataOptionsValueMust(lt::MetadataOptionsValue::AttributeTypes(), attrs)));
-  EXPECT_FALSE(of_template.Equal(of_version));
-  EXPECT_FALSE(of_version.Equal(of_template));
-  EXPECT_FALSE(lt::MetadataOptionsType().Equal(ltv::MetadataOptionsType()));
-  EXPECT_FALSE(ltv::MetadataOptionsType().Equal(lt::MetadataOptionsType()));
-  Diagnostics diags;
-  EXPECT_FALSE(of_template.Equal(of_template.ToObjectValue(diags)));
-}
-
-}  // namespace
+#endif  // VELMORA_CODEGEN_PAIRS_SUITE_H_
