@@ -12,6 +12,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -519,14 +520,8 @@ class imageResource final : public resource::Resource,
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
                    resource::ImportStateResponse& resp) override {
-    const auto slash = req.id.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
-      resp.diagnostics.AddError("Import image", "import id must be <project-id>/<img-id>");
-      return;
-    }
+    if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
     auto& d = resp.diagnostics;
-    d.Append(resp.state.SetAttribute(At("project_id"), types::StringValue::Known(req.id.substr(0, slash))));
-    d.Append(resp.state.SetAttribute(At("id"), types::StringValue::Known(req.id.substr(slash + 1))));
     d.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
     d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
     d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));

@@ -9,6 +9,7 @@
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
@@ -206,15 +207,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
                    resource::ImportStateResponse& resp) override {
-    const auto slash = req.id.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
-      resp.diagnostics.AddError("Import image build", "import id must be <project-id>/<ibd-id>");
-      return;
-    }
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                    types::StringValue::Known(req.id.substr(0, slash))));
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"),
-                                                    types::StringValue::Known(req.id.substr(slash + 1))));
+    common::ImportProjectScoped(req, resp, "Import image build", "import id must be <project-id>/<ibd-id>");
   }
 
  private:

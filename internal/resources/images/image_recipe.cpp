@@ -13,6 +13,7 @@
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace images {
 
@@ -165,15 +166,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
                    resource::ImportStateResponse& resp) override {
-    const auto slash = req.id.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
-      resp.diagnostics.AddError("Import image recipe", "import id must be <project-id>/<irc-id>");
-      return;
-    }
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                    types::StringValue::Known(req.id.substr(0, slash))));
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"),
-                                                    types::StringValue::Known(req.id.substr(slash + 1))));
+    common::ImportProjectScoped(req, resp, "Import image recipe", "import id must be <project-id>/<irc-id>");
   }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace observability {
 
@@ -151,22 +152,9 @@ std::string keptConfigText(const types::StringValue& held, const gen::JSONValue&
   return kept;
 }
 
-std::optional<std::pair<std::string, std::string>> splitProjectScoped(std::string_view id) {
-  const auto slash = id.find('/');
-  if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size()) return std::nullopt;
-  return std::pair{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
-}
-
 void importProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view what) {
-  auto parts = splitProjectScoped(req.id);
-  if (!parts) {
-    resp.diagnostics.AddError(std::string(summary),
-                              "import id must be <projectId>/<" + std::string(what) + ">");
-    return;
-  }
-  resp.diagnostics.Append(resp.state.SetAttribute(Attr("project_id"), types::StringValue::Known(parts->first)));
-  resp.diagnostics.Append(resp.state.SetAttribute(Attr("id"), types::StringValue::Known(parts->second)));
+  common::ImportProjectScoped(req, resp, summary, "import id must be <projectId>/<" + std::string(what) + ">");
 }
 
 }  // namespace observability

@@ -79,10 +79,6 @@ std::string keptJSONText(const tf::types::StringValue& held, const gen::JSONValu
 // the platform answers "X-Token" for a configured "x-token".
 std::string keptConfigText(const tf::types::StringValue& held, const gen::JSONValue& answered);
 
-// "<projectId>/<objectId>" split at the first "/": both parts non-empty, the
-// second may hold further slashes. None otherwise.
-std::optional<std::pair<std::string, std::string>> splitProjectScoped(std::string_view id);
-
 // ImportState of the four resources: `project_id` and `id` from the
 // identifier, else `summary` with "import id must be <projectId>/<what>".
 void importProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,

@@ -9,6 +9,7 @@
 
 #include "api/gen/json.h"
 #include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/project_scoped_id.h"
 
 namespace observability {
 namespace {
@@ -221,7 +222,7 @@ TEST(SplitProjectScoped, NeedsTwoNonEmptyParts) {
       {"p-1/", std::nullopt},
       {"", std::nullopt},
   };
-  for (const Case& tc : cases) EXPECT_EQ(splitProjectScoped(tc.id), tc.want) << tc.id;
+  for (const Case& tc : cases) EXPECT_EQ(common::SplitProjectScoped(tc.id), tc.want) << tc.id;
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "internal/resources/common/project_scoped_id.h"
+
+#include "framework/tftypes/path.h"
+#include "framework/types/primitive.h"
+
+namespace common {
+
+std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::string_view id) {
+  const auto slash = id.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == id.size()) return std::nullopt;
+  return std::pair{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
+}
+
+bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                         std::string_view summary, std::string_view detail) {
+  auto parts = SplitProjectScoped(req.id);
+  if (!parts) {
+    resp.diagnostics.AddError(std::string(summary), std::string(detail));
+    return false;
+  }
+  const auto attr = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };
+  resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(parts->first)));
+  resp.diagnostics.Append(resp.state.SetAttribute(attr("id"), tf::types::StringValue::Known(parts->second)));
+  return true;
+}
+
+}  // namespace common

@@ -1,0 +1,26 @@
+// Identifiers of the form "<project>/<object>", as import takes them.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "framework/resource/resource.h"
+
+namespace common {
+
+// "<project>/<object>" split at the first "/": both parts non-empty, the
+// second may hold further slashes. None otherwise.
+std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::string_view id);
+
+// An ImportState of a resource whose state names its project and object:
+// `project_id` and `id` from the identifier, or the error `summary`:
+// `detail` when the identifier has no two parts. Says whether it split.
+bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                         std::string_view summary, std::string_view detail);
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
