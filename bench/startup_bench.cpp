@@ -1,7 +1,9 @@
 // Whole-process timings of a provider binary, as a CLI sees them: the time
 // from exec to the handshake line, the time of GetProviderSchema over the
-// socket, the peak resident memory after it, and the time from Shutdown to
-// exit; and the binary's size on disk. Prints the figures; never fails a
+// socket (connecting included), the two together (start to schema answer:
+// what a server that announces itself before it is ready cannot hide), the
+// peak resident memory after it, and the time from Shutdown to exit; and
+// the binary's size on disk. Prints the figures; never fails a
 // build.
 //
 //   startup_bench <provider binary> [runs]
@@ -169,7 +171,7 @@ double Median(std::vector<double> v) {
 struct Figures {
   std::string binary;
   int runs = 0, failed = 0;
-  std::vector<double> hs, sc, ex, mem;
+  std::vector<double> hs, sc, total, ex, mem;
   std::size_t bytes = 0;
 
   void Add(const Run& r) {
@@ -180,6 +182,7 @@ struct Figures {
     }
     hs.push_back(r.handshake_ms);
     sc.push_back(r.schema_ms);
+    total.push_back(r.handshake_ms + r.schema_ms);
     ex.push_back(r.exit_ms);
     mem.push_back(static_cast<double>(r.peak_kib) / 1024);
     bytes = r.schema_bytes;
@@ -216,21 +219,24 @@ int main(int argc, char** argv) {
     if (!peer.binary.empty()) peer.Add(Once(peer.binary));
   }
   std::printf("bench %s: %d runs (%d failed): handshake %.1f ms, GetProviderSchema %.2f ms (%zu bytes), "
-              "shutdown to exit %.1f ms, peak memory %.1f MiB (medians), binary %.1f MiB\n",
+              "start to schema answer %.1f ms, shutdown to exit %.1f ms, peak memory %.1f MiB (medians), "
+              "binary %.1f MiB\n",
               ours.binary.c_str(), ours.runs, ours.failed, Median(ours.hs), Median(ours.sc), ours.bytes,
-              Median(ours.ex), Median(ours.mem), FileMiB(ours.binary));
+              Median(ours.total), Median(ours.ex), Median(ours.mem), FileMiB(ours.binary));
   if (peer.binary.empty()) {
     std::printf("bench: no Go peer to compare with (scripts/setup --peer builds one)\n");
     return 0;
   }
   std::printf("bench peer %s: %d runs (%d failed): handshake %.1f ms, GetSchema %.2f ms (%zu bytes), "
-              "peak memory %.1f MiB (medians), binary %.1f MiB\n",
+              "start to schema answer %.1f ms, peak memory %.1f MiB (medians), binary %.1f MiB\n",
               peer.binary.c_str(), peer.runs, peer.failed, Median(peer.hs), Median(peer.sc), peer.bytes,
-              Median(peer.mem), FileMiB(peer.binary));
+              Median(peer.total), Median(peer.mem), FileMiB(peer.binary));
   std::printf("bench ours/peer: handshake %.1f / %.1f ms = %.2f, schema %.2f / %.2f ms = %.2f, "
+              "start to schema answer %.1f / %.1f ms = %.2f, "
               "peak memory %.1f / %.1f MiB = %.2f, binary %.1f / %.1f MiB = %.2f\n",
               Median(ours.hs), Median(peer.hs), Ratio(Median(ours.hs), Median(peer.hs)), Median(ours.sc),
-              Median(peer.sc), Ratio(Median(ours.sc), Median(peer.sc)), Median(ours.mem), Median(peer.mem),
+              Median(peer.sc), Ratio(Median(ours.sc), Median(peer.sc)), Median(ours.total), Median(peer.total),
+              Ratio(Median(ours.total), Median(peer.total)), Median(ours.mem), Median(peer.mem),
               Ratio(Median(ours.mem), Median(peer.mem)), FileMiB(ours.binary), FileMiB(peer.binary),
               Ratio(FileMiB(ours.binary), FileMiB(peer.binary)));
   return 0;

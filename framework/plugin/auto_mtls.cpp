@@ -129,11 +129,16 @@ base::Result<ServerCertificate> GenerateServerCertificate() {
   return out;
 }
 
-base::Result<std::shared_ptr<grpc::ServerCredentials>> MutualTlsCredentials(const std::string& client_cert_pem,
-                                                                             const ServerCertificate& server) {
+base::Status CheckClientCertificate(const std::string& client_cert_pem) {
   BioPtr bio(BIO_new_mem_buf(client_cert_pem.data(), static_cast<int>(client_cert_pem.size())));
   X509Ptr client(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
   if (!client) return std::unexpected(base::Wrapf(OpenSslError("parse"), "PLUGIN_CLIENT_CERT"));
+  return {};
+}
+
+base::Result<std::shared_ptr<grpc::ServerCredentials>> MutualTlsCredentials(const std::string& client_cert_pem,
+                                                                             const ServerCertificate& server) {
+  if (base::Status client = CheckClientCertificate(client_cert_pem); !client) return std::unexpected(client.error());
 
   grpc::SslServerCredentialsOptions options(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
   options.pem_root_certs = client_cert_pem;

@@ -33,6 +33,10 @@ base::Result<ServerCertificate> GenerateServerCertificate();
 // Standard base64 of `data` with the trailing '=' removed.
 std::string Base64NoPadding(std::string_view data);
 
+// Whether `client_cert_pem` is one PEM certificate; the error names
+// PLUGIN_CLIENT_CERT and carries OpenSSL's reason.
+base::Status CheckClientCertificate(const std::string& client_cert_pem);
+
 // TLS server credentials presenting `server` and requiring a client
 // certificate that verifies against `client_cert_pem`, the only trusted root.
 // Fails when `client_cert_pem` is not one PEM certificate.

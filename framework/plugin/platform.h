@@ -26,10 +26,15 @@ struct PortRange {
 base::Result<PortRange> PortRangeFromEnv(const EnvLookup& env);
 
 // A place for the server to listen, reserved for it until destroyed. On Unix
-// a socket path in a fresh private directory (mode 0700) under
-// $PLUGIN_UNIX_SOCKET_DIR, else $TMPDIR, else /tmp; destroying it removes
-// the socket file and the directory. On Windows a TCP port on 127.0.0.1.
-// Move-only.
+// a socket in a fresh private directory (mode 0700) under
+// $PLUGIN_UNIX_SOCKET_DIR, else $TMPDIR, else /tmp, bound and listening
+// once Create returns, so that the
+// handshake can be announced before gRPC starts: a connection waits in the
+// socket's queue until the server takes it (AcceptLoop). Destroying it
+// closes the socket and removes the socket file and the directory. On
+// Windows a TCP port on 127.0.0.1 that gRPC binds. Move-only.
+// PLUGIN_UNIX_SOCKET_GROUP (a group name or id) makes the socket's group
+// that group and its mode 0660, and lets the group through the directory.
 class ListenEndpoint {
  public:
   // The platform's own kind of listener.
@@ -49,22 +54,39 @@ class ListenEndpoint {
   const std::string& network() const { return network_; }
   // The socket path or host:port, as the handshake names it.
   const std::string& address() const { return address_; }
-  // The address for grpc::ServerBuilder::AddListeningPort.
+  // The address for grpc::ServerBuilder::AddListeningPort, where gRPC binds
+  // it itself (listening_fd() < 0).
   const std::string& grpc_uri() const { return grpc_uri_; }
+  // The socket already listening (the endpoint owns it), or -1 when gRPC is
+  // to bind grpc_uri() itself.
+  int listening_fd() const { return fd_; }
 
-  // Called once the server listens, with the port gRPC reports. For a unix
-  // socket applies PLUGIN_UNIX_SOCKET_GROUP (group name or id: the socket's
-  // group becomes it and its mode 0660, and the directory lets the group
-  // through); for TCP makes the address name the port taken.
-  base::Status Listening(const EnvLookup& env, int selected_port);
+  // Called once a server that bound grpc_uri() listens, with the port gRPC
+  // reports: for TCP makes the address name the port taken.
+  base::Status Listening(int selected_port);
 
  private:
   ListenEndpoint() = default;
   base::Status TcpListening(int selected_port);
+  base::Status ApplySocketGroup(const EnvLookup& env);
   std::string network_;
   std::string address_;
   std::string grpc_uri_;
   std::string directory_;  // removed with the socket; empty when moved from
+  int fd_ = -1;
+};
+
+// Takes the connections that arrive on a listening socket, in the thread
+// that calls Run, and hands each accepted socket (non-blocking and
+// close-on-exec) to `on_connection`, which owns it from then on. Run returns
+// once Stop has been called from any thread, before Run or during it. Only
+// where the platform's endpoint has a listening_fd(): elsewhere Create fails.
+class AcceptLoop {
+ public:
+  static base::Result<std::unique_ptr<AcceptLoop>> Create(int listening_fd);
+  virtual ~AcceptLoop() = default;
+  virtual void Run(const std::function<void(int fd)>& on_connection) = 0;
+  virtual void Stop() = 0;
 };
 
 // Owns the process's signal handling while serving. Start sets SIGPIPE to

@@ -1,7 +1,10 @@
 // Linux and other Unix systems: unix-domain sockets and POSIX signals.
 #include <grp.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -114,6 +117,19 @@ base::Result<ListenEndpoint> ListenEndpoint::Create(const EnvLookup& env) {
                       base::ErrorKind::kInvalidArgument);
   }
   endpoint.grpc_uri_ = "unix:" + endpoint.address_;
+
+  endpoint.fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (endpoint.fd_ < 0) return std::unexpected(ErrnoError("create unix socket", errno));
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, endpoint.address_.data(), endpoint.address_.size());
+  if (bind(endpoint.fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    return std::unexpected(ErrnoError(fmt::format("bind {}", endpoint.address_), errno));
+  }
+  if (base::Status group = endpoint.ApplySocketGroup(env); !group) return std::unexpected(group.error());
+  if (listen(endpoint.fd_, SOMAXCONN) != 0) {
+    return std::unexpected(ErrnoError(fmt::format("listen on {}", endpoint.address_), errno));
+  }
   return endpoint;
 }
 
@@ -124,17 +140,23 @@ ListenEndpoint& ListenEndpoint::operator=(ListenEndpoint&& other) noexcept {
   std::swap(address_, other.address_);
   std::swap(grpc_uri_, other.grpc_uri_);
   std::swap(directory_, other.directory_);
+  std::swap(fd_, other.fd_);
   return *this;
 }
 
 ListenEndpoint::~ListenEndpoint() {
+  if (fd_ >= 0) close(fd_);
   if (directory_.empty()) return;
   unlink(address_.c_str());
   rmdir(directory_.c_str());
 }
 
-base::Status ListenEndpoint::Listening(const EnvLookup& env, int selected_port) {
+base::Status ListenEndpoint::Listening(int selected_port) {
   if (network_ == "tcp") return TcpListening(selected_port);
+  return {};
+}
+
+base::Status ListenEndpoint::ApplySocketGroup(const EnvLookup& env) {
   std::optional<std::string> group = NonEmpty(env, "PLUGIN_UNIX_SOCKET_GROUP");
   if (!group) return {};
   base::Result<gid_t> gid = LookUpGroup(*group);
@@ -152,6 +174,60 @@ base::Status ListenEndpoint::Listening(const EnvLookup& env, int selected_port) 
     if (chmod(t.path.c_str(), t.mode) != 0) return std::unexpected(ErrnoError(fmt::format("chmod {}", t.path), errno));
   }
   return {};
+}
+
+namespace {
+
+class PosixAcceptLoop final : public AcceptLoop {
+ public:
+  PosixAcceptLoop(int listening_fd, int wake_read, int wake_write)
+      : listening_fd_(listening_fd), wake_read_(wake_read), wake_write_(wake_write) {}
+  ~PosixAcceptLoop() override {
+    close(wake_read_);
+    close(wake_write_);
+  }
+
+  void Run(const std::function<void(int fd)>& on_connection) override {
+    while (true) {
+      pollfd fds[2] = {{listening_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        Pause();
+        continue;
+      }
+      if (fds[1].revents != 0) return;
+      if (fds[0].revents == 0) continue;
+      const int fd = accept4(listening_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd >= 0) {
+        on_connection(fd);
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+        // Out of descriptors or memory: the connection stays queued; try
+        // again shortly rather than spin.
+        Pause();
+      }
+    }
+  }
+
+  void Stop() override {
+    const char byte = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = write(wake_write_, &byte, 1);
+  }
+
+ private:
+  static void Pause() { poll(nullptr, 0, 10); }
+
+  int listening_fd_;
+  int wake_read_;
+  int wake_write_;
+};
+
+}  // namespace
+
+base::Result<std::unique_ptr<AcceptLoop>> AcceptLoop::Create(int listening_fd) {
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return std::unexpected(ErrnoError("create wake-up pipe", errno));
+  return std::make_unique<PosixAcceptLoop>(listening_fd, wake[0], wake[1]);
 }
 
 base::Result<std::unique_ptr<SignalWatcher>> SignalWatcher::Start(bool debug,

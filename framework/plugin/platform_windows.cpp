@@ -31,13 +31,16 @@ ListenEndpoint& ListenEndpoint::operator=(ListenEndpoint&& other) noexcept {
   std::swap(address_, other.address_);
   std::swap(grpc_uri_, other.grpc_uri_);
   std::swap(directory_, other.directory_);
+  std::swap(fd_, other.fd_);
   return *this;
 }
 
 ListenEndpoint::~ListenEndpoint() = default;
 
-base::Status ListenEndpoint::Listening(const EnvLookup& /*env*/, int selected_port) {
-  return TcpListening(selected_port);
+base::Status ListenEndpoint::Listening(int selected_port) { return TcpListening(selected_port); }
+
+base::Result<std::unique_ptr<AcceptLoop>> AcceptLoop::Create(int /*listening_fd*/) {
+  return base::Fail("gRPC takes its own connections here", base::ErrorKind::kInvalidArgument);
 }
 
 base::Result<std::unique_ptr<SignalWatcher>> SignalWatcher::Start(bool debug,

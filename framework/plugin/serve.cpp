@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <absl/synchronization/mutex.h>
 #include <grpcpp/resource_quota.h>
@@ -37,20 +38,41 @@ void Debug(const ServeOptions& options, std::string_view message, const tf::log:
   if (options.logger != nullptr) options.logger->Debug(message, fields);
 }
 
-// The credentials to listen with and the certificate field of the handshake.
-struct Transport {
-  std::shared_ptr<grpc::ServerCredentials> credentials;
-  std::string handshake_cert;
+// How the server proves itself: with AutoMTLS the certificate made for this
+// process and the client's, which alone it trusts; else plaintext.
+struct TransportPlan {
+  std::optional<std::string> client_cert;
+  std::optional<ServerCertificate> server_cert;
+  // The certificate field of the handshake line.
+  std::string handshake_cert() const { return server_cert ? server_cert->der_base64 : ""; }
 };
 
-base::Result<Transport> ChooseTransport(const ServeOptions& options, const EnvLookup& env) {
+base::Result<TransportPlan> PlanTransport(const ServeOptions& options, const EnvLookup& env) {
   std::optional<std::string> client_cert = options.debug ? std::nullopt : NonEmpty(env, "PLUGIN_CLIENT_CERT");
-  if (!client_cert) return Transport{grpc::InsecureServerCredentials(), ""};
+  if (!client_cert) return TransportPlan{};
+  if (base::Status valid = CheckClientCertificate(*client_cert); !valid) return std::unexpected(valid.error());
   base::Result<ServerCertificate> server_cert = GenerateServerCertificate();
   if (!server_cert) return std::unexpected(base::Wrapf(server_cert.error(), "generate server certificate"));
-  base::Result<std::shared_ptr<grpc::ServerCredentials>> credentials = MutualTlsCredentials(*client_cert, *server_cert);
-  if (!credentials) return std::unexpected(credentials.error());
-  return Transport{*credentials, server_cert->der_base64};
+  return TransportPlan{std::move(client_cert), std::move(*server_cert)};
+}
+
+// The credentials for the plan. The first gRPC object of the process: it
+// starts gRPC and its threads.
+base::Result<std::shared_ptr<grpc::ServerCredentials>> Credentials(const TransportPlan& plan) {
+  if (!plan.client_cert) return grpc::InsecureServerCredentials();
+  return MutualTlsCredentials(*plan.client_cert, *plan.server_cert);
+}
+
+// The handshake line, or in debug mode the reattach instructions.
+void Announce(const ServeOptions& options, std::ostream& out, int version, const ListenEndpoint& endpoint,
+              const TransportPlan& plan) {
+  if (options.debug) {
+    out << ReattachInstructions(ReattachJson(options.provider_address, version, CurrentProcessId(),
+                                             endpoint.network(), endpoint.address()));
+  } else {
+    out << FormatHandshakeLine(version, endpoint.network(), endpoint.address(), plan.handshake_cert());
+  }
+  out.flush();
 }
 
 }  // namespace
@@ -67,22 +89,41 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
                                                                {options.protocol_version});
 
   UseFewAllocatorArenas();
-  StopLatch stop;
-  // Before gRPC starts any thread, so that they all inherit the signal mask.
-  base::Result<std::unique_ptr<SignalWatcher>> signals =
-      SignalWatcher::Start(options.debug, [&stop](std::string_view name) { stop.Trigger(name); });
-  if (!signals) return std::unexpected(base::Wrapf(signals.error(), "set up signal handling"));
-
-  base::Result<Transport> transport = ChooseTransport(options, env);
+  base::Result<TransportPlan> transport = PlanTransport(options, env);
   if (!transport) return std::unexpected(transport.error());
   base::Result<ListenEndpoint> endpoint = options.tcp ? ListenEndpoint::CreateTcp(env) : ListenEndpoint::Create(env);
   if (!endpoint) return std::unexpected(base::Wrapf(endpoint.error(), "prepare listener"));
+  // Where the endpoint listens already, this thread takes its connections
+  // and hands them to the server; else gRPC listens itself.
+  std::unique_ptr<AcceptLoop> accept_loop;
+  if (endpoint->listening_fd() >= 0) {
+    base::Result<std::unique_ptr<AcceptLoop>> loop = AcceptLoop::Create(endpoint->listening_fd());
+    if (!loop) return std::unexpected(base::Wrapf(loop.error(), "prepare listener"));
+    accept_loop = std::move(*loop);
+  }
+
+  StopLatch stop;
+  auto request_stop = [&stop, loop = accept_loop.get()](std::string_view reason) {
+    stop.Trigger(reason);
+    if (loop != nullptr) loop->Stop();
+  };
+  // Before gRPC starts any thread, so that they all inherit the signal mask.
+  base::Result<std::unique_ptr<SignalWatcher>> signals = SignalWatcher::Start(options.debug, request_stop);
+  if (!signals) return std::unexpected(base::Wrapf(signals.error(), "set up signal handling"));
+
+  // A listening socket can be announced before the server starts: the
+  // client's connection waits in its queue meanwhile, so the client goes on
+  // with its own start while gRPC starts here.
+  if (accept_loop) Announce(options, out, version, *endpoint, *transport);
+
+  base::Result<std::shared_ptr<grpc::ServerCredentials>> credentials = Credentials(*transport);
+  if (!credentials) return std::unexpected(credentials.error());
 
   // Abseil checks every mutex for lock-order cycles unless told not to;
   // gRPC's own mutexes are not ours to debug.
   absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore);
 
-  ControllerService controller([&stop] { stop.Trigger("GRPCController/Shutdown"); });
+  ControllerService controller([&request_stop] { request_stop("GRPCController/Shutdown"); });
   HealthService health{std::string(kHealthServiceName)};
   CallTracker calls;
   grpc::ServerBuilder builder;
@@ -96,7 +137,13 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
   interceptors.push_back(calls.Factory());
   builder.experimental().SetInterceptorCreators(std::move(interceptors));
   int selected_port = 0;
-  builder.AddListeningPort(endpoint->grpc_uri(), transport->credentials, &selected_port);
+  std::unique_ptr<grpc::experimental::ExternalConnectionAcceptor> acceptor;
+  if (accept_loop) {
+    acceptor = builder.experimental().AddExternalConnectionAcceptor(
+        grpc::ServerBuilder::experimental_type::ExternalConnectionType::FROM_FD, *credentials);
+  } else {
+    builder.AddListeningPort(endpoint->grpc_uri(), *credentials, &selected_port);
+  }
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
   for (grpc::Service* service : services) builder.RegisterService(service);
@@ -108,23 +155,27 @@ base::Result<ServeOutcome> ServeGRPC(const ServeOptions& options, const std::vec
                                   endpoint->address()),
                       base::ErrorKind::kNetwork);
   }
-  if (base::Status listening = endpoint->Listening(env, selected_port); !listening) {
-    server->Shutdown(std::chrono::system_clock::now());
-    server->Wait();
-    return std::unexpected(listening.error());
+  if (!accept_loop) {
+    if (base::Status listening = endpoint->Listening(selected_port); !listening) {
+      server->Shutdown(std::chrono::system_clock::now());
+      server->Wait();
+      return std::unexpected(listening.error());
+    }
+    Announce(options, out, version, *endpoint, *transport);
   }
-
-  if (options.debug) {
-    out << ReattachInstructions(ReattachJson(options.provider_address, version, CurrentProcessId(),
-                                             endpoint->network(), endpoint->address()));
-  } else {
-    out << FormatHandshakeLine(version, endpoint->network(), endpoint->address(), transport->handshake_cert);
-  }
-  out.flush();
   Debug(options, "plugin server listening",
         {{"network", endpoint->network()}, {"address", endpoint->address()}, {"protocol_version", version},
-         {"tls", !transport->handshake_cert.empty()}, {"debug", options.debug}});
+         {"tls", transport->server_cert.has_value()}, {"debug", options.debug}});
 
+  if (accept_loop) {
+    const int listening_fd = endpoint->listening_fd();
+    accept_loop->Run([&acceptor, listening_fd](int fd) {
+      grpc::experimental::ExternalConnectionAcceptor::NewConnectionParameters connection;
+      connection.listener_fd = listening_fd;
+      connection.fd = fd;
+      acceptor->HandleNewConnection(&connection);
+    });
+  }
   const std::string reason = stop.Wait();
   Debug(options, "plugin server stopping", {{"reason", reason}});
   if (on_stopping) on_stopping();

@@ -10,10 +10,13 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -27,6 +30,7 @@
 #include "base/crypto.h"
 #include "framework/plugin/auto_mtls.h"
 #include "framework/plugin/magic_cookie.h"
+#include "framework/plugin/platform.h"
 #include "framework/proto/health.grpc.pb.h"
 #include "framework/proto/plugin.grpc.pb.h"
 
@@ -399,6 +403,95 @@ TEST_F(ServeTest, NormalModeIgnoresSigintAndStopsCleanlyOnSigterm) {
   ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
   EXPECT_EQ(child.WaitExit(1000ms), 0);
   ExpectCleanedUp(socket_path);
+}
+
+// The handshake comes as soon as the socket listens, before gRPC has
+// started: a stop asked for at once, and connections made at once, are
+// still handled.
+TEST_F(ServeTest, StopsAndServesWhateverComesRightAfterTheHandshake) {
+  {
+    Child child({}, ClientEnv());
+    const std::string socket_path = ExpectHandshake(child.ReadLine(), false);
+    ASSERT_FALSE(socket_path.empty());
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    EXPECT_EQ(child.WaitExit(1000ms), 0);
+    ExpectCleanedUp(socket_path);
+  }
+  Child child({}, ClientEnv());
+  const std::string socket_path = ExpectHandshake(child.ReadLine(), false);
+  ASSERT_FALSE(socket_path.empty());
+  std::vector<std::thread> clients;
+  std::atomic<int> served{0};
+  for (int i = 0; i < 3; ++i) {
+    clients.emplace_back([&] {
+      grpc::health::v1::HealthCheckResponse::ServingStatus status{};
+      if (CheckHealth(PlaintextChannel(socket_path), &status).ok()) ++served;
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(served.load(), 3);
+  EXPECT_TRUE(CallShutdown(PlaintextChannel(socket_path)).ok());
+  EXPECT_EQ(child.WaitExit(1000ms), 0);
+  ExpectCleanedUp(socket_path);
+}
+
+// The loop hands over each connection, non-blocking, and ends on Stop from
+// another thread or one that came before Run.
+TEST(AcceptLoop, HandsOverConnectionsUntilStopped) {
+  const std::string dir = testing::TempDir() + "accept-loop-XXXXXX";
+  std::vector<char> dir_buf(dir.begin(), dir.end());
+  dir_buf.push_back('\0');
+  ASSERT_NE(mkdtemp(dir_buf.data()), nullptr);
+  const std::string parent = dir_buf.data();
+  std::string socket_path;
+  {
+    base::Result<ListenEndpoint> endpoint =
+        ListenEndpoint::Create([&](std::string_view key) -> std::optional<std::string> {
+          if (key == "PLUGIN_UNIX_SOCKET_DIR") return parent;
+          return std::nullopt;
+        });
+    ASSERT_TRUE(endpoint) << endpoint.error().Text();
+    socket_path = endpoint->address();
+    ASSERT_GE(endpoint->listening_fd(), 0);
+
+    base::Result<std::unique_ptr<AcceptLoop>> early = AcceptLoop::Create(endpoint->listening_fd());
+    ASSERT_TRUE(early);
+    (*early)->Stop();
+    (*early)->Run([](int fd) {
+      ADD_FAILURE() << "no connection was made";
+      close(fd);
+    });
+
+    auto connect_client = [&] {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::strncpy(addr.sun_path, endpoint->address().c_str(), sizeof addr.sun_path - 1);
+      EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+      return fd;
+    };
+    // Made before the loop runs: they wait in the queue.
+    const int first = connect_client();
+    const int second = connect_client();
+    base::Result<std::unique_ptr<AcceptLoop>> loop = AcceptLoop::Create(endpoint->listening_fd());
+    ASSERT_TRUE(loop);
+    int accepted = 0;
+    std::thread stopper;
+    (*loop)->Run([&](int fd) {
+      EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+      EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+      close(fd);
+      if (++accepted == 2) stopper = std::thread([&] { (*loop)->Stop(); });
+    });
+    stopper.join();
+    EXPECT_EQ(accepted, 2);
+    close(first);
+    close(second);
+  }
+  // The endpoint took its socket and directory with it.
+  EXPECT_FALSE(std::filesystem::exists(socket_path));
+  EXPECT_TRUE(std::filesystem::is_empty(parent));
+  std::filesystem::remove_all(parent);
 }
 
 TEST_F(ServeTest, SocketDirectoryAndGroupFromTheEnvironment) {
