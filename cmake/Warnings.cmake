@@ -98,8 +98,9 @@ endfunction()
 # that target's flags and libraries, which builds it for every test that
 # asks (whichever of them the build leaves out).
 function(_velmora_shared_pch target header)
-  string(MAKE_C_IDENTIFIER "${header}" key)
-  set(owner velmora_pch_${key})
+  get_filename_component(key "${header}" NAME_WE)
+  string(MAKE_C_IDENTIFIER "${key}" key)
+  set(owner velmora_test_pch_${key})
   if(NOT TARGET ${owner})
     set(source ${CMAKE_BINARY_DIR}/tests/pch/${key}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// Builds a precompiled header of the tests.\n")
