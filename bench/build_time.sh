@@ -15,11 +15,15 @@ mkdir -p build
 for preset in default sanitize; do
   dir="build/bench-$preset"
   rm -rf "$dir"
+  # As scripts/test does: the normal build leaves out the tests that the
+  # sanitizer build runs.
+  options=()
+  [[ "$preset" == default ]] && options=(-DVELMORA_UNIT_TESTS=OFF)
   start=$(date +%s.%N)
   # `times` (the user and system time of this shell's children) runs in
   # this shell, so through a file rather than a pipe.
   times >"build/.bench-times-before"
-  if cmake --preset "$preset" -B "$dir" >"build/bench-$preset.log" 2>&1 &&
+  if cmake --preset "$preset" -B "$dir" "${options[@]}" >"build/bench-$preset.log" 2>&1 &&
      cmake --build "$dir" -j "$jobs" >>"build/bench-$preset.log" 2>&1; then
     result=built
   else

@@ -12,9 +12,16 @@ endfunction()
 # their accesses).
 set(VELMORA_PCH_WARNINGS "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
 
-# velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PREFIX p] [PROPERTIES ...]): one GoogleTest
-# executable registered with ctest; PROPERTIES are extra ctest properties of its tests, PREFIX
-# goes before the name of each (so that `ctest -R p` selects them).
+# velmora_test(NAME SOURCES... LIBS ... [LABELS ...] [PREFIX p] [PROPERTIES ...] [NORMAL_BUILD]):
+# one GoogleTest executable registered with ctest; PROPERTIES are extra ctest properties of its
+# tests, PREFIX goes before the name of each (so that `ctest -R p` selects them).
+#
+# With VELMORA_UNIT_TESTS off, the normal build leaves out (builds only on
+# request, registers none of) the tests that the sanitizer build runs as
+# well: scripts/test builds each such test once, instrumented. It keeps the
+# end-to-end tests, which only it runs, and those marked NORMAL_BUILD (the
+# sanitizer build has no such test, or something run from the normal build
+# needs it).
 #
 # Each test unit starts from a precompiled header of what nearly every test
 # includes (tests/pch/test_common.h), built once and reused by every test
@@ -23,7 +30,7 @@ set(VELMORA_PCH_WARNINGS "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-string
 # needs the same compile flags, so every test links the same third-party
 # libraries; -Winvalid-pch, an error here, says when a unit cannot use it.
 function(velmora_test name)
-  cmake_parse_arguments(T "" "PREFIX;PCH" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "NORMAL_BUILD" "PREFIX;PCH" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   # A cross build leaves the tests out of its default target and registers
   # none, unless VELMORA_CROSS_TESTS asks for them; then it builds those of
   # VELMORA_CROSS_TEST_TARGETS (the toolchain's dependencies file names them).
@@ -32,17 +39,26 @@ function(velmora_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     return()
   endif()
-  add_executable(${name} ${T_SOURCES})
+  if(NOT VELMORA_UNIT_TESTS AND NOT VELMORA_SANITIZE AND NOT CMAKE_CROSSCOMPILING AND NOT T_NORMAL_BUILD
+     AND NOT "e2e" IN_LIST T_LABELS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+  else()
+    add_executable(${name} ${T_SOURCES})
+  endif()
   _velmora_test_flags(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   if(T_PCH)
-    _velmora_shared_pch(${name} ${T_PCH})
+    _velmora_shared_pch(${name} ${T_PCH} ${T_LIBS})
   else()
     _velmora_test_common_pch()
     target_precompile_headers(${name} REUSE_FROM velmora_test_pch)
   endif()
   if(NOT T_LABELS)
     set(T_LABELS unit)
+  endif()
+  get_target_property(left_out ${name} EXCLUDE_FROM_ALL)
+  if(left_out)
+    return()
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}"
     PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES} DISCOVERY_TIMEOUT 60)
@@ -77,17 +93,23 @@ function(_velmora_test_common_pch)
   target_precompile_headers(velmora_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/pch/test_common.h)
 endfunction()
 
-# _velmora_shared_pch(TARGET HEADER): TARGET uses HEADER precompiled; the
-# first target to ask builds it.
+# _velmora_shared_pch(TARGET HEADER LIBS...): TARGET uses HEADER precompiled.
+# The first target to ask makes the header's own target, an empty unit with
+# that target's flags and libraries, which builds it for every test that
+# asks (whichever of them the build leaves out).
 function(_velmora_shared_pch target header)
-  string(MAKE_C_IDENTIFIER "${header}" key)
-  get_property(owner GLOBAL PROPERTY velmora_pch_owner_${key})
-  if(owner)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
-  else()
-    target_precompile_headers(${target} PRIVATE ${header})
-    set_property(GLOBAL PROPERTY velmora_pch_owner_${key} ${target})
+  get_filename_component(key "${header}" NAME_WE)
+  string(MAKE_C_IDENTIFIER "${key}" key)
+  set(owner velmora_test_pch_${key})
+  if(NOT TARGET ${owner})
+    set(source ${CMAKE_BINARY_DIR}/tests/pch/${key}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Builds a precompiled header of the tests.\n")
+    add_library(${owner} OBJECT ${source})
+    _velmora_test_flags(${owner})
+    target_link_libraries(${owner} PRIVATE ${ARGN} GTest::gtest_main)
+    target_precompile_headers(${owner} PRIVATE ${header})
   endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # velmora_generated_code_options(SOURCE...): generated code is call glue, not hot. The normal
