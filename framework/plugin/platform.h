@@ -39,9 +39,11 @@ class ListenEndpoint {
  public:
   // The platform's own kind of listener.
   static base::Result<ListenEndpoint> Create(const EnvLookup& env);
-  // A TCP listener on 127.0.0.1 on any system: the first port of
-  // PortRangeFromEnv that is free, or the one the system picks when the
-  // range is "any". Listening records the port the server took.
+  // A TCP listener on 127.0.0.1 on any system: a free port of
+  // PortRangeFromEnv (the first free one from a place in the range that
+  // depends on the process id, so that processes started together try
+  // different ports), or the one the system picks when the range is "any".
+  // Listening records the port the server took.
   static base::Result<ListenEndpoint> CreateTcp(const EnvLookup& env);
 
   ListenEndpoint(ListenEndpoint&& other) noexcept;

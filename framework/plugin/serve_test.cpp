@@ -18,7 +18,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
@@ -609,6 +613,29 @@ TEST_F(ServeTest, TcpPortComesFromTheClientsRange) {
   EXPECT_LE(port, max) << address;
   EXPECT_TRUE(CallShutdown(TcpPlaintextChannel(address)).ok());
   EXPECT_EQ(child.WaitExit(1000ms), 0);
+}
+
+TEST_F(ServeTest, TcpServersStartedTogetherEachTakeAPortOfTheRange) {
+  // As the CLI starts several plugin processes at once: each must serve,
+  // none may fail on a port another one took between its probe and its bind.
+  HeldPort base;
+  const int min = base.port() + 1;
+  const int max = std::min(min + 50, 65535);
+  const std::vector<std::string> env =
+      ClientEnv({"PLUGIN_MIN_PORT=" + std::to_string(min), "PLUGIN_MAX_PORT=" + std::to_string(max)});
+  std::vector<std::unique_ptr<Child>> children;
+  for (int i = 0; i < 4; ++i) children.push_back(std::make_unique<Child>(std::vector<std::string>{"-tcp"}, env));
+  std::set<int> ports;
+  for (auto& child : children) {
+    const std::string address = ExpectHandshake(child->ReadLine(), false, "tcp");
+    const int port = LoopbackPort(address);
+    EXPECT_GE(port, min) << address;
+    EXPECT_LE(port, max) << address;
+    ports.insert(port);
+    EXPECT_TRUE(CallShutdown(TcpPlaintextChannel(address)).ok()) << address;
+    EXPECT_EQ(child->WaitExit(1000ms), 0) << address;
+  }
+  EXPECT_EQ(ports.size(), children.size());
 }
 
 TEST_F(ServeTest, TcpRefusesARangeItCannotServe) {

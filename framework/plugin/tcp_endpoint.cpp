@@ -89,7 +89,13 @@ base::Result<ListenEndpoint> ListenEndpoint::CreateTcp(const EnvLookup& env) {
   int port = 0;
   if (range->min > 0) {
     port = -1;
-    for (int candidate = range->min; candidate <= range->max; ++candidate) {
+    // The CLI starts plugin processes side by side, and a port that two of
+    // them find free is bound by one only: each starts at its own place in
+    // the range (its process id decides) and goes round from there.
+    const int span = range->max - range->min + 1;
+    const int first = static_cast<int>(CurrentProcessId() % span);
+    for (int i = 0; i < span; ++i) {
+      const int candidate = range->min + (first + i) % span;
       if (PortIsFree(candidate)) {
         port = candidate;
         break;
