@@ -620,7 +620,7 @@ TEST_F(ServeTest, TcpServersStartedTogetherEachTakeAPortOfTheRange) {
   // none may fail on a port another one took between its probe and its bind.
   HeldPort base;
   const int min = base.port() + 1;
-  const int max = std::min(min + 50, 65535);
+  const int max = std::min(min + 1000, 65535);
   const std::vector<std::string> env =
       ClientEnv({"PLUGIN_MIN_PORT=" + std::to_string(min), "PLUGIN_MAX_PORT=" + std::to_string(max)});
   std::vector<std::unique_ptr<Child>> children;

@@ -11,6 +11,7 @@
 #endif
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -91,11 +92,14 @@ base::Result<ListenEndpoint> ListenEndpoint::CreateTcp(const EnvLookup& env) {
     port = -1;
     // The CLI starts plugin processes side by side, and a port that two of
     // them find free is bound by one only: each starts at its own place in
-    // the range (its process id decides) and goes round from there.
-    const int span = range->max - range->min + 1;
-    const int first = static_cast<int>(CurrentProcessId() % span);
-    for (int i = 0; i < span; ++i) {
-      const int candidate = range->min + (first + i) % span;
+    // the range and goes round from there. The place is a multiplicative
+    // hash of the process id, so that processes started one after another
+    // (whose ids follow each other) start far apart, and one that finds its
+    // first port taken does not walk onto the next one's.
+    const uint64_t span = static_cast<uint64_t>(range->max - range->min) + 1;
+    const int first = static_cast<int>((static_cast<uint64_t>(CurrentProcessId()) * 2654435761u) % span);
+    for (uint64_t i = 0; i < span; ++i) {
+      const int candidate = range->min + static_cast<int>((first + i) % span);
       if (PortIsFree(candidate)) {
         port = candidate;
         break;
