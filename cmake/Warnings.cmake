@@ -117,6 +117,8 @@ endfunction()
 # build compiles it at -O1 with line tables only; the sanitizer build unoptimised, without
 # debug information and uninstrumented (the sanitizers watch the hand-written code it calls).
 function(velmora_generated_code_options)
+  # Generated units are large already: each stays a unit of its own.
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(VELMORA_SANITIZE)
     set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       PROPERTIES COMPILE_OPTIONS "-O0;-g0;-fno-sanitize=all")

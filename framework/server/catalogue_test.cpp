@@ -30,9 +30,9 @@ schema::Schema SchemaOf(const TypeSpec& spec) {
   return s;
 }
 
-class Thing final : public resource::Resource {
+class CatalogueThing final : public resource::Resource {
  public:
-  explicit Thing(TypeSpec* spec) : spec_(spec) {}
+  explicit CatalogueThing(TypeSpec* spec) : spec_(spec) {}
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
     resp.type_name = req.provider_type_name + "_" + spec_->suffix;
@@ -78,7 +78,7 @@ class Registry final : public provider::Provider {
   void Configure(const base::Context&, const provider::ConfigureRequest&, provider::ConfigureResponse&) override {}
   std::vector<resource::Constructor> Resources(const base::Context&) override {
     std::vector<resource::Constructor> out;
-    for (auto& spec : *resources_) out.push_back([s = &spec] { return std::make_unique<Thing>(s); });
+    for (auto& spec : *resources_) out.push_back([s = &spec] { return std::make_unique<CatalogueThing>(s); });
     return out;
   }
   std::vector<datasource::Constructor> DataSources(const base::Context&) override {

@@ -10,9 +10,9 @@ using internal::JsonNode;
 using internal::ValueAccess;
 using JKind = JsonNode::Kind;
 
-class Decoder {
+class DecoderJson {
  public:
-  explicit Decoder(JSONDecodeOptions opts) : opts_(opts) {}
+  explicit DecoderJson(JSONDecodeOptions opts) : opts_(opts) {}
 
   // Recursion follows the document, whose depth the parser bounds.
   base::Result<Value> Decode(const JsonNode& n, const Type& type) {
@@ -250,7 +250,7 @@ class Encoder {
 base::Result<Value> DecodeJSON(std::string_view json, const Type& type, JSONDecodeOptions opts) {
   auto doc = internal::ParseJson(json);
   if (!doc) return base::Fail("json: " + doc.error().Text(), base::ErrorKind::kInvalidArgument);
-  return Decoder(opts).Decode(*doc, type);
+  return DecoderJson(opts).Decode(*doc, type);
 }
 
 base::Result<std::string> EncodeJSON(const Value& v, const Type& type) {

@@ -9,10 +9,10 @@
 namespace tf::tftypes {
 namespace {
 
-Value Str(std::string s) { return Value::String(std::move(s)); }
-Value Num(std::string_view text) { return Value::Number(*Number::Parse(text)); }
+Value StrJson(std::string s) { return Value::String(std::move(s)); }
+Value NumJson(std::string_view text) { return Value::Number(*Number::Parse(text)); }
 
-struct RoundTripCase {
+struct RoundTripCaseJson {
   const char* name;
   Type type;
   Value value;
@@ -23,24 +23,24 @@ TEST(Json, RoundTripsEveryKind) {
   Type ab = Type::Object({{"a", Type::String()}, {"b", Type::Number()}});
   Type dyn_obj = Type::Object({{"d", Type::Dynamic()}});
   Type tuple = Type::Tuple({Type::String(), Type::Bool()});
-  const RoundTripCase cases[] = {
-      {"string", Type::String(), Str("a\"b\\\n\t\x01"), R"("a\"b\\\n\t\u0001")"},
-      {"utf-8 string", Type::String(), Str("\xc3\xa9\xf0\x9f\x98\x80"), "\"\xc3\xa9\xf0\x9f\x98\x80\""},
-      {"2^53+1", Type::Number(), Num("9007199254740993"), "9007199254740993"},
-      {"long decimal", Type::Number(), Num("0.12345678901234567891"), "0.12345678901234567891"},
-      {"2^64", Type::Number(), Num("18446744073709551616"), "18446744073709551616"},
-      {"negative fraction", Type::Number(), Num("-1.5"), "-1.5"},
+  const RoundTripCaseJson cases[] = {
+      {"string", Type::String(), StrJson("a\"b\\\n\t\x01"), R"("a\"b\\\n\t\u0001")"},
+      {"utf-8 string", Type::String(), StrJson("\xc3\xa9\xf0\x9f\x98\x80"), "\"\xc3\xa9\xf0\x9f\x98\x80\""},
+      {"2^53+1", Type::Number(), NumJson("9007199254740993"), "9007199254740993"},
+      {"long decimal", Type::Number(), NumJson("0.12345678901234567891"), "0.12345678901234567891"},
+      {"2^64", Type::Number(), NumJson("18446744073709551616"), "18446744073709551616"},
+      {"negative fraction", Type::Number(), NumJson("-1.5"), "-1.5"},
       {"bool", Type::Bool(), Value::Bool(true), "true"},
       {"null", Type::String(), Value::Null(Type::String()), "null"},
-      {"list", Type::List(Type::Number()), Value::List(Type::Number(), {Num("1"), Num("2")}), "[1,2]"},
-      {"set", Type::Set(Type::String()), Value::Set(Type::String(), {Str("b"), Str("a")}), R"(["a","b"])"},
-      {"map", Type::Map(Type::String()), Value::Map(Type::String(), {{"k", Str("v")}}), R"({"k":"v"})"},
-      {"object", ab, Value::Object(ab, {{"a", Str("x")}}), R"({"a":"x","b":null})"},
-      {"tuple", tuple, Value::Tuple(tuple, {Str("x"), Value::Bool(false)}), R"(["x",false])"},
-      {"dynamic", Type::Dynamic(), Str("x"), R"({"value":"x","type":"string"})"},
+      {"list", Type::List(Type::Number()), Value::List(Type::Number(), {NumJson("1"), NumJson("2")}), "[1,2]"},
+      {"set", Type::Set(Type::String()), Value::Set(Type::String(), {StrJson("b"), StrJson("a")}), R"(["a","b"])"},
+      {"map", Type::Map(Type::String()), Value::Map(Type::String(), {{"k", StrJson("v")}}), R"({"k":"v"})"},
+      {"object", ab, Value::Object(ab, {{"a", StrJson("x")}}), R"({"a":"x","b":null})"},
+      {"tuple", tuple, Value::Tuple(tuple, {StrJson("x"), Value::Bool(false)}), R"(["x",false])"},
+      {"dynamic", Type::Dynamic(), StrJson("x"), R"({"value":"x","type":"string"})"},
       {"dynamic null of unknown type", Type::Dynamic(), Value::Null(Type::Dynamic()), "null"},
       {"dynamic typed null", Type::Dynamic(), Value::Null(Type::String()), R"({"value":null,"type":"string"})"},
-      {"object with dynamic", dyn_obj, Value::Object(dyn_obj, {{"d", Value::List(Type::Number(), {Num("1")})}}),
+      {"object with dynamic", dyn_obj, Value::Object(dyn_obj, {{"d", Value::List(Type::Number(), {NumJson("1")})}}),
        R"({"d":{"value":[1],"type":["list","number"]}})"},
   };
   for (const auto& c : cases) {
@@ -61,7 +61,7 @@ TEST(Json, DoublesTravelAsTheirShortestText) {
   EXPECT_EQ(*EncodeJSON(d, Type::Number()), "0.1");
   auto back = DecodeJSON("0.1", Type::Number());
   ASSERT_TRUE(back);
-  EXPECT_EQ(*back, Num("0.1"));
+  EXPECT_EQ(*back, NumJson("0.1"));
   EXPECT_TRUE(back->AsNumber().EqualByShortestText(d.AsNumber()));
 }
 
@@ -76,7 +76,7 @@ TEST(Json, SampleResourceRoundTrips) {
   EXPECT_EQ(*EncodeJSON(*back, t), *json);
 }
 
-struct DecodeCase {
+struct DecodeCaseJson {
   const char* name;
   Type type;
   std::string json;
@@ -85,23 +85,23 @@ struct DecodeCase {
 
 TEST(Json, DecodesWhatTheCLIsAccept) {
   Type opt = Type::Object({{"a", Type::String()}, {"b", Type::Number()}}, {"b"});
-  const DecodeCase cases[] = {
-      {"exponent", Type::Number(), "1e3", Num("1000")},
-      {"huge exponent fraction", Type::Number(), "1.5E-10", Num("0.00000000015")},
-      {"number in a string", Type::Number(), R"("12.5")", Num("12.5")},
-      {"big integer in a string", Type::Number(), R"("9007199254740993")", Num("9007199254740993")},
+  const DecodeCaseJson cases[] = {
+      {"exponent", Type::Number(), "1e3", NumJson("1000")},
+      {"huge exponent fraction", Type::Number(), "1.5E-10", NumJson("0.00000000015")},
+      {"number in a string", Type::Number(), R"("12.5")", NumJson("12.5")},
+      {"big integer in a string", Type::Number(), R"("9007199254740993")", NumJson("9007199254740993")},
       {"bool in a string", Type::Bool(), R"("false")", Value::Bool(false)},
-      {"number for a string", Type::String(), "5.10", Str("5.10")},
-      {"bool for a string", Type::String(), "true", Str("true")},
+      {"number for a string", Type::String(), "5.10", StrJson("5.10")},
+      {"bool for a string", Type::String(), "true", StrJson("true")},
       {"whitespace", Type::List(Type::Bool()), " [ true ,\n\tfalse ] ",
        Value::List(Type::Bool(), {Value::Bool(true), Value::Bool(false)})},
-      {"dynamic with type first", Type::Dynamic(), R"({"type":"number","value":2})", Num("2")},
-      {"escapes", Type::String(), R"("\u00e9\/\b\f\r")", Str("\xc3\xa9/\b\f\r")},
-      {"surrogate pair", Type::String(), R"("\ud83d\ude00")", Str("\xf0\x9f\x98\x80")},
-      {"lone surrogate", Type::String(), R"("\ud83dx")", Str("\xef\xbf\xbdx")},
-      {"optional attribute missing", opt, R"({"a":"x"})", Value::Object(opt, {{"a", Str("x")}})},
+      {"dynamic with type first", Type::Dynamic(), R"({"type":"number","value":2})", NumJson("2")},
+      {"escapes", Type::String(), R"("\u00e9\/\b\f\r")", StrJson("\xc3\xa9/\b\f\r")},
+      {"surrogate pair", Type::String(), R"("\ud83d\ude00")", StrJson("\xf0\x9f\x98\x80")},
+      {"lone surrogate", Type::String(), R"("\ud83dx")", StrJson("\xef\xbf\xbdx")},
+      {"optional attribute missing", opt, R"({"a":"x"})", Value::Object(opt, {{"a", StrJson("x")}})},
       {"set duplicates collapse", Type::Set(Type::Number()), "[1,1.0,2]",
-       Value::Set(Type::Number(), {Num("1"), Num("2")})},
+       Value::Set(Type::Number(), {NumJson("1"), NumJson("2")})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,15 +121,15 @@ TEST(Json, UpgradeOptionsDropRemovedAndNullAddedAttributes) {
   EXPECT_FALSE(DecodeJSON(raw, t, {.missing_as_null = true}));
   auto got = DecodeJSON(raw, t, {.ignore_unknown_attributes = true, .missing_as_null = true});
   ASSERT_TRUE(got) << got.error().Text();
-  EXPECT_EQ(got->Attribute("id"), Str("x"));
+  EXPECT_EQ(got->Attribute("id"), StrJson("x"));
   EXPECT_EQ(got->Attribute("added"), Value::Null(Type::Number()));
   const Value& block0 = got->Attribute("block").Elements().at(0);
-  EXPECT_EQ(block0.Attribute("keep"), Str("k"));
+  EXPECT_EQ(block0.Attribute("keep"), StrJson("k"));
   EXPECT_EQ(block0.Attribute("new"), Value::Null(Type::Bool()));
   EXPECT_EQ(block0.Attributes().size(), 2u);
 }
 
-struct ErrorCase {
+struct ErrorCaseJson {
   const char* name;
   Type type;
   std::string json;
@@ -139,7 +139,7 @@ struct ErrorCase {
 TEST(Json, RefusesMalformedInput) {
   Type ab = Type::Object({{"a", Type::String()}, {"b", Type::Number()}});
   Type nested = Type::Object({{"x", Type::Object({{"y", Type::List(Type::Number())}})}});
-  const ErrorCase cases[] = {
+  const ErrorCaseJson cases[] = {
       {"missing attribute", ab, R"({"a":"x"})", "missing attribute \"b\""},
       {"extra attribute", ab, R"({"a":"x","b":1,"c":2})", "unsupported attribute \"c\""},
       {"duplicate attribute", ab, R"({"a":"x","a":"y","b":1})", "duplicate attribute \"a\""},
@@ -198,9 +198,9 @@ TEST(Json, EncodeRefusesWhatJSONCannotSay) {
   EXPECT_NE(unknown.error().Text().find("a: an unknown value"), std::string::npos) << unknown.error().Text();
   EXPECT_FALSE(EncodeJSON(Value::Unknown(Type::Dynamic()), Type::Dynamic()));
   EXPECT_FALSE(EncodeJSON(Value::Number(Number::FromDouble(std::numeric_limits<double>::infinity())), Type::Number()));
-  EXPECT_FALSE(EncodeJSON(Str("x"), Type::Number()));
+  EXPECT_FALSE(EncodeJSON(StrJson("x"), Type::Number()));
   // Invalid UTF-8 comes out as U+FFFD so the document stays valid.
-  EXPECT_EQ(*EncodeJSON(Str("a\xff"), Type::String()), "\"a\xef\xbf\xbd\"");
+  EXPECT_EQ(*EncodeJSON(StrJson("a\xff"), Type::String()), "\"a\xef\xbf\xbd\"");
 }
 
 }  // namespace

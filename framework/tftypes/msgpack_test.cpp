@@ -12,8 +12,8 @@ namespace {
 using testing::Hex;
 using testing::Unhex;
 
-Value Str(std::string s) { return Value::String(std::move(s)); }
-Value Num(std::string_view text) { return Value::Number(*Number::Parse(text)); }
+Value StrMsgpack(std::string s) { return Value::String(std::move(s)); }
+Value NumMsgpack(std::string_view text) { return Value::Number(*Number::Parse(text)); }
 Value Int(int64_t i) { return Value::Number(Number::FromInt64(i)); }
 
 // `"string"`, `"number"` and `["list","number"]` as hex.
@@ -31,8 +31,8 @@ std::vector<RoundTripCase> RoundTripCases() {
   Type ab = Type::Object({{"a", Type::String()}, {"b", Type::Number()}});
   Type dyn_obj = Type::Object({{"d", Type::Dynamic()}});
   return {
-      {"string", Type::String(), Str("hi"), "a2 68 69"},
-      {"empty string", Type::String(), Str(""), "a0"},
+      {"string", Type::String(), StrMsgpack("hi"), "a2 68 69"},
+      {"empty string", Type::String(), StrMsgpack(""), "a0"},
       {"false", Type::Bool(), Value::Bool(false), "c2"},
       {"true", Type::Bool(), Value::Bool(true), "c3"},
       {"zero", Type::Number(), Int(0), "00"},
@@ -41,7 +41,7 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"uint16", Type::Number(), Int(256), "cd 01 00"},
       {"uint32", Type::Number(), Int(65536), "ce 00 01 00 00"},
       {"uint64", Type::Number(), Int(int64_t{1} << 32), "cf 00 00 00 01 00 00 00 00"},
-      {"2^53+1", Type::Number(), Num("9007199254740993"), "cf 00 20 00 00 00 00 00 01"},
+      {"2^53+1", Type::Number(), NumMsgpack("9007199254740993"), "cf 00 20 00 00 00 00 00 01"},
       {"int64 max", Type::Number(), Int(std::numeric_limits<int64_t>::max()), "cf 7f ff ff ff ff ff ff ff"},
       {"negative fixint", Type::Number(), Int(-1), "ff"},
       {"negative fixint min", Type::Number(), Int(-32), "e0"},
@@ -51,9 +51,9 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"int64", Type::Number(), Int(-2147483649), "d3 ff ff ff ff 7f ff ff ff"},
       {"int64 min", Type::Number(), Int(std::numeric_limits<int64_t>::min()), "d3 80 00 00 00 00 00 00 00"},
       {"float64", Type::Number(), Value::Number(Number::FromDouble(1.5)), "cb 3f f8 00 00 00 00 00 00"},
-      {"exact decimal as float64", Type::Number(), Num("0.5"), "cb 3f e0 00 00 00 00 00 00"},
-      {"0.1 as string", Type::Number(), Num("0.1"), "a3 30 2e 31"},
-      {"uint64 max as string", Type::Number(), Num("18446744073709551615"),
+      {"exact decimal as float64", Type::Number(), NumMsgpack("0.5"), "cb 3f e0 00 00 00 00 00 00"},
+      {"0.1 as string", Type::Number(), NumMsgpack("0.1"), "a3 30 2e 31"},
+      {"uint64 max as string", Type::Number(), NumMsgpack("18446744073709551615"),
        "b4 31 38 34 34 36 37 34 34 30 37 33 37 30 39 35 35 31 36 31 35"},
       {"+inf", Type::Number(), Value::Number(Number::FromDouble(std::numeric_limits<double>::infinity())),
        "cb 7f f0 00 00 00 00 00 00"},
@@ -61,16 +61,16 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"unknown", Type::String(), Value::Unknown(Type::String()), "d4 00 00"},
       {"null object", ab, Value::Null(ab), "c0"},
       {"unknown object", ab, Value::Unknown(ab), "d4 00 00"},
-      {"list", Type::List(Type::String()), Value::List(Type::String(), {Str("a"), Str("b")}), "92 a1 61 a1 62"},
+      {"list", Type::List(Type::String()), Value::List(Type::String(), {StrMsgpack("a"), StrMsgpack("b")}), "92 a1 61 a1 62"},
       {"empty list", Type::List(Type::String()), Value::List(Type::String(), {}), "90"},
       {"set", Type::Set(Type::Number()), Value::Set(Type::Number(), {Int(2), Int(1), Int(2)}), "92 01 02"},
       {"map", Type::Map(Type::Bool()), Value::Map(Type::Bool(), {{"x", Value::Bool(true)}}), "81 a1 78 c3"},
-      {"object", ab, Value::Object(ab, {{"a", Str("x")}}), "82 a1 61 a1 78 a1 62 c0"},
+      {"object", ab, Value::Object(ab, {{"a", StrMsgpack("x")}}), "82 a1 61 a1 78 a1 62 c0"},
       {"object with unknown", ab, Value::Object(ab, {{"a", Value::Unknown(Type::String())}, {"b", Int(1)}}),
        "82 a1 61 d4 00 00 a1 62 01"},
       {"tuple", Type::Tuple({Type::String(), Type::Bool()}),
-       Value::Tuple(Type::Tuple({Type::String(), Type::Bool()}), {Str("x"), Value::Bool(false)}), "92 a1 78 c2"},
-      {"dynamic string", Type::Dynamic(), Str("x"), std::string("92 c4 08 ") + kStringJson + " a1 78"},
+       Value::Tuple(Type::Tuple({Type::String(), Type::Bool()}), {StrMsgpack("x"), Value::Bool(false)}), "92 a1 78 c2"},
+      {"dynamic string", Type::Dynamic(), StrMsgpack("x"), std::string("92 c4 08 ") + kStringJson + " a1 78"},
       {"dynamic null of unknown type", Type::Dynamic(), Value::Null(Type::Dynamic()), "c0"},
       {"dynamic unknown of unknown type", Type::Dynamic(), Value::Unknown(Type::Dynamic()), "d4 00 00"},
       {"dynamic typed null", Type::Dynamic(), Value::Null(Type::String()), std::string("92 c4 08 ") + kStringJson + " c0"},
@@ -79,7 +79,7 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"object with dynamic attribute", dyn_obj,
        Value::Object(dyn_obj, {{"d", Value::List(Type::Number(), {Int(1)})}}),
        "81 a1 64 92 c4 11 5b 22 6c 69 73 74 22 2c 22 6e 75 6d 62 65 72 22 5d 91 01"},
-      {"list of dynamic", Type::List(Type::Dynamic()), Value::List(Type::Dynamic(), {Str("a"), Int(1)}),
+      {"list of dynamic", Type::List(Type::Dynamic()), Value::List(Type::Dynamic(), {StrMsgpack("a"), Int(1)}),
        std::string("92 92 c4 08 ") + kStringJson + " a1 61 92 c4 08 " + kNumberJson + " 01"},
   };
 }
@@ -96,11 +96,11 @@ TEST(Msgpack, RoundTripsEveryKind) {
 
 TEST(Msgpack, WideHeaders) {
   std::string s32(32, 'x');
-  EXPECT_EQ(Hex(EncodeMsgpack(Str(s32), Type::String())).substr(0, 5), "d9 20");
+  EXPECT_EQ(Hex(EncodeMsgpack(StrMsgpack(s32), Type::String())).substr(0, 5), "d9 20");
   std::string s300(300, 'x');
-  EXPECT_EQ(Hex(EncodeMsgpack(Str(s300), Type::String())).substr(0, 8), "da 01 2c");
+  EXPECT_EQ(Hex(EncodeMsgpack(StrMsgpack(s300), Type::String())).substr(0, 8), "da 01 2c");
   std::string s70k(70000, 'x');
-  EXPECT_EQ(Hex(EncodeMsgpack(Str(s70k), Type::String())).substr(0, 14), "db 00 01 11 70");
+  EXPECT_EQ(Hex(EncodeMsgpack(StrMsgpack(s70k), Type::String())).substr(0, 14), "db 00 01 11 70");
   std::vector<Value> sixteen(16, Int(1));
   EXPECT_EQ(Hex(EncodeMsgpack(Value::List(Type::Number(), sixteen), Type::List(Type::Number()))).substr(0, 8),
             "dc 00 10");
@@ -109,7 +109,7 @@ TEST(Msgpack, WideHeaders) {
   EXPECT_EQ(Hex(EncodeMsgpack(Value::Map(Type::Number(), entries), Type::Map(Type::Number()))).substr(0, 8),
             "de 00 10");
   for (const auto* v : {&s32, &s300, &s70k}) {
-    auto back = DecodeMsgpack(EncodeMsgpack(Str(*v), Type::String()), Type::String());
+    auto back = DecodeMsgpack(EncodeMsgpack(StrMsgpack(*v), Type::String()), Type::String());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->AsString(), *v);
   }
@@ -126,8 +126,8 @@ TEST(Msgpack, DecodesEveryWireForm) {
   Type ab = Type::Object({{"a", Type::String()}, {"b", Type::Number()}});
   Type opt = Type::Object({{"a", Type::String()}, {"b", Type::Number()}}, {"b"});
   const DecodeCase cases[] = {
-      {"2^53+1 as int64", Type::Number(), "d3 00 20 00 00 00 00 00 01", Num("9007199254740993")},
-      {"uint64 max", Type::Number(), "cf ff ff ff ff ff ff ff ff", Num("18446744073709551615")},
+      {"2^53+1 as int64", Type::Number(), "d3 00 20 00 00 00 00 00 01", NumMsgpack("9007199254740993")},
+      {"uint64 max", Type::Number(), "cf ff ff ff ff ff ff ff ff", NumMsgpack("18446744073709551615")},
       {"uint8", Type::Number(), "cc ff", Int(255)},
       {"uint16", Type::Number(), "cd ff ff", Int(65535)},
       {"uint32", Type::Number(), "ce ff ff ff ff", Int(4294967295)},
@@ -136,23 +136,23 @@ TEST(Msgpack, DecodesEveryWireForm) {
       {"int32", Type::Number(), "d2 80 00 00 00", Int(-2147483648)},
       {"positive int8", Type::Number(), "d0 05", Int(5)},
       {"negative fixint", Type::Number(), "e0", Int(-32)},
-      {"float32", Type::Number(), "ca 3f c0 00 00", Num("1.5")},
+      {"float32", Type::Number(), "ca 3f c0 00 00", NumMsgpack("1.5")},
       {"float64 1.0 is the integer 1", Type::Number(), "cb 3f f0 00 00 00 00 00 00", Int(1)},
       {"float64 -inf", Type::Number(), "cb ff f0 00 00 00 00 00 00",
        Value::Number(Number::FromDouble(-std::numeric_limits<double>::infinity()))},
-      {"str8 number", Type::Number(), "d9 03 30 2e 31", Num("0.1")},
+      {"str8 number", Type::Number(), "d9 03 30 2e 31", NumMsgpack("0.1")},
       {"number string with exponent", Type::Number(), "a3 31 65 33", Int(1000)},
-      {"string from bin", Type::String(), "c4 02 68 69", Str("hi")},
-      {"str16", Type::String(), "da 00 02 68 69", Str("hi")},
-      {"str32", Type::String(), "db 00 00 00 02 68 69", Str("hi")},
+      {"string from bin", Type::String(), "c4 02 68 69", StrMsgpack("hi")},
+      {"str16", Type::String(), "da 00 02 68 69", StrMsgpack("hi")},
+      {"str32", Type::String(), "db 00 00 00 02 68 69", StrMsgpack("hi")},
       {"array16", Type::List(Type::Number()), "dc 00 02 01 02", Value::List(Type::Number(), {Int(1), Int(2)})},
       {"array32", Type::List(Type::Number()), "dd 00 00 00 01 01", Value::List(Type::Number(), {Int(1)})},
       {"set duplicates collapse", Type::Set(Type::Number()), "93 02 01 cb 3f f0 00 00 00 00 00 00",
        Value::Set(Type::Number(), {Int(1), Int(2)})},
       {"map16 object in any key order", ab, "de 00 02 a1 62 01 a1 61 a1 78",
-       Value::Object(ab, {{"a", Str("x")}, {"b", Int(1)}})},
-      {"optional attribute missing", opt, "81 a1 61 a1 78", Value::Object(opt, {{"a", Str("x")}})},
-      {"dynamic type as str", Type::Dynamic(), std::string("92 a8 ") + kStringJson + " a1 78", Str("x")},
+       Value::Object(ab, {{"a", StrMsgpack("x")}, {"b", Int(1)}})},
+      {"optional attribute missing", opt, "81 a1 61 a1 78", Value::Object(opt, {{"a", StrMsgpack("x")}})},
+      {"dynamic type as str", Type::Dynamic(), std::string("92 a8 ") + kStringJson + " a1 78", StrMsgpack("x")},
       {"empty input is null", ab, "", Value::Null(ab)},
   };
   for (const auto& c : cases) {
@@ -291,10 +291,10 @@ TEST(Msgpack, EncodingFollowsTheNumberRules) {
 
 TEST(Msgpack, EncoderKeepsTheTypeShapeOnMismatch) {
   Type ab = Type::Object({{"a", Type::String()}, {"b", Type::Number()}});
-  EXPECT_EQ(Hex(EncodeMsgpack(Str("x"), Type::Number())), "c0");
+  EXPECT_EQ(Hex(EncodeMsgpack(StrMsgpack("x"), Type::Number())), "c0");
   // A value of another object type: exactly the schema's attributes come out.
   Type other = Type::Object({{"a", Type::String()}, {"z", Type::String()}});
-  Value v = Value::Object(other, {{"a", Str("x")}, {"z", Str("y")}});
+  Value v = Value::Object(other, {{"a", StrMsgpack("x")}, {"z", StrMsgpack("y")}});
   EXPECT_EQ(Hex(EncodeMsgpack(v, ab)), "82 a1 61 a1 78 a1 62 c0");
 }
 

@@ -9,8 +9,8 @@
 namespace tf::tftypes {
 namespace {
 
-Value Str(std::string s) { return Value::String(std::move(s)); }
-Value Num(std::string_view text) { return Value::Number(*Number::Parse(text)); }
+Value StrPath(std::string s) { return Value::String(std::move(s)); }
+Value NumPath(std::string_view text) { return Value::Number(*Number::Parse(text)); }
 
 AttributePath Root() { return AttributePath(); }
 
@@ -26,7 +26,7 @@ TEST(AttributePath, StringInTerraformForm) {
        "network_interface[0].security_groups"},
       {Root().WithAttributeName("tags").WithElementKeyString("env"), R"(tags["env"])"},
       {Root().WithAttributeName("tags").WithElementKeyString("a\"b"), R"(tags["a\"b"])"},
-      {Root().WithAttributeName("groups").WithElementKeyValue(Str("x")), R"(groups["x"])"},
+      {Root().WithAttributeName("groups").WithElementKeyValue(StrPath("x")), R"(groups["x"])"},
       {Root().WithElementKeyInt(3), "[3]"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.path.String(), c.want);
@@ -39,7 +39,7 @@ TEST(AttributePath, BuildersParentAndEquality) {
   EXPECT_EQ(Root().Parent(), Root());
   EXPECT_NE(p, Root().WithAttributeName("a").WithElementKeyInt(2));
   EXPECT_EQ(std::get<ElementKeyInt>(p.Steps()[1]).index, 1);
-  AttributePath s = Root().WithAttributeName("set").WithElementKeyValue(Str("x")).WithAttributeName("y");
+  AttributePath s = Root().WithAttributeName("set").WithElementKeyValue(StrPath("x")).WithAttributeName("y");
   EXPECT_EQ(s.WithoutSetElements(), Root().WithAttributeName("set"));
 }
 
@@ -65,12 +65,12 @@ TEST(WalkPath, FollowsEveryStepKind) {
       "prefix");
   auto got = WalkPath(v, p);
   ASSERT_TRUE(got) << got.error().Text();
-  EXPECT_EQ(*got, Num("24"));
-  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("tags").WithElementKeyString("env")), Str("prod"));
-  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("pair").WithElementKeyInt(1)), Num("1000"));
-  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("groups").WithElementKeyValue(Str("b"))), Str("b"));
+  EXPECT_EQ(*got, NumPath("24"));
+  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("tags").WithElementKeyString("env")), StrPath("prod"));
+  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("pair").WithElementKeyInt(1)), NumPath("1000"));
+  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("groups").WithElementKeyValue(StrPath("b"))), StrPath("b"));
   EXPECT_EQ(*WalkPath(v, Root()), v);
-  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("extra").WithElementKeyInt(0)), Str("x"));
+  EXPECT_EQ(*WalkPath(v, Root().WithAttributeName("extra").WithElementKeyInt(0)), StrPath("x"));
 }
 
 TEST(WalkPath, NullAndUnknownParentsGiveTypedNullAndUnknown) {
@@ -96,7 +96,7 @@ TEST(WalkPath, Errors) {
   auto out_of_range = WalkPath(v, Root().WithAttributeName("ports").WithElementKeyInt(99));
   ASSERT_FALSE(out_of_range);
   EXPECT_EQ(out_of_range.error().Kind(), base::ErrorKind::kNotFound);
-  EXPECT_FALSE(WalkPath(v, Root().WithAttributeName("groups").WithElementKeyValue(Str("zz"))));
+  EXPECT_FALSE(WalkPath(v, Root().WithAttributeName("groups").WithElementKeyValue(StrPath("zz"))));
   auto wrong_step = WalkPath(v, Root().WithAttributeName("ports").WithAttributeName("x"));
   ASSERT_FALSE(wrong_step);
   EXPECT_EQ(wrong_step.error().Kind(), base::ErrorKind::kInvalidArgument);
@@ -108,10 +108,10 @@ TEST(WalkPath, Errors) {
 TEST(SetAtPath, ReplacesAndSharesTheRest) {
   Value v = testing::SampleResourceValue();
   auto p = Root().WithAttributeName("network_interface").WithElementKeyInt(0).WithAttributeName("subnet");
-  auto got = SetAtPath(v, p, Str("s-2"));
+  auto got = SetAtPath(v, p, StrPath("s-2"));
   ASSERT_TRUE(got) << got.error().Text();
-  EXPECT_EQ(*WalkPath(*got, p), Str("s-2"));
-  EXPECT_EQ(*WalkPath(v, p), Str("s-1"));  // the original is untouched
+  EXPECT_EQ(*WalkPath(*got, p), StrPath("s-2"));
+  EXPECT_EQ(*WalkPath(v, p), StrPath("s-1"));  // the original is untouched
   // Everything off the path is shared, not copied.
   EXPECT_TRUE(got->Attribute("disks").SharesRepresentation(v.Attribute("disks")));
   auto nic1 = Root().WithAttributeName("network_interface").WithElementKeyInt(1);
@@ -123,39 +123,39 @@ TEST(SetAtPath, CreatesNullParentsAndGrowsCollections) {
   // network_interface[1].ip is a null object: it becomes an object of nulls.
   auto addr = Root().WithAttributeName("network_interface").WithElementKeyInt(1).WithAttributeName("ip").WithAttributeName(
       "addr");
-  auto got = SetAtPath(v, addr, Str("10.1.1.1"));
+  auto got = SetAtPath(v, addr, StrPath("10.1.1.1"));
   ASSERT_TRUE(got) << got.error().Text();
-  EXPECT_EQ(*WalkPath(*got, addr), Str("10.1.1.1"));
+  EXPECT_EQ(*WalkPath(*got, addr), StrPath("10.1.1.1"));
   EXPECT_EQ(*WalkPath(*got, addr.Parent().WithAttributeName("prefix")), Value::Null(Type::Number()));
 
-  auto appended = SetAtPath(v, Root().WithAttributeName("ports").WithElementKeyInt(6), Num("8080"));
+  auto appended = SetAtPath(v, Root().WithAttributeName("ports").WithElementKeyInt(6), NumPath("8080"));
   ASSERT_TRUE(appended) << appended.error().Text();
   EXPECT_EQ(appended->Attribute("ports").Length(), 7u);
-  EXPECT_FALSE(SetAtPath(v, Root().WithAttributeName("ports").WithElementKeyInt(8), Num("1")));
+  EXPECT_FALSE(SetAtPath(v, Root().WithAttributeName("ports").WithElementKeyInt(8), NumPath("1")));
 
-  auto inserted = SetAtPath(v, Root().WithAttributeName("tags").WithElementKeyString("new"), Str("v"));
+  auto inserted = SetAtPath(v, Root().WithAttributeName("tags").WithElementKeyString("new"), StrPath("v"));
   ASSERT_TRUE(inserted);
   EXPECT_EQ(inserted->Attribute("tags").Length(), 3u);
 
-  auto set = SetAtPath(v, Root().WithAttributeName("groups").WithElementKeyValue(Str("a")), Str("c"));
+  auto set = SetAtPath(v, Root().WithAttributeName("groups").WithElementKeyValue(StrPath("a")), StrPath("c"));
   ASSERT_TRUE(set);
-  EXPECT_EQ(set->Attribute("groups"), Value::Set(Type::String(), {Str("b"), Str("c")}));
+  EXPECT_EQ(set->Attribute("groups"), Value::Set(Type::String(), {StrPath("b"), StrPath("c")}));
 
   Type t = testing::SampleResourceType();
-  auto from_null = SetAtPath(Value::Null(t), Root().WithAttributeName("id"), Str("x"));
+  auto from_null = SetAtPath(Value::Null(t), Root().WithAttributeName("id"), StrPath("x"));
   ASSERT_TRUE(from_null);
-  EXPECT_EQ(from_null->Attribute("id"), Str("x"));
+  EXPECT_EQ(from_null->Attribute("id"), StrPath("x"));
   EXPECT_TRUE(from_null->Attribute("name").IsNull());
 }
 
 TEST(SetAtPath, Errors) {
   Value v = testing::SampleResourceValue();
-  auto mistyped = SetAtPath(v, Root().WithAttributeName("id"), Num("1"));
+  auto mistyped = SetAtPath(v, Root().WithAttributeName("id"), NumPath("1"));
   ASSERT_FALSE(mistyped);
   EXPECT_NE(mistyped.error().Text().find("id"), std::string::npos);
-  EXPECT_FALSE(SetAtPath(Value::Unknown(testing::SampleResourceType()), Root().WithAttributeName("id"), Str("x")));
-  EXPECT_FALSE(SetAtPath(v, Root().WithAttributeName("nope"), Str("x")));
-  EXPECT_FALSE(SetAtPath(v, Root().WithAttributeName("id").WithAttributeName("x"), Str("x")));
+  EXPECT_FALSE(SetAtPath(Value::Unknown(testing::SampleResourceType()), Root().WithAttributeName("id"), StrPath("x")));
+  EXPECT_FALSE(SetAtPath(v, Root().WithAttributeName("nope"), StrPath("x")));
+  EXPECT_FALSE(SetAtPath(v, Root().WithAttributeName("id").WithAttributeName("x"), StrPath("x")));
   // Any type may go where the schema says dynamic.
   EXPECT_TRUE(SetAtPath(v, Root().WithAttributeName("extra"), Value::Bool(true)));
 }
@@ -197,7 +197,7 @@ TEST(Transform, RewritesSetElementsAndErrors) {
     return x;
   });
   ASSERT_TRUE(upper);
-  EXPECT_EQ(upper->Attribute("groups"), Value::Set(Type::String(), {Str("b"), Str("c")}));
+  EXPECT_EQ(upper->Attribute("groups"), Value::Set(Type::String(), {StrPath("b"), StrPath("c")}));
 
   auto failing = Transform(v, [](const AttributePath& p, const Value& x) -> base::Result<Value> {
     if (p.String() == "network_interface[0].subnet") return base::Fail("boom");

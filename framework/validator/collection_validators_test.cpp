@@ -17,7 +17,7 @@ tftypes::Value Strings(int n, bool map) {
   return map ? tftypes::Value::Map(tftypes::Type::String(), m) : tftypes::Value::List(tftypes::Type::String(), list);
 }
 
-Response Check(const Validator& v, tftypes::Value value) {
+Response CheckCollectionValidators(const Validator& v, tftypes::Value value) {
   Request req{.path = tftypes::AttributePath().WithAttributeName("tags"), .config_value = std::move(value)};
   Response resp;
   v.Validate(base::Context::Background(), req, resp);
@@ -42,7 +42,7 @@ TEST(CollectionValidators, SizeTexts) {
       {ListSizeAtLeast(1), tftypes::Value::Unknown(tftypes::Type::List(tftypes::Type::String())), ""},
   };
   for (const auto& c : cases) {
-    Response resp = Check(*c.validator, c.value);
+    Response resp = CheckCollectionValidators(*c.validator, c.value);
     if (c.detail.empty()) {
       EXPECT_TRUE(resp.diagnostics.empty()) << c.validator->Description();
       continue;
@@ -59,17 +59,17 @@ TEST(CollectionValidators, ElementValidatorsReportAtTheElement) {
   auto list = tftypes::Value::List(tftypes::Type::String(),
                                    {tftypes::Value::String("sg-1"), tftypes::Value::Unknown(tftypes::Type::String()),
                                     tftypes::Value::String("bad")});
-  Response resp = Check(*v, list);
+  Response resp = CheckCollectionValidators(*v, list);
   ASSERT_EQ(resp.diagnostics.size(), 1u);
   EXPECT_EQ(resp.diagnostics[0].path, tftypes::AttributePath().WithAttributeName("tags").WithElementKeyInt(2));
   EXPECT_EQ(resp.diagnostics[0].detail,
             "Attribute tags[2] value must match regular expression '^sg-[a-z0-9]+$', got: bad");
 
-  Response map_resp = Check(*MapValueStringsAre({StringLengthAtMost(0)}), Strings(1, true));
+  Response map_resp = CheckCollectionValidators(*MapValueStringsAre({StringLengthAtMost(0)}), Strings(1, true));
   ASSERT_EQ(map_resp.diagnostics.size(), 1u);
   EXPECT_EQ(map_resp.diagnostics[0].detail, "Attribute tags[\"k0\"] string length must be at most 0, got: 1");
 
-  Response keys = Check(*MapKeysAre({StringOneOf({"k0"})}), Strings(2, true));
+  Response keys = CheckCollectionValidators(*MapKeysAre({StringOneOf({"k0"})}), Strings(2, true));
   ASSERT_EQ(keys.diagnostics.size(), 1u);
   EXPECT_EQ(keys.diagnostics[0].detail, "Attribute tags value must be one of: [\"k0\"], got: \"k1\"");
 }

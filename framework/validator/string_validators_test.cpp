@@ -13,7 +13,7 @@ struct Case {
   std::string detail;
 };
 
-Response Check(const Validator& v, const tftypes::Value& value, const char* attribute = "display_name") {
+Response CheckStringValidators(const Validator& v, const tftypes::Value& value, const char* attribute = "display_name") {
   Request req{.path = tftypes::AttributePath().WithAttributeName(attribute), .config_value = value};
   Response resp;
   v.Validate(base::Context::Background(), req, resp);
@@ -56,7 +56,7 @@ TEST(StringValidators, TextsAndEdges) {
       {"wrong kind", StringLengthAtLeast(1), tftypes::Value::Bool(true), "Invalid Validator for Attribute", ""},
   };
   for (const auto& c : cases) {
-    Response resp = Check(*c.validator, c.value);
+    Response resp = CheckStringValidators(*c.validator, c.value);
     if (c.summary.empty()) {
       EXPECT_TRUE(resp.diagnostics.empty()) << c.name << ": " << resp.diagnostics[0].detail;
       continue;
@@ -73,10 +73,10 @@ TEST(StringValidators, TextsAndEdges) {
 TEST(StringValidators, ResourceNamePattern) {
   auto v = StringRegexMatches("^[a-z][a-z0-9-]{1,38}[a-z0-9]$");
   for (const std::string& ok : std::vector<std::string>{"abc", "a" + std::string(39, 'b')}) {
-    EXPECT_TRUE(Check(*v, S(ok)).diagnostics.empty()) << ok;
+    EXPECT_TRUE(CheckStringValidators(*v, S(ok)).diagnostics.empty()) << ok;
   }
   for (const std::string& bad : std::vector<std::string>{"ab", "a" + std::string(40, 'b'), "1ab", "abc-"}) {
-    EXPECT_TRUE(Check(*v, S(bad)).diagnostics.HasError()) << bad;
+    EXPECT_TRUE(CheckStringValidators(*v, S(bad)).diagnostics.HasError()) << bad;
   }
 }
 

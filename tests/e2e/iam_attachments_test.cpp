@@ -14,7 +14,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
+std::vector<nlohmann::json> CallsIamAttachments(FakeServer& fake, std::string_view method, std::string_view prefix) {
   auto all = fake.Requests(prefix);
   EXPECT_TRUE(all) << all.error().Text();
   std::vector<nlohmann::json> out;
@@ -25,7 +25,7 @@ std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std
   return out;
 }
 
-nlohmann::json Body(const nlohmann::json& request) {
+nlohmann::json BodyIamAttachments(const nlohmann::json& request) {
   return nlohmann::json::parse(request.value("body", ""), nullptr, false);
 }
 
@@ -63,9 +63,9 @@ TEST_F(IAMAttachments, PolicyAttachmentLifecycle) {
   EXPECT_THAT(id, ::testing::StartsWith("pa-"));
   EXPECT_EQ(st["scope_type"], "project");
   EXPECT_EQ(st["scope_id"], "p-e2e");
-  std::vector<nlohmann::json> attaches = Calls(fake(), "POST", "/v1/iam/custom-policies/" + policy + "/attachments");
+  std::vector<nlohmann::json> attaches = CallsIamAttachments(fake(), "POST", "/v1/iam/custom-policies/" + policy + "/attachments");
   ASSERT_EQ(attaches.size(), 1u);
-  EXPECT_EQ(Body(attaches[0]), nlohmann::json({{"targetKind", "group"}, {"targetRef", group}}));
+  EXPECT_EQ(BodyIamAttachments(attaches[0]), nlohmann::json({{"targetKind", "group"}, {"targetRef", group}}));
 
   // Imported as policy:attachment; other forms are refused.
   ASSERT_TRUE(StateRemove("velmora_iam_policy_attachment.a"));
@@ -83,7 +83,7 @@ TEST_F(IAMAttachments, PolicyAttachmentLifecycle) {
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_iam_policy_attachment.a")["target_ref"], arn);
-  std::vector<nlohmann::json> detaches = Calls(fake(), "DELETE", "/v1/iam/custom-policies/");
+  std::vector<nlohmann::json> detaches = CallsIamAttachments(fake(), "DELETE", "/v1/iam/custom-policies/");
   ASSERT_EQ(detaches.size(), 1u);
   EXPECT_EQ(detaches[0]["path"], "/v1/iam/custom-policies/" + policy + "/attachments/" + id);
 
@@ -124,11 +124,11 @@ TEST_F(IAMAttachments, ResourcePolicyLifecycle) {
   EXPECT_EQ(st["id"], arn);
   EXPECT_EQ(st["resource_key"], "instance/i-1");
   EXPECT_EQ(st["scope_id"], "p-e2e");
-  std::vector<nlohmann::json> puts = Calls(fake(), "PUT", "/v1/iam/resource-policies");
+  std::vector<nlohmann::json> puts = CallsIamAttachments(fake(), "PUT", "/v1/iam/resource-policies");
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_THAT(puts[0].value("query", ""), HasSubstr("resourceArn="));
   EXPECT_TRUE(puts[0]["headers"].value("idempotency-key", nlohmann::json::array()).empty());
-  EXPECT_EQ(Body(puts[0]), nlohmann::json::parse(R"({"statements":[{"actions":["compute:StartInstance"],
+  EXPECT_EQ(BodyIamAttachments(puts[0]), nlohmann::json::parse(R"({"statements":[{"actions":["compute:StartInstance"],
     "effect":"permit","principals":{"kind":"user","ref":"u-ada"}}]})"));
 
   // Changed in place by the same put.
@@ -137,7 +137,7 @@ TEST_F(IAMAttachments, ResourcePolicyLifecycle) {
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "PUT", "/v1/iam/resource-policies").size(), 1u);
+  EXPECT_EQ(CallsIamAttachments(fake(), "PUT", "/v1/iam/resource-policies").size(), 1u);
 
   // Imported by its ARN (the configuration without the empty conditions,
   // which nothing reads back).
@@ -163,7 +163,7 @@ resource "velmora_iam_resource_policy" "r" {
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/iam/resource-policies").size(), 1u);
+  EXPECT_EQ(CallsIamAttachments(fake(), "DELETE", "/v1/iam/resource-policies").size(), 1u);
 
   // Gone behind Terraform's back: the list is empty and a put is planned.
   auto objects = fake().Control("GET", "objects");

@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
+std::vector<nlohmann::json> CallsIamBindings(FakeServer& fake, std::string_view method, std::string_view prefix) {
   auto all = fake.Requests(prefix);
   EXPECT_TRUE(all) << all.error().Text();
   std::vector<nlohmann::json> out;
@@ -28,7 +28,7 @@ std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std
   return out;
 }
 
-nlohmann::json Body(const nlohmann::json& request) {
+nlohmann::json BodyIamBindings(const nlohmann::json& request) {
   return nlohmann::json::parse(request.value("body", ""), nullptr, false);
 }
 
@@ -71,9 +71,9 @@ TEST_F(IAMBindings, RoleBindingLifecycle) {
   nlohmann::json st = State("velmora_role_binding.b0");
   const std::string first = st["id"];
   EXPECT_THAT(first, ::testing::StartsWith("rb-"));
-  std::vector<nlohmann::json> grants = Calls(fake(), "POST", "/v1/iam/users/" + user + "/role-bindings");
+  std::vector<nlohmann::json> grants = CallsIamBindings(fake(), "POST", "/v1/iam/users/" + user + "/role-bindings");
   ASSERT_EQ(grants.size(), 1u);
-  EXPECT_EQ(Body(grants[0]), nlohmann::json::parse(R"({"role":"project-admin","scopeId":"p-e2e","scopeType":"project"})"));
+  EXPECT_EQ(BodyIamBindings(grants[0]), nlohmann::json::parse(R"({"role":"project-admin","scopeId":"p-e2e","scopeType":"project"})"));
 
   // Another role is another binding: revoke, then grant.
   ASSERT_TRUE(fake().ClearRequests());
@@ -83,7 +83,7 @@ TEST_F(IAMBindings, RoleBindingLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string second = State("velmora_role_binding.b0")["id"];
   EXPECT_NE(second, first);
-  std::vector<nlohmann::json> revokes = Calls(fake(), "DELETE", "/v1/iam/users/");
+  std::vector<nlohmann::json> revokes = CallsIamBindings(fake(), "DELETE", "/v1/iam/users/");
   ASSERT_EQ(revokes.size(), 1u);
   EXPECT_EQ(revokes[0]["path"], "/v1/iam/users/" + user + "/role-bindings/" + first);
 
@@ -122,7 +122,7 @@ TEST_F(IAMBindings, BindingsOnLaterPagesAndARepeatedToken) {
   // Each refresh walks the pages: three bindings, one a page.
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
-  std::vector<nlohmann::json> lists = Calls(fake(), "GET", "/v1/iam/users/");
+  std::vector<nlohmann::json> lists = CallsIamBindings(fake(), "GET", "/v1/iam/users/");
   int with_token = 0;
   for (const auto& l : lists) with_token += l.value("query", "").find("page_token=") != std::string::npos;
   EXPECT_GE(with_token, 6) << "every binding is read over its three pages";
@@ -162,9 +162,9 @@ TEST_F(IAMBindings, GroupRoleBindingLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string group = State("velmora_iam_group.g")["id"];
   const std::string b1 = State("velmora_iam_group_role_binding.b1")["id"];
-  std::vector<nlohmann::json> grants = Calls(fake(), "POST", "/v1/iam/groups/" + group + "/role-bindings");
+  std::vector<nlohmann::json> grants = CallsIamBindings(fake(), "POST", "/v1/iam/groups/" + group + "/role-bindings");
   ASSERT_EQ(grants.size(), 2u);
-  std::vector<nlohmann::json> bodies = {Body(grants[0]), Body(grants[1])};
+  std::vector<nlohmann::json> bodies = {BodyIamBindings(grants[0]), BodyIamBindings(grants[1])};
   EXPECT_THAT(bodies, ::testing::UnorderedElementsAre(
                           nlohmann::json::parse(R"({"role":"role-0","scopeId":"o-acme","scopeType":"organization"})"),
                           nlohmann::json::parse(R"({"role":"role-1","scopeId":"o-acme","scopeType":"organization"})")));
@@ -195,7 +195,7 @@ resource "velmora_iam_group_role_binding" "extra" {
 }
 )");
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "POST", "/v1/iam/groups/").size(), 1u);
+  EXPECT_EQ(CallsIamBindings(fake(), "POST", "/v1/iam/groups/").size(), 1u);
 
   // The group removed behind Terraform's back: everything is planned anew.
   ASSERT_TRUE(fake().RemoveObject("/v1/iam/groups/" + group));

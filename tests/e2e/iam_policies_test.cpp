@@ -16,7 +16,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
+std::vector<nlohmann::json> CallsIamPolicies(FakeServer& fake, std::string_view method, std::string_view prefix) {
   auto all = fake.Requests(prefix);
   EXPECT_TRUE(all) << all.error().Text();
   std::vector<nlohmann::json> out;
@@ -27,7 +27,7 @@ std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std
   return out;
 }
 
-nlohmann::json Body(const nlohmann::json& request) {
+nlohmann::json BodyIamPolicies(const nlohmann::json& request) {
   return nlohmann::json::parse(request.value("body", ""), nullptr, false);
 }
 
@@ -79,9 +79,9 @@ TEST_F(IAMPolicies, CustomPolicyLifecycle) {
   EXPECT_THAT(id, ::testing::StartsWith("cp-"));
   EXPECT_EQ(st["description"], "");
   EXPECT_THAT(st["cedar"].get<std::string>(), HasSubstr("forbid"));
-  std::vector<nlohmann::json> creates = Calls(fake(), "POST", "/v1/iam/custom-policies");
+  std::vector<nlohmann::json> creates = CallsIamPolicies(fake(), "POST", "/v1/iam/custom-policies");
   ASSERT_EQ(creates.size(), 1u);
-  EXPECT_EQ(Body(creates[0]), nlohmann::json::parse(R"({
+  EXPECT_EQ(BodyIamPolicies(creates[0]), nlohmann::json::parse(R"({
     "description": "", "name": "audit-read", "scopeId": "p-e2e", "scopeType": "project",
     "statements": [
       {"actions": ["compute:StartInstance"], "effect": "permit", "resources": {"kind": "scope"}},
@@ -95,9 +95,9 @@ TEST_F(IAMPolicies, CustomPolicyLifecycle) {
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  std::vector<nlohmann::json> puts = Calls(fake(), "PUT", "/v1/iam/custom-policies/" + id);
+  std::vector<nlohmann::json> puts = CallsIamPolicies(fake(), "PUT", "/v1/iam/custom-policies/" + id);
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(Body(puts[0]), nlohmann::json::parse(R"({"description": "",
+  EXPECT_EQ(BodyIamPolicies(puts[0]), nlohmann::json::parse(R"({"description": "",
     "statements": [{"actions": ["compute:*"], "effect": "permit", "resources": {"kind": "scope"}}]})"));
   st = State("velmora_iam_custom_policy.p");
   EXPECT_TRUE(st["description"].is_null());
@@ -114,7 +114,7 @@ TEST_F(IAMPolicies, CustomPolicyLifecycle) {
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  std::vector<nlohmann::json> deletes = Calls(fake(), "DELETE", "/v1/iam/custom-policies/");
+  std::vector<nlohmann::json> deletes = CallsIamPolicies(fake(), "DELETE", "/v1/iam/custom-policies/");
   ASSERT_EQ(deletes.size(), 1u);
   EXPECT_EQ(deletes[0]["path"], "/v1/iam/custom-policies/" + id);
   EXPECT_EQ(deletes[0]["query"], "force=true");
@@ -185,9 +185,9 @@ TEST_F(IAMPolicies, CustomRoleLifecycle) {
   ASSERT_TRUE(fake().ClearRequests());
   Configure(Role("organization", "  description = \"\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  std::vector<nlohmann::json> puts = Calls(fake(), "PUT", "/v1/iam/custom-roles/auditor");
+  std::vector<nlohmann::json> puts = CallsIamPolicies(fake(), "PUT", "/v1/iam/custom-roles/auditor");
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(Body(puts[0])["description"], "");
+  EXPECT_EQ(BodyIamPolicies(puts[0])["description"], "");
   EXPECT_EQ(State("velmora_iam_custom_role.r")["description"], "");
 
   // Imported by name, not by identifier.
@@ -204,7 +204,7 @@ TEST_F(IAMPolicies, CustomRoleLifecycle) {
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_iam_custom_role.r")["scope_type"], "project");
-  std::vector<nlohmann::json> deletes = Calls(fake(), "DELETE", "/v1/iam/custom-roles/auditor");
+  std::vector<nlohmann::json> deletes = CallsIamPolicies(fake(), "DELETE", "/v1/iam/custom-roles/auditor");
   ASSERT_EQ(deletes.size(), 1u);
   EXPECT_EQ(deletes[0]["query"], "force=true");
 

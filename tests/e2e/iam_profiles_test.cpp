@@ -15,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
+std::vector<nlohmann::json> CallsIamProfiles(FakeServer& fake, std::string_view method, std::string_view prefix) {
   auto all = fake.Requests(prefix);
   EXPECT_TRUE(all) << all.error().Text();
   std::vector<nlohmann::json> out;
@@ -26,7 +26,7 @@ std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std
   return out;
 }
 
-nlohmann::json Body(const nlohmann::json& request) {
+nlohmann::json BodyIamProfiles(const nlohmann::json& request) {
   return nlohmann::json::parse(request.value("body", ""), nullptr, false);
 }
 
@@ -66,9 +66,9 @@ TEST_F(IAMProfiles, InstanceProfileLifecycle) {
   ASSERT_TRUE(fake().ClearRequests());
   Configure(Profile("web", trust + "\n  credential_ttl_seconds = 900"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", kProfiles);
+  std::vector<nlohmann::json> patches = CallsIamProfiles(fake(), "PATCH", kProfiles);
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(Body(patches[0]), nlohmann::json({{"credentialTtlSeconds", 900}}));
+  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json({{"credentialTtlSeconds", 900}}));
   EXPECT_EQ(State("velmora_iam_instance_profile.p")["description"], "front");
 
   // A trust policy that is not Cedar is refused by the platform.
@@ -138,19 +138,19 @@ TEST_F(IAMProfiles, OIDCProviderLifecycle) {
   EXPECT_EQ(st["state"], "active");
   EXPECT_EQ(st["scopes"], nlohmann::json::array({"email", "openid", "profile"}));
   EXPECT_THAT(LastOutput(), Not(HasSubstr("kv/data/oidc/corp#secret")));
-  std::vector<nlohmann::json> creates = Calls(fake(), "POST", "/v1/iam/oidc-providers");
+  std::vector<nlohmann::json> creates = CallsIamProfiles(fake(), "POST", "/v1/iam/oidc-providers");
   ASSERT_EQ(creates.size(), 1u);
-  EXPECT_FALSE(Body(creates[0]).contains("scopes"));
-  EXPECT_FALSE(Body(creates[0]).contains("jitEnabled"));
+  EXPECT_FALSE(BodyIamProfiles(creates[0]).contains("scopes"));
+  EXPECT_FALSE(BodyIamProfiles(creates[0]).contains("jitEnabled"));
 
   // New scopes are sent; the platform answers them in its own order and the
   // configured order stays.
   ASSERT_TRUE(fake().ClearRequests());
   Configure(Provider("  scopes = [\"openid\", \"groups\", \"email\"]\n  jit_enabled = false"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", "/v1/iam/oidc-providers/");
+  std::vector<nlohmann::json> patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"jitEnabled":false,"scopes":["openid","groups","email"]})"));
+  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json::parse(R"({"jitEnabled":false,"scopes":["openid","groups","email"]})"));
   EXPECT_EQ(State("velmora_iam_oidc_provider.o")["scopes"], nlohmann::json::array({"openid", "groups", "email"}));
   auto stored = fake().Object("/v1/iam/oidc-providers/" + id);
   ASSERT_TRUE(stored && stored->has_value());
@@ -162,9 +162,9 @@ TEST_F(IAMProfiles, OIDCProviderLifecycle) {
   rotated.replace(rotated.find("corp#secret"), 11, "corp#secret2");
   Configure(rotated);
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  patches = Calls(fake(), "PATCH", "/v1/iam/oidc-providers/");
+  patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"clientSecretRef":"kv/data/oidc/corp#secret2"})"));
+  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json::parse(R"({"clientSecretRef":"kv/data/oidc/corp#secret2"})"));
 
   ASSERT_TRUE(StateRemove("velmora_iam_oidc_provider.o"));
   ASSERT_TRUE(Import("velmora_iam_oidc_provider.o", id)) << LastOutput();
@@ -181,9 +181,9 @@ TEST_F(IAMProfiles, OIDCProviderCreatedDisabled) {
   Configure(Provider("  state = \"disabled\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_iam_oidc_provider.o")["state"], "disabled");
-  std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", "/v1/iam/oidc-providers/");
+  std::vector<nlohmann::json> patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(Body(patches[0]), nlohmann::json({{"state", "disabled"}}));
+  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json({{"state", "disabled"}}));
   // Imported by identifier with the configuration's defaults: nothing to do.
   const std::string id = State("velmora_iam_oidc_provider.o")["id"];
   ASSERT_TRUE(StateRemove("velmora_iam_oidc_provider.o"));

@@ -35,7 +35,7 @@ class LbLoadBalancer : public VelmoraTest {
   }
 };
 
-std::string Config(std::string_view scheme, std::string_view groups, std::string_view extra = "") {
+std::string ConfigLbLoadBalancer(std::string_view scheme, std::string_view groups, std::string_view extra = "") {
   return fmt::format(R"(
 resource "velmora_load_balancer" "web" {{
   name               = "web-lb"
@@ -50,7 +50,7 @@ resource "velmora_load_balancer" "web" {{
 
 TEST_F(LbLoadBalancer, Lifecycle) {
   const std::string prefix = fmt::format("/v1/projects/{}/lb/load-balancers", kProject);
-  Configure(Config("internal", R"(["sg-b", "sg-a"])", "  display_name = \"\"\n"));
+  Configure(ConfigLbLoadBalancer("internal", R"(["sg-b", "sg-a"])", "  display_name = \"\"\n"));
   ASSERT_TRUE(ApplyAndSettle());
   nlohmann::json st = State("velmora_load_balancer.web");
   const std::string id = st["id"];
@@ -67,7 +67,7 @@ TEST_F(LbLoadBalancer, Lifecycle) {
 
   // Other security groups: one PATCH of the list, no new load balancer.
   ASSERT_TRUE(fake().ClearRequests());
-  Configure(Config("internal", R"(["sg-c", "sg-a"])", "  display_name = \"\"\n"));
+  Configure(ConfigLbLoadBalancer("internal", R"(["sg-c", "sg-a"])", "  display_name = \"\"\n"));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
@@ -81,7 +81,7 @@ TEST_F(LbLoadBalancer, Lifecycle) {
   EXPECT_THAT(st["security_group_ids"], ElementsAre("sg-c", "sg-a"));
 
   // Another scheme is another load balancer.
-  Configure(Config("internet-facing", R"(["sg-c", "sg-a"])"));
+  Configure(ConfigLbLoadBalancer("internet-facing", R"(["sg-c", "sg-a"])"));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle());
@@ -132,7 +132,7 @@ resource "velmora_load_balancer" "web" {{
 
 TEST_F(LbLoadBalancer, RecreatedWithTheSameInputsAfterADeleteBehindTerraformsBack) {
   const std::string prefix = fmt::format("/v1/projects/{}/lb/load-balancers", kProject);
-  Configure(Config("internal", "null"));
+  Configure(ConfigLbLoadBalancer("internal", "null"));
   ASSERT_TRUE(ApplyAndSettle());
   nlohmann::json st = State("velmora_load_balancer.web");
   EXPECT_TRUE(st["security_group_ids"].is_null());

@@ -32,7 +32,7 @@ class LbTargetGroup : public VelmoraTest {
   }
 };
 
-std::string Config(int port, std::string_view extra = "") {
+std::string ConfigLbTargetGroup(int port, std::string_view extra = "") {
   return fmt::format(R"(
 resource "velmora_target_group" "web" {{
   name        = "web-tg"
@@ -46,7 +46,7 @@ resource "velmora_target_group" "web" {{
 
 TEST_F(LbTargetGroup, Lifecycle) {
   const std::string prefix = fmt::format("/v1/projects/{}/lb/target-groups", kProject);
-  Configure(Config(8080));
+  Configure(ConfigLbTargetGroup(8080));
   ASSERT_TRUE(ApplyAndSettle());
   nlohmann::json st = State("velmora_target_group.web");
   const std::string id = st["id"];
@@ -62,7 +62,7 @@ TEST_F(LbTargetGroup, Lifecycle) {
   // The display name changes in place, to a text and to an empty one.
   for (std::string_view name : {"Web tier", ""}) {
     ASSERT_TRUE(fake().ClearRequests());
-    Configure(Config(8080, fmt::format("  display_name = \"{}\"\n", name)));
+    Configure(ConfigLbTargetGroup(8080, fmt::format("  display_name = \"{}\"\n", name)));
     ASSERT_TRUE(Plan(kPlanHasChanges));
     EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
     ASSERT_TRUE(ApplyAndSettle());
@@ -77,7 +77,7 @@ TEST_F(LbTargetGroup, Lifecycle) {
   }
 
   // Another port, or another protocol, is another target group.
-  Configure(Config(9090, "  protocol = \"HTTPS\"\n  display_name = \"Web tier\"\n"));
+  Configure(ConfigLbTargetGroup(9090, "  protocol = \"HTTPS\"\n  display_name = \"Web tier\"\n"));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle());
@@ -108,15 +108,15 @@ TEST_F(LbTargetGroup, Lifecycle) {
 
 TEST_F(LbTargetGroup, InvalidInputsAreRefusedBeforeAnyCall) {
   const std::string cases[] = {
-      Config(0),
-      Config(65536),
+      ConfigLbTargetGroup(0),
+      ConfigLbTargetGroup(65536),
       R"(resource "velmora_target_group" "bad" {
   name        = "web-tg"
   vpc_id      = "vpc-1"
   port        = 80
   target_type = "lambda"
 })",
-      Config(80, "  description = \"set\"\n"),
+      ConfigLbTargetGroup(80, "  description = \"set\"\n"),
   };
   for (const auto& hcl : cases) {
     Configure(hcl);

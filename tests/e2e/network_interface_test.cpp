@@ -10,7 +10,7 @@
 namespace e2e {
 namespace {
 
-std::string Config(std::string_view nic) {
+std::string ConfigNetworkInterface(std::string_view nic) {
   return fmt::format(R"(resource "velmora_vpc" "core" {{
   name = "core"
 }}
@@ -32,7 +32,7 @@ resource "velmora_network_interface" "eth1" {{
 class NICE2E : public VelmoraTest {};
 
 TEST_F(NICE2E, GroupsInPlaceThroughputReplacesImportDestroy) {
-  Configure(Config(R"(  security_group_ids = ["sg-b", "sg-a"]
+  Configure(ConfigNetworkInterface(R"(  security_group_ids = ["sg-b", "sg-a"]
   throughput_mbps    = 100)"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto created = State("velmora_network_interface.eth1");
@@ -40,7 +40,7 @@ TEST_F(NICE2E, GroupsInPlaceThroughputReplacesImportDestroy) {
   EXPECT_EQ(created["security_group_ids"], nlohmann::json::array({"sg-b", "sg-a"}));
   EXPECT_EQ(created["source_dest_check"], true);
 
-  Configure(Config(R"(  security_group_ids = ["sg-c", "sg-b", "sg-a"]
+  Configure(ConfigNetworkInterface(R"(  security_group_ids = ["sg-c", "sg-b", "sg-a"]
   source_dest_check  = false
   tags               = { role = "router" }
   throughput_mbps    = 100)"));
@@ -50,7 +50,7 @@ TEST_F(NICE2E, GroupsInPlaceThroughputReplacesImportDestroy) {
   EXPECT_EQ(updated["security_group_ids"], nlohmann::json::array({"sg-c", "sg-b", "sg-a"}));
   EXPECT_EQ(updated["source_dest_check"], false);
 
-  Configure(Config(R"(  security_group_ids = ["sg-c", "sg-b", "sg-a"]
+  Configure(ConfigNetworkInterface(R"(  security_group_ids = ["sg-c", "sg-b", "sg-a"]
   source_dest_check  = false
   tags               = { role = "router" }
   throughput_mbps    = 200)"));
@@ -63,7 +63,7 @@ TEST_F(NICE2E, GroupsInPlaceThroughputReplacesImportDestroy) {
   // (It reads the groups in the platform's order, which the configuration
   // follows here: another order would plan an update that sends the same
   // groups.)
-  Configure(Config(R"(  security_group_ids = ["sg-a", "sg-b", "sg-c"]
+  Configure(ConfigNetworkInterface(R"(  security_group_ids = ["sg-a", "sg-b", "sg-c"]
   source_dest_check  = false
   tags               = { role = "router" })"));
   ASSERT_TRUE(StateRemove("velmora_network_interface.eth1")) << LastOutput();

@@ -10,7 +10,7 @@
 namespace e2e {
 namespace {
 
-std::string Config(std::string_view nat) {
+std::string ConfigNetworkNatGateway(std::string_view nat) {
   return fmt::format(R"(resource "velmora_vpc" "core" {{
   name = "core"
 }}
@@ -35,7 +35,7 @@ resource "velmora_nat_gateway" "egress" {{
 class NATE2E : public VelmoraTest {};
 
 TEST_F(NATE2E, TheOldNameWarnsAndMovingOffItReplacesNothing) {
-  Configure(Config("  floating_ipid = velmora_floating_ip.egress.id"));
+  Configure(ConfigNetworkNatGateway("  floating_ipid = velmora_floating_ip.egress.id"));
   ASSERT_TRUE(Init()) << LastOutput();
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("Renamed to floating_ip_id"), std::string::npos) << LastOutput();
@@ -44,7 +44,7 @@ TEST_F(NATE2E, TheOldNameWarnsAndMovingOffItReplacesNothing) {
   const std::string id = created["id"];
   EXPECT_TRUE(created["floating_ip_id"].is_null()) << created.dump();
 
-  Configure(Config("  floating_ip_id = velmora_floating_ip.egress.id"));
+  Configure(ConfigNetworkNatGateway("  floating_ip_id = velmora_floating_ip.egress.id"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
   auto moved = State("velmora_nat_gateway.egress");
@@ -52,7 +52,7 @@ TEST_F(NATE2E, TheOldNameWarnsAndMovingOffItReplacesNothing) {
   EXPECT_EQ(moved["floating_ip_id"], State("velmora_floating_ip.egress")["id"]);
 
   // Tags have no update call: a change replaces the gateway.
-  Configure(Config(R"(  floating_ip_id = velmora_floating_ip.egress.id
+  Configure(ConfigNetworkNatGateway(R"(  floating_ip_id = velmora_floating_ip.egress.id
   tags           = { role = "egress" })"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_NE(State("velmora_nat_gateway.egress")["id"], id);

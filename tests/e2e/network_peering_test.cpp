@@ -13,7 +13,7 @@ namespace {
 
 // Two VPCs and a connection between them; `extra` goes into the
 // connection's block.
-std::string Config(std::string_view extra) {
+std::string ConfigNetworkPeering(std::string_view extra) {
   return fmt::format(R"(resource "velmora_vpc" "left" {{
   name       = "left"
   cidr_block = "10.50.0.0/16"
@@ -41,7 +41,7 @@ class PeeringE2E : public VelmoraTest {
 };
 
 TEST_F(PeeringE2E, AcceptedImportedReplacedAndDestroyed) {
-  Configure(Config(""));
+  Configure(ConfigNetworkPeering(""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto link = State("velmora_network_vpc_peering_connection.link");
   const std::string id = link["id"];
@@ -53,7 +53,7 @@ TEST_F(PeeringE2E, AcceptedImportedReplacedAndDestroyed) {
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
 
   // Left for an out-of-band accept: a new connection, still pending.
-  Configure(Config("  auto_accept = false"));
+  Configure(ConfigNetworkPeering("  auto_accept = false"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto pending = State("velmora_network_vpc_peering_connection.link");
   EXPECT_NE(pending["id"], id);
@@ -80,7 +80,7 @@ TEST_F(PeeringE2E, ARefusedAcceptLeavesATaintedConnection) {
                                {"status", 409},
                                {"body", R"({"code":"INVALID_STATE","detail":"accepter busy"})"},
                                {"contentType", "application/problem+json"}}));
-  Configure(Config(""));
+  Configure(ConfigNetworkPeering(""));
   ASSERT_TRUE(Init()) << LastOutput();
   ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve"}, 1)) << LastOutput();
   EXPECT_NE(LastOutput().find("Accept VPC peering connection"), std::string::npos) << LastOutput();

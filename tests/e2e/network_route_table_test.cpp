@@ -14,7 +14,7 @@ namespace {
 // A VPC with a subnet and a custom table; `name` is the table's name,
 // `routes` the route set's elements, `association` whether the subnet is
 // bound to the table.
-std::string Config(std::string_view name, std::string_view routes, bool association = true) {
+std::string ConfigNetworkRouteTable(std::string_view name, std::string_view routes, bool association = true) {
   std::string hcl = fmt::format(R"(resource "velmora_vpc" "core" {{
   name       = "core"
   cidr_block = "10.40.0.0/16"
@@ -88,7 +88,7 @@ class RouteTableE2E : public VelmoraTest {
 
 TEST_F(RouteTableE2E, TheChainInPlacePagesBlackholeImportAndDestroy) {
   SeedHops(5);
-  Configure(Config("edge", kDefault));
+  Configure(ConfigNetworkRouteTable("edge", kDefault));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto table = State("velmora_network_route_table.edge");
   const std::string id = table["id"];
@@ -101,7 +101,7 @@ TEST_F(RouteTableE2E, TheChainInPlacePagesBlackholeImportAndDestroy) {
   Pages({{"pageSize", 2}});
   std::string many = kDefault;
   for (int i = 0; i < 5; ++i) many += "\n" + NicRoute(i);
-  Configure(Config("edge-two", many));
+  Configure(ConfigNetworkRouteTable("edge-two", many));
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_network_route_table.edge")["id"], id);
@@ -129,10 +129,10 @@ TEST_F(RouteTableE2E, TheChainInPlacePagesBlackholeImportAndDestroy) {
 
   // A destination the platform writes in its own form and an empty target it
   // drops pass the apply; the next plan shows the platform's form.
-  Configure(Config("edge-two", R"(    { destination_cidr = "172.16.1.9/16", target_type = "internetGateway", target_id = "" },)"));
+  Configure(ConfigNetworkRouteTable("edge-two", R"(    { destination_cidr = "172.16.1.9/16", target_type = "internetGateway", target_id = "" },)"));
   ASSERT_TRUE(Apply()) << LastOutput();
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
-  Configure(Config("edge-two", kDefault));
+  Configure(ConfigNetworkRouteTable("edge-two", kDefault));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
 
   ASSERT_TRUE(Destroy()) << LastOutput();
@@ -142,7 +142,7 @@ TEST_F(RouteTableE2E, TheChainInPlacePagesBlackholeImportAndDestroy) {
 }
 
 TEST_F(RouteTableE2E, WhatThePlatformNoLongerHoldsIsPlannedAgain) {
-  Configure(Config("edge", kDefault));
+  Configure(ConfigNetworkRouteTable("edge", kDefault));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string id = State("velmora_network_route_table.edge")["id"];
 
@@ -171,7 +171,7 @@ TEST_F(RouteTableE2E, WhatThePlatformNoLongerHoldsIsPlannedAgain) {
 TEST_F(RouteTableE2E, ValidatorsRefuseBadRoutes) {
   for (const char* bad : {R"(    { destination_cidr = "10.0.0.0", target_type = "internetGateway" },)",
                           R"(    { destination_cidr = "0.0.0.0/0", target_type = "transitGateway" },)"}) {
-    Configure(Config("edge", bad, false));
+    Configure(ConfigNetworkRouteTable("edge", bad, false));
     ASSERT_TRUE(Plan(1)) << LastOutput();
     EXPECT_NE(LastOutput().find("routes"), std::string::npos) << LastOutput();
   }

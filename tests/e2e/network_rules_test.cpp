@@ -11,7 +11,7 @@
 namespace e2e {
 namespace {
 
-std::string Config(std::string_view rules) {
+std::string ConfigNetworkRules(std::string_view rules) {
   return fmt::format(R"(resource "velmora_security_group" "web" {{
   name = "web"
 }}
@@ -36,14 +36,14 @@ constexpr const char* kEgress = R"(    { direction = "egress", protocol = "all",
 class RulesE2ETest : public VelmoraTest {};
 
 TEST_F(RulesE2ETest, SetUpdateImportAndAPlatformRewrite) {
-  Configure(Config(std::string(kSSH) + "\n" + kEgress));
+  Configure(ConfigNetworkRules(std::string(kSSH) + "\n" + kEgress));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto created = State("velmora_network_security_group_rules.web");
   const std::string group = created["security_group_id"];
   EXPECT_EQ(created["id"], group);
   EXPECT_EQ(created["rules"].size(), 2u);
 
-  Configure(Config(std::string(kSSH) + "\n" + kHTTPS + "\n" + kEgress));
+  Configure(ConfigNetworkRules(std::string(kSSH) + "\n" + kHTTPS + "\n" + kEgress));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_network_security_group_rules.web")["rules"].size(), 3u);
 
@@ -53,7 +53,7 @@ TEST_F(RulesE2ETest, SetUpdateImportAndAPlatformRewrite) {
 
   // The platform writes a block with host bits as its network: the apply is
   // consistent, and the next plan shows the platform's form as a change.
-  Configure(Config(R"(    { direction = "ingress", protocol = "tcp", from_port = 22, to_port = 22,
+  Configure(ConfigNetworkRules(R"(    { direction = "ingress", protocol = "tcp", from_port = 22, to_port = 22,
       source_type = "cidr", source = "10.1.2.3/8" },)"));
   ASSERT_TRUE(Apply()) << LastOutput();
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();

@@ -13,7 +13,7 @@ namespace {
 
 // A VPC with one subnet and one group; `subnet` and `group` go inside their
 // blocks.
-std::string Config(std::string_view subnet, std::string_view group) {
+std::string ConfigNetworkSubnet(std::string_view subnet, std::string_view group) {
   return fmt::format(R"(resource "velmora_vpc" "core" {{
   name       = "core"
   cidr_block = "10.30.0.0/16"
@@ -47,7 +47,7 @@ class SubnetE2E : public VelmoraTest {
 };
 
 TEST_F(SubnetE2E, LifecycleInPlaceReplaceImportDestroy) {
-  Configure(Config(R"(  prefix_length = 26
+  Configure(ConfigNetworkSubnet(R"(  prefix_length = 26
   tags          = {})",
                    R"(  description = "")"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
@@ -63,7 +63,7 @@ TEST_F(SubnetE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_EQ(group["description"], "");
 
   // In place, one PATCH each.
-  Configure(Config(R"(  prefix_length = 26
+  Configure(ConfigNetworkSubnet(R"(  prefix_length = 26
   display_name  = "Web"
   tags          = { tier = "web" })",
                    R"(  description          = "web tier"
@@ -78,7 +78,7 @@ TEST_F(SubnetE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_EQ(Count("PATCH", "/security-groups/" + group_id), 1);
 
   // A given block replaces the subnet; its length is the state's prefix length.
-  Configure(Config(R"(  cidr_block   = "10.30.8.0/24"
+  Configure(ConfigNetworkSubnet(R"(  cidr_block   = "10.30.8.0/24"
   display_name = "Web"
   tags         = { tier = "web" })",
                    R"(  description          = "web tier"
@@ -98,7 +98,7 @@ TEST_F(SubnetE2E, LifecycleInPlaceReplaceImportDestroy) {
 }
 
 TEST_F(SubnetE2E, APrefixLengthOtherThanTheBlocksIsRefusedAtIt) {
-  Configure(Config(R"(  cidr_block    = "10.30.8.0/24"
+  Configure(ConfigNetworkSubnet(R"(  cidr_block    = "10.30.8.0/24"
   prefix_length = 26)",
                    ""));
   ASSERT_TRUE(Plan(1));

@@ -13,7 +13,7 @@
 namespace e2e {
 namespace {
 
-std::string Config(std::string_view architecture_line, std::string_view extra) {
+std::string ConfigStorageImageFromSnapshot(std::string_view architecture_line, std::string_view extra) {
   return fmt::format(R"(resource "velmora_volume" "src" {{
   name          = "src"
   size_bytes    = 1073741824
@@ -39,19 +39,19 @@ resource "velmora_compute_image_from_snapshot" "img" {{
 class ImageFromSnapshotE2E : public VelmoraTest {};
 
 TEST_F(ImageFromSnapshotE2E, LifecycleInPlaceReplaceImportDestroy) {
-  Configure(Config("", "  os_family = \"\""));
+  Configure(ConfigStorageImageFromSnapshot("", "  os_family = \"\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto created = State("velmora_compute_image_from_snapshot.img");
   const std::string id = created["id"];
   EXPECT_EQ(created["architecture"], "amd64");
   EXPECT_EQ(created["os_family"], "");
 
-  Configure(Config("", "  os_family = \"linux\"\n  description = \"golden base\""));
+  Configure(ConfigStorageImageFromSnapshot("", "  os_family = \"linux\"\n  description = \"golden base\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_compute_image_from_snapshot.img")["id"], id);
   EXPECT_EQ(State("velmora_compute_image_from_snapshot.img")["os_family"], "linux");
 
-  Configure(Config("  architecture = \"arm64\"", "  os_family = \"linux\"\n  description = \"golden base\""));
+  Configure(ConfigStorageImageFromSnapshot("  architecture = \"arm64\"", "  os_family = \"linux\"\n  description = \"golden base\""));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_NE(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
@@ -76,7 +76,7 @@ TEST_F(ImageFromSnapshotE2E, LifecycleInPlaceReplaceImportDestroy) {
 TEST_F(ImageFromSnapshotE2E, FailedCreateIsTainted) {
   auto set = fake().Control("POST", "compute/image-outcomes", {{"outcome", "error"}});
   ASSERT_TRUE(set && set->status == 201);
-  Configure(Config("", ""));
+  Configure(ConfigStorageImageFromSnapshot("", ""));
   ASSERT_TRUE(Init()) << LastOutput();
   ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve"}, 1)) << LastOutput();
   EXPECT_NE(LastOutput().find("image entered `error` state during reconciliation"), std::string::npos)

@@ -13,7 +13,7 @@
 namespace e2e {
 namespace {
 
-std::string Config(std::string_view name, std::string_view extra) {
+std::string ConfigStorageSnapshot(std::string_view name, std::string_view extra) {
   return fmt::format(R"(resource "velmora_volume" "src" {{
   name          = "src"
   size_bytes    = 1073741824
@@ -32,19 +32,19 @@ resource "velmora_compute_snapshot" "s" {{
 class SnapshotE2E : public VelmoraTest {};
 
 TEST_F(SnapshotE2E, LifecycleInPlaceReplaceImportDestroy) {
-  Configure(Config("nightly", "  description = \"\"\n  tags = {}"));
+  Configure(ConfigStorageSnapshot("nightly", "  description = \"\"\n  tags = {}"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto created = State("velmora_compute_snapshot.s");
   const std::string id = created["id"];
   EXPECT_EQ(created["description"], "");
   EXPECT_EQ(created["display_name"], "nightly");
 
-  Configure(Config("nightly", "  description = \"before the upgrade\"\n  tags = { keep = \"yes\" }"));
+  Configure(ConfigStorageSnapshot("nightly", "  description = \"before the upgrade\"\n  tags = { keep = \"yes\" }"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_compute_snapshot.s")["id"], id);
   EXPECT_EQ(State("velmora_compute_snapshot.s")["description"], "before the upgrade");
 
-  Configure(Config("weekly", "  description = \"before the upgrade\"\n  tags = { keep = \"yes\" }"));
+  Configure(ConfigStorageSnapshot("weekly", "  description = \"before the upgrade\"\n  tags = { keep = \"yes\" }"));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_NE(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
@@ -65,7 +65,7 @@ TEST_F(SnapshotE2E, LifecycleInPlaceReplaceImportDestroy) {
 TEST_F(SnapshotE2E, FailedCreateIsTainted) {
   auto set = fake().Control("POST", "compute/snapshot-outcomes", {{"outcome", "error"}});
   ASSERT_TRUE(set && set->status == 201);
-  Configure(Config("nightly", ""));
+  Configure(ConfigStorageSnapshot("nightly", ""));
   ASSERT_TRUE(Init()) << LastOutput();
   ASSERT_TRUE(ws().Expect({"apply", "-input=false", "-no-color", "-auto-approve"}, 1)) << LastOutput();
   EXPECT_NE(LastOutput().find("entered `error` state during reconciliation"), std::string::npos) << LastOutput();

@@ -13,7 +13,7 @@
 namespace e2e {
 namespace {
 
-std::string Config(std::string_view desired_state, std::string_view mode_line) {
+std::string ConfigStorageVolumeAttachment(std::string_view desired_state, std::string_view mode_line) {
   return fmt::format(R"(resource "velmora_instance" "vm" {{
   name          = "vm"
   image_id      = "img-ubuntu-24-04-amd64"
@@ -39,7 +39,7 @@ resource "velmora_compute_volume_attachment" "a" {{
 class AttachmentE2E : public VelmoraTest {};
 
 TEST_F(AttachmentE2E, AttachReplaceImportAdviseDetach) {
-  Configure(Config("stopped", ""));
+  Configure(ConfigStorageVolumeAttachment("stopped", ""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto attached = State("velmora_compute_volume_attachment.a");
   const std::string instance = State("velmora_instance.vm")["id"];
@@ -49,7 +49,7 @@ TEST_F(AttachmentE2E, AttachReplaceImportAdviseDetach) {
   EXPECT_EQ(attached["project_id"], kProject);
 
   // Another mode is another attachment.
-  Configure(Config("stopped", "  mode = \"rwx\""));
+  Configure(ConfigStorageVolumeAttachment("stopped", "  mode = \"rwx\""));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_NE(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();

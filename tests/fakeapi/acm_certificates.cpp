@@ -38,7 +38,7 @@ using fakeapi::ObjectBody;
 
 std::string CertificatesPath(const std::string& project) { return "/v1/projects/" + project + "/acm/certificates"; }
 
-std::string Lower(std::string s) {
+std::string LowerAcmCertificates(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
 }
@@ -103,11 +103,11 @@ Reply RequestCertificate(const Shared& ctx, const Request& r) {
   const std::string project = r.vars.at("projectId");
   Json cert = BaseCertificate(project, type);
   // The platform keeps DNS names in lower case, the primary name first.
-  Json names = Json::array({Lower(domain)});
+  Json names = Json::array({LowerAcmCertificates(domain)});
   for (const auto& n : sans.value_or(std::vector<std::string>{})) {
-    if (std::find(names.begin(), names.end(), Lower(n)) == names.end()) names.push_back(Lower(n));
+    if (std::find(names.begin(), names.end(), LowerAcmCertificates(n)) == names.end()) names.push_back(LowerAcmCertificates(n));
   }
-  cert["domainName"] = Lower(domain);
+  cert["domainName"] = LowerAcmCertificates(domain);
   cert["subjectAlternativeNames"] = names;
   cert["status"] = "pending_validation";
   if (name) cert["name"] = *name;
@@ -167,14 +167,14 @@ Reply ImportCertificate(const Shared& ctx, const Request& r) {
       const GENERAL_NAME* g = sk_GENERAL_NAME_value(sans, i);
       if (g->type != GEN_DNS) continue;
       const auto* s = g->d.dNSName;
-      names.push_back(Lower(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+      names.push_back(LowerAcmCertificates(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
                                         static_cast<std::size_t>(ASN1_STRING_length(s)))));
     }
     GENERAL_NAMES_free(sans);
   }
   char cn[256] = {0};
   X509_NAME_get_text_by_NID(X509_get_subject_name(x509.get()), NID_commonName, cn, sizeof cn);
-  cert["domainName"] = names.empty() ? Lower(cn) : names[0].get<std::string>();
+  cert["domainName"] = names.empty() ? LowerAcmCertificates(cn) : names[0].get<std::string>();
   cert["subjectAlternativeNames"] = names;
   cert["status"] = "issued";
   char issuer[512] = {0};
@@ -272,7 +272,7 @@ Reply ListCertificates(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string type = r.Param("type");
   const std::string status = r.Param("status");
-  const std::string domain = Lower(r.Param("domain"));
+  const std::string domain = LowerAcmCertificates(r.Param("domain"));
   std::vector<Json> matches;
   for (const auto& stored : ctx->store.List(path)) {
     auto cert = ReadCertificate(ctx, path + "/" + stored["id"].get<std::string>());

@@ -17,7 +17,7 @@ using fakeapi::Now;
 using fakeapi::NotFound;
 using fakeapi::ObjectBody;
 
-std::string Lower(std::string s) {
+std::string LowerAcmCredentials(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
 }
@@ -48,7 +48,7 @@ Reply CreateCredential(AcmContext& ctx, const Request& r) {
   const std::string id = NewID("dnscred-");
   Json zone_list = Json::array();
   for (const auto& z : *zones) {
-    if (std::find(zone_list.begin(), zone_list.end(), Lower(z)) == zone_list.end()) zone_list.push_back(Lower(z));
+    if (std::find(zone_list.begin(), zone_list.end(), LowerAcmCredentials(z)) == zone_list.end()) zone_list.push_back(LowerAcmCredentials(z));
   }
   Json cred = {{"arn", "arn:velmora:acm:region-1:" + project + ":dns-credential/" + id},
                {"createdAt", Now()},
@@ -128,14 +128,14 @@ Reply CreateDomain(AcmContext& ctx, const Request& r) {
   Json b = {{"arn", "arn:velmora:acm:region-1:" + project + ":domain/" + id},
             {"createdAt", Now()},
             {"createdBy", "user:fake"},
-            {"domain", Lower(domain)},
+            {"domain", LowerAcmCredentials(domain)},
             {"id", id},
             {"projectId", project},
             {"solver", solver},
             {"updatedAt", Now()}};
   if (credential && !credential->empty()) b["credentialId"] = *credential;
   if (solver == "cname") {
-    std::string bare = Lower(domain);
+    std::string bare = LowerAcmCredentials(domain);
     if (bare.starts_with("*.")) bare = bare.substr(2);
     b["state"] = "pending_cname";
     b["stateReason"] = "the CNAME record does not resolve yet";

@@ -9,7 +9,7 @@ namespace fakeapi::asg {
 namespace {
 
 std::string GroupsPath(const Request& r) { return AsgPath(r.vars.at("projectId"), "groups"); }
-std::string GroupPath(const Request& r) { return GroupsPath(r) + "/" + r.vars.at("groupId"); }
+std::string GroupPathAsgGroups(const Request& r) { return GroupsPath(r) + "/" + r.vars.at("groupId"); }
 std::string MembersPath(const std::string& group_path) { return group_path + "/members"; }
 
 // A certificate reference as the id it names: the text after the last
@@ -278,7 +278,7 @@ Json Member(const std::string& instance_id, const Json& group) {
 
 Reply Attach(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  const std::string group_path = GroupPath(r);
+  const std::string group_path = GroupPathAsgGroups(r);
   auto group = ctx->Read(group_path);
   if (!group) return NotFound(group_path, "auto scaling group");
   auto body = ObjectBody(r);
@@ -315,7 +315,7 @@ Reply Attach(const Shared& ctx, const Request& r) {
 
 Reply Detach(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
-  const std::string group_path = GroupPath(r);
+  const std::string group_path = GroupPathAsgGroups(r);
   auto group = ctx->Read(group_path);
   if (!group) return NotFound(group_path, "auto scaling group");
   auto body = ObjectBody(r);
@@ -351,7 +351,7 @@ Reply Detach(const Shared& ctx, const Request& r) {
 }
 
 Reply ListMembers(const Shared& ctx, const Request& r) {
-  const std::string group_path = GroupPath(r);
+  const std::string group_path = GroupPathAsgGroups(r);
   if (!ctx->Read(group_path)) return NotFound(group_path, "auto scaling group");
   return Reply::JSON(200, ctx->store.Get(MembersPath(group_path)).value_or(Json{{"items", Json::array()}}));
 }

@@ -30,7 +30,7 @@ namespace {
 
 std::optional<std::string> Resolve(const std::string& version) { return ResolveVersion(version); }
 
-std::vector<std::string> Sorted(std::vector<std::string> v) {
+std::vector<std::string> SortedDatabaseInstances(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
 }
@@ -98,7 +98,7 @@ Reply CreateInstance(const Shared& ctx, const Request& r) {
       {"storageEncrypted", true},
       {"tags", body->value("tags", Json::object())},
       {"updatedAt", Now()},
-      {"vpcSecurityGroupIds", Sorted(body->value("vpcSecurityGroupIds", std::vector<std::string>{}))},
+      {"vpcSecurityGroupIds", SortedDatabaseInstances(body->value("vpcSecurityGroupIds", std::vector<std::string>{}))},
   };
   if (body->contains("maxAllocatedStorage")) instance["maxAllocatedStorage"] = (*body)["maxAllocatedStorage"];
   if (multi_az) instance["secondaryAvailabilityZone"] = std::string(kRegion) + "b";
@@ -150,7 +150,7 @@ Reply ModifyInstance(const Shared& ctx, const Request& r) {
     const bool disruptive = std::find_if(kDisruptive.begin(), kDisruptive.end(),
                                          [&](const char* d) { return key == d; }) != kDisruptive.end();
     Json v = value;
-    if (key == "vpcSecurityGroupIds" && v.is_array()) v = Sorted(v.get<std::vector<std::string>>());
+    if (key == "vpcSecurityGroupIds" && v.is_array()) v = SortedDatabaseInstances(v.get<std::vector<std::string>>());
     (disruptive ? later : now)[key] = v;
   }
   if (now.contains("tags")) (*instance)["tags"] = Json::object();  // a sent map replaces the whole map

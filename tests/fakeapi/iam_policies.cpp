@@ -11,7 +11,7 @@ using fakeapi::Fields;
 using compute::Guard;
 
 constexpr const char* kPolicies = "/v1/iam/custom-policies";
-constexpr const char* kRoles = "/v1/iam/custom-roles";
+constexpr const char* kIamPoliciesRoles = "/v1/iam/custom-roles";
 
 bool OneOf(const std::string& v, std::initializer_list<std::string_view> values) {
   for (std::string_view x : values) {
@@ -141,7 +141,7 @@ Reply Delete(const Area& a, const Request& r) {
 
 void InstallPolicies(FakePlatform::State& state, const Area& area) {
   const compute::Shared& ctx = area.ctx;
-  for (const auto& [collection, key, role] : {std::tuple{kPolicies, "{policyId}", false}, std::tuple{kRoles, "{name}", true}}) {
+  for (const auto& [collection, key, role] : {std::tuple{kPolicies, "{policyId}", false}, std::tuple{kIamPoliciesRoles, "{name}", true}}) {
     const std::string one = std::string(collection) + "/" + key;
     state.AddBuiltin("POST", collection, Guard(ctx, [area, role](const Request& r) { return Create(area, r, role); }));
     state.AddBuiltin("GET", one, Guard(ctx, [area](const Request& r) { return Get(area, r); }));

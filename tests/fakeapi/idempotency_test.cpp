@@ -12,7 +12,7 @@
 namespace fakeapi {
 namespace {
 
-constexpr const char* kKey =
+constexpr const char* kIdempotencyKey =
     "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIAgf5ZG2moFFYd+aSP0CYrB9G9DxK1nNaD2sRfKC+NrO test@example";
 
 // One create route of an area and a body it takes; `name` is the member
@@ -28,7 +28,7 @@ class IdempotencyRecords : public FakeFixture {};
 
 TEST_F(IdempotencyRecords, EveryAreaForgetsItsKeysWhenTheRecordsAreCleared) {
   const std::vector<Create> creates = {
-      {"compute", "/v1/projects/p-1/compute/key-pairs", {{"name", "k1"}, {"publicKey", kKey}}},
+      {"compute", "/v1/projects/p-1/compute/key-pairs", {{"name", "k1"}, {"publicKey", kIdempotencyKey}}},
       {"storage",
        "/v1/projects/p-1/compute/volumes",
        {{"name", "v1"}, {"storageClass", "standard"}, {"sizeBytes", 1073741824}}},

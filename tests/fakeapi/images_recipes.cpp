@@ -83,7 +83,7 @@ Reply Create(const Shared& ctx, const Request& r) {
   return Reply::JSON(201, recipe);
 }
 
-Reply Get(const Shared& ctx, const Request& r) {
+Reply GetImagesRecipes(const Shared& ctx, const Request& r) {
   auto recipe = ctx->Read(RecipesPath(r.vars.at("projectId")) + "/" + r.vars.at("recipeId"));
   if (!recipe) return NotFound(r.path, "image recipe " + base::Quote(r.vars.at("recipeId")));
   return Reply::JSON(200, *recipe);
@@ -128,7 +128,7 @@ void InstallImageRecipes(FakePlatform::State& state, const Shared& ctx) {
   const std::string recipes = "/v1/projects/{projectId}/compute/image-recipes";
   const std::string one = recipes + "/{recipeId}";
   add("POST", recipes, [ctx](const Request& r) { return Create(ctx, r); });
-  add("GET", one, [ctx](const Request& r) { return Get(ctx, r); });
+  add("GET", one, [ctx](const Request& r) { return GetImagesRecipes(ctx, r); });
   add("PUT", one, [ctx](const Request& r) { return Replace(ctx, r); });
   add("DELETE", one, [ctx](const Request& r) { return Delete(ctx, r); });
 }

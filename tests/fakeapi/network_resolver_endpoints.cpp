@@ -23,13 +23,13 @@ std::string EndpointPath(const std::string& project, const std::string& id) {
 }
 
 // A list as the platform stores it: sorted; an empty one not at all.
-void PutSorted(Json& object, const char* key, std::optional<std::vector<std::string>> list) {
+void PutSortedNetworkResolverEndpoints(Json& object, const char* key, std::optional<std::vector<std::string>> list) {
   if (!list || list->empty()) return;
   std::sort(list->begin(), list->end());
   object[key] = *list;
 }
 
-Reply CreateEndpoint(const Shared& ctx, const Request& r) {
+Reply CreateEndpointNetworkResolverEndpoints(const Shared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   const std::string project = r.vars.at("projectId");
   auto body = ObjectBody(r);
@@ -69,10 +69,10 @@ Reply CreateEndpoint(const Shared& ctx, const Request& r) {
                    {"createdAt", PlatformTime()},
                    {"createdBy", compute::kCaller},
                    {"updatedAt", PlatformTime()}};
-  PutSorted(endpoint, "allowedCidrs", allowed);
-  PutSorted(endpoint, "subnetIds", subnets);
-  PutSorted(endpoint, "securityGroupIds", groups);
-  PutSorted(endpoint, "nicIds", nics);
+  PutSortedNetworkResolverEndpoints(endpoint, "allowedCidrs", allowed);
+  PutSortedNetworkResolverEndpoints(endpoint, "subnetIds", subnets);
+  PutSortedNetworkResolverEndpoints(endpoint, "securityGroupIds", groups);
+  PutSortedNetworkResolverEndpoints(endpoint, "nicIds", nics);
   if (tags && !tags->empty()) endpoint["tags"] = *tags;
   ctx->base.store.Put(EndpointPath(project, endpoint["id"]), endpoint);
   return Reply::JSON(202, endpoint);
@@ -82,7 +82,7 @@ Reply CreateEndpoint(const Shared& ctx, const Request& r) {
 
 void InstallResolverEndpoints(FakePlatform::State& state, const Shared& ctx) {
   const std::string one = "/v1/projects/{projectId}/dns/resolver-inbound-endpoints/{resolverEndpointId}";
-  state.AddBuiltin("POST", "/v1/projects/{projectId}/dns/resolver-inbound-endpoints", Guard(ctx, CreateEndpoint));
+  state.AddBuiltin("POST", "/v1/projects/{projectId}/dns/resolver-inbound-endpoints", Guard(ctx, CreateEndpointNetworkResolverEndpoints));
   state.AddBuiltin("GET", one, Guard(ctx, [](const Shared& c, const Request& r) {
                      const std::string id = r.vars.at("resolverEndpointId");
                      auto endpoint = c->base.Read(EndpointPath(r.vars.at("projectId"), id));

@@ -213,7 +213,7 @@ Json WithoutSubnet(Json table, const std::string& subnet) {
   return table;
 }
 
-Reply Associate(const Shared& ctx, const Request& r) {
+Reply AssociateNetworkRouteTables(const Shared& ctx, const Request& r) {
   const std::string project = r.vars.at("projectId");
   const std::string path = TablePath(r);
   auto table = ctx->base.Read(path);
@@ -245,7 +245,7 @@ Reply Associate(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, Shown(ctx, project, changed));
 }
 
-Reply Disassociate(const Shared& ctx, const Request& r) {
+Reply DisassociateNetworkRouteTables(const Shared& ctx, const Request& r) {
   const std::string project = r.vars.at("projectId");
   const std::string path = TablePath(r);
   auto table = ctx->base.Read(path);
@@ -294,8 +294,8 @@ void InstallRouteTables(FakePlatform::State& state, const Shared& ctx) {
   add("DELETE", one, DeleteTable);
   state.AddBuiltin("GET", one + "/routes", UnlessStoredAlone(ctx, Guard(ctx, ListRoutes)));
   state.AddBuiltin("PUT", one + "/routes", UnlessStoredAlone(ctx, Guard(ctx, ReplaceRoutes)));
-  add("POST", one + "/actions/associate", Associate);
-  add("POST", one + "/actions/disassociate", Disassociate);
+  add("POST", one + "/actions/associate", AssociateNetworkRouteTables);
+  add("POST", one + "/actions/disassociate", DisassociateNetworkRouteTables);
   // {"pageSize": N, "repeatToken": bool, "goneOnLaterPages": bool}: how
   // route lists page (each member optional; the rest stays).
   state.AddControl("PUT", "/__fake/network/route-pages", [ctx](const Request& r) -> std::optional<Reply> {

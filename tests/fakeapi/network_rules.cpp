@@ -86,7 +86,7 @@ Reply ReplaceRules(const Shared& ctx, const Request& r) {
 
 // A rule list stored at its own path without a group (put there by a test
 // of the client) is the object store's to answer.
-Handler UnlessStoredAlone(const Shared& ctx, Handler handler) {
+Handler UnlessStoredAloneNetworkRules(const Shared& ctx, Handler handler) {
   return [ctx, handler = std::move(handler)](const Request& r) -> std::optional<Reply> {
     const std::string project = r.vars.at("projectId");
     const std::string group = NetworkPath(project, "security-groups") + r.vars.at("securityGroupId");
@@ -99,14 +99,14 @@ Handler UnlessStoredAlone(const Shared& ctx, Handler handler) {
 
 void InstallRules(FakePlatform::State& state, const Shared& ctx) {
   const std::string rules = "/v1/projects/{projectId}/network/security-groups/{securityGroupId}/rules";
-  state.AddBuiltin("GET", rules, UnlessStoredAlone(ctx, Guard(ctx, [](const Shared& c, const Request& r) {
+  state.AddBuiltin("GET", rules, UnlessStoredAloneNetworkRules(ctx, Guard(ctx, [](const Shared& c, const Request& r) {
                                     const std::string group_id = r.vars.at("securityGroupId");
                                     auto group =
                                         c->base.Read(NetworkPath(r.vars.at("projectId"), "security-groups") + group_id);
                                     if (!group) return NotFound(r.path, "security group " + base::Quote(group_id));
                                     return Reply::JSON(200, Listed(*group));
                                   })));
-  state.AddBuiltin("PUT", rules, UnlessStoredAlone(ctx, Guard(ctx, ReplaceRules)));
+  state.AddBuiltin("PUT", rules, UnlessStoredAloneNetworkRules(ctx, Guard(ctx, ReplaceRules)));
 }
 
 }  // namespace fakeapi::network

@@ -63,7 +63,7 @@ Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   return Reply::JSON(202, *ctx->store.Get(path));
 }
 
-Reply Update(const Shared& ctx, const Request& r) {
+Reply UpdateStorageImages(const Shared& ctx, const Request& r) {
   const std::string path = ImagePath(r);
   auto image = ctx->Read(path);
   if (!image) return NotFound(r.path, "image " + base::Quote(r.vars.at("imageId")));
@@ -122,7 +122,7 @@ std::shared_ptr<Outcomes> InstallImages(FakePlatform::State& state, const Shared
     state.AddBuiltin(method, pattern, Guard(ctx, std::move(fn)));
   };
   add("POST", images, [ctx, outcomes](const Request& r) { return Create(ctx, *outcomes, r); });
-  add("PATCH", one, [ctx](const Request& r) { return Update(ctx, r); });
+  add("PATCH", one, [ctx](const Request& r) { return UpdateStorageImages(ctx, r); });
   add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
   return outcomes;
 }

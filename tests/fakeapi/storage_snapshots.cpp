@@ -13,7 +13,7 @@ std::string SnapshotPath(const Request& r) {
   return ProjectPath(r.vars.at("projectId"), "snapshots/") + r.vars.at("snapshotId");
 }
 
-Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply CreateStorageSnapshots(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -85,7 +85,7 @@ Reply Update(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, changed);
 }
 
-Reply Delete(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply DeleteStorageSnapshots(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   const std::string path = SnapshotPath(r);
   auto snapshot = ctx->Read(path);
   if (!snapshot) return NotFound(r.path, "snapshot " + base::Quote(r.vars.at("snapshotId")));
@@ -107,14 +107,14 @@ void InstallSnapshots(FakePlatform::State& state, const Shared& ctx) {
   auto add = [&](const char* method, const std::string& pattern, std::function<Reply(const Request&)> fn) {
     state.AddBuiltin(method, pattern, Guard(ctx, std::move(fn)));
   };
-  add("POST", snapshots, [ctx, outcomes](const Request& r) { return Create(ctx, *outcomes, r); });
+  add("POST", snapshots, [ctx, outcomes](const Request& r) { return CreateStorageSnapshots(ctx, *outcomes, r); });
   add("GET", one, [ctx](const Request& r) {
     auto snapshot = ctx->Read(SnapshotPath(r));
     return snapshot ? Reply::JSON(200, *snapshot)
                     : NotFound(r.path, "snapshot " + base::Quote(r.vars.at("snapshotId")));
   });
   add("PATCH", one, [ctx](const Request& r) { return Update(ctx, r); });
-  add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
+  add("DELETE", one, [ctx, outcomes](const Request& r) { return DeleteStorageSnapshots(ctx, *outcomes, r); });
 }
 
 }  // namespace fakeapi::compute

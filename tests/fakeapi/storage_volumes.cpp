@@ -20,7 +20,7 @@ std::string VolumePath(const Request& r) {
   return ProjectPath(r.vars.at("projectId"), "volumes/") + r.vars.at("volumeId");
 }
 
-Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply CreateStorageVolumes(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -75,7 +75,7 @@ Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   return Reply::JSON(202, *ctx->store.Get(path));
 }
 
-Reply Update(const Shared& ctx, const Request& r) {
+Reply UpdateStorageVolumes(const Shared& ctx, const Request& r) {
   const std::string path = VolumePath(r);
   auto volume = ctx->Read(path);
   if (!volume) return NotFound(r.path, "volume " + base::Quote(r.vars.at("volumeId")));
@@ -101,7 +101,7 @@ Reply Update(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, changed);
 }
 
-Reply Delete(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply DeleteStorageVolumes(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   const std::string path = VolumePath(r);
   auto volume = ctx->Read(path);
   if (!volume) return NotFound(r.path, "volume " + base::Quote(r.vars.at("volumeId")));
@@ -228,9 +228,9 @@ void InstallVolumes(FakePlatform::State& state, const Shared& ctx) {
   auto add = [&](const char* method, const std::string& pattern, std::function<Reply(const Request&)> fn) {
     state.AddBuiltin(method, pattern, Guard(ctx, std::move(fn)));
   };
-  add("POST", volumes, [ctx, outcomes](const Request& r) { return Create(ctx, *outcomes, r); });
-  add("PATCH", one, [ctx](const Request& r) { return Update(ctx, r); });
-  add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
+  add("POST", volumes, [ctx, outcomes](const Request& r) { return CreateStorageVolumes(ctx, *outcomes, r); });
+  add("PATCH", one, [ctx](const Request& r) { return UpdateStorageVolumes(ctx, r); });
+  add("DELETE", one, [ctx, outcomes](const Request& r) { return DeleteStorageVolumes(ctx, *outcomes, r); });
   add("POST", one + "/actions/attach", [ctx](const Request& r) { return Attach(ctx, r); });
   add("POST", one + "/actions/detach", [ctx](const Request& r) { return Detach(ctx, r); });
   InstallSnapshots(state, ctx);

@@ -24,7 +24,7 @@ std::string NewID(std::uint64_t fallback) {
   return uuid ? uuid->String() : "obj-" + std::to_string(fallback);
 }
 
-std::string Now() {
+std::string StoreNow() {
   return base::FormatRFC3339(
       std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
 }
@@ -212,7 +212,7 @@ Json ObjectStore::CreateLocked(const std::string& collection, Json object) {
   }
   const std::uint64_t seq = next_seq_++;
   if (!object.contains("id") || object["id"] == "") object["id"] = NewID(seq);
-  if (!object.contains("createdAt")) object["createdAt"] = Now();
+  if (!object.contains("createdAt")) object["createdAt"] = StoreNow();
   const std::string path = collection + "/" + object["id"].get<std::string>();
   objects_[path] = Object{object, seq, {}, -1};
   collections_.insert(collection);

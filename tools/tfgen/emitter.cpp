@@ -463,7 +463,7 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
   o.Line();
 }
 
-std::string Source(const Resource& r, const std::string& origin) {
+std::string SourceFile(const Resource& r, const std::string& origin) {
   Names names(r);
   bool defaults = false;
   bool modifiers = false;
@@ -522,7 +522,7 @@ std::string Source(const Resource& r, const std::string& origin) {
 
 std::map<std::string, std::string> Emit(const Resource& resource, const std::string& origin) {
   std::string base = "resource_" + resource.name;
-  return {{base + ".h", Header(resource, origin)}, {base + ".cpp", Source(resource, origin)}};
+  return {{base + ".h", Header(resource, origin)}, {base + ".cpp", SourceFile(resource, origin)}};
 }
 
 }  // namespace tfgen

@@ -23,7 +23,7 @@ using tf::tftypes::Type;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kImagesMarkdownDescription =
     "Lists the images a project can see — its own, those shared with it, public ones and the platform catalogue "
     "— filtered and newest first. With `most_recent = true`, `id` is the newest match and the read fails when "
     "nothing matches, so that an image reference taken from `id` (a launch template's image, say) moves to a "
@@ -35,7 +35,7 @@ schema::Schema ImagesSchema() {
   element.emplace("id", schema::StringAttribute({.computed = true}));
   element.emplace("project_id", schema::StringAttribute({.computed = true}));
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kImagesMarkdownDescription);
   s.attributes = {
       {"project_id", schema::StringAttribute({.optional = true,
                                               .computed = true,

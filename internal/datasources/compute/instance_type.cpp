@@ -61,7 +61,7 @@ struct itModel {
   };
 };
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kInstanceTypeMarkdownDescription =
     "Looks up an instance type of the platform's catalogue by name (such as `m1.large`); its `name` can then be "
     "given to an instance as its `instance_type`.";
 
@@ -77,7 +77,7 @@ class itDataSource final : public datasource::DataSource {
   }
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kInstanceTypeMarkdownDescription);
     resp.schema.attributes = {
         {"name", schema::StringAttribute(
                      {.required = true, .markdown_description = "Instance-type name (e.g. `m1.large`)."})},

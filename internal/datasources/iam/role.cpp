@@ -35,7 +35,7 @@ struct roleModel {
       types::Field{"policy_id", &roleModel::PolicyID},   types::Field{"policy_source", &roleModel::PolicySource}};
 };
 
-schema::Attribute computed(schema::Attribute (*make)(schema::Options), std::string doc) {
+schema::Attribute computedRole(schema::Attribute (*make)(schema::Options), std::string doc) {
   return make({.computed = true, .description = doc, .markdown_description = doc});
 }
 
@@ -53,11 +53,11 @@ class roleDataSource final : public datasource::DataSource {
     auto& a = resp.schema.attributes;
     a.emplace("name", schema::StringAttribute(
                           {.required = true, .description = "The role name.", .markdown_description = "The role name."}));
-    a.emplace("scope", computed(schema::StringAttribute, "One of `organization`, `install`, `project`."));
-    a.emplace("assignable", computed(schema::BoolAttribute, "False for break-glass roles (such as `bootstrap-admin`)."));
+    a.emplace("scope", computedRole(schema::StringAttribute, "One of `organization`, `install`, `project`."));
+    a.emplace("assignable", computedRole(schema::BoolAttribute, "False for break-glass roles (such as `bootstrap-admin`)."));
     a.emplace("description", schema::StringAttribute({.computed = true}));
-    a.emplace("policy_id", computed(schema::StringAttribute, "The handle of the Cedar engine policy behind the role."));
-    a.emplace("policy_source", computed(schema::StringAttribute, "The human-readable Cedar source of that policy."));
+    a.emplace("policy_id", computedRole(schema::StringAttribute, "The handle of the Cedar engine policy behind the role."));
+    a.emplace("policy_source", computedRole(schema::StringAttribute, "The human-readable Cedar source of that policy."));
   }
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,

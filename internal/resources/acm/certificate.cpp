@@ -26,7 +26,7 @@ using tf::tftypes::Type;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kCertificateMarkdownDescription =
     "A certificate of a project in the platform's certificate manager. `type` picks where it comes from: "
     "`private` is issued by the project's own certificate authority; `public` is requested from the public "
     "certificate authority through the platform's ACME issuer and validated through DNS-01; `imported` registers "
@@ -70,7 +70,7 @@ schema::Attribute requestOnly(std::string markdown, bool sensitive = false,
 
 schema::Schema certificateSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kCertificateMarkdownDescription);
   const auto keep_and_replace = [] {
     return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()};
   };

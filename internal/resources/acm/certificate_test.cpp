@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
 using types::StringValue;
 
-const base::Context kCtx = base::Context::Background();
+const base::Context kCertificateCtx = base::Context::Background();
 
 types::SetValue Set(std::vector<std::string> names) { return stringSet(names); }
 
@@ -228,7 +228,7 @@ std::vector<std::string> Members(const types::SetValue& set) {
 
 TEST(CertificateApply, KeepsTheConfiguredSpellingOfTheSameNames) {
   certificateModel m = Planned();
-  ASSERT_FALSE(applyCertificate(kCtx, m, ApiCertificate()).HasError());
+  ASSERT_FALSE(applyCertificate(kCertificateCtx, m, ApiCertificate()).HasError());
   EXPECT_EQ(m.DomainName.ValueString(), "Example.COM");
   EXPECT_THAT(Members(m.SubjectAlternativeNames), ElementsAre("WWW.example.com"));
   EXPECT_EQ(m.ID.ValueString(), "cert-1");
@@ -277,7 +277,7 @@ TEST(CertificateApply, NameAndAlternativeNameRules) {
     gen::AcmCertificate api = ApiCertificate();
     api.SubjectAlternativeNames = gen::List<std::string>(c.api_sans);
     api.Name = c.api_name;
-    ASSERT_FALSE(applyCertificate(kCtx, m, api).HasError());
+    ASSERT_FALSE(applyCertificate(kCertificateCtx, m, api).HasError());
     EXPECT_EQ(m.SubjectAlternativeNames.IsNull(), c.want_null_sans);
     if (!c.want_null_sans) {
       EXPECT_THAT(Members(m.SubjectAlternativeNames), UnorderedElementsAreArray(c.want_sans));
@@ -312,7 +312,7 @@ TEST(CertificateApply, TagRules) {
     m.Tags = c.model;
     gen::AcmCertificate api = ApiCertificate();
     api.Tags = c.api;
-    ASSERT_FALSE(applyCertificate(kCtx, m, api).HasError());
+    ASSERT_FALSE(applyCertificate(kCertificateCtx, m, api).HasError());
     ASSERT_EQ(m.Tags.IsNull(), c.want_null);
     if (c.want_null) continue;
     std::map<std::string, std::string> got;
@@ -326,7 +326,7 @@ TEST(CertificateApply, NeverTouchesTheRequestOnlyInputs) {
   m.PrivateKeyPEM = StringValue::Known("-----BEGIN PRIVATE KEY-----");
   m.DNSProvider = StringValue::Null();
   m.CredentialID = StringValue::Known("cred-1");
-  ASSERT_FALSE(applyCertificate(kCtx, m, ApiCertificate()).HasError());
+  ASSERT_FALSE(applyCertificate(kCertificateCtx, m, ApiCertificate()).HasError());
   EXPECT_EQ(m.PrivateKeyPEM.ValueString(), "-----BEGIN PRIVATE KEY-----");
   EXPECT_TRUE(m.DNSProvider.IsNull());
   EXPECT_EQ(m.CredentialID.ValueString(), "cred-1");

@@ -47,7 +47,7 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kDnsCredentialMarkdownDescription =
     "A DNS-provider credential of a project, with which the certificate service answers the DNS-01 challenges of "
     "public certificates: a Cloudflare API token allowed to edit DNS records in the listed zones. The platform "
     "validates the token against the zones when the credential is created.\n\n"
@@ -73,7 +73,7 @@ class dnsCredentialResource final : public resource::Resource,
       if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
       return schema::StringAttribute(std::move(o));
     };
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kDnsCredentialMarkdownDescription);
     resp.schema.attributes = {
         {"id", computed("The credential id.", true)},
         {"project_id", schema::StringAttribute({.optional = true,

@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::string_view kAliasesID = "front-door-aliases";
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kFrontDoorAliasesMarkdownDescription =
     "The public names that the cluster's front door answers to, each with the certificate it serves for that name "
     "by SNI. The cluster keeps its internal name; an alias is an addition with its own certificate. There is one "
     "alias list per cluster, and only a platform administrator may change it.\n\n"
@@ -91,7 +91,7 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
   }
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kFrontDoorAliasesMarkdownDescription);
     resp.schema.attributes = {
         {"id", schema::StringAttribute({.computed = true,
                                         .markdown_description = "Always `front-door-aliases`.",

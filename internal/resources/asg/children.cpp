@@ -40,7 +40,7 @@ constexpr std::string_view kConfigDescription =
     "[{lowerBound?, upperBound?, scalingAdjustment}], cooldownSeconds?}`; scheduled: `{scheduleCron, timeZone?, "
     "minSize?, maxSize?, desiredSize?}`.";
 
-std::string Text(const types::StringValue& v) { return v.IsNull() || v.IsUnknown() ? "" : v.ValueString(); }
+std::string ChildText(const types::StringValue& v) { return v.IsNull() || v.IsUnknown() ? "" : v.ValueString(); }
 
 tf::tftypes::AttributePath Attr(const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); }
 
@@ -49,11 +49,11 @@ tf::tftypes::AttributePath Attr(const char* name) { return tf::tftypes::Attribut
 template <typename Model>
 struct address {
   std::string project, group, name;
-  static address Of(const Model& m) { return {Text(m.ProjectId), Text(m.AutoScalingGroupId), Text(m.Name)}; }
+  static address Of(const Model& m) { return {ChildText(m.ProjectId), ChildText(m.AutoScalingGroupId), ChildText(m.Name)}; }
   // The state's address, or the one an imported `id` names (its parts then
   // set in `m`).
   static address ForRead(Model& m) {
-    if (auto parts = splitImportID(Text(m.Id), 3)) {
+    if (auto parts = splitImportID(ChildText(m.Id), 3)) {
       m.ProjectId = types::StringValue::Known((*parts)[0]);
       m.AutoScalingGroupId = types::StringValue::Known((*parts)[1]);
       m.Name = types::StringValue::Known((*parts)[2]);
@@ -81,7 +81,7 @@ struct hookKind {
 
   static std::optional<gen::LifecycleHookPutRequest> Body(const hookModel& m, tf::diag::Diagnostics& diags) {
     gen::LifecycleHookPutRequest body;
-    body.Transition = gen::LifecycleHookPutRequestTransition(Text(m.Transition));
+    body.Transition = gen::LifecycleHookPutRequestTransition(ChildText(m.Transition));
     if (Known(m.HeartbeatTimeoutSeconds)) body.HeartbeatTimeoutSeconds = m.HeartbeatTimeoutSeconds.ValueInt64();
     if (Known(m.DefaultResult)) body.DefaultResult = gen::LifecycleHookPutRequestDefaultResult(m.DefaultResult.ValueString());
     if (Known(m.NotificationMetadata)) {
@@ -123,7 +123,7 @@ struct policyKind {
 
   static std::optional<gen::ScalingPolicyPutRequest> Body(const policyModel& m, tf::diag::Diagnostics& diags) {
     gen::ScalingPolicyPutRequest body;
-    auto doc = gen::ParseJSON(Text(m.Config));
+    auto doc = gen::ParseJSON(ChildText(m.Config));
     if (!doc || !(doc->IsObject() || doc->IsNull())) {
       diags.AddAttributeError(Attr("config"), "Invalid JSON",
                               doc ? "config must be a JSON object, not " + std::string(doc->KindName())
@@ -132,7 +132,7 @@ struct policyKind {
     }
     if (doc->IsObject()) body.Config = gen::ScalingPolicyConfig(gen::ScalingPolicyConfig::Base(doc->AsObject()));
     if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-    body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(Text(m.PolicyKind));
+    body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(ChildText(m.PolicyKind));
     return body;
   }
 

@@ -17,7 +17,7 @@ using types::Known;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kGroupMarkdownDescription =
     "Manages an auto scaling group (SPEC-028 D-ASG-2): the `asg` controller keeps `desired_size` instances launched "
     "from the launch template across `subnet_ids`, replaces unhealthy ones, and binds them to `target_group_ids`. "
     "`desired_size` is Optional+Computed: leave it unset and scaling policies and `velmora_asg_attachment` steer it "
@@ -33,7 +33,7 @@ void groupResource::Metadata(const base::Context&, const resource::MetadataReque
 
 void groupResource::Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) {
   resp.schema = resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema(ctx);
-  resp.schema.markdown_description = std::string(kMarkdownDescription);
+  resp.schema.markdown_description = std::string(kGroupMarkdownDescription);
 }
 
 void groupResource::Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -22,7 +22,7 @@ using types::Known;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kLaunchTemplateVersionMarkdownDescription =
     "Adds an immutable version to a `velmora_asg_launch_template` (SPEC-028 D-ASG-1). Every change replaces the "
     "resource with a new version; the template's `$LATEST` moves to it. Destroy removes the version unless a "
     "group's own reference, `$DEFAULT`, or the last version points at it — then the version stays on the platform "
@@ -89,7 +89,7 @@ void versionModel::sync(const gen::LaunchTemplateVersion& v, tf::diag::Diagnosti
 tf::schema::Schema launchTemplateVersionSchema(const base::Context& ctx) {
   namespace pm = tf::planmodifier;
   tf::schema::Schema s = resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kLaunchTemplateVersionMarkdownDescription);
   s.attributes.emplace("id", tf::schema::StringAttribute({.computed = true,
                                                           .description = "`ltv-…`",
                                                           .markdown_description = "`ltv-…`",

@@ -25,7 +25,7 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kVaultMarkdownDescription =
     "A backup vault (SPEC-053) — a logical container namespacing recovery points over the operator's configured "
     "backup target. Immutable: changes force replacement. Deletion is refused (409) while plans or recovery points "
     "still reference the vault. The auto-created `default` vault is not managed by Terraform. Import with "
@@ -35,7 +35,7 @@ constexpr std::string_view kMarkdownDescription =
 
 schema::Schema backupVaultSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kVaultMarkdownDescription);
   s.attributes = {
       {"id", schema::StringAttribute({.computed = true,
                                       .markdown_description = "Vault ID (`bv-*`).",

@@ -22,7 +22,7 @@ using resource_instance_type::InstanceTypeModel;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kInstanceTypeMarkdownDescription =
     "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
     "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
     "instances reference the type.";
@@ -107,7 +107,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_instance_type::InstanceTypeResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kInstanceTypeMarkdownDescription);
     // The API has no call that changes an entry: a configured change of any
     // of these can only be applied by a new entry.
     common::ReplaceOnChange(resp.schema, {"default_root_volume_bytes", "description", "disk_iops", "disk_throughput_mbps",

@@ -20,7 +20,7 @@ using resource_ssh_ca::SshCaModel;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kSshCaMarkdownDescription =
     "Manages a Velmora project's SSH Certificate Authority (SPEC-033): its validity ceilings and rotation grace "
     "window. The CA is lazily provisioned on apply; its signing key lives only in OpenBao and is never exposed — "
     "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
@@ -67,7 +67,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_ssh_ca::SshCaResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kSshCaMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -18,7 +18,7 @@ namespace {
 
 using fakeapi::Json;
 
-constexpr const char* kProject = "p-one";
+constexpr const char* kInstanceProject = "p-one";
 const std::string kInstances = "/v1/projects/p-one/db/instances";
 
 // A clock whose first sleep cancels the operation, as Terraform does when
@@ -51,7 +51,7 @@ class InstanceWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &
     body.MasterUsername = "app";
     body.DbSubnetGroupName = "db-subnets";
     body.MultiAZ = multi_az;
-    auto created = client_->CreateDBInstanceWithResponse(ctx_, kProject, body);
+    auto created = client_->CreateDBInstanceWithResponse(ctx_, kInstanceProject, body);
     EXPECT_TRUE(created && created->JSON202);
     return created && created->JSON202 ? created->JSON202->Id : "";
   }
@@ -60,7 +60,7 @@ class InstanceWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &
   void Seed(const std::string& id, const std::string& status, const std::string& reason) {
     Json record = {{"id", id},
                    {"status", status},
-                   {"projectId", kProject},
+                   {"projectId", kInstanceProject},
                    {"name", "seeded"},
                    {"engine", "postgres"},
                    {"engineVersion", "16.4"},
@@ -108,7 +108,7 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
     SCOPED_TRACE(c.name);
     velmoraclient::testing::FakeWaitClock clock;
     const std::string id = c.setup(*this);
-    instanceWaitResult got = waitInstance(ctx_, *client_, clock, kProject, id, c.timeout, c.wanted);
+    instanceWaitResult got = waitInstance(ctx_, *client_, clock, kInstanceProject, id, c.timeout, c.wanted);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status);
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error);
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps);
@@ -118,12 +118,12 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
 
 TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
   const std::string id = Create();
-  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
-  auto deleted = client_->DeleteDBInstanceWithResponse(ctx_, kProject, id, nullptr);
+  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
+  auto deleted = client_->DeleteDBInstanceWithResponse(ctx_, kInstanceProject, id, nullptr);
   ASSERT_TRUE(deleted);
   ASSERT_EQ(deleted->StatusCode(), 202);
   velmoraclient::testing::FakeWaitClock clock;
-  instanceWaitResult got = waitInstance(ctx_, *client_, clock, kProject, id, kDeleteTimeout, instanceWaitFor::kGone);
+  instanceWaitResult got = waitInstance(ctx_, *client_, clock, kInstanceProject, id, kDeleteTimeout, instanceWaitFor::kGone);
   ASSERT_TRUE(got.error);
   EXPECT_EQ(got.error->Text(), "the instance is gone");
   ASSERT_TRUE(got.last);
@@ -132,14 +132,14 @@ TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
 
 TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
   const std::string id = Create();
-  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
+  ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
   gen::DBInstanceUpdateRequest body;
   body.InstanceClass = "db.m5.xlarge";
   body.ApplyImmediately = true;
-  auto modified = client_->ModifyDBInstanceWithResponse(ctx_, kProject, id, body);
+  auto modified = client_->ModifyDBInstanceWithResponse(ctx_, kInstanceProject, id, body);
   ASSERT_TRUE(modified && modified->JSON202);
   EXPECT_TRUE(hasPending(*modified->JSON202));
-  instanceWaitResult got = waitInstance(ctx_, *client_, clock_, kProject, id, kInstanceTimeout, instanceWaitFor::kSettled);
+  instanceWaitResult got = waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kSettled);
   ASSERT_FALSE(got.error) << got.error->Text();
   EXPECT_EQ(got.last->InstanceClass, "db.m5.xlarge");
   EXPECT_FALSE(hasPending(*got.last));
@@ -149,7 +149,7 @@ TEST_F(InstanceWaitAgainstFake, CancellationEndsTheWaitWithTheContextsError) {
   Seed("db-c", "creating", "");
   base::Context ctx = ctx_.WithCancel();
   CancellingClock clock(ctx);
-  instanceWaitResult got = waitInstance(ctx, *client_, clock, kProject, "db-c", kInstanceTimeout,
+  instanceWaitResult got = waitInstance(ctx, *client_, clock, kInstanceProject, "db-c", kInstanceTimeout,
                                         instanceWaitFor::kAvailable);
   ASSERT_TRUE(got.error);
   ASSERT_TRUE(ctx.Err());

@@ -16,7 +16,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kInstancePlanMarkdownDescription =
     "Manages a managed PostgreSQL instance (SPEC-068 D-DB-1): an endpoint in your VPC (`endpoint.address`), the "
     "master credential in a secret of your project (`master_user_secret.secret_arn`), daily backups and a WAL "
     "archive, and optional Multi-AZ.\n\n"
@@ -42,7 +42,7 @@ void addAttribute(tf::schema::Schema& s, const char* name, tf::schema::Attribute
 
 tf::schema::Schema instanceSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_db_instance::DbInstanceResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kInstancePlanMarkdownDescription);
   addAttribute(s, "apply_immediately",
                tf::schema::BoolAttribute({
                    .optional = true,

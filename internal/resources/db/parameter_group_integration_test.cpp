@@ -18,7 +18,7 @@ namespace {
 namespace types = tf::types;
 using fakeapi::Json;
 
-constexpr const char* kProject = "p-one";
+constexpr const char* kParameterGroupProject = "p-one";
 constexpr const char* kParameters = "/v1/projects/p-one/db/parameter-groups/pg/parameters";
 
 class ParametersAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
@@ -29,13 +29,13 @@ class ParametersAgainstFake : public common::testing::AgainstFake<clientAPI, &Ne
     gen::DBParameterGroupCreateRequest body;
     body.Name = "pg";
     body.Family = "postgres16";
-    auto created = client_->CreateDBParameterGroupWithResponse(ctx_, kProject, body);
+    auto created = client_->CreateDBParameterGroupWithResponse(ctx_, kParameterGroupProject, body);
     ASSERT_TRUE(created && created->JSON201);
   }
 
   // Sets parameters directly, as an earlier apply would have.
   void Seed(const ParameterMap& values) {
-    ASSERT_FALSE(applyParameters(ctx_, *client_, kProject, "pg", values, ParameterMap{}).HasError());
+    ASSERT_FALSE(applyParameters(ctx_, *client_, kParameterGroupProject, "pg", values, ParameterMap{}).HasError());
     fake_.ClearRequests();
   }
 
@@ -85,7 +85,7 @@ TEST_F(ParametersAgainstFake, SendsChangesThenResetsInOneCall) {
     SCOPED_TRACE(c.name);
     if (!c.seeded.empty()) Seed(c.seeded);
     fake_.ClearRequests();
-    tf::diag::Diagnostics diags = applyParameters(ctx_, *client_, kProject, "pg", c.wanted, c.previous);
+    tf::diag::Diagnostics diags = applyParameters(ctx_, *client_, kParameterGroupProject, "pg", c.wanted, c.previous);
     EXPECT_FALSE(diags.HasError()) << (diags.HasError() ? diags[0].detail : "");
     EXPECT_EQ(Modified(), c.want_sent);
     std::vector<std::string> kept;
@@ -106,7 +106,7 @@ TEST_F(ParametersAgainstFake, SendsChangesThenResetsInOneCall) {
 TEST_F(ParametersAgainstFake, AFailingListForDefaultsModifiesNothing) {
   Seed({{"max_connections", "200"}, {"work_mem", "8MB"}});
   fake_.FailNext(1, 403, "", kParameters, "GET");
-  tf::diag::Diagnostics diags = applyParameters(ctx_, *client_, kProject, "pg", {{"max_connections", "300"}},
+  tf::diag::Diagnostics diags = applyParameters(ctx_, *client_, kParameterGroupProject, "pg", {{"max_connections", "300"}},
                                                 ParameterMap{{"max_connections", "200"}, {"work_mem", "8MB"}});
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Read db parameters");
@@ -116,7 +116,7 @@ TEST_F(ParametersAgainstFake, AFailingListForDefaultsModifiesNothing) {
 
 TEST_F(ParametersAgainstFake, ReadsBackOnlyTheUsersParameters) {
   parameterGroupModel model;
-  model.ProjectId = types::StringValue::Known(kProject);
+  model.ProjectId = types::StringValue::Known(kParameterGroupProject);
   model.Name = types::StringValue::Known("pg");
   model.Parameters = types::MapValue::Unknown(types::StringType());
   ASSERT_FALSE(readParameters(ctx_, *client_, model).HasError());

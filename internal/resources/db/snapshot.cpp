@@ -21,7 +21,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kSnapshotMarkdownDescription =
     "Manages a manual database snapshot (SPEC-068 D-DB-10): a consistent point of an instance (its WAL archive "
     "makes point-in-time restore possible from it). Create waits for `available`; a manual snapshot has no "
     "expiry. Every attribute but `name`, `db_instance_id` and `tags` is the instance's at the time of the "
@@ -145,7 +145,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_db_snapshot::DbSnapshotResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kSnapshotMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -17,7 +17,7 @@ namespace {
 
 using fakeapi::Json;
 
-constexpr const char* kProject = "p-one";
+constexpr const char* kSnapshotProject = "p-one";
 const std::string kSnapshots = "/v1/projects/p-one/db/snapshots";
 
 class SnapshotWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
@@ -26,7 +26,7 @@ class SnapshotWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &
 
   // A snapshot that stays in `status` whatever is read.
   void Seed(const std::string& id, const std::string& status, std::optional<std::string> reason = std::nullopt) {
-    Json record = {{"id", id}, {"status", status}, {"projectId", kProject}, {"name", id}, {"type", "manual"}};
+    Json record = {{"id", id}, {"status", status}, {"projectId", kSnapshotProject}, {"name", id}, {"type", "manual"}};
     if (reason) record["statusReason"] = *reason;
     fake_.Put(kSnapshots + "/" + id, record);
   }
@@ -54,7 +54,7 @@ TEST_F(SnapshotWaitAgainstFake, CreateWaitEndings) {
   };
   for (const Case& c : cases) {
     velmoraclient::testing::FakeWaitClock clock;
-    snapshotWaitResult got = waitSnapshot(ctx_, *client_, clock, kProject, c.id, kSnapshotCreateTimeout);
+    snapshotWaitResult got = waitSnapshot(ctx_, *client_, clock, kSnapshotProject, c.id, kSnapshotCreateTimeout);
     EXPECT_EQ(got.last ? got.last->Status.value : "", c.want_status) << c.id;
     EXPECT_EQ(got.error ? got.error->Text() : "", c.want_error) << c.id;
     EXPECT_EQ(clock.Sleeps().size(), c.want_sleeps) << c.id;
@@ -64,18 +64,18 @@ TEST_F(SnapshotWaitAgainstFake, CreateWaitEndings) {
 TEST_F(SnapshotWaitAgainstFake, DeleteWaitPausesFirstAndEndsOnGoneTimeOutOrCancellation) {
   // Gone after its walk: a pause before each read.
   Seed("snap-d", "available");
-  auto deleted = client_->DeleteDBSnapshotWithResponse(ctx_, kProject, "snap-d");
+  auto deleted = client_->DeleteDBSnapshotWithResponse(ctx_, kSnapshotProject, "snap-d");
   ASSERT_TRUE(deleted && deleted->StatusCode() == 202);
   velmoraclient::testing::FakeWaitClock clock;
   tf::diag::Diagnostics diags;
-  waitSnapshotDeleted(ctx_, *client_, clock, kProject, "snap-d", diags);
+  waitSnapshotDeleted(ctx_, *client_, clock, kSnapshotProject, "snap-d", diags);
   EXPECT_FALSE(diags.HasError());
   EXPECT_EQ(clock.Sleeps().size(), 2u);  // "deleting" once, then 404
 
   // Never gone: the delete wait's error.
   Seed("snap-s", "deleting");
   velmoraclient::testing::FakeWaitClock slow;
-  waitSnapshotDeleted(ctx_, *client_, slow, kProject, "snap-s", diags);
+  waitSnapshotDeleted(ctx_, *client_, slow, kSnapshotProject, "snap-s", diags);
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Delete db snapshot");
   EXPECT_EQ(diags[0].detail, "the snapshot is still being deleted after 20m0s; it will finish on its own");
@@ -86,7 +86,7 @@ TEST_F(SnapshotWaitAgainstFake, DeleteWaitPausesFirstAndEndsOnGoneTimeOutOrCance
   cancelled.Cancel();
   fake_.ClearRequests();
   tf::diag::Diagnostics quiet;
-  waitSnapshotDeleted(cancelled, *client_, clock, kProject, "snap-s", quiet);
+  waitSnapshotDeleted(cancelled, *client_, clock, kSnapshotProject, "snap-s", quiet);
   EXPECT_FALSE(quiet.HasError());
   EXPECT_TRUE(fake_.Requests().empty());
 }

@@ -25,7 +25,7 @@ using resource_db_subnet_group::DbSubnetGroupModel;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kSubnetGroupMarkdownDescription =
     "Manages a database subnet group (SPEC-068 D-DB-4): the customer subnets an instance's endpoint port lands in "
     "— one VPC, one subnet per availability zone. Import with `<projectId>/<name>`.";
 
@@ -84,7 +84,7 @@ class subnetGroupResource final : public resource::Resource, public resource::Re
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_db_subnet_group::DbSubnetGroupResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kSubnetGroupMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -11,7 +11,7 @@ namespace {
 namespace types = tf::types;
 using resource_db_subnet_group::DbSubnetGroupModel;
 
-types::ListValue Strings(const std::vector<std::string>& v) {
+types::ListValue StringsSubnetGroup(const std::vector<std::string>& v) {
   std::vector<types::AnyValue> elements;
   for (const auto& s : v) elements.emplace_back(types::StringValue::Known(s));
   return types::ListValue::Must(types::StringType(), std::move(elements));
@@ -21,7 +21,7 @@ DbSubnetGroupModel Planned() {
   DbSubnetGroupModel m;
   m.Name = types::StringValue::Known("db-subnets");
   m.ProjectId = types::StringValue::Known("p-1");
-  m.SubnetIds = Strings({"subnet-b", "subnet-a"});
+  m.SubnetIds = StringsSubnetGroup({"subnet-b", "subnet-a"});
   m.Description = types::StringValue::Unknown();
   m.Tags = types::MapValue::Unknown(types::StringType());
   m.Arn = types::StringValue::Unknown();
@@ -82,7 +82,7 @@ TEST(SubnetGroupSync, KeepsTheModelsOrderOfTheSameMembersOnly) {
   };
   for (const Case& c : cases) {
     DbSubnetGroupModel m = Planned();
-    m.SubnetIds = Strings(c.model);
+    m.SubnetIds = StringsSubnetGroup(c.model);
     gen::DBSubnetGroup group;
     group.Name = "db-subnets";
     group.ProjectId = "p-1";

@@ -14,20 +14,20 @@ namespace db {
 namespace {
 
 namespace types = tf::types;
-using Strings = std::vector<std::string>;
+using Parts = std::vector<std::string>;
 
 TEST(SplitImportID, TakesAProjectPartOnlyWithExactlyNParts) {
   struct Case {
     std::string id;
     std::size_t n;
-    std::optional<Strings> want;
+    std::optional<Parts> want;
   };
   const std::vector<Case> cases = {
-      {"p-abc/db-1", 2, Strings{"p-abc", "db-1"}},
-      {"p-a/b/c", 2, Strings{"p-a", "b/c"}},
-      {"p-/x", 2, Strings{"p-", "x"}},
-      {"p-a//", 3, Strings{"p-a", "", ""}},
-      {"p-abc/", 2, Strings{"p-abc", ""}},
+      {"p-abc/db-1", 2, Parts{"p-abc", "db-1"}},
+      {"p-a/b/c", 2, Parts{"p-a", "b/c"}},
+      {"p-/x", 2, Parts{"p-", "x"}},
+      {"p-a//", 3, Parts{"p-a", "", ""}},
+      {"p-abc/", 2, Parts{"p-abc", ""}},
       {"abc/db-1", 2, std::nullopt},
       {"p-abc", 2, std::nullopt},
       {"p-a/b", 3, std::nullopt},
@@ -91,7 +91,7 @@ TEST(SetList, NullOnlyForAnUnsetTargetWithTheFlag) {
   struct Case {
     const char* name;
     types::ListValue current;
-    Strings values;
+    Parts values;
     bool null_when_empty;
     bool want_null;
     std::size_t want_size;
@@ -111,7 +111,7 @@ TEST(SetList, NullOnlyForAnUnsetTargetWithTheFlag) {
     EXPECT_EQ(target.IsNull(), c.want_null) << c.name;
     EXPECT_FALSE(target.IsUnknown()) << c.name;
     if (!c.want_null) {
-      Strings got;
+      Parts got;
       EXPECT_FALSE(target.ElementsAs(got).HasError());
       EXPECT_EQ(got, c.values) << c.name;
     }

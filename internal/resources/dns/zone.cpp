@@ -21,7 +21,7 @@ namespace resource = tf::resource;
 
 namespace {
 
-constexpr const char* kMarkdownDescription =
+constexpr const char* kZoneMarkdownDescription =
     "Manages a Velmora DNS hosted zone (SPEC-049). Zones are project-scoped; a private zone (visibility=private) "
     "must set vpc_id.";
 
@@ -46,7 +46,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.markdown_description = kZoneMarkdownDescription;
     auto& name = resp.schema.attributes.at("name").options.plan_modifiers;
     name.insert(name.begin(), trailingDotPlanModifier());
   }

@@ -140,7 +140,8 @@ class groupResource final : public resource::Resource, public resource::Resource
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<groupModel>(
-        ctx, req, resp, client, "Read group", applyAPI, [&](const groupModel& m) {
+        ctx, req, resp, client, "Read group",
+        static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI), [&](const groupModel& m) {
           return client->GetGroupWithResponse(ctx, m.ID.ValueString());
         });
   }

@@ -20,7 +20,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kGroupMembershipMarkdownDescription =
     "Manages the membership of one user in one Velmora IAM group (SPEC-054 D-AZ2-7). Both fields are immutable: "
     "a change re-creates the edge (remove, then add).";
 
@@ -32,7 +32,7 @@ std::string membershipID(const groupMembershipModel& m) {
 
 schema::Schema groupMembershipSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kGroupMembershipMarkdownDescription);
   s.attributes.emplace("id", schema::StringAttribute({
                                  .computed = true,
                                  .description = "The group identifier, \":\" and the user identifier.",

@@ -35,11 +35,11 @@ void applyAPI(resourcePolicyModel& model, const gen::ResourcePolicy& p, tf::diag
 
 namespace {
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kResourcePolicyDescription =
     "Manages the resource policy attached to a single resource ARN (SPEC-054 D-AZ2-9). At most one exists per "
     "resource; a statement selects `principals` (who) since the resource is pinned by `resource_arn`.";
 
-schema::Attribute computedText(std::string doc) {
+schema::Attribute computedTextResourcePolicy(std::string doc) {
   return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
 }
 
@@ -52,8 +52,8 @@ class resourcePolicyResource final : public resource::Resource, public resource:
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     schema::Schema s;
-    s.description = std::string(kDescription);
-    s.markdown_description = std::string(kDescription);
+    s.description = std::string(kResourcePolicyDescription);
+    s.markdown_description = std::string(kResourcePolicyDescription);
     s.attributes.emplace("id", schema::StringAttribute({.computed = true,
                                                         .description = "Equal to resource_arn.",
                                                         .markdown_description = "Equal to `resource_arn`.",
@@ -65,12 +65,12 @@ class resourcePolicyResource final : public resource::Resource, public resource:
                                                                   .plan_modifiers = {
                                                                       tf::planmodifier::RequiresReplace()}}));
     s.attributes.emplace("statements", statementsSchemaAttribute(true));
-    s.attributes.emplace("resource_key", computedText("The `<type>/<id>` key evaluation matches on, the ARN's tail."));
-    s.attributes.emplace("scope_type", computedText("The scope type the resource belongs to."));
-    s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
-    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
-    s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
-    s.attributes.emplace("created_by", computedText("The principal that created the policy."));
+    s.attributes.emplace("resource_key", computedTextResourcePolicy("The `<type>/<id>` key evaluation matches on, the ARN's tail."));
+    s.attributes.emplace("scope_type", computedTextResourcePolicy("The scope type the resource belongs to."));
+    s.attributes.emplace("scope_id", computedTextResourcePolicy("The identifier of that scope."));
+    s.attributes.emplace("created_at", computedTextResourcePolicy("Creation time, RFC 3339."));
+    s.attributes.emplace("updated_at", computedTextResourcePolicy("Time of the last change, RFC 3339."));
+    s.attributes.emplace("created_by", computedTextResourcePolicy("The principal that created the policy."));
     resp.schema = std::move(s);
   }
 

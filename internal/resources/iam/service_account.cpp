@@ -173,7 +173,8 @@ class serviceAccountResource final : public resource::Resource, public resource:
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<serviceAccountModel>(
-        ctx, req, resp, client, "Read service account", applyAPI, [&](const serviceAccountModel& m) {
+        ctx, req, resp, client, "Read service account",
+        static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI), [&](const serviceAccountModel& m) {
           return client->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }

@@ -21,7 +21,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kUserPasswordMarkdownDescription =
     "Rotates a Velmora platform user's password. `password` is sensitive, but the state file carries it (and its "
     "fingerprint): store state with care. Destroying the resource does not unset the password, so the user is "
     "never locked out.";
@@ -30,7 +30,7 @@ constexpr std::string_view kMarkdownDescription =
 
 schema::Schema userPasswordSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kUserPasswordMarkdownDescription);
   s.attributes.emplace("id", schema::StringAttribute({
                                  .computed = true,
                                  .description = "Always equal to user_id.",

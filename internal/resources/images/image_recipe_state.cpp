@@ -24,7 +24,7 @@ using tf::tftypes::AttributePath;
 namespace {
 
 template <typename V>
-bool Known(const V& value) {
+bool KnownImageRecipeState(const V& value) {
   return !value.IsNull() && !value.IsUnknown();
 }
 
@@ -70,7 +70,7 @@ types::AttrTypes DistributionTypes() {
 // A known object read into its model; null or unknown: none.
 template <typename M>
 std::optional<M> ObjectAs(const types::ObjectValue& object, tf::diag::Diagnostics& diags) {
-  if (!Known(object)) return std::nullopt;
+  if (!KnownImageRecipeState(object)) return std::nullopt;
   auto wire = object.ToTerraformValue();
   if (!wire) {
     diags.AddError("Value Conversion Error", wire.error().Text());
@@ -94,7 +94,7 @@ types::ObjectValue ObjectOf(const M& m, const types::AttrTypes& attrs, tf::diag:
 template <typename M>
 std::vector<M> ElementsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
   std::vector<M> out;
-  if (Known(list)) diags.Append(list.ElementsAs(out));
+  if (KnownImageRecipeState(list)) diags.Append(list.ElementsAs(out));
   return out;
 }
 
@@ -108,25 +108,25 @@ types::ListValue ListOf(const std::vector<M>& items, const types::AttrTypes& att
 // What the answer leaves out keeps the model's known value, else null.
 types::StringValue Kept(const types::StringValue& held, const std::optional<std::string>& got) {
   if (got) return types::StringValue::Known(*got);
-  return Known(held) ? held : types::StringValue::Null();
+  return KnownImageRecipeState(held) ? held : types::StringValue::Null();
 }
 types::BoolValue Kept(const types::BoolValue& held, const std::optional<bool>& got) {
   if (got) return types::BoolValue::Known(*got);
-  return Known(held) ? held : types::BoolValue::Null();
+  return KnownImageRecipeState(held) ? held : types::BoolValue::Null();
 }
 types::Int64Value Kept(const types::Int64Value& held, const std::optional<std::int64_t>& got) {
   if (got) return types::Int64Value::Known(*got);
-  return Known(held) ? held : types::Int64Value::Null();
+  return KnownImageRecipeState(held) ? held : types::Int64Value::Null();
 }
 // A set of the answer's members; absent or empty: the model's known value,
 // else null.
 types::SetValue KeptSet(const types::SetValue& held, const std::optional<gen::List<std::string>>& got) {
   if (got && !got->empty()) return stringSet(std::vector<std::string>(got->begin(), got->end()));
-  return Known(held) ? held : types::SetValue::Null(types::StringType());
+  return KnownImageRecipeState(held) ? held : types::SetValue::Null(types::StringType());
 }
 types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Tags>& got) {
   if (got && !got->empty()) return tagsToState(got, held);
-  return Known(held) ? held : types::MapValue::Null(types::StringType());
+  return KnownImageRecipeState(held) ? held : types::MapValue::Null(types::StringType());
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
   r.BuildInstance.SubnetId = strPtr(bi.SubnetID);
   r.BuildInstance.KeyPairName = strPtr(bi.KeyPairName);
   r.BuildInstance.IamInstanceProfileId = strPtr(bi.IamInstanceProfileID);
-  if (Known(bi.SecurityGroupIDs)) {
+  if (KnownImageRecipeState(bi.SecurityGroupIDs)) {
     auto ids = stringsOf(bi.SecurityGroupIDs, diags);
     r.BuildInstance.SecurityGroupIds = gen::List<std::string>(ids);
   }
@@ -182,7 +182,7 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
     out.KeepLast = intPtr(o->KeepLast);
     if (auto a = strPtr(o->KeepLastAction)) out.KeepLastAction = gen::ImageRecipeOutputKeepLastAction(*a);
     if (auto vis = strPtr(o->Visibility)) out.Visibility = gen::ImageRecipeOutputVisibility(*vis);
-    if (Known(o->SharedWith)) {
+    if (KnownImageRecipeState(o->SharedWith)) {
       auto ids = stringsOf(o->SharedWith, diags);
       out.SharedWith = gen::List<std::string>(ids);
     }
@@ -252,7 +252,7 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
   // model's value at the same position.
   const auto held_steps = ElementsOf<recipeStepModel>(m.Step, diags);
   if (recipe.Steps.empty()) {
-    if (!(Known(m.Step) && m.Step.Elements().empty())) m.Step = types::ListValue::Null(types::ObjectType(StepTypes()));
+    if (!(KnownImageRecipeState(m.Step) && m.Step.Elements().empty())) m.Step = types::ListValue::Null(types::ObjectType(StepTypes()));
   } else {
     std::vector<recipeStepModel> steps;
     for (std::size_t i = 0; i < recipe.Steps.size(); ++i) {
@@ -268,7 +268,7 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
   }
   const auto held_tests = ElementsOf<recipeTestModel>(m.Test, diags);
   if (recipe.Tests.empty()) {
-    if (!(Known(m.Test) && m.Test.Elements().empty())) m.Test = types::ListValue::Null(types::ObjectType(TestTypes()));
+    if (!(KnownImageRecipeState(m.Test) && m.Test.Elements().empty())) m.Test = types::ListValue::Null(types::ObjectType(TestTypes()));
   } else {
     std::vector<recipeTestModel> tests;
     for (std::size_t i = 0; i < recipe.Tests.size(); ++i) {
@@ -288,12 +288,12 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
       .NamePattern = Kept(held_out.NamePattern, o.NamePattern),
       .Description = Kept(held_out.Description, o.Description),
       .Visibility = o.Visibility ? types::StringValue::Known(o.Visibility->Value())
-                                 : (Known(held_out.Visibility) ? held_out.Visibility : types::StringValue::Known("private")),
+                                 : (KnownImageRecipeState(held_out.Visibility) ? held_out.Visibility : types::StringValue::Known("private")),
       .SharedWith = KeptSet(held_out.SharedWith, o.SharedWith),
       .KeepLast = Kept(held_out.KeepLast, o.KeepLast),
       .KeepLastAction = o.KeepLastAction
                             ? types::StringValue::Known(o.KeepLastAction->Value())
-                            : (Known(held_out.KeepLastAction) ? held_out.KeepLastAction
+                            : (KnownImageRecipeState(held_out.KeepLastAction) ? held_out.KeepLastAction
                                                               : types::StringValue::Known("deprecate")),
       .Tags = KeptMap(held_out.Tags, o.Tags)};
   m.Output = ObjectOf(out, OutputTypes(), diags);
@@ -315,8 +315,8 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
     // A configured distribution with nothing in it is what the platform
     // leaves out: it stays as planned.
     const auto held = ObjectAs<recipeDistributionModel>(m.Distribution, diags);
-    const bool empty_held = held && !(Known(held->LaunchTemplate) && !held->LaunchTemplate.Elements().empty()) &&
-                            !Known(held->InstanceRefresh);
+    const bool empty_held = held && !(KnownImageRecipeState(held->LaunchTemplate) && !held->LaunchTemplate.Elements().empty()) &&
+                            !KnownImageRecipeState(held->InstanceRefresh);
     if (!empty_held) m.Distribution = types::ObjectValue::Null(DistributionTypes());
   } else {
     const recipeDistributionModel held =
@@ -333,7 +333,7 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
       }
       dist.LaunchTemplate = ListOf(templates, LaunchTemplateTypes(), diags);
     } else {
-      dist.LaunchTemplate = Known(held.LaunchTemplate)
+      dist.LaunchTemplate = KnownImageRecipeState(held.LaunchTemplate)
                                 ? held.LaunchTemplate
                                 : types::ListValue::Null(types::ObjectType(LaunchTemplateTypes()));
     }

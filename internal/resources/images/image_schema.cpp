@@ -17,7 +17,7 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kImageSchemaMarkdownDescription =
     "A project-owned machine image (SPEC-070). Created from a snapshot (`source_snapshot_id`) or captured from a "
     "running instance (`source_instance_id`, D-IMG-3) — exactly one. The resource blocks until the image is "
     "`active`. `visibility`, `deprecate_at` and `disabled` drive the publish / deprecate / disable actions "
@@ -26,7 +26,7 @@ constexpr std::string_view kMarkdownDescription =
     "`<project-id>/<img-id>`.";
 
 template <typename V>
-bool Known(const V& v) {
+bool KnownImageSchema(const V& v) {
   return !v.IsNull() && !v.IsUnknown();
 }
 
@@ -61,7 +61,7 @@ schema::Attributes BlockDeviceMappingAttributes() {
   return a;
 }
 
-schema::Attribute Computed(std::string description = "", bool keep = false) {
+schema::Attribute ComputedImageSchema(std::string description = "", bool keep = false) {
   schema::Options o{.computed = true, .markdown_description = std::move(description)};
   if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
   return schema::StringAttribute(std::move(o));
@@ -71,9 +71,9 @@ schema::Attribute Computed(std::string description = "", bool keep = false) {
 
 schema::Schema imageSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kImageSchemaMarkdownDescription);
   auto& a = s.attributes;
-  a.emplace("id", Computed("Image ID (`img-*`).", true));
+  a.emplace("id", ComputedImageSchema("Image ID (`img-*`).", true));
   a.emplace("project_id",
             schema::StringAttribute({.optional = true,
                                      .computed = true,
@@ -173,22 +173,22 @@ schema::Schema imageSchema() {
   a.emplace("tags", schema::MapAttribute(tf::tftypes::Type::String(),
                                          {.optional = true,
                                           .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}}));
-  a.emplace("state", Computed());
+  a.emplace("state", ComputedImageSchema());
   a.emplace("size_bytes", schema::Int64Attribute({.computed = true, .plan_modifiers = {pm::UseStateForUnknown()}}));
-  a.emplace("format", Computed("`qcow2` or `raw`.", true));
-  a.emplace("storage_class", Computed("", true));
-  a.emplace("scope", Computed("", true));
-  a.emplace("owner_project_id", Computed("", true));
+  a.emplace("format", ComputedImageSchema("`qcow2` or `raw`.", true));
+  a.emplace("storage_class", ComputedImageSchema("", true));
+  a.emplace("scope", ComputedImageSchema("", true));
+  a.emplace("owner_project_id", ComputedImageSchema("", true));
   a.emplace("shared_with",
             schema::SetAttribute(tf::tftypes::Type::String(),
                                  {.computed = true,
                                   .markdown_description =
                                       "Projects the image is shared with (managed by `velmora_compute_image_share`)."}));
-  a.emplace("deprecated_at", Computed("When the deprecation took effect."));
-  a.emplace("disabled_at", Computed());
-  a.emplace("last_launched_at", Computed());
-  a.emplace("created_at", Computed("", true));
-  a.emplace("updated_at", Computed());
+  a.emplace("deprecated_at", ComputedImageSchema("When the deprecation took effect."));
+  a.emplace("disabled_at", ComputedImageSchema());
+  a.emplace("last_launched_at", ComputedImageSchema());
+  a.emplace("created_at", ComputedImageSchema("", true));
+  a.emplace("updated_at", ComputedImageSchema());
   return s;
 }
 

@@ -22,7 +22,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kImageShareMarkdownDescription =
     "Shares an owned image with other projects (SPEC-070 D-IMG-5). Manages exactly the projects in `project_ids`: "
     "adding one shares, removing one unshares, destroy revokes them all. Shares granted outside Terraform are left "
     "alone. Import with `<project-id>/<img-id>`.";
@@ -35,7 +35,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 schema::Schema ShareSchema() {
   namespace pm = tf::planmodifier;
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kImageShareMarkdownDescription);
   s.attributes.emplace("id", schema::StringAttribute({.computed = true,
                                                       .markdown_description = "`<project-id>/<img-id>`.",
                                                       .plan_modifiers = {pm::UseStateForUnknown()}}));

@@ -25,7 +25,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kLoadBalancerMarkdownDescription =
     "A load balancer of a project. A load balancer is immutable once created: it changes through its "
     "listeners, target groups and replicas, so a change of any argument but `security_group_ids` forces "
     "replacement. `security_group_ids` alone is changed in place. Listeners, rules and target groups are separate "
@@ -108,7 +108,7 @@ class loadBalancerResource final : public resource::Resource,
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_load_balancer::LoadBalancerResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kLoadBalancerMarkdownDescription);
     // The platform answers both lists in an order of its own (an imported
     // load balancer's state holds that order): the same members configured
     // in another order keep the state, before the subnets' replacement is

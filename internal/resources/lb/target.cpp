@@ -24,7 +24,7 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kTargetMarkdownDescription =
     "Registers one target (an instance, a network interface, a raw IP address or an auto scaling group) into a "
     "target group. Registration is an action of the target group, not an object of its own, so every change "
     "forces replacement: the target is deregistered and registered again. The delete waits until the target "
@@ -133,7 +133,7 @@ class targetResource final : public resource::Resource, public resource::Resourc
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     const auto keep_replace = [] { return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()}; };
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kTargetMarkdownDescription);
     resp.schema.attributes = {
         {"id", schema::StringAttribute({.computed = true,
                                         .markdown_description = "Synthetic `<target_group_id>/<target_id>` identifier.",

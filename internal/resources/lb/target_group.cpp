@@ -24,7 +24,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kTargetGroupMarkdownDescription =
     "A target group of a project: a named set of targets in one VPC that receives traffic on one port and "
     "protocol. Listeners forward to target groups; targets are registered with `velmora_lb_target`.\n\n"
     "Only `display_name` changes in place; `name`, `port`, `protocol`, `target_type`, `vpc_id` and `project_id` "
@@ -90,7 +90,7 @@ class targetGroupResource final : public resource::Resource, public resource::Re
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_target_group::TargetGroupResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kTargetGroupMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -15,7 +15,7 @@ namespace types = tf::types;
 using types::Int64Value;
 using types::StringValue;
 
-TargetGroupModel Planned() {
+TargetGroupModel PlannedTargetGroup() {
   TargetGroupModel m;
   m.Name = StringValue::Known("web");
   m.VpcId = StringValue::Known("vpc-1");
@@ -28,7 +28,7 @@ TargetGroupModel Planned() {
 }
 
 TEST(TargetGroupCreateBody, SendsKnownInputsAndNoHealthCheck) {
-  gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(Planned());
+  gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(PlannedTargetGroup());
   EXPECT_EQ(body.Name, "web");
   EXPECT_EQ(body.VpcId, "vpc-1");
   EXPECT_EQ(body.Port, 8080);
@@ -36,7 +36,7 @@ TEST(TargetGroupCreateBody, SendsKnownInputsAndNoHealthCheck) {
   EXPECT_EQ(body.Protocol, std::optional<std::string>("HTTP"));
   EXPECT_FALSE(body.DisplayName);
   EXPECT_FALSE(body.HealthCheck);
-  TargetGroupModel m = Planned();
+  TargetGroupModel m = PlannedTargetGroup();
   m.DisplayName = StringValue::Known("");
   EXPECT_EQ(buildTargetGroupCreateBody(m).DisplayName, std::optional<std::string>(""));
 }
@@ -57,7 +57,7 @@ TEST(TargetGroupCreateIdempotency, FixedFingerprints) {
        "web|vpc-1|8080|instance|protocol=HTTPS"},
   };
   for (const auto& c : cases) {
-    TargetGroupModel m = Planned();
+    TargetGroupModel m = PlannedTargetGroup();
     c.change(m);
     const auto key = targetGroupCreateIdempotency(m);
     EXPECT_EQ(key.scope, "velmora_target_group/p-1/web") << c.name;
@@ -65,7 +65,7 @@ TEST(TargetGroupCreateIdempotency, FixedFingerprints) {
   }
 }
 
-gen::TargetGroup Answered() {
+gen::TargetGroup AnsweredTargetGroup() {
   gen::TargetGroup tg;
   tg.Id = "tg-1";
   tg.ProjectId = "p-1";
@@ -120,9 +120,9 @@ TEST(SyncTGState, CopiesTheRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    gen::TargetGroup tg = Answered();
+    gen::TargetGroup tg = AnsweredTargetGroup();
     c.answer(tg);
-    TargetGroupModel m = Planned();
+    TargetGroupModel m = PlannedTargetGroup();
     m.DisplayName = c.planned_display;
     syncTGState(m, tg);
     EXPECT_EQ(m.Id, StringValue::Known("tg-1"));

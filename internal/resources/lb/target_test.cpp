@@ -13,7 +13,7 @@ namespace types = tf::types;
 using types::Int64Value;
 using types::StringValue;
 
-targetModel Planned() {
+targetModel PlannedTarget() {
   targetModel m;
   m.ID = StringValue::Unknown();
   m.ProjectID = StringValue::Known("p-1");
@@ -28,12 +28,12 @@ targetModel Planned() {
 }
 
 TEST(RegisterTargetBody, SendsOnlyWhatIsSet) {
-  gen::RegisterTargetRequest body = buildRegisterTargetBody(Planned());
+  gen::RegisterTargetRequest body = buildRegisterTargetBody(PlannedTarget());
   EXPECT_EQ(body.TargetId, "i-1");
   EXPECT_EQ(body.Port, 8080);
   EXPECT_FALSE(body.IpAddress || body.TargetType || body.Weight);
 
-  targetModel m = Planned();
+  targetModel m = PlannedTarget();
   m.IPAddress = StringValue::Known("");
   m.TargetType = StringValue::Known("ip");
   m.Weight = Int64Value::Known(0);
@@ -73,7 +73,7 @@ TEST(SyncTargetState, CopiesTheTarget) {
        [](gen::Target& t) { t.IpAddress = "10.0.1.7"; }, StringValue::Null(), StringValue::Known(""), 1},
   };
   for (const auto& c : cases) {
-    targetModel m = Planned();
+    targetModel m = PlannedTarget();
     c.plan(m);
     gen::Target t;
     t.TargetGroupId = "tg-1";
@@ -92,7 +92,7 @@ TEST(SyncTargetState, CopiesTheTarget) {
 }
 
 TEST(SyncTargetState, TheIdOfAnIPTargetIsTheGroupAndTheAddress) {
-  targetModel m = Planned();
+  targetModel m = PlannedTarget();
   gen::Target t;
   t.TargetGroupId = "tg-1";
   t.TargetId = "10.0.0.9";

@@ -23,7 +23,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kClientVpnTargetNetworkDescription =
     "Associates a subnet with a Client VPN endpoint (SPEC-036). At least one association is the precondition for "
     "the endpoint to reach `available`, and the API automatically adds an `associated`-origin route for the "
     "subnet's CIDR. The subnet must belong to the endpoint's VPC.";
@@ -37,7 +37,7 @@ schema::Attribute Text(schema::Options o, const char* markdown) {
 
 schema::Schema TargetNetworkSchema() {
   schema::Schema s;
-  s.markdown_description = kDescription;
+  s.markdown_description = kClientVpnTargetNetworkDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
   s.attributes.emplace("id", Text(id, "Association ID (`cvpnas-...`)."));

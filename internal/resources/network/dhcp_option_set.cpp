@@ -21,13 +21,13 @@ using schema_parts::Described;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kDhcpOptionSetDescription =
     "An immutable DHCP option set (VLM-741). Associate it with a VPC via "
     "`velmora_network_dhcp_options_association`. Custom `domain_name_servers` REPLACE the managed per-subnet `.3` "
     "resolver for the associated VPC's subnets.";
 
 schema::Schema DhcpSchema() {
-  schema::Schema s = schema_parts::WithDescription(kDescription);
+  schema::Schema s = schema_parts::WithDescription(kDhcpOptionSetDescription);
   s.attributes.emplace("id", schema_parts::ComputedID("DHCP option set ID (`dopt-*`)."));
   s.attributes.emplace("project_id", schema_parts::ProjectID(""));
   schema::Options name{.optional = true, .computed = true};

@@ -11,7 +11,7 @@ namespace {
 namespace types = tf::types;
 using types::StringValue;
 
-types::ListValue Strings(std::vector<StringValue> items) {
+types::ListValue StringsDhcpOptionSet(std::vector<StringValue> items) {
   std::vector<types::AnyValue> elements(items.begin(), items.end());
   return types::ListValue::Must(types::StringType(), std::move(elements));
 }
@@ -20,22 +20,22 @@ const types::ListValue kNullList = types::ListValue::Null(types::StringType());
 TEST(DhcpOptionSet, StringListValueSkipsWhatIsNotSet) {
   EXPECT_TRUE(stringListValue(kNullList).empty());
   EXPECT_TRUE(stringListValue(types::ListValue::Unknown(types::StringType())).empty());
-  EXPECT_EQ(stringListValue(Strings({StringValue::Known("10.0.0.2"), StringValue(), StringValue::Known("")})),
+  EXPECT_EQ(stringListValue(StringsDhcpOptionSet({StringValue::Known("10.0.0.2"), StringValue(), StringValue::Known("")})),
             (std::vector<std::string>{"10.0.0.2", ""}));
 }
 
 TEST(DhcpOptionSet, TheCreateSendsOnlyWhatIsSet) {
   dhcpOptionSetModel empty;
   empty.Name = StringValue::Unknown();
-  empty.DomainNameServers = Strings({});
+  empty.DomainNameServers = StringsDhcpOptionSet({});
   gen::CreateDhcpOptionSetRequest none = dhcpCreateBody(empty);
   EXPECT_EQ(none, gen::CreateDhcpOptionSetRequest{});  // nothing, an empty list included
 
   dhcpOptionSetModel full;
   full.Name = StringValue::Known("corp");
   full.DomainName = StringValue::Known("");
-  full.DomainNameServers = Strings({StringValue::Known("10.0.0.2")});
-  full.NTPServers = Strings({StringValue::Known("10.0.0.3"), StringValue::Known("10.0.0.4")});
+  full.DomainNameServers = StringsDhcpOptionSet({StringValue::Known("10.0.0.2")});
+  full.NTPServers = StringsDhcpOptionSet({StringValue::Known("10.0.0.3"), StringValue::Known("10.0.0.4")});
   gen::CreateDhcpOptionSetRequest body = dhcpCreateBody(full);
   EXPECT_EQ(body.Name, std::optional<std::string>("corp"));
   EXPECT_EQ(body.DomainName, std::optional<std::string>(""));  // an empty domain goes as such
@@ -59,13 +59,13 @@ TEST(DhcpOptionSet, ReadTakesTheOptionsKeepingTheFormOfNone) {
   const std::vector<Case> cases = {
       {"imported: the answer's options", StringValue(), kNullList, "corp.example",
        gen::List<std::string>({"10.0.0.2", "10.0.0.3"}), StringValue::Known("corp.example"),
-       Strings({StringValue::Known("10.0.0.2"), StringValue::Known("10.0.0.3")})},
+       StringsDhcpOptionSet({StringValue::Known("10.0.0.2"), StringValue::Known("10.0.0.3")})},
       {"none kept null", StringValue(), kNullList, std::nullopt, std::nullopt, StringValue(), kNullList},
-      {"empty kept empty", StringValue::Known(""), Strings({}), std::nullopt, std::nullopt, StringValue::Known(""),
-       Strings({})},
-      {"an empty answer is none", StringValue(), Strings({}), "", gen::List<std::string>::Empty(), StringValue(),
-       Strings({})},
-      {"options gone on the platform", StringValue::Known("corp.example"), Strings({StringValue::Known("10.0.0.2")}),
+      {"empty kept empty", StringValue::Known(""), StringsDhcpOptionSet({}), std::nullopt, std::nullopt, StringValue::Known(""),
+       StringsDhcpOptionSet({})},
+      {"an empty answer is none", StringValue(), StringsDhcpOptionSet({}), "", gen::List<std::string>::Empty(), StringValue(),
+       StringsDhcpOptionSet({})},
+      {"options gone on the platform", StringValue::Known("corp.example"), StringsDhcpOptionSet({StringValue::Known("10.0.0.2")}),
        std::nullopt, std::nullopt, StringValue(), kNullList},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,7 @@ bool holdsDhcpOptions(const std::optional<std::string>& held, std::string_view w
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kDhcpOptionsAssociationDescription =
     "Associates a DHCP option set with a VPC (VLM-741); every subnet's advertised options rewrite immediately "
     "(instances follow on lease renewal). Destroying the association resets the VPC to the built-in defaults.";
 
@@ -40,7 +40,7 @@ class dhcpOptionsAssociationResource final : public resourceCore {
   }
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    schema::Schema s = schema_parts::WithDescription(kDescription);
+    schema::Schema s = schema_parts::WithDescription(kDhcpOptionsAssociationDescription);
     s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<dhcp_options_id>` identifier."));
     s.attributes.emplace("project_id", schema_parts::ProjectID(""));
     s.attributes.emplace("vpc_id", schema_parts::RequiredReplacing(validators::ID("vpc"), ""));

@@ -24,43 +24,43 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kFlowLogDescription =
     "A VPC flow log (VLM-740): captures a scope's REJECTED traffic as AWS VPC Flow Logs v2 records in an existing "
     "log group (one stream per network interface). v1 platform limitation: `traffic_type` supports only `reject`.";
 
-schema::Attribute Text(schema::Options o, const char* markdown) {
+schema::Attribute FlowLogText(schema::Options o, const char* markdown) {
   if (markdown != nullptr) o.markdown_description = markdown;
   return schema::StringAttribute(std::move(o));
 }
 
 schema::Schema FlowLogSchema() {
   schema::Schema s;
-  s.markdown_description = kDescription;
+  s.markdown_description = kFlowLogDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", Text(id, "Flow log ID (`fl-*`)."));
+  s.attributes.emplace("id", FlowLogText(id, "Flow log ID (`fl-*`)."));
   schema::Options project{.optional = true, .computed = true};
   project.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
   project.validators = {validators::ProjectID()};
-  s.attributes.emplace("project_id", Text(project, nullptr));
+  s.attributes.emplace("project_id", FlowLogText(project, nullptr));
   schema::Options type{.required = true};
   type.plan_modifiers = {planmodifier::RequiresReplace()};
   type.validators = {tf::validator::StringOneOf({"vpc", "subnet", "networkInterface"})};
-  s.attributes.emplace("resource_type", Text(type, "Captured scope: `vpc`, `subnet`, or `networkInterface`."));
+  s.attributes.emplace("resource_type", FlowLogText(type, "Captured scope: `vpc`, `subnet`, or `networkInterface`."));
   schema::Options target{.required = true};
   target.plan_modifiers = {planmodifier::RequiresReplace()};
   target.validators = {tf::validator::StringRegexMatches("^(vpc|subnet|nic)-[a-z0-9-]+$")};
-  s.attributes.emplace("resource_id", Text(target, "The VPC / subnet / NIC to capture."));
-  s.attributes.emplace("vpc_id", Text({.computed = true}, "Derived from the captured resource."));
+  s.attributes.emplace("resource_id", FlowLogText(target, "The VPC / subnet / NIC to capture."));
+  s.attributes.emplace("vpc_id", FlowLogText({.computed = true}, "Derived from the captured resource."));
   schema::Options traffic{.optional = true, .computed = true};
   traffic.default_value = tf::defaults::StaticString("reject");
   traffic.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
   traffic.validators = {tf::validator::StringOneOf({"reject", "accept", "all"})};
-  s.attributes.emplace("traffic_type", Text(traffic, "Only `reject` at v1 (platform limitation)."));
+  s.attributes.emplace("traffic_type", FlowLogText(traffic, "Only `reject` at v1 (platform limitation)."));
   schema::Options group{.required = true};
   group.plan_modifiers = {planmodifier::RequiresReplace()};
   group.validators = {validators::ID("lg")};
-  s.attributes.emplace("log_group_id", Text(group, "An existing log group in the same project."));
+  s.attributes.emplace("log_group_id", FlowLogText(group, "An existing log group in the same project."));
   return s;
 }
 

@@ -28,7 +28,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kMarkdownDescription =
+constexpr const char* kNetworkInterfaceMarkdownDescription =
     "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
     "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
 
@@ -140,7 +140,7 @@ class networkInterfaceResource final : public resourceBase {
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_network_interface::NetworkInterfaceResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.markdown_description = kNetworkInterfaceMarkdownDescription;
     resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
     // The interface PATCH has no throughput: a configured change replaces.
     common::ReplaceOnChange(resp.schema, {"throughput_mbps"});

@@ -25,7 +25,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kResolverInboundEndpointDescription =
     "A resolver inbound endpoint (VLM-743): binds an allocated floating IP to the VPC's managed recursor so on-prem "
     "clients can resolve the VPC's private zones. The outbound half of hybrid DNS is `/dns/resolver-rules` "
     "(per-domain forwarding).\n\n"
@@ -56,7 +56,7 @@ constexpr const char* kSecurityGroupIDs =
     "every instance in the VPC. With its own port, a mistake here costs the endpoint and nothing else.\n\n"
     "Mutually exclusive with `allowed_cidrs`.";
 
-schema::Options Markdown(schema::Options o, const char* text) {
+schema::Options EndpointMarkdown(schema::Options o, const char* text) {
   if (text != nullptr) o.markdown_description = text;
   return o;
 }
@@ -68,7 +68,7 @@ schema::Attribute Identifier(bool required, const char* prefix, const char* text
   o.plan_modifiers = {planmodifier::RequiresReplace()};
   if (!required) o.plan_modifiers.insert(o.plan_modifiers.begin(), planmodifier::UseStateForUnknown());
   o.validators = {validators::ID(prefix)};
-  return schema::StringAttribute(Markdown(o, text));
+  return schema::StringAttribute(EndpointMarkdown(o, text));
 }
 
 // An optional list input that replaces the endpoint, `element` checking
@@ -77,15 +77,15 @@ schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* tex
   schema::Options o{.optional = true};
   o.plan_modifiers = {planmodifier::RequiresReplace()};
   o.validators = {tf::validator::ListValueStringsAre({std::move(element)})};
-  return schema::ListAttribute(tf::tftypes::Type::String(), Markdown(o, text));
+  return schema::ListAttribute(tf::tftypes::Type::String(), EndpointMarkdown(o, text));
 }
 
 schema::Schema EndpointSchema() {
   schema::Schema s;
-  s.markdown_description = kDescription;
+  s.markdown_description = kResolverInboundEndpointDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(Markdown(id, "Endpoint ID (`rie-*`).")));
+  s.attributes.emplace("id", schema::StringAttribute(EndpointMarkdown(id, "Endpoint ID (`rie-*`).")));
   s.attributes.emplace("project_id", Identifier(false, "p", nullptr));
   s.attributes.emplace("vpc_id",
                        Identifier(true, "vpc", "VPC whose recursor to expose (needs `dns_resolution = true`)."));
@@ -97,11 +97,11 @@ schema::Schema EndpointSchema() {
   schema::Options nics{.computed = true};
   nics.plan_modifiers = {planmodifier::UseStateForUnknown()};
   s.attributes.emplace("nic_ids", schema::ListAttribute(tf::tftypes::Type::String(),
-                                                        Markdown(nics, "The Velmora-owned NICs backing this endpoint, "
+                                                        EndpointMarkdown(nics, "The Velmora-owned NICs backing this endpoint, "
                                                                        "one per subnet. These carry the security "
                                                                        "groups.")));
   s.attributes.emplace(
-      "address", schema::StringAttribute(Markdown(
+      "address", schema::StringAttribute(EndpointMarkdown(
                      {.computed = true}, "The floating IP address on-prem resolvers point at (:53 udp+tcp).")));
   return s;
 }

@@ -21,8 +21,8 @@ types::ListValue List(std::vector<std::string> items) {
   for (auto& s : items) values.emplace_back(types::StringValue::Known(std::move(s)));
   return types::ListValue::Must(types::StringType(), std::move(values));
 }
-const types::ListValue kNull = types::ListValue::Null(types::StringType());
-const types::ListValue kUnknown = types::ListValue::Unknown(types::StringType());
+const types::ListValue kResolverInboundEndpointNull = types::ListValue::Null(types::StringType());
+const types::ListValue kResolverInboundEndpointUnknown = types::ListValue::Unknown(types::StringType());
 using Answer = std::optional<gen::List<std::string>>;
 
 gen::ResolverInboundEndpoint Endpoint() {
@@ -45,13 +45,13 @@ TEST(ResolverInboundEndpoint, TheAllowList) {
   const std::vector<Case> cases = {
       {"configured empty, answered none", List({}), std::nullopt, List({})},
       {"configured empty, answered empty", List({}), gen::List<std::string>::Empty(), List({})},
-      {"unset, answered none", kNull, std::nullopt, kNull},
-      {"unknown, answered none", kUnknown, std::nullopt, kNull},
-      {"unset, answered (import)", kNull, gen::List<std::string>{"10.0.0.0/8"}, List({"10.0.0.0/8"})},
+      {"unset, answered none", kResolverInboundEndpointNull, std::nullopt, kResolverInboundEndpointNull},
+      {"unknown, answered none", kResolverInboundEndpointUnknown, std::nullopt, kResolverInboundEndpointNull},
+      {"unset, answered (import)", kResolverInboundEndpointNull, gen::List<std::string>{"10.0.0.0/8"}, List({"10.0.0.0/8"})},
       {"reordered", List({"172.24.0.0/16", "10.0.0.0/8"}), gen::List<std::string>{"10.0.0.0/8", "172.24.0.0/16"},
        List({"172.24.0.0/16", "10.0.0.0/8"})},
       {"drifted", List({"10.0.0.0/8"}), gen::List<std::string>{"10.1.0.0/16"}, List({"10.1.0.0/16"})},
-      {"gone", List({"10.0.0.0/8"}), std::nullopt, kNull},
+      {"gone", List({"10.0.0.0/8"}), std::nullopt, kResolverInboundEndpointNull},
   };
   for (const Case& c : cases) {
     resolverInboundEndpointModel m;
@@ -75,9 +75,9 @@ TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
     types::ListValue want;
   };
   const std::vector<Case> cases = {
-      {"unset", kNull, gen::List<std::string>{"subnet-a"}, kNull},
+      {"unset", kResolverInboundEndpointNull, gen::List<std::string>{"subnet-a"}, kResolverInboundEndpointNull},
       {"configured empty", List({}), std::nullopt, List({})},
-      {"unknown until the answer", kUnknown, gen::List<std::string>{"subnet-b", "subnet-a"},
+      {"unknown until the answer", kResolverInboundEndpointUnknown, gen::List<std::string>{"subnet-b", "subnet-a"},
        List({"subnet-b", "subnet-a"})},
       {"reordered", List({"subnet-b", "subnet-a"}), gen::List<std::string>{"subnet-a", "subnet-b"},
        List({"subnet-b", "subnet-a"})},

@@ -21,13 +21,13 @@ using schema_parts::Described;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kRouteTableDescription =
     "A custom VPC route table (SPEC-011 D-NET-14). Every VPC has a main table auto-created with it; subnets use the "
     "main table until associated with a custom one. Manage the table's static routes with "
     "`velmora_network_route_table_routes` and subnet association with `velmora_network_route_table_association`.";
 
 schema::Schema RouteTableSchema() {
-  schema::Schema s = schema_parts::WithDescription(kDescription);
+  schema::Schema s = schema_parts::WithDescription(kRouteTableDescription);
   s.attributes.emplace("id", schema_parts::ComputedID("Route table ID (`rtb-*`)."));
   s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
   s.attributes.emplace("vpc_id", schema_parts::RequiredReplacing(validators::ID("vpc"), "Parent VPC ID."));

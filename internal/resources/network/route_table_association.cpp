@@ -31,7 +31,7 @@ bool listHolds(const std::optional<gen::List<std::string>>& list, std::string_vi
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kRouteTableAssociationDescription =
     "Associates a subnet with a custom route table (VLM-738). A subnet has exactly one association; destroying this "
     "resource returns the subnet to the VPC's main table.";
 
@@ -46,7 +46,7 @@ class routeTableAssociationResource final : public resourceCore {
   }
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    schema::Schema s = schema_parts::WithDescription(kDescription);
+    schema::Schema s = schema_parts::WithDescription(kRouteTableAssociationDescription);
     s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<route_table_id>/<subnet_id>` identifier."));
     s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
     s.attributes.emplace("route_table_id",

@@ -24,12 +24,12 @@ using schema_parts::Described;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kRouteTableRoutesDescription =
     "Owns the entire static-route set for one Velmora route table (VLM-738). The API replaces the route list "
     "atomically (PUT-replace, no per-route mutation), so one TF resource per table manages every route.";
 
 schema::Schema RoutesSchema() {
-  schema::Schema s = schema_parts::WithDescription(kDescription);
+  schema::Schema s = schema_parts::WithDescription(kRouteTableRoutesDescription);
   s.attributes.emplace("id", schema_parts::ComputedID("Always equal to the parent route table ID."));
   s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
   s.attributes.emplace("route_table_id", schema_parts::RequiredReplacing(

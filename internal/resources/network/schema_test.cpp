@@ -24,7 +24,7 @@ using common::testing::StringList;
 using tf::tftypes::Value;
 using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 
-const std::map<std::string, Factory>& Resources() {
+const std::map<std::string, Factory>& NetworkResources() {
   static const std::map<std::string, Factory> all = {
       {"vpc", &NewVPCResource},
       {"subnet", &NewSubnetResource},
@@ -52,18 +52,18 @@ const std::map<std::string, Factory>& OtherImportForms() {
 }
 
 Factory FactoryOf(const std::string& name) {
-  auto it = Resources().find(name);
-  return it != Resources().end() ? it->second : OtherImportForms().at(name);
+  auto it = NetworkResources().find(name);
+  return it != NetworkResources().end() ? it->second : OtherImportForms().at(name);
 }
 
-tf::schema::Schema SchemaOf(const std::string& name) {
+tf::schema::Schema NetworkSchemaOf(const std::string& name) {
   tf::resource::SchemaResponse resp;
   FactoryOf(name)()->Schema(base::Context::Background(), {}, resp);
   return resp.schema;
 }
 
 std::map<std::string, Factory> AllResources() {
-  std::map<std::string, Factory> all = Resources();
+  std::map<std::string, Factory> all = NetworkResources();
   all.insert(OtherImportForms().begin(), OtherImportForms().end());
   return all;
 }
@@ -171,7 +171,7 @@ TEST(NetworkSchemas, ValidatorsRefuseWithTheirTexts) {
       {"client_vpn_route", "target_subnet_id", Value::String("subnet-"), "Invalid Attribute Value Match", ""},
   };
   std::map<std::string, tf::schema::Schema> schemas;
-  for (const auto& [name, make] : AllResources()) schemas.emplace(name, SchemaOf(name));
+  for (const auto& [name, make] : AllResources()) schemas.emplace(name, NetworkSchemaOf(name));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resource + "." + c.attribute);
     tf::validator::Response resp;
@@ -215,7 +215,7 @@ TEST(NetworkSchemas, OnlyTheIdentifyingInputsReplace) {
   };
   for (const auto& [resource, names] : want) {
     std::set<std::string> got;
-    for (const auto& [name, a] : SchemaOf(resource).attributes) {
+    for (const auto& [name, a] : NetworkSchemaOf(resource).attributes) {
       if (Replaces(a)) got.insert(name);
     }
     EXPECT_EQ(got, names) << resource;
@@ -251,7 +251,7 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
       {"vpc-1", "", "", ""},
       {"a/b/c", "p-one", "", ""},
   };
-  for (const auto& [name, make] : Resources()) {
+  for (const auto& [name, make] : NetworkResources()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(name + " " + c.id);
       auto r = make();
@@ -263,7 +263,7 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
       r->Configure(base::Context::Background(), {.provider_data = inner},
                    configured);
       ASSERT_FALSE(configured.diagnostics.HasError());
-      tf::schema::Schema schema = SchemaOf(name);
+      tf::schema::Schema schema = NetworkSchemaOf(name);
       tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
       dynamic_cast<tf::resource::ResourceWithImportState&>(*r).ImportState(base::Context::Background(), {c.id}, resp);
       if (c.project.empty()) {
@@ -293,7 +293,7 @@ TEST(NetworkResources, UpdatesThatNoCallCouldSendAreRefused) {
   };
   for (const auto& [name, detail] : refusing) {
     SCOPED_TRACE(name);
-    tf::schema::Schema schema = SchemaOf(name);
+    tf::schema::Schema schema = NetworkSchemaOf(name);
     const Value prior = Value::Null(schema.GetType());
     tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema, prior), tf::tfsdk::Plan(&schema, prior),
                                     tf::tfsdk::State(&schema, prior), nullptr};
@@ -346,7 +346,7 @@ TEST(NetworkResources, ImportFormsOfTheOtherResources) {
     tf::resource::ConfigureResponse configured;
     r->Configure(base::Context::Background(), {.provider_data = inner}, configured);
     ASSERT_FALSE(configured.diagnostics.HasError());
-    tf::schema::Schema schema = SchemaOf(c.resource);
+    tf::schema::Schema schema = NetworkSchemaOf(c.resource);
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
     dynamic_cast<tf::resource::ResourceWithImportState&>(*r).ImportState(base::Context::Background(), {c.id}, resp);
     if (c.want.empty()) {

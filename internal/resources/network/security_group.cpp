@@ -23,11 +23,11 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kMarkdownDescription =
+constexpr const char* kSecurityGroupMarkdownDescription =
     "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
     "default-egress-allow.";
 
-std::optional<bool> OptionalBool(const types::BoolValue& v) {
+std::optional<bool> OptionalBoolSecurityGroup(const types::BoolValue& v) {
   if (!types::Known(v)) return std::nullopt;
   return v.ValueBool();
 }
@@ -41,7 +41,7 @@ gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroup
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
   body.Region = common::OptionalString(m.Region);
-  body.DefaultEgressAllow = OptionalBool(m.DefaultEgressAllow);
+  body.DefaultEgressAllow = OptionalBoolSecurityGroup(m.DefaultEgressAllow);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
@@ -51,7 +51,7 @@ gen::UpdateSecurityGroupRequest buildSecurityGroupUpdateBody(const SecurityGroup
   gen::UpdateSecurityGroupRequest body;
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
-  body.DefaultEgressAllow = OptionalBool(m.DefaultEgressAllow);
+  body.DefaultEgressAllow = OptionalBoolSecurityGroup(m.DefaultEgressAllow);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
@@ -101,7 +101,7 @@ class securityGroupResource final : public resourceBase {
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_security_group::SecurityGroupResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.markdown_description = kSecurityGroupMarkdownDescription;
     resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
   }
 

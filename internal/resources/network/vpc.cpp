@@ -24,7 +24,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
+constexpr const char* kVpcMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
 
 std::optional<bool> OptionalBool(const types::BoolValue& v) {
   if (!types::Known(v)) return std::nullopt;
@@ -110,7 +110,7 @@ class vpcResource final : public resourceBase {
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_vpc::VpcResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.markdown_description = kVpcMarkdownDescription;
     resp.schema.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
     resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
   }

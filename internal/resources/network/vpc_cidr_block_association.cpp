@@ -20,7 +20,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kVpcCidrBlockAssociationDescription =
     "Associates a secondary IPv4 CIDR block with a VPC (VLM-742). Subnets may carve from the primary or any "
     "associated secondary block; the implicit egress SNAT extends to the block while the VPC's IGW is enabled.";
 
@@ -35,7 +35,7 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
   }
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    schema::Schema s = schema_parts::WithDescription(kDescription);
+    schema::Schema s = schema_parts::WithDescription(kVpcCidrBlockAssociationDescription);
     s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<cidr_block>` identifier."));
     s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
     s.attributes.emplace("vpc_id",

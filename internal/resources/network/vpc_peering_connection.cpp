@@ -22,13 +22,13 @@ using schema_parts::Described;
 
 namespace {
 
-constexpr const char* kDescription =
+constexpr const char* kVpcPeeringConnectionDescription =
     "A VPC peering connection (SPEC-011 D-NET-11a). Traffic only flows once route-table entries with "
     "`target_type = \"vpcPeering\"` exist in BOTH VPCs (`velmora_network_route_table_routes`). Peering is "
     "non-transitive: peering A with B and B with C does not connect A with C.";
 
 schema::Schema PeeringSchema() {
-  schema::Schema s = schema_parts::WithDescription(kDescription);
+  schema::Schema s = schema_parts::WithDescription(kVpcPeeringConnectionDescription);
   s.attributes.emplace("id", schema_parts::ComputedID("Peering connection ID (`pcx-*`)."));
   s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
   s.attributes.emplace("requester_vpc_id",

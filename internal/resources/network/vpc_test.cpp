@@ -15,7 +15,7 @@ using types::BoolValue;
 using types::MapValue;
 using types::StringValue;
 
-VpcModel Planned() {
+VpcModel PlannedVpc() {
   VpcModel m;
   m.ProjectId = StringValue::Known("p-1");
   m.Name = StringValue::Known("core");
@@ -32,7 +32,7 @@ VpcModel Planned() {
 }
 
 TEST(VPCIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
-  VpcModel m = Planned();
+  VpcModel m = PlannedVpc();
   auto create = vpcCreateIdempotency(m);
   EXPECT_EQ(create.scope, "velmora_vpc/p-1/core");
   EXPECT_EQ(create.fingerprint, "core||");  // no block, no region: both empty
@@ -51,7 +51,7 @@ TEST(VPCIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
 }
 
 TEST(VPCBodies, SendOnlyKnownInputsAndAKnownEmptyText) {
-  VpcModel m = Planned();
+  VpcModel m = PlannedVpc();
   m.Description = StringValue::Known("");
   tf::diag::Diagnostics diags;
   gen::CreateVPCRequest create = buildVPCCreateBody(m, diags);
@@ -155,7 +155,7 @@ TEST(VPCSync, OptionalMembersFollowTheirOwnRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VpcModel m = Planned();
+    VpcModel m = PlannedVpc();
     c.before(m);
     gen::VPC v = Answer();
     c.answer(v);

@@ -26,7 +26,7 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kDashboardMarkdownDescription =
     "Manages a Velmora observability dashboard. The widget / query payload is supplied as a JSON-encoded string in "
     "`body_json` — typically built with `jsonencode({...})` in HCL. See the `body_json` attribute below for the "
     "required fields and a working example; SPEC-020 D-OBS-9 for the wider design.";
@@ -59,7 +59,7 @@ constexpr std::string_view kBodyDescription =
 
 schema::Schema dashboardSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kDashboardMarkdownDescription);
   s.attributes = {
       {"id", schema::StringAttribute({.computed = true,
                                       .markdown_description = "Velmora-assigned dashboard ID (`db-<id>`).",

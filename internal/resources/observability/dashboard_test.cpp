@@ -26,7 +26,7 @@ dashboardModel Planned(std::string body) {
   return m;
 }
 
-gen::Dashboard Answered(const std::string& members) {
+gen::Dashboard AnsweredDashboard(const std::string& members) {
   const std::string json =
       R"({"id":"dash-1","name":"overview","displayName":"overview","origin":"customer","state":"active")" +
       (members.empty() ? std::string() : "," + members) + "}";
@@ -83,7 +83,7 @@ TEST(Dashboard, SyncCopiesTheRecord) {
     dashboardModel m = Planned(tc.planned_body);
     tc.plan(m);
     tf::diag::Diagnostics diags;
-    syncDashboardState(base::Context::Background(), m, Answered(tc.members), diags);
+    syncDashboardState(base::Context::Background(), m, AnsweredDashboard(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     SCOPED_TRACE(tc.name);
     tc.check(m);

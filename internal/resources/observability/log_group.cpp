@@ -23,7 +23,7 @@ using resource_log_group::LogGroupModel;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kLogGroupMarkdownDescription =
     "Manages a Velmora observability log group — the namespace logs are ingested into for retention + "
     "access-control (SPEC-020 D-OBS-6).";
 
@@ -93,7 +93,7 @@ class logGroupResource final : public resource::Resource, public resource::Resou
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_log_group::LogGroupResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kLogGroupMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -16,7 +16,7 @@ namespace {
 namespace types = tf::types;
 using resource_log_group::LogGroupModel;
 
-LogGroupModel Planned() {
+LogGroupModel PlannedLogGroup() {
   LogGroupModel m;
   m.Name = types::StringValue::Known("app.logs");
   m.ProjectId = types::StringValue::Known("p-1");
@@ -30,7 +30,7 @@ LogGroupModel Planned() {
   return m;
 }
 
-gen::LogGroup Answered(const std::string& json) {
+gen::LogGroup AnsweredLogGroup(const std::string& json) {
   gen::LogGroup g;
   auto v = gen::ParseJSON(json);
   EXPECT_TRUE(v);
@@ -40,7 +40,7 @@ gen::LogGroup Answered(const std::string& json) {
 
 TEST(LogGroup, BodiesSendTheKnownInputs) {
   tf::diag::Diagnostics diags;
-  LogGroupModel m = Planned();
+  LogGroupModel m = PlannedLogGroup();
   auto create = buildLogGroupCreateBody(m, diags);
   EXPECT_EQ(create.Name, "app.logs");
   EXPECT_EQ(create.EmfEnabled, false);
@@ -99,10 +99,10 @@ TEST(LogGroup, SyncFillsAbsentFieldsAndKeepsConfiguredEmptyOnes) {
        }},
   };
   for (const Case& tc : cases) {
-    LogGroupModel m = Planned();
+    LogGroupModel m = PlannedLogGroup();
     tc.plan(m);
     tf::diag::Diagnostics diags;
-    syncLogGroupState(base::Context::Background(), m, Answered(tc.answer), diags);
+    syncLogGroupState(base::Context::Background(), m, AnsweredLogGroup(tc.answer), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     SCOPED_TRACE(tc.name);
     tc.check(m);
@@ -110,7 +110,7 @@ TEST(LogGroup, SyncFillsAbsentFieldsAndKeepsConfiguredEmptyOnes) {
 }
 
 TEST(LogGroup, Fingerprints) {
-  LogGroupModel m = Planned();
+  LogGroupModel m = PlannedLogGroup();
   auto create = logGroupCreateIdempotency(m);
   EXPECT_EQ(create.scope, "velmora_log_group/p-1/app.logs");
   EXPECT_EQ(create.fingerprint, "p-1|app.logs");

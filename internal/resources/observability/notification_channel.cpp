@@ -27,7 +27,7 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kNotificationChannelMarkdownDescription =
     "Manages a Velmora observability notification channel — the routing target an alarm sends to when it trips "
     "(SPEC-020 D-OBS-8). The `config_json` payload is type-discriminated: webhook → `{url, headers}`, email → "
     "`{addresses: [...]}`, slack → `{webhook_url}`, pagerduty → `{integration_key}`. Use `jsonencode({...})` in HCL "
@@ -37,7 +37,7 @@ constexpr std::string_view kMarkdownDescription =
 
 schema::Schema notificationChannelSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kNotificationChannelMarkdownDescription);
   s.attributes = {
       {"id", schema::StringAttribute({.computed = true,
                                       .markdown_description = "Velmora-assigned channel ID (`nc-<id>`).",

@@ -26,7 +26,7 @@ notificationChannelModel Planned(types::StringValue config) {
   return m;
 }
 
-gen::NotificationChannel Answered(const std::string& members) {
+gen::NotificationChannel AnsweredNotificationChannel(const std::string& members) {
   const std::string json = R"({"id":"nc-1","name":"oncall","displayName":"oncall","type":"webhook",
       "state":"active")" + (members.empty() ? std::string() : "," + members) + "}";
   gen::NotificationChannel c;
@@ -62,7 +62,7 @@ TEST(NotificationChannel, SyncRestoresHiddenHeadersAndKeepsTheConfiguredText) {
   for (const Case& tc : cases) {
     notificationChannelModel m = Planned(tc.held);
     tf::diag::Diagnostics diags;
-    syncNotificationChannelState(base::Context::Background(), m, Answered(tc.members), diags);
+    syncNotificationChannelState(base::Context::Background(), m, AnsweredNotificationChannel(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     EXPECT_EQ(m.ConfigJSON.ValueString(), tc.want_config) << tc.name;
     EXPECT_EQ(m.ProjectID.ValueString(), tc.want_project) << tc.name;

@@ -28,7 +28,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kProjectDescription =
     "Manages a Velmora project. Projects are the per-tenant resource scope under an organization (SPEC-001 "
     "D-CP-2).";
 
@@ -86,8 +86,8 @@ class projectResource final : public resource::Resource, public resource::Resour
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_project::ProjectResourceSchema(ctx);
-    resp.schema.description = std::string(kDescription);
-    resp.schema.markdown_description = std::string(kDescription);
+    resp.schema.description = std::string(kProjectDescription);
+    resp.schema.markdown_description = std::string(kProjectDescription);
     resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
   }
 

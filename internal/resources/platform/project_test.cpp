@@ -16,7 +16,7 @@ namespace types = tf::types;
 using resource_project::ProjectModel;
 using types::StringValue;
 
-const base::Context kCtx = base::Context::Background();
+const base::Context kProjectCtx = base::Context::Background();
 
 types::MapValue Tags(std::map<std::string, std::string> entries) {
   std::map<std::string, types::AnyValue> v;
@@ -50,7 +50,7 @@ TEST(ProjectSync, TagsByAnswerAndByWhatWasPlanned) {
     m.Tags = c.current;
     m.DefaultVpc = types::BoolValue::Known(false);
     tf::diag::Diagnostics diags;
-    syncProjectStateFromAPI(kCtx, m, p, diags);
+    syncProjectStateFromAPI(kProjectCtx, m, p, diags);
     EXPECT_FALSE(diags.HasError()) << c.what;
     EXPECT_TRUE(m.Tags.Equal(c.want)) << c.what << ": " << m.Tags.String();
     EXPECT_EQ(m.OrganizationId.ValueString(), "o-1");

@@ -34,13 +34,13 @@ std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::Qu
 
 namespace {
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kQuotaDefaultDescription =
     "The install-wide default of one quota dimension (SPEC-052 D-QE-9): what every project without its own "
     "`velmora_quota_override` gets. `limit = -1` is unlimited, `0` denies all creates. Destroying the resource "
     "restores the built-in value. Requires the operator (`quotas:UpdateQuotaDefault`). Import with the dimension "
     "key.";
 
-schema::Options Described(schema::Options o, std::string_view text) {
+schema::Options DescribedQuotaDefault(schema::Options o, std::string_view text) {
   o.description = std::string(text);
   o.markdown_description = std::string(text);
   return o;
@@ -55,19 +55,19 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     schema::Schema s;
-    s.description = std::string(kDescription);
-    s.markdown_description = std::string(kDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
+    s.description = std::string(kQuotaDefaultDescription);
+    s.markdown_description = std::string(kQuotaDefaultDescription);
+    s.attributes.emplace("id", schema::StringAttribute(DescribedQuotaDefault(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "The dimension key.")));
     s.attributes.emplace("dimension",
-                         schema::StringAttribute(Described({.required = true,
+                         schema::StringAttribute(DescribedQuotaDefault({.required = true,
                                                             .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                                                             .validators = {validators::QuotaDimension()}},
                                                            "Registered dimension, e.g. `network.vpcs.count`.")));
-    s.attributes.emplace("limit", schema::Int64Attribute(Described(
+    s.attributes.emplace("limit", schema::Int64Attribute(DescribedQuotaDefault(
                                       {.required = true}, "The default (-1 unlimited, 0 denies).")));
-    s.attributes.emplace("builtin_limit", schema::Int64Attribute(Described(
+    s.attributes.emplace("builtin_limit", schema::Int64Attribute(DescribedQuotaDefault(
                                               {.computed = true}, "The built-in value destroy restores.")));
     s.attributes.emplace("service", schema::StringAttribute({.computed = true}));
     s.attributes.emplace("unit", schema::StringAttribute({.computed = true}));

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kInstall = "install";
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kQuotaEnforcementDescription =
     "Whether quotas are enforced (SPEC-052 D-QE-16): install-wide without `service`, or for one service "
     "(`compute`, `network`, `dns`, ...), which wins over the install-wide switch. Off resolves every limit in scope "
     "to unlimited and refuses nothing; usage is still counted. Rate limits are not affected. Destroying a "
@@ -32,7 +32,7 @@ constexpr std::string_view kDescription =
     "leaves the switch as it is. Requires the operator (`quotas:UpdateQuotaEnforcement`). Import with the service, "
     "or `install`.";
 
-schema::Options Described(schema::Options o, std::string_view text) {
+schema::Options DescribedQuotaEnforcement(schema::Options o, std::string_view text) {
   o.description = std::string(text);
   o.markdown_description = std::string(text);
   return o;
@@ -76,18 +76,18 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     schema::Schema s;
-    s.description = std::string(kDescription);
-    s.markdown_description = std::string(kDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
+    s.description = std::string(kQuotaEnforcementDescription);
+    s.markdown_description = std::string(kQuotaEnforcementDescription);
+    s.attributes.emplace("id", schema::StringAttribute(DescribedQuotaEnforcement(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "The service, or `install` for the install-wide switch.")));
     s.attributes.emplace(
-        "service", schema::StringAttribute(Described(
+        "service", schema::StringAttribute(DescribedQuotaEnforcement(
                        {.optional = true,
                         .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                         .validators = {validators::QuotaService()}},
                        "One service with quota dimensions, e.g. `compute`. Omitted: the install-wide switch.")));
-    s.attributes.emplace("enforced", schema::BoolAttribute(Described({.required = true},
+    s.attributes.emplace("enforced", schema::BoolAttribute(DescribedQuotaEnforcement({.required = true},
                                                                      "On (`true`) or off (`false`).")));
     resp.schema = std::move(s);
   }

@@ -32,12 +32,12 @@ base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std
 
 namespace {
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kQuotaOverrideDescription =
     "A per-project quota override (SPEC-052). Sets one dimension's limit; `limit = 0` denies all creates on that "
     "dimension. Destroying the resource removes the override, restoring the registered default. Requires the "
     "operator (`quotas:Manage`) role. Import with `<project-id>/<dimension>`.";
 
-schema::Options Described(schema::Options o, std::string_view text) {
+schema::Options DescribedQuotaOverride(schema::Options o, std::string_view text) {
   o.description = std::string(text);
   o.markdown_description = std::string(text);
   return o;
@@ -52,9 +52,9 @@ class quotaOverrideResource final : public resource::Resource, public resource::
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     schema::Schema s;
-    s.description = std::string(kDescription);
-    s.markdown_description = std::string(kDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
+    s.description = std::string(kQuotaOverrideDescription);
+    s.markdown_description = std::string(kQuotaOverrideDescription);
+    s.attributes.emplace("id", schema::StringAttribute(DescribedQuotaOverride(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "Synthetic ID `<project-id>/<dimension>`.")));
     s.attributes.emplace("project_id",
@@ -65,11 +65,11 @@ class quotaOverrideResource final : public resource::Resource, public resource::
                                                   .validators = {validators::ProjectID()}}));
     s.attributes.emplace(
         "dimension",
-        schema::StringAttribute(Described({.required = true,
+        schema::StringAttribute(DescribedQuotaOverride({.required = true,
                                            .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                                            .validators = {validators::QuotaDimension()}},
                                           "Registered dimension, e.g. `network.vpcs.count`, `backup.plans.count`.")));
-    s.attributes.emplace("limit", schema::Int64Attribute(Described(
+    s.attributes.emplace("limit", schema::Int64Attribute(DescribedQuotaOverride(
                                       {.required = true, .validators = {tf::validator::Int64AtLeast(0)}},
                                       "Override limit (>= 0; 0 denies all creates).")));
     resp.schema = std::move(s);

@@ -18,7 +18,7 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using types::StringValue;
 
-const base::Context kCtx = base::Context::Background();
+const base::Context kQuotaCtx = base::Context::Background();
 
 struct KindCase {
   orgQuotaKind kind;
@@ -51,13 +51,13 @@ TEST(OrgQuotaKind, NamesSchemaAndIdentifierByKind) {
     SCOPED_TRACE(c.type_name);
     orgQuotaResource r(c.kind);
     resource::MetadataResponse meta;
-    r.Metadata(kCtx, {.provider_type_name = "velmora"}, meta);
+    r.Metadata(kQuotaCtx, {.provider_type_name = "velmora"}, meta);
     EXPECT_EQ(meta.type_name, c.type_name);
     EXPECT_EQ("velmora_" + r.typeName(), c.type_name);
     EXPECT_EQ(r.id(Planned(1)), c.id);
 
     resource::SchemaResponse schema;
-    r.Schema(kCtx, {}, schema);
+    r.Schema(kQuotaCtx, {}, schema);
     EXPECT_TRUE(schema.schema.Validate());
     const auto& project = schema.schema.attributes.at("project_id");
     EXPECT_EQ(project.IsRequired(), c.project_required);
@@ -73,7 +73,7 @@ TEST(OrgQuotaKind, NegativeLimitIsRefusedBeforeAnyCall) {
     for (const char* verb : {"Create", "Update"}) {
       orgQuotaModel m = Planned(-1);
       tf::diag::Diagnostics diags;
-      EXPECT_FALSE(r.put(kCtx, m, verb, diags));
+      EXPECT_FALSE(r.put(kQuotaCtx, m, verb, diags));
       ASSERT_EQ(diags.size(), 1u);
       EXPECT_EQ(diags[0].summary, std::string(verb) + " " + r.typeName());
       EXPECT_EQ(diags[0].detail, "limit must be >= 0 (0 denies); destroy the resource to clear it");
@@ -104,10 +104,10 @@ TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
     SCOPED_TRACE(c.id);
     orgQuotaResource r(c.kind);
     resource::SchemaResponse schema;
-    r.Schema(kCtx, {}, schema);
+    r.Schema(kQuotaCtx, {}, schema);
     resource::ImportStateResponse resp{
         .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
-    r.ImportState(kCtx, {.id = c.id}, resp);
+    r.ImportState(kQuotaCtx, {.id = c.id}, resp);
     if (c.want.empty()) {
       ASSERT_EQ(resp.diagnostics.size(), 1u);
       EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_" + r.typeName());

@@ -25,7 +25,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kSecretVersionMarkdownDescription =
     "Stores a value as a new immutable version of a `velmora_secrets_secret` (SPEC-027 D-SEC-4/5). `secret_string` "
     "is sensitive and is envelope-encrypted by the platform before it is stored; a changed value is a new version "
     "(replace). The new version takes `CURRENT` (default) or `PENDING`. Destroy removes the version if it carries no "
@@ -36,7 +36,7 @@ constexpr std::string_view kMarkdownDescription =
 
 tf::schema::Schema secretVersionSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_secrets_secret_version::SecretsSecretVersionResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kSecretVersionMarkdownDescription);
   return s;
 }
 

@@ -21,7 +21,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kSnapshotMarkdownDescription =
     "Manages a snapshot of a Velmora volume (SPEC-012 D-STO-9). Async — the resource blocks until the driver-side "
     "snapshot reaches `available`. Snapshot lifecycle is decoupled from the source volume: deleting the volume does "
     "not delete its snapshots.";
@@ -60,7 +60,7 @@ void syncSnapshotState(const base::Context&, SnapshotModel& model, const gen::Sn
 
 tf::schema::Schema snapshotSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_snapshot::SnapshotResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kSnapshotMarkdownDescription);
   return s;
 }
 

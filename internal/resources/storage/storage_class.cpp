@@ -26,7 +26,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kStorageClassMarkdownDescription =
     "Manages a Velmora storage class — the operator-facing tier name that maps to a (driver, pool, options) tuple "
     "(SPEC-012 D-STO-2).";
 
@@ -105,7 +105,7 @@ class storageClassResource final : public resource::Resource, public resource::R
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_storage_class::StorageClassResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kStorageClassMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

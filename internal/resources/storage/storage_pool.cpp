@@ -24,7 +24,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kStoragePoolMarkdownDescription =
     "An operator-managed LVM-thin storage pool (SPEC-039): a volume group + thin pool built from whole disks on a "
     "node. `disks` is mutable — adding or removing entries applies via the extend/shrink actions (no "
     "destroy/recreate). `name`, `driver`, and `node_id` are immutable. A create or delete the platform queues on "
@@ -111,7 +111,7 @@ class storagePoolResource final : public resource::Resource, public resource::Re
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_storage_pool::StoragePoolResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kStoragePoolMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -23,7 +23,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kVolumeMarkdownDescription =
     "Manages a block volume in a Velmora project (SPEC-012 D-STO-3). Create/delete are async — the resource blocks "
     "until the volume reaches `available` (create) or is gone (delete). A larger `size_bytes` grows the volume in "
     "place (the resource waits for the resize to finish); a volume never shrinks, so a smaller size is refused at "
@@ -94,7 +94,7 @@ void syncVolumeState(const base::Context&, VolumeModel& model, const gen::Volume
 
 tf::schema::Schema volumeSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_volume::VolumeResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kVolumeMarkdownDescription);
   if (auto it = s.attributes.find("size_bytes"); it != s.attributes.end()) {
     it->second.options.plan_modifiers.push_back(common::VolumeNeverShrinks(
         {.attribute = "size_bytes",

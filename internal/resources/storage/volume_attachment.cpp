@@ -25,7 +25,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kVolumeAttachmentMarkdownDescription =
     "Attaches a Velmora volume to a Velmora instance (SPEC-012 D-STO-6). The TF id is the composite "
     "`<instance_id>/<volume_id>`. There is no hot-plug: attaching to a running instance, and destroying an "
     "attachment of one, are refused by the API with 409 HOT_PLUG_NOT_SUPPORTED.\n\n"
@@ -66,7 +66,7 @@ schema::Schema volumeAttachmentSchema() {
       "mode", Text("Attachment mode: `rw` (read-write, default) or `rwx` (shared read-write; storage-driver-dependent).",
                    false, {pm::UseStateForUnknown(), pm::RequiresReplace()},
                    {tf::validator::StringOneOf({"rw", "rwx"})}));
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kVolumeAttachmentMarkdownDescription);
   return s;
 }
 
