@@ -126,3 +126,14 @@ function(velmora_generated_code_options)
     set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O1;-g1")
   endif()
 endfunction()
+
+# velmora_generated_target_options(TARGET): the same flags for a target of
+# small generated units only, which then compile in batches like the
+# hand-written ones (a unit with flags of its own never joins a batch).
+function(velmora_generated_target_options target)
+  if(VELMORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=all)
+  elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O1 -g1)
+  endif()
+endfunction()
