@@ -113,17 +113,24 @@ function(_velmora_shared_pch target header)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# velmora_generated_code_options(SOURCE...): generated code is call glue, not hot. The normal
-# build compiles it at -O1 with line tables only; the sanitizer build unoptimised, without
-# debug information and uninstrumented (the sanitizers watch the hand-written code it calls).
+# The flags of generated code, which is call glue, not hot: the normal build compiles it at -O1
+# with line tables only; the sanitizer build unoptimised, without debug information and
+# uninstrumented (the sanitizers watch the hand-written code it calls).
+if(VELMORA_SANITIZE)
+  set(VELMORA_GENERATED_CODE_FLAGS -O0 -g0 -fno-sanitize=all)
+elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VELMORA_GENERATED_CODE_FLAGS -O1 -g1)
+else()
+  set(VELMORA_GENERATED_CODE_FLAGS)
+endif()
+
+# velmora_generated_code_options(SOURCE...): generated sources get those flags, each as a unit
+# of its own (generated units are large already).
 function(velmora_generated_code_options)
-  # Generated units are large already: each stays a unit of its own.
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  if(VELMORA_SANITIZE)
+  if(VELMORA_GENERATED_CODE_FLAGS)
     set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      PROPERTIES COMPILE_OPTIONS "-O0;-g0;-fno-sanitize=all")
-  elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-O1;-g1")
+      PROPERTIES COMPILE_OPTIONS "${VELMORA_GENERATED_CODE_FLAGS}")
   endif()
 endfunction()
 
@@ -131,9 +138,5 @@ endfunction()
 # small generated units only, which then compile in batches like the
 # hand-written ones (a unit with flags of its own never joins a batch).
 function(velmora_generated_target_options target)
-  if(VELMORA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0 -g0 -fno-sanitize=all)
-  elseif(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_options(${target} PRIVATE -O1 -g1)
-  endif()
+  target_compile_options(${target} PRIVATE ${VELMORA_GENERATED_CODE_FLAGS})
 endfunction()
