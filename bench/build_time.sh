@@ -10,15 +10,16 @@ set -u
 cd "$(dirname "$0")/.."
 jobs="${1:-2}"
 export CCACHE_DISABLE=1
-total_wall=0 total_cpu=0
+total_wall=0 total_cpu=0 result=""
 mkdir -p build
 for preset in default sanitize; do
   dir="build/bench-$preset"
   rm -rf "$dir"
   # As scripts/test does: the normal build leaves out the tests that the
-  # sanitizer build runs.
+  # sanitizer build runs, and the sanitizer build links its generated code.
   options=()
   [[ "$preset" == default ]] && options=(-DVELMORA_UNIT_TESTS=OFF)
+  [[ "$preset" == sanitize && "$result" == built ]] && options=(-DVELMORA_GENERATED_FROM="$PWD/build/bench-default")
   start=$(date +%s.%N)
   # `times` (the user and system time of this shell's children) runs in
   # this shell, so through a file rather than a pipe.

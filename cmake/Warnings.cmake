@@ -140,3 +140,29 @@ endfunction()
 function(velmora_generated_target_options target)
   target_compile_options(${target} PRIVATE ${VELMORA_GENERATED_CODE_FLAGS})
 endfunction()
+
+# The sanitizer build compiles generated code uninstrumented, so it can as
+# well link what the normal build of the same tree compiled: given that
+# build's directory (VELMORA_GENERATED_FROM; scripts/test passes it once the
+# normal build is done), velmora_reuse_generated(TARGET) links that build's
+# archive of TARGET in place of compiling its units again. The sources are
+# still generated here, for the headers the hand-written code includes.
+set(VELMORA_GENERATED_FROM "" CACHE PATH "a normal build of this tree whose generated code's archives a sanitizer build links")
+if(VELMORA_GENERATED_FROM AND NOT VELMORA_SANITIZE)
+  message(FATAL_ERROR "VELMORA_GENERATED_FROM is for the sanitizer build, whose generated code is not instrumented")
+endif()
+function(velmora_reuse_generated target)
+  if(NOT VELMORA_GENERATED_FROM)
+    return()
+  endif()
+  file(RELATIVE_PATH dir ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  set(archive ${VELMORA_GENERATED_FROM}/${dir}/${CMAKE_STATIC_LIBRARY_PREFIX}${target}${CMAKE_STATIC_LIBRARY_SUFFIX})
+  if(NOT EXISTS ${archive})
+    message(FATAL_ERROR "${archive} is missing: build the normal build first (cmake --build --preset default), "
+                        "or configure without VELMORA_GENERATED_FROM")
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  target_link_libraries(${target} INTERFACE ${archive})
+endfunction()
