@@ -1,13 +1,17 @@
 // What the area tests share: the list of platform operations, the
-// operations an area describes, and the fixtures that put the client in
-// front of the fake platform over loopback HTTP.
+// operations an area describes, the fixtures that put the client in front
+// of the fake platform over loopback HTTP, and the helpers and case records
+// that more than one area's tests use.
 #ifndef VELMORA_API_TESTS_AREA_FIXTURES_H_
 #define VELMORA_API_TESTS_AREA_FIXTURES_H_
 
 #include <algorithm>
 #include <cctype>
+#include <expected>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,6 +25,9 @@
 #include "api/gen/client.gen.h"
 #include "api/gen/json.h"
 #include "api/gen/operation_index.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "base/http/http.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen::areatest {
@@ -51,6 +58,102 @@ inline Operations AreaOperations(std::string_view area) {
   }
   return out;
 }
+
+// An operation as a test lists it: its name, method and path.
+struct Listed {
+  const char* name;
+  const char* method;
+  const char* path;
+};
+
+// The same, ordered, for sets of operations.
+struct DescribedOp {
+  std::string name, method, path;
+  auto operator<=>(const DescribedOp&) const = default;
+};
+
+// --- Requests built without sending them -------------------------------------
+
+// A server URL with a base path, so that every builder is seen to keep it.
+inline constexpr std::string_view kServer = "http://api.example.test/base/";
+
+inline std::string PathOf(const std::string& url) {
+  auto start = url.find('/', url.find("//") + 2);
+  auto q = url.find('?');
+  return url.substr(start, q == std::string::npos ? std::string::npos : q - start);
+}
+
+inline std::string QueryOf(const std::string& url) {
+  auto q = url.find('?');
+  return q == std::string::npos ? std::string() : url.substr(q + 1);
+}
+
+inline std::string BodyOf(const base::http::Request& request) {
+  if (!request.body) return "<none>";
+  auto bytes = base::http::ReadAll(*request.body);
+  return bytes ? *bytes : "<unreadable: " + bytes.error().Text() + ">";
+}
+
+// A request and the path and query of its URL.
+struct QueryCase {
+  const char* name;
+  std::function<base::Result<base::http::Request>()> build;
+  std::string path;
+  std::string query;
+};
+
+// A request and its method and body.
+struct BodyCase {
+  const char* name;
+  std::function<base::Result<base::http::Request>()> build;
+  std::string method;
+  std::string body;
+};
+
+// --- Answers and the typed fields they fill ----------------------------------
+
+// A problem body of the platform's shape, with placeholder values.
+inline constexpr const char* kProblem =
+    R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+
+// A reachability analysis that found the way open.
+inline constexpr const char* kReachabilityAnalysis =
+    R"({"forward":{"direction":"forward","hops":[],"verdict":"reachable"},"query":{},"summary":"ok","verdict":"reachable"})";
+
+// The names of the typed fields that are set, joined by ",".
+inline std::string Filled(std::initializer_list<std::pair<const char*, bool>> fields) {
+  std::string out;
+  for (const auto& [name, set] : fields) {
+    if (!set) continue;
+    if (!out.empty()) out += ",";
+    out += name;
+  }
+  return out;
+}
+
+// An operation called while the fake answers requests under `path` with
+// `status`, and the typed fields that answer must fill.
+struct StatusCase {
+  const char* name;
+  int status;
+  std::string path;
+  std::string body;  // "": a problem body of the fake for error statuses, an empty body otherwise
+  std::string content_type;
+  std::function<base::Result<std::string>(const ClientWithResponses&, const base::Context&)> call;
+  std::string want;  // the typed fields that are set
+};
+
+// The call of a StatusCase: `expr` on the client `c` with the context
+// `ctx`, then the names of the typed fields of its answer `r` that are set,
+// among the {name, set} pairs that follow.
+#define AREATEST_CALL(expr, ...)                                                                       \
+  [](const ::gen::ClientWithResponses& c, const ::base::Context& ctx) -> ::base::Result<std::string> { \
+    auto r = c.expr;                                                                                   \
+    if (!r) return std::unexpected(r.error());                                                         \
+    return ::gen::areatest::Filled({__VA_ARGS__});                                                     \
+  }
+
+// --- Against the fake platform -----------------------------------------------
 
 // A started fake platform and a client of it.
 class OverHTTPTest : public ::testing::Test {

@@ -25,14 +25,14 @@ namespace {
 constexpr const char* kGroup = "/v1/projects/{projectId}/asg/groups/{autoScalingGroupId}";
 constexpr const char* kTemplates = "/v1/projects/{projectId}/asg/launch-templates";
 
-struct Listed {
+struct ListedAutoscalingOperation {
   const char* name;
   const char* method;
   const char* under;  // kGroup, kTemplates or nullptr for an absolute path
   const char* path;
 };
 
-constexpr Listed kAutoScalingOperations[] = {
+constexpr ListedAutoscalingOperation kAutoScalingOperations[] = {
     {"ListAutoScalingGroups", "GET", nullptr, "/v1/projects/{projectId}/asg/groups"},
     {"CreateAutoScalingGroup", "POST", nullptr, "/v1/projects/{projectId}/asg/groups"},
     {"DeleteAutoScalingGroup", "DELETE", kGroup, ""},
@@ -71,7 +71,7 @@ constexpr Listed kAutoScalingOperations[] = {
     {"GetLaunchTemplateVersion", "GET", kTemplates, "/{launchTemplateId}/versions/{versionId}"},
 };
 
-std::string FullPath(const Listed& l) { return std::string(l.under ? l.under : "") + l.path; }
+std::string FullPath(const ListedAutoscalingOperation& l) { return std::string(l.under ? l.under : "") + l.path; }
 
 TEST(AutoScalingOperations, TheAreaHoldsExactlyItsOperations) {
   const auto described = areatest::AreaOperations("autoscaling");
@@ -354,7 +354,7 @@ TEST(AutoScalingModels, NullMetadataIsLeftOut) {
 
 // --- Which field each status fills --------------------------------------------
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 constexpr const char* kGroupBody = R"({"id":"asg-1","state":"active","desiredSize":2})";
 
 TEST_F(AutoScalingApi, EachDeclaredStatusFillsItsOwnField) {

@@ -24,13 +24,7 @@ namespace {
 
 // --- The operations of the area ----------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kBackupOperations[] = {
+constexpr areatest::Listed kBackupOperations[] = {
     // Plans and vaults.
     {"ListBackupPlans", "GET", "/v1/projects/{projectId}/backup/plans"},
     {"CreateBackupPlan", "POST", "/v1/projects/{projectId}/backup/plans"},
@@ -92,7 +86,7 @@ class BackupApi : public areatest::AnsweringTest {
   BackupApi() : AnsweringTest(fakeapi::Reply{204, "", "", {}}) {}
 };
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 constexpr const char* kPlan =
     R"({"createdAt":"2024-05-01T10:00:00Z","createdBy":"u","displayName":"Nightly","enabled":true,"id":"bp-1",)"
     R"("name":"nightly","projectId":"p1","retentionCount":7,"scheduleCron":"0 3 * * *","tagSelector":{"tier":"db"},)"

@@ -321,7 +321,7 @@ TEST(ClusterModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
 
 // --- Which typed field each declared status fills --------------------------------
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 
 TEST_F(ClusterApi, EachDeclaredStatusFillsItsOwnField) {
   const char* join = R"({"id":"j1","pairingCode":"p","state":"pending"})";

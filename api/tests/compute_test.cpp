@@ -21,13 +21,7 @@ namespace {
 
 // --- The operations of the area ----------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kComputeOperations[] = {
+constexpr areatest::Listed kComputeOperations[] = {
     {"CloseInstanceSession", "DELETE", "/v1/projects/{projectId}/compute/instances/{instanceId}/sessions/{sessionId}"},
     {"CreateImageFromInstance", "POST", "/v1/projects/{projectId}/compute/instances/{instanceId}/actions/create-image"},
     {"CreateInstance", "POST", "/v1/projects/{projectId}/compute/instances"},

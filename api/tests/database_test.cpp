@@ -21,13 +21,7 @@ namespace {
 
 // --- The operations of the area ----------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kDatabaseOperations[] = {
+constexpr areatest::Listed kDatabaseOperations[] = {
     {"ListDBInstances", "GET", "/v1/projects/{projectId}/db/instances"},
     {"CreateDBInstance", "POST", "/v1/projects/{projectId}/db/instances"},
     {"DeleteDBInstance", "DELETE", "/v1/projects/{projectId}/db/instances/{dbInstanceId}"},
@@ -314,7 +308,7 @@ TEST(DatabaseModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
 
 // --- Which field each status fills --------------------------------------------
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 constexpr const char* kInstance = R"({"id":"db-1","status":"creating","engine":"postgres","pendingModifiedValues":{}})";
 constexpr const char* kSnapshot = R"({"id":"dbs-1","status":"deleting","type":"manual"})";
 

@@ -6,11 +6,9 @@
 // identifiers, the latter against the fake platform over loopback HTTP.
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <limits>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,46 +21,15 @@
 namespace gen {
 namespace {
 
-// A server URL with a base path, so that every builder is seen to keep it.
-constexpr std::string_view kServer = "http://api.example.test/base/";
-
-std::string PathOf(const std::string& url) {
-  auto start = url.find('/', url.find("//") + 2);
-  auto q = url.find('?');
-  return url.substr(start, q == std::string::npos ? std::string::npos : q - start);
-}
-
-std::string QueryOf(const std::string& url) {
-  auto q = url.find('?');
-  return q == std::string::npos ? std::string() : url.substr(q + 1);
-}
-
-std::string BodyOf(const base::http::Request& request) {
-  if (!request.body) return "<none>";
-  auto bytes = base::http::ReadAll(*request.body);
-  return bytes ? *bytes : "<unreadable: " + bytes.error().Text() + ">";
-}
-
-// The names of the typed fields that are set, joined by ",".
-std::string Filled(std::initializer_list<std::pair<const char*, bool>> fields) {
-  std::string out;
-  for (const auto& [name, set] : fields) {
-    if (!set) continue;
-    if (!out.empty()) out += ",";
-    out += name;
-  }
-  return out;
-}
+using areatest::BodyOf;
+using areatest::kServer;
+using areatest::PathOf;
+using areatest::QueryOf;
 
 // --- The operations of the area -----------------------------------------
 
-struct DescribedOp {
-  std::string name, method, path;
-  auto operator<=>(const DescribedOp&) const = default;
-};
-
-const std::vector<DescribedOp>& DnsOperations() {
-  static const std::vector<DescribedOp> ops = {
+const std::vector<areatest::DescribedOp>& DnsOperations() {
+  static const std::vector<areatest::DescribedOp> ops = {
       // Zones, DNSSEC and record sets.
       {"ListZones", "GET", "/v1/projects/{projectId}/dns/zones"},
       {"CreateZone", "POST", "/v1/projects/{projectId}/dns/zones"},
@@ -113,9 +80,9 @@ const std::vector<DescribedOp>& DnsOperations() {
 }
 
 TEST(DnsOperations, AreaHoldsExactlyTheDnsOperations) {
-  std::set<DescribedOp> want(DnsOperations().begin(), DnsOperations().end());
+  std::set<areatest::DescribedOp> want(DnsOperations().begin(), DnsOperations().end());
   ASSERT_EQ(want.size(), 40u);
-  std::set<DescribedOp> got;
+  std::set<areatest::DescribedOp> got;
   for (const auto& [name, op] : areatest::AreaOperations("dns")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 40u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
@@ -125,7 +92,7 @@ TEST(DnsOperations, AreaHoldsExactlyTheDnsOperations) {
 TEST(DnsOperations, EveryOneIsInThePlatformsOperationList) {
   const auto platform = areatest::PlatformOperations();
   if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
-  std::set<DescribedOp> listed;
+  std::set<areatest::DescribedOp> listed;
   std::set<std::string> dns_names_listed;
   for (const auto& [name, op] : platform) {
     if (op.second.starts_with("/v1/projects/{projectId}/dns/")) dns_names_listed.insert(name);
@@ -140,17 +107,10 @@ TEST(DnsOperations, EveryOneIsInThePlatformsOperationList) {
 
 // --- Query strings and path escaping ------------------------------------
 
-struct QueryCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string path;
-  std::string query;
-};
-
 TEST(DnsRequests, QueryOrderAndEscaping) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   const std::string dns = "/base/v1/projects/p1/dns";
-  const QueryCase cases[] = {
+  const areatest::QueryCase cases[] = {
       // Zones and record sets: limit, then page_token.
       {"ListZones without a record", [] { return NewListZonesRequest(kServer, "p1", nullptr); }, dns + "/zones", ""},
       {"ListZones limit 0 alone",
@@ -273,20 +233,13 @@ TEST(DnsRequests, QueryOrderAndEscaping) {
 
 // --- Request bodies -----------------------------------------------------
 
-struct BodyCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string method;
-  std::string body;
-};
-
 JSONValue ParsedOrNull(std::string_view text) {
   auto v = ParseJSON(text);
   return v ? *v : JSONValue();
 }
 
 TEST(DnsRequests, RequiredKeysAlwaysOptionalKeysWhenSet) {
-  const BodyCase cases[] = {
+  const areatest::BodyCase cases[] = {
       // Zones and record sets.
       {"CreateZone with only a name", [] { return NewCreateZoneRequest(kServer, "p1", CreateZoneRequest{.Name = "example.com"}); },
        "POST", R"({"name":"example.com"})"},
@@ -513,196 +466,179 @@ constexpr const char* kRecordSet = R"({"id":"rs-1","name":"www","projectId":"p1"
 constexpr const char* kHealthCheck =
     R"({"address":"10.0.0.5","enabled":true,"id":5,"name":"web","port":80,"projectId":"p1","protocol":"http"})";
 constexpr const char* kLatencyTarget = R"({"address":"10.0.0.5","enabled":true,"id":9,"name":"edge","probeProtocol":"tcp","projectId":"p1"})";
-constexpr const char* kRule =
+constexpr const char* kResolverRule =
     R"({"blockedTargets":[],"domain":"corp.example","forwardTls":false,"forwardTo":["10.0.0.2"],"id":42,"recurse":false,"vpcId":"vpc-1"})";
-constexpr const char* kEndpoint =
+constexpr const char* kInboundEndpoint =
     R"({"createdAt":"2024-05-01T10:00:00Z","floatingIPId":"fip-1","id":"rie-1","projectId":"p1","state":"available",)"
     R"("updatedAt":"2024-05-01T10:00:00Z","vpcId":"vpc-1"})";
-constexpr const char* kGroup = R"({"id":"g-1","name":"blocklist","projectId":"p1"})";
+constexpr const char* kFirewallRuleGroup = R"({"id":"g-1","name":"blocklist","projectId":"p1"})";
 constexpr const char* kProblemAsJSON =
     R"({"code":"NOT_FOUND","requestId":"r-1","status":404,"title":"Not Found","type":"about:blank"})";
 
-struct StatusCase {
-  const char* name;
-  int status;
-  std::string path;
-  std::string body;  // "": a problem body of the fake for error statuses, an empty body otherwise
-  std::string content_type;
-  std::function<base::Result<std::string>(const ClientWithResponses&, const base::Context&)> call;
-  std::string want;  // the typed fields that are set
-};
-
-#define DNS_CALL(expr, ...)                                                               \
-  [](const ClientWithResponses& c, const base::Context& ctx) -> base::Result<std::string> { \
-    auto r = c.expr;                                                                      \
-    if (!r) return std::unexpected(r.error());                                            \
-    return Filled({__VA_ARGS__});                                                         \
-  }
-
 TEST_F(DnsOverHTTP, EachDeclaredStatusFillsItsOwnField) {
   const std::string dns = "/v1/projects/p1/dns";
-  const StatusCase cases[] = {
+  const areatest::StatusCase cases[] = {
       // Zones, DNSSEC and record sets.
       {"DeleteZone answered 204", 204, dns + "/zones", "", "",
-       DNS_CALL(DeleteZoneWithResponse(ctx, "p1", "z-1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteZoneWithResponse(ctx, "p1", "z-1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DeleteZone refused with 403", 403, dns + "/zones", "", "",
-       DNS_CALL(DeleteZoneWithResponse(ctx, "p1", "z-1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteZoneWithResponse(ctx, "p1", "z-1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON403"},
       {"GetZone 404 under application/json", 404, dns + "/zones", kProblemAsJSON, "application/json",
-       DNS_CALL(GetZoneWithResponse(ctx, "p1", "z-1"), {"JSON200", r->JSON200.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(GetZoneWithResponse(ctx, "p1", "z-1"), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"GetZone 404 under text/plain fills nothing", 404, dns + "/zones", kProblemAsJSON, "text/plain",
-       DNS_CALL(GetZoneWithResponse(ctx, "p1", "z-1"), {"JSON200", r->JSON200.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(GetZoneWithResponse(ctx, "p1", "z-1"), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"CreateZone created", 201, dns + "/zones", kZone, "application/json",
-       DNS_CALL(CreateZoneWithResponse(ctx, "p1", CreateZoneRequest{.Name = "example.com."}), {"JSON201", r->JSON201.has_value()}),
+       AREATEST_CALL(CreateZoneWithResponse(ctx, "p1", CreateZoneRequest{.Name = "example.com."}), {"JSON201", r->JSON201.has_value()}),
        "JSON201"},
       {"CreateZone answered 200 fills nothing", 200, dns + "/zones", kZone, "application/json",
-       DNS_CALL(CreateZoneWithResponse(ctx, "p1", CreateZoneRequest{.Name = "example.com."}), {"JSON201", r->JSON201.has_value()}), ""},
+       AREATEST_CALL(CreateZoneWithResponse(ctx, "p1", CreateZoneRequest{.Name = "example.com."}), {"JSON201", r->JSON201.has_value()}), ""},
       {"CreateZone refused with 429", 429, dns + "/zones", "", "",
-       DNS_CALL(CreateZoneWithResponse(ctx, "p1", CreateZoneRequest{.Name = "example.com."}), {"JSON201", r->JSON201.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
-                {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
+       AREATEST_CALL(CreateZoneWithResponse(ctx, "p1", CreateZoneRequest{.Name = "example.com."}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
+                     {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        "ApplicationproblemJSON429"},
       {"RotateZoneDnssecKey accepted", 202, dns + "/zones", kDNSSEC, "application/json",
-       DNS_CALL(RotateZoneDnssecKeyWithResponse(ctx, "p1", "z-1", RotateZoneDnssecKeyJSONRequestBody{}),
-                {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(RotateZoneDnssecKeyWithResponse(ctx, "p1", "z-1", RotateZoneDnssecKeyJSONRequestBody{}),
+                     {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON202"},
       {"RotateZoneDnssecKey answered 200 fills nothing", 200, dns + "/zones", kDNSSEC, "application/json",
-       DNS_CALL(RotateZoneDnssecKeyWithResponse(ctx, "p1", "z-1", RotateZoneDnssecKeyJSONRequestBody{}),
-                {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(RotateZoneDnssecKeyWithResponse(ctx, "p1", "z-1", RotateZoneDnssecKeyJSONRequestBody{}),
+                     {"JSON202", r->JSON202.has_value()}),
        ""},
       {"CreateRecordSet refused with 409", 409, dns + "/zones", "", "",
-       DNS_CALL(CreateRecordSetWithResponse(ctx, "p1", "z-1", CreateRecordSetRequest{}), {"JSON201", r->JSON201.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(CreateRecordSetWithResponse(ctx, "p1", "z-1", CreateRecordSetRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"DeleteRecordSet 404", 404, dns + "/zones", "", "",
-       DNS_CALL(DeleteRecordSetWithResponse(ctx, "p1", "z-1", "rs-1"),
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteRecordSetWithResponse(ctx, "p1", "z-1", "rs-1"),
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"ChangeRecordSetRecords answered with the set", 200, dns + "/zones", kRecordSet, "application/json",
-       DNS_CALL(ChangeRecordSetRecordsWithResponse(ctx, "p1", "z-1", "rs-1", ChangeRecordSetRecordsRequest{}),
-                {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
+       AREATEST_CALL(ChangeRecordSetRecordsWithResponse(ctx, "p1", "z-1", "rs-1", ChangeRecordSetRecordsRequest{}),
+                     {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        "JSON200"},
       {"ListZones declares 400", 400, dns + "/zones", "", "",
-       DNS_CALL(ListZonesWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()},
-                {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
+       AREATEST_CALL(ListZonesWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        "ApplicationproblemJSON400"},
       // Health checks and latency targets.
       {"DeleteHealthCheck answered 204", 204, dns + "/health-checks", "", "",
-       DNS_CALL(DeleteHealthCheckWithResponse(ctx, "p1", 5), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteHealthCheckWithResponse(ctx, "p1", 5), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DeleteHealthCheck 404", 404, dns + "/health-checks", "", "",
-       DNS_CALL(DeleteHealthCheckWithResponse(ctx, "p1", 5), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteHealthCheckWithResponse(ctx, "p1", 5), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"CreateHealthCheck 201 that is not JSON fills nothing", 201, dns + "/health-checks", kHealthCheck, "text/plain",
-       DNS_CALL(CreateHealthCheckWithResponse(ctx, "p1", CreateHealthCheckRequest{}), {"JSON201", r->JSON201.has_value()}), ""},
+       AREATEST_CALL(CreateHealthCheckWithResponse(ctx, "p1", CreateHealthCheckRequest{}), {"JSON201", r->JSON201.has_value()}), ""},
       {"UpdateHealthCheck refused with 409", 409, dns + "/health-checks", "", "",
-       DNS_CALL(UpdateHealthCheckWithResponse(ctx, "p1", 5, UpdateHealthCheckRequest{}), {"JSON200", r->JSON200.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(UpdateHealthCheckWithResponse(ctx, "p1", 5, UpdateHealthCheckRequest{}), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"CreateLatencyTarget refused with 409", 409, dns + "/latency-targets", "", "",
-       DNS_CALL(CreateLatencyTargetWithResponse(ctx, "p1", CreateLatencyTargetRequest{}), {"JSON201", r->JSON201.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(CreateLatencyTargetWithResponse(ctx, "p1", CreateLatencyTargetRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"CreateLatencyTarget answered 500 fills nothing", 500, dns + "/latency-targets", "", "",
-       DNS_CALL(CreateLatencyTargetWithResponse(ctx, "p1", CreateLatencyTargetRequest{}), {"JSON201", r->JSON201.has_value()},
-                {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(CreateLatencyTargetWithResponse(ctx, "p1", CreateLatencyTargetRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"GetLatencyTarget", 200, dns + "/latency-targets", kLatencyTarget, "application/json",
-       DNS_CALL(GetLatencyTargetWithResponse(ctx, "p1", 9), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(GetLatencyTargetWithResponse(ctx, "p1", 9), {"JSON200", r->JSON200.has_value()}), "JSON200"},
       // Resolver rules.
-      {"CreateResolverRule created", 201, dns + "/resolver-rules", kRule, "application/json",
-       DNS_CALL(CreateResolverRuleWithResponse(ctx, "p1", CreateResolverRuleRequest{}), {"JSON201", r->JSON201.has_value()}),
+      {"CreateResolverRule created", 201, dns + "/resolver-rules", kResolverRule, "application/json",
+       AREATEST_CALL(CreateResolverRuleWithResponse(ctx, "p1", CreateResolverRuleRequest{}), {"JSON201", r->JSON201.has_value()}),
        "JSON201"},
       {"CreateResolverRule refused with 429", 429, dns + "/resolver-rules", "", "",
-       DNS_CALL(CreateResolverRuleWithResponse(ctx, "p1", CreateResolverRuleRequest{}), {"JSON201", r->JSON201.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()},
-                {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
+       AREATEST_CALL(CreateResolverRuleWithResponse(ctx, "p1", CreateResolverRuleRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()},
+                     {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON429"},
       {"CreateResolverRule refused with 503", 503, dns + "/resolver-rules", "", "",
-       DNS_CALL(CreateResolverRuleWithResponse(ctx, "p1", CreateResolverRuleRequest{}),
-                {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()},
-                {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
+       AREATEST_CALL(CreateResolverRuleWithResponse(ctx, "p1", CreateResolverRuleRequest{}),
+                     {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()},
+                     {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON503"},
       {"DeleteResolverRule answered 204", 204, dns + "/resolver-rules", "", "",
-       DNS_CALL(DeleteResolverRuleWithResponse(ctx, "p1", 42, nullptr),
-                {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteResolverRuleWithResponse(ctx, "p1", 42, nullptr),
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DeleteResolverRule refused with 400", 400, dns + "/resolver-rules", "", "",
-       DNS_CALL(DeleteResolverRuleWithResponse(ctx, "p1", 42, nullptr),
-                {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteResolverRuleWithResponse(ctx, "p1", 42, nullptr),
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON400"},
       {"GetResolverRule refused with 403", 403, dns + "/resolver-rules", "", "",
-       DNS_CALL(GetResolverRuleWithResponse(ctx, "p1", 42, nullptr), {"JSON200", r->JSON200.has_value()},
-                {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
+       AREATEST_CALL(GetResolverRuleWithResponse(ctx, "p1", 42, nullptr), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "ApplicationproblemJSON403"},
       {"ListRecursorStatuses declares no error status", 503, dns + "/recursors", "", "",
-       DNS_CALL(ListRecursorStatusesWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()}), ""},
+       AREATEST_CALL(ListRecursorStatusesWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()}), ""},
       // Resolver inbound endpoints.
-      {"CreateResolverInboundEndpoint accepted", 202, dns + "/resolver-inbound-endpoints", kEndpoint, "application/json",
-       DNS_CALL(CreateResolverInboundEndpointWithResponse(ctx, "p1", CreateResolverInboundEndpointRequest{}),
-                {"JSON202", r->JSON202.has_value()}),
+      {"CreateResolverInboundEndpoint accepted", 202, dns + "/resolver-inbound-endpoints", kInboundEndpoint, "application/json",
+       AREATEST_CALL(CreateResolverInboundEndpointWithResponse(ctx, "p1", CreateResolverInboundEndpointRequest{}),
+                     {"JSON202", r->JSON202.has_value()}),
        "JSON202"},
-      {"CreateResolverInboundEndpoint answered 201 fills nothing", 201, dns + "/resolver-inbound-endpoints", kEndpoint,
+      {"CreateResolverInboundEndpoint answered 201 fills nothing", 201, dns + "/resolver-inbound-endpoints", kInboundEndpoint,
        "application/json",
-       DNS_CALL(CreateResolverInboundEndpointWithResponse(ctx, "p1", CreateResolverInboundEndpointRequest{}),
-                {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(CreateResolverInboundEndpointWithResponse(ctx, "p1", CreateResolverInboundEndpointRequest{}),
+                     {"JSON202", r->JSON202.has_value()}),
        ""},
       {"DeleteResolverInboundEndpoint accepted with 202", 202, dns + "/resolver-inbound-endpoints", "", "",
-       DNS_CALL(DeleteResolverInboundEndpointWithResponse(ctx, "p1", "rie-1"),
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteResolverInboundEndpointWithResponse(ctx, "p1", "rie-1"),
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"DeleteResolverInboundEndpoint refused with 409", 409, dns + "/resolver-inbound-endpoints", "", "",
-       DNS_CALL(DeleteResolverInboundEndpointWithResponse(ctx, "p1", "rie-1"),
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteResolverInboundEndpointWithResponse(ctx, "p1", "rie-1"),
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"UpdateResolverInboundEndpoint declares no 409", 409, dns + "/resolver-inbound-endpoints", "", "",
-       DNS_CALL(UpdateResolverInboundEndpointWithResponse(ctx, "p1", "rie-1", UpdateEndpointSecurityGroupsRequest{}),
-                {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(UpdateResolverInboundEndpointWithResponse(ctx, "p1", "rie-1", UpdateEndpointSecurityGroupsRequest{}),
+                     {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"ListResolverInboundEndpoints 200 that is not JSON fills nothing", 200, dns + "/resolver-inbound-endpoints", R"({"items":[]})",
-       "text/plain", DNS_CALL(ListResolverInboundEndpointsWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()}), ""},
+       "text/plain", AREATEST_CALL(ListResolverInboundEndpointsWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()}), ""},
       // Firewall rule groups.
-      {"CreateFirewallRuleGroup created", 201, dns + "/firewall-rule-groups", kGroup, "application/json",
-       DNS_CALL(CreateFirewallRuleGroupWithResponse(ctx, "p1", CreateFirewallRuleGroupRequest{}), {"JSON201", r->JSON201.has_value()}),
+      {"CreateFirewallRuleGroup created", 201, dns + "/firewall-rule-groups", kFirewallRuleGroup, "application/json",
+       AREATEST_CALL(CreateFirewallRuleGroupWithResponse(ctx, "p1", CreateFirewallRuleGroupRequest{}), {"JSON201", r->JSON201.has_value()}),
        "JSON201"},
-      {"CreateFirewallRuleGroup answered 202 fills nothing", 202, dns + "/firewall-rule-groups", kGroup, "application/json",
-       DNS_CALL(CreateFirewallRuleGroupWithResponse(ctx, "p1", CreateFirewallRuleGroupRequest{}), {"JSON201", r->JSON201.has_value()}),
+      {"CreateFirewallRuleGroup answered 202 fills nothing", 202, dns + "/firewall-rule-groups", kFirewallRuleGroup, "application/json",
+       AREATEST_CALL(CreateFirewallRuleGroupWithResponse(ctx, "p1", CreateFirewallRuleGroupRequest{}), {"JSON201", r->JSON201.has_value()}),
        ""},
       {"AssociateFirewallRuleGroup answered 204", 204, dns + "/firewall-rule-groups", "", "",
-       DNS_CALL(AssociateFirewallRuleGroupWithResponse(ctx, "p1", "g-1", AssociateFirewallRequest{}),
-                {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(AssociateFirewallRuleGroupWithResponse(ctx, "p1", "g-1", AssociateFirewallRequest{}),
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"AssociateFirewallRuleGroup declares no 409", 409, dns + "/firewall-rule-groups", "", "",
-       DNS_CALL(AssociateFirewallRuleGroupWithResponse(ctx, "p1", "g-1", AssociateFirewallRequest{}),
-                {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(AssociateFirewallRuleGroupWithResponse(ctx, "p1", "g-1", AssociateFirewallRequest{}),
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DisassociateFirewallRuleGroup 404", 404, dns + "/firewall-rule-groups", "", "",
-       DNS_CALL(DisassociateFirewallRuleGroupWithResponse(ctx, "p1", "g-1", "vpc-1"),
-                {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DisassociateFirewallRuleGroupWithResponse(ctx, "p1", "g-1", "vpc-1"),
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"PutFirewallRuleGroupDomains answered with the list", 200, dns + "/firewall-rule-groups", R"({"items":[]})", "application/json",
-       DNS_CALL(PutFirewallRuleGroupDomainsWithResponse(ctx, "p1", "g-1", PutFirewallDomainsRequest{}),
-                {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(PutFirewallRuleGroupDomainsWithResponse(ctx, "p1", "g-1", PutFirewallDomainsRequest{}),
+                     {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "JSON200"},
       {"ListManagedFirewallRuleGroups", 200, dns + "/managed-firewall-rule-groups", R"({"items":[]})", "application/json",
-       DNS_CALL(ListManagedFirewallRuleGroupsWithResponse(ctx, "p1"), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(ListManagedFirewallRuleGroupsWithResponse(ctx, "p1"), {"JSON200", r->JSON200.has_value()}), "JSON200"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -895,7 +831,7 @@ TEST_F(DnsOverHTTP, ResolverRulesAreAddressedByVpcInTheQuery) {
   EXPECT_TRUE(created->JSON201->BlockedTargets.empty());
   EXPECT_EQ(fake_.Requests().back().body, R"({"domain":"corp.example","forwardTo":["10.0.0.2"],"vpcId":"vpc 1"})");
 
-  fake_.Put("/v1/projects/p1/dns/resolver-rules/42", fakeapi::Json::parse(kRule));
+  fake_.Put("/v1/projects/p1/dns/resolver-rules/42", fakeapi::Json::parse(kResolverRule));
   GetResolverRuleParams where{.VpcId = created->JSON201->VpcId};
   auto read = client_.GetResolverRuleWithResponse(ctx_, "p1", created->JSON201->Id, &where);
   ASSERT_TRUE(read && read->JSON200) << (read ? read->Body : read.error().Text());
@@ -926,7 +862,7 @@ TEST_F(DnsOverHTTP, ResolverRulesAreAddressedByVpcInTheQuery) {
 }
 
 TEST_F(DnsOverHTTP, InboundEndpointsAndFirewallGroupsKeepAbsentApartFromEmpty) {
-  auto endpoint = fakeapi::Json::parse(kEndpoint);
+  auto endpoint = fakeapi::Json::parse(kInboundEndpoint);
   endpoint["state"] = "provisioning";
   endpoint["securityGroupIds"] = fakeapi::Json::array();
   endpoint["tags"] = {{"team", "net"}};
@@ -942,7 +878,7 @@ TEST_F(DnsOverHTTP, InboundEndpointsAndFirewallGroupsKeepAbsentApartFromEmpty) {
   ASSERT_TRUE(e.Tags);
   EXPECT_EQ(e.Tags->at("team"), "net");
 
-  Answer(200, "/v1/projects/p1/dns/resolver-inbound-endpoints", std::string(R"({"isTruncated":true,"items":[)") + kEndpoint + "]}");
+  Answer(200, "/v1/projects/p1/dns/resolver-inbound-endpoints", std::string(R"({"isTruncated":true,"items":[)") + kInboundEndpoint + "]}");
   auto list = client_.ListResolverInboundEndpointsWithResponse(ctx_, "p1", nullptr);
   ASSERT_TRUE(list && list->JSON200);
   EXPECT_EQ(list->JSON200->IsTruncated, true);

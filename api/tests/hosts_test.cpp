@@ -233,7 +233,7 @@ TEST_F(HostsApi, ANonFiniteFloatFailsTheBuilderAndNothingIsSent) {
 
 // --- Which field each status fills --------------------------------------------
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 constexpr const char* kDisk = R"({"kernelName":"sda","path":"/dev/sda","sizeBytes":100,"type":"disk","usage":"partitioned"})";
 constexpr const char* kIntent = R"({"id":"nsi-1","nodeId":"n1","op":"wipe-disk","state":"pending","sizeBytes":100})";
 

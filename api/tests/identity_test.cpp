@@ -6,10 +6,8 @@
 // declared status fills, the latter against the fake platform over loopback
 // HTTP.
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,46 +20,15 @@
 namespace gen {
 namespace {
 
-// A server URL with a base path, so that every builder is seen to keep it.
-constexpr std::string_view kServer = "http://api.example.test/base/";
-
-std::string PathOf(const std::string& url) {
-  auto start = url.find('/', url.find("//") + 2);
-  auto q = url.find('?');
-  return url.substr(start, q == std::string::npos ? std::string::npos : q - start);
-}
-
-std::string QueryOf(const std::string& url) {
-  auto q = url.find('?');
-  return q == std::string::npos ? std::string() : url.substr(q + 1);
-}
-
-std::string BodyOf(const base::http::Request& request) {
-  if (!request.body) return "<none>";
-  auto bytes = base::http::ReadAll(*request.body);
-  return bytes ? *bytes : "<unreadable: " + bytes.error().Text() + ">";
-}
-
-// The names of the typed fields that are set, joined by ",".
-std::string Filled(std::initializer_list<std::pair<const char*, bool>> fields) {
-  std::string out;
-  for (const auto& [name, set] : fields) {
-    if (!set) continue;
-    if (!out.empty()) out += ",";
-    out += name;
-  }
-  return out;
-}
+using areatest::BodyOf;
+using areatest::kServer;
+using areatest::PathOf;
+using areatest::QueryOf;
 
 // --- The operations of the area -----------------------------------------
 
-struct DescribedOp {
-  std::string name, method, path;
-  auto operator<=>(const DescribedOp&) const = default;
-};
-
-const std::vector<DescribedOp>& IdentityOperations() {
-  static const std::vector<DescribedOp> ops = {
+const std::vector<areatest::DescribedOp>& IdentityOperations() {
+  static const std::vector<areatest::DescribedOp> ops = {
       // Users and passwords.
       {"ListUsers", "GET", "/v1/iam/users"},
       {"CreateUser", "POST", "/v1/iam/users"},
@@ -186,9 +153,9 @@ const std::vector<DescribedOp>& IdentityOperations() {
 }
 
 TEST(IdentityOperations, AreaHoldsExactlyTheIdentityOperations) {
-  std::set<DescribedOp> want(IdentityOperations().begin(), IdentityOperations().end());
+  std::set<areatest::DescribedOp> want(IdentityOperations().begin(), IdentityOperations().end());
   ASSERT_EQ(want.size(), 104u);
-  std::set<DescribedOp> got;
+  std::set<areatest::DescribedOp> got;
   for (const auto& [name, op] : areatest::AreaOperations("identity")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 104u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
@@ -198,7 +165,7 @@ TEST(IdentityOperations, AreaHoldsExactlyTheIdentityOperations) {
 TEST(IdentityOperations, EveryOneIsInThePlatformsOperationList) {
   const auto platform = areatest::PlatformOperations();
   if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
-  std::set<DescribedOp> listed;
+  std::set<areatest::DescribedOp> listed;
   for (const auto& [name, op] : platform) {
     listed.insert({name, op.first, op.second});
   }
@@ -207,15 +174,8 @@ TEST(IdentityOperations, EveryOneIsInThePlatformsOperationList) {
 
 // --- Query strings and path escaping ------------------------------------
 
-struct QueryCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string path;
-  std::string query;
-};
-
 TEST(IdentityRequests, QueryOrderAndEscaping) {
-  const QueryCase cases[] = {
+  const areatest::QueryCase cases[] = {
       // Users and the paged per-user lists.
       {"ListUsers without a record", [] { return NewListUsersRequest(kServer, nullptr); }, "/base/v1/iam/users", ""},
       {"ListUsers with both keys null",
@@ -506,15 +466,8 @@ TEST(IdentityRequests, QueryOrderAndEscaping) {
 
 // --- Request bodies -----------------------------------------------------
 
-struct BodyCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string method;
-  std::string body;
-};
-
 TEST(IdentityRequests, RequiredKeysAlwaysOptionalKeysWhenSet) {
-  const BodyCase cases[] = {
+  const areatest::BodyCase cases[] = {
       // Users.
       {"CreateUser without a password", [] { return NewCreateUserRequest(kServer, CreateUserRequest{.DisplayName = "", .Email = "a@b.example"}); },
        "POST", R"({"displayName":"","email":"a@b.example"})"},
@@ -830,224 +783,207 @@ constexpr const char* kProfile =
     R"("projectId":"p1","serviceAccountId":"sa1","state":"active","trustPolicy":"permit(principal,action,resource);",)"
     R"("updatedAt":"2024-05-01T10:00:00Z"})";
 
-struct StatusCase {
-  const char* name;
-  int status;
-  std::string path;
-  std::string body;  // "": a problem body of the fake for error statuses, an empty body otherwise
-  std::string content_type;
-  std::function<base::Result<std::string>(const ClientWithResponses&, const base::Context&)> call;
-  std::string want;  // the typed fields that are set
-};
-
-#define IDENTITY_CALL(expr, ...)                                                          \
-  [](const ClientWithResponses& c, const base::Context& ctx) -> base::Result<std::string> { \
-    auto r = c.expr;                                                                       \
-    if (!r) return std::unexpected(r.error());                                             \
-    return Filled({__VA_ARGS__});                                                          \
-  }
-
 TEST_F(IdentityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
   const std::string users = "/v1/iam/users";
-  const StatusCase cases[] = {
+  const areatest::StatusCase cases[] = {
       // Users.
       {"CreateUser created", 201, users, kUser, "application/json",
-       IDENTITY_CALL(CreateUserWithResponse(ctx, CreateUserRequest{.Email = "ann@b.example"}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(CreateUserWithResponse(ctx, CreateUserRequest{.Email = "ann@b.example"}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON201"},
       {"CreateUser refused with 409", 409, users, "", "",
-       IDENTITY_CALL(CreateUserWithResponse(ctx, CreateUserRequest{.Email = "ann@b.example"}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(CreateUserWithResponse(ctx, CreateUserRequest{.Email = "ann@b.example"}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"GetUser declares no 403", 403, users, "", "",
-       IDENTITY_CALL(GetUserWithResponse(ctx, "u1"), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetUserWithResponse(ctx, "u1"), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"GetUser 404", 404, users, "", "",
-       IDENTITY_CALL(GetUserWithResponse(ctx, "u1"), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetUserWithResponse(ctx, "u1"), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"DeleteUser declares no 404", 404, users, "", "",
-       IDENTITY_CALL(DeleteUserWithResponse(ctx, "u1"), {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()},
+       AREATEST_CALL(DeleteUserWithResponse(ctx, "u1"), {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"SetUserPassword refused with 403", 403, users, "", "",
-       IDENTITY_CALL(SetUserPasswordWithResponse(ctx, "u1", SetPasswordRequest{.Password = "pw"}),
+       AREATEST_CALL(SetUserPasswordWithResponse(ctx, "u1", SetPasswordRequest{.Password = "pw"}),
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "ApplicationproblemJSON403"},
       // Policies and versions.
       {"ListCustomPolicies declares no 404", 404, "/v1/iam/custom-policies", "", "",
-       IDENTITY_CALL(ListCustomPoliciesWithResponse(ctx, nullptr), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(ListCustomPoliciesWithResponse(ctx, nullptr), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        ""},
       {"UpdateCustomPolicy declares no 409", 409, "/v1/iam/custom-policies", "", "",
-       IDENTITY_CALL(UpdateCustomPolicyWithResponse(ctx, "p1", CustomPolicyUpdateRequest{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(UpdateCustomPolicyWithResponse(ctx, "p1", CustomPolicyUpdateRequest{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DeleteCustomPolicy 409", 409, "/v1/iam/custom-policies", "", "",
-       IDENTITY_CALL(DeleteCustomPolicyWithResponse(ctx, "p1", nullptr), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+       AREATEST_CALL(DeleteCustomPolicyWithResponse(ctx, "p1", nullptr), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"RestorePolicyVersion answers the whole policy", 200, "/v1/iam/custom-policies", kPolicy, "application/json",
-       IDENTITY_CALL(RestorePolicyVersionWithResponse(ctx, "p1", 2), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(RestorePolicyVersionWithResponse(ctx, "p1", 2), {"JSON200", r->JSON200.has_value()}), "JSON200"},
       {"RestorePolicyVersion declares no 409", 409, "/v1/iam/custom-policies", "", "",
-       IDENTITY_CALL(RestorePolicyVersionWithResponse(ctx, "p1", 2), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(RestorePolicyVersionWithResponse(ctx, "p1", 2), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"ListPolicyAttachments declares no 400", 400, "/v1/iam/custom-policies", "", "",
-       IDENTITY_CALL(ListPolicyAttachmentsWithResponse(ctx, "p1"), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(ListPolicyAttachmentsWithResponse(ctx, "p1"), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DetachPolicy answered 204", 204, "/v1/iam/custom-policies", "", "application/json",
-       IDENTITY_CALL(DetachPolicyWithResponse(ctx, "p1", "a1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}), ""},
+       AREATEST_CALL(DetachPolicyWithResponse(ctx, "p1", "a1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}), ""},
       {"GetCustomRole 404 that is not JSON fills nothing", 404, "/v1/iam/custom-roles", "no such role", "text/plain",
-       IDENTITY_CALL(GetCustomRoleWithResponse(ctx, "r1"), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetCustomRoleWithResponse(ctx, "r1"), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       // Groups and bindings.
       {"AddGroupMember 404 JSON", 404, "/v1/iam/groups", "", "",
-       IDENTITY_CALL(AddGroupMemberWithResponse(ctx, "g1", "u1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+       AREATEST_CALL(AddGroupMemberWithResponse(ctx, "g1", "u1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON404"},
       {"AddGroupMember 409 JSON", 409, "/v1/iam/groups", "", "",
-       IDENTITY_CALL(AddGroupMemberWithResponse(ctx, "g1", "u1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+       AREATEST_CALL(AddGroupMemberWithResponse(ctx, "g1", "u1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"AddGroupMember 409 not JSON", 409, "/v1/iam/groups", "already a member", "text/plain",
-       IDENTITY_CALL(AddGroupMemberWithResponse(ctx, "g1", "u1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(AddGroupMemberWithResponse(ctx, "g1", "u1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"RevokeRole declares no 404", 404, users, "", "",
-       IDENTITY_CALL(RevokeRoleWithResponse(ctx, "u1", "rb1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}), ""},
+       AREATEST_CALL(RevokeRoleWithResponse(ctx, "u1", "rb1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}), ""},
       {"RevokeGroupRole declares 404", 404, "/v1/iam/groups", "", "",
-       IDENTITY_CALL(RevokeGroupRoleWithResponse(ctx, "g1", "rb1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(RevokeGroupRoleWithResponse(ctx, "g1", "rb1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"GrantRole declares no 409", 409, users, "", "",
-       IDENTITY_CALL(GrantRoleWithResponse(ctx, "u1", GrantRoleRequest{}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(GrantRoleWithResponse(ctx, "u1", GrantRoleRequest{}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"GrantGroupRole declares 409", 409, "/v1/iam/groups", "", "",
-       IDENTITY_CALL(GrantGroupRoleWithResponse(ctx, "g1", GroupRoleGrantRequest{}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(GrantGroupRoleWithResponse(ctx, "g1", GroupRoleGrantRequest{}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       // Profiles.
       {"CreateInstanceProfile 422", 422, "/v1/projects/p1/iam/instance-profiles", "", "",
-       IDENTITY_CALL(CreateInstanceProfileWithResponse(ctx, "p1", CreateInstanceProfileRequest{}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(CreateInstanceProfileWithResponse(ctx, "p1", CreateInstanceProfileRequest{}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
                      {"ApplicationproblemJSON422", r->ApplicationproblemJSON422.has_value()}),
        "ApplicationproblemJSON422"},
       {"CreateInstanceProfile created", 201, "/v1/projects/p1/iam/instance-profiles", kProfile, "application/json",
-       IDENTITY_CALL(CreateInstanceProfileWithResponse(ctx, "p1", CreateInstanceProfileRequest{}), {"JSON201", r->JSON201.has_value()}),
+       AREATEST_CALL(CreateInstanceProfileWithResponse(ctx, "p1", CreateInstanceProfileRequest{}), {"JSON201", r->JSON201.has_value()}),
        "JSON201"},
       {"UpdateInstanceProfile declares no 422", 422, "/v1/projects/p1/iam/instance-profiles", "", "",
-       IDENTITY_CALL(UpdateInstanceProfileWithResponse(ctx, "p1", "ip1", UpdateInstanceProfileRequest{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(UpdateInstanceProfileWithResponse(ctx, "p1", "ip1", UpdateInstanceProfileRequest{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        ""},
       {"DeleteServiceAccount 404 fills nothing", 404, "/v1/projects/p1/iam/service-accounts", "", "",
-       IDENTITY_CALL(DeleteServiceAccountWithResponse(ctx, "p1", "sa1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
+       AREATEST_CALL(DeleteServiceAccountWithResponse(ctx, "p1", "sa1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"DeleteOIDCProvider answered 500 fills nothing", 500, "/v1/iam/oidc-providers", "", "",
-       IDENTITY_CALL(DeleteOIDCProviderWithResponse(ctx, "op1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}), ""},
+       AREATEST_CALL(DeleteOIDCProviderWithResponse(ctx, "op1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}), ""},
       // Policies of the install.
       {"PutResourcePolicy declares no 404", 404, "/v1/iam/resource-policies", "", "",
-       IDENTITY_CALL(PutResourcePolicyWithResponse(ctx, nullptr, ResourcePolicyPutRequest{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(PutResourcePolicyWithResponse(ctx, nullptr, ResourcePolicyPutRequest{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        ""},
       {"DeleteResourcePolicy 400 without the ARN", 400, "/v1/iam/resource-policies", "", "",
-       IDENTITY_CALL(DeleteResourcePolicyWithResponse(ctx, nullptr), {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
+       AREATEST_CALL(DeleteResourcePolicyWithResponse(ctx, nullptr), {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        "ApplicationproblemJSON400"},
       {"ListManagedPolicies declares no 403", 403, "/v1/iam/managed-policies", "", "",
-       IDENTITY_CALL(ListManagedPoliciesWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(ListManagedPoliciesWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()}),
        ""},
       // MFA and tokens.
       {"DisableMfaTotp 429", 429, users, "", "",
-       IDENTITY_CALL(DisableMfaTotpWithResponse(ctx, "u1", MFADisableRequest{}),
+       AREATEST_CALL(DisableMfaTotpWithResponse(ctx, "u1", MFADisableRequest{}),
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
                      {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        "ApplicationproblemJSON429"},
       {"DisableMfaTotp answered 204", 204, users, "", "application/json",
-       IDENTITY_CALL(DisableMfaTotpWithResponse(ctx, "u1", MFADisableRequest{}),
+       AREATEST_CALL(DisableMfaTotpWithResponse(ctx, "u1", MFADisableRequest{}),
                      {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        ""},
       {"RevokePersonalAccessToken declares no 404", 404, users, "", "",
-       IDENTITY_CALL(RevokePersonalAccessTokenWithResponse(ctx, "u1", "t1"),
+       AREATEST_CALL(RevokePersonalAccessTokenWithResponse(ctx, "u1", "t1"),
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       // Sign-in.
       {"Login 429", 429, "/v1/iam/login", "", "",
-       IDENTITY_CALL(LoginWithResponse(ctx, LoginRequest{.Email = "a@b.example"}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(LoginWithResponse(ctx, LoginRequest{.Email = "a@b.example"}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()},
                      {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        "ApplicationproblemJSON429"},
       {"Login answered with a session", 200, "/v1/iam/login", kSession, "application/json",
-       IDENTITY_CALL(LoginWithResponse(ctx, LoginRequest{.Email = "a@b.example"}), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(LoginWithResponse(ctx, LoginRequest{.Email = "a@b.example"}), {"JSON200", r->JSON200.has_value()}), "JSON200"},
       {"CreateAutomationSession 503", 503, "/v1/iam/automation-session", "", "",
-       IDENTITY_CALL(CreateAutomationSessionWithResponse(ctx, CreateAutomationSessionJSONRequestBody{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(CreateAutomationSessionWithResponse(ctx, CreateAutomationSessionJSONRequestBody{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON503"},
       {"GetBootstrapPasswordStatus declares no 401", 401, "/v1/admin/iam", "", "",
-       IDENTITY_CALL(GetBootstrapPasswordStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetBootstrapPasswordStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"GetBootstrapPasswordStatus 403", 403, "/v1/admin/iam", "", "",
-       IDENTITY_CALL(GetBootstrapPasswordStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetBootstrapPasswordStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "ApplicationproblemJSON403"},
       {"GetMe declares no 403", 403, "/v1/iam/me", "", "",
-       IDENTITY_CALL(GetMeWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetMeWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()}),
        ""},
       {"ListSignInProviders answered 500 with a problem", 500, "/v1/iam/sign-in-providers", "", "",
-       IDENTITY_CALL(ListSignInProvidersWithResponse(ctx), {"JSON200", r->JSON200.has_value()}), ""},
+       AREATEST_CALL(ListSignInProvidersWithResponse(ctx), {"JSON200", r->JSON200.has_value()}), ""},
       {"ResetBootstrapPassword 200 that is not JSON", 200, "/v1/iam/bootstrap-password-reset", "ok", "text/plain",
-       IDENTITY_CALL(ResetBootstrapPasswordWithResponse(ctx, ResetBootstrapPasswordJSONRequestBody{}), {"JSON200", r->JSON200.has_value()}),
+       AREATEST_CALL(ResetBootstrapPasswordWithResponse(ctx, ResetBootstrapPasswordJSONRequestBody{}), {"JSON200", r->JSON200.has_value()}),
        ""},
       // Browser and OIDC sign-in.
       {"FrontLoginPage 404 JSON", 404, "/v1/iam/front-login", "", "",
-       IDENTITY_CALL(FrontLoginPageWithResponse(ctx, nullptr), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(FrontLoginPageWithResponse(ctx, nullptr), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"FrontLoginSubmit 404 JSON", 404, "/v1/iam/front-login", "", "",
-       IDENTITY_CALL(FrontLoginSubmitWithFormdataBodyWithResponse(ctx, FrontLoginSubmitFormdataRequestBody{}),
+       AREATEST_CALL(FrontLoginSubmitWithFormdataBodyWithResponse(ctx, FrontLoginSubmitFormdataRequestBody{}),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"AuthorizeSubstrateFront 403", 403, "/v1/iam/authorize", "", "",
-       IDENTITY_CALL(AuthorizeSubstrateFrontWithResponse(ctx, nullptr), {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+       AREATEST_CALL(AuthorizeSubstrateFrontWithResponse(ctx, nullptr), {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "ApplicationproblemJSON403"},
       {"OidcBeginLogin 503", 503, "/v1/iam/oidc", "", "",
-       IDENTITY_CALL(OidcBeginLoginWithResponse(ctx, "corp", nullptr), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+       AREATEST_CALL(OidcBeginLoginWithResponse(ctx, "corp", nullptr), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON503"},
       {"OidcBeginLogin 500 fills nothing", 500, "/v1/iam/oidc", "", "",
-       IDENTITY_CALL(OidcBeginLoginWithResponse(ctx, "corp", nullptr), {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
+       AREATEST_CALL(OidcBeginLoginWithResponse(ctx, "corp", nullptr), {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        ""},
       {"OidcCallback answered with a session", 200, "/v1/iam/oidc", kSession, "application/json",
-       IDENTITY_CALL(OidcCallbackWithResponse(ctx, "corp", nullptr), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(OidcCallbackWithResponse(ctx, "corp", nullptr), {"JSON200", r->JSON200.has_value()}), "JSON200"},
       {"OidcExchange 401", 401, "/v1/iam/oidc", "", "",
-       IDENTITY_CALL(OidcExchangeWithResponse(ctx, OIDCExchangeRequest{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(OidcExchangeWithResponse(ctx, OIDCExchangeRequest{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON401", r->ApplicationproblemJSON401.has_value()}),
        "ApplicationproblemJSON401"},
       // Grant requests.
       {"CreateGrantRequest declares no 409", 409, "/v1/iam/grant-requests", "", "",
-       IDENTITY_CALL(CreateGrantRequestWithResponse(ctx, CreateGrantRequestRequest{}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(CreateGrantRequestWithResponse(ctx, CreateGrantRequestRequest{}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        ""},
       {"DenyGrantRequest declares no 400", 400, "/v1/iam/grant-requests", "", "",
-       IDENTITY_CALL(DenyGrantRequestWithResponse(ctx, "gr1", GrantRequestDecision{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(DenyGrantRequestWithResponse(ctx, "gr1", GrantRequestDecision{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"ApproveGrantRequest 409", 409, "/v1/iam/grant-requests", "", "",
-       IDENTITY_CALL(ApproveGrantRequestWithResponse(ctx, "gr1", GrantRequestDecision{}), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(ApproveGrantRequestWithResponse(ctx, "gr1", GrantRequestDecision{}), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
   };

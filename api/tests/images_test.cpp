@@ -273,7 +273,7 @@ TEST_F(ImagesApi, UploadSendsTheCallersBytesAndContentTypeAndNameAlways) {
 
 // --- Which field each status fills --------------------------------------------
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 constexpr const char* kVolume = R"({"id":"vol-1","sizeBytes":1073741824,"state":"available"})";
 
 TEST_F(ImagesApi, EachDeclaredStatusFillsItsOwnField) {

@@ -7,10 +7,8 @@
 // the decoding of the nested diagnostic records, the latter against the
 // fake platform over loopback HTTP.
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,49 +21,18 @@
 namespace gen {
 namespace {
 
-// A server URL with a base path, so that every builder is seen to keep it.
-constexpr std::string_view kServer = "http://api.example.test/base/";
-
-std::string PathOf(const std::string& url) {
-  auto start = url.find('/', url.find("//") + 2);
-  auto q = url.find('?');
-  return url.substr(start, q == std::string::npos ? std::string::npos : q - start);
-}
-
-std::string QueryOf(const std::string& url) {
-  auto q = url.find('?');
-  return q == std::string::npos ? std::string() : url.substr(q + 1);
-}
-
-std::string BodyOf(const base::http::Request& request) {
-  if (!request.body) return "<none>";
-  auto bytes = base::http::ReadAll(*request.body);
-  return bytes ? *bytes : "<unreadable: " + bytes.error().Text() + ">";
-}
-
-// The names of the typed fields that are set, joined by ",".
-std::string Filled(std::initializer_list<std::pair<const char*, bool>> fields) {
-  std::string out;
-  for (const auto& [name, set] : fields) {
-    if (!set) continue;
-    if (!out.empty()) out += ",";
-    out += name;
-  }
-  return out;
-}
+using areatest::BodyOf;
+using areatest::kServer;
+using areatest::PathOf;
+using areatest::QueryOf;
 
 // --- The operations of the area -----------------------------------------
-
-struct DescribedOp {
-  std::string name, method, path;
-  auto operator<=>(const DescribedOp&) const = default;
-};
 
 #define CVPN "/v1/projects/{projectId}/network/client-vpn-endpoints"
 #define CVPN_ONE CVPN "/{clientVpnEndpointId}"
 
-const std::vector<DescribedOp>& NetadminOperations() {
-  static const std::vector<DescribedOp> ops = {
+const std::vector<areatest::DescribedOp>& NetadminOperations() {
+  static const std::vector<areatest::DescribedOp> ops = {
       // Client VPN endpoints and their actions.
       {"ListClientVpnEndpoints", "GET", CVPN},
       {"CreateClientVpnEndpoint", "POST", CVPN},
@@ -123,9 +90,9 @@ const std::vector<DescribedOp>& NetadminOperations() {
 }
 
 TEST(NetadminOperations, AreaHoldsExactlyTheClientVpnAndAdministrationOperations) {
-  std::set<DescribedOp> want(NetadminOperations().begin(), NetadminOperations().end());
+  std::set<areatest::DescribedOp> want(NetadminOperations().begin(), NetadminOperations().end());
   ASSERT_EQ(want.size(), 46u);
-  std::set<DescribedOp> got;
+  std::set<areatest::DescribedOp> got;
   for (const auto& [name, op] : areatest::AreaOperations("netadmin")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 46u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
@@ -135,7 +102,7 @@ TEST(NetadminOperations, AreaHoldsExactlyTheClientVpnAndAdministrationOperations
 TEST(NetadminOperations, EveryOneIsInThePlatformsOperationList) {
   const auto platform = areatest::PlatformOperations();
   if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
-  std::set<DescribedOp> listed;
+  std::set<areatest::DescribedOp> listed;
   std::set<std::string> area_names_listed;
   for (const auto& [name, op] : platform) {
     if (op.second.starts_with(CVPN) || op.second.starts_with("/v1/admin/network/")) area_names_listed.insert(name);
@@ -149,19 +116,15 @@ TEST(NetadminOperations, EveryOneIsInThePlatformsOperationList) {
   EXPECT_EQ(area_names_listed, described);
 }
 
-// --- Query strings and path escaping ------------------------------------
+#undef CVPN_ONE
+#undef CVPN
 
-struct QueryCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string path;
-  std::string query;
-};
+// --- Query strings and path escaping ------------------------------------
 
 TEST(NetadminRequests, QueryOrderAndEscaping) {
   const std::string cvpn = "/base/v1/projects/p1/network/client-vpn-endpoints";
   const std::string admin = "/base/v1/admin/network";
-  const QueryCase cases[] = {
+  const areatest::QueryCase cases[] = {
       // Client VPN lists: filter, then limit, then page_token.
       {"ListClientVpnEndpoints without a record", [] { return NewListClientVpnEndpointsRequest(kServer, "p1", nullptr); }, cvpn, ""},
       {"ListClientVpnEndpoints vpcId, limit, page_token with a space",
@@ -281,15 +244,8 @@ TEST(NetadminRequests, QueryOrderAndEscaping) {
 
 // --- Request bodies -----------------------------------------------------
 
-struct BodyCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string method;
-  std::string body;
-};
-
 TEST(NetadminRequests, RequiredKeysAlwaysOptionalKeysWhenSet) {
-  const BodyCase cases[] = {
+  const areatest::BodyCase cases[] = {
       // Client VPN endpoints.
       {"CreateClientVpnEndpoint with its two required keys",
        [] {
@@ -523,234 +479,215 @@ constexpr const char* kUpstreams =
     R"("status":{"nodes":[],"nodesConverged":0,"nodesExpected":3,"phase":"converging","recursors":2,"recursorsConverged":0}})";
 constexpr const char* kDNSStatus =
     R"({"defaultResolverPolicy":"recursor-vip","detail":"ok","fallbackDnsServers":[],"healthy":true,"recursorEnabled":true})";
-constexpr const char* kAnalysis =
-    R"({"forward":{"direction":"forward","hops":[],"verdict":"reachable"},"query":{},"summary":"ok","verdict":"reachable"})";
 constexpr const char* kOpsAccess =
     R"({"hostIfaceName":"ops0","hostIp":"10.0.1.250","hostMac":"02:00:00:00:00:fa","lsName":"ls-subnet-1","lspName":"lsp-ops0",)"
     R"("subnetId":"subnet-1"})";
 constexpr const char* kConnection = R"({"addresses":[],"interface":"eth1","kind":"ethernet","name":"eth1","nodeId":"node-1"})";
-constexpr const char* kPool =
+constexpr const char* kMetaFipPoolBody =
     R"({"carvePrefix":28,"cidr":"203.0.113.0/24","createdAt":"2024-05-01T10:00:00Z","id":"pool-1","region":"r1","state":"active"})";
-
-struct StatusCase {
-  const char* name;
-  int status;
-  std::string path;
-  std::string body;  // "": a problem body of the fake for error statuses, an empty body otherwise
-  std::string content_type;
-  std::function<base::Result<std::string>(const ClientWithResponses&, const base::Context&)> call;
-  std::string want;  // the typed fields that are set
-};
-
-#define NETADMIN_CALL(expr, ...)                                                         \
-  [](const ClientWithResponses& c, const base::Context& ctx) -> base::Result<std::string> { \
-    auto r = c.expr;                                                                      \
-    if (!r) return std::unexpected(r.error());                                            \
-    return Filled({__VA_ARGS__});                                                         \
-  }
 
 TEST_F(NetadminOverHTTP, EachDeclaredStatusFillsItsOwnField) {
   const std::string cvpn = "/v1/projects/p1/network/client-vpn-endpoints";
   const std::string admin = "/v1/admin/network";
-  const StatusCase cases[] = {
+  const areatest::StatusCase cases[] = {
       // Client VPN endpoints.
       {"CreateClientVpnEndpoint accepted", 202, cvpn, kEndpoint, "application/json",
-       NETADMIN_CALL(CreateClientVpnEndpointWithResponse(ctx, "p1", CreateClientVpnEndpointRequest{}), {"JSON202", r->JSON202.has_value()},
+       AREATEST_CALL(CreateClientVpnEndpointWithResponse(ctx, "p1", CreateClientVpnEndpointRequest{}), {"JSON202", r->JSON202.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON202"},
       {"CreateClientVpnEndpoint answered 201 fills nothing", 201, cvpn, kEndpoint, "application/json",
-       NETADMIN_CALL(CreateClientVpnEndpointWithResponse(ctx, "p1", CreateClientVpnEndpointRequest{}), {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(CreateClientVpnEndpointWithResponse(ctx, "p1", CreateClientVpnEndpointRequest{}), {"JSON202", r->JSON202.has_value()}),
        ""},
       {"CreateClientVpnEndpoint answered 200 fills nothing", 200, cvpn, kEndpoint, "application/json",
-       NETADMIN_CALL(CreateClientVpnEndpointWithResponse(ctx, "p1", CreateClientVpnEndpointRequest{}), {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(CreateClientVpnEndpointWithResponse(ctx, "p1", CreateClientVpnEndpointRequest{}), {"JSON202", r->JSON202.has_value()}),
        ""},
       {"DeleteClientVpnEndpoint 404 under problem+json", 404, cvpn, "", "",
-       NETADMIN_CALL(DeleteClientVpnEndpointWithResponse(ctx, "p1", "cvpn-1"),
+       AREATEST_CALL(DeleteClientVpnEndpointWithResponse(ctx, "p1", "cvpn-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON404"},
       {"DeleteClientVpnEndpoint accepted with 202", 202, cvpn, "", "",
-       NETADMIN_CALL(DeleteClientVpnEndpointWithResponse(ctx, "p1", "cvpn-1"),
+       AREATEST_CALL(DeleteClientVpnEndpointWithResponse(ctx, "p1", "cvpn-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"UpdateClientVpnEndpoint", 200, cvpn, kEndpoint, "application/json",
-       NETADMIN_CALL(UpdateClientVpnEndpointWithResponse(ctx, "p1", "cvpn-1", UpdateEndpointSecurityGroupsRequest{}),
+       AREATEST_CALL(UpdateClientVpnEndpointWithResponse(ctx, "p1", "cvpn-1", UpdateEndpointSecurityGroupsRequest{}),
                      {"JSON200", r->JSON200.has_value()}),
        "JSON200"},
       {"AssociateClientVpnFloatingIp refused with 409", 409, cvpn, "", "",
-       NETADMIN_CALL(AssociateClientVpnFloatingIpWithResponse(ctx, "p1", "cvpn-1", AssociateClientVpnFloatingIpRequest{}),
+       AREATEST_CALL(AssociateClientVpnFloatingIpWithResponse(ctx, "p1", "cvpn-1", AssociateClientVpnFloatingIpRequest{}),
                      {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"TerminateClientVpnConnection answered 204", 204, cvpn, "", "",
-       NETADMIN_CALL(TerminateClientVpnConnectionWithResponse(ctx, "p1", "cvpn-1", "peer-1"),
+       AREATEST_CALL(TerminateClientVpnConnectionWithResponse(ctx, "p1", "cvpn-1", "peer-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DisassociateClientVpnFloatingIp 404", 404, cvpn, "", "",
-       NETADMIN_CALL(DisassociateClientVpnFloatingIpWithResponse(ctx, "p1", "cvpn-1"),
+       AREATEST_CALL(DisassociateClientVpnFloatingIpWithResponse(ctx, "p1", "cvpn-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"RotateClientVpnServerKey", 200, cvpn, kEndpoint, "application/json",
-       NETADMIN_CALL(RotateClientVpnServerKeyWithResponse(ctx, "p1", "cvpn-1"), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(RotateClientVpnServerKeyWithResponse(ctx, "p1", "cvpn-1"), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON200"},
       {"DescribeClientVpnConnections declares 400", 400, cvpn, "", "",
-       NETADMIN_CALL(DescribeClientVpnConnectionsWithResponse(ctx, "p1", "cvpn-1", nullptr), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(DescribeClientVpnConnectionsWithResponse(ctx, "p1", "cvpn-1", nullptr), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()}),
        "ApplicationproblemJSON400"},
       // Authorization rules, routes and target networks.
       {"AuthorizeClientVpnIngress accepted", 202, cvpn, kRule, "application/json",
-       NETADMIN_CALL(AuthorizeClientVpnIngressWithResponse(ctx, "p1", "cvpn-1", AuthorizeClientVpnIngressRequest{}),
+       AREATEST_CALL(AuthorizeClientVpnIngressWithResponse(ctx, "p1", "cvpn-1", AuthorizeClientVpnIngressRequest{}),
                      {"JSON202", r->JSON202.has_value()}),
        "JSON202"},
       {"AuthorizeClientVpnIngress 202 that is not JSON fills nothing", 202, cvpn, kRule, "text/plain",
-       NETADMIN_CALL(AuthorizeClientVpnIngressWithResponse(ctx, "p1", "cvpn-1", AuthorizeClientVpnIngressRequest{}),
+       AREATEST_CALL(AuthorizeClientVpnIngressWithResponse(ctx, "p1", "cvpn-1", AuthorizeClientVpnIngressRequest{}),
                      {"JSON202", r->JSON202.has_value()}),
        ""},
       {"CreateClientVpnRoute refused with 409", 409, cvpn, "", "",
-       NETADMIN_CALL(CreateClientVpnRouteWithResponse(ctx, "p1", "cvpn-1", CreateClientVpnRouteRequest{}),
+       AREATEST_CALL(CreateClientVpnRouteWithResponse(ctx, "p1", "cvpn-1", CreateClientVpnRouteRequest{}),
                      {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"DeleteClientVpnRoute answered 204", 204, cvpn, "", "",
-       NETADMIN_CALL(DeleteClientVpnRouteWithResponse(ctx, "p1", "cvpn-1", "route-1"),
+       AREATEST_CALL(DeleteClientVpnRouteWithResponse(ctx, "p1", "cvpn-1", "route-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"RevokeClientVpnIngress 404", 404, cvpn, "", "",
-       NETADMIN_CALL(RevokeClientVpnIngressWithResponse(ctx, "p1", "cvpn-1", "rule-1"),
+       AREATEST_CALL(RevokeClientVpnIngressWithResponse(ctx, "p1", "cvpn-1", "rule-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"DisassociateClientVpnTargetNetwork answered 204", 204, cvpn, "", "",
-       NETADMIN_CALL(DisassociateClientVpnTargetNetworkWithResponse(ctx, "p1", "cvpn-1", "assoc-1"),
+       AREATEST_CALL(DisassociateClientVpnTargetNetworkWithResponse(ctx, "p1", "cvpn-1", "assoc-1"),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"ListClientVpnRoutes declares no error status", 404, cvpn, "", "",
-       NETADMIN_CALL(ListClientVpnRoutesWithResponse(ctx, "p1", "cvpn-1"), {"JSON200", r->JSON200.has_value()}), ""},
+       AREATEST_CALL(ListClientVpnRoutesWithResponse(ctx, "p1", "cvpn-1"), {"JSON200", r->JSON200.has_value()}), ""},
       // Address map and pools.
       {"GetNetworkNextCIDR refused with 400", 400, admin + "/address-map", "", "",
-       NETADMIN_CALL(GetNetworkNextCIDRWithResponse(ctx, nullptr), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetNetworkNextCIDRWithResponse(ctx, nullptr), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "ApplicationproblemJSON400"},
-      {"CreateMetaFipPool created", 201, admin + "/meta-fip-pools", kPool, "application/json",
-       NETADMIN_CALL(CreateMetaFipPoolWithResponse(ctx, CreateMetaFipPoolRequest{}), {"JSON201", r->JSON201.has_value()}), "JSON201"},
+      {"CreateMetaFipPool created", 201, admin + "/meta-fip-pools", kMetaFipPoolBody, "application/json",
+       AREATEST_CALL(CreateMetaFipPoolWithResponse(ctx, CreateMetaFipPoolRequest{}), {"JSON201", r->JSON201.has_value()}), "JSON201"},
       {"CreateMetaFipPool refused with 422", 422, admin + "/meta-fip-pools", "", "",
-       NETADMIN_CALL(CreateMetaFipPoolWithResponse(ctx, CreateMetaFipPoolRequest{}), {"JSON201", r->JSON201.has_value()},
+       AREATEST_CALL(CreateMetaFipPoolWithResponse(ctx, CreateMetaFipPoolRequest{}), {"JSON201", r->JSON201.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
                      {"ApplicationproblemJSON422", r->ApplicationproblemJSON422.has_value()}),
        "ApplicationproblemJSON422"},
       {"DeleteMetaFipPool answered 204", 204, admin + "/meta-fip-pools", "", "",
-       NETADMIN_CALL(DeleteMetaFipPoolWithResponse(ctx, "pool-1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
+       AREATEST_CALL(DeleteMetaFipPoolWithResponse(ctx, "pool-1"), {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"DeleteMetaFipPool refused with 409", 409, admin + "/meta-fip-pools", "", "",
-       NETADMIN_CALL(DeleteMetaFipPoolWithResponse(ctx, "pool-1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteMetaFipPoolWithResponse(ctx, "pool-1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"DeleteMetaFipPool 409 that is not JSON fills nothing", 409, admin + "/meta-fip-pools", "in use", "text/plain",
-       NETADMIN_CALL(DeleteMetaFipPoolWithResponse(ctx, "pool-1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteMetaFipPoolWithResponse(ctx, "pool-1"), {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
-      {"UpdateMetaFipPool", 200, admin + "/meta-fip-pools", kPool, "application/json",
-       NETADMIN_CALL(UpdateMetaFipPoolWithResponse(ctx, "pool-1", UpdateMetaFipPoolRequest{}), {"JSON200", r->JSON200.has_value()}),
+      {"UpdateMetaFipPool", 200, admin + "/meta-fip-pools", kMetaFipPoolBody, "application/json",
+       AREATEST_CALL(UpdateMetaFipPoolWithResponse(ctx, "pool-1", UpdateMetaFipPoolRequest{}), {"JSON200", r->JSON200.has_value()}),
        "JSON200"},
       // DNS of the network: updates answer 202, their errors differ.
       {"UpdateDNSRecursorSettings accepted", 202, admin + "/dns", kSettings, "application/json",
-       NETADMIN_CALL(UpdateDNSRecursorSettingsWithResponse(ctx, UpdateRecursorSettingsRequest{}), {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(UpdateDNSRecursorSettingsWithResponse(ctx, UpdateRecursorSettingsRequest{}), {"JSON202", r->JSON202.has_value()}),
        "JSON202"},
       {"UpdateDNSRecursorSettings answered 200 fills nothing", 200, admin + "/dns", kSettings, "application/json",
-       NETADMIN_CALL(UpdateDNSRecursorSettingsWithResponse(ctx, UpdateRecursorSettingsRequest{}), {"JSON202", r->JSON202.has_value()}), ""},
+       AREATEST_CALL(UpdateDNSRecursorSettingsWithResponse(ctx, UpdateRecursorSettingsRequest{}), {"JSON202", r->JSON202.has_value()}), ""},
       {"UpdateDNSRecursorSettings refused with 409", 409, admin + "/dns", "", "",
-       NETADMIN_CALL(UpdateDNSRecursorSettingsWithResponse(ctx, UpdateRecursorSettingsRequest{}), {"JSON202", r->JSON202.has_value()},
+       AREATEST_CALL(UpdateDNSRecursorSettingsWithResponse(ctx, UpdateRecursorSettingsRequest{}), {"JSON202", r->JSON202.has_value()},
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON409"},
       {"UpdateDNSUpstreamServers declares no 409", 409, admin + "/dns", "", "",
-       NETADMIN_CALL(UpdateDNSUpstreamServersWithResponse(ctx, UpdateUpstreamDNSServersRequest{}), {"JSON202", r->JSON202.has_value()},
+       AREATEST_CALL(UpdateDNSUpstreamServersWithResponse(ctx, UpdateUpstreamDNSServersRequest{}), {"JSON202", r->JSON202.has_value()},
                      {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        ""},
       {"UpdateDNSUpstreamServers refused with 503", 503, admin + "/dns", "", "",
-       NETADMIN_CALL(UpdateDNSUpstreamServersWithResponse(ctx, UpdateUpstreamDNSServersRequest{}),
+       AREATEST_CALL(UpdateDNSUpstreamServersWithResponse(ctx, UpdateUpstreamDNSServersRequest{}),
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON503"},
       {"UpdateDNSResolverRuleNetworks declares no 409", 409, admin + "/dns", "", "",
-       NETADMIN_CALL(UpdateDNSResolverRuleNetworksWithResponse(ctx, UpdateDNSResolverRuleNetworksRequest{}),
+       AREATEST_CALL(UpdateDNSResolverRuleNetworksWithResponse(ctx, UpdateDNSResolverRuleNetworksRequest{}),
                      {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"UpdateDNSResolverRuleNetworks declares no 503", 503, admin + "/dns", "", "",
-       NETADMIN_CALL(UpdateDNSResolverRuleNetworksWithResponse(ctx, UpdateDNSResolverRuleNetworksRequest{}),
+       AREATEST_CALL(UpdateDNSResolverRuleNetworksWithResponse(ctx, UpdateDNSResolverRuleNetworksRequest{}),
                      {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"UpdateDNSResolverRuleNetworks accepted", 202, admin + "/dns", kNetworks, "application/json",
-       NETADMIN_CALL(UpdateDNSResolverRuleNetworksWithResponse(ctx, UpdateDNSResolverRuleNetworksRequest{}),
+       AREATEST_CALL(UpdateDNSResolverRuleNetworksWithResponse(ctx, UpdateDNSResolverRuleNetworksRequest{}),
                      {"JSON202", r->JSON202.has_value()}),
        "JSON202"},
       {"GetDNSResolverRuleNetworks refused with 503", 503, admin + "/dns", "", "",
-       NETADMIN_CALL(GetDNSResolverRuleNetworksWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetDNSResolverRuleNetworksWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "ApplicationproblemJSON503"},
       {"GetDNSUpstreamServers", 200, admin + "/dns", kUpstreams, "application/json",
-       NETADMIN_CALL(GetDNSUpstreamServersWithResponse(ctx), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(GetDNSUpstreamServersWithResponse(ctx), {"JSON200", r->JSON200.has_value()}), "JSON200"},
       {"GetNetworkDNSStatus 200 under a problem-details type", 200, admin + "/dns-status", kDNSStatus, "application/problem+json",
-       NETADMIN_CALL(GetNetworkDNSStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetNetworkDNSStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON503", r->ApplicationproblemJSON503.has_value()}),
        "JSON200"},
       {"GetNetworkDNSStatus 200 that is not JSON fills nothing", 200, admin + "/dns-status", kDNSStatus, "text/plain",
-       NETADMIN_CALL(GetNetworkDNSStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()}), ""},
+       AREATEST_CALL(GetNetworkDNSStatusWithResponse(ctx), {"JSON200", r->JSON200.has_value()}), ""},
       // OVN and ops access.
-      {"AnalyzeOvnReachability answered 202 fills nothing", 202, admin + "/ovn", kAnalysis, "application/json",
-       NETADMIN_CALL(AnalyzeOvnReachabilityWithResponse(ctx, AdminReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()}),
+      {"AnalyzeOvnReachability answered 202 fills nothing", 202, admin + "/ovn", areatest::kReachabilityAnalysis, "application/json",
+       AREATEST_CALL(AnalyzeOvnReachabilityWithResponse(ctx, AdminReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()}),
        ""},
-      {"AnalyzeOvnReachability answered 200", 200, admin + "/ovn", kAnalysis, "application/json",
-       NETADMIN_CALL(AnalyzeOvnReachabilityWithResponse(ctx, AdminReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()}),
+      {"AnalyzeOvnReachability answered 200", 200, admin + "/ovn", areatest::kReachabilityAnalysis, "application/json",
+       AREATEST_CALL(AnalyzeOvnReachabilityWithResponse(ctx, AdminReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()}),
        "JSON200"},
       {"EnableSubnetOpsAccess accepted", 202, admin + "/subnets", kOpsAccess, "application/json",
-       NETADMIN_CALL(EnableSubnetOpsAccessWithResponse(ctx, "subnet-1", EnableOpsAccessRequest{}), {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(EnableSubnetOpsAccessWithResponse(ctx, "subnet-1", EnableOpsAccessRequest{}), {"JSON202", r->JSON202.has_value()}),
        "JSON202"},
       {"EnableSubnetOpsAccess answered 200 fills nothing", 200, admin + "/subnets", kOpsAccess, "application/json",
-       NETADMIN_CALL(EnableSubnetOpsAccessWithResponse(ctx, "subnet-1", EnableOpsAccessRequest{}), {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(EnableSubnetOpsAccessWithResponse(ctx, "subnet-1", EnableOpsAccessRequest{}), {"JSON202", r->JSON202.has_value()}),
        ""},
       {"EnableSubnetOpsAccess 404", 404, admin + "/subnets", "", "",
-       NETADMIN_CALL(EnableSubnetOpsAccessWithResponse(ctx, "subnet-1", EnableOpsAccessRequest{}),
+       AREATEST_CALL(EnableSubnetOpsAccessWithResponse(ctx, "subnet-1", EnableOpsAccessRequest{}),
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"DisableSubnetOpsAccess declares no 404", 404, admin + "/subnets", "", "",
-       NETADMIN_CALL(DisableSubnetOpsAccessWithResponse(ctx, "subnet-1"),
+       AREATEST_CALL(DisableSubnetOpsAccessWithResponse(ctx, "subnet-1"),
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"DisableSubnetOpsAccess refused with 403", 403, admin + "/subnets", "", "",
-       NETADMIN_CALL(DisableSubnetOpsAccessWithResponse(ctx, "subnet-1"),
+       AREATEST_CALL(DisableSubnetOpsAccessWithResponse(ctx, "subnet-1"),
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "ApplicationproblemJSON403"},
       // Underlay.
       {"GetUnderlayNode declares no 404", 404, admin + "/underlay", "", "",
-       NETADMIN_CALL(GetUnderlayNodeWithResponse(ctx, "node-1"), {"JSON200", r->JSON200.has_value()},
+       AREATEST_CALL(GetUnderlayNodeWithResponse(ctx, "node-1"), {"JSON200", r->JSON200.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"PutUnderlayConnection answered 201 fills nothing", 201, admin + "/underlay", kConnection, "application/json",
-       NETADMIN_CALL(PutUnderlayConnectionWithResponse(ctx, "node-1", "eth1", UnderlayConnectionRequest{}),
+       AREATEST_CALL(PutUnderlayConnectionWithResponse(ctx, "node-1", "eth1", UnderlayConnectionRequest{}),
                      {"JSON200", r->JSON200.has_value()}),
        ""},
       {"PutUnderlayConnection declares no 409", 409, admin + "/underlay", "", "",
-       NETADMIN_CALL(PutUnderlayConnectionWithResponse(ctx, "node-1", "eth1", UnderlayConnectionRequest{}),
+       AREATEST_CALL(PutUnderlayConnectionWithResponse(ctx, "node-1", "eth1", UnderlayConnectionRequest{}),
                      {"JSON200", r->JSON200.has_value()}, {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        ""},
       {"PutUnderlayConnection", 200, admin + "/underlay", kConnection, "application/json",
-       NETADMIN_CALL(PutUnderlayConnectionWithResponse(ctx, "node-1", "eth1", UnderlayConnectionRequest{}),
+       AREATEST_CALL(PutUnderlayConnectionWithResponse(ctx, "node-1", "eth1", UnderlayConnectionRequest{}),
                      {"JSON200", r->JSON200.has_value()}),
        "JSON200"},
       {"DeleteUnderlayConnection answered 200", 200, admin + "/underlay", "", "",
-       NETADMIN_CALL(DeleteUnderlayConnectionWithResponse(ctx, "node-1", "eth1"),
+       AREATEST_CALL(DeleteUnderlayConnectionWithResponse(ctx, "node-1", "eth1"),
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DeleteUnderlayConnection 404", 404, admin + "/underlay", "", "",
-       NETADMIN_CALL(DeleteUnderlayConnectionWithResponse(ctx, "node-1", "eth1"),
+       AREATEST_CALL(DeleteUnderlayConnectionWithResponse(ctx, "node-1", "eth1"),
                      {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
                      {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},

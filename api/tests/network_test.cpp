@@ -4,10 +4,8 @@
 // typed field that each declared status fills, the latter against the fake
 // platform over loopback HTTP.
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,46 +18,15 @@
 namespace gen {
 namespace {
 
-// A server URL with a base path, so that every builder is seen to keep it.
-constexpr std::string_view kServer = "http://api.example.test/base/";
-
-std::string PathOf(const std::string& url) {
-  auto start = url.find('/', url.find("//") + 2);
-  auto q = url.find('?');
-  return url.substr(start, q == std::string::npos ? std::string::npos : q - start);
-}
-
-std::string QueryOf(const std::string& url) {
-  auto q = url.find('?');
-  return q == std::string::npos ? std::string() : url.substr(q + 1);
-}
-
-std::string BodyOf(const base::http::Request& request) {
-  if (!request.body) return "<none>";
-  auto bytes = base::http::ReadAll(*request.body);
-  return bytes ? *bytes : "<unreadable: " + bytes.error().Text() + ">";
-}
-
-// The names of the typed fields that are set, joined by ",".
-std::string Filled(std::initializer_list<std::pair<const char*, bool>> fields) {
-  std::string out;
-  for (const auto& [name, set] : fields) {
-    if (!set) continue;
-    if (!out.empty()) out += ",";
-    out += name;
-  }
-  return out;
-}
+using areatest::BodyOf;
+using areatest::kServer;
+using areatest::PathOf;
+using areatest::QueryOf;
 
 // --- The operations of the area -----------------------------------------
 
-struct DescribedOp {
-  std::string name, method, path;
-  auto operator<=>(const DescribedOp&) const = default;
-};
-
-const std::vector<DescribedOp>& NetworkOperations() {
-  static const std::vector<DescribedOp> ops = {
+const std::vector<areatest::DescribedOp>& NetworkOperations() {
+  static const std::vector<areatest::DescribedOp> ops = {
       // VPCs, default VPC and reserved CIDRs.
       {"CreateDefaultVPC", "POST", "/v1/projects/{projectId}/network/actions/create-default-vpc"},
       {"GetProjectDefaultVPC", "GET", "/v1/projects/{projectId}/network/default-vpc"},
@@ -141,9 +108,9 @@ const std::vector<DescribedOp>& NetworkOperations() {
 }
 
 TEST(NetworkOperations, AreaHoldsExactlyTheNetworkOperations) {
-  std::set<DescribedOp> want(NetworkOperations().begin(), NetworkOperations().end());
+  std::set<areatest::DescribedOp> want(NetworkOperations().begin(), NetworkOperations().end());
   ASSERT_EQ(want.size(), 70u);
-  std::set<DescribedOp> got;
+  std::set<areatest::DescribedOp> got;
   for (const auto& [name, op] : areatest::AreaOperations("network")) got.insert({name, op.first, op.second});
   EXPECT_EQ(got.size(), 70u);
   for (const auto& op : want) EXPECT_TRUE(got.count(op)) << "missing: " << op.name << " " << op.method << " " << op.path;
@@ -153,7 +120,7 @@ TEST(NetworkOperations, AreaHoldsExactlyTheNetworkOperations) {
 TEST(NetworkOperations, EveryOneIsInThePlatformsOperationList) {
   const auto platform = areatest::PlatformOperations();
   if (platform.empty()) GTEST_SKIP() << "operations.tsv is not beside the descriptions";
-  std::set<DescribedOp> listed;
+  std::set<areatest::DescribedOp> listed;
   for (const auto& [name, op] : platform) {
     listed.insert({name, op.first, op.second});
   }
@@ -162,16 +129,9 @@ TEST(NetworkOperations, EveryOneIsInThePlatformsOperationList) {
 
 // --- Query strings and path escaping ------------------------------------
 
-struct QueryCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string path;
-  std::string query;
-};
-
 TEST(NetworkRequests, QueryOrderAndEscaping) {
   const ListVPCsParams no_vpc_params;
-  const QueryCase cases[] = {
+  const areatest::QueryCase cases[] = {
       {"ListVPCs without a record", [] { return NewListVPCsRequest(kServer, "p1", nullptr); },
        "/base/v1/projects/p1/network/vpcs", ""},
       {"ListVPCs with nothing set", [&] { return NewListVPCsRequest(kServer, "p1", &no_vpc_params); },
@@ -325,13 +285,6 @@ TEST(NetworkRequests, QueryOrderAndEscaping) {
 
 // --- Request bodies -----------------------------------------------------
 
-struct BodyCase {
-  const char* name;
-  std::function<base::Result<base::http::Request>()> build;
-  std::string method;
-  std::string body;
-};
-
 SecurityGroupRule IcmpFromAnywhere() {
   SecurityGroupRule rule;
   rule.Direction = SecurityGroupRuleDirection::kIngress;
@@ -341,7 +294,7 @@ SecurityGroupRule IcmpFromAnywhere() {
 }
 
 TEST(NetworkRequests, RequiredKeysAlwaysOptionalKeysWhenSet) {
-  const BodyCase cases[] = {
+  const areatest::BodyCase cases[] = {
       // VPCs.
       {"CreateVPC carries an empty name", [] { return NewCreateVPCRequest(kServer, "p1", CreateVPCRequest{}); }, "POST",
        R"({"name":""})"},
@@ -588,153 +541,134 @@ constexpr const char* kNetworkInterface =
     R"("macAddress":"02:00:00:00:00:01","name":"n","primaryIP":"10.0.1.5","projectId":"p1","region":"r1",)"
     R"("securityGroupIds":["sg-1"],"sourceDestCheck":true,"state":"available","subnetId":"subnet-1",)"
     R"("updatedAt":"2024-05-01T10:00:00Z","vpcId":"vpc-1"})";
-constexpr const char* kAnalysis =
-    R"({"forward":{"direction":"forward","hops":[],"verdict":"reachable"},"query":{},"summary":"ok","verdict":"reachable"})";
 constexpr const char* kDefaultVPC =
     R"({"createdAt":"2024-05-01T10:00:00Z","projectId":"p1","state":"creating","updatedAt":"2024-05-01T10:00:00Z"})";
 constexpr const char* kPool =
     R"({"cidr":"203.0.113.0/24","counts":{"allocated":0,"available":250,"reserved":4,"total":254},"gatewayIp":"203.0.113.1",)"
     R"("id":"pool-1","region":"r1","source":"runtime","state":"active"})";
 
-struct StatusCase {
-  const char* name;
-  int status;
-  std::string path;
-  std::string body;  // "": a problem body of the fake for error statuses, an empty body otherwise
-  std::string content_type;
-  std::function<base::Result<std::string>(const ClientWithResponses&, const base::Context&)> call;
-  std::string want;  // the typed fields that are set
-};
-
-#define NETWORK_CALL(expr, ...)                                                          \
-  [](const ClientWithResponses& c, const base::Context& ctx) -> base::Result<std::string> { \
-    auto r = c.expr;                                                                      \
-    if (!r) return std::unexpected(r.error());                                            \
-    return Filled({__VA_ARGS__});                                                         \
-  }
-
 TEST_F(NetworkOverHTTP, EachDeclaredStatusFillsItsOwnField) {
   const std::string net = "/v1/projects/p1/network";
-  const StatusCase cases[] = {
+  const areatest::StatusCase cases[] = {
       {"CreateDefaultVPC accepted", 202, net + "/actions", kDefaultVPC, "application/json",
-       NETWORK_CALL(CreateDefaultVPCWithResponse(ctx, "p1"), {"JSON202", r->JSON202.has_value()},
-                    {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(CreateDefaultVPCWithResponse(ctx, "p1"), {"JSON202", r->JSON202.has_value()},
+                     {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON202"},
       {"DeleteVPC accepted with the VPC", 202, net + "/vpcs", kVPC, "application/json",
-       NETWORK_CALL(DeleteVPCWithResponse(ctx, "p1", "vpc-1", nullptr), {"JSON202", r->JSON202.has_value()},
-                    {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteVPCWithResponse(ctx, "p1", "vpc-1", nullptr), {"JSON202", r->JSON202.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "JSON202"},
       {"DeleteVPC answered 200 fills nothing", 200, net + "/vpcs", kVPC, "application/json",
-       NETWORK_CALL(DeleteVPCWithResponse(ctx, "p1", "vpc-1", nullptr), {"JSON202", r->JSON202.has_value()}), ""},
+       AREATEST_CALL(DeleteVPCWithResponse(ctx, "p1", "vpc-1", nullptr), {"JSON202", r->JSON202.has_value()}), ""},
       {"DeleteVPC answered 204 fills nothing", 204, net + "/vpcs", "", "application/json",
-       NETWORK_CALL(DeleteVPCWithResponse(ctx, "p1", "vpc-1", nullptr), {"JSON202", r->JSON202.has_value()}), ""},
+       AREATEST_CALL(DeleteVPCWithResponse(ctx, "p1", "vpc-1", nullptr), {"JSON202", r->JSON202.has_value()}), ""},
       {"CreateVPC refused with 429", 429, net + "/vpcs", "", "",
-       NETWORK_CALL(CreateVPCWithResponse(ctx, "p1", CreateVPCRequest{.Name = "v"}), {"JSON202", r->JSON202.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
-                    {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
+       AREATEST_CALL(CreateVPCWithResponse(ctx, "p1", CreateVPCRequest{.Name = "v"}), {"JSON202", r->JSON202.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()},
+                     {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        "ApplicationproblemJSON429"},
       {"GetSubnet 404 that is not JSON fills nothing", 404, net + "/subnets", "no such subnet", "text/plain",
-       NETWORK_CALL(GetSubnetWithResponse(ctx, "p1", "subnet-1"), {"JSON200", r->JSON200.has_value()},
-                    {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(GetSubnetWithResponse(ctx, "p1", "subnet-1"), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"CreateSecurityGroup refused with 429", 429, net + "/security-groups", "", "",
-       NETWORK_CALL(CreateSecurityGroupWithResponse(ctx, "p1", CreateSecurityGroupRequest{.Name = "sg"}),
-                    {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
+       AREATEST_CALL(CreateSecurityGroupWithResponse(ctx, "p1", CreateSecurityGroupRequest{.Name = "sg"}),
+                     {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        "ApplicationproblemJSON429"},
       {"CreateRouteTable accepted", 202, net + "/route-tables", kRouteTable, "application/json",
-       NETWORK_CALL(CreateRouteTableWithResponse(ctx, "p1", CreateRouteTableRequest{.VpcId = "vpc-1"}),
-                    {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(CreateRouteTableWithResponse(ctx, "p1", CreateRouteTableRequest{.VpcId = "vpc-1"}),
+                     {"JSON202", r->JSON202.has_value()}, {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON202"},
       {"CreateRouteTable answered 201 fills nothing", 201, net + "/route-tables", kRouteTable, "application/json",
-       NETWORK_CALL(CreateRouteTableWithResponse(ctx, "p1", CreateRouteTableRequest{.VpcId = "vpc-1"}),
-                    {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(CreateRouteTableWithResponse(ctx, "p1", CreateRouteTableRequest{.VpcId = "vpc-1"}),
+                     {"JSON202", r->JSON202.has_value()}),
        ""},
       {"DeleteRouteTable accepted with an empty body", 202, net + "/route-tables", "", "application/json",
-       NETWORK_CALL(DeleteRouteTableWithResponse(ctx, "p1", "rtb-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteRouteTableWithResponse(ctx, "p1", "rtb-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"DeleteDhcpOptionSet refused with 409", 409, net + "/dhcp-option-sets", "", "",
-       NETWORK_CALL(DeleteDhcpOptionSetWithResponse(ctx, "p1", "dopt-1"),
-                    {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteDhcpOptionSetWithResponse(ctx, "p1", "dopt-1"),
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
       {"ListRouteTables declares no error status", 500, net + "/route-tables", "", "",
-       NETWORK_CALL(ListRouteTablesWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()}), ""},
+       AREATEST_CALL(ListRouteTablesWithResponse(ctx, "p1", nullptr), {"JSON200", r->JSON200.has_value()}), ""},
       {"UpdateRouteTable answered 202 fills nothing", 202, net + "/route-tables", kRouteTable, "application/json",
-       NETWORK_CALL(UpdateRouteTableWithResponse(ctx, "p1", "rtb-1", UpdateRouteTableRequest{}), {"JSON200", r->JSON200.has_value()}),
+       AREATEST_CALL(UpdateRouteTableWithResponse(ctx, "p1", "rtb-1", UpdateRouteTableRequest{}), {"JSON200", r->JSON200.has_value()}),
        ""},
       {"CreateFloatingIPPool created", 201, "/v1/network/floating-ip-pools", kPool, "application/json",
-       NETWORK_CALL(CreateFloatingIPPoolWithResponse(ctx, CreateFloatingIPPoolRequest{.Cidr = "203.0.113.0/24"}),
-                    {"JSON201", r->JSON201.has_value()}),
+       AREATEST_CALL(CreateFloatingIPPoolWithResponse(ctx, CreateFloatingIPPoolRequest{.Cidr = "203.0.113.0/24"}),
+                     {"JSON201", r->JSON201.has_value()}),
        "JSON201"},
       {"AllocateFloatingIP created", 201, net + "/floating-ips", kFloatingIP, "application/json",
-       NETWORK_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()},
-                    {"ApplicationproblemJSON507", r->ApplicationproblemJSON507.has_value()}),
+       AREATEST_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON507", r->ApplicationproblemJSON507.has_value()}),
        "JSON201"},
       {"AllocateFloatingIP answered 200 fills nothing", 200, net + "/floating-ips", kFloatingIP, "application/json",
-       NETWORK_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()}), ""},
+       AREATEST_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()}), ""},
       {"AllocateFloatingIP refused with 422", 422, net + "/floating-ips", "", "",
-       NETWORK_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()},
-                    {"ApplicationproblemJSON422", r->ApplicationproblemJSON422.has_value()},
-                    {"ApplicationproblemJSON507", r->ApplicationproblemJSON507.has_value()}),
+       AREATEST_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON422", r->ApplicationproblemJSON422.has_value()},
+                     {"ApplicationproblemJSON507", r->ApplicationproblemJSON507.has_value()}),
        "ApplicationproblemJSON422"},
       {"AllocateFloatingIP refused with 507", 507, net + "/floating-ips", "", "",
-       NETWORK_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()},
-                    {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                    {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()},
-                    {"ApplicationproblemJSON507", r->ApplicationproblemJSON507.has_value()}),
+       AREATEST_CALL(AllocateFloatingIPWithResponse(ctx, "p1", AllocateFloatingIPRequest{}), {"JSON201", r->JSON201.has_value()},
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()},
+                     {"ApplicationproblemJSON507", r->ApplicationproblemJSON507.has_value()}),
        "ApplicationproblemJSON507"},
       {"ReleaseFloatingIP answered 204", 204, net + "/floating-ips", "", "application/json",
-       NETWORK_CALL(ReleaseFloatingIPWithResponse(ctx, "p1", "fip-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(ReleaseFloatingIPWithResponse(ctx, "p1", "fip-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DisassociateFloatingIP", 200, net + "/floating-ips", kFloatingIP, "application/json",
-       NETWORK_CALL(DisassociateFloatingIPWithResponse(ctx, "p1", "fip-1"), {"JSON200", r->JSON200.has_value()}), "JSON200"},
+       AREATEST_CALL(DisassociateFloatingIPWithResponse(ctx, "p1", "fip-1"), {"JSON200", r->JSON200.has_value()}), "JSON200"},
       {"CreateNATGateway accepted", 202, net + "/nat-gateways", kNATGateway, "application/json",
-       NETWORK_CALL(CreateNATGatewayWithResponse(ctx, "p1", CreateNATGatewayRequest{}), {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(CreateNATGatewayWithResponse(ctx, "p1", CreateNATGatewayRequest{}), {"JSON202", r->JSON202.has_value()}),
        "JSON202"},
       {"CreateNATGateway answered 201 fills nothing", 201, net + "/nat-gateways", kNATGateway, "application/json",
-       NETWORK_CALL(CreateNATGatewayWithResponse(ctx, "p1", CreateNATGatewayRequest{}), {"JSON202", r->JSON202.has_value()}), ""},
+       AREATEST_CALL(CreateNATGatewayWithResponse(ctx, "p1", CreateNATGatewayRequest{}), {"JSON202", r->JSON202.has_value()}), ""},
       {"CreateNATGateway refused with 429", 429, net + "/nat-gateways", "", "",
-       NETWORK_CALL(CreateNATGatewayWithResponse(ctx, "p1", CreateNATGatewayRequest{}), {"JSON202", r->JSON202.has_value()},
-                    {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
+       AREATEST_CALL(CreateNATGatewayWithResponse(ctx, "p1", CreateNATGatewayRequest{}), {"JSON202", r->JSON202.has_value()},
+                     {"ApplicationproblemJSON429", r->ApplicationproblemJSON429.has_value()}),
        "ApplicationproblemJSON429"},
       {"DeleteNATGateway answered 204", 204, net + "/nat-gateways", "", "application/json",
-       NETWORK_CALL(DeleteNATGatewayWithResponse(ctx, "p1", "natgw-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteNATGatewayWithResponse(ctx, "p1", "natgw-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        ""},
       {"DeleteFlowLog declares no 409", 409, net + "/flow-logs", "", "",
-       NETWORK_CALL(DeleteFlowLogWithResponse(ctx, "p1", "fl-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteFlowLogWithResponse(ctx, "p1", "fl-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        ""},
       {"DeleteFlowLog 404", 404, net + "/flow-logs", "", "",
-       NETWORK_CALL(DeleteFlowLogWithResponse(ctx, "p1", "fl-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(DeleteFlowLogWithResponse(ctx, "p1", "fl-1"), {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON404"},
       {"DeleteVpcPeeringConnection declares 409", 409, net + "/vpc-peering-connections", "", "",
-       NETWORK_CALL(DeleteVpcPeeringConnectionWithResponse(ctx, "p1", "pcx-1"),
-                    {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DeleteVpcPeeringConnectionWithResponse(ctx, "p1", "pcx-1"),
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "ApplicationproblemJSON409"},
-      {"AnalyzeReachability answered 200", 200, net + "/reachability-analyses", kAnalysis, "application/json",
-       NETWORK_CALL(AnalyzeReachabilityWithResponse(ctx, "p1", ReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()},
-                    {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
+      {"AnalyzeReachability answered 200", 200, net + "/reachability-analyses", areatest::kReachabilityAnalysis, "application/json",
+       AREATEST_CALL(AnalyzeReachabilityWithResponse(ctx, "p1", ReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()}),
        "JSON200"},
-      {"AnalyzeReachability answered 202 fills nothing", 202, net + "/reachability-analyses", kAnalysis, "application/json",
-       NETWORK_CALL(AnalyzeReachabilityWithResponse(ctx, "p1", ReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()}), ""},
+      {"AnalyzeReachability answered 202 fills nothing", 202, net + "/reachability-analyses", areatest::kReachabilityAnalysis, "application/json",
+       AREATEST_CALL(AnalyzeReachabilityWithResponse(ctx, "p1", ReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()}), ""},
       {"AnalyzeReachability refused with 403", 403, net + "/reachability-analyses", "", "",
-       NETWORK_CALL(AnalyzeReachabilityWithResponse(ctx, "p1", ReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()},
-                    {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
-                    {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
-                    {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
+       AREATEST_CALL(AnalyzeReachabilityWithResponse(ctx, "p1", ReachabilityAnalysisRequest{}), {"JSON200", r->JSON200.has_value()},
+                     {"ApplicationproblemJSON400", r->ApplicationproblemJSON400.has_value()},
+                     {"ApplicationproblemJSON403", r->ApplicationproblemJSON403.has_value()},
+                     {"ApplicationproblemJSON404", r->ApplicationproblemJSON404.has_value()}),
        "ApplicationproblemJSON403"},
       {"DeleteNetworkInterface accepted with the interface", 202, net + "/network-interfaces", kNetworkInterface, "application/json",
-       NETWORK_CALL(DeleteNetworkInterfaceWithResponse(ctx, "p1", "nic-1"), {"JSON202", r->JSON202.has_value()}), "JSON202"},
+       AREATEST_CALL(DeleteNetworkInterfaceWithResponse(ctx, "p1", "nic-1"), {"JSON202", r->JSON202.has_value()}), "JSON202"},
       {"AttachNetworkInterface answered 200 fills nothing", 200, net + "/network-interfaces", kNetworkInterface, "application/json",
-       NETWORK_CALL(AttachNetworkInterfaceWithResponse(ctx, "p1", "nic-1", AttachNetworkInterfaceRequest{.InstanceId = "i-1"}),
-                    {"JSON202", r->JSON202.has_value()}),
+       AREATEST_CALL(AttachNetworkInterfaceWithResponse(ctx, "p1", "nic-1", AttachNetworkInterfaceRequest{.InstanceId = "i-1"}),
+                     {"JSON202", r->JSON202.has_value()}),
        ""},
       {"DetachNetworkInterface accepted", 202, net + "/network-interfaces", kNetworkInterface, "application/json",
-       NETWORK_CALL(DetachNetworkInterfaceWithResponse(ctx, "p1", "nic-1"), {"JSON202", r->JSON202.has_value()},
-                    {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
+       AREATEST_CALL(DetachNetworkInterfaceWithResponse(ctx, "p1", "nic-1"), {"JSON202", r->JSON202.has_value()},
+                     {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON202"},
   };
   for (const auto& c : cases) {

@@ -23,13 +23,7 @@ namespace {
 
 // --- The operations of the area ----------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kObjectStorageOperations[] = {
+constexpr areatest::Listed kObjectStorageOperations[] = {
     // Access keys and buckets.
     {"ListS3AccessKeys", "GET", "/v1/projects/{projectId}/objectstorage/access-keys"},
     {"CreateS3AccessKey", "POST", "/v1/projects/{projectId}/objectstorage/access-keys"},
@@ -87,7 +81,7 @@ class ObjectStorageApi : public areatest::AnsweringTest {
 
 constexpr const char* kBucket =
     R"({"bucketId":"b-1","name":"logs","projectId":"p1","status":"creating","createdAt":"2024-05-01T10:00:00Z"})";
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 
 // The required key of the object operations is sent whenever a record is
 // given (an empty key as "key="), never without one; the listing's optional

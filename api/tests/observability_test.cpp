@@ -25,13 +25,7 @@ namespace {
 
 // --- The operations of the area ----------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kObservabilityOperations[] = {
+constexpr areatest::Listed kObservabilityOperations[] = {
     // Alarms
     {"ListAlarms", "GET", "/v1/projects/{projectId}/observability/alarms"},
     {"CreateAlarm", "POST", "/v1/projects/{projectId}/observability/alarms"},

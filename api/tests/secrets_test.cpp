@@ -22,13 +22,7 @@ namespace {
 
 // --- The operations of the area ----------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kSecretsOperations[] = {
+constexpr areatest::Listed kSecretsOperations[] = {
     {"ListSecrets", "GET", "/v1/projects/{projectId}/secrets"},
     {"CreateSecret", "POST", "/v1/projects/{projectId}/secrets"},
     {"DeleteSecret", "DELETE", "/v1/projects/{projectId}/secrets/{secretId}"},
@@ -89,7 +83,7 @@ constexpr const char* kSchedule =
     R"({"createdAt":"2024-05-01T10:00:00Z","enabled":true,"id":"rot-1","nextRotationAt":"2024-06-01T00:00:00Z",)"
     R"("rotationTarget":"db-1","rotationType":"db_master","rotationWindowHours":4,"scheduleCron":"0 0 1 * *",)"
     R"("secretId":"sec-1","updatedAt":"2024-05-01T10:00:00Z"})";
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 
 // Query keys: only the set ones (false and 0 included), in the declared
 // order whatever order they were set in, escaped as query components.

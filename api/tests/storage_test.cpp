@@ -24,13 +24,7 @@ namespace {
 
 // --- The operations of the area ---------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kStorageOperations[] = {
+constexpr areatest::Listed kStorageOperations[] = {
     // Storage classes.
     {"ListStorageClasses", "GET", "/v1/storage-classes"},
     {"CreateStorageClass", "POST", "/v1/storage-classes"},

@@ -25,13 +25,7 @@ namespace {
 
 // --- The operations of the area ---------------------------------------------
 
-struct Listed {
-  const char* name;
-  const char* method;
-  const char* path;
-};
-
-constexpr Listed kTenancyOperations[] = {
+constexpr areatest::Listed kTenancyOperations[] = {
     // Organizations and projects.
     {"ListOrganizations", "GET", "/v1/organizations"},
     {"CreateOrganization", "POST", "/v1/organizations"},

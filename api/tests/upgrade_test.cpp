@@ -69,7 +69,7 @@ class UpgradeApi : public areatest::AnsweringTest {
   UpgradeApi() : AnsweringTest(fakeapi::Reply{204, "", "", {}}) {}
 };
 
-Time At(const char* text) { return *ParseTime(text); }
+Time ParsedTime(const char* text) { return *ParseTime(text); }
 
 TEST_F(UpgradeApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
   ListUpgradesParams upgrades_unset;
@@ -89,11 +89,11 @@ TEST_F(UpgradeApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
   GetSubstrateServiceLogsParams logs_limit;
   logs_limit.Limit = 0;
   GetSubstrateServiceLogsParams logs_order;
-  logs_order.Until = At("2025-03-01T08:15:00Z");
+  logs_order.Until = ParsedTime("2025-03-01T08:15:00Z");
   logs_order.Node = "node a&b";
   GetSubstrateServiceLogsParams logs_times;
-  logs_times.Since = At("2025-03-01T08:15:00.500Z");
-  logs_times.Until = At("2025-03-01T09:15:00+01:00");
+  logs_times.Since = ParsedTime("2025-03-01T08:15:00.500Z");
+  logs_times.Until = ParsedTime("2025-03-01T09:15:00+01:00");
   ListAllInventoryFindingsParams all_findings;
   all_findings.Limit = 50;
   all_findings.ProjectId = "p-1";
@@ -127,15 +127,15 @@ TEST_F(UpgradeApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
   audit_all.Outcome = ListAuditEventsParamsOutcome::kDenied;
   audit_all.Name = "a b";
   audit_all.ErrorCode = "E&1";
-  audit_all.From = At("2025-03-01T08:15:00Z");
-  audit_all.To = At("2025-03-01T10:15:00.250+02:00");
+  audit_all.From = ParsedTime("2025-03-01T08:15:00Z");
+  audit_all.To = ParsedTime("2025-03-01T10:15:00.250+02:00");
   audit_all.Limit = 1;
   audit_all.PageToken = "t";
   audit_all.Order = ListAuditEventsParamsOrder::kAsc;
   VerifyAuditIntegrityParams verify_zero;
   VerifyAuditIntegrityParams verify_range;
-  verify_range.From = At("2025-03-01T08:15:00Z");
-  verify_range.To = At("2025-03-01T10:15:00.250+02:00");
+  verify_range.From = ParsedTime("2025-03-01T08:15:00Z");
+  verify_range.To = ParsedTime("2025-03-01T10:15:00.250+02:00");
   ListAdvisorFindingsParams advisor_two;
   advisor_two.Severity = ListAdvisorFindingsParamsSeverity::kHigh;
   advisor_two.State = ListAdvisorFindingsParamsState::kOpen;
@@ -355,7 +355,7 @@ TEST_F(UpgradeApi, JSONBodiesTravelAsJSON) {
 
 // --- Which typed field each declared status fills --------------------------------
 
-constexpr const char* kProblem = R"({"code":"X","requestId":"r","status":0,"title":"t","type":"about:blank"})";
+using areatest::kProblem;
 
 TEST_F(UpgradeApi, EachDeclaredStatusFillsItsOwnField) {
   const char* upgrade = R"({"id":"u1","state":"staged"})";
