@@ -1,13 +1,12 @@
 // What is particular to the operator's compute-fleet operations
-// (api/openapi/hosts.yaml): instance types, capacity, placement and
-// custom-shape policies; hypervisor nodes, their disks, hardware inventory,
-// configuration and hardware plan; rebalancing and the instance-agent fleet.
-// Query order, bodyless actions, integer and escaped path segments, the
-// single-precision ratios, the two success statuses of the disk actions, the
-// YAML answer, the typed 409 of the plan edit and the untyped download.
-#include <cmath>
+// (api/openapi/hosts.yaml) without the wire: instance types, capacity,
+// placement and custom-shape policies; hypervisor nodes, their disks,
+// hardware inventory, configuration and hardware plan; rebalancing and the
+// instance-agent fleet. The operations of the area, integer and escaped path
+// segments, required versus optional body keys, the single-precision ratios
+// and the records' absent keys. Over the wire, the requests are in
+// hosts_requests_test.cpp and the answers in hosts_answers_test.cpp.
 #include <functional>
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -15,10 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "api/gen/hosts.gen.h"
-#include "api/gen/client.gen.h"
 #include "api/gen/operation_index.h"
-#include "api/tests/area_fixtures.h"
-#include "tests/fakeapi/fake_platform.h"
+#include "api/tests/area_requests.h"
 
 namespace gen {
 namespace {
@@ -59,50 +56,7 @@ TEST(HostsArea, DescribesExactlyItsOperationsWithThePlatformsMethodsAndPaths) {
   EXPECT_EQ(got, want);
 }
 
-class HostsApi : public areatest::AnsweringTest {};
-
-// --- Query strings and paths ---------------------------------------------------
-
-TEST_F(HostsApi, QueryKeysInDeclarationOrderOnlyWhenSet) {
-  Answer(200, "application/json", "{}");
-  ListInstanceTypesParams none;
-  ListInstanceTypesParams all_types;
-  all_types.HypervisorDriver = "libvirt-kvm";
-  all_types.Architecture = ListInstanceTypesParamsArchitecture::kArm64;
-  all_types.State = ListInstanceTypesParamsState::kAll;
-  ListInstanceTypesParams only_arch;
-  only_arch.Architecture = ListInstanceTypesParamsArchitecture::kAmd64;
-  ListNodesParams all_nodes;
-  all_nodes.Role = ListNodesParamsRole::kControlPlane;
-  all_nodes.State = ListNodesParamsState::kMaintenance;
-  all_nodes.AvailabilityZone = "az 1";
-  all_nodes.Region = "r1";
-  ListNodesParams no_nodes;
-
-  struct Case {
-    const char* what;
-    std::function<base::Result<base::http::Response>()> call;
-    const char* query;
-  } cases[] = {
-      {"ListInstanceTypes without a record", [&] { return client_.ListInstanceTypes(ctx_, nullptr); }, ""},
-      {"ListInstanceTypes nothing set", [&] { return client_.ListInstanceTypes(ctx_, &none); }, ""},
-      {"ListInstanceTypes three keys", [&] { return client_.ListInstanceTypes(ctx_, &all_types); },
-       "state=all&architecture=arm64&hypervisorDriver=libvirt-kvm"},
-      {"ListInstanceTypes architecture only", [&] { return client_.ListInstanceTypes(ctx_, &only_arch); }, "architecture=amd64"},
-      {"ListNodes four keys", [&] { return client_.ListNodes(ctx_, &all_nodes); },
-       "region=r1&availabilityZone=az+1&state=maintenance&role=control-plane"},
-      {"ListNodes nothing set", [&] { return client_.ListNodes(ctx_, &no_nodes); }, ""},
-      {"ListNodeDisks", [&] { return client_.ListNodeDisks(ctx_, "n1"); }, ""},
-      {"GetNodeLVM", [&] { return client_.GetNodeLVM(ctx_, "n1"); }, ""},
-      {"GetNodeConfig", [&] { return client_.GetNodeConfig(ctx_, "n1"); }, ""},
-      {"ListNodeThermals", [&] { return client_.ListNodeThermals(ctx_, "n1"); }, ""},
-  };
-  for (const auto& c : cases) {
-    auto rsp = c.call();
-    ASSERT_TRUE(rsp) << c.what << ": " << rsp.error().Text();
-    EXPECT_EQ(Last().query, c.query) << c.what;
-  }
-}
+// --- Paths -------------------------------------------------------------------
 
 TEST(HostsRequests, PathSegmentsAreEscapedAndIntegersWrittenInDecimal) {
   struct Case {
@@ -126,41 +80,6 @@ TEST(HostsRequests, PathSegmentsAreEscapedAndIntegersWrittenInDecimal) {
     ASSERT_TRUE(c.built) << c.what << ": " << c.built.error().Text();
     EXPECT_EQ(c.built->url, c.url) << c.what;
   }
-}
-
-TEST_F(HostsApi, BodylessActionsSendNoBodyAndNoContentType) {
-  Answer(200, "application/json", "{}");
-  struct Case {
-    const char* path;
-    std::function<base::Result<base::http::Response>()> call;
-  } cases[] = {
-      {"/v1/compute/instance-types/m1.large/actions/activate", [&] { return client_.ActivateInstanceType(ctx_, "m1.large"); }},
-      {"/v1/compute/instance-types/m1.large/actions/deprecate", [&] { return client_.DeprecateInstanceType(ctx_, "m1.large"); }},
-      {"/v1/compute/instance-types/m1.large/actions/remove", [&] { return client_.RemoveInstanceType(ctx_, "m1.large"); }},
-      {"/v1/compute/nodes/n1/actions/cordon", [&] { return client_.CordonNode(ctx_, "n1"); }},
-      {"/v1/compute/nodes/n1/actions/enter-maintenance", [&] { return client_.EnterMaintenanceNode(ctx_, "n1"); }},
-      {"/v1/compute/nodes/n1/actions/uncordon", [&] { return client_.UncordonNode(ctx_, "n1"); }},
-      {"/v1/compute/rebalance", [&] { return client_.StartRebalance(ctx_); }},
-      {"/v1/compute/rebalance/rb-1/actions/abort", [&] { return client_.AbortRebalance(ctx_, "rb-1"); }},
-  };
-  for (const auto& c : cases) {
-    auto rsp = c.call();
-    ASSERT_TRUE(rsp) << c.path << ": " << rsp.error().Text();
-    auto sent = Last();
-    EXPECT_EQ(sent.method, "POST") << c.path;
-    EXPECT_EQ(sent.path, c.path);
-    EXPECT_EQ(sent.body, "") << c.path;
-    EXPECT_EQ(sent.Header("Content-Type"), "") << c.path;
-  }
-}
-
-TEST_F(HostsApi, DownloadSetsNoHeadersOfItsOwn) {
-  Answer(200, "application/octet-stream", "\x7f" "ELF");
-  auto rsp = client_.DownloadInstanceAgentBinaryWithResponse(ctx_);
-  ASSERT_TRUE(rsp) << rsp.error().Text();
-  EXPECT_EQ(rsp->Body, "\x7f" "ELF");
-  EXPECT_EQ(Last().Header("Content-Type"), "");
-  EXPECT_EQ(Last().Header("Accept"), "");
 }
 
 // --- Request bodies ----------------------------------------------------------
@@ -214,217 +133,6 @@ TEST(HostsModels, RequiredKeysAlwaysOptionalKeysOnlyWhenSet) {
     ASSERT_TRUE(c.encoded) << c.what << ": " << c.encoded.error().Text();
     EXPECT_EQ(*c.encoded, c.want) << c.what;
   }
-}
-
-TEST_F(HostsApi, ANonFiniteFloatFailsTheBuilderAndNothingIsSent) {
-  CreatePartitionRequest nan;
-  nan.Percent = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_FALSE(NewCreateNodeDiskPartitionRequest("http://h/", "n1", "sda", nan));
-  EXPECT_FALSE(client_.CreateNodeDiskPartitionWithResponse(ctx_, "n1", "sda", nan));
-  ResizePartitionRequest inf;
-  inf.Percent = std::numeric_limits<float>::infinity();
-  EXPECT_FALSE(client_.ResizeNodeDiskPartition(ctx_, "n1", "sda", 1, inf));
-  NodeHeartbeatRequest heartbeat;
-  heartbeat.Capacity = HostCapacityReport{};
-  heartbeat.Capacity->MemoryOvercommitRatio = -std::numeric_limits<float>::infinity();
-  EXPECT_FALSE(client_.ReportNodeHeartbeatWithResponse(ctx_, "n1", heartbeat));
-  EXPECT_TRUE(fake_.Requests().empty());
-}
-
-// --- Which field each status fills --------------------------------------------
-
-using areatest::kProblem;
-constexpr const char* kDisk = R"({"kernelName":"sda","path":"/dev/sda","sizeBytes":100,"type":"disk","usage":"partitioned"})";
-constexpr const char* kIntent = R"({"id":"nsi-1","nodeId":"n1","op":"wipe-disk","state":"pending","sizeBytes":100})";
-
-TEST_F(HostsApi, EachDeclaredStatusFillsItsOwnField) {
-  struct Case {
-    const char* what;
-    int status;
-    const char* content_type;
-    std::string body;
-    std::function<std::string()> filled;  // the typed field set, "" for none
-    const char* want;
-  } cases[] = {
-      {"CreateInstanceType 201", 201, "application/json", R"({"name":"m1.large","vcpus":2})",
-       [&] {
-         auto r = client_.CreateInstanceTypeWithResponse(ctx_, CreateInstanceTypeRequest{});
-         return r->JSON201 ? r->JSON201->Name : std::string();
-       },
-       "m1.large"},
-      {"CreateInstanceType 200", 200, "application/json", R"({"name":"m1.large"})",
-       [&] { return std::string(client_.CreateInstanceTypeWithResponse(ctx_, CreateInstanceTypeRequest{})->JSON201 ? "JSON201" : ""); },
-       ""},
-      {"RemoveInstanceType 404", 404, "application/problem+json", kProblem,
-       [&] {
-         auto r = client_.RemoveInstanceTypeWithResponse(ctx_, "m1.large");
-         EXPECT_EQ(r->StatusCode(), 404);
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->ApplicationproblemJSON409 ? "409" : "");
-       },
-       ""},
-      {"RemoveInstanceType 409", 409, "application/problem+json", kProblem,
-       [&] { return std::string(client_.RemoveInstanceTypeWithResponse(ctx_, "m1.large")->ApplicationproblemJSON409 ? "409" : ""); },
-       "409"},
-      {"ActivateInstanceType 404", 404, "application/problem+json", kProblem,
-       [&] { return std::string(client_.ActivateInstanceTypeWithResponse(ctx_, "m1.large")->JSON200 ? "JSON200" : ""); }, ""},
-      {"RebootNode 202", 202, "application/json", R"({"action":"reboot","state":"rebooting","generation":3})",
-       [&] {
-         auto r = client_.RebootNodeWithResponse(ctx_, "n1", NodePowerActionRequest{});
-         return r->JSON202 ? r->JSON202->State.Value() : std::string();
-       },
-       "rebooting"},
-      {"RebootNode 200", 200, "application/json", R"({"action":"reboot"})",
-       [&] { return std::string(client_.RebootNodeWithResponse(ctx_, "n1", NodePowerActionRequest{})->JSON202 ? "JSON202" : ""); }, ""},
-      {"ShutdownNode 503", 503, "application/problem+json", R"({"code":"UNAVAILABLE","status":503})",
-       [&] {
-         auto r = client_.ShutdownNodeWithResponse(ctx_, "n1", NodePowerActionRequest{});
-         return std::string(r->JSON202 ? "JSON202" : "") + (r->ApplicationproblemJSON503 ? r->ApplicationproblemJSON503->Code : "");
-       },
-       "UNAVAILABLE"},
-      {"CordonNode 202", 202, "application/json", R"({"id":"n1"})",
-       [&] { return std::string(client_.CordonNodeWithResponse(ctx_, "n1")->JSON200 ? "JSON200" : ""); }, ""},
-      {"DrainNode 200", 200, "application/json", R"({"id":"n1","state":"draining"})",
-       [&] {
-         auto r = client_.DrainNodeWithResponse(ctx_, "n1", DrainNodeRequest{});
-         return r->JSON200 ? r->JSON200->State.Value() : std::string();
-       },
-       "draining"},
-      {"ListNodeInstances 404 undeclared", 404, "application/problem+json", kProblem,
-       [&] {
-         auto r = client_.ListNodeInstancesWithResponse(ctx_, "n1");
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->ApplicationproblemJSON400 ? "400" : "") +
-                (r->ApplicationproblemJSON403 ? "403" : "");
-       },
-       ""},
-      {"ListNodeInstances 200", 200, "application/json", R"({"items":[{"id":"i-1","hypervisorNodeId":"n1"}]})",
-       [&] {
-         auto r = client_.ListNodeInstancesWithResponse(ctx_, "n1");
-         return r->JSON200 ? r->JSON200->Items.at(0).Id : std::string();
-       },
-       "i-1"},
-      {"ReportNodeHeartbeat 404 undeclared", 404, "application/problem+json", kProblem,
-       [&] {
-         auto r = client_.ReportNodeHeartbeatWithResponse(ctx_, "n1", NodeHeartbeatRequest{});
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->ApplicationproblemJSON400 ? "400" : "");
-       },
-       ""},
-      {"ListNodes 500", 500, "application/problem+json", kProblem,
-       [&] { return std::string(client_.ListNodesWithResponse(ctx_, nullptr)->JSON200 ? "JSON200" : ""); }, ""},
-      {"CreateNodeDiskPartition 200 is the disk", 200, "application/json", kDisk,
-       [&] {
-         auto r = client_.CreateNodeDiskPartitionWithResponse(ctx_, "n1", "sda", CreatePartitionRequest{});
-         return std::string(r->JSON200 ? "JSON200:" + r->JSON200->Path : "") + (r->JSON202 ? "JSON202" : "");
-       },
-       "JSON200:/dev/sda"},
-      {"CreateNodeDiskPartition 202 is the intent", 202, "application/json", kIntent,
-       [&] {
-         auto r = client_.CreateNodeDiskPartitionWithResponse(ctx_, "n1", "sda", CreatePartitionRequest{});
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->JSON202 ? "JSON202:" + r->JSON202->Op.Value() : "");
-       },
-       "JSON202:wipe-disk"},
-      {"InitNodeDiskGPT 202 keys of the disk", 202, "application/json", kDisk,
-       [&] {
-         auto r = client_.InitNodeDiskGPTWithResponse(ctx_, "n1", "sda", WipeDiskRequest{});
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->JSON202 ? "JSON202:" + r->JSON202->Id : "");
-       },
-       "JSON202:"},
-      {"ResizeNodeDiskPartition 202 without json", 202, "text/plain", kIntent,
-       [&] {
-         auto r = client_.ResizeNodeDiskPartitionWithResponse(ctx_, "n1", "sda", 2, ResizePartitionRequest{});
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->JSON202 ? "JSON202" : "");
-       },
-       ""},
-      {"WipeNodeDisk 400 undeclared", 400, "application/problem+json", kProblem,
-       [&] {
-         auto r = client_.WipeNodeDiskWithResponse(ctx_, "n1", "sda", WipeDiskRequest{});
-         return std::string(r->JSON200 ? "JSON200" : "") + (r->ApplicationproblemJSON404 ? "404" : "") +
-                (r->ApplicationproblemJSON409 ? "409" : "");
-       },
-       ""},
-      {"GetNodeConfig 200 plain word", 200, "application/yaml", "ready",
-       [&] {
-         auto r = client_.GetNodeConfigWithResponse(ctx_, "n1");
-         return r->YAML200 ? "YAML200:" + *r->YAML200 : std::string();
-       },
-       "YAML200:ready"},
-      {"GetNodeConfig 200 empty", 200, "text/yaml", "",
-       [&] {
-         auto r = client_.GetNodeConfigWithResponse(ctx_, "n1");
-         return r->YAML200 ? "YAML200:" + *r->YAML200 : std::string();
-       },
-       "YAML200:"},
-      {"GetNodeConfig 200 plain text", 200, "text/plain", "node: n1\n",
-       [&] {
-         auto r = client_.GetNodeConfigWithResponse(ctx_, "n1");
-         EXPECT_EQ(r->Body, "node: n1\n");
-         return std::string(r->YAML200 ? "YAML200" : "");
-       },
-       ""},
-      {"GetNodeConfig 404", 404, "application/problem+json", kProblem,
-       [&] {
-         auto r = client_.GetNodeConfigWithResponse(ctx_, "n1");
-         return std::string(r->YAML200 ? "YAML200" : "") + (r->ApplicationproblemJSON404 ? "ApplicationproblemJSON404" : "");
-       },
-       "ApplicationproblemJSON404"},
-      {"UpdateNodeHardwarePlan 409 typed details", 409, "application/problem+json",
-       R"({"code":"PLAN_REFUSED","status":409,"details":{"refusals":[{"key":"sdb","reason":"holds data","target":"disk"}],"other":[1]}})",
-       [&] {
-         auto r = client_.UpdateNodeHardwarePlanWithResponse(ctx_, "n1", HardwarePlanEditRequest{});
-         if (!r->ApplicationproblemJSON409 || !r->ApplicationproblemJSON409->Details) return std::string();
-         const auto& refusal = r->ApplicationproblemJSON409->Details->Refusals.value().at(0);
-         return refusal.Key + "|" + refusal.Reason + "|" + refusal.Target.Value();
-       },
-       "sdb|holds data|disk"},
-      {"UpdateNodeHardwarePlan 200", 200, "application/json", R"({"applied":[{"key":"sdb","from":"unused","to":"ceph-osd","target":"disk"}],"plan":{"version":4}})",
-       [&] {
-         auto r = client_.UpdateNodeHardwarePlanWithResponse(ctx_, "n1", HardwarePlanEditRequest{});
-         return r->JSON200 ? r->JSON200->Applied.at(0).To + " v" + std::to_string(r->JSON200->Plan.Version) : std::string();
-       },
-       "ceph-osd v4"},
-      {"DownloadInstanceAgentBinary 200 json", 200, "application/json", R"({"not":"typed"})",
-       [&] {
-         auto r = client_.DownloadInstanceAgentBinaryWithResponse(ctx_);
-         EXPECT_EQ(r->Body, R"({"not":"typed"})");
-         return std::string(r->ApplicationproblemJSON403 ? "403" : "") + (r->ApplicationproblemJSON503 ? "503" : "");
-       },
-       ""},
-      {"DownloadInstanceAgentBinary 403", 403, "application/problem+json", kProblem,
-       [&] {
-         auto r = client_.DownloadInstanceAgentBinaryWithResponse(ctx_);
-         EXPECT_EQ(r->Body, kProblem);
-         return std::string(r->ApplicationproblemJSON403 ? "403" : "");
-       },
-       "403"},
-      {"GetRebalancePreview 404 undeclared", 404, "application/problem+json", kProblem,
-       [&] { return std::string(client_.GetRebalancePreviewWithResponse(ctx_)->JSON200 ? "JSON200" : ""); }, ""},
-      {"AbortRebalance 202", 202, "application/json", R"({"id":"rb-1","status":"aborting","spreadBefore":0.25})",
-       [&] {
-         auto r = client_.AbortRebalanceWithResponse(ctx_, "rb-1");
-         return r->JSON202 ? r->JSON202->Status.Value() : std::string();
-       },
-       "aborting"},
-      {"ListFleetAgents 200 partial", 200, "application/json", R"({})",
-       [&] {
-         auto r = client_.ListFleetAgentsWithResponse(ctx_);
-         if (!r->JSON200) return std::string();
-         return "[" + r->JSON200->ServedVersion + "]" + (r->JSON200->Items.IsNull() ? "no items" : "items");
-       },
-       "[]no items"},
-  };
-  for (const auto& c : cases) {
-    Answer(c.status, c.content_type, c.body);
-    EXPECT_EQ(c.filled(), c.want) << c.what;
-  }
-}
-
-// The configuration is a YAML mapping: its text belongs whole in YAML200.
-TEST_F(HostsApi, NodeConfigMappingIsKeptWholeAsText) {
-  const char* config = "node: n1\nroles: [hypervisor]\n";
-  Answer(200, "text/yaml", config);
-  auto r = client_.GetNodeConfigWithResponse(ctx_, "n1");
-  ASSERT_TRUE(r) << r.error().Text();
-  ASSERT_TRUE(r->YAML200);
-  EXPECT_EQ(*r->YAML200, config);
 }
 
 // --- Decoding ----------------------------------------------------------------
