@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,21 @@ class OverHTTPTest : public ::testing::Test {
 
 // Every request matching `pattern` gets the answer set last with Answer();
 // until then `first`, or, without one, the fake's own routes.
+// The typed fields of an answer that a case looks at, each with whether it
+// is set.
+using Fields = std::vector<std::pair<std::string, bool>>;
+
+// One answer given to one call, and the one typed field it must fill ("" for
+// none).
+struct FieldsCase {
+  std::string name;
+  int status;
+  std::string content_type;
+  std::string body;
+  std::function<base::Result<Fields>()> call;
+  std::string filled;
+};
+
 class AnsweringTest : public OverHTTPTest {
  protected:
   explicit AnsweringTest(std::optional<fakeapi::Reply> first = std::nullopt, std::string pattern = "/v1/{rest...}")
@@ -110,6 +126,19 @@ class AnsweringTest : public OverHTTPTest {
   void Answer(int status, std::string content_type, std::string body) {
     std::lock_guard<std::mutex> lock(mu_);
     next_ = fakeapi::Reply{status, std::move(content_type), std::move(body), {}};
+  }
+
+  // Gives each case's answer to its call and checks that exactly its field
+  // is filled: the declared status with a JSON content type fills its own,
+  // and another 2xx, an undeclared error or a declared one without JSON
+  // fills nothing and is no error.
+  void ExpectFilled(const std::vector<FieldsCase>& cases) {
+    for (const auto& c : cases) {
+      Answer(c.status, c.content_type, c.body);
+      auto fields = c.call();
+      ASSERT_TRUE(fields) << c.name << ": " << fields.error().Text();
+      for (const auto& [field, set] : *fields) EXPECT_EQ(set, field == c.filled) << c.name << ": " << field;
+    }
   }
 
   // The one request sent.

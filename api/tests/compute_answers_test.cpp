@@ -35,14 +35,7 @@ TEST_F(ComputeOverHTTP, EachDeclaredStatusFillsItsOwnField) {
 
 #define FIELD(r, f) std::pair<std::string, bool>(#f, (r)->f.has_value())
   using Fields = std::vector<std::pair<std::string, bool>>;
-  struct Case {
-    std::string name;
-    int status;
-    std::string content_type;
-    std::string body;
-    std::function<base::Result<Fields>()> call;
-    std::string filled;  // the one field filled, "" for none
-  } cases[] = {
+  ExpectFilled({
       {"launch accepted", 202, "application/json", instance,
        [&]() -> base::Result<Fields> {
          auto r = client_.CreateInstanceWithResponse(ctx_, "p1", {});
@@ -213,14 +206,8 @@ TEST_F(ComputeOverHTTP, EachDeclaredStatusFillsItsOwnField) {
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON403), FIELD(r, ApplicationproblemJSON404)};
        },
        "ApplicationproblemJSON404"},
-  };
+  });
 #undef FIELD
-  for (const auto& c : cases) {
-    Answer(c.status, c.content_type, c.body);
-    auto fields = c.call();
-    ASSERT_TRUE(fields) << c.name << ": " << fields.error().Text();
-    for (const auto& [field, set] : *fields) EXPECT_EQ(set, field == c.filled) << c.name << ": " << field;
-  }
 }
 
 TEST_F(ComputeOverHTTP, ThePoolMismatchKeepsItsDetailsAndDropsTheRest) {

@@ -6,33 +6,13 @@
 #define VELMORA_API_TESTS_LOADBALANCING_FIXTURE_H_
 
 #include <expected>
-#include <functional>
 #include <string>
 #include <utility>
-#include <vector>
-
-#include <gtest/gtest.h>
 
 #include "api/tests/area_fixtures.h"
-#include "base/error.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace gen::areatest {
-
-// The typed fields of an answer that a case looks at, each with whether it
-// is set.
-using Fields = std::vector<std::pair<std::string, bool>>;
-
-// One answer given to one call, and the one typed field it must fill ("" for
-// none).
-struct FieldsCase {
-  std::string name;
-  int status;
-  std::string content_type;
-  std::string body;
-  std::function<base::Result<Fields>()> call;
-  std::string filled;
-};
 
 // The field `f` of the answer `r`, by name, and whether it is set.
 #define LB_FIELD(r, f) std::pair<std::string, bool>(#f, (r)->f.has_value())
@@ -49,19 +29,7 @@ struct FieldsCase {
 // A fake platform whose every /v1/ request gets the answer set last with
 // Answer(), so that any status, content type and body can be given to any
 // operation; without Answer() the requests reach the fake's object store.
-class LoadBalancingOverHTTP : public AnsweringTest {
- protected:
-  // Gives each case's answer to its call and checks that exactly its field
-  // is filled.
-  void ExpectFilled(const std::vector<FieldsCase>& cases) {
-    for (const auto& c : cases) {
-      Answer(c.status, c.content_type, c.body);
-      auto fields = c.call();
-      ASSERT_TRUE(fields) << c.name << ": " << fields.error().Text();
-      for (const auto& [field, set] : *fields) EXPECT_EQ(set, field == c.filled) << c.name << ": " << field;
-    }
-  }
-};
+class LoadBalancingOverHTTP : public AnsweringTest {};
 
 }  // namespace gen::areatest
 

@@ -35,14 +35,7 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
 
 #define FIELD(r, f) std::pair<std::string, bool>(#f, (r)->f.has_value())
   using Fields = std::vector<std::pair<std::string, bool>>;
-  struct Case {
-    std::string name;
-    int status;
-    std::string content_type;
-    std::string body;
-    std::function<base::Result<Fields>()> call;
-    std::string filled;  // the one field filled, "" for none
-  } cases[] = {
+  ExpectFilled({
       {"alarm deleted", 204, "", "",
        [&]() -> base::Result<Fields> {
          auto r = client_.DeleteAlarmWithResponse(ctx_, "p1", "a-1", nullptr);
@@ -373,14 +366,8 @@ TEST_F(ObservabilityOverHTTP, EachDeclaredStatusFillsItsOwnField) {
          return Fields{FIELD(r, JSON202), FIELD(r, ApplicationproblemJSON400)};
        },
        ""},
-  };
+  });
 #undef FIELD
-  for (const auto& c : cases) {
-    Answer(c.status, c.content_type, c.body);
-    auto fields = c.call();
-    ASSERT_TRUE(fields) << c.name << ": " << fields.error().Text();
-    for (const auto& [field, set] : *fields) EXPECT_EQ(set, field == c.filled) << c.name << ": " << field;
-  }
 }
 
 }  // namespace

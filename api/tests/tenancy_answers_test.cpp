@@ -38,14 +38,7 @@ TEST_F(TenancyOverHTTP, EachDeclaredStatusFillsItsOwnField) {
 
 #define FIELD(r, f) std::pair<std::string, bool>(#f, (r)->f.has_value())
   using Fields = std::vector<std::pair<std::string, bool>>;
-  struct Case {
-    std::string name;
-    int status;
-    std::string content_type;
-    std::string body;
-    std::function<base::Result<Fields>()> call;
-    std::string filled;  // the one field filled, "" for none
-  } cases[] = {
+  ExpectFilled({
       {"organizations unauthorized", 401, "application/problem+json", problem,
        [&]() -> base::Result<Fields> {
          auto r = client_.ListOrganizationsWithResponse(ctx_, nullptr);
@@ -352,14 +345,8 @@ TEST_F(TenancyOverHTTP, EachDeclaredStatusFillsItsOwnField) {
          return Fields{FIELD(r, JSON200), FIELD(r, ApplicationproblemJSON403)};
        },
        "JSON200"},
-  };
+  });
 #undef FIELD
-  for (const auto& c : cases) {
-    Answer(c.status, c.content_type, c.body);
-    auto fields = c.call();
-    ASSERT_TRUE(fields) << c.name << ": " << fields.error().Text();
-    for (const auto& [field, set] : *fields) EXPECT_EQ(set, field == c.filled) << c.name << ": " << field;
-  }
 }
 
 }  // namespace
