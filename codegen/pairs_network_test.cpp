@@ -1,5 +1,7 @@
 // The pair suite over the network and load-balancing modules' owner pairs,
-// and what tells one module's owner pair from another's.
+// Network/0: the load balancer's; and what tells one module's owner pair
+// from another's. The list goes on in pairs_network_security_subnet_test.cpp
+// and pairs_network_target_vpc_test.cpp (see pairs_numbering.h).
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_load_balancer.h"
@@ -12,12 +14,9 @@
 namespace codegen_pairs {
 namespace {
 
-// The pairs of these modules: a new pair of one of them goes here.
-using NetworkPairs = ::testing::Types<VELMORA_PAIR(resource_load_balancer, OwnedBy),
-                                      VELMORA_PAIR(resource_security_group, OwnedBy),
-                                      VELMORA_PAIR(resource_subnet, OwnedBy),
-                                      VELMORA_PAIR(resource_target_group, OwnedBy),
-                                      VELMORA_PAIR(resource_vpc, OwnedBy)>;
+// The list's first part: a new pair of one of these modules goes at the end
+// of its last part, so that every pair keeps its number.
+using NetworkPairs = ::testing::Types<VELMORA_PAIR(resource_load_balancer, OwnedBy)>;
 
 }  // namespace
 
