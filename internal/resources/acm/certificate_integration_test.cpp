@@ -1,19 +1,19 @@
 // The certificate against the fake platform over loopback HTTP: the issue
 // wait over several reads, a certificate the CA refuses, the time-out on
 // the clock seam, and deletes that the platform refuses while the
-// certificate is attached.
+// certificate is attached. The create's request is tested in
+// certificate_request_integration_test.cpp; the fixture is in
+// certificate_test_fixture.h.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
+#include <chrono>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "internal/resources/acm/certificate.h"
-#include "internal/resources/common/over_http_test_support.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/acm/certificate_test_fixture.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -26,63 +26,7 @@ using ::testing::Eq;
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 using nlohmann::json;
-using tf::tftypes::Value;
-using types::StringValue;
-
-class CertificateAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
- protected:
-  void SetUp() override {
-    AgainstFake::SetUp();
-    if (HasFatalFailure()) return;
-    resource_ = newCertificateResource(client_, clock_);
-    tf::resource::SchemaResponse schema;
-    resource_->Schema(ctx_, {}, schema);
-    schema_ = std::move(schema.schema);
-  }
-
-  certificateModel Planned(std::string type) {
-    certificateModel m = common::testing::NewPlan<certificateModel>(schema_);
-    m.Type = StringValue::Known(std::move(type));
-    m.DomainName = StringValue::Known("App.Example.com");
-    m.WaitForIssued = types::BoolValue::Known(true);
-    return m;
-  }
-
-  struct Created {
-    tf::diag::Diagnostics diags;
-    std::optional<certificateModel> state;  // absent when no state was written
-  };
-  Created Create(const certificateModel& m) {
-    tf::resource::CreateResponse resp =
-        common::testing::CreateWith(*resource_, schema_, common::testing::PlanValueOf(schema_, m), ctx_);
-    Created out{resp.diagnostics, std::nullopt};
-    if (!resp.state.Raw().IsNull()) {
-      certificateModel got;
-      EXPECT_FALSE(resp.state.Get(got).HasError());
-      EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
-      out.state = got;
-    }
-    return out;
-  }
-
-  tf::diag::Diagnostics Delete(const certificateModel& m) {
-    tf::resource::DeleteResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), {}};
-    resource_->Delete(ctx_, {common::testing::StateOf(schema_, m), nullptr}, resp);
-    return resp.diagnostics;
-  }
-
-  int Gets(const std::string& id) {
-    int n = 0;
-    for (const auto& r : fake_.Requests()) {
-      if (r.method == "GET" && r.path == "/v1/projects/p-one/acm/certificates/" + id) ++n;
-    }
-    return n;
-  }
-
-  base::Context ctx_ = base::Context::Background();
-  std::unique_ptr<tf::resource::Resource> resource_;
-  tf::schema::Schema schema_;
-};
+using testing::CertificateAgainstFake;
 
 TEST_F(CertificateAgainstFake, WaitsOverSeveralReadsUntilIssued) {
   Control("acm/settings", {{"readsToIssue", 3}}, "PUT");
@@ -184,38 +128,6 @@ TEST_F(CertificateAgainstFake, RefusedDeleteNamesTheAttachments) {
   EXPECT_FALSE(Delete(*attached.state).HasError());
   EXPECT_FALSE(fake_.Get(path).has_value());
   EXPECT_FALSE(Delete(*attached.state).HasError());
-}
-
-TEST_F(CertificateAgainstFake, TheRequestCarriesTheInputsAndNoSecretLeaksIntoErrors) {
-  certificateModel m = Planned("public");
-  m.Name = StringValue::Known("");
-  m.DNSProvider = StringValue::Known("cloudflare");
-  m.CredentialID = StringValue::Known("cred-1");
-  m.SubjectAlternativeNames = types::SetValue::Must(types::StringType(), {StringValue::Known("WWW.example.com")});
-  m.WaitForIssued = types::BoolValue::Known(false);
-  Created c = Create(m);
-  ASSERT_FALSE(c.diags.HasError()) << c.diags[0].detail;
-  EXPECT_EQ(c.state->Name, StringValue::Known(""));  // configured "", answered absent
-  std::vector<fakeapi::Request> posts;
-  for (const auto& r : fake_.Requests()) {
-    if (r.method == "POST") posts.push_back(r);
-  }
-  ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(json::parse(posts[0].body),
-            json::parse(R"({"credentialId":"cred-1","dnsProvider":"cloudflare","domainName":"App.Example.com",
-                            "name":"","subjectAlternativeNames":["WWW.example.com"],"type":"public"})"));
-
-  // An import the platform refuses: the error names the field, never the key.
-  certificateModel imported = Planned("imported");
-  imported.DomainName = StringValue::Unknown();
-  imported.CertificatePEM = StringValue::Known("not a certificate");
-  imported.PrivateKeyPEM = StringValue::Known("-----BEGIN PRIVATE KEY-----\nc2VjcmV0LWtleS1ieXRlcw==\n");
-  Created refused = Create(imported);
-  ASSERT_TRUE(refused.diags.HasError());
-  EXPECT_FALSE(refused.state);
-  EXPECT_EQ(refused.diags[0].summary, "Import certificate");
-  EXPECT_THAT(refused.diags[0].detail, HasSubstr("certificatePem"));
-  EXPECT_THAT(refused.diags[0].detail, ::testing::Not(HasSubstr("c2VjcmV0")));
 }
 
 }  // namespace

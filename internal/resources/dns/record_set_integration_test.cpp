@@ -1,14 +1,13 @@
 // velmora_dns_record_set against the fake platform over loopback HTTP: the
 // create's body and key, the records' PUT, the platform's order, deletes and
-// reads answered otherwise, and imports.
+// reads answered otherwise, and imports. The fixture, with the zone the sets
+// go in, is in record_set_test_fixture.h.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "internal/resources/dns/record_set.h"
-#include "internal/resources/dns/test_support.h"
-#include "internal/resources/dns/zone.h"
+#include "internal/resources/dns/record_set_test_fixture.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace dns {
@@ -16,56 +15,12 @@ namespace {
 
 namespace types = tf::types;
 using resource_dns_record_set::AliasTargetValue;
+using resource_dns_record_set::DnsRecordSetModel;
 using resource_dns_record_set::RecordsType;
 using testing::Json;
-using types::Int64Value;
+using testing::RecordSetOverHTTP;
 using types::ListValue;
 using types::StringValue;
-
-class RecordSetOverHTTP : public testing::DNSOverHTTP {
- protected:
-  void SetUp() override {
-    DNSOverHTTP::SetUp();
-    Subject zones = Make(NewDNSZoneResourceForTest(client_, clock_));
-    DnsZoneModel z = zones.NewPlan<DnsZoneModel>();
-    z.Name = StringValue::Known("example.com");
-    z.Visibility = StringValue::Known("public");
-    z.DefaultTtl = Int64Value::Known(3600);
-    zone_ = Stored<DnsZoneModel>(zones.Create(z)).Id.ValueString();
-    fake_.ClearRequests();
-  }
-  Subject sets() { return Make(NewDNSRecordSetResourceForTest(client_, clock_)); }
-  // A record as configured: content and weight, the rest open.
-  static types::AnyValue Rec(const std::string& content, std::optional<std::int64_t> weight = {}) {
-    types::AttrValues attrs;
-    for (const auto& [name, type] : RecordsValue::AttributeTypes()) {
-      attrs[name] = type.As<types::StringType>() ? types::AnyValue(StringValue::Unknown())
-                                                 : types::AnyValue(Int64Value::Unknown());
-    }
-    attrs["content"] = StringValue::Known(content);
-    if (weight) attrs["weight"] = Int64Value::Known(*weight);
-    return resource_dns_record_set::NewRecordsValueMust(RecordsValue::AttributeTypes(), attrs);
-  }
-  DnsRecordSetModel Plan(const Subject& s, std::vector<types::AnyValue> records, const std::string& ttl = "60") {
-    DnsRecordSetModel m = s.NewPlan<DnsRecordSetModel>();
-    m.ZoneId = StringValue::Known(zone_);
-    m.Name = StringValue::Known("www");
-    m.Type = StringValue::Known("A");
-    m.RoutingPolicy = StringValue::Known("weighted");
-    m.Ttl = Int64Value::Known(std::stoll(ttl));
-    m.Records = ListValue::Must(RecordsType(), std::move(records));
-    return m;
-  }
-  std::string SetPath(const std::string& id) const {
-    return "/v1/projects/p-one/dns/zones/" + zone_ + "/recordsets/" + id;
-  }
-  static std::vector<std::string> Contents(const ListValue& list) {
-    std::vector<std::string> out;
-    for (const auto& e : list.Elements()) out.push_back(e.As<RecordsValue>()->Content.ValueString());
-    return out;
-  }
-  std::string zone_;
-};
 
 TEST_F(RecordSetOverHTTP, CreateKeepsTheConfiguredOrderUnderItsKey) {
   Subject s = sets();
@@ -199,7 +154,7 @@ TEST_F(RecordSetOverHTTP, ImportTakesTheZoneAndTheSet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    Subject s = Make(NewDNSRecordSetResourceForTest(c.default_project ? client_ : no_project_client_, clock_));
+    Subject s = sets(c.default_project ? client_ : no_project_client_);
     auto resp = s.Import(c.id);
     if (c.project.empty()) {
       ASSERT_TRUE(resp.diagnostics.HasError());

@@ -1,15 +1,14 @@
 // velmora_storage_pool against the fake platform over loopback HTTP, with a
-// clock that only moves when the intent waits sleep.
+// clock that only moves when the intent waits sleep. The fixture is in
+// storage_pool_test_fixture.h.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/storage/storage_pool.h"
-#include "internal/resources/storage/test_support.h"
+#include "internal/resources/storage/storage_pool_test_fixture.h"
 
 namespace storage {
 namespace {
@@ -17,36 +16,7 @@ namespace {
 namespace types = tf::types;
 using fakeapi::Json;
 using resource_storage_pool::StoragePoolModel;
-using types::StringValue;
-
-types::ListValue List(const std::vector<std::string>& items) {
-  std::vector<types::AnyValue> v;
-  for (const auto& s : items) v.emplace_back(StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), v);
-}
-
-class PoolAgainstFake : public testing::AgainstFake {
- protected:
-  void SetUp() override {
-    AgainstFake::SetUp();
-    resource_ = NewStoragePoolResourceForTest(client_, clock_);
-    tf::resource::SchemaResponse schema;
-    resource_->Schema(base::Context::Background(), {}, schema);
-    schema_ = schema.schema;
-  }
-
-  StoragePoolModel Plan(std::string name, std::vector<std::string> disks) {
-    StoragePoolModel m = NewPlan<StoragePoolModel>(schema_);
-    m.Name = StringValue::Known(std::move(name));
-    m.Disks = List(disks);
-    m.CreateStorageClass = types::BoolValue::Known(false);  // the defaults
-    m.ForceWipe = types::BoolValue::Known(false);
-    return m;
-  }
-
-  std::unique_ptr<tf::resource::Resource> resource_;
-  tf::schema::Schema schema_;
-};
+using testing::PoolAgainstFake;
 
 TEST_F(PoolAgainstFake, DisksChangeInPlaceAndKeepTheirOrder) {
   auto created = Create(*resource_, schema_, Plan("fast", {"/dev/sdc", "/dev/sdb"}));
