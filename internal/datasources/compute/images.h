@@ -1,6 +1,9 @@
 // velmora_compute_images: the images a project can see, filtered, newest
-// first. The constructor is in compute.h; the filter and the order are
-// here for their tests.
+// first. The constructor is in compute.h; the pieces its read is built from
+// are here for the data source (images.cpp) and for their tests: the schema
+// (images_schema.cpp); the list query, the walk over the list's pages, the
+// filter and the order (images_list.cpp); the state a read leaves
+// (images_state.cpp).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 
@@ -11,12 +14,18 @@
 #include <vector>
 
 #include "api/gen/images.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
+#include "framework/tfsdk/data.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/datasources/compute/image_model.h"
 
 namespace compute {
+
+class dataSourceClientAPI;  // data_source_client.h
 
 struct imgsFilterModel {
   tf::types::StringValue Name;
@@ -54,6 +63,10 @@ struct imgsModel {
   };
 };
 
+// velmora_compute_images' schema: the filter and switches it takes, and the
+// matching ids and images it computes.
+tf::schema::Schema imagesSchema();
+
 // The images that pass `filter` (none: every active or deprecated one), in
 // their order: state "active" or "deprecated"; the name matching the
 // filter's glob; the architecture and the distribution equal; every tag of
@@ -69,6 +82,20 @@ void sortNewestFirst(std::vector<gen::Image>& images);
 // distribution when set; the name when set and not a glob; one of `tags`
 // (the first by key) as "key=value". Never sort, scope or limit.
 gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::map<std::string, std::string>& tags);
+
+// Every image of `project`'s list under `query`, page after page in the
+// server's order. Fails with the first page that fails: with the call's
+// error, or with the HTTP error of an answer that is not a JSON 200; and as
+// velmoraclient::WalkPages fails when the pages do not end.
+base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const dataSourceClientAPI& client,
+                                                 const std::string& project, const gen::ListImagesParams& query);
+
+// Fills `model`'s computed attributes from `images` (filtered and ordered
+// already), all of `project`: `project_id`, then `ids` and `images` in the
+// images' order, and `id` the first one's (null when there is none); then
+// sets `state` to `model`.
+tf::diag::Diagnostics setImagesState(imgsModel& model, const std::vector<gen::Image>& images,
+                                     const std::string& project, tf::tfsdk::State& state);
 
 }  // namespace compute
 
