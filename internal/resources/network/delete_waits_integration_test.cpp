@@ -10,8 +10,11 @@
 
 #include "internal/resources/network/client_vpn_endpoint.h"
 #include "internal/resources/network/client_vpn_target_network.h"
+#include "internal/resources/network/client_vpn_test_fixture.h"
 #include "internal/resources/network/flow_log.h"
+#include "internal/resources/network/flow_log_test_model.h"
 #include "internal/resources/network/resolver_inbound_endpoint.h"
+#include "internal/resources/network/resolver_inbound_endpoint_test_model.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {

@@ -3,7 +3,10 @@
 // view over it, a clock that only moves when the waits sleep, and the
 // framework's calls of a resource with plans and states built from models),
 // the key of an update, and a fixture with a VPC, a subnet and a floating
-// IP made. Header-only, so that the area's library does not take it in.
+// IP made. The fixtures' VPC, subnet and floating IP are made in
+// test_support.cpp, built into the integration tests only (the area's
+// library leaves it out), so that a test unit reads and writes only the
+// models it uses.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_TEST_SUPPORT_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_TEST_SUPPORT_H_
 
@@ -15,9 +18,6 @@
 #include "api/gen/runtime.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/client_api.h"
-#include "internal/resources/network/floating_ip.h"
-#include "internal/resources/network/subnet.h"
-#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace network::testing {
@@ -29,28 +29,12 @@ class NetworkOverHTTP : public common::testing::AgainstFake<clientAPI, &NewClien
  protected:
   // The id of a VPC named `name` made by its resource, with `cidr_block`
   // when one is given.
-  std::string MadeVPC(const std::string& name, const std::string& cidr_block = "") {
-    Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
-    VpcModel plan = vpc.NewPlan<VpcModel>();
-    plan.Name = tf::types::StringValue::Known(name);
-    if (!cidr_block.empty()) plan.CidrBlock = tf::types::StringValue::Known(cidr_block);
-    return Stored<VpcModel>(vpc.Create(plan)).Id.ValueString();
-  }
+  std::string MadeVPC(const std::string& name, const std::string& cidr_block = "");
   // The id of a subnet named `name` of `vpc_id` made by its resource, of
   // `type` when one is given.
-  std::string MadeSubnet(const std::string& name, const std::string& vpc_id, const std::string& type = "") {
-    Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
-    SubnetModel plan = subnet.NewPlan<SubnetModel>();
-    plan.Name = tf::types::StringValue::Known(name);
-    plan.VpcId = tf::types::StringValue::Known(vpc_id);
-    if (!type.empty()) plan.Type = tf::types::StringValue::Known(type);
-    return Stored<SubnetModel>(subnet.Create(plan)).Id.ValueString();
-  }
+  std::string MadeSubnet(const std::string& name, const std::string& vpc_id, const std::string& type = "");
   // The id of a floating IP of the project made by its resource.
-  std::string MadeFloatingIP() {
-    Subject fip = Make(NewFloatingIPResourceForTest(client_));
-    return Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
-  }
+  std::string MadeFloatingIP();
 
   // The key an update of the object at `path` sends, read before the
   // update: it covers the object's update time as it is now.
@@ -73,14 +57,6 @@ class NetworkWithSubnet : public NetworkOverHTTP {
   void SetUp() override;
   std::string vpc_id_, subnet_id_, fip_id_;
 };
-
-inline void NetworkWithSubnet::SetUp() {
-  NetworkOverHTTP::SetUp();
-  vpc_id_ = MadeVPC("core");
-  subnet_id_ = MadeSubnet("inner", vpc_id_);
-  fip_id_ = MadeFloatingIP();
-  fake_.ClearRequests();
-}
 
 }  // namespace network::testing
 
