@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -187,6 +188,24 @@ class FaultingTest : public OverHTTPTest {
       fault.content_type = std::move(content_type);
     }
     fake_.AddFault(fault);
+  }
+
+  // Gives each case's answer to its one request (under JSON when the case
+  // names no content type) and checks the typed fields its call finds set,
+  // and that the call sent exactly one request, to the case's path.
+  void ExpectStatusCases(std::span<const StatusCase> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      fake_.ClearFaults();
+      fake_.ClearRequests();
+      Answer(c.status, c.path, c.body, c.content_type.empty() ? "application/json" : c.content_type);
+      auto filled = c.call(client_, ctx_);
+      ASSERT_TRUE(filled) << filled.error().Text();
+      EXPECT_EQ(*filled, c.want);
+      auto requests = fake_.Requests();
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_TRUE(requests[0].path.starts_with(c.path)) << requests[0].path;
+    }
   }
 };
 

@@ -197,18 +197,7 @@ TEST_F(DnsOverHTTP, EachDeclaredStatusFillsItsOwnField) {
       {"ListManagedFirewallRuleGroups", 200, dns + "/managed-firewall-rule-groups", R"({"items":[]})", "application/json",
        AREATEST_CALL(ListManagedFirewallRuleGroupsWithResponse(ctx, "p1"), {"JSON200", r->JSON200.has_value()}), "JSON200"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fake_.ClearFaults();
-    fake_.ClearRequests();
-    Answer(c.status, c.path, c.body, c.content_type.empty() ? "application/json" : c.content_type);
-    auto filled = c.call(client_, ctx_);
-    ASSERT_TRUE(filled) << filled.error().Text();
-    EXPECT_EQ(*filled, c.want);
-    auto requests = fake_.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].path.starts_with(c.path)) << requests[0].path;
-  }
+  ExpectStatusCases(cases);
 }
 
 }  // namespace

@@ -163,18 +163,7 @@ TEST_F(NetworkOverHTTP, EachDeclaredStatusFillsItsOwnField) {
                      {"ApplicationproblemJSON409", r->ApplicationproblemJSON409.has_value()}),
        "JSON202"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fake_.ClearFaults();
-    fake_.ClearRequests();
-    Answer(c.status, c.path, c.body, c.content_type.empty() ? "application/json" : c.content_type);
-    auto filled = c.call(client_, ctx_);
-    ASSERT_TRUE(filled) << filled.error().Text();
-    EXPECT_EQ(*filled, c.want);
-    auto requests = fake_.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].path.starts_with(c.path)) << requests[0].path;
-  }
+  ExpectStatusCases(cases);
 }
 
 TEST_F(NetworkOverHTTP, ReachabilityAnswerKeepsAbsentApartFromEmpty) {
