@@ -4,7 +4,7 @@
 // framework's calls of a resource with plans and states built from models),
 // the key of an update, and a fixture with a VPC, a subnet and a floating
 // IP made. The fixtures' VPC, subnet and floating IP are made in
-// test_support.cpp, built into the integration tests only (the area's
+// network_test_fixture.cpp, built into the integration tests only (the area's
 // library leaves it out), so that a test unit reads and writes only the
 // models it uses.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_TEST_SUPPORT_H_
