@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "internal/resources/common/model_values.h"
+
 namespace compute {
 
 namespace schema = tf::schema;
@@ -62,36 +64,28 @@ schema::Attributes imgReadOnlyAttributes() {
   };
 }
 
-types::StringValue nullableString(const std::optional<std::string>& value) {
-  return value ? types::StringValue::Known(*value) : types::StringValue::Null();
-}
-
-types::Int64Value nullableInt64(const std::optional<std::int64_t>& value) {
-  return value ? types::Int64Value::Known(*value) : types::Int64Value::Null();
-}
-
 imgModel imgFromAPI(const gen::Image& img) {
   imgModel m;
   m.Id = types::StringValue::Known(img.Id);
   m.ProjectId = types::StringValue::Known(img.ProjectId);
   m.Name = types::StringValue::Known(img.Name);
   m.DisplayName = types::StringValue::Known(img.DisplayName);
-  m.Description = nullableString(img.Description);
+  m.Description = common::NullableString(img.Description);
   m.SizeBytes = types::Int64Value::Known(img.SizeBytes);
   m.Format = types::StringValue::Known(img.Format.Value());
   m.Architecture = types::StringValue::Known(img.Architecture.Value());
-  m.OsFamily = nullableString(img.OsFamily);
-  m.OsDistribution = nullableString(img.OsDistribution);
-  m.OsVersion = nullableString(img.OsVersion);
+  m.OsFamily = common::NullableString(img.OsFamily);
+  m.OsDistribution = common::NullableString(img.OsDistribution);
+  m.OsVersion = common::NullableString(img.OsVersion);
   m.StorageClass = types::StringValue::Known(img.StorageClass);
   m.Driver = nullableEnum(img.Driver);
-  m.Pool = nullableString(img.Pool);
-  m.Region = nullableString(img.Region);
+  m.Pool = common::NullableString(img.Pool);
+  m.Region = common::NullableString(img.Region);
   m.Scope = types::StringValue::Known(img.Scope.Value());
-  m.SourceUrl = nullableString(img.SourceUrl);
-  m.SourceUrlSha256 = nullableString(img.SourceUrlSha256);
-  m.SourceSnapshotId = nullableString(img.SourceSnapshotId);
-  m.SourceInstanceId = nullableString(img.SourceInstanceId);
+  m.SourceUrl = common::NullableString(img.SourceUrl);
+  m.SourceUrlSha256 = common::NullableString(img.SourceUrlSha256);
+  m.SourceSnapshotId = common::NullableString(img.SourceSnapshotId);
+  m.SourceInstanceId = common::NullableString(img.SourceInstanceId);
   m.State = types::StringValue::Known(img.State.Value());
   m.Visibility = types::StringValue::Known(img.Visibility ? img.Visibility->Value() : std::string("private"));
   m.OwnerProjectId = types::StringValue::Known(img.OwnerProjectId ? *img.OwnerProjectId : img.ProjectId);

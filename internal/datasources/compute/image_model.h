@@ -97,10 +97,6 @@ struct imgModel {
 // each adds its own `id` and `project_id`.
 tf::schema::Attributes imgReadOnlyAttributes();
 
-// An optional API field as a state value: absent is null.
-tf::types::StringValue nullableString(const std::optional<std::string>& value);
-tf::types::Int64Value nullableInt64(const std::optional<std::int64_t>& value);
-
 // API times as state text (internal/resources/common/time_values.h).
 using common::nullableTime;
 using common::stateTime;

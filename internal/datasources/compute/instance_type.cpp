@@ -10,6 +10,7 @@
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -132,13 +133,13 @@ class itDataSource final : public datasource::DataSource {
     m.Architecture = types::StringValue::Known(it.Architecture.Value());
     m.HypervisorDriver = types::StringValue::Known(it.HypervisorDriver);
     m.State = types::StringValue::Known(it.State.Value());
-    m.DisplayName = nullableString(it.DisplayName);
-    m.Description = nullableString(it.Description);
-    m.NetworkPerformance = nullableString(it.NetworkPerformance);
-    m.NetworkThroughputMbps = nullableInt64(it.NetworkThroughputMbps);
-    m.DiskIops = nullableInt64(it.DiskIops);
-    m.DiskThroughputMbps = nullableInt64(it.DiskThroughputMbps);
-    m.DefaultRootVolumeBytes = nullableInt64(it.DefaultRootVolumeBytes);
+    m.DisplayName = common::NullableString(it.DisplayName);
+    m.Description = common::NullableString(it.Description);
+    m.NetworkPerformance = common::NullableString(it.NetworkPerformance);
+    m.NetworkThroughputMbps = common::NullableInt64(it.NetworkThroughputMbps);
+    m.DiskIops = common::NullableInt64(it.DiskIops);
+    m.DiskThroughputMbps = common::NullableInt64(it.DiskThroughputMbps);
+    m.DefaultRootVolumeBytes = common::NullableInt64(it.DefaultRootVolumeBytes);
     if (it.Tags) {
       std::map<std::string, types::AnyValue> tags;
       for (const auto& [key, value] : *it.Tags) tags.emplace(key, types::StringValue::Known(value));

@@ -78,11 +78,11 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
   m.Status = types::StringValue::Known(c.Status.Value());
 
   m.Name = keepEmpty(m.Name, c.Name);
-  m.StatusReason = nullIfEmpty(c.StatusReason);
-  m.Issuer = nullIfEmpty(c.Issuer);
-  m.KeyAlgorithm = nullIfEmpty(c.KeyAlgorithm);
-  m.Serial = nullIfEmpty(c.Serial);
-  m.FingerprintSHA256 = nullIfEmpty(c.FingerprintSha256);
+  m.StatusReason = common::NullIfEmpty(c.StatusReason);
+  m.Issuer = common::NullIfEmpty(c.Issuer);
+  m.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
+  m.Serial = common::NullIfEmpty(c.Serial);
+  m.FingerprintSHA256 = common::NullIfEmpty(c.FingerprintSha256);
   m.NotBefore = common::NullableString(timePtr(c.NotBefore));
   m.NotAfter = common::NullableString(timePtr(c.NotAfter));
 

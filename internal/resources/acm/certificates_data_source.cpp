@@ -119,7 +119,7 @@ class certificatesDataSource final : public datasource::DataSource {
       s.Type = types::StringValue::Known(c.Type.Value());
       s.DomainName = types::StringValue::Known(c.DomainName);
       s.Status = types::StringValue::Known(c.Status.Value());
-      s.Name = nullIfEmpty(c.Name);
+      s.Name = common::NullIfEmpty(c.Name);
       s.SubjectAlternativeNames = stringList(sansWithout(c.SubjectAlternativeNames, c.DomainName));
       s.NotAfter = common::NullableString(timePtr(c.NotAfter));
       s.InUseBy = stringList(c.InUseBy);
@@ -138,6 +138,5 @@ class certificatesDataSource final : public datasource::DataSource {
 std::unique_ptr<datasource::DataSource> NewCertificatesDataSource() {
   return std::make_unique<certificatesDataSource>();
 }
-
 
 }  // namespace acm

@@ -37,7 +37,7 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
   m.State = types::StringValue::Known(c.State.Value());
   m.TokenFingerprint = types::StringValue::Known(c.TokenFingerprint);
   m.Name = keepEmpty(m.Name, c.Name);
-  m.StateReason = nullIfEmpty(c.StateReason);
+  m.StateReason = common::NullIfEmpty(c.StateReason);
   m.ValidatedAt = common::NullableString(timePtr(c.ValidatedAt));
   m.TokenExpiresAt = common::NullableString(timePtr(c.TokenExpiresAt));
   if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);

@@ -33,9 +33,9 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
     m.Domain = types::StringValue::Known(b.Domain);
   }
   m.CredentialID = keepEmpty(m.CredentialID, b.CredentialId);
-  m.StateReason = nullIfEmpty(b.StateReason);
-  m.CnameName = nullIfEmpty(b.CnameName);
-  m.CnameTarget = nullIfEmpty(b.CnameTarget);
+  m.StateReason = common::NullIfEmpty(b.StateReason);
+  m.CnameName = common::NullIfEmpty(b.CnameName);
+  m.CnameTarget = common::NullIfEmpty(b.CnameTarget);
   if (types::Known(m.CnameName) && types::Known(m.CnameTarget)) {
     m.CnameInstruction = types::StringValue::Known("Create a CNAME record " + m.CnameName.ValueString() +
                                                    " pointing to " + m.CnameTarget.ValueString());

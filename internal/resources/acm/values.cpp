@@ -61,13 +61,9 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
   return normalisedNames(a) == normalisedNames(b);
 }
 
-types::StringValue nullIfEmpty(const std::optional<std::string>& value) {
-  return value && !value->empty() ? types::StringValue::Known(*value) : types::StringValue::Null();
-}
-
 types::StringValue keepEmpty(const types::StringValue& model, const std::optional<std::string>& value) {
   if ((!value || value->empty()) && types::Known(model) && model.ValueString().empty()) return model;
-  return nullIfEmpty(value);
+  return common::NullIfEmpty(value);
 }
 
 types::ListValue stringList(const std::vector<std::string>& values) {

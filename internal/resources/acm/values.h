@@ -53,10 +53,7 @@ std::vector<std::string> sansWithout(const std::vector<std::string>& names, std:
 // duplicates dropped, then compared as sorted lists.
 bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
-// A string state value: null when absent or empty.
-tf::types::StringValue nullIfEmpty(const std::optional<std::string>& value);
-
-// Like nullIfEmpty, except that a model value that is a known "" stays ""
+// Like common::NullIfEmpty, except that a model value that is a known "" stays ""
 // when the platform has the field empty or absent: a configured "" is sent
 // and must come back as planned.
 tf::types::StringValue keepEmpty(const tf::types::StringValue& model, const std::optional<std::string>& value);

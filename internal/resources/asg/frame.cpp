@@ -52,11 +52,6 @@ types::StringValue documentAfterRead(const types::StringValue& held, const std::
   return types::StringValue::Known(common::CanonicalJSON(*answer));
 }
 
-types::StringValue strOrNull(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return types::StringValue::Null();
-  return types::StringValue::Known(*text);
-}
-
 types::StringValue strKeepingEmpty(const types::StringValue& held, const std::optional<std::string>& text) {
   return common::StringKeepingEmpty(held, text && !text->empty() ? text : std::nullopt);
 }

@@ -40,9 +40,7 @@ bool jsonAgrees(std::string_view configured, const gen::JSONValue::Object& api);
 tf::types::StringValue documentAfterRead(const tf::types::StringValue& held,
                                          const std::optional<gen::JSONValue>& answer);
 
-// A present, non-empty text as a known value; otherwise null.
-tf::types::StringValue strOrNull(const std::optional<std::string>& text);
-// As strOrNull, except that a known "" in `held` stays: the platform leaves
+// As common::NullIfEmpty, except that a known "" in `held` stays: the platform leaves
 // an empty optional text out, and "" and absent mean the same to it.
 tf::types::StringValue strKeepingEmpty(const tf::types::StringValue& held, const std::optional<std::string>& text);
 

@@ -108,9 +108,6 @@ TEST(DocumentAfterRead, KeepsTheHeldTextWhileItDescribesTheAnswer) {
 }
 
 TEST(OptionalTexts, EmptyIsNullUnlessTheHeldValueIsEmpty) {
-  EXPECT_EQ(strOrNull("x"), types::StringValue::Known("x"));
-  EXPECT_TRUE(strOrNull("").IsNull());
-  EXPECT_TRUE(strOrNull(std::nullopt).IsNull());
   const types::StringValue empty = types::StringValue::Known("");
   EXPECT_EQ(strKeepingEmpty(empty, std::nullopt), empty);
   EXPECT_EQ(strKeepingEmpty(empty, ""), empty);

@@ -44,9 +44,9 @@ gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupMod
   body.MaxSize = m.MaxSize.ValueInt64();
   body.SubnetIds = listStrings(m.SubnetIds, diags).value_or(gen::List<std::string>());
   body.LaunchTemplateVersion = common::OptionalString(m.LaunchTemplateVersion);
-  body.DesiredSize = common::optionalIntFromInt64(m.DesiredSize);
-  body.DefaultCooldownSeconds = common::optionalIntFromInt64(m.DefaultCooldownSeconds);
-  body.HealthCheckGracePeriodSeconds = common::optionalIntFromInt64(m.HealthCheckGracePeriodSeconds);
+  body.DesiredSize = common::OptionalInt64(m.DesiredSize);
+  body.DefaultCooldownSeconds = common::OptionalInt64(m.DefaultCooldownSeconds);
+  body.HealthCheckGracePeriodSeconds = common::OptionalInt64(m.HealthCheckGracePeriodSeconds);
   if (Known(m.HealthCheckType)) {
     body.HealthCheckType = gen::AutoScalingGroupCreateRequestHealthCheckType(m.HealthCheckType.ValueString());
   }
@@ -65,11 +65,11 @@ gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupMod
     body.LaunchTemplateId = p.LaunchTemplateId.ValueString();
   }
   body.LaunchTemplateVersion = common::OptionalString(p.LaunchTemplateVersion);
-  body.MinSize = common::optionalIntFromInt64(p.MinSize);
-  body.MaxSize = common::optionalIntFromInt64(p.MaxSize);
-  body.DesiredSize = common::optionalIntFromInt64(p.DesiredSize);
-  body.DefaultCooldownSeconds = common::optionalIntFromInt64(p.DefaultCooldownSeconds);
-  body.HealthCheckGracePeriodSeconds = common::optionalIntFromInt64(p.HealthCheckGracePeriodSeconds);
+  body.MinSize = common::OptionalInt64(p.MinSize);
+  body.MaxSize = common::OptionalInt64(p.MaxSize);
+  body.DesiredSize = common::OptionalInt64(p.DesiredSize);
+  body.DefaultCooldownSeconds = common::OptionalInt64(p.DefaultCooldownSeconds);
+  body.HealthCheckGracePeriodSeconds = common::OptionalInt64(p.HealthCheckGracePeriodSeconds);
   if (Known(p.HealthCheckType)) {
     body.HealthCheckType = gen::AutoScalingGroupUpdateRequestHealthCheckType(p.HealthCheckType.ValueString());
   }
@@ -108,7 +108,7 @@ void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::
   m.HealthCheckGracePeriodSeconds = types::Int64Value::Known(g.HealthCheckGracePeriodSeconds);
   m.HealthCheckType = types::StringValue::Known(g.HealthCheckType.Value());
   m.Description = strKeepingEmpty(m.Description, g.Description);
-  m.LastLaunchError = strOrNull(g.LastLaunchError);
+  m.LastLaunchError = common::NullIfEmpty(g.LastLaunchError);
   m.LastLaunchErrorAt =
       g.LastLaunchErrorAt ? types::StringValue::Known(gen::FormatTime(*g.LastLaunchErrorAt)) : types::StringValue::Null();
   m.SubnetIds = ListFrom(m.SubnetIds, g.SubnetIds, false);

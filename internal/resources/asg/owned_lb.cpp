@@ -22,10 +22,6 @@ types::StringValue EnumOrNull(const auto& e) {
   return e ? types::StringValue::Known(e->Value()) : types::StringValue::Null();
 }
 
-types::BoolValue BoolOrNull(const std::optional<bool>& b) {
-  return b ? types::BoolValue::Known(*b) : types::BoolValue::Null();
-}
-
 // `object` with every unknown attribute (and member of a known nested
 // object) made null.
 types::ObjectValue NullUnknownAttributes(const types::ObjectValue& object) {
@@ -67,17 +63,17 @@ std::optional<gen::AutoScalingGroupLoadBalancerSpec> lbSpecFromPlan(const LoadBa
     out.Path = common::OptionalString(hc.Path);
     if (Known(hc.Protocol)) out.Protocol = gen::TargetGroupHealthCheckProtocol(hc.Protocol.ValueString());
     out.ExpectStatus = common::OptionalString(hc.ExpectStatus);
-    out.IntervalMs = common::optionalIntFromInt64(hc.IntervalMs);
-    out.TimeoutMs = common::optionalIntFromInt64(hc.TimeoutMs);
-    out.HealthyThreshold = common::optionalIntFromInt64(hc.HealthyThreshold);
-    out.UnhealthyThreshold = common::optionalIntFromInt64(hc.UnhealthyThreshold);
+    out.IntervalMs = common::OptionalInt64(hc.IntervalMs);
+    out.TimeoutMs = common::OptionalInt64(hc.TimeoutMs);
+    out.HealthyThreshold = common::OptionalInt64(hc.HealthyThreshold);
+    out.UnhealthyThreshold = common::OptionalInt64(hc.UnhealthyThreshold);
     request.HealthCheck = out;
   }
   if (Known(block.Listener)) {
     const ListenerValue l = resource_asg_auto_scaling_group::NewListenerValue(ListenerValue::AttributeTypes(),
                                                                               block.Listener.Attributes(), diags);
     gen::AutoScalingGroupLoadBalancerSpecListener out;
-    out.Port = common::optionalIntFromInt64(l.Port);
+    out.Port = common::OptionalInt64(l.Port);
     if (Known(l.Protocol)) out.Protocol = gen::AutoScalingGroupLoadBalancerSpecListenerProtocol(l.Protocol.ValueString());
     if (Known(l.CertificateIds) && !l.CertificateIds.Elements().empty()) {
       out.CertificateIds = listStrings(l.CertificateIds, diags);
@@ -109,7 +105,7 @@ void syncOwnedLB(AsgAutoScalingGroupModel& model, const std::optional<gen::AutoS
     const gen::TargetGroupHealthCheck& hc = *lb.HealthCheck;
     const HealthCheckValue v = resource_asg_auto_scaling_group::NewHealthCheckValue(
         HealthCheckValue::AttributeTypes(),
-        {{"enabled", BoolOrNull(hc.Enabled)},
+        {{"enabled", common::NullableBool(hc.Enabled)},
          {"expect_status", common::NullableString(hc.ExpectStatus)},
          {"healthy_threshold", common::NullableInt64(hc.HealthyThreshold)},
          {"interval_ms", common::NullableInt64(hc.IntervalMs)},

@@ -97,7 +97,7 @@ gen::LaunchTemplateVersionSpec versionFields::toSpec(tf::diag::Diagnostics& diag
     request.SubnetIdStrategy = gen::LaunchTemplateVersionSpecSubnetIdStrategy(SubnetIdStrategy.ValueString());
   }
   request.UserData = TextIfKnown(UserData);
-  request.RootVolumeSizeBytes = common::optionalIntFromInt64(RootVolumeSizeBytes);
+  request.RootVolumeSizeBytes = common::OptionalInt64(RootVolumeSizeBytes);
   request.SecurityGroupIds = listStrings(SecurityGroupIds, diags);
   request.TagsAtLaunch = common::TagsFromModel(TagsAtLaunch, diags);
   if (Known(MetadataOptions)) request.MetadataOptions = MetadataOptionsRequest(MetadataOptions);

@@ -11,14 +11,24 @@ namespace common {
 
 namespace types = tf::types;
 
-std::optional<std::int64_t> optionalIntFromInt64(const types::Int64Value& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
+std::optional<std::string> OptionalString(const types::StringValue& value) {
+  if (!types::Known(value)) return std::nullopt;
+  return value.ValueString();
+}
+
+std::optional<std::int64_t> OptionalInt64(const types::Int64Value& value) {
+  if (!types::Known(value)) return std::nullopt;
   return value.ValueInt64();
 }
 
-std::optional<std::string> OptionalString(const types::StringValue& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  return value.ValueString();
+std::optional<bool> OptionalBool(const types::BoolValue& value) {
+  if (!types::Known(value)) return std::nullopt;
+  return value.ValueBool();
+}
+
+std::optional<double> OptionalFloat64(const types::Float64Value& value) {
+  if (!types::Known(value)) return std::nullopt;
+  return value.ValueFloat64();
 }
 
 types::StringValue NullableString(const std::optional<std::string>& value) {
@@ -27,6 +37,14 @@ types::StringValue NullableString(const std::optional<std::string>& value) {
 
 types::Int64Value NullableInt64(const std::optional<std::int64_t>& value) {
   return value ? types::Int64Value::Known(*value) : types::Int64Value::Null();
+}
+
+types::BoolValue NullableBool(const std::optional<bool>& value) {
+  return value ? types::BoolValue::Known(*value) : types::BoolValue::Null();
+}
+
+types::StringValue NullIfEmpty(const std::optional<std::string>& value) {
+  return value && !value->empty() ? types::StringValue::Known(*value) : types::StringValue::Null();
 }
 
 std::optional<gen::Tags> TagsFromModel(const types::MapValue& tags, tf::diag::Diagnostics& diags) {

@@ -19,13 +19,20 @@
 
 namespace common {
 
-// A known value as a present one; null or unknown: absent.
-std::optional<std::int64_t> optionalIntFromInt64(const tf::types::Int64Value& value);
+// A known value as a present one (a known "", 0 or false too: they are
+// sent); null or unknown: absent.
 std::optional<std::string> OptionalString(const tf::types::StringValue& value);
+std::optional<std::int64_t> OptionalInt64(const tf::types::Int64Value& value);
+std::optional<bool> OptionalBool(const tf::types::BoolValue& value);
+std::optional<double> OptionalFloat64(const tf::types::Float64Value& value);
 
-// A present value as a known one; absent: null.
+// A present value as a known one (a present "", 0 or false too); absent:
+// null.
 tf::types::StringValue NullableString(const std::optional<std::string>& value);
 tf::types::Int64Value NullableInt64(const std::optional<std::int64_t>& value);
+tf::types::BoolValue NullableBool(const std::optional<bool>& value);
+// A present, non-empty text as a known value; absent or empty: null.
+tf::types::StringValue NullIfEmpty(const std::optional<std::string>& value);
 
 // A known map as Tags (an empty map stays an empty, present map); null or
 // unknown: absent. A map that does not convert adds its diagnostics and

@@ -1,9 +1,11 @@
-// What a model written after a failed step holds: no unknown, and every
+// Model values as request fields (known values sent, open ones left out),
+// and what a model written after a failed step holds: no unknown, and every
 // collection keeps its element type.
 #include "internal/resources/common/model_values.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <tuple>
 
 #include "framework/types/collection.h"
@@ -26,6 +28,39 @@ struct sample {
       types::Field{"zones", &sample::Zones}, types::Field{"shared", &sample::Shared},
       types::Field{"tags", &sample::Tags}};
 };
+
+TEST(OptionalValues, KnownValuesAreSentAndOpenOnesLeftOut) {
+  EXPECT_EQ(OptionalString(types::StringValue::Known("x")), "x");
+  EXPECT_EQ(OptionalString(types::StringValue::Known("")), "");  // an empty text is sent
+  EXPECT_FALSE(OptionalString(types::StringValue::Null()));
+  EXPECT_FALSE(OptionalString(types::StringValue::Unknown()));
+  EXPECT_EQ(OptionalInt64(types::Int64Value::Known(0)), 0);
+  EXPECT_EQ(OptionalInt64(types::Int64Value::Known(INT64_MAX)), INT64_MAX);
+  EXPECT_FALSE(OptionalInt64(types::Int64Value::Null()));
+  EXPECT_FALSE(OptionalInt64(types::Int64Value::Unknown()));
+  EXPECT_EQ(OptionalBool(types::BoolValue::Known(false)), false);
+  EXPECT_EQ(OptionalBool(types::BoolValue::Known(true)), true);
+  EXPECT_FALSE(OptionalBool(types::BoolValue::Null()));
+  EXPECT_FALSE(OptionalBool(types::BoolValue::Unknown()));
+  EXPECT_EQ(OptionalFloat64(types::Float64Value::Known(0)), 0.0);
+  EXPECT_EQ(OptionalFloat64(types::Float64Value::Known(1.5)), 1.5);
+  EXPECT_FALSE(OptionalFloat64(types::Float64Value::Null()));
+  EXPECT_FALSE(OptionalFloat64(types::Float64Value::Unknown()));
+}
+
+TEST(NullableValues, PresentValuesAreKnownAndAbsentOnesNull) {
+  EXPECT_EQ(NullableString(std::string("x")), types::StringValue::Known("x"));
+  EXPECT_EQ(NullableString(std::string("")), types::StringValue::Known(""));
+  EXPECT_TRUE(NullableString(std::nullopt).IsNull());
+  EXPECT_EQ(NullableInt64(0), types::Int64Value::Known(0));
+  EXPECT_TRUE(NullableInt64(std::nullopt).IsNull());
+  EXPECT_EQ(NullableBool(false), types::BoolValue::Known(false));
+  EXPECT_TRUE(NullableBool(std::nullopt).IsNull());
+  // An empty answer reads null where the platform leaves an empty text out.
+  EXPECT_EQ(NullIfEmpty(std::string("x")), types::StringValue::Known("x"));
+  EXPECT_TRUE(NullIfEmpty(std::string("")).IsNull());
+  EXPECT_TRUE(NullIfEmpty(std::nullopt).IsNull());
+}
 
 TEST(NullUnknowns, UnknownsBecomeTypedNullsAndKnownValuesStay) {
   sample m;

@@ -36,8 +36,8 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.Name = StringOrEmpty(p.Name);
   body.ImageId = StringOrEmpty(p.ImageId);
   if (const std::string type = StringOrEmpty(p.InstanceType); !type.empty()) body.InstanceType = type;
-  body.Vcpus = common::optionalIntFromInt64(p.Vcpus);
-  body.MemoryBytes = common::optionalIntFromInt64(p.MemoryBytes);
+  body.Vcpus = common::OptionalInt64(p.Vcpus);
+  body.MemoryBytes = common::OptionalInt64(p.MemoryBytes);
   body.RootVolumeId = common::OptionalString(p.RootVolumeId);
   body.DisplayName = common::OptionalString(p.DisplayName);
   body.Description = common::OptionalString(p.Description);
@@ -65,7 +65,7 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   if (diags.HasError()) return body;
   body.RootStorageClass = common::OptionalString(p.RootStorageClass);
   body.RootPoolId = common::OptionalString(p.RootPoolId);
-  body.RootVolumeSizeBytes = common::optionalIntFromInt64(p.RootVolumeSizeBytes);
+  body.RootVolumeSizeBytes = common::OptionalInt64(p.RootVolumeSizeBytes);
   body.RootVolumeName = common::OptionalString(p.RootVolumeName);
   body.AgentEnabled = Flag(p.AgentEnabled);
   if (auto desired = common::OptionalString(p.DesiredState)) body.DesiredState = *desired;

@@ -44,12 +44,12 @@ gen::CreateInstanceTypeRequest buildInstanceTypeCreateBody(const base::Context&,
   body.DisplayName = common::OptionalString(model.DisplayName);
   body.Description = common::OptionalString(model.Description);
   body.NetworkPerformance = common::OptionalString(model.NetworkPerformance);
-  body.DefaultRootVolumeBytes = common::optionalIntFromInt64(model.DefaultRootVolumeBytes);
+  body.DefaultRootVolumeBytes = common::OptionalInt64(model.DefaultRootVolumeBytes);
   body.Tags = common::TagsFromModel(model.Tags, diags);
   if (diags.HasError()) return body;
-  body.NetworkThroughputMbps = common::optionalIntFromInt64(model.NetworkThroughputMbps);
-  body.DiskIops = common::optionalIntFromInt64(model.DiskIops);
-  body.DiskThroughputMbps = common::optionalIntFromInt64(model.DiskThroughputMbps);
+  body.NetworkThroughputMbps = common::OptionalInt64(model.NetworkThroughputMbps);
+  body.DiskIops = common::OptionalInt64(model.DiskIops);
+  body.DiskThroughputMbps = common::OptionalInt64(model.DiskThroughputMbps);
   return body;
 }
 

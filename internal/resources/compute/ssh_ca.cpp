@@ -35,10 +35,10 @@ tf::tftypes::AttributePath Attr(std::string name) {
 
 gen::SSHCAConfigRequest buildSSHCARequest(const SshCaModel& m) {
   gen::SSHCAConfigRequest body;
-  body.HostCertMaxValiditySeconds = common::optionalIntFromInt64(m.HostCertMaxValiditySeconds);
-  body.RotationGraceWindowSeconds = common::optionalIntFromInt64(m.RotationGraceWindowSeconds);
-  body.UserCertDefaultValiditySeconds = common::optionalIntFromInt64(m.UserCertDefaultValiditySeconds);
-  body.UserCertMaxValiditySeconds = common::optionalIntFromInt64(m.UserCertMaxValiditySeconds);
+  body.HostCertMaxValiditySeconds = common::OptionalInt64(m.HostCertMaxValiditySeconds);
+  body.RotationGraceWindowSeconds = common::OptionalInt64(m.RotationGraceWindowSeconds);
+  body.UserCertDefaultValiditySeconds = common::OptionalInt64(m.UserCertDefaultValiditySeconds);
+  body.UserCertMaxValiditySeconds = common::OptionalInt64(m.UserCertMaxValiditySeconds);
   return body;
 }
 

@@ -121,16 +121,16 @@ tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
 gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
                                                                  tf::diag::Diagnostics& diags) {
   gen::DBBlueGreenDeploymentCreateRequest body;
-  body.ApplyImmediately = boolp(plan.ApplyImmediately);
-  body.BlueRetentionDays = intp(plan.BlueRetentionDays);
-  body.SwitchoverLagThresholdBytes = int64p(plan.SwitchoverLagThresholdBytes);
+  body.ApplyImmediately = common::OptionalBool(plan.ApplyImmediately);
+  body.BlueRetentionDays = common::OptionalInt64(plan.BlueRetentionDays);
+  body.SwitchoverLagThresholdBytes = common::OptionalInt64(plan.SwitchoverLagThresholdBytes);
   body.Tags = mapStrings(ctx, plan.Tags, diags);
   if (!plan.Target.IsNull() && !plan.Target.IsUnknown()) {
-    body.Target.AllocatedStorage = intp(plan.Target.AllocatedStorage);
-    body.Target.EngineVersion = strp(plan.Target.EngineVersion);
-    body.Target.InstanceClass = strp(plan.Target.InstanceClass);
-    body.Target.ParameterGroupName = strp(plan.Target.ParameterGroupName);
-    body.Target.StorageClass = strp(plan.Target.StorageClass);
+    body.Target.AllocatedStorage = common::OptionalInt64(plan.Target.AllocatedStorage);
+    body.Target.EngineVersion = common::OptionalString(plan.Target.EngineVersion);
+    body.Target.InstanceClass = common::OptionalString(plan.Target.InstanceClass);
+    body.Target.ParameterGroupName = common::OptionalString(plan.Target.ParameterGroupName);
+    body.Target.StorageClass = common::OptionalString(plan.Target.StorageClass);
   }
   return body;
 }
@@ -157,16 +157,16 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlu
   m.ProjectId = types::StringValue::Known(d.ProjectId);
   m.DbInstanceId = types::StringValue::Known(d.DbInstanceId);
   m.Status = types::StringValue::Known(d.Status.value);
-  m.GreenInstanceId = strOrNull(d.GreenInstanceId);
+  m.GreenInstanceId = common::NullIfEmpty(d.GreenInstanceId);
   m.BlueRetentionDays = types::Int64Value::Known(d.BlueRetentionDays);
   m.ApplyImmediately = types::BoolValue::Known(d.ApplyImmediately);
   m.SwitchoverLagThresholdBytes = types::Int64Value::Known(d.SwitchoverLagThresholdBytes);
   m.BlueRetainedUntil = timeOrNull(d.BlueRetainedUntil);
-  m.ReplicationLagBytes = int64OrNull(d.ReplicationLagBytes);
+  m.ReplicationLagBytes = common::NullableInt64(d.ReplicationLagBytes);
 
   // A configured version of the running major stays as configured: a bare
   // major is met by any of its minors, and an exact one is what was asked.
-  types::StringValue engine = strOrNull(d.Target.EngineVersion);
+  types::StringValue engine = common::NullIfEmpty(d.Target.EngineVersion);
   const types::StringValue& configured = m.Target.EngineVersion;
   if (known(configured) && d.Target.EngineVersion && !d.Target.EngineVersion->empty() &&
       majorOf(configured.ValueString()) == majorOf(*d.Target.EngineVersion)) {
@@ -174,17 +174,17 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlu
   }
   m.Target = resource_db_blue_green_deployment::NewTargetValue(
       TargetValue::AttributeTypes(),
-      {{"allocated_storage", int64OrNull(d.Target.AllocatedStorage)},
+      {{"allocated_storage", common::NullableInt64(d.Target.AllocatedStorage)},
        {"engine_version", engine},
-       {"instance_class", strOrNull(d.Target.InstanceClass)},
-       {"parameter_group_name", strOrNull(d.Target.ParameterGroupName)},
-       {"storage_class", strOrNull(d.Target.StorageClass)}},
+       {"instance_class", common::NullIfEmpty(d.Target.InstanceClass)},
+       {"parameter_group_name", common::NullIfEmpty(d.Target.ParameterGroupName)},
+       {"storage_class", common::NullIfEmpty(d.Target.StorageClass)}},
       diags);
   m.GreenEndpoint =
       endpointOf<GreenEndpointValue, &resource_db_blue_green_deployment::NewGreenEndpointValue>(d.GreenEndpoint, diags);
   m.OldEndpoint =
       endpointOf<OldEndpointValue, &resource_db_blue_green_deployment::NewOldEndpointValue>(d.OldEndpoint, diags);
-  m.DowntimeSeconds = int64OrNull(d.Switchover.DowntimeSeconds);
+  m.DowntimeSeconds = common::NullableInt64(d.Switchover.DowntimeSeconds);
   m.SwitchoverCompletedAt = timeOrNull(d.Switchover.CompletedAt);
   if (d.Status.value == kCompleted) {
     m.Switchover = types::BoolValue::Known(true);
@@ -465,7 +465,7 @@ class blueGreenResource final : public resource::Resource,
   blueGreenWaitResult switchover(const base::Context& ctx, const std::string& project, const std::string& instance,
                                  const std::string& id, const types::Int64Value& timeout) {
     gen::DBBlueGreenSwitchoverRequest body;
-    body.TimeoutSeconds = intp(timeout);
+    body.TimeoutSeconds = common::OptionalInt64(timeout);
     auto answer = client_->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
     if (!answer) return {.last = std::nullopt, .error = answer.error()};
     if (!answer->JSON202) {

@@ -7,6 +7,7 @@
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/db/data_source_client.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -26,7 +27,7 @@ std::vector<engineVersionItem> engineVersionItems(const gen::DBEngineVersionList
                    .Family = types::StringValue::Known(v.Family),
                    .Status = types::StringValue::Known(v.Status.value),
                    .MajorStatus = types::StringValue::Known(v.MajorStatus ? v.MajorStatus->value : ""),
-                   .ImageId = strOrNull(v.ImageId),
+                   .ImageId = common::NullIfEmpty(v.ImageId),
                    .PublishedAt = timeOrNull(v.PublishedAt)});
   }
   return out;
@@ -40,7 +41,7 @@ std::vector<instanceClassItem> instanceClassItems(const gen::DBInstanceClassList
                    .Vcpus = types::Int64Value::Known(c.Vcpus),
                    .MemoryBytes = types::Int64Value::Known(c.MemoryBytes),
                    .Status = types::StringValue::Known(c.Status.value),
-                   .Description = strOrNull(c.Description)});
+                   .Description = common::NullIfEmpty(c.Description)});
   }
   return out;
 }

@@ -46,25 +46,25 @@ gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, c
                                                      tf::diag::Diagnostics& diags) {
   gen::DBInstanceCreateRequest body;
   body.AllocatedStorage = intOf(plan.AllocatedStorage);
-  body.AutoMinorVersionUpgrade = boolp(plan.AutoMinorVersionUpgrade);
-  body.AvailabilityZone = strp(plan.AvailabilityZone);
-  body.BackupRetentionPeriod = intp(plan.BackupRetentionPeriod);
-  body.DbParameterGroupName = strp(plan.DbParameterGroupName);
+  body.AutoMinorVersionUpgrade = common::OptionalBool(plan.AutoMinorVersionUpgrade);
+  body.AvailabilityZone = common::OptionalString(plan.AvailabilityZone);
+  body.BackupRetentionPeriod = common::OptionalInt64(plan.BackupRetentionPeriod);
+  body.DbParameterGroupName = common::OptionalString(plan.DbParameterGroupName);
   body.DbSubnetGroupName = textOf(plan.DbSubnetGroupName);
-  body.DeletionProtection = boolp(plan.DeletionProtection);
+  body.DeletionProtection = common::OptionalBool(plan.DeletionProtection);
   body.Engine = textOf(plan.Engine);
   body.EngineVersion = textOf(plan.EngineVersion);
   body.Extensions = listStrings(ctx, plan.Extensions, diags);
   body.InstanceClass = textOf(plan.InstanceClass);
-  body.MasterUserPassword = strp(plan.MasterUserPassword);
+  body.MasterUserPassword = common::OptionalString(plan.MasterUserPassword);
   body.MasterUsername = textOf(plan.MasterUsername);
-  body.MaxAllocatedStorage = intp(plan.MaxAllocatedStorage);
-  body.MultiAZ = boolp(plan.MultiAz);
+  body.MaxAllocatedStorage = common::OptionalInt64(plan.MaxAllocatedStorage);
+  body.MultiAZ = common::OptionalBool(plan.MultiAz);
   body.Name = textOf(plan.Name);
-  body.PreferredBackupWindow = strp(plan.PreferredBackupWindow);
-  body.PreferredMaintenanceWindow = strp(plan.PreferredMaintenanceWindow);
-  body.PubliclyAccessible = boolp(plan.PubliclyAccessible);
-  body.StorageClass = strp(plan.StorageClass);
+  body.PreferredBackupWindow = common::OptionalString(plan.PreferredBackupWindow);
+  body.PreferredMaintenanceWindow = common::OptionalString(plan.PreferredMaintenanceWindow);
+  body.PubliclyAccessible = common::OptionalBool(plan.PubliclyAccessible);
+  body.StorageClass = common::OptionalString(plan.StorageClass);
   body.Tags = mapStrings(ctx, plan.Tags, diags);
   body.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags);
   return body;
@@ -88,17 +88,17 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
   auto text = [&](const types::StringValue& p, const types::StringValue& s, std::optional<std::string>& field) {
     if (open(p) || textOf(p) == textOf(s)) return;
     u.changed = true;
-    field = strp(p);
+    field = common::OptionalString(p);
   };
   auto integer = [&](const types::Int64Value& p, const types::Int64Value& s, std::optional<std::int64_t>& field) {
     if (open(p) || (known64(p) == known64(s) && intOf(p) == intOf(s))) return;
     u.changed = true;
-    field = intp(p);
+    field = common::OptionalInt64(p);
   };
   auto boolean = [&](const types::BoolValue& p, const types::BoolValue& s, std::optional<bool>& field) {
     if (open(p) || boolOf(p) == boolOf(s)) return;
     u.changed = true;
-    field = boolp(p);
+    field = common::OptionalBool(p);
   };
 
   text(plan.InstanceClass, prior.InstanceClass, b.InstanceClass);
@@ -174,13 +174,13 @@ void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBI
   model.PubliclyAccessible = types::BoolValue::Known(r.PubliclyAccessible);
   model.MultiAz = types::BoolValue::Known(r.MultiAZ);
   model.StorageEncrypted = types::BoolValue::Known(r.StorageEncrypted);
-  model.MaxAllocatedStorage = int64OrNull(r.MaxAllocatedStorage);
-  model.AvailabilityZone = strOrNull(r.AvailabilityZone);
-  model.SecondaryAvailabilityZone = strOrNull(r.SecondaryAvailabilityZone);
-  model.ExtensionApplyError = strOrNull(r.ExtensionApplyError);
-  model.ParameterApplyError = strOrNull(r.ParameterApplyError);
-  model.BlueGreenId = strOrNull(r.BlueGreenId);
-  model.BlueGreenStatus = strOrNull(r.BlueGreenStatus);
+  model.MaxAllocatedStorage = common::NullableInt64(r.MaxAllocatedStorage);
+  model.AvailabilityZone = common::NullIfEmpty(r.AvailabilityZone);
+  model.SecondaryAvailabilityZone = common::NullIfEmpty(r.SecondaryAvailabilityZone);
+  model.ExtensionApplyError = common::NullIfEmpty(r.ExtensionApplyError);
+  model.ParameterApplyError = common::NullIfEmpty(r.ParameterApplyError);
+  model.BlueGreenId = common::NullIfEmpty(r.BlueGreenId);
+  model.BlueGreenStatus = common::NullIfEmpty(r.BlueGreenStatus);
   model.ExtensionApplyStatus = r.ExtensionApplyStatus ? types::StringValue::Known(r.ExtensionApplyStatus->value)
                                                       : types::StringValue::Null();
   model.BlueGreenRole =

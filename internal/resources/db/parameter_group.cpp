@@ -61,7 +61,7 @@ gen::DBParameterGroupCreateRequest buildParameterGroupCreateBody(const base::Con
   gen::DBParameterGroupCreateRequest body;
   body.Name = plan.Name.ValueString();
   body.Family = plan.Family.ValueString();
-  body.Description = strp(plan.Description);
+  body.Description = common::OptionalString(plan.Description);
   body.Tags = mapStrings(ctx, plan.Tags, diags);
   return body;
 }
@@ -70,7 +70,7 @@ gen::DBParameterGroupUpdateRequest buildParameterGroupUpdateBody(const base::Con
                                                                  const parameterGroupModel& plan,
                                                                  tf::diag::Diagnostics& diags) {
   gen::DBParameterGroupUpdateRequest body;
-  if (!plan.Description.IsUnknown()) body.Description = strp(plan.Description).value_or("");
+  if (!plan.Description.IsUnknown()) body.Description = common::OptionalString(plan.Description).value_or("");
   if (!plan.Tags.IsUnknown()) body.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   return body;
 }

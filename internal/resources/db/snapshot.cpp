@@ -51,8 +51,8 @@ void syncSnapshot(const base::Context& ctx, DbSnapshotModel& m, const gen::DBSna
   m.MasterUsername = types::StringValue::Known(s.MasterUsername);
   m.DbSubnetGroupName = types::StringValue::Known(s.DbSubnetGroupName);
   m.DbParameterGroupName = types::StringValue::Known(s.DbParameterGroupName);
-  m.VpcId = strOrNull(s.VpcId);
-  m.AvailabilityZone = strOrNull(s.AvailabilityZone);
+  m.VpcId = common::NullIfEmpty(s.VpcId);
+  m.AvailabilityZone = common::NullIfEmpty(s.AvailabilityZone);
   m.SnapshotTime = timeOrNull(s.SnapshotTime);
   m.ExpiresAt = timeOrNull(s.ExpiresAt);
   setTags(ctx, m.Tags, s.Tags, diags);

@@ -35,7 +35,7 @@ gen::DBSubnetGroupCreateRequest buildSubnetGroupCreateBody(const base::Context& 
                                                            tf::diag::Diagnostics& diags) {
   gen::DBSubnetGroupCreateRequest body;
   body.Name = plan.Name.ValueString();
-  body.Description = strp(plan.Description);
+  body.Description = common::OptionalString(plan.Description);
   body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags).value_or(gen::List<std::string>());
   body.Tags = mapStrings(ctx, plan.Tags, diags);
   return body;
@@ -44,7 +44,7 @@ gen::DBSubnetGroupCreateRequest buildSubnetGroupCreateBody(const base::Context& 
 gen::DBSubnetGroupUpdateRequest buildSubnetGroupUpdateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
                                                            tf::diag::Diagnostics& diags) {
   gen::DBSubnetGroupUpdateRequest body;
-  if (!plan.Description.IsUnknown()) body.Description = strp(plan.Description).value_or("");
+  if (!plan.Description.IsUnknown()) body.Description = common::OptionalString(plan.Description).value_or("");
   body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags);
   if (!plan.Tags.IsUnknown()) body.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   return body;

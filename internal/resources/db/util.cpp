@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/timefmt.h"
+#include "internal/resources/common/model_values.h"
 
 namespace db {
 
@@ -12,23 +13,6 @@ namespace types = tf::types;
 bool known(const types::StringValue& v) { return !v.IsNull() && !v.IsUnknown(); }
 bool known64(const types::Int64Value& v) { return !v.IsNull() && !v.IsUnknown(); }
 bool knownList(const types::ListValue& v) { return !v.IsUnknown(); }
-
-std::optional<std::string> strp(const types::StringValue& v) {
-  if (!known(v)) return std::nullopt;
-  return v.ValueString();
-}
-
-std::optional<std::int64_t> intp(const types::Int64Value& v) {
-  if (!known64(v)) return std::nullopt;
-  return v.ValueInt64();
-}
-
-std::optional<std::int64_t> int64p(const types::Int64Value& v) { return intp(v); }
-
-std::optional<bool> boolp(const types::BoolValue& v) {
-  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
-  return v.ValueBool();
-}
 
 std::optional<gen::List<std::string>> listStrings(const base::Context&, const types::ListValue& v,
                                                   tf::diag::Diagnostics& diags) {
@@ -51,18 +35,9 @@ std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue&
   return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
 }
 
-types::StringValue strOrNull(const std::optional<std::string>& v) {
-  if (!v || v->empty()) return types::StringValue::Null();
-  return types::StringValue::Known(*v);
-}
-
 void setText(types::StringValue& target, const std::optional<std::string>& v) {
   if (known(target) && target.ValueString().empty() && v.value_or("").empty()) return;
-  target = strOrNull(v);
-}
-
-types::Int64Value int64OrNull(const std::optional<std::int64_t>& v) {
-  return v ? types::Int64Value::Known(*v) : types::Int64Value::Null();
+  target = common::NullIfEmpty(v);
 }
 
 types::StringValue timeOrNull(const std::optional<gen::Time>& v) {

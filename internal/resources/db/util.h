@@ -37,12 +37,6 @@ bool known64(const tf::types::Int64Value& v);
 // Not unknown: a null list counts as known.
 bool knownList(const tf::types::ListValue& v);
 
-// A known value as a present field (an empty string and 0 included); null
-// or unknown: absent.
-std::optional<std::string> strp(const tf::types::StringValue& v);
-std::optional<std::int64_t> intp(const tf::types::Int64Value& v);
-std::optional<std::int64_t> int64p(const tf::types::Int64Value& v);
-std::optional<bool> boolp(const tf::types::BoolValue& v);
 // A known list or map as a present one, elements in order (a known empty
 // one stays present and empty); null or unknown: absent. Elements that do
 // not convert add their diagnostics and give absent.
@@ -51,10 +45,7 @@ std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, cons
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 
-// A present, non-empty string as known; absent or empty: null.
-tf::types::StringValue strOrNull(const std::optional<std::string>& v);
-tf::types::Int64Value int64OrNull(const std::optional<std::int64_t>& v);
-// Sets `target` to strOrNull of `v`, except that a known "" stays "" when
+// Sets `target` to common::NullIfEmpty of `v`, except that a known "" stays "" when
 // the platform reports no text: the platform does not keep an empty
 // description, and a configured "" must read back as configured.
 void setText(tf::types::StringValue& target, const std::optional<std::string>& v);

@@ -47,21 +47,9 @@ TEST(MajorOf, IsTheTextBeforeTheFirstDotUnlessItStartsWithOne) {
   for (const auto& [version, want] : cases) EXPECT_EQ(majorOf(version), want) << version;
 }
 
-TEST(Conversions, KnownEmptyIsSentAndAnEmptyAnswerReadsNull) {
-  EXPECT_EQ(strp(types::StringValue::Known("")), std::optional<std::string>(""));
-  EXPECT_EQ(strp(types::StringValue::Null()), std::nullopt);
-  EXPECT_EQ(strp(types::StringValue::Unknown()), std::nullopt);
-  EXPECT_TRUE(strOrNull(std::string()).IsNull());
-  EXPECT_TRUE(strOrNull(std::nullopt).IsNull());
-  EXPECT_EQ(strOrNull(std::string("x")).ValueString(), "x");
-  EXPECT_EQ(intp(types::Int64Value::Known(0)), std::optional<std::int64_t>(0));
-  EXPECT_EQ(int64p(types::Int64Value::Unknown()), std::nullopt);
-  EXPECT_EQ(boolp(types::BoolValue::Known(false)), std::optional<bool>(false));
-  EXPECT_EQ(boolp(types::BoolValue::Null()), std::nullopt);
+TEST(Conversions, ANullListCountsAsKnown) {
   EXPECT_TRUE(knownList(types::ListValue::Null(types::StringType())));
   EXPECT_FALSE(knownList(types::ListValue::Unknown(types::StringType())));
-  EXPECT_TRUE(int64OrNull(std::nullopt).IsNull());
-  EXPECT_EQ(int64OrNull(0).ValueInt64(), 0);
 }
 
 TEST(Conversions, KnownEmptyCollectionsArePresentAndEmpty) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/dns.h"
-#include "internal/resources/dns/probe_helpers.h"
 #include "internal/resources/dns/probe_resource.h"
 #include "internal/resources/dns/values.h"
 
@@ -18,30 +18,30 @@ gen::CreateHealthCheckRequest buildHealthCheckCreateBody(const DnsHealthCheckMod
   body.Address = m.Address.ValueString();
   body.Protocol = gen::CreateHealthCheckRequestProtocol(m.Protocol.ValueString());
   body.Port = m.Port.ValueInt64();
-  body.Region = strPtr(m.Region);
-  body.Path = strPtr(m.Path);
-  body.Enabled = boolPtr(m.Enabled);
-  body.ExpectedStatus = intPtr(m.ExpectedStatus);
-  body.FailureThreshold = intPtr(m.FailureThreshold);
-  body.SuccessThreshold = intPtr(m.SuccessThreshold);
-  body.IntervalSeconds = intPtr(m.IntervalSeconds);
-  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  body.Region = common::OptionalString(m.Region);
+  body.Path = common::OptionalString(m.Path);
+  body.Enabled = common::OptionalBool(m.Enabled);
+  body.ExpectedStatus = common::OptionalInt64(m.ExpectedStatus);
+  body.FailureThreshold = common::OptionalInt64(m.FailureThreshold);
+  body.SuccessThreshold = common::OptionalInt64(m.SuccessThreshold);
+  body.IntervalSeconds = common::OptionalInt64(m.IntervalSeconds);
+  body.TimeoutSeconds = common::OptionalInt64(m.TimeoutSeconds);
   return body;
 }
 
 gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckModel& m) {
   gen::UpdateHealthCheckRequest body;
-  body.Address = strPtr(m.Address);
-  body.Name = strPtr(m.Name);
-  body.Path = strPtr(m.Path);
-  if (auto p = strPtr(m.Protocol)) body.Protocol = gen::UpdateHealthCheckRequestProtocol(*p);
-  body.Enabled = boolPtr(m.Enabled);
-  body.Port = intPtr(m.Port);
-  body.ExpectedStatus = intPtr(m.ExpectedStatus);
-  body.FailureThreshold = intPtr(m.FailureThreshold);
-  body.SuccessThreshold = intPtr(m.SuccessThreshold);
-  body.IntervalSeconds = intPtr(m.IntervalSeconds);
-  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  body.Address = common::OptionalString(m.Address);
+  body.Name = common::OptionalString(m.Name);
+  body.Path = common::OptionalString(m.Path);
+  if (auto p = common::OptionalString(m.Protocol)) body.Protocol = gen::UpdateHealthCheckRequestProtocol(*p);
+  body.Enabled = common::OptionalBool(m.Enabled);
+  body.Port = common::OptionalInt64(m.Port);
+  body.ExpectedStatus = common::OptionalInt64(m.ExpectedStatus);
+  body.FailureThreshold = common::OptionalInt64(m.FailureThreshold);
+  body.SuccessThreshold = common::OptionalInt64(m.SuccessThreshold);
+  body.IntervalSeconds = common::OptionalInt64(m.IntervalSeconds);
+  body.TimeoutSeconds = common::OptionalInt64(m.TimeoutSeconds);
   return body;
 }
 

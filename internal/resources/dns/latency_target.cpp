@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/dns.h"
-#include "internal/resources/dns/probe_helpers.h"
 #include "internal/resources/dns/probe_resource.h"
 #include "internal/resources/dns/values.h"
 
@@ -17,27 +17,27 @@ gen::CreateLatencyTargetRequest buildLatencyTargetCreateBody(const DnsLatencyTar
   body.Name = m.Name.ValueString();
   body.Address = m.Address.ValueString();
   body.ProbeProtocol = gen::CreateLatencyTargetRequestProbeProtocol(m.ProbeProtocol.ValueString());
-  body.Region = strPtr(m.Region);
-  body.ProbePath = strPtr(m.ProbePath);
-  body.Enabled = boolPtr(m.Enabled);
-  body.EwmaAlpha = float64Ptr(m.EwmaAlpha);
-  body.ProbePort = intPtr(m.ProbePort);
-  body.IntervalSeconds = intPtr(m.IntervalSeconds);
-  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  body.Region = common::OptionalString(m.Region);
+  body.ProbePath = common::OptionalString(m.ProbePath);
+  body.Enabled = common::OptionalBool(m.Enabled);
+  body.EwmaAlpha = common::OptionalFloat64(m.EwmaAlpha);
+  body.ProbePort = common::OptionalInt64(m.ProbePort);
+  body.IntervalSeconds = common::OptionalInt64(m.IntervalSeconds);
+  body.TimeoutSeconds = common::OptionalInt64(m.TimeoutSeconds);
   return body;
 }
 
 gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTargetModel& m) {
   gen::UpdateLatencyTargetRequest body;
-  body.Address = strPtr(m.Address);
-  body.Name = strPtr(m.Name);
-  body.ProbePath = strPtr(m.ProbePath);
-  if (auto p = strPtr(m.ProbeProtocol)) body.ProbeProtocol = gen::UpdateLatencyTargetRequestProbeProtocol(*p);
-  body.Enabled = boolPtr(m.Enabled);
-  body.EwmaAlpha = float64Ptr(m.EwmaAlpha);
-  body.ProbePort = intPtr(m.ProbePort);
-  body.IntervalSeconds = intPtr(m.IntervalSeconds);
-  body.TimeoutSeconds = intPtr(m.TimeoutSeconds);
+  body.Address = common::OptionalString(m.Address);
+  body.Name = common::OptionalString(m.Name);
+  body.ProbePath = common::OptionalString(m.ProbePath);
+  if (auto p = common::OptionalString(m.ProbeProtocol)) body.ProbeProtocol = gen::UpdateLatencyTargetRequestProbeProtocol(*p);
+  body.Enabled = common::OptionalBool(m.Enabled);
+  body.EwmaAlpha = common::OptionalFloat64(m.EwmaAlpha);
+  body.ProbePort = common::OptionalInt64(m.ProbePort);
+  body.IntervalSeconds = common::OptionalInt64(m.IntervalSeconds);
+  body.TimeoutSeconds = common::OptionalInt64(m.TimeoutSeconds);
   return body;
 }
 

@@ -34,9 +34,6 @@ std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context
                                                              const tf::types::ListValue& records,
                                                              tf::diag::Diagnostics& diags);
 
-// The same as strPtr, for the record set's own fields.
-std::optional<std::string> strPtrFromString(const tf::types::StringValue& value);
-
 // The create body: name and type; routingPolicy, ttl and vpcId when known;
 // records only when there is at least one; aliasTarget when known.
 gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& plan,

@@ -137,8 +137,6 @@ std::string aliasText(const AliasTargetValue& a) {
 
 tf::planmodifier::ModifierPtr recordsKeepStoredOrder() { return std::make_shared<sameRecordsKeepState>(); }
 
-std::optional<std::string> strPtrFromString(const types::StringValue& value) { return strPtr(value); }
-
 std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context&, const types::ListValue& records,
                                                              tf::diag::Diagnostics& diags) {
   if (records.IsNull() || records.IsUnknown()) return std::nullopt;
@@ -154,8 +152,8 @@ std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context
     gen::RecordInput in;
     in.Content = StringOrEmpty(r->Content);
     in.Weight = known64(r->Weight);
-    in.GeoCountry = strPtrFromString(r->GeoCountry);
-    in.GeoContinent = strPtrFromString(r->GeoContinent);
+    in.GeoCountry = common::OptionalString(r->GeoCountry);
+    in.GeoContinent = common::OptionalString(r->GeoContinent);
     in.HealthCheckId = known64(r->HealthCheckId);
     in.LatencyTargetId = known64(r->LatencyTargetId);
     out.push_back(std::move(in));
@@ -168,10 +166,10 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
   gen::CreateRecordSetRequest body;
   body.Name = m.Name.ValueString();
   body.Type = gen::CreateRecordSetRequestType(m.Type.ValueString());
-  if (auto p = strPtr(m.RoutingPolicy)) body.RoutingPolicy = gen::CreateRecordSetRequestRoutingPolicy(*p);
+  if (auto p = common::OptionalString(m.RoutingPolicy)) body.RoutingPolicy = gen::CreateRecordSetRequestRoutingPolicy(*p);
   body.Ttl = known64(m.Ttl);
   if (records && !records->empty()) body.Records = gen::List<gen::RecordInput>(std::move(*records));
-  body.VpcId = strPtr(m.VpcId);
+  body.VpcId = common::OptionalString(m.VpcId);
   if (types::Known(m.AliasTarget)) {
     body.AliasTarget = gen::AliasTarget{.Id = StringOrEmpty(m.AliasTarget.Id),
                                         .Type = gen::AliasTargetType(StringOrEmpty(m.AliasTarget.AliasTargetType))};

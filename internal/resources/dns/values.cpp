@@ -6,11 +6,6 @@ namespace dns {
 
 namespace types = tf::types;
 
-std::optional<std::string> strPtr(const types::StringValue& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  return value.ValueString();
-}
-
 types::StringValue timeOr(const std::optional<gen::Time>& time) { return common::nullableTime(time); }
 
 std::string withTrailingDot(std::string_view name) {

@@ -14,10 +14,6 @@
 
 namespace dns {
 
-// The text of a known value (an empty text included); none when null or
-// unknown. A request field is filled exactly when this gives a text.
-std::optional<std::string> strPtr(const tf::types::StringValue& value);
-
 // Null when absent; else the RFC 3339 text to the second ("Z" for UTC, else
 // the signed offset the time carries).
 tf::types::StringValue timeOr(const std::optional<gen::Time>& time);

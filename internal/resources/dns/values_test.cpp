@@ -1,26 +1,15 @@
-// The DNS area's value functions: optional request fields from model
-// values, answer times, kept inputs and the probes' optional numbers.
+// The DNS area's value functions: answer times and kept inputs.
 #include "internal/resources/dns/values.h"
 
 #include <gtest/gtest.h>
-
-#include "internal/resources/dns/probe_helpers.h"
 
 namespace dns {
 namespace {
 
 namespace types = tf::types;
-using types::BoolValue;
 using types::Float64Value;
 using types::Int64Value;
 using types::StringValue;
-
-TEST(StrPtr, GivesTheTextOfKnownValuesOnly) {
-  EXPECT_EQ(strPtr(StringValue::Known("x")), "x");
-  EXPECT_EQ(strPtr(StringValue::Known("")), "");  // an empty text is sent
-  EXPECT_FALSE(strPtr(StringValue::Null()));
-  EXPECT_FALSE(strPtr(StringValue::Unknown()));
-}
 
 TEST(TimeOr, WritesSecondsInTheTimesOwnOffset) {
   EXPECT_TRUE(timeOr(std::nullopt).IsNull());
@@ -57,20 +46,6 @@ TEST(WithTrailingDot, AddsOneDotToANonEmptyName) {
   EXPECT_EQ(withTrailingDot("example.com"), "example.com.");
   EXPECT_EQ(withTrailingDot("example.com."), "example.com.");
   EXPECT_EQ(withTrailingDot(""), "");
-}
-
-TEST(ProbeHelpers, SendZeroAndFalseAndLeaveOutOpenValues) {
-  EXPECT_EQ(intPtr(Int64Value::Known(0)), 0);
-  EXPECT_EQ(intPtr(Int64Value::Known(INT64_MAX)), INT64_MAX);
-  EXPECT_FALSE(intPtr(Int64Value::Null()));
-  EXPECT_FALSE(intPtr(Int64Value::Unknown()));
-  EXPECT_EQ(boolPtr(BoolValue::Known(false)), false);
-  EXPECT_FALSE(boolPtr(BoolValue::Null()));
-  EXPECT_FALSE(boolPtr(BoolValue::Unknown()));
-  EXPECT_EQ(float64Ptr(Float64Value::Known(0)), 0.0);
-  EXPECT_EQ(float64Ptr(Float64Value::Known(1.5)), 1.5);
-  EXPECT_FALSE(float64Ptr(Float64Value::Null()));
-  EXPECT_FALSE(float64Ptr(Float64Value::Unknown()));
 }
 
 }  // namespace

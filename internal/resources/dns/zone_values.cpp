@@ -16,10 +16,6 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-types::BoolValue nullableBool(const std::optional<bool>& v) {
-  return v ? types::BoolValue::Known(*v) : types::BoolValue::Null();
-}
-
 std::string ttlText(const types::Int64Value& v) {
   if (v.IsUnknown()) return "<unknown>";
   if (v.IsNull()) return "<null>";
@@ -31,19 +27,19 @@ std::string ttlText(const types::Int64Value& v) {
 gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& m) {
   gen::CreateZoneRequest body;
   body.Name = withTrailingDot(m.Name.ValueString());
-  body.Comment = strPtr(m.Comment);
-  body.Region = strPtr(m.Region);
-  body.VpcId = strPtr(m.VpcId);
-  if (auto v = strPtr(m.Visibility)) body.Visibility = gen::CreateZoneRequestVisibility(*v);
-  body.DefaultTtl = common::optionalIntFromInt64(m.DefaultTtl);
+  body.Comment = common::OptionalString(m.Comment);
+  body.Region = common::OptionalString(m.Region);
+  body.VpcId = common::OptionalString(m.VpcId);
+  if (auto v = common::OptionalString(m.Visibility)) body.Visibility = gen::CreateZoneRequestVisibility(*v);
+  body.DefaultTtl = common::OptionalInt64(m.DefaultTtl);
   return body;
 }
 
 gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
   gen::UpdateZoneRequest body;
-  body.Comment = strPtr(m.Comment);
-  body.SoaRName = strPtr(m.SoaRname);
-  body.DefaultTtl = common::optionalIntFromInt64(m.DefaultTtl);
+  body.Comment = common::OptionalString(m.Comment);
+  body.SoaRName = common::OptionalString(m.SoaRname);
+  body.DefaultTtl = common::OptionalInt64(m.DefaultTtl);
   return body;
 }
 
@@ -72,8 +68,8 @@ void syncZoneState(DnsZoneModel& m, const gen::Zone& z) {
   m.SoaMinimum = common::NullableInt64(z.SoaMinimum);
   m.SoaSerial = common::NullableInt64(z.SoaSerial);
   m.Generation = common::NullableInt64(z.Generation);
-  m.DnssecEnabled = nullableBool(z.DnssecEnabled);
-  m.SystemManaged = nullableBool(z.SystemManaged);
+  m.DnssecEnabled = common::NullableBool(z.DnssecEnabled);
+  m.SystemManaged = common::NullableBool(z.SystemManaged);
   m.DnssecDsWithdrawnAt = timeOr(z.DnssecDsWithdrawnAt);
 }
 

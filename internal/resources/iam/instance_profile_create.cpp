@@ -21,7 +21,7 @@ common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Co
   body.ServiceAccountId = m.ServiceAccountID.ValueString();
   body.TrustPolicy = m.TrustPolicy.ValueString();
   body.Description = common::OptionalString(m.Description);
-  body.CredentialTtlSeconds = common::optionalIntFromInt64(m.CredentialTTLSeconds);
+  body.CredentialTtlSeconds = common::OptionalInt64(m.CredentialTTLSeconds);
   const IdempotencyInputs key = instanceProfileIdempotency(m);
   const std::string project = m.ProjectID.ValueString();
   return velmoraclient::SendIdempotent(

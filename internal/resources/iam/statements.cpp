@@ -7,6 +7,7 @@
 #include "framework/types/primitive.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/model_values.h"
 
 namespace iam {
 
@@ -260,10 +261,6 @@ types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>
 
 namespace {
 
-types::StringValue nullableText(const std::optional<std::string>& v) {
-  return v ? types::StringValue::Known(*v) : types::StringValue::Null();
-}
-
 types::ObjectValue object(const types::AttrTypes& t, types::AttrValues values, tf::diag::Diagnostics& diags) {
   tf::diag::Diagnostics local;
   types::ObjectValue o = types::ObjectValue::New(t, std::move(values), local);
@@ -285,7 +282,7 @@ types::ObjectValue principalsAPIToTF(const std::optional<gen::StatementPrincipal
                                      tf::diag::Diagnostics& diags) {
   if (!value) return types::ObjectValue::Null(principalsObjectType());
   return object(principalsObjectType(),
-                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"ref", nullableText(value->Ref)}}, diags);
+                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"ref", common::NullableString(value->Ref)}}, diags);
 }
 
 types::ListValue conditionsAPIToTF(const std::optional<gen::List<gen::StatementCondition>>& value,
@@ -297,7 +294,7 @@ types::ListValue conditionsAPIToTF(const std::optional<gen::List<gen::StatementC
     types::ObjectValue o = object(conditionObjectType(),
                                   {{"key", types::StringValue::Known(c.Key)},
                                    {"op", types::StringValue::Known(c.Op.Value())},
-                                   {"value", nullableText(c.Value)},
+                                   {"value", common::NullableString(c.Value)},
                                    {"values", stringSlicePtrToList(c.Values, diags)}},
                                   diags);
     if (diags.HasError()) return types::ListValue::Null(element);

@@ -304,9 +304,9 @@ class imageResource final : public resource::Resource,
       if (capture) {
         gen::CreateImageFromInstanceRequest body;
         body.Name = m.Name.ValueString();
-        body.DisplayName = strPtr(m.DisplayName);
-        body.Description = strPtr(m.Description);
-        body.NoReboot = boolPtr(m.NoReboot);
+        body.DisplayName = common::OptionalString(m.DisplayName);
+        body.Description = common::OptionalString(m.Description);
+        body.NoReboot = common::OptionalBool(m.NoReboot);
         body.Tags = tags;
         if (!mappings.empty()) {
           gen::List<gen::CreateImageFromInstanceRequestBlockDeviceMappings> list;
@@ -314,7 +314,7 @@ class imageResource final : public resource::Resource,
             gen::CreateImageFromInstanceRequestBlockDeviceMappings b;
             b.DeviceIndex = e.DeviceIndex.ValueInt64();
             b.VolumeId = e.VolumeID.ValueString();
-            b.DeleteOnTermination = boolPtr(e.DeleteOnTermination);
+            b.DeleteOnTermination = common::OptionalBool(e.DeleteOnTermination);
             list.push_back(std::move(b));
           }
           body.BlockDeviceMappings = std::move(list);
@@ -327,12 +327,12 @@ class imageResource final : public resource::Resource,
       gen::CreateImageFromSnapshotRequest body;
       body.Name = m.Name.ValueString();
       body.SourceSnapshotId = m.SourceSnapshotID.ValueString();
-      body.DisplayName = strPtr(m.DisplayName);
-      body.Description = strPtr(m.Description);
-      body.OsFamily = strPtr(m.OSFamily);
-      body.OsDistribution = strPtr(m.OSDistribution);
-      body.OsVersion = strPtr(m.OSVersion);
-      if (auto arch = strPtr(m.Architecture)) body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
+      body.DisplayName = common::OptionalString(m.DisplayName);
+      body.Description = common::OptionalString(m.Description);
+      body.OsFamily = common::OptionalString(m.OSFamily);
+      body.OsDistribution = common::OptionalString(m.OSDistribution);
+      body.OsVersion = common::OptionalString(m.OSVersion);
+      if (auto arch = common::OptionalString(m.Architecture)) body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
       body.Tags = tags;
       return accepted(velmoraclient::SendReadable(
           [&] { return client->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
@@ -373,9 +373,9 @@ class imageResource final : public resource::Resource,
       if (differs(m.OSFamily, created.OsFamily) || differs(m.OSDistribution, created.OsDistribution) ||
           differs(m.OSVersion, created.OsVersion)) {
         gen::UpdateImageRequest os;
-        os.OsFamily = strPtr(m.OSFamily);
-        os.OsDistribution = strPtr(m.OSDistribution);
-        os.OsVersion = strPtr(m.OSVersion);
+        os.OsFamily = common::OptionalString(m.OSFamily);
+        os.OsDistribution = common::OptionalString(m.OSDistribution);
+        os.OsVersion = common::OptionalString(m.OSVersion);
         const common::IdempotencyInputs update_key = imageUpdateIdempotency(m);
         auto answer = velmoraclient::SendIdempotent(
             {.what = "velmora_compute_image update", .scope = update_key.scope,
@@ -435,11 +435,11 @@ class imageResource final : public resource::Resource,
     const std::string project = prior.ProjectID.ValueString();
     const std::string id = prior.ID.ValueString();
     gen::UpdateImageRequest body;
-    body.DisplayName = strPtr(plan.DisplayName);
-    body.Description = strPtr(plan.Description);
-    body.OsFamily = strPtr(plan.OSFamily);
-    body.OsDistribution = strPtr(plan.OSDistribution);
-    body.OsVersion = strPtr(plan.OSVersion);
+    body.DisplayName = common::OptionalString(plan.DisplayName);
+    body.Description = common::OptionalString(plan.Description);
+    body.OsFamily = common::OptionalString(plan.OSFamily);
+    body.OsDistribution = common::OptionalString(plan.OSDistribution);
+    body.OsVersion = common::OptionalString(plan.OSVersion);
     body.Tags = tagsOf(plan.Tags, diags);
     if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
     if (diags.HasError()) return;

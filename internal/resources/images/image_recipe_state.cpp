@@ -134,18 +134,18 @@ types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Ta
 gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagnostics& diags) {
   gen::ImageRecipeRequest r;
   r.Name = m.Name.ValueString();
-  r.DisplayName = strPtr(m.DisplayName);
-  r.Description = strPtr(m.Description);
-  r.Base.ImageId = strPtr(m.Base.ImageID);
-  r.Base.ImageName = strPtr(m.Base.ImageName);
-  r.Base.Latest = boolPtr(m.Base.Latest);
-  r.Base.RecipeId = strPtr(m.Base.RecipeID);
-  r.Base.Catalog = strPtr(m.Base.Catalog);
+  r.DisplayName = common::OptionalString(m.DisplayName);
+  r.Description = common::OptionalString(m.Description);
+  r.Base.ImageId = common::OptionalString(m.Base.ImageID);
+  r.Base.ImageName = common::OptionalString(m.Base.ImageName);
+  r.Base.Latest = common::OptionalBool(m.Base.Latest);
+  r.Base.RecipeId = common::OptionalString(m.Base.RecipeID);
+  r.Base.Catalog = common::OptionalString(m.Base.Catalog);
   const auto& bi = m.BuildInstance;
   r.BuildInstance.InstanceType = bi.InstanceType.ValueString();
-  r.BuildInstance.SubnetId = strPtr(bi.SubnetID);
-  r.BuildInstance.KeyPairName = strPtr(bi.KeyPairName);
-  r.BuildInstance.IamInstanceProfileId = strPtr(bi.IamInstanceProfileID);
+  r.BuildInstance.SubnetId = common::OptionalString(bi.SubnetID);
+  r.BuildInstance.KeyPairName = common::OptionalString(bi.KeyPairName);
+  r.BuildInstance.IamInstanceProfileId = common::OptionalString(bi.IamInstanceProfileID);
   if (KnownImageRecipeState(bi.SecurityGroupIDs)) {
     auto ids = stringsOf(bi.SecurityGroupIDs, diags);
     r.BuildInstance.SecurityGroupIds = gen::List<std::string>(ids);
@@ -155,10 +155,10 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
     for (const auto& s : steps) {
       gen::ImageRecipeStep step;
       step.Name = s.Name.ValueString();
-      step.RunCommand = strPtr(s.RunCommand);
-      step.CloudInit = strPtr(s.CloudInit);
-      step.Sudo = boolPtr(s.Sudo);
-      step.TimeoutSeconds = intPtr(s.TimeoutSeconds);
+      step.RunCommand = common::OptionalString(s.RunCommand);
+      step.CloudInit = common::OptionalString(s.CloudInit);
+      step.Sudo = common::OptionalBool(s.Sudo);
+      step.TimeoutSeconds = common::OptionalInt64(s.TimeoutSeconds);
       list.push_back(std::move(step));
     }
     r.Steps = std::move(list);
@@ -169,19 +169,19 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
       gen::ImageRecipeTest test;
       test.Name = t.Name.ValueString();
       test.RunCommand = t.RunCommand.ValueString();
-      test.Sudo = boolPtr(t.Sudo);
-      test.TimeoutSeconds = intPtr(t.TimeoutSeconds);
+      test.Sudo = common::OptionalBool(t.Sudo);
+      test.TimeoutSeconds = common::OptionalInt64(t.TimeoutSeconds);
       list.push_back(std::move(test));
     }
     r.Tests = std::move(list);
   }
   if (auto o = ObjectAs<recipeOutputModel>(m.Output, diags)) {
     gen::ImageRecipeOutput out;
-    out.NamePattern = strPtr(o->NamePattern);
-    out.Description = strPtr(o->Description);
-    out.KeepLast = intPtr(o->KeepLast);
-    if (auto a = strPtr(o->KeepLastAction)) out.KeepLastAction = gen::ImageRecipeOutputKeepLastAction(*a);
-    if (auto vis = strPtr(o->Visibility)) out.Visibility = gen::ImageRecipeOutputVisibility(*vis);
+    out.NamePattern = common::OptionalString(o->NamePattern);
+    out.Description = common::OptionalString(o->Description);
+    out.KeepLast = common::OptionalInt64(o->KeepLast);
+    if (auto a = common::OptionalString(o->KeepLastAction)) out.KeepLastAction = gen::ImageRecipeOutputKeepLastAction(*a);
+    if (auto vis = common::OptionalString(o->Visibility)) out.Visibility = gen::ImageRecipeOutputVisibility(*vis);
     if (KnownImageRecipeState(o->SharedWith)) {
       auto ids = stringsOf(o->SharedWith, diags);
       out.SharedWith = gen::List<std::string>(ids);
@@ -192,8 +192,8 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
   if (auto s = ObjectAs<recipeScheduleModel>(m.Schedule, diags)) {
     gen::ImageRecipeSchedule schedule;
     schedule.Cron = s->Cron.ValueString();
-    schedule.TimeZone = strPtr(s->TimeZone);
-    schedule.OnlyIfBaseChanged = boolPtr(s->OnlyIfBaseChanged);
+    schedule.TimeZone = common::OptionalString(s->TimeZone);
+    schedule.OnlyIfBaseChanged = common::OptionalBool(s->OnlyIfBaseChanged);
     r.Schedule = std::move(schedule);
   }
   if (auto d = ObjectAs<recipeDistributionModel>(m.Distribution, diags)) {
@@ -203,7 +203,7 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
       for (const auto& t : templates) {
         gen::ImageRecipeDistributionLaunchTemplates lt;
         lt.LaunchTemplateId = t.LaunchTemplateID.ValueString();
-        lt.SetDefault = boolPtr(t.SetDefault);
+        lt.SetDefault = common::OptionalBool(t.SetDefault);
         list.push_back(std::move(lt));
       }
       dist.LaunchTemplates = std::move(list);
@@ -212,9 +212,9 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
       gen::ImageRecipeDistributionInstanceRefresh refresh;
       auto ids = stringsOf(ir->AutoScalingGroupIDs, diags);
       refresh.AutoScalingGroupIds = gen::List<std::string>(ids);
-      refresh.MinHealthyPercentage = intPtr(ir->MinHealthyPercentage);
-      refresh.InstanceWarmupSeconds = intPtr(ir->InstanceWarmupSeconds);
-      refresh.MaxBatchSize = intPtr(ir->MaxBatchSize);
+      refresh.MinHealthyPercentage = common::OptionalInt64(ir->MinHealthyPercentage);
+      refresh.InstanceWarmupSeconds = common::OptionalInt64(ir->InstanceWarmupSeconds);
+      refresh.MaxBatchSize = common::OptionalInt64(ir->MaxBatchSize);
       dist.InstanceRefresh = std::move(refresh);
     }
     r.Distribution = std::move(dist);

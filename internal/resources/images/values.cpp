@@ -2,25 +2,9 @@
 
 #include <map>
 
-
 namespace images {
 
 namespace types = tf::types;
-
-std::optional<std::string> strPtr(const types::StringValue& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  return value.ValueString();
-}
-
-std::optional<bool> boolPtr(const types::BoolValue& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  return value.ValueBool();
-}
-
-std::optional<std::int64_t> intPtr(const types::Int64Value& value) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  return value.ValueInt64();
-}
 
 std::string utcTime(const gen::Time& time) {
   gen::Time utc = time;

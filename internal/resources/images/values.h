@@ -15,11 +15,6 @@
 
 namespace images {
 
-// A known value as a present one (a known "" too); null or unknown: absent.
-std::optional<std::string> strPtr(const tf::types::StringValue& value);
-std::optional<bool> boolPtr(const tf::types::BoolValue& value);
-std::optional<std::int64_t> intPtr(const tf::types::Int64Value& value);
-
 // Null when absent, else the instant in UTC as RFC 3339 with whole seconds
 // ("2026-12-31T00:00:00Z"), whatever offset the platform wrote.
 tf::types::StringValue nullableTime(const std::optional<gen::Time>& time);

@@ -41,10 +41,10 @@ gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& 
   body.Name = m.Name.ValueString();
   body.VpcId = m.VpcId.ValueString();
   body.Scheme = gen::CreateLoadBalancerRequestScheme(m.Scheme.ValueString());
-  body.Description = strPtr(m.Description);
-  body.DisplayName = strPtr(m.DisplayName);
-  body.Region = strPtr(m.Region);
-  if (auto type = strPtr(m.Type)) body.Type = gen::CreateLoadBalancerRequestType(*type);
+  body.Description = common::OptionalString(m.Description);
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Region = common::OptionalString(m.Region);
+  if (auto type = common::OptionalString(m.Type)) body.Type = gen::CreateLoadBalancerRequestType(*type);
   if (auto [subnets, ok] = stringList(ctx, m.SubnetIds, diags); ok) {
     body.SubnetIds = gen::List<std::string>(std::move(subnets));
   }
@@ -63,15 +63,15 @@ tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& m
   m.Description = common::StringKeepingEmpty(m.Description, lb.Description);
   m.Type = types::StringValue::Known(std::string(lb.Type.Value()));
   m.Scheme = types::StringValue::Known(std::string(lb.Scheme.Value()));
-  m.Region = strOr(lb.Region);
+  m.Region = common::NullableString(lb.Region);
   m.VpcId = types::StringValue::Known(lb.VpcId);
-  m.FloatingIpId = strOr(lb.FloatingIpId);
-  m.InternalIp = strOr(lb.InternalIp);
+  m.FloatingIpId = common::NullableString(lb.FloatingIpId);
+  m.InternalIp = common::NullableString(lb.InternalIp);
   m.DnsName = types::StringValue::Known(lb.DnsName);
   m.OwnedBy = ownedBy<resource_load_balancer::OwnedByValue>(lb.OwnedBy, resource_load_balancer::NewOwnedByValueMust);
-  m.DnsPublished = boolOr(lb.DnsPublished);
+  m.DnsPublished = common::NullableBool(lb.DnsPublished);
   m.State = types::StringValue::Known(lb.State);
-  m.StateReason = strOr(lb.StateReason);
+  m.StateReason = common::NullableString(lb.StateReason);
   m.DataplaneIsolation =
       lb.DataplaneIsolation ? types::StringValue::Known(std::string(lb.DataplaneIsolation->Value())) : types::StringValue::Null();
   keepOrderedList(ctx, m.SubnetIds, lb.SubnetIds ? &*lb.SubnetIds : nullptr, diags);

@@ -27,14 +27,6 @@ using ::testing::ElementsAre;
 const base::Context kCtx = base::Context::Background();
 
 TEST(LBValues, ScalarConversions) {
-  EXPECT_EQ(strPtr(StringValue::Null()), std::nullopt);
-  EXPECT_EQ(strPtr(StringValue::Unknown()), std::nullopt);
-  EXPECT_EQ(strPtr(StringValue::Known("")), std::optional<std::string>(""));
-  EXPECT_EQ(strPtr(StringValue::Known("x")), std::optional<std::string>("x"));
-  EXPECT_TRUE(strOr(std::nullopt).IsNull());
-  EXPECT_EQ(strOr(std::string("")), StringValue::Known(""));
-  EXPECT_TRUE(boolOr(std::nullopt).IsNull());
-  EXPECT_EQ(boolOr(false), BoolValue::Known(false));
   EXPECT_THAT(stringValues({"a", "b"}), ElementsAre(StringValue::Known("a"), StringValue::Known("b")));
 }
 

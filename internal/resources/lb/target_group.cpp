@@ -39,8 +39,8 @@ gen::CreateTargetGroupRequest buildTargetGroupCreateBody(const TargetGroupModel&
   body.VpcId = m.VpcId.ValueString();
   body.Port = m.Port.ValueInt64();
   body.TargetType = gen::CreateTargetGroupRequestTargetType(m.TargetType.ValueString());
-  body.DisplayName = strPtr(m.DisplayName);
-  body.Protocol = strPtr(m.Protocol);
+  body.DisplayName = common::OptionalString(m.DisplayName);
+  body.Protocol = common::OptionalString(m.Protocol);
   return body;
 }
 
@@ -49,14 +49,14 @@ void syncTGState(TargetGroupModel& m, const gen::TargetGroup& tg) {
   m.ProjectId = types::StringValue::Known(tg.ProjectId);
   m.Name = types::StringValue::Known(tg.Name);
   m.DisplayName = common::StringKeepingEmpty(m.DisplayName, tg.DisplayName);
-  m.Description = strOr(tg.Description);
+  m.Description = common::NullableString(tg.Description);
   m.VpcId = types::StringValue::Known(tg.VpcId);
   m.Port = types::Int64Value::Known(tg.Port);
   m.Protocol = types::StringValue::Known(tg.Protocol);
   m.TargetType = types::StringValue::Known(std::string(tg.TargetType.Value()));
   m.State = types::StringValue::Known(tg.State);
   m.OwnedBy = ownedBy<resource_target_group::OwnedByValue>(tg.OwnedBy, resource_target_group::NewOwnedByValueMust);
-  m.BalanceMode = strOr(tg.BalanceMode);
+  m.BalanceMode = common::NullableString(tg.BalanceMode);
   m.DeregistrationDelaySeconds = common::NullableInt64(tg.DeregistrationDelaySeconds);
   std::vector<types::AnyValue> groups;
   if (tg.AutoScalingGroupIds) {
@@ -141,7 +141,7 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateTargetGroupRequest body;
-    body.DisplayName = strPtr(model.DisplayName);
+    body.DisplayName = common::OptionalString(model.DisplayName);
     auto answer =
         client->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Update target group", resp.diagnostics);

@@ -8,19 +8,6 @@ namespace lb {
 
 namespace types = tf::types;
 
-std::optional<std::string> strPtr(const types::StringValue& value) {
-  if (!types::Known(value)) return std::nullopt;
-  return value.ValueString();
-}
-
-types::StringValue strOr(const std::optional<std::string>& value) {
-  return value ? types::StringValue::Known(*value) : types::StringValue::Null();
-}
-
-types::BoolValue boolOr(const std::optional<bool>& value) {
-  return value ? types::BoolValue::Known(*value) : types::BoolValue::Null();
-}
-
 std::vector<types::StringValue> stringValues(const std::vector<std::string>& strings) {
   std::vector<types::StringValue> out;
   out.reserve(strings.size());

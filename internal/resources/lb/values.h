@@ -15,14 +15,6 @@
 
 namespace lb {
 
-// The text of a known value (an empty text included); null or unknown:
-// absent.
-std::optional<std::string> strPtr(const tf::types::StringValue& value);
-
-// A present value as a known one; absent: null.
-tf::types::StringValue strOr(const std::optional<std::string>& value);
-tf::types::BoolValue boolOr(const std::optional<bool>& value);
-
 // The strings as known string values, in order.
 std::vector<tf::types::StringValue> stringValues(const std::vector<std::string>& strings);
 

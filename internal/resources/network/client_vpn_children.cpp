@@ -6,6 +6,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
@@ -199,7 +200,7 @@ void syncAuthzRule(ClientVpnAuthorizationRuleModel& m, const gen::ClientVpnAutho
   // An empty text is not sent and comes back as none: a configured "" stays.
   m.PrincipalId = common::StringKeepingEmpty(m.PrincipalId, NonEmpty(r.PrincipalId));
   m.Description = common::StringKeepingEmpty(m.Description, NonEmpty(r.Description));
-  m.CreatedBy = nonEmptyString(r.CreatedBy);
+  m.CreatedBy = common::NullIfEmpty(r.CreatedBy);
 }
 
 void syncRoute(ClientVpnRouteModel& m, const gen::ClientVpnRoute& r) {
@@ -209,7 +210,7 @@ void syncRoute(ClientVpnRouteModel& m, const gen::ClientVpnRoute& r) {
   m.ClientVpnEndpointId = types::StringValue::Known(r.ClientVpnEndpointId);
   m.DestinationCidr = types::StringValue::Known(r.DestinationCidr);
   m.TargetSubnetId = types::StringValue::Known(r.TargetSubnetId);
-  m.CreatedBy = nonEmptyString(r.CreatedBy);
+  m.CreatedBy = common::NullIfEmpty(r.CreatedBy);
 }
 
 std::unique_ptr<resource::Resource> NewClientVpnAuthorizationRuleResource() {

@@ -82,7 +82,7 @@ class metaFipPoolResource final : public resourceBase {
     gen::CreateMetaFipPoolRequest body;
     body.Cidr = model.Cidr.ValueString();
     body.Region = common::OptionalString(model.Region);
-    body.CarvePrefix = common::optionalIntFromInt64(model.CarvePrefix);
+    body.CarvePrefix = common::OptionalInt64(model.CarvePrefix);
     auto answer = client->CreateMetaFipPoolWithResponse(ctx, body);
     const auto* got = common::Record(*client, answer, &gen::CreateMetaFipPoolResponse::JSON201, "Create meta FIP pool",
                                      resp.diagnostics);

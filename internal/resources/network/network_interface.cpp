@@ -32,11 +32,6 @@ constexpr const char* kNetworkInterfaceMarkdownDescription =
     "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
     "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
 
-std::optional<bool> OptionalBool(const types::BoolValue& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueBool();
-}
-
 // A known list of strings; null, unknown or a list that does not convert:
 // absent.
 std::optional<gen::List<std::string>> OptionalStrings(const types::ListValue& list) {
@@ -66,8 +61,8 @@ gen::CreateNetworkInterfaceRequest buildNICCreateBody(const NetworkInterfaceMode
   body.SubnetId = m.SubnetId.ValueString();
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
-  body.SourceDestCheck = OptionalBool(m.SourceDestCheck);
-  body.ThroughputMbps = common::optionalIntFromInt64(m.ThroughputMbps);
+  body.SourceDestCheck = common::OptionalBool(m.SourceDestCheck);
+  body.ThroughputMbps = common::OptionalInt64(m.ThroughputMbps);
   body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
@@ -77,7 +72,7 @@ gen::UpdateNetworkInterfaceRequest buildNICUpdateBody(const NetworkInterfaceMode
   gen::UpdateNetworkInterfaceRequest body;
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
-  body.SourceDestCheck = OptionalBool(m.SourceDestCheck);
+  body.SourceDestCheck = common::OptionalBool(m.SourceDestCheck);
   body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;

@@ -7,6 +7,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
@@ -61,10 +62,6 @@ schema::Schema RoutesSchema() {
   return s;
 }
 
-types::StringValue OptionalKnown(const std::optional<std::string>& text) {
-  return text ? types::StringValue::Known(*text) : types::StringValue();
-}
-
 types::StringValue StateOf(const gen::Route& r) {
   return r.State ? types::StringValue::Known(r.State->Value()) : types::StringValue();
 }
@@ -110,7 +107,7 @@ types::SetValue routesAPIToTF(const std::vector<gen::Route>& routes, tf::diag::D
     auto object = types::ObjectValue::New(type.AttributeTypes(),
                                           {{"destination_cidr", types::StringValue::Known(r.DestinationCidr)},
                                            {"target_type", types::StringValue::Known(r.TargetType.Value())},
-                                           {"target_id", OptionalKnown(r.TargetId)},
+                                           {"target_id", common::NullableString(r.TargetId)},
                                            {"state", StateOf(r)}},
                                           object_diags);
     diags.Append(object_diags);

@@ -27,11 +27,6 @@ constexpr const char* kSecurityGroupMarkdownDescription =
     "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
     "default-egress-allow.";
 
-std::optional<bool> OptionalBoolSecurityGroup(const types::BoolValue& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueBool();
-}
-
 }  // namespace
 
 gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroupModel& m,
@@ -41,7 +36,7 @@ gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroup
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
   body.Region = common::OptionalString(m.Region);
-  body.DefaultEgressAllow = OptionalBoolSecurityGroup(m.DefaultEgressAllow);
+  body.DefaultEgressAllow = common::OptionalBool(m.DefaultEgressAllow);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
@@ -51,7 +46,7 @@ gen::UpdateSecurityGroupRequest buildSecurityGroupUpdateBody(const SecurityGroup
   gen::UpdateSecurityGroupRequest body;
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
-  body.DefaultEgressAllow = OptionalBoolSecurityGroup(m.DefaultEgressAllow);
+  body.DefaultEgressAllow = common::OptionalBool(m.DefaultEgressAllow);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }

@@ -37,7 +37,7 @@ gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& m, tf::diag::D
   body.VpcId = m.VpcId.ValueString();
   body.CidrBlock = common::OptionalString(m.CidrBlock);
   // A given block decides the size.
-  if (!body.CidrBlock) body.PrefixLength = common::optionalIntFromInt64(m.PrefixLength);
+  if (!body.CidrBlock) body.PrefixLength = common::OptionalInt64(m.PrefixLength);
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
   body.AvailabilityZone = common::OptionalString(m.AvailabilityZone);
@@ -70,7 +70,7 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   } else {
     common::NullIfUnknown(m.PrefixLength);
   }
-  m.ResolverAddress = nonEmptyString(s.ResolverAddress);
+  m.ResolverAddress = common::NullIfEmpty(s.ResolverAddress);
   m.OwnedBy = ownedByValue<resource_subnet::OwnedByValue>(s.OwnedBy, resource_subnet::NewOwnedByValueMust);
   syncTags(m.Tags, s.Tags, diags);
 }

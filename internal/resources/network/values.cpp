@@ -20,11 +20,6 @@ void syncOptionalString(types::StringValue& value, const std::optional<std::stri
   value = types::StringValue();
 }
 
-types::StringValue nonEmptyString(const std::optional<std::string>& answer) {
-  if (!answer || answer->empty()) return types::StringValue();
-  return types::StringValue::Known(*answer);
-}
-
 void syncTags(types::MapValue& value, const std::optional<gen::Tags>& answer, tf::diag::Diagnostics& diags) {
   if (!answer && types::Known(value) && value.Elements().empty()) return;
   value = common::TagsToModel(answer, diags);

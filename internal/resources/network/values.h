@@ -22,9 +22,6 @@ namespace network {
 // text out, and the planned "" must survive the apply.
 void syncOptionalString(tf::types::StringValue& value, const std::optional<std::string>& answer);
 
-// Known only when present and not empty; null otherwise.
-tf::types::StringValue nonEmptyString(const std::optional<std::string>& answer);
-
 // Present tags as a known map (empty stays empty). Absent tags are null,
 // except that a known empty map in `value` stays.
 void syncTags(tf::types::MapValue& value, const std::optional<gen::Tags>& answer, tf::diag::Diagnostics& diags);

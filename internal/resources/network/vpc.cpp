@@ -26,11 +26,6 @@ namespace {
 
 constexpr const char* kVpcMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
 
-std::optional<bool> OptionalBool(const types::BoolValue& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueBool();
-}
-
 }  // namespace
 
 gen::CreateVPCRequest buildVPCCreateBody(const VpcModel& m, tf::diag::Diagnostics& diags) {
@@ -40,9 +35,9 @@ gen::CreateVPCRequest buildVPCCreateBody(const VpcModel& m, tf::diag::Diagnostic
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
   body.Region = common::OptionalString(m.Region);
-  body.InternetGateway = OptionalBool(m.InternetGateway);
-  body.DnsHostnames = OptionalBool(m.DnsHostnames);
-  body.DnsResolution = OptionalBool(m.DnsResolution);
+  body.InternetGateway = common::OptionalBool(m.InternetGateway);
+  body.DnsHostnames = common::OptionalBool(m.DnsHostnames);
+  body.DnsResolution = common::OptionalBool(m.DnsResolution);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
@@ -51,9 +46,9 @@ gen::UpdateVPCRequest buildVPCUpdateBody(const VpcModel& m, tf::diag::Diagnostic
   gen::UpdateVPCRequest body;
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
-  body.InternetGateway = OptionalBool(m.InternetGateway);
-  body.DnsHostnames = OptionalBool(m.DnsHostnames);
-  body.DnsResolution = OptionalBool(m.DnsResolution);
+  body.InternetGateway = common::OptionalBool(m.InternetGateway);
+  body.DnsHostnames = common::OptionalBool(m.DnsHostnames);
+  body.DnsResolution = common::OptionalBool(m.DnsResolution);
   body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
@@ -67,8 +62,8 @@ void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags
   m.Region = types::StringValue::Known(vpc.Region);
   syncOptionalString(m.Description, vpc.Description);
   m.Arn = common::NullableString(vpc.Arn);
-  m.TransitIp = nonEmptyString(vpc.TransitIp);
-  m.DhcpOptionsId = nonEmptyString(vpc.DhcpOptionsId);
+  m.TransitIp = common::NullIfEmpty(vpc.TransitIp);
+  m.DhcpOptionsId = common::NullIfEmpty(vpc.DhcpOptionsId);
   m.InternetGateway = types::BoolValue::Known(vpc.InternetGateway);
   m.DnsHostnames = types::BoolValue::Known(vpc.DnsHostnames);
   m.DnsResolution = types::BoolValue::Known(vpc.DnsResolution);

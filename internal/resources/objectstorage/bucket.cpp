@@ -31,8 +31,6 @@ constexpr std::string_view kMarkdownDescription =
     "one replaces the bucket (a destroy of a non-empty bucket is refused unless `force_destroy` is set). Exposes the "
     "client-facing endpoint URLs (VLM-1029).";
 
-types::StringValue OptString(const std::optional<std::string>& v) { return common::NullableString(v); }
-
 }  // namespace
 
 tf::schema::Schema s3BucketSchema(const base::Context& ctx) {
@@ -102,9 +100,9 @@ void syncS3BucketState(const base::Context&, s3BucketModel& model, const gen::S3
   model.ProjectId = types::StringValue::Known(b.ProjectId);
   model.Status = types::StringValue::Known(b.Status.Value());
   model.Region = types::StringValue::Known(b.Region.value_or(""));
-  model.Endpoint = OptString(b.Endpoint);
-  model.PathStyleUrl = OptString(b.PathStyleUrl);
-  model.VirtualHostUrl = OptString(b.VirtualHostUrl);
+  model.Endpoint = common::NullableString(b.Endpoint);
+  model.PathStyleUrl = common::NullableString(b.PathStyleUrl);
+  model.VirtualHostUrl = common::NullableString(b.VirtualHostUrl);
   model.Tags = common::TagsToModel(b.Tags, diags);
 }
 

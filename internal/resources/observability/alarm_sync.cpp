@@ -91,12 +91,12 @@ gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context& ctx, const Ala
   gen::UpdateAlarmRequest body;
   body.AlarmActions = stringList(m.AlarmActions, diags);
   body.ComparisonOperator = optionalEnum<gen::UpdateAlarmRequestComparisonOperator>(m.ComparisonOperator);
-  body.DatapointsToAlarm = common::optionalIntFromInt64(m.DatapointsToAlarm);
+  body.DatapointsToAlarm = common::OptionalInt64(m.DatapointsToAlarm);
   body.Description = common::OptionalString(m.Description);
   body.DisplayName = common::OptionalString(m.DisplayName);
   if (types::Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  body.EvaluationPeriods = common::optionalIntFromInt64(m.EvaluationPeriods);
-  body.PeriodSeconds = common::optionalIntFromInt64(m.PeriodSeconds);
+  body.EvaluationPeriods = common::OptionalInt64(m.EvaluationPeriods);
+  body.PeriodSeconds = common::OptionalInt64(m.PeriodSeconds);
   body.Statistic = optionalEnum<gen::UpdateAlarmRequestStatistic>(m.Statistic);
   body.Tags = mapFromTF(ctx, m.Tags, diags);
   body.Threshold = optionalDouble(m.Threshold);

@@ -31,7 +31,7 @@ template <typename Body>
 void fillOptionalFields(const LogGroupModel& m, Body& body, tf::diag::Diagnostics& diags) {
   body.DisplayName = common::OptionalString(m.DisplayName);
   body.Description = common::OptionalString(m.Description);
-  body.RetentionDays = common::optionalIntFromInt64(m.RetentionDays);
+  body.RetentionDays = common::OptionalInt64(m.RetentionDays);
   if (types::Known(m.EmfEnabled)) body.EmfEnabled = m.EmfEnabled.ValueBool();
   body.Tags = common::TagsFromModel(m.Tags, diags);
 }

@@ -41,7 +41,7 @@ gen::SecretRotationPutRequest buildRotationPutBody(const SecretsRotationSchedule
   body.RotationType = gen::SecretRotationPutRequestRotationType(StringOrEmpty(m.RotationType));
   body.RotationTarget = StringOrEmpty(m.RotationTarget);
   body.ScheduleCron = StringOrEmpty(m.ScheduleCron);
-  body.RotationWindowHours = common::optionalIntFromInt64(m.RotationWindowHours);
+  body.RotationWindowHours = common::OptionalInt64(m.RotationWindowHours);
   if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
   return body;
 }

@@ -49,7 +49,7 @@ gen::SecretCreateRequest buildSecretCreateBody(const SecretsSecretModel& plan, t
   body.Name = plan.Name.ValueString();
   body.Description = common::OptionalString(plan.Description);
   body.Region = common::OptionalString(plan.Region);
-  body.RecoveryWindowDays = common::optionalIntFromInt64(plan.RecoveryWindowDays);
+  body.RecoveryWindowDays = common::OptionalInt64(plan.RecoveryWindowDays);
   body.Tags = common::TagsFromModel(plan.Tags, diags);
   return body;
 }
@@ -57,7 +57,7 @@ gen::SecretCreateRequest buildSecretCreateBody(const SecretsSecretModel& plan, t
 gen::SecretUpdateRequest buildSecretUpdateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags) {
   gen::SecretUpdateRequest body;
   body.Description = common::OptionalString(plan.Description);
-  body.RecoveryWindowDays = common::optionalIntFromInt64(plan.RecoveryWindowDays);
+  body.RecoveryWindowDays = common::OptionalInt64(plan.RecoveryWindowDays);
   body.Tags = common::TagsFromModel(plan.Tags, diags);
   return body;
 }

@@ -106,7 +106,7 @@ void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::Co
 }
 
 std::optional<std::int64_t> int64Ptr(const tf::types::Int64Value& value) {
-  return common::optionalIntFromInt64(value);
+  return common::OptionalInt64(value);
 }
 
 }  // namespace storage

@@ -32,11 +32,6 @@ constexpr std::string_view kStorageClassMarkdownDescription =
 
 std::string Limit(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "-"; }
 
-std::optional<bool> OptionalBool(const types::BoolValue& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueBool();
-}
-
 // Known options as a string map (an empty map stays present); null or
 // unknown: absent.
 std::optional<gen::Map<std::string>> OptionsFromModel(const types::MapValue& options, tf::diag::Diagnostics& diags) {
@@ -158,7 +153,7 @@ class storageClassResource final : public resource::Resource, public resource::R
     body.Pool = model.Pool.ValueString();
     body.DisplayName = common::OptionalString(model.DisplayName);
     body.Description = common::OptionalString(model.Description);
-    body.IsDefault = OptionalBool(model.IsDefault);
+    body.IsDefault = common::OptionalBool(model.IsDefault);
     body.Options = OptionsFromModel(model.Options, diags);
     body.Qos = qosFromPlan(model.Qos);
     if (diags.HasError()) return;
@@ -203,7 +198,7 @@ class storageClassResource final : public resource::Resource, public resource::R
     gen::UpdateStorageClassRequest body;
     body.DisplayName = common::OptionalString(model.DisplayName);
     body.Description = common::OptionalString(model.Description);
-    body.IsDefault = OptionalBool(model.IsDefault);
+    body.IsDefault = common::OptionalBool(model.IsDefault);
     body.Options = OptionsFromModel(model.Options, diags);
     // Always sent: an unconfigured qos clears the limits.
     body.Qos = qosFromPlan(model.Qos).value_or(gen::StorageClassQoS{});
