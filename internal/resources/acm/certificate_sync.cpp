@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "internal/resources/acm/certificate.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/textutil/casefold.h"
 
@@ -77,7 +78,7 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
   m.Type = types::StringValue::Known(c.Type.Value());
   m.Status = types::StringValue::Known(c.Status.Value());
 
-  m.Name = keepEmpty(m.Name, c.Name);
+  m.Name = common::TextKeepingEmpty(m.Name, c.Name);
   m.StatusReason = common::NullIfEmpty(c.StatusReason);
   m.Issuer = common::NullIfEmpty(c.Issuer);
   m.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);

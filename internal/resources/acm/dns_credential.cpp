@@ -15,6 +15,7 @@
 #include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -36,7 +37,7 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
   m.Arn = types::StringValue::Known(c.Arn);
   m.State = types::StringValue::Known(c.State.Value());
   m.TokenFingerprint = types::StringValue::Known(c.TokenFingerprint);
-  m.Name = keepEmpty(m.Name, c.Name);
+  m.Name = common::TextKeepingEmpty(m.Name, c.Name);
   m.StateReason = common::NullIfEmpty(c.StateReason);
   m.ValidatedAt = common::NullableString(timePtr(c.ValidatedAt));
   m.TokenExpiresAt = common::NullableString(timePtr(c.TokenExpiresAt));

@@ -11,6 +11,7 @@
 #include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/validators/validators.h"
@@ -32,7 +33,7 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
   if (!(types::Known(m.Domain) && textutil::EqualFold(m.Domain.ValueString(), b.Domain))) {
     m.Domain = types::StringValue::Known(b.Domain);
   }
-  m.CredentialID = keepEmpty(m.CredentialID, b.CredentialId);
+  m.CredentialID = common::TextKeepingEmpty(m.CredentialID, b.CredentialId);
   m.StateReason = common::NullIfEmpty(b.StateReason);
   m.CnameName = common::NullIfEmpty(b.CnameName);
   m.CnameTarget = common::NullIfEmpty(b.CnameTarget);

@@ -61,11 +61,6 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
   return normalisedNames(a) == normalisedNames(b);
 }
 
-types::StringValue keepEmpty(const types::StringValue& model, const std::optional<std::string>& value) {
-  if ((!value || value->empty()) && types::Known(model) && model.ValueString().empty()) return model;
-  return common::NullIfEmpty(value);
-}
-
 types::ListValue stringList(const std::vector<std::string>& values) {
   std::vector<types::AnyValue> elements;
   for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));

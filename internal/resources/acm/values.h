@@ -53,10 +53,6 @@ std::vector<std::string> sansWithout(const std::vector<std::string>& names, std:
 // duplicates dropped, then compared as sorted lists.
 bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
-// Like common::NullIfEmpty, except that a model value that is a known "" stays ""
-// when the platform has the field empty or absent: a configured "" is sent
-// and must come back as planned.
-tf::types::StringValue keepEmpty(const tf::types::StringValue& model, const std::optional<std::string>& value);
 
 // Strings as a known list of strings.
 tf::types::ListValue stringList(const std::vector<std::string>& values);

@@ -52,10 +52,6 @@ types::StringValue documentAfterRead(const types::StringValue& held, const std::
   return types::StringValue::Known(common::CanonicalJSON(*answer));
 }
 
-types::StringValue strKeepingEmpty(const types::StringValue& held, const std::optional<std::string>& text) {
-  return common::StringKeepingEmpty(held, text && !text->empty() ? text : std::nullopt);
-}
-
 std::optional<gen::List<std::string>> listStrings(const types::ListValue& list, tf::diag::Diagnostics& diags) {
   if (!types::Known(list)) return std::nullopt;
   std::vector<std::string> items;

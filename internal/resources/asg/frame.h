@@ -40,9 +40,6 @@ bool jsonAgrees(std::string_view configured, const gen::JSONValue::Object& api);
 tf::types::StringValue documentAfterRead(const tf::types::StringValue& held,
                                          const std::optional<gen::JSONValue>& answer);
 
-// As common::NullIfEmpty, except that a known "" in `held` stays: the platform leaves
-// an empty optional text out, and "" and absent mean the same to it.
-tf::types::StringValue strKeepingEmpty(const tf::types::StringValue& held, const std::optional<std::string>& text);
 
 // A known list of strings as texts; nullopt for a null or unknown list (or
 // one that does not convert, with its diagnostics).

@@ -107,15 +107,6 @@ TEST(DocumentAfterRead, KeepsTheHeldTextWhileItDescribesTheAnswer) {
   }
 }
 
-TEST(OptionalTexts, EmptyIsNullUnlessTheHeldValueIsEmpty) {
-  const types::StringValue empty = types::StringValue::Known("");
-  EXPECT_EQ(strKeepingEmpty(empty, std::nullopt), empty);
-  EXPECT_EQ(strKeepingEmpty(empty, ""), empty);
-  EXPECT_EQ(strKeepingEmpty(empty, "x"), types::StringValue::Known("x"));
-  EXPECT_TRUE(strKeepingEmpty(types::StringValue::Known("old"), std::nullopt).IsNull());
-  EXPECT_TRUE(strKeepingEmpty(types::StringValue::Unknown(), "").IsNull());
-}
-
 TEST(MemberLive, OnlyPendingStandbyAndInServiceStates) {
   for (const char* s : {"Pending", "Standby", "InService", "Pending:Wait", "Pending:Proceed"}) {
     EXPECT_TRUE(memberLive(s)) << s;

@@ -4,6 +4,7 @@
 
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/group.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -107,7 +108,7 @@ void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::
   m.DefaultCooldownSeconds = types::Int64Value::Known(g.DefaultCooldownSeconds);
   m.HealthCheckGracePeriodSeconds = types::Int64Value::Known(g.HealthCheckGracePeriodSeconds);
   m.HealthCheckType = types::StringValue::Known(g.HealthCheckType.Value());
-  m.Description = strKeepingEmpty(m.Description, g.Description);
+  m.Description = common::TextKeepingEmpty(m.Description, g.Description);
   m.LastLaunchError = common::NullIfEmpty(g.LastLaunchError);
   m.LastLaunchErrorAt =
       g.LastLaunchErrorAt ? types::StringValue::Known(gen::FormatTime(*g.LastLaunchErrorAt)) : types::StringValue::Null();

@@ -10,6 +10,7 @@
 #include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -73,7 +74,7 @@ void syncLaunchTemplate(AsgLaunchTemplateModel& model, const gen::LaunchTemplate
   model.Name = types::StringValue::Known(t.Name);
   model.LatestVersionId = types::StringValue::Known(t.LatestVersionId);
   model.DefaultVersionId = types::StringValue::Known(t.DefaultVersionId);
-  model.Description = strKeepingEmpty(model.Description, t.Description);
+  model.Description = common::TextKeepingEmpty(model.Description, t.Description);
   if (!t.Tags.empty() || Known(model.Tags)) {
     model.Tags = common::TagsToModel(t.Tags, diags);
   } else {

@@ -25,7 +25,7 @@ resource_asg_launch_template::VersionValue versionValueFromAPI(
     tf::diag::Diagnostics& diags);
 
 // Copies the template's own attributes: identifiers, name and version
-// pointers as known texts; description as strKeepingEmpty; tags as a known
+// pointers as known texts; description as common::TextKeepingEmpty; tags as a known
 // map when the platform holds some or the model's are known, else null.
 void syncLaunchTemplate(AsgLaunchTemplateModel& model, const gen::LaunchTemplate& t, tf::diag::Diagnostics& diags);
 

@@ -129,14 +129,14 @@ versionFields versionFieldsFromAPI(const gen::LaunchTemplateVersion& v, const ve
   out.AgentEnabled = types::BoolValue::Known(v.AgentEnabled);
   out.ImageId = types::StringValue::Known(v.ImageId);
   out.InstanceType = types::StringValue::Known(v.InstanceType);
-  out.Description = strKeepingEmpty(prior.Description, v.Description);
-  out.FloatingIpPool = strKeepingEmpty(prior.FloatingIpPool, v.FloatingIpPool);
-  out.IamInstanceProfileId = strKeepingEmpty(prior.IamInstanceProfileId, v.IamInstanceProfileId);
-  out.KeyPairName = strKeepingEmpty(prior.KeyPairName, v.KeyPairName);
-  out.PlacementGroupName = strKeepingEmpty(prior.PlacementGroupName, v.PlacementGroupName);
-  out.RootStorageClass = strKeepingEmpty(prior.RootStorageClass, v.RootStorageClass);
-  out.SubnetId = strKeepingEmpty(prior.SubnetId, v.SubnetId);
-  out.UserData = strKeepingEmpty(prior.UserData, v.UserData);
+  out.Description = common::TextKeepingEmpty(prior.Description, v.Description);
+  out.FloatingIpPool = common::TextKeepingEmpty(prior.FloatingIpPool, v.FloatingIpPool);
+  out.IamInstanceProfileId = common::TextKeepingEmpty(prior.IamInstanceProfileId, v.IamInstanceProfileId);
+  out.KeyPairName = common::TextKeepingEmpty(prior.KeyPairName, v.KeyPairName);
+  out.PlacementGroupName = common::TextKeepingEmpty(prior.PlacementGroupName, v.PlacementGroupName);
+  out.RootStorageClass = common::TextKeepingEmpty(prior.RootStorageClass, v.RootStorageClass);
+  out.SubnetId = common::TextKeepingEmpty(prior.SubnetId, v.SubnetId);
+  out.UserData = common::TextKeepingEmpty(prior.UserData, v.UserData);
   out.SubnetIdStrategy = common::StringKeepingEmpty(
       prior.SubnetIdStrategy, v.SubnetIdStrategy ? std::optional<std::string>(v.SubnetIdStrategy->Value())
                                                  : std::nullopt);

@@ -10,6 +10,10 @@ tf::types::StringValue StringKeepingEmpty(const tf::types::StringValue& held, co
   return tf::types::StringValue();
 }
 
+tf::types::StringValue TextKeepingEmpty(const tf::types::StringValue& held, const std::optional<std::string>& got) {
+  return StringKeepingEmpty(held, got && !got->empty() ? got : std::nullopt);
+}
+
 tf::types::MapValue TagsKeepingEmpty(const tf::types::MapValue& held, const std::optional<gen::Tags>& got,
                                      tf::diag::Diagnostics& diags) {
   if (!got && tf::types::Known(held) && held.Elements().empty()) return held;

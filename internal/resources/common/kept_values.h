@@ -17,6 +17,10 @@ namespace common {
 
 // `got` when present; else `held` when it is a known ""; else null.
 tf::types::StringValue StringKeepingEmpty(const tf::types::StringValue& held, const std::optional<std::string>& got);
+// The same with an empty `got` counted as absent, for texts the platform
+// answers as "" or leaves out alike: a present, non-empty `got`; else `held`
+// when it is a known ""; else null.
+tf::types::StringValue TextKeepingEmpty(const tf::types::StringValue& held, const std::optional<std::string>& got);
 
 // `got` as a map of strings when present (TagsToModel); else `held` when it
 // is a known empty map; else a null map of strings.

@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/db/db.h"
@@ -82,7 +83,7 @@ void syncParameterGroup(const base::Context& ctx, parameterGroupModel& model, co
   model.Name = types::StringValue::Known(group.Name);
   model.Family = types::StringValue::Known(group.Family);
   model.IsDefault = types::BoolValue::Known(group.IsDefault);
-  setText(model.Description, group.Description);
+  model.Description = common::TextKeepingEmpty(model.Description, group.Description);
   setTags(ctx, model.Tags, group.Tags, diags);
 }
 

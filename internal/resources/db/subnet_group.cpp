@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/db/client_api.h"
@@ -56,7 +57,7 @@ void syncSubnetGroup(const base::Context& ctx, DbSubnetGroupModel& model, const 
   model.ProjectId = types::StringValue::Known(group.ProjectId);
   model.Name = types::StringValue::Known(group.Name);
   model.VpcId = types::StringValue::Known(group.VpcId);
-  setText(model.Description, group.Description);
+  model.Description = common::TextKeepingEmpty(model.Description, group.Description);
   const std::vector<std::string> subnets(group.SubnetIds.begin(), group.SubnetIds.end());
   if (!common::sameMembers(ctx, model.SubnetIds, subnets)) setList(ctx, model.SubnetIds, subnets, false, diags);
   setList(ctx, model.AvailabilityZones,

@@ -35,11 +35,6 @@ std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue&
   return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
 }
 
-void setText(types::StringValue& target, const std::optional<std::string>& v) {
-  if (known(target) && target.ValueString().empty() && v.value_or("").empty()) return;
-  target = common::NullIfEmpty(v);
-}
-
 types::StringValue timeOrNull(const std::optional<gen::Time>& v) {
   if (!v) return types::StringValue::Null();
   return types::StringValue::Known(

@@ -45,10 +45,6 @@ std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, cons
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 
-// Sets `target` to common::NullIfEmpty of `v`, except that a known "" stays "" when
-// the platform reports no text: the platform does not keep an empty
-// description, and a configured "" must read back as configured.
-void setText(tf::types::StringValue& target, const std::optional<std::string>& v);
 // The instant in UTC as RFC 3339 with whole seconds ("2024-05-01T12:00:00Z").
 tf::types::StringValue timeOrNull(const std::optional<gen::Time>& v);
 // The list, or an empty one when absent.

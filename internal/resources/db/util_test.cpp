@@ -135,33 +135,6 @@ TEST(SetTags, NullOnlyWhileNothingIsKnownOrReported) {
   }
 }
 
-TEST(SetText, KeepsAConfiguredEmptyTextTheAnswerLeavesOut) {
-  struct Case {
-    const char* name;
-    types::StringValue current;
-    std::optional<std::string> answer;
-    std::optional<std::string> want;  // nullopt: null
-  };
-  const std::vector<Case> cases = {
-      {"configured empty, absent", types::StringValue::Known(""), std::nullopt, ""},
-      {"configured empty, empty", types::StringValue::Known(""), std::string(), ""},
-      {"configured empty, platform text", types::StringValue::Known(""), std::string("x"), "x"},
-      {"unknown, absent", types::StringValue::Unknown(), std::nullopt, std::nullopt},
-      {"null, empty", types::StringValue::Null(), std::string(), std::nullopt},
-      {"text, absent", types::StringValue::Known("x"), std::nullopt, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    types::StringValue target = c.current;
-    setText(target, c.answer);
-    if (!c.want) {
-      EXPECT_TRUE(target.IsNull()) << c.name;
-    } else {
-      ASSERT_TRUE(known(target)) << c.name;
-      EXPECT_EQ(target.ValueString(), *c.want) << c.name;
-    }
-  }
-}
-
 TEST(SleepCtx, PassesOnTheClockAndStopsOnCancellation) {
   velmoraclient::testing::FakeWaitClock clock;
   const base::Context ctx = base::Context::Background();
