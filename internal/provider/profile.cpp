@@ -11,12 +11,13 @@
 #include <sstream>
 
 namespace provider {
-namespace {
 
 std::string Getenv(const char* name) {
   const char* v = std::getenv(name);
   return v == nullptr ? std::string() : std::string(v);
 }
+
+namespace {
 
 base::Result<std::string> HomeDir() {
 #ifdef _WIN32

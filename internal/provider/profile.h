@@ -48,6 +48,9 @@ struct ResolvedProfile {
   std::string CABundle;
 };
 
+// The environment variable's value; empty when it is not set.
+std::string Getenv(const char* name);
+
 // Reads the profile `profile_name` (empty: chosen by resolveTFProfileName)
 // from `path` (empty: ~/.velmora/config.yaml). A missing file is no error:
 // the result then holds only the Name and Path. Errors: "locate home dir:

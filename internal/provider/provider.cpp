@@ -17,11 +17,6 @@ namespace schema = tf::schema;
 
 namespace {
 
-std::string Getenv(const char* name) {
-  const char* v = std::getenv(name);
-  return v == nullptr ? std::string() : std::string(v);
-}
-
 tf::tftypes::AttributePath AttributePath(std::string name) {
   return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
 }

@@ -26,7 +26,7 @@ using tf::tftypes::Type;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kAcmSettingsMarkdownDescription =
     "The install-wide ACME settings of public certificate issuance. There is one such object per cluster, and "
     "only platform administrators may read or change it; every control plane applies a change within seconds, "
     "without a restart.\n\n"
@@ -178,7 +178,7 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
   }
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kAcmSettingsMarkdownDescription);
     resp.schema.attributes = {
         {"id", schema::StringAttribute({.computed = true,
                                         .markdown_description = "Always `acm-settings`.",

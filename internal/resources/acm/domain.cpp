@@ -48,7 +48,7 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kDomainMarkdownDescription =
     "Binds one DNS name of a project to the solver that answers the DNS-01 challenges of its public certificates: "
     "`cloudflare` (the platform edits the zone at Cloudflare with a `velmora_acm_dns_credential`), `vmdns` (the "
     "zone is served by the platform's own DNS service) or `cname` (delegation: you create the one CNAME record "
@@ -73,7 +73,7 @@ class domainResource final : public resource::Resource,
   }
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kDomainMarkdownDescription);
     resp.schema.attributes = {
         {"id", computed("The domain binding id.", true)},
         {"project_id", schema::StringAttribute({.optional = true,

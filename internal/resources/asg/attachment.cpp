@@ -23,7 +23,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kAttachmentMarkdownDescription =
     "Attaches an existing instance to an auto scaling group (SPEC-028 D-ASG-13). The instance must be running, on "
     "one of the group's subnets and in no group; it gets the platform's auto scaling membership tag "
     "(`velmora.io/asg`) and grows the group's desired size by one. Destroy detaches it: the controller "
@@ -52,7 +52,7 @@ std::string Text(const types::StringValue& v) { return v.IsNull() || v.IsUnknown
 schema::Schema AttachmentSchema() {
   namespace pm = tf::planmodifier;
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kAttachmentMarkdownDescription);
   s.attributes.emplace("id", schema::StringAttribute({.computed = true,
                                                       .markdown_description = "`<autoScalingGroupId>/<instanceId>`",
                                                       .plan_modifiers = {pm::UseStateForUnknown()}}));

@@ -26,7 +26,7 @@ using types::Known;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kLaunchTemplateMarkdownDescription =
     "Manages a launch template (SPEC-028 D-ASG-1) — the versioned instance blueprint an auto scaling group "
     "launches from. The `version` block is the blueprint the resource keeps current: every change to it creates a "
     "**new immutable version** and moves `latest_version_id`; groups referencing `$LATEST` launch from it from then "
@@ -110,7 +110,7 @@ class launchTemplateResource final : public resource::Resource,
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_asg_launch_template::AsgLaunchTemplateResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kLaunchTemplateMarkdownDescription);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
@@ -26,10 +27,6 @@ constexpr std::string_view kInstanceTypeMarkdownDescription =
     "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
     "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
     "instances reference the type.";
-
-tf::tftypes::AttributePath Attr(std::string name) {
-  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
-}
 
 }  // namespace
 
@@ -178,7 +175,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
                    resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, Attr("name"), req, resp);
+    resource::ImportStatePassthroughID(ctx, common::Attr("name"), req, resp);
   }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/compute.h"
@@ -26,10 +27,6 @@ constexpr std::string_view kSshCaMarkdownDescription =
     "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
     "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
     "operator-managed and read-only here.";
-
-tf::tftypes::AttributePath Attr(std::string name) {
-  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
-}
 
 }  // namespace
 
@@ -95,8 +92,8 @@ class sshCAResource final : public resource::Resource, public resource::Resource
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
                    resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(resp.state.SetAttribute(Attr("project_id"), types::StringValue::Known(req.id)));
-    resp.diagnostics.Append(resp.state.SetAttribute(Attr("id"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::StringValue::Known(req.id)));
   }
 
  private:

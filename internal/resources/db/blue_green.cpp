@@ -27,7 +27,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kBlueGreenMarkdownDescription =
     "Manages a blue/green deployment of a database instance (SPEC-068 D-DB-19): the way a major version, an "
     "instance class or a static parameter changes with seconds of downtime and a rollback. Create builds green "
     "from a snapshot at `target` (a major upgrade runs `pg_upgrade` on green) and waits until it replicates in sync "
@@ -80,7 +80,7 @@ class MajorMetByRunningVersion final : public tf::planmodifier::Modifier {
 
 tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_db_blue_green_deployment::DbBlueGreenDeploymentResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kBlueGreenMarkdownDescription);
   if (auto target = s.attributes.find("target"); target != s.attributes.end() && target->second.nested.attributes) {
     auto members = std::make_shared<tf::schema::Attributes>(*target->second.nested.attributes);
     if (auto engine = members->find("engine_version"); engine != members->end()) {

@@ -24,7 +24,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kParameterGroupMarkdownDescription =
     "Manages a database parameter group (SPEC-068 D-DB-5): a named set of engine parameters for one family "
     "(`postgres16`, `postgres17`). `parameters` holds the values you set; every other parameter keeps the family's "
     "default. A dynamic parameter reaches a running instance on its next pass; a static one waits for a restart "
@@ -47,7 +47,7 @@ ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags)
 
 tf::schema::Schema parameterGroupSchema(const base::Context& ctx) {
   tf::schema::Schema schema = resource_db_parameter_group::DbParameterGroupResourceSchema(ctx);
-  schema.markdown_description = std::string(kMarkdownDescription);
+  schema.markdown_description = std::string(kParameterGroupMarkdownDescription);
   schema.attributes.emplace("parameters", tf::schema::MapAttribute(tf::tftypes::Type::String(), {
                                               .optional = true,
                                               .computed = true,

@@ -10,6 +10,7 @@
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -28,10 +29,6 @@ constexpr const char* kMarkdownDescription =
     "Forwards a domain, and everything below it, from a VPC to resolvers you name (SPEC-049 D-DNS-14). Everything "
     "else resolves as before, Velmora's private zones included. A target is an address in the VPC, a public "
     "address, or a private address in a network the operator allows. Every argument replaces the rule.";
-
-tf::tftypes::AttributePath Attr(std::string name) {
-  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
-}
 
 class resolverRuleResource final : public resourceBase, public resource::ResourceWithModifyPlan {
  public:
@@ -151,9 +148,9 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
       resp.diagnostics.AddError("Import DNS resolver rule", "id must be an integer");
       return;
     }
-    resp.diagnostics.Append(resp.state.SetAttribute(Attr("project_id"), types::StringValue::Known((*parts)[0])));
-    resp.diagnostics.Append(resp.state.SetAttribute(Attr("vpc_id"), types::StringValue::Known((*parts)[1])));
-    resp.diagnostics.Append(resp.state.SetAttribute(Attr("id"), types::Int64Value::Known(id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known((*parts)[0])));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("vpc_id"), types::StringValue::Known((*parts)[1])));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::Int64Value::Known(id)));
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -71,18 +72,6 @@ void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Dia
 }
 
 namespace {
-
-schema::Attribute computedText(std::string doc) {
-  return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
-}
-
-schema::Attribute replacingText(std::string doc, std::vector<tf::validator::ValidatorPtr> validators) {
-  return schema::StringAttribute({.required = true,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                  .validators = std::move(validators)});
-}
 
 template <typename A>
 base::Result<A> answerOf(const clientAPI& client, const auto& answer, const std::optional<A>& typed) {

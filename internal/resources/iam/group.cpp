@@ -25,7 +25,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kGroupMarkdownDescription =
     "Manages a Velmora IAM group: a named bundle of users that policies attach to and roles bind to "
     "(SPEC-054 D-AZ2-7). Members, role bindings and policy attachments are separate resources: "
     "`velmora_iam_group_membership`, `velmora_iam_group_role_binding` and `velmora_iam_policy_attachment`.";
@@ -38,7 +38,7 @@ schema::Attribute computedString(std::string text) {
 
 schema::Schema groupSchema() {
   schema::Schema s;
-  s.markdown_description = std::string(kMarkdownDescription);
+  s.markdown_description = std::string(kGroupMarkdownDescription);
   s.attributes.emplace("id", schema::StringAttribute({
                                  .computed = true,
                                  .description = "The platform's group identifier (g-...).",

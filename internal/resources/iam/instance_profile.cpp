@@ -13,6 +13,7 @@
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/schema_attributes.h"
 #include "internal/resources/iam/statements.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -110,25 +111,7 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
 
 namespace {
 
-schema::Attribute projectAttribute() {
-  const std::string doc = "The project; the provider's default project when not set.";
-  return schema::StringAttribute({.optional = true,
-                                  .computed = true,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
-                                                     tf::planmodifier::RequiresReplace()},
-                                  .validators = {validators::ProjectID()}});
-}
-
-schema::Attribute idAttribute(std::string doc) {
-  return schema::StringAttribute({.computed = true,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}});
-}
-
-schema::Attribute text(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> v = {},
+schema::Attribute profileText(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> v = {},
                        bool replaces = false, bool sensitive = false) {
   schema::Options o{.required = required,
                     .optional = !required,
@@ -156,16 +139,16 @@ class instanceProfileResource final : public resource::Resource, public resource
         "instance metadata service, as far as the trust policy lets them (`iam:AssumeInstanceProfile`).";
     s.attributes.emplace("id", idAttribute("The profile's identifier (iprof-...)."));
     s.attributes.emplace("project_id", projectAttribute());
-    s.attributes.emplace("name", text(true,
+    s.attributes.emplace("name", profileText(true,
                                       "Machine identifier, unique within the project; the metadata service serves "
                                       "it at /latest/meta-data/iam/security-credentials/<name>.",
                                       {tf::validator::StringLengthBetween(1, 100)}, true));
-    s.attributes.emplace("display_name", text(true, "Operator-facing name.", {tf::validator::StringLengthBetween(1, 100)}));
-    s.attributes.emplace("description", text(false, "Free-form text.", {tf::validator::StringLengthAtMost(1024)}));
+    s.attributes.emplace("display_name", profileText(true, "Operator-facing name.", {tf::validator::StringLengthBetween(1, 100)}));
+    s.attributes.emplace("description", profileText(false, "Free-form text.", {tf::validator::StringLengthAtMost(1024)}));
     s.attributes.emplace("service_account_id",
-                         text(true, "The service account instances assume; active and in the same project.",
+                         profileText(true, "The service account instances assume; active and in the same project.",
                               {validators::AlnumID("sa")}, true));
-    s.attributes.emplace("trust_policy", text(true, "Cedar policy text deciding which instances may assume the profile.",
+    s.attributes.emplace("trust_policy", profileText(true, "Cedar policy text deciding which instances may assume the profile.",
                                               {tf::validator::StringLengthAtLeast(1)}));
     const std::string ttl = "Lifetime of each minted credential in seconds; the platform's default is 3600.";
     s.attributes.emplace("credential_ttl_seconds",
@@ -274,15 +257,15 @@ class oidcProviderResource final : public resource::Resource, public resource::R
         "role bindings decide what a user may do, and users created at their first sign-in start with none. The "
         "client secret is never handled here: `client_secret_ref` names where it already is in the secret store.";
     s.attributes.emplace("id", idAttribute("The provider's identifier (oidcp-...)."));
-    s.attributes.emplace("name", text(true, "URL slug of the provider, part of the sign-in callback URL.",
+    s.attributes.emplace("name", profileText(true, "URL slug of the provider, part of the sign-in callback URL.",
                                       {validators::Pattern("^[a-z0-9-]{1,64}$")}, true));
-    s.attributes.emplace("display_name", text(true, "The label of the provider's sign-in button.",
+    s.attributes.emplace("display_name", profileText(true, "The label of the provider's sign-in button.",
                                               {tf::validator::StringLengthAtMost(100)}));
-    s.attributes.emplace("issuer_url", text(true, "The OIDC issuer URL; discovery is read from "
+    s.attributes.emplace("issuer_url", profileText(true, "The OIDC issuer URL; discovery is read from "
                                                   "<issuer>/.well-known/openid-configuration."));
-    s.attributes.emplace("client_id", text(true, "The OAuth 2 client identifier registered at the identity provider."));
+    s.attributes.emplace("client_id", profileText(true, "The OAuth 2 client identifier registered at the identity provider."));
     s.attributes.emplace("client_secret_ref",
-                         text(true, "Reference to the client secret in the secret store, <mount>/data/<path>#<field>; "
+                         profileText(true, "Reference to the client secret in the secret store, <mount>/data/<path>#<field>; "
                                     "the secret must already be there.",
                               {}, false, true));
     const std::string scopes = "Scopes to request; the platform's default is [\"openid\", \"email\", \"profile\"].";
@@ -298,7 +281,7 @@ class oidcProviderResource final : public resource::Resource, public resource::R
                                                                .computed = true,
                                                                .description = jit,
                                                                .markdown_description = jit}));
-    s.attributes.emplace("state", text(false, "Lifecycle state; the platform creates providers active.",
+    s.attributes.emplace("state", profileText(false, "Lifecycle state; the platform creates providers active.",
                                        {tf::validator::StringOneOf({"active", "disabled"})}));
     resp.schema = std::move(s);
   }

@@ -14,6 +14,7 @@
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/role_binding.h"
+#include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -49,18 +50,6 @@ namespace {
 constexpr std::string_view kDescription =
     "Attaches a `velmora_iam_custom_policy` to a principal or resource (SPEC-054 D-AZ2-4). All inputs are "
     "immutable; a change re-creates the attachment (detach + attach).";
-
-schema::Attribute computedText(std::string doc) {
-  return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
-}
-
-schema::Attribute replacingText(std::string doc, std::vector<tf::validator::ValidatorPtr> validators) {
-  return schema::StringAttribute({.required = true,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                  .validators = std::move(validators)});
-}
 
 class policyAttachmentResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:

@@ -10,6 +10,7 @@
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/schema_attributes.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -39,10 +40,6 @@ constexpr std::string_view kResourcePolicyDescription =
     "Manages the resource policy attached to a single resource ARN (SPEC-054 D-AZ2-9). At most one exists per "
     "resource; a statement selects `principals` (who) since the resource is pinned by `resource_arn`.";
 
-schema::Attribute computedTextResourcePolicy(std::string doc) {
-  return schema::StringAttribute({.computed = true, .description = doc, .markdown_description = doc});
-}
-
 class resourcePolicyResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -65,12 +62,12 @@ class resourcePolicyResource final : public resource::Resource, public resource:
                                                                   .plan_modifiers = {
                                                                       tf::planmodifier::RequiresReplace()}}));
     s.attributes.emplace("statements", statementsSchemaAttribute(true));
-    s.attributes.emplace("resource_key", computedTextResourcePolicy("The `<type>/<id>` key evaluation matches on, the ARN's tail."));
-    s.attributes.emplace("scope_type", computedTextResourcePolicy("The scope type the resource belongs to."));
-    s.attributes.emplace("scope_id", computedTextResourcePolicy("The identifier of that scope."));
-    s.attributes.emplace("created_at", computedTextResourcePolicy("Creation time, RFC 3339."));
-    s.attributes.emplace("updated_at", computedTextResourcePolicy("Time of the last change, RFC 3339."));
-    s.attributes.emplace("created_by", computedTextResourcePolicy("The principal that created the policy."));
+    s.attributes.emplace("resource_key", computedText("The `<type>/<id>` key evaluation matches on, the ARN's tail."));
+    s.attributes.emplace("scope_type", computedText("The scope type the resource belongs to."));
+    s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
+    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
+    s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
+    s.attributes.emplace("created_by", computedText("The principal that created the policy."));
     resp.schema = std::move(s);
   }
 

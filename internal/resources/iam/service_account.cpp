@@ -13,6 +13,7 @@
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -64,24 +65,6 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
 }
 
 namespace {
-
-schema::Attribute projectAttribute() {
-  const std::string doc = "The project; the provider's default project when not set.";
-  return schema::StringAttribute({.optional = true,
-                                  .computed = true,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
-                                                     tf::planmodifier::RequiresReplace()},
-                                  .validators = {validators::ProjectID()}});
-}
-
-schema::Attribute idAttribute(std::string doc) {
-  return schema::StringAttribute({.computed = true,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}});
-}
 
 // Fills the project of a plan; false (with "Missing project") when there is none.
 template <typename M>

@@ -41,7 +41,7 @@ types::ListValue nullStatements() { return types::ListValue::Null(types::ObjectT
 
 namespace {
 
-schema::Attribute text(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> validators = {}) {
+schema::Attribute statementText(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> validators = {}) {
   return schema::StringAttribute({.required = required,
                                   .optional = !required,
                                   .description = doc,
@@ -58,31 +58,31 @@ schema::Attribute texts(std::string doc) {
 
 schema::Attribute statementsSchemaAttribute(bool required) {
   schema::Attributes resources;
-  resources.emplace("kind", text(true,
+  resources.emplace("kind", statementText(true,
                                  "`scope`: everything in the attachment or binding scope; `arns`: only the listed "
                                  "ARNs (an identifier may end in `*`); `notArns`: everything in scope but them.",
                                  {tf::validator::StringOneOf({"scope", "arns", "notArns"})}));
   resources.emplace("arns", texts("The listed ARNs; required by the platform when `kind` is `arns`."));
   schema::Attributes principals;
-  principals.emplace("kind", text(true,
+  principals.emplace("kind", statementText(true,
                                   "`user`: one user or service account; `group`: any member of a group; `any`: any "
                                   "authenticated principal; `project`: any principal acting in the project.",
                                   {tf::validator::StringOneOf({"user", "any", "group", "project"})}));
-  principals.emplace("ref", text(false, "A user (`u-`) or service account (`sa-`) for `user`, a group (`g-`) for "
+  principals.emplace("ref", statementText(false, "A user (`u-`) or service account (`sa-`) for `user`, a group (`g-`) for "
                                         "`group`, a project (`p-`) for `project`."));
   schema::Attributes condition;
-  condition.emplace("key", text(true, "Dotted context path: `resource.tags.<key>`, `resource.id`, `resource.type`, "
+  condition.emplace("key", statementText(true, "Dotted context path: `resource.tags.<key>`, `resource.id`, `resource.type`, "
                                       "`resource.projectId`, `resource.organizationId` or `request.sourceIp`."));
-  condition.emplace("op", text(true,
+  condition.emplace("op", statementText(true,
                                "`ipAddress`/`notIpAddress` only on `request.sourceIp`; `after`/`before` only on "
                                "`request.currentTime`.",
                                {tf::validator::StringOneOf({"eq", "neq", "in", "notIn", "stringLike", "ipAddress",
                                                             "notIpAddress", "after", "before"})}));
-  condition.emplace("value", text(false, "Operand of `eq`, `neq` and `stringLike` (a glob, `*` the wildcard)."));
+  condition.emplace("value", statementText(false, "Operand of `eq`, `neq` and `stringLike` (a glob, `*` the wildcard)."));
   condition.emplace("values", texts("Operand set of `in` and `notIn`."));
 
   schema::Attributes statement;
-  statement.emplace("effect", text(true, "`permit` or `forbid`; a single `forbid` overrides any `permit`.",
+  statement.emplace("effect", statementText(true, "`permit` or `forbid`; a single `forbid` overrides any `permit`.",
                                    {tf::validator::StringOneOf({"permit", "forbid"})}));
   statement.emplace("actions", texts("Catalog actions such as `compute:StartInstance`; `<service>:*` is every action "
                                      "of a service; the single element `*` any action within scope."));

@@ -24,7 +24,7 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr std::string_view kUserMarkdownDescription =
     "Manages a Velmora IAM user (SPEC-003 D-IAM-5). Soft-delete on destroy.";
 
 // True when both texts parse as e-mail addresses naming the same address.
@@ -102,7 +102,7 @@ class userResource final : public resource::Resource, public resource::ResourceW
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_user::UserResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+    resp.schema.markdown_description = std::string(kUserMarkdownDescription);
     // The platform keeps the bare address: another way of writing the same
     // address ("Ada <ada@example.com>") is the same user.
     resp.schema.attributes.at("email").options.plan_modifiers = {tf::planmodifier::RequiresReplaceIf(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/test_values.h"
 #include "internal/resources/network/client_vpn_endpoint.h"
 
 namespace network {
@@ -16,14 +17,10 @@ namespace {
 
 namespace types = tf::types;
 
-types::ListValue List(std::vector<std::string> items) {
-  std::vector<types::AnyValue> values;
-  for (auto& s : items) values.emplace_back(types::StringValue::Known(std::move(s)));
-  return types::ListValue::Must(types::StringType(), std::move(values));
-}
+using common::testing::Strings;
 const types::ListValue kResolverInboundEndpointNull = types::ListValue::Null(types::StringType());
 const types::ListValue kResolverInboundEndpointUnknown = types::ListValue::Unknown(types::StringType());
-using Answer = std::optional<gen::List<std::string>>;
+using ListAnswer = std::optional<gen::List<std::string>>;
 
 gen::ResolverInboundEndpoint Endpoint() {
   gen::ResolverInboundEndpoint e;
@@ -39,19 +36,19 @@ TEST(ResolverInboundEndpoint, TheAllowList) {
   struct Case {
     const char* name;
     types::ListValue held;
-    Answer answered;
+    ListAnswer answered;
     types::ListValue want;
   };
   const std::vector<Case> cases = {
-      {"configured empty, answered none", List({}), std::nullopt, List({})},
-      {"configured empty, answered empty", List({}), gen::List<std::string>::Empty(), List({})},
+      {"configured empty, answered none", Strings({}), std::nullopt, Strings({})},
+      {"configured empty, answered empty", Strings({}), gen::List<std::string>::Empty(), Strings({})},
       {"unset, answered none", kResolverInboundEndpointNull, std::nullopt, kResolverInboundEndpointNull},
       {"unknown, answered none", kResolverInboundEndpointUnknown, std::nullopt, kResolverInboundEndpointNull},
-      {"unset, answered (import)", kResolverInboundEndpointNull, gen::List<std::string>{"10.0.0.0/8"}, List({"10.0.0.0/8"})},
-      {"reordered", List({"172.24.0.0/16", "10.0.0.0/8"}), gen::List<std::string>{"10.0.0.0/8", "172.24.0.0/16"},
-       List({"172.24.0.0/16", "10.0.0.0/8"})},
-      {"drifted", List({"10.0.0.0/8"}), gen::List<std::string>{"10.1.0.0/16"}, List({"10.1.0.0/16"})},
-      {"gone", List({"10.0.0.0/8"}), std::nullopt, kResolverInboundEndpointNull},
+      {"unset, answered (import)", kResolverInboundEndpointNull, gen::List<std::string>{"10.0.0.0/8"}, Strings({"10.0.0.0/8"})},
+      {"reordered", Strings({"172.24.0.0/16", "10.0.0.0/8"}), gen::List<std::string>{"10.0.0.0/8", "172.24.0.0/16"},
+       Strings({"172.24.0.0/16", "10.0.0.0/8"})},
+      {"drifted", Strings({"10.0.0.0/8"}), gen::List<std::string>{"10.1.0.0/16"}, Strings({"10.1.0.0/16"})},
+      {"gone", Strings({"10.0.0.0/8"}), std::nullopt, kResolverInboundEndpointNull},
   };
   for (const Case& c : cases) {
     resolverInboundEndpointModel m;
@@ -71,17 +68,17 @@ TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
   struct Case {
     const char* name;
     types::ListValue held;
-    Answer answered;
+    ListAnswer answered;
     types::ListValue want;
   };
   const std::vector<Case> cases = {
       {"unset", kResolverInboundEndpointNull, gen::List<std::string>{"subnet-a"}, kResolverInboundEndpointNull},
-      {"configured empty", List({}), std::nullopt, List({})},
+      {"configured empty", Strings({}), std::nullopt, Strings({})},
       {"unknown until the answer", kResolverInboundEndpointUnknown, gen::List<std::string>{"subnet-b", "subnet-a"},
-       List({"subnet-b", "subnet-a"})},
-      {"reordered", List({"subnet-b", "subnet-a"}), gen::List<std::string>{"subnet-a", "subnet-b"},
-       List({"subnet-b", "subnet-a"})},
-      {"answered none", List({"subnet-a"}), std::nullopt, List({})},
+       Strings({"subnet-b", "subnet-a"})},
+      {"reordered", Strings({"subnet-b", "subnet-a"}), gen::List<std::string>{"subnet-a", "subnet-b"},
+       Strings({"subnet-b", "subnet-a"})},
+      {"answered none", Strings({"subnet-a"}), std::nullopt, Strings({})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +91,7 @@ TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
     resolverInboundAPIToModel(ctx, e, r);
     EXPECT_EQ(r.SubnetIDs, c.want);
     EXPECT_EQ(r.SecurityGroupIDs, c.want);
-    EXPECT_EQ(r.NICIDs, List({}));
+    EXPECT_EQ(r.NICIDs, Strings({}));
     EXPECT_TRUE(r.Address.IsNull());
 
     ClientVpnEndpointModel v;
@@ -108,7 +105,7 @@ TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
     syncCVPNState(ctx, v, cv);
     EXPECT_EQ(v.SubnetIds, c.want);
     EXPECT_EQ(v.SecurityGroupIds, c.want);
-    EXPECT_EQ(v.NicIds, List({"nic-2", "nic-1"}));
+    EXPECT_EQ(v.NicIds, Strings({"nic-2", "nic-1"}));
     EXPECT_EQ(v.ClientVpnEndpointId, types::StringValue::Known("cvpn-1"));
   }
 }

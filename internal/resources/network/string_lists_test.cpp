@@ -9,20 +9,17 @@
 #include <vector>
 
 #include "framework/types/primitive.h"
+#include "internal/resources/common/test_values.h"
 
 namespace network {
 namespace {
 
 namespace types = tf::types;
 
-types::ListValue List(std::vector<std::string> items) {
-  std::vector<types::AnyValue> values;
-  for (auto& s : items) values.emplace_back(types::StringValue::Known(std::move(s)));
-  return types::ListValue::Must(types::StringType(), std::move(values));
-}
+using common::testing::Strings;
 
 const types::ListValue kNull = types::ListValue::Null(types::StringType());
-const types::ListValue kUnknown = types::ListValue::Unknown(types::StringType());
+const types::ListValue kUnknownList = types::ListValue::Unknown(types::StringType());
 
 TEST(StringLists, OrEmptyIsNeverNull) {
   const base::Context ctx = base::Context::Background();
@@ -31,9 +28,9 @@ TEST(StringLists, OrEmptyIsNeverNull) {
     types::ListValue want;
   };
   const std::vector<Case> cases = {
-      {std::nullopt, List({})},
-      {gen::List<std::string>::Empty(), List({})},
-      {gen::List<std::string>{"b", "a"}, List({"b", "a"})},
+      {std::nullopt, Strings({})},
+      {gen::List<std::string>::Empty(), Strings({})},
+      {gen::List<std::string>{"b", "a"}, Strings({"b", "a"})},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(stringListOrEmpty(ctx, c.answer), c.want) << c.want.String();
@@ -47,9 +44,9 @@ TEST(StringLists, OnlyKnownListsAreSentAndAnEmptyOneAsAnArray) {
   };
   const std::vector<Case> cases = {
       {kNull, std::nullopt},
-      {kUnknown, std::nullopt},
-      {List({}), std::vector<std::string>{}},
-      {List({"x", "y"}), std::vector<std::string>{"x", "y"}},
+      {kUnknownList, std::nullopt},
+      {Strings({}), std::vector<std::string>{}},
+      {Strings({"x", "y"}), std::vector<std::string>{"x", "y"}},
   };
   for (const Case& c : cases) {
     tf::diag::Diagnostics diags;
@@ -76,14 +73,14 @@ TEST(StringLists, TheHeldOrderStaysForTheSameMembers) {
     types::ListValue want;
   };
   const std::vector<Case> cases = {
-      {"reordered", List({"b", "a"}), List({"a", "b"}), List({"b", "a"})},
-      {"same", List({"a"}), List({"a"}), List({"a"})},
-      {"both empty", List({}), List({}), List({})},
-      {"a member more", List({"a"}), List({"a", "b"}), List({"a", "b"})},
-      {"a member less", List({"a", "b"}), List({"b"}), List({"b"})},
-      {"duplicates count", List({"a", "a", "b"}), List({"a", "b", "b"}), List({"a", "b", "b"})},
-      {"held unknown", kUnknown, List({"b", "a"}), List({"b", "a"})},
-      {"held null", kNull, List({}), List({})},
+      {"reordered", Strings({"b", "a"}), Strings({"a", "b"}), Strings({"b", "a"})},
+      {"same", Strings({"a"}), Strings({"a"}), Strings({"a"})},
+      {"both empty", Strings({}), Strings({}), Strings({})},
+      {"a member more", Strings({"a"}), Strings({"a", "b"}), Strings({"a", "b"})},
+      {"a member less", Strings({"a", "b"}), Strings({"b"}), Strings({"b"})},
+      {"duplicates count", Strings({"a", "a", "b"}), Strings({"a", "b", "b"}), Strings({"a", "b", "b"})},
+      {"held unknown", kUnknownList, Strings({"b", "a"}), Strings({"b", "a"})},
+      {"held null", kNull, Strings({}), Strings({})},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keepHeldOrder(ctx, c.held, c.answered), c.want) << c.name;

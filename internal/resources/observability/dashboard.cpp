@@ -7,6 +7,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
@@ -148,7 +149,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto parsed = parseJSONObject(Attr("body_json"), velmoraclient::StringOrEmpty(model.BodyJSON), resp.diagnostics);
+    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(model.BodyJSON), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::CreateDashboardRequest body;
     body.Name = model.Name.ValueString();
@@ -189,7 +190,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     dashboardModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto parsed = parseJSONObject(Attr("body_json"), velmoraclient::StringOrEmpty(model.BodyJSON), resp.diagnostics);
+    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(model.BodyJSON), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::UpdateDashboardRequest body;
     body.Body = parsed.value_or(gen::JSONValue());

@@ -8,6 +8,7 @@
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
@@ -130,7 +131,7 @@ class notificationChannelResource final : public resource::Resource, public reso
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto parsed = parseJSONObject(Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
+    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::CreateNotificationChannelRequest body;
     body.Name = model.Name.ValueString();
@@ -173,7 +174,7 @@ class notificationChannelResource final : public resource::Resource, public reso
     notificationChannelModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto parsed = parseJSONObject(Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
+    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::UpdateNotificationChannelRequest body;
     body.Config = parsed.value_or(gen::JSONValue());

@@ -11,10 +11,6 @@ namespace observability {
 
 namespace types = tf::types;
 
-tf::tftypes::AttributePath Attr(std::string name) {
-  return tf::tftypes::AttributePath().WithAttributeName(std::move(name));
-}
-
 types::MapValue labelsFromMap(const std::optional<gen::Map<std::string>>& labels, tf::diag::Diagnostics& diags) {
   if (!labels) return types::MapValue::Null(types::StringType());
   std::map<std::string, types::AnyValue> elements;

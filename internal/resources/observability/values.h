@@ -21,8 +21,6 @@
 
 namespace observability {
 
-tf::tftypes::AttributePath Attr(std::string name);
-
 // An optional map of strings of an API record as a map attribute: null when
 // absent, a known (possibly empty) map when present.
 tf::types::MapValue labelsFromMap(const std::optional<gen::Map<std::string>>& labels, tf::diag::Diagnostics& diags);

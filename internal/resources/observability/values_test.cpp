@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/canonical_json.h"
 #include "internal/resources/common/project_scoped_id.h"
 
@@ -38,7 +39,7 @@ TEST(ParseJSONObject, AcceptsObjectsAndNullRefusesTheRest) {
   };
   for (const Case& tc : cases) {
     tf::diag::Diagnostics diags;
-    auto got = parseJSONObject(Attr("body_json"), tc.text, diags);
+    auto got = parseJSONObject(common::Attr("body_json"), tc.text, diags);
     if (tc.summary.empty()) {
       ASSERT_FALSE(diags.HasError()) << tc.text << ": " << diags[0].detail;
       ASSERT_TRUE(got) << tc.text;
@@ -48,13 +49,13 @@ TEST(ParseJSONObject, AcceptsObjectsAndNullRefusesTheRest) {
     EXPECT_FALSE(got) << tc.text;
     ASSERT_EQ(diags.size(), 1u) << tc.text;
     EXPECT_EQ(diags[0].summary, tc.summary) << tc.text;
-    EXPECT_EQ(diags[0].path, Attr("body_json")) << tc.text;
+    EXPECT_EQ(diags[0].path, common::Attr("body_json")) << tc.text;
   }
 }
 
 TEST(ParseJSONObject, KeepsNumbersExactAndTheLastDuplicate) {
   tf::diag::Diagnostics diags;
-  auto got = parseJSONObject(Attr("x"), R"({"big":9007199254740993,"a":1,"a":2,"f":1.50})", diags);
+  auto got = parseJSONObject(common::Attr("x"), R"({"big":9007199254740993,"a":1,"a":2,"f":1.50})", diags);
   ASSERT_TRUE(got);
   EXPECT_EQ(common::CanonicalJSON(*got), R"({"a":2,"big":9007199254740993,"f":1.5})");
 }
@@ -63,7 +64,7 @@ TEST(ParseJSONObject, TheDetailNeverQuotesTheText) {
   for (const std::string& text : {std::string(R"({"url":"https://hooks.example/s3cr3t-t0ken" oops})"),
                                  std::string(R"(["s3cr3t-t0ken"])"), std::string("s3cr3t-t0ken")}) {
     tf::diag::Diagnostics diags;
-    EXPECT_FALSE(parseJSONObject(Attr("config_json"), text, diags));
+    EXPECT_FALSE(parseJSONObject(common::Attr("config_json"), text, diags));
     ASSERT_EQ(diags.size(), 1u);
     EXPECT_EQ(diags[0].detail.find("s3cr3t"), std::string::npos) << diags[0].detail;
     EXPECT_FALSE(diags[0].detail.empty());

@@ -9,6 +9,7 @@
 #include "framework/validator/number_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -37,12 +38,6 @@ constexpr std::string_view kAllocationDescription =
     "organization's ceiling; with no ceiling it can only lower the project's limit. The allocations may add up "
     "to more than the ceiling: the ceiling binds the sum. Requires `quotas:UpdateOrganizationQuotas`. Import with "
     "`<organization_id>/<project_id>/<dimension>`.";
-
-schema::Options Described(schema::Options o, std::string_view text) {
-  o.description = std::string(text);
-  o.markdown_description = std::string(text);
-  return o;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -29,7 +30,7 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kOrganizationDescription =
     "Manages a Velmora organization. Organizations are the top-level tenancy boundary above projects (SPEC-001 "
     "D-CP-2).";
 
@@ -39,7 +40,7 @@ bool emptyOrUnset(const types::StringValue& v) { return !types::Known(v) || v.Va
 // The answered address, keeping the current text when it is the same
 // address written with a display name ("Billing <a@b.example>").
 types::StringValue emailFromAnswer(const types::StringValue& current, const std::optional<gen::Email>& answer) {
-  if (!answer) return omittedString(current, std::nullopt);
+  if (!answer) return common::StringKeepingEmpty(current, std::nullopt);
   if (types::Known(current)) {
     auto bare = gen::ParseEmailAddress(current.ValueString());
     if (bare && *bare == answer->value) return current;
@@ -67,11 +68,11 @@ BillingContactValue buildBillingContactValue(const base::Context&, const Billing
     // The platform leaves out a contact whose members are all empty; a
     // configured object of that kind stays as it was planned.
     if (!current_known || !emptyOrUnset(current.Email) || !emptyOrUnset(current.Name)) return BillingContactValue();
-    email = omittedString(current.Email, std::nullopt);
-    name = omittedString(current.Name, std::nullopt);
+    email = common::StringKeepingEmpty(current.Email, std::nullopt);
+    name = common::StringKeepingEmpty(current.Name, std::nullopt);
   } else {
     email = emailFromAnswer(current_known ? current.Email : types::StringValue::Null(), answer->Email);
-    name = omittedString(current_known ? current.Name : types::StringValue::Null(), answer->Name);
+    name = common::StringKeepingEmpty(current_known ? current.Name : types::StringValue::Null(), answer->Name);
   }
   tf::diag::Diagnostics built;
   BillingContactValue value = resource_organization::NewBillingContactValue(
@@ -87,7 +88,7 @@ void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, con
   model.Name = types::StringValue::Known(org.Name);
   model.DisplayName = types::StringValue::Known(org.DisplayName);
   model.OwnerUserId = types::StringValue::Known(org.OwnerUserId);
-  model.Description = omittedString(model.Description, org.Description);
+  model.Description = common::StringKeepingEmpty(model.Description, org.Description);
   model.Regions = stringListFromAnswer(ctx, model.Regions, org.Regions, diags);
   model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
 }
@@ -134,8 +135,8 @@ class organizationResource final : public resource::Resource, public resource::R
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_organization::OrganizationResourceSchema(ctx);
-    resp.schema.description = std::string(kDescription);
-    resp.schema.markdown_description = std::string(kDescription);
+    resp.schema.description = std::string(kOrganizationDescription);
+    resp.schema.markdown_description = std::string(kOrganizationDescription);
     resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(
         OwnerFixedAfterCreate("organization", {"name"}));
   }

@@ -7,6 +7,7 @@
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -40,7 +41,7 @@ void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, cons
   model.Name = types::StringValue::Known(project.Name);
   model.DisplayName = types::StringValue::Known(project.DisplayName);
   model.OwnerUserId = types::StringValue::Known(project.OwnerUserId);
-  model.Description = omittedString(model.Description, project.Description);
+  model.Description = common::StringKeepingEmpty(model.Description, project.Description);
   model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
   model.Tags = omittedTags(model.Tags, project.Tags, diags);
 }

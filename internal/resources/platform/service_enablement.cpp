@@ -10,6 +10,7 @@
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
+#include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.A
 
 namespace {
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kServiceEnablementDescription =
     "Switches one managed service (`db`, `k8s`, `client-vpn`, `backup`, `s3`, `secrets`, `security`) on or off for "
     "the whole install (SPEC-002 D-CPA-19). Switching off a service tenants still have live resources in is refused "
     "(`SERVICE_IN_USE`), as is switching off one another enabled service requires (`SERVICE_REQUIRED_BY`: `db` "
@@ -42,12 +43,6 @@ constexpr std::string_view kDescription =
     "`db`; on, `db` after it. This resource never deletes tenant resources. To delete them and switch the service "
     "off, use `velmoractl admin services teardown` or the console. Destroying the resource restores the default, "
     "on. Requires the platform operator (`platform:ManageServices`). Import with the service key.";
-
-schema::Options Described(schema::Options o, std::string_view text) {
-  o.description = std::string(text);
-  o.markdown_description = std::string(text);
-  return o;
-}
 
 class serviceEnablementResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
@@ -58,8 +53,8 @@ class serviceEnablementResource final : public resource::Resource, public resour
 
   void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     schema::Schema s;
-    s.description = std::string(kDescription);
-    s.markdown_description = std::string(kDescription);
+    s.description = std::string(kServiceEnablementDescription);
+    s.markdown_description = std::string(kServiceEnablementDescription);
     s.attributes.emplace("id", schema::StringAttribute(Described(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "The service key.")));

@@ -5,13 +5,13 @@
 
 namespace platform {
 
-namespace types = tf::types;
-
-types::StringValue omittedString(const types::StringValue& current, const std::optional<std::string>& answer) {
-  if (answer) return types::StringValue::Known(*answer);
-  if (types::Known(current) && current.ValueString().empty()) return current;
-  return types::StringValue::Null();
+tf::schema::Options Described(tf::schema::Options o, std::string_view text) {
+  o.description = std::string(text);
+  o.markdown_description = std::string(text);
+  return o;
 }
+
+namespace types = tf::types;
 
 types::ListValue stringListFromAnswer(const base::Context& ctx, const types::ListValue& current,
                                       const gen::List<std::string>& answer, tf::diag::Diagnostics& diags) {

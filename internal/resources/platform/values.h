@@ -8,20 +8,22 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "api/gen/declarations.gen.h"
 #include "api/gen/types.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/model_values.h"
 
 namespace platform {
 
-// The answer's text when present; when absent, a known "" of `current`
-// stays (the platform omits an empty text), anything else becomes null.
-tf::types::StringValue omittedString(const tf::types::StringValue& current, const std::optional<std::string>& answer);
+// `o` with `text` as both its description and its Markdown description.
+tf::schema::Options Described(tf::schema::Options o, std::string_view text);
+
 
 // The answer's list: `current` when it holds the same members in another
 // order, else the answer's strings in its order; a list the answer never
