@@ -22,17 +22,6 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 // The requests of one method whose path starts with `prefix`.
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
-  auto all = fake.Requests(prefix);
-  EXPECT_TRUE(all) << all.error().Text();
-  std::vector<nlohmann::json> out;
-  if (!all) return out;
-  for (auto& r : *all) {
-    if (r.value("method", "") == method) out.push_back(std::move(r));
-  }
-  return out;
-}
-
 std::string CertificatePath(const std::string& id) {
   return fmt::format("/v1/projects/{}/acm/certificates/{}", kProject, id);
 }
@@ -73,12 +62,12 @@ resource "velmora_certificate" "c" {{
   EXPECT_THAT(st["in_use_by"], IsEmpty());
   EXPECT_THAT(st["not_after"].get<std::string>(), ::testing::EndsWith("Z"));
   const std::string id = st["id"];
-  auto posts = Calls(fake(), "POST", "/v1/");
+  auto posts = Calls("POST", "/v1/");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(posts[0]["body"].get<std::string>()),
             nlohmann::json::parse(R"({"domainName":"Example.COM","name":"web","tags":{"team":"web"},"type":"private",
                                       "subjectAlternativeNames":["WWW.example.com","api.example.com"]})"));
-  EXPECT_THAT(Calls(fake(), "GET", CertificatePath(id)), Not(IsEmpty()));
+  EXPECT_THAT(Calls("GET", CertificatePath(id)), Not(IsEmpty()));
 
   // wait_for_issued changes in place and sends nothing.
   ASSERT_TRUE(fake().ClearRequests());
@@ -86,7 +75,7 @@ resource "velmora_certificate" "c" {{
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
-  EXPECT_THAT(Calls(fake(), "POST", "/v1/"), IsEmpty());
+  EXPECT_THAT(Calls("POST", "/v1/"), IsEmpty());
   EXPECT_EQ(State("velmora_certificate.c")["id"], id);
 
   // Imported with and without the project part: a clean plan (an import
@@ -117,7 +106,7 @@ resource "velmora_certificate" "c" {{
   EXPECT_THAT(LastOutput(), HasSubstr("will be created"));
   ASSERT_TRUE(ApplyAndSettle());
   ASSERT_TRUE(Destroy());
-  EXPECT_THAT(Calls(fake(), "DELETE", fmt::format("/v1/projects/{}/acm/certificates/cert-", kProject)), Not(IsEmpty()));
+  EXPECT_THAT(Calls("DELETE", fmt::format("/v1/projects/{}/acm/certificates/cert-", kProject)), Not(IsEmpty()));
 }
 
 TEST_F(AcmCertificate, ImportedAdoptsItsPEMInPlaceAfterAnImport) {
@@ -146,7 +135,7 @@ resource "velmora_certificate" "imp" {{
   EXPECT_TRUE(st["name"].is_null());
   EXPECT_EQ(st["private_key_pem"], pem->body["privateKeyPem"]);
   EXPECT_THAT(LastOutput(), Not(HasSubstr("PRIVATE KEY")));
-  EXPECT_THAT(Calls(fake(), "GET", CertificatePath(id)), Not(IsEmpty()));  // no wait, but refreshed
+  EXPECT_THAT(Calls("GET", CertificatePath(id)), Not(IsEmpty()));  // no wait, but refreshed
 
   // Imported: the API never returns the PEM inputs, so the first apply takes
   // them in place.
@@ -158,7 +147,7 @@ resource "velmora_certificate" "imp" {{
   EXPECT_THAT(LastOutput(), Not(HasSubstr("PRIVATE KEY")));
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ApplyAndSettle());
-  EXPECT_THAT(Calls(fake(), "POST", "/v1/"), IsEmpty());
+  EXPECT_THAT(Calls("POST", "/v1/"), IsEmpty());
   st = State("velmora_certificate.imp");
   EXPECT_EQ(st["id"], id);
   EXPECT_EQ(st["private_key_pem"], pem->body["privateKeyPem"]);

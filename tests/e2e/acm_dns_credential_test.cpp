@@ -21,16 +21,6 @@ using ::testing::Not;
 
 class AcmDnsCredential : public VelmoraTest {
  protected:
-  std::vector<nlohmann::json> Calls(std::string_view method, std::string_view prefix) {
-    auto all = fake().Requests(prefix);
-    EXPECT_TRUE(all);
-    std::vector<nlohmann::json> out;
-    if (!all) return out;
-    for (auto& r : *all) {
-      if (r.value("method", "") == method) out.push_back(std::move(r));
-    }
-    return out;
-  }
 };
 
 TEST_F(AcmDnsCredential, Lifecycle) {

@@ -36,21 +36,6 @@ std::string Ed25519Key(char fill, std::string_view comment) {
 }
 
 // The requests of one method under `prefix`.
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
-  auto all = fake.Requests(prefix);
-  EXPECT_TRUE(all) << all.error().Text();
-  std::vector<nlohmann::json> out;
-  if (!all) return out;
-  for (auto& r : *all) {
-    if (r.value("method", "") == method) out.push_back(std::move(r));
-  }
-  return out;
-}
-
-nlohmann::json Body(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 class ComputeCatalog : public VelmoraTest {};
 
 TEST_F(ComputeCatalog, InstanceTypeLifecycle) {
@@ -76,7 +61,7 @@ resource "velmora_instance_type" "t" {
   EXPECT_EQ(st["vcpus"], 4);
   EXPECT_TRUE(st["description"].is_null()) << st.dump();
   EXPECT_THAT(st["id"].get<std::string>(), Not(IsEmpty()));
-  const std::vector<nlohmann::json> creates = Calls(fake(), "POST", "/v1/compute/instance-types");
+  const std::vector<nlohmann::json> creates = Calls("POST", "/v1/compute/instance-types");
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0]),
             nlohmann::json::parse(R"({"architecture":"amd64","displayName":"Large","hypervisorDriver":"fake",
@@ -184,7 +169,7 @@ resource "velmora_key_pair" "k" {{
   Configure(config(R"({ team = "c" })"));
   ASSERT_TRUE(ApplyAndSettle());
   ASSERT_TRUE(Destroy());
-  EXPECT_EQ(Calls(fake(), "DELETE", fmt::format("/v1/projects/{}/compute/key-pairs/", kProject)).size(), 2u);
+  EXPECT_EQ(Calls("DELETE", fmt::format("/v1/projects/{}/compute/key-pairs/", kProject)).size(), 2u);
 }
 
 TEST_F(ComputeCatalog, KeyPairKeepsTheConfiguredKeyText) {
@@ -201,7 +186,7 @@ resource "velmora_key_pair" "k" {{
   ASSERT_TRUE(ApplyAndSettle());
   EXPECT_EQ(State("velmora_key_pair.k")["public_key"], key);
   const std::vector<nlohmann::json> imports =
-      Calls(fake(), "POST", fmt::format("/v1/projects/{}/compute/key-pairs", kProject));
+      Calls("POST", fmt::format("/v1/projects/{}/compute/key-pairs", kProject));
   ASSERT_EQ(imports.size(), 1u);
   EXPECT_EQ(Body(imports[0])["publicKey"], key) << "the key is sent as configured";
 }
@@ -231,7 +216,7 @@ TEST_F(ComputeCatalog, SSHCALifecycle) {
   EXPECT_EQ(st["id"], kProject);
   EXPECT_EQ(st["project_id"], kProject);
   EXPECT_THAT(st["user_ca_public_key"].get<std::string>(), Not(IsEmpty()));
-  std::vector<nlohmann::json> puts = Calls(fake(), "PUT", path);
+  std::vector<nlohmann::json> puts = Calls("PUT", path);
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(Body(puts[0]), nlohmann::json::object());
 
@@ -246,7 +231,7 @@ resource "velmora_ssh_ca" "ca" {
   EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
   EXPECT_EQ(State("velmora_ssh_ca.ca")["user_cert_max_validity_seconds"], 7200);
-  puts = Calls(fake(), "PUT", path);
+  puts = Calls("PUT", path);
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(Body(puts[0]), nlohmann::json::parse(R"({"userCertMaxValiditySeconds":7200})"));
 
@@ -395,7 +380,7 @@ output "large"       { value = data.velmora_compute_instance_type.large }
   EXPECT_TRUE(large["disk_iops"].is_null());
 
   // The exact name goes to the server; a glob does not.
-  auto lists = Calls(fake(), "GET", fmt::format("/v1/projects/{}/compute/images", kProject));
+  auto lists = Calls("GET", fmt::format("/v1/projects/{}/compute/images", kProject));
   bool glob_sent = false;
   for (const auto& r : lists) glob_sent = glob_sent || r.value("query", "").find("name=") != std::string::npos;
   EXPECT_FALSE(glob_sent);

@@ -44,9 +44,6 @@ class InstanceE2E : public VelmoraTest {
     }
     return out;
   }
-  static nlohmann::json BodyOf(const nlohmann::json& request) {
-    return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-  }
   testing::AssertionResult Fails(std::string_view command) {
     if (auto r = Init(); !r) return r;
     return ws().Expect({std::string(command), "-input=false", "-no-color", "-auto-approve"}, 1);
@@ -82,7 +79,7 @@ TEST_F(InstanceE2E, LifecycleModifyReplaceImportDestroy) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto patches = Logged("PATCH", "/db/instances/" + id);
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(BodyOf(patches[0]), (nlohmann::json{{"applyImmediately", true}, {"instanceClass", "db.m5.xlarge"}}));
+  EXPECT_EQ(Body(patches[0]), (nlohmann::json{{"applyImmediately", true}, {"instanceClass", "db.m5.xlarge"}}));
   auto stored = fake().Object(InstancePath(id));
   ASSERT_TRUE(stored && stored->has_value());
   EXPECT_EQ((**stored)["instanceClass"], "db.m5.xlarge");
@@ -160,10 +157,10 @@ TEST_F(InstanceE2E, PendingModificationsKeepThePlannedValues) {
   ASSERT_TRUE(Apply()) << LastOutput();
   auto patches = Logged("PATCH", "/db/instances/" + id);
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(BodyOf(patches[0]), (nlohmann::json{{"allocatedStorage", 40},
-                                                {"dbParameterGroupName", "custom-pg"},
-                                                {"engineVersion", "16.4"},
-                                                {"instanceClass", "db.m5.xlarge"}}));
+  EXPECT_EQ(Body(patches[0]), (nlohmann::json{{"allocatedStorage", 40},
+                                              {"dbParameterGroupName", "custom-pg"},
+                                              {"engineVersion", "16.4"},
+                                              {"instanceClass", "db.m5.xlarge"}}));
   auto state = State("velmora_db_instance.main");
   EXPECT_EQ(state["instance_class"], "db.m5.xlarge");
   EXPECT_EQ(state["engine_version"], "16.4");
@@ -213,7 +210,7 @@ TEST_F(InstanceE2E, CreateOnlyInputsAreRefusedAndAVanishedInstanceIsPlannedAgain
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto creates = Logged("POST", "/db/instances");
   ASSERT_EQ(creates.size(), 1u);
-  EXPECT_EQ(BodyOf(creates[0])["masterUserPassword"], "first-secret-1");
+  EXPECT_EQ(Body(creates[0])["masterUserPassword"], "first-secret-1");
   const std::string id = State("velmora_db_instance.main")["id"];
 
   Configure(Instance("orders", R"(  instance_class       = "db.m5.large"

@@ -25,17 +25,6 @@ class ParameterGroupE2E : public VelmoraTest {
  protected:
   static std::string GroupPath() { return fmt::format("/v1/projects/{}/db/parameter-groups/main-pg", kProject); }
   static std::string ParametersPath() { return GroupPath() + "/parameters"; }
-  std::vector<nlohmann::json> Bodies(std::string_view method, const std::string& path) {
-    auto requests = fake().Requests();
-    EXPECT_TRUE(requests) << requests.error().Text();
-    std::vector<nlohmann::json> out;
-    for (const auto& r : requests.value_or(std::vector<nlohmann::json>{})) {
-      if (r.value("method", "") == method && r.value("path", "") == path) {
-        out.push_back(nlohmann::json::parse(r.value("body", ""), nullptr, false));
-      }
-    }
-    return out;
-  }
   // The platform's value and source of one parameter.
   std::pair<std::string, std::string> Parameter(const std::string& name) {
     auto list = fake().Object(ParametersPath());

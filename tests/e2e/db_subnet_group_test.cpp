@@ -26,17 +26,6 @@ class SubnetGroupE2E : public VelmoraTest {
     return fmt::format("/v1/projects/{}/db/subnet-groups/{}", kProject, name);
   }
   // The bodies of the logged requests with `method` on `path`.
-  std::vector<nlohmann::json> Bodies(std::string_view method, const std::string& path) {
-    auto requests = fake().Requests();
-    EXPECT_TRUE(requests) << requests.error().Text();
-    std::vector<nlohmann::json> out;
-    for (const auto& r : requests.value_or(std::vector<nlohmann::json>{})) {
-      if (r.value("method", "") == method && r.value("path", "") == path) {
-        out.push_back(nlohmann::json::parse(r.value("body", ""), nullptr, false));
-      }
-    }
-    return out;
-  }
 };
 
 TEST_F(SubnetGroupE2E, LifecycleInPlaceReplaceImportDestroy) {

@@ -15,21 +15,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
-  auto all = fake.Requests(prefix);
-  EXPECT_TRUE(all) << all.error().Text();
-  std::vector<nlohmann::json> out;
-  if (!all) return out;
-  for (auto& r : *all) {
-    if (r.value("method", "") == method) out.push_back(std::move(r));
-  }
-  return out;
-}
-
-nlohmann::json Body(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 constexpr std::string_view kAccounts = "/v1/projects/p-e2e/iam/service-accounts";
 
 class IAMAccounts : public VelmoraTest {};
@@ -52,10 +37,10 @@ TEST_F(IAMAccounts, ServiceAccountLifecycle) {
   EXPECT_THAT(id, ::testing::StartsWith("sa-"));
   EXPECT_EQ(st["project_id"], kProject);
   EXPECT_EQ(st["state"], "disabled");
-  std::vector<nlohmann::json> creates = Calls(fake(), "POST", kAccounts);
+  std::vector<nlohmann::json> creates = Calls("POST", kAccounts);
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0]), nlohmann::json({{"description", "pipelines"}, {"displayName", "ci"}}));
-  std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", kAccounts);
+  std::vector<nlohmann::json> patches = Calls("PATCH", kAccounts);
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), nlohmann::json({{"state", "disabled"}}));
 
@@ -64,7 +49,7 @@ TEST_F(IAMAccounts, ServiceAccountLifecycle) {
   ASSERT_TRUE(fake().ClearRequests());
   Configure(Account("  display_name = \"ci-2\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  patches = Calls(fake(), "PATCH", kAccounts);
+  patches = Calls("PATCH", kAccounts);
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), nlohmann::json({{"displayName", "ci-2"}}));
   st = State("velmora_iam_service_account.sa");
@@ -159,7 +144,7 @@ TEST_F(IAMAccounts, SigningKeyLifecycle) {
   st = State("velmora_iam_service_account_key.k");
   EXPECT_NE(st["id"], id);
   EXPECT_THAT(st["secret"].get<std::string>(), ::testing::StartsWith("vsk_"));
-  std::vector<nlohmann::json> revokes = Calls(fake(), "DELETE", kAccounts);
+  std::vector<nlohmann::json> revokes = Calls("DELETE", kAccounts);
   ASSERT_EQ(revokes.size(), 1u);
   EXPECT_EQ(revokes[0]["path"], fmt::format("{}/{}/keys/{}", kAccounts, account, id));
   // A revoked key still reads; it stays in the state of whoever holds it.

@@ -25,10 +25,6 @@ std::vector<nlohmann::json> CallsIamAttachments(FakeServer& fake, std::string_vi
   return out;
 }
 
-nlohmann::json BodyIamAttachments(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 class IAMAttachments : public VelmoraTest {};
 
 std::string Attached(std::string_view target_kind, std::string_view target_ref) {
@@ -65,7 +61,7 @@ TEST_F(IAMAttachments, PolicyAttachmentLifecycle) {
   EXPECT_EQ(st["scope_id"], "p-e2e");
   std::vector<nlohmann::json> attaches = CallsIamAttachments(fake(), "POST", "/v1/iam/custom-policies/" + policy + "/attachments");
   ASSERT_EQ(attaches.size(), 1u);
-  EXPECT_EQ(BodyIamAttachments(attaches[0]), nlohmann::json({{"targetKind", "group"}, {"targetRef", group}}));
+  EXPECT_EQ(Body(attaches[0]), nlohmann::json({{"targetKind", "group"}, {"targetRef", group}}));
 
   // Imported as policy:attachment; other forms are refused.
   ASSERT_TRUE(StateRemove("velmora_iam_policy_attachment.a"));
@@ -128,7 +124,7 @@ TEST_F(IAMAttachments, ResourcePolicyLifecycle) {
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_THAT(puts[0].value("query", ""), HasSubstr("resourceArn="));
   EXPECT_TRUE(puts[0]["headers"].value("idempotency-key", nlohmann::json::array()).empty());
-  EXPECT_EQ(BodyIamAttachments(puts[0]), nlohmann::json::parse(R"({"statements":[{"actions":["compute:StartInstance"],
+  EXPECT_EQ(Body(puts[0]), nlohmann::json::parse(R"({"statements":[{"actions":["compute:StartInstance"],
     "effect":"permit","principals":{"kind":"user","ref":"u-ada"}}]})"));
 
   // Changed in place by the same put.

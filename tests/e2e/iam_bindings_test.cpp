@@ -28,10 +28,6 @@ std::vector<nlohmann::json> CallsIamBindings(FakeServer& fake, std::string_view 
   return out;
 }
 
-nlohmann::json BodyIamBindings(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 class IAMBindings : public VelmoraTest {
  protected:
   void Knobs(const nlohmann::json& settings) {
@@ -73,7 +69,7 @@ TEST_F(IAMBindings, RoleBindingLifecycle) {
   EXPECT_THAT(first, ::testing::StartsWith("rb-"));
   std::vector<nlohmann::json> grants = CallsIamBindings(fake(), "POST", "/v1/iam/users/" + user + "/role-bindings");
   ASSERT_EQ(grants.size(), 1u);
-  EXPECT_EQ(BodyIamBindings(grants[0]), nlohmann::json::parse(R"({"role":"project-admin","scopeId":"p-e2e","scopeType":"project"})"));
+  EXPECT_EQ(Body(grants[0]), nlohmann::json::parse(R"({"role":"project-admin","scopeId":"p-e2e","scopeType":"project"})"));
 
   // Another role is another binding: revoke, then grant.
   ASSERT_TRUE(fake().ClearRequests());
@@ -164,7 +160,7 @@ TEST_F(IAMBindings, GroupRoleBindingLifecycle) {
   const std::string b1 = State("velmora_iam_group_role_binding.b1")["id"];
   std::vector<nlohmann::json> grants = CallsIamBindings(fake(), "POST", "/v1/iam/groups/" + group + "/role-bindings");
   ASSERT_EQ(grants.size(), 2u);
-  std::vector<nlohmann::json> bodies = {BodyIamBindings(grants[0]), BodyIamBindings(grants[1])};
+  std::vector<nlohmann::json> bodies = {Body(grants[0]), Body(grants[1])};
   EXPECT_THAT(bodies, ::testing::UnorderedElementsAre(
                           nlohmann::json::parse(R"({"role":"role-0","scopeId":"o-acme","scopeType":"organization"})"),
                           nlohmann::json::parse(R"({"role":"role-1","scopeId":"o-acme","scopeType":"organization"})")));

@@ -27,10 +27,6 @@ std::vector<nlohmann::json> CallsIamPolicies(FakeServer& fake, std::string_view 
   return out;
 }
 
-nlohmann::json BodyIamPolicies(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 class IAMPolicies : public VelmoraTest {};
 
 std::string Policy(std::string_view name, std::string_view description, std::string_view statements) {
@@ -81,7 +77,7 @@ TEST_F(IAMPolicies, CustomPolicyLifecycle) {
   EXPECT_THAT(st["cedar"].get<std::string>(), HasSubstr("forbid"));
   std::vector<nlohmann::json> creates = CallsIamPolicies(fake(), "POST", "/v1/iam/custom-policies");
   ASSERT_EQ(creates.size(), 1u);
-  EXPECT_EQ(BodyIamPolicies(creates[0]), nlohmann::json::parse(R"({
+  EXPECT_EQ(Body(creates[0]), nlohmann::json::parse(R"({
     "description": "", "name": "audit-read", "scopeId": "p-e2e", "scopeType": "project",
     "statements": [
       {"actions": ["compute:StartInstance"], "effect": "permit", "resources": {"kind": "scope"}},
@@ -97,7 +93,7 @@ TEST_F(IAMPolicies, CustomPolicyLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   std::vector<nlohmann::json> puts = CallsIamPolicies(fake(), "PUT", "/v1/iam/custom-policies/" + id);
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(BodyIamPolicies(puts[0]), nlohmann::json::parse(R"({"description": "",
+  EXPECT_EQ(Body(puts[0]), nlohmann::json::parse(R"({"description": "",
     "statements": [{"actions": ["compute:*"], "effect": "permit", "resources": {"kind": "scope"}}]})"));
   st = State("velmora_iam_custom_policy.p");
   EXPECT_TRUE(st["description"].is_null());
@@ -187,7 +183,7 @@ TEST_F(IAMPolicies, CustomRoleLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   std::vector<nlohmann::json> puts = CallsIamPolicies(fake(), "PUT", "/v1/iam/custom-roles/auditor");
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(BodyIamPolicies(puts[0])["description"], "");
+  EXPECT_EQ(Body(puts[0])["description"], "");
   EXPECT_EQ(State("velmora_iam_custom_role.r")["description"], "");
 
   // Imported by name, not by identifier.

@@ -26,10 +26,6 @@ std::vector<nlohmann::json> CallsIamProfiles(FakeServer& fake, std::string_view 
   return out;
 }
 
-nlohmann::json BodyIamProfiles(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 constexpr std::string_view kProfiles = "/v1/projects/p-e2e/iam/instance-profiles";
 constexpr std::string_view kTrust = R"(permit (principal, action == Action::\"iam:AssumeInstanceProfile\", resource);)";
 
@@ -68,7 +64,7 @@ TEST_F(IAMProfiles, InstanceProfileLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   std::vector<nlohmann::json> patches = CallsIamProfiles(fake(), "PATCH", kProfiles);
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json({{"credentialTtlSeconds", 900}}));
+  EXPECT_EQ(Body(patches[0]), nlohmann::json({{"credentialTtlSeconds", 900}}));
   EXPECT_EQ(State("velmora_iam_instance_profile.p")["description"], "front");
 
   // A trust policy that is not Cedar is refused by the platform.
@@ -140,8 +136,8 @@ TEST_F(IAMProfiles, OIDCProviderLifecycle) {
   EXPECT_THAT(LastOutput(), Not(HasSubstr("kv/data/oidc/corp#secret")));
   std::vector<nlohmann::json> creates = CallsIamProfiles(fake(), "POST", "/v1/iam/oidc-providers");
   ASSERT_EQ(creates.size(), 1u);
-  EXPECT_FALSE(BodyIamProfiles(creates[0]).contains("scopes"));
-  EXPECT_FALSE(BodyIamProfiles(creates[0]).contains("jitEnabled"));
+  EXPECT_FALSE(Body(creates[0]).contains("scopes"));
+  EXPECT_FALSE(Body(creates[0]).contains("jitEnabled"));
 
   // New scopes are sent; the platform answers them in its own order and the
   // configured order stays.
@@ -150,7 +146,7 @@ TEST_F(IAMProfiles, OIDCProviderLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   std::vector<nlohmann::json> patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json::parse(R"({"jitEnabled":false,"scopes":["openid","groups","email"]})"));
+  EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"jitEnabled":false,"scopes":["openid","groups","email"]})"));
   EXPECT_EQ(State("velmora_iam_oidc_provider.o")["scopes"], nlohmann::json::array({"openid", "groups", "email"}));
   auto stored = fake().Object("/v1/iam/oidc-providers/" + id);
   ASSERT_TRUE(stored && stored->has_value());
@@ -164,7 +160,7 @@ TEST_F(IAMProfiles, OIDCProviderLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json::parse(R"({"clientSecretRef":"kv/data/oidc/corp#secret2"})"));
+  EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"clientSecretRef":"kv/data/oidc/corp#secret2"})"));
 
   ASSERT_TRUE(StateRemove("velmora_iam_oidc_provider.o"));
   ASSERT_TRUE(Import("velmora_iam_oidc_provider.o", id)) << LastOutput();
@@ -183,7 +179,7 @@ TEST_F(IAMProfiles, OIDCProviderCreatedDisabled) {
   EXPECT_EQ(State("velmora_iam_oidc_provider.o")["state"], "disabled");
   std::vector<nlohmann::json> patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(BodyIamProfiles(patches[0]), nlohmann::json({{"state", "disabled"}}));
+  EXPECT_EQ(Body(patches[0]), nlohmann::json({{"state", "disabled"}}));
   // Imported by identifier with the configuration's defaults: nothing to do.
   const std::string id = State("velmora_iam_oidc_provider.o")["id"];
   ASSERT_TRUE(StateRemove("velmora_iam_oidc_provider.o"));

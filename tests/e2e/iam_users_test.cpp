@@ -20,24 +20,6 @@ using ::testing::Not;
 
 // The requests of one method whose path starts with `prefix` (and, when
 // `suffix` is given, ends with it).
-std::vector<nlohmann::json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix,
-                                  std::string_view suffix = "") {
-  auto all = fake.Requests(prefix);
-  EXPECT_TRUE(all) << all.error().Text();
-  std::vector<nlohmann::json> out;
-  if (!all) return out;
-  for (auto& r : *all) {
-    if (r.value("method", "") == method && std::string_view(r.value("path", "")).ends_with(suffix)) {
-      out.push_back(std::move(r));
-    }
-  }
-  return out;
-}
-
-nlohmann::json Body(const nlohmann::json& request) {
-  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
-}
-
 std::string Header(const nlohmann::json& request, const std::string& name) {
   const auto& h = request["headers"];
   if (!h.contains(name) || h[name].empty()) return "";
@@ -70,7 +52,7 @@ TEST_F(IAMUsers, UserLifecycle) {
   EXPECT_EQ(st["password"], "correct horse");
   const std::string id = st["id"];
   EXPECT_THAT(id, ::testing::StartsWith("u-"));
-  std::vector<nlohmann::json> creates = Calls(fake(), "POST", "/v1/iam/users");
+  std::vector<nlohmann::json> creates = Calls("POST", "/v1/iam/users");
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0]),
             nlohmann::json::parse(R"({"displayName":"Ada","email":"ada@example.com","password":"correct horse"})"));
@@ -80,7 +62,7 @@ TEST_F(IAMUsers, UserLifecycle) {
   ASSERT_TRUE(fake().ClearRequests());
   Configure(User(email, "Ada L.", "  password = \"correct horse\""));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", "/v1/iam/users/");
+  std::vector<nlohmann::json> patches = Calls("PATCH", "/v1/iam/users/");
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"displayName":"Ada L."})"));
 
@@ -91,8 +73,8 @@ TEST_F(IAMUsers, UserLifecycle) {
   ASSERT_TRUE(Apply()) << LastOutput();
   EXPECT_THAT(LastOutput(), HasSubstr("Password not sent"));
   EXPECT_THAT(LastOutput(), Not(HasSubstr("battery staple")));
-  EXPECT_TRUE(Calls(fake(), "PATCH", "/v1/").empty());
-  EXPECT_TRUE(Calls(fake(), "POST", "/v1/").empty());
+  EXPECT_TRUE(Calls("PATCH", "/v1/").empty());
+  EXPECT_TRUE(Calls("POST", "/v1/").empty());
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
   EXPECT_EQ(State("velmora_user.u")["password"], "battery staple");
 
@@ -104,7 +86,7 @@ TEST_F(IAMUsers, UserLifecycle) {
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_user.u")["email"], "ada@example.com");
-  EXPECT_TRUE(Calls(fake(), "PATCH", "/v1/").empty());
+  EXPECT_TRUE(Calls("PATCH", "/v1/").empty());
 
   // Forgotten and imported: no password comes back, so the configuration
   // leaves it out.
@@ -132,7 +114,7 @@ TEST_F(IAMUsers, UserLifecycle) {
 
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(Destroy()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/iam/users/").size(), 1u);
+  EXPECT_EQ(Calls("DELETE", "/v1/iam/users/").size(), 1u);
 }
 
 TEST_F(IAMUsers, DesiredStateAtCreate) {
@@ -152,8 +134,8 @@ resource "velmora_user" "other" {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   EXPECT_EQ(State("velmora_user.same")["state"], "active");
   EXPECT_EQ(State("velmora_user.other")["state"], "suspended");
-  EXPECT_EQ(Calls(fake(), "POST", "/v1/iam/users").size(), 2u);
-  std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", "/v1/iam/users/");
+  EXPECT_EQ(Calls("POST", "/v1/iam/users").size(), 2u);
+  std::vector<nlohmann::json> patches = Calls("PATCH", "/v1/iam/users/");
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"state":"suspended"})"));
   EXPECT_EQ(patches[0]["path"], "/v1/iam/users/" + State("velmora_user.other")["id"].get<std::string>());
@@ -174,7 +156,7 @@ resource "velmora_user" "other" {
 }
 )");
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  patches = Calls(fake(), "PATCH", "/v1/iam/users/");
+  patches = Calls("PATCH", "/v1/iam/users/");
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"state":"active"})"));
   ASSERT_TRUE(Destroy()) << LastOutput();
@@ -191,7 +173,7 @@ TEST_F(IAMUsers, AFailedFollowUpKeepsTheUserTainted) {
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("is tainted, so it must be replaced"));
   ASSERT_TRUE(Destroy()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/iam/users/").size(), 1u);
+  EXPECT_EQ(Calls("DELETE", "/v1/iam/users/").size(), 1u);
 }
 
 std::string UserWithPassword(std::string_view password) {
@@ -216,14 +198,14 @@ TEST_F(IAMUsers, UserPasswordSetsOncePerChangeAndNeverOnDestroy) {
   const std::string user_id = State("velmora_user.u")["id"];
   EXPECT_EQ(st["id"], user_id);
   EXPECT_EQ(st["password_fingerprint"], base::Sha256Hex("first secret"));
-  std::vector<nlohmann::json> sets = Calls(fake(), "POST", "/v1/iam/users/", "/password");
+  std::vector<nlohmann::json> sets = Calls("POST", "/v1/iam/users/", "/password");
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(Body(sets[0]), nlohmann::json::parse(R"({"password":"first secret"})"));
 
   ASSERT_TRUE(fake().ClearRequests());
   Configure(UserWithPassword("second secret"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "POST", "/v1/iam/users/", "/password").size(), 1u);
+  EXPECT_EQ(Calls("POST", "/v1/iam/users/", "/password").size(), 1u);
   EXPECT_EQ(State("velmora_iam_user_password.p")["password_fingerprint"], base::Sha256Hex("second secret"));
   EXPECT_THAT(LastOutput(), Not(HasSubstr(base::Sha256Hex("second secret"))));
 
@@ -235,7 +217,7 @@ TEST_F(IAMUsers, UserPasswordSetsOncePerChangeAndNeverOnDestroy) {
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("updated in-place"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_EQ(Calls(fake(), "POST", "/v1/iam/users/", "/password").size(), 1u);
+  EXPECT_EQ(Calls("POST", "/v1/iam/users/", "/password").size(), 1u);
 
   // The platform refuses: the error names the status, never the password.
   ASSERT_TRUE(fake().AddFault({{"action", "status"},
@@ -252,8 +234,8 @@ TEST_F(IAMUsers, UserPasswordSetsOncePerChangeAndNeverOnDestroy) {
 
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(Destroy()) << LastOutput();
-  EXPECT_TRUE(Calls(fake(), "POST", "/v1/").empty());
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/iam/users/").size(), 1u);
+  EXPECT_TRUE(Calls("POST", "/v1/").empty());
+  EXPECT_EQ(Calls("DELETE", "/v1/iam/users/").size(), 1u);
 }
 
 TEST_F(IAMUsers, ValidationRefusesBeforeAnyCall) {
@@ -326,10 +308,10 @@ TEST_F(IAMUsers, GroupAndMembershipLifecycle) {
   const std::string group_id = State("velmora_iam_group.g")["id"];
   const std::string user_id = State("velmora_user.u")["id"];
   EXPECT_EQ(State("velmora_iam_group_membership.m")["id"], group_id + ":" + user_id);
-  std::vector<nlohmann::json> creates = Calls(fake(), "POST", "/v1/iam/groups");
+  std::vector<nlohmann::json> creates = Calls("POST", "/v1/iam/groups");
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0]), nlohmann::json::parse(R"({"description":"on call","name":"ops-team"})"));
-  std::vector<nlohmann::json> adds = Calls(fake(), "PUT", "/v1/iam/groups/");
+  std::vector<nlohmann::json> adds = Calls("PUT", "/v1/iam/groups/");
   ASSERT_EQ(adds.size(), 1u);
   EXPECT_EQ(adds[0]["path"], "/v1/iam/groups/" + group_id + "/members/" + user_id);
   EXPECT_EQ(adds[0].value("body", ""), "");
@@ -344,7 +326,7 @@ TEST_F(IAMUsers, GroupAndMembershipLifecycle) {
     ASSERT_TRUE(fake().ClearRequests());
     Configure(GroupConfig("ops-team", description, true));
     ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-    std::vector<nlohmann::json> patches = Calls(fake(), "PATCH", "/v1/iam/groups/");
+    std::vector<nlohmann::json> patches = Calls("PATCH", "/v1/iam/groups/");
     ASSERT_EQ(patches.size(), 1u);
     EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"description":""})"));
   }
@@ -376,7 +358,7 @@ TEST_F(IAMUsers, GroupAndMembershipLifecycle) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   const std::string second = State("velmora_iam_group.g")["id"];
   EXPECT_NE(second, group_id);
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/iam/groups/" + group_id).size(), 2u);  // member, then group
+  EXPECT_EQ(Calls("DELETE", "/v1/iam/groups/" + group_id).size(), 2u);  // member, then group
 
   // The group gone: both plan a create.
   ASSERT_TRUE(fake().RemoveObject("/v1/iam/groups/" + second));

@@ -33,17 +33,6 @@ class LbListener : public VelmoraTest {
     }
   }
 
-  std::vector<nlohmann::json> Calls(std::string_view method, std::string_view prefix) {
-    auto all = fake().Requests(prefix);
-    EXPECT_TRUE(all);
-    std::vector<nlohmann::json> out;
-    if (!all) return out;
-    for (auto& r : *all) {
-      if (r.value("method", "") == method) out.push_back(std::move(r));
-    }
-    return out;
-  }
-
   static std::string Config(int port, std::string_view certificates) {
     return fmt::format(R"(
 resource "velmora_load_balancer" "web" {{

@@ -23,16 +23,6 @@ using ::testing::IsEmpty;
 
 class LbLoadBalancer : public VelmoraTest {
  protected:
-  std::vector<nlohmann::json> Calls(std::string_view method, std::string_view prefix) {
-    auto all = fake().Requests(prefix);
-    EXPECT_TRUE(all);
-    std::vector<nlohmann::json> out;
-    if (!all) return out;
-    for (auto& r : *all) {
-      if (r.value("method", "") == method) out.push_back(std::move(r));
-    }
-    return out;
-  }
 };
 
 std::string ConfigLbLoadBalancer(std::string_view scheme, std::string_view groups, std::string_view extra = "") {

@@ -23,17 +23,6 @@ std::string LogGroup(std::string_view name, std::string_view extra) {
 class LogGroupE2E : public VelmoraTest {
  protected:
   static std::string Collection() { return fmt::format("/v1/projects/{}/observability/log-groups", kProject); }
-  std::vector<nlohmann::json> Bodies(std::string_view method, const std::string& path) {
-    auto requests = fake().Requests();
-    EXPECT_TRUE(requests) << requests.error().Text();
-    std::vector<nlohmann::json> out;
-    for (const auto& r : requests.value_or(std::vector<nlohmann::json>{})) {
-      if (r.value("method", "") == method && r.value("path", "") == path) {
-        out.push_back(nlohmann::json::parse(r.value("body", ""), nullptr, false));
-      }
-    }
-    return out;
-  }
 };
 
 TEST_F(LogGroupE2E, LifecycleInPlaceReplaceImportDestroy) {

@@ -20,19 +20,6 @@ using ::testing::StartsWith;
 using nlohmann::json;
 
 // The requests of one method under `prefix`.
-std::vector<json> Calls(FakeServer& fake, std::string_view method, std::string_view prefix) {
-  auto all = fake.Requests(prefix);
-  EXPECT_TRUE(all) << all.error().Text();
-  std::vector<json> out;
-  if (!all) return out;
-  for (auto& r : *all) {
-    if (r.value("method", "") == method) out.push_back(std::move(r));
-  }
-  return out;
-}
-
-json Body(const json& request) { return json::parse(request.value("body", ""), nullptr, false); }
-
 // The first value of a logged request's header (names in lower case).
 std::string Header(const json& request, const std::string& name) {
   const json& values = request["headers"].value(name, json::array());
@@ -71,7 +58,7 @@ resource "velmora_organization" "o" {{
   EXPECT_EQ(st["regions"], json::parse(R"(["region-2","region-1"])"));
   EXPECT_EQ(st["description"], "");
   EXPECT_EQ(st["owner_user_id"], "u-fake");
-  std::vector<json> creates = Calls(fake(), "POST", "/v1/organizations");
+  std::vector<json> creates = Calls("POST", "/v1/organizations");
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0]), json::parse(R"({"billingContact":{"email":"billing@acme.test"},"description":"",
       "displayName":"Acme","name":"acme","regions":["region-2","region-1"]})"));
@@ -95,7 +82,7 @@ resource "velmora_organization" "o" {{
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
-  std::vector<json> patches = Calls(fake(), "PATCH", "/v1/organizations/" + id);
+  std::vector<json> patches = Calls("PATCH", "/v1/organizations/" + id);
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), json::parse(R"({"billingContact":{"email":"ap@acme.test","name":"Accounts"},
       "description":"The Acme tenancy","displayName":"Acme Corp","regions":["region-3"]})"));
@@ -111,7 +98,7 @@ resource "velmora_organization" "o" {{
   ASSERT_TRUE(ws().Expect({"plan", "-input=false", "-no-color"}, 1));
   EXPECT_THAT(LastOutput(), HasSubstr("Error: Owner cannot be changed"));
   EXPECT_THAT(LastOutput(), HasSubstr("owner_user_id = \"u-someone-else\""));
-  EXPECT_TRUE(Calls(fake(), "PATCH", "/v1/").empty());
+  EXPECT_TRUE(Calls("PATCH", "/v1/").empty());
   // The owner as it stands plans nothing.
   Configure(config("acme", second + "  owner_user_id = \"u-fake\"\n"));
   ASSERT_TRUE(Plan(kPlanNoChanges));
@@ -144,7 +131,7 @@ resource "velmora_organization" "o" {{
   EXPECT_EQ(State("velmora_organization.o")["name"], "acme-two");
 
   ASSERT_TRUE(Destroy());
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/organizations/").size(), 2u);
+  EXPECT_EQ(Calls("DELETE", "/v1/organizations/").size(), 2u);
 }
 
 TEST_F(PlatformTenancy, ProjectLifecycle) {
@@ -179,7 +166,7 @@ resource "velmora_project" "p" {{
   EXPECT_EQ(st["regions"], json::parse(R"(["region-2","region-1"])"));
   EXPECT_EQ(st["display_name"], "web");
   const std::string org = State("velmora_organization.o")["id"];
-  std::vector<json> creates = Calls(fake(), "POST", "/v1/organizations/" + org + "/projects");
+  std::vector<json> creates = Calls("POST", "/v1/organizations/" + org + "/projects");
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0]),
             json::parse(R"({"description":"","name":"web","regions":["region-2","region-1"],"tags":{}})"));
@@ -196,7 +183,7 @@ resource "velmora_project" "p" {{
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
-  std::vector<json> patches = Calls(fake(), "PATCH", "/v1/projects/" + id);
+  std::vector<json> patches = Calls("PATCH", "/v1/projects/" + id);
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(Body(patches[0]), json::parse(R"({"description":"Front end","displayName":"Web","regions":["region-1"],
       "tags":{"env":"prod"}})"));
@@ -217,7 +204,7 @@ resource "velmora_project" "p" {{
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
-  patches = Calls(fake(), "PATCH", "/v1/projects/" + id);
+  patches = Calls("PATCH", "/v1/projects/" + id);
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_FALSE(Body(patches[0]).contains("defaultVpc"));
   EXPECT_EQ(State("velmora_project.p")["default_vpc"], false);
@@ -237,7 +224,7 @@ resource "velmora_project" "p" {{
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("must be replaced"));
   ASSERT_TRUE(ApplyAndSettle());
-  creates = Calls(fake(), "POST", "/v1/organizations/" + org + "/projects");
+  creates = Calls("POST", "/v1/organizations/" + org + "/projects");
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(Body(creates[0])["defaultVpc"], false);
   st = State("velmora_project.p");
@@ -255,8 +242,8 @@ resource "velmora_project" "p" {{
   EXPECT_EQ(State("velmora_project.p")["name"], "web-two");
 
   ASSERT_TRUE(Destroy());
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/projects/").size(), 2u);
-  EXPECT_EQ(Calls(fake(), "DELETE", "/v1/organizations/").size(), 1u);
+  EXPECT_EQ(Calls("DELETE", "/v1/projects/").size(), 2u);
+  EXPECT_EQ(Calls("DELETE", "/v1/organizations/").size(), 1u);
 }
 
 TEST_F(PlatformTenancy, OrganizationThatStillHoldsAProjectIsNotDeleted) {

@@ -29,6 +29,10 @@ std::string RequestLine(const nlohmann::json& request) {
   return fmt::format("{} {}", request.value("method", ""), request.value("path", ""));
 }
 
+nlohmann::json Body(const nlohmann::json& request) {
+  return nlohmann::json::parse(request.value("body", ""), nullptr, false);
+}
+
 FakeServer::FakeServer(Process process, std::string endpoint, std::shared_ptr<base::http::Client> http)
     : process_(std::move(process)), endpoint_(std::move(endpoint)), http_(std::move(http)) {}
 
@@ -203,6 +207,28 @@ nlohmann::json VelmoraTest::State(std::string_view address) {
 testing::AssertionResult VelmoraTest::ApplyAndSettle() {
   if (auto r = Apply(); !r) return r;
   return Plan(kPlanNoChanges);
+}
+
+std::vector<nlohmann::json> VelmoraTest::Calls(std::string_view method, std::string_view prefix,
+                                               std::string_view suffix) {
+  auto all = fake().Requests(prefix);
+  EXPECT_TRUE(all) << all.error().Text();
+  std::vector<nlohmann::json> out;
+  if (!all) return out;
+  for (auto& r : *all) {
+    if (r.value("method", "") == method && std::string_view(r.value("path", "")).ends_with(suffix)) {
+      out.push_back(std::move(r));
+    }
+  }
+  return out;
+}
+
+std::vector<nlohmann::json> VelmoraTest::Bodies(std::string_view method, std::string_view path) {
+  std::vector<nlohmann::json> out;
+  for (const auto& r : Calls(method, path)) {
+    if (r.value("path", "") == path) out.push_back(Body(r));
+  }
+  return out;
 }
 
 }  // namespace e2e

@@ -92,6 +92,9 @@ class FakeServer {
 // `items` as a JSON request log entry's method and path, "POST /v1/x".
 std::string RequestLine(const nlohmann::json& request);
 
+// A logged request's body as JSON; a discarded value when it holds none.
+nlohmann::json Body(const nlohmann::json& request);
+
 class VelmoraTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -123,6 +126,14 @@ class VelmoraTest : public ::testing::Test {
 
   // apply, then a plan that must find nothing to do.
   testing::AssertionResult ApplyAndSettle();
+
+  // The logged requests of `method` whose path starts with `prefix` and
+  // ends with `suffix`, oldest first; a log that cannot be read fails the
+  // test.
+  std::vector<nlohmann::json> Calls(std::string_view method, std::string_view prefix, std::string_view suffix = "");
+  // The bodies (Body) of the logged requests of `method` to exactly `path`,
+  // oldest first.
+  std::vector<nlohmann::json> Bodies(std::string_view method, std::string_view path);
 
   std::optional<FakeServer> fake_;
   std::optional<Workspace> ws_;

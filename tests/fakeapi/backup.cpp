@@ -16,20 +16,20 @@
 namespace fakeapi {
 namespace {
 
-struct Context {
-  explicit Context(ObjectStore& store) : store(store) {}
+struct BackupContext {
+  explicit BackupContext(ObjectStore& store) : store(store) {}
   ObjectStore& store;
   std::mutex mu;  // held by every backup handler for its whole run (GuardWith)
   ReplayLog replays;
 };
-using Shared = std::shared_ptr<Context>;
+using BackupShared = std::shared_ptr<BackupContext>;
 
 constexpr const char* kCaller = "user:fake";
 
 std::string Vaults(const std::string& project) { return "/v1/projects/" + project + "/backup/vaults"; }
 std::string Plans(const std::string& project) { return "/v1/projects/" + project + "/backup/plans"; }
 
-std::optional<Json> VaultNamed(const Context& ctx, const std::string& project, const std::string& name) {
+std::optional<Json> VaultNamed(const BackupContext& ctx, const std::string& project, const std::string& name) {
   for (const Json& v : ctx.store.List(Vaults(project))) {
     if (v.value("name", "") == name) return v;
   }
@@ -51,7 +51,7 @@ Json NewVault(const std::string& project, const std::string& name, const std::st
 }
 
 // The project's `default` vault, made on first use.
-Json DefaultVault(Context& ctx, const std::string& project) {
+Json DefaultVault(BackupContext& ctx, const std::string& project) {
   if (auto v = VaultNamed(ctx, project, "default")) return *v;
   Json vault = NewVault(project, "default", "Default vault", Json::object(), true);
   ctx.store.Put(Vaults(project) + "/" + vault["id"].get<std::string>(), vault);
@@ -63,7 +63,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   return v;
 }
 
-Reply CreateVault(const Shared& ctx, const Request& r) {
+Reply CreateVault(const BackupShared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto body = ObjectBody(r);
   if (!body) return BadBody(path);
@@ -82,7 +82,7 @@ Reply CreateVault(const Shared& ctx, const Request& r) {
   return Reply::JSON(201, vault);
 }
 
-Reply DeleteVault(const Shared& ctx, const Request& r) {
+Reply DeleteVault(const BackupShared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto vault = ctx->store.Get(path);
   if (!vault) return NotFound(path, "backup vault");
@@ -95,7 +95,7 @@ Reply DeleteVault(const Shared& ctx, const Request& r) {
   return Reply::NoContent();
 }
 
-Reply CreatePlan(const Shared& ctx, const Request& r) {
+Reply CreatePlan(const BackupShared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto body = ObjectBody(r);
   if (!body) return BadBody(path);
@@ -144,7 +144,7 @@ Reply CreatePlan(const Shared& ctx, const Request& r) {
   return Reply::JSON(201, plan);
 }
 
-Reply UpdatePlan(const Shared& ctx, const Request& r) {
+Reply UpdatePlan(const BackupShared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto plan = ctx->store.Get(path);
   if (!plan) return NotFound(path, "backup plan");
@@ -173,14 +173,14 @@ Reply UpdatePlan(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, *plan);
 }
 
-Reply Get(const Shared& ctx, const Request& r, const char* what) {
+Reply Get(const BackupShared& ctx, const Request& r, const char* what) {
   const std::string path = NormalizePath(r.path);
   auto object = ctx->store.Get(path);
   if (!object) return NotFound(path, what);
   return Reply::JSON(200, *object);
 }
 
-Reply DeletePlan(const Shared& ctx, const Request& r) {
+Reply DeletePlan(const BackupShared& ctx, const Request& r) {
   const std::string path = NormalizePath(r.path);
   if (!ctx->store.Delete(path)) return NotFound(path, "backup plan");
   return Reply::NoContent();
@@ -189,7 +189,7 @@ Reply DeletePlan(const Shared& ctx, const Request& r) {
 }  // namespace
 
 void InstallBackup(FakePlatform::State& state) {
-  auto ctx = std::make_shared<Context>(state.store);
+  auto ctx = std::make_shared<BackupContext>(state.store);
   constexpr const char* kVaults = "/v1/projects/{projectId}/backup/vaults";
   constexpr const char* kVault = "/v1/projects/{projectId}/backup/vaults/{id}";
   constexpr const char* kPlans = "/v1/projects/{projectId}/backup/plans";

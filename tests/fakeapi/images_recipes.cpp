@@ -66,7 +66,7 @@ Json RecipeFrom(const Json& body, const std::string& project, const std::string&
   return recipe;
 }
 
-Reply Create(const Shared& ctx, const Request& r) {
+Reply CreateRecipe(const Shared& ctx, const Request& r) {
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   if (auto bad = Invalid(r, *body)) return *bad;
@@ -102,7 +102,7 @@ Reply Replace(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, next);
 }
 
-Reply Delete(const Shared& ctx, const Request& r) {
+Reply DeleteRecipe(const Shared& ctx, const Request& r) {
   const std::string project = r.vars.at("projectId");
   const std::string id = r.vars.at("recipeId");
   const std::string path = RecipesPath(project) + "/" + id;
@@ -127,10 +127,10 @@ void InstallImageRecipes(FakePlatform::State& state, const Shared& ctx) {
   };
   const std::string recipes = "/v1/projects/{projectId}/compute/image-recipes";
   const std::string one = recipes + "/{recipeId}";
-  add("POST", recipes, [ctx](const Request& r) { return Create(ctx, r); });
+  add("POST", recipes, [ctx](const Request& r) { return CreateRecipe(ctx, r); });
   add("GET", one, [ctx](const Request& r) { return GetImagesRecipes(ctx, r); });
   add("PUT", one, [ctx](const Request& r) { return Replace(ctx, r); });
-  add("DELETE", one, [ctx](const Request& r) { return Delete(ctx, r); });
+  add("DELETE", one, [ctx](const Request& r) { return DeleteRecipe(ctx, r); });
 }
 
 }  // namespace fakeapi::compute

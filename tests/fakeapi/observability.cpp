@@ -18,13 +18,13 @@
 namespace fakeapi {
 namespace {
 
-struct Context {
-  explicit Context(ObjectStore& store) : store(store) {}
+struct ObservabilityContext {
+  explicit ObservabilityContext(ObjectStore& store) : store(store) {}
   ObjectStore& store;
   std::mutex mu;  // held by every observability handler for its whole run (GuardWith)
   ReplayLog replays;
 };
-using Shared = std::shared_ptr<Context>;
+using ObservabilityShared = std::shared_ptr<ObservabilityContext>;
 
 constexpr const char* kCaller = "user:fake";
 
@@ -43,7 +43,7 @@ constexpr Kind kChannels{"notification-channels", "nc-", "notification channel"}
 // An alarm's state changed two hours east of UTC, as the evaluator writes it.
 constexpr const char* kStateUpdatedAt = "2026-03-01T12:30:00+02:00";
 
-bool NameTaken(const Context& ctx, const std::string& collection, const std::string& name) {
+bool NameTaken(const ObservabilityContext& ctx, const std::string& collection, const std::string& name) {
   for (const Json& o : ctx.store.List(collection)) {
     if (o.value("name", "") == name) return true;
   }
@@ -103,7 +103,7 @@ void ApplyCommon(Json& object, Fields& f) {
   SetUnlessEmpty(object, "tags", f.Tags("tags"));
 }
 
-Reply Create(const Shared& ctx, const Kind& kind, const Request& r) {
+Reply Create(const ObservabilityShared& ctx, const Kind& kind, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto body = ObjectBody(r);
   if (!body) return BadBody(path);
@@ -160,14 +160,14 @@ Reply Create(const Shared& ctx, const Kind& kind, const Request& r) {
   return Reply::JSON(201, Shown(kind, object));
 }
 
-Reply Get(const Shared& ctx, const Kind& kind, const Request& r) {
+Reply Get(const ObservabilityShared& ctx, const Kind& kind, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto object = ctx->store.Get(path);
   if (!object) return NotFound(path, kind.what);
   return Reply::JSON(200, Shown(kind, *object));
 }
 
-Reply Update(const Shared& ctx, const Kind& kind, const Request& r) {
+Reply Update(const ObservabilityShared& ctx, const Kind& kind, const Request& r) {
   const std::string path = NormalizePath(r.path);
   auto object = ctx->store.Get(path);
   if (!object) return NotFound(path, kind.what);
@@ -208,13 +208,13 @@ Reply Update(const Shared& ctx, const Kind& kind, const Request& r) {
   return Reply::JSON(200, Shown(kind, *object));
 }
 
-Reply Delete(const Shared& ctx, const Kind& kind, const Request& r) {
+Reply Delete(const ObservabilityShared& ctx, const Kind& kind, const Request& r) {
   const std::string path = NormalizePath(r.path);
   if (!ctx->store.Delete(path)) return NotFound(path, kind.what);
   return Reply::NoContent();
 }
 
-void InstallKind(FakePlatform::State& state, const Shared& ctx, const Kind& kind) {
+void InstallKind(FakePlatform::State& state, const ObservabilityShared& ctx, const Kind& kind) {
   const std::string collection = std::string("/v1/projects/{projectId}/observability/") + kind.collection;
   const std::string object = collection + "/{id}";
   state.AddBuiltin("POST", collection, GuardWith(ctx, [ctx, &kind](const Request& r) { return Create(ctx, kind, r); }));
@@ -226,7 +226,7 @@ void InstallKind(FakePlatform::State& state, const Shared& ctx, const Kind& kind
 }  // namespace
 
 void InstallObservability(FakePlatform::State& state) {
-  auto ctx = std::make_shared<Context>(state.store);
+  auto ctx = std::make_shared<ObservabilityContext>(state.store);
   for (const Kind* kind : {&kLogGroups, &kAlarms, &kDashboards, &kChannels}) InstallKind(state, ctx, *kind);
   std::lock_guard lock(state.mu);
   state.reset_hooks.push_back([ctx] {

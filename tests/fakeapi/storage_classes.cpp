@@ -58,7 +58,7 @@ std::optional<Reply> Apply(const Shared& ctx, Fields& f, Json& sc, const std::st
   return std::nullopt;
 }
 
-Reply Create(const Shared& ctx, const Request& r) {
+Reply CreateClass(const Shared& ctx, const Request& r) {
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -82,7 +82,7 @@ Reply Create(const Shared& ctx, const Request& r) {
   return Reply::JSON(201, sc);
 }
 
-Reply Update(const Shared& ctx, const Request& r) {
+Reply UpdateClass(const Shared& ctx, const Request& r) {
   const std::string path = ClassPath(r.vars.at("name"));
   auto sc = ctx->store.Get(path);
   if (!sc) return NotFound(r.path, "storage class " + base::Quote(r.vars.at("name")));
@@ -96,7 +96,7 @@ Reply Update(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, *sc);
 }
 
-Reply Delete(const Shared& ctx, const Request& r) {
+Reply DeleteClass(const Shared& ctx, const Request& r) {
   const std::string name = r.vars.at("name");
   if (!ctx->store.Get(ClassPath(name))) return NotFound(r.path, "storage class " + base::Quote(name));
   for (const auto& [path, object] : ctx->store.Dump()) {
@@ -117,13 +117,13 @@ void InstallStorageClasses(FakePlatform::State& state, const Shared& ctx) {
     state.AddBuiltin(method, pattern, Guard(ctx, std::move(fn)));
   };
   const std::string one = std::string(kClasses) + "/{name}";
-  add("POST", kClasses, [ctx](const Request& r) { return Create(ctx, r); });
+  add("POST", kClasses, [ctx](const Request& r) { return CreateClass(ctx, r); });
   add("GET", one, [ctx](const Request& r) {
     auto sc = ctx->store.Get(ClassPath(r.vars.at("name")));
     return sc ? Reply::JSON(200, *sc) : NotFound(r.path, "storage class " + base::Quote(r.vars.at("name")));
   });
-  add("PATCH", one, [ctx](const Request& r) { return Update(ctx, r); });
-  add("DELETE", one, [ctx](const Request& r) { return Delete(ctx, r); });
+  add("PATCH", one, [ctx](const Request& r) { return UpdateClass(ctx, r); });
+  add("DELETE", one, [ctx](const Request& r) { return DeleteClass(ctx, r); });
 }
 
 }  // namespace fakeapi::compute

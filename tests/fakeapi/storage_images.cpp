@@ -11,11 +11,11 @@
 namespace fakeapi::compute {
 namespace {
 
-std::string ImagePath(const Request& r) {
+std::string StorageImagePath(const Request& r) {
   return ProjectPath(r.vars.at("projectId"), "images/") + r.vars.at("imageId");
 }
 
-Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply CreateImage(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -64,7 +64,7 @@ Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
 }
 
 Reply UpdateStorageImages(const Shared& ctx, const Request& r) {
-  const std::string path = ImagePath(r);
+  const std::string path = StorageImagePath(r);
   auto image = ctx->Read(path);
   if (!image) return NotFound(r.path, "image " + base::Quote(r.vars.at("imageId")));
   auto body = ObjectBody(r);
@@ -84,8 +84,8 @@ Reply UpdateStorageImages(const Shared& ctx, const Request& r) {
   return Reply::JSON(200, changed);
 }
 
-Reply Delete(const Shared& ctx, Outcomes& outcomes, const Request& r) {
-  const std::string path = ImagePath(r);
+Reply DeleteImage(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+  const std::string path = StorageImagePath(r);
   auto image = ctx->Read(path);
   if (!image) return NotFound(r.path, "image " + base::Quote(r.vars.at("imageId")));
   // keepSnapshots=true leaves the snapshots an instance capture took for
@@ -121,9 +121,9 @@ std::shared_ptr<Outcomes> InstallImages(FakePlatform::State& state, const Shared
   auto add = [&](const char* method, const std::string& pattern, std::function<Reply(const Request&)> fn) {
     state.AddBuiltin(method, pattern, Guard(ctx, std::move(fn)));
   };
-  add("POST", images, [ctx, outcomes](const Request& r) { return Create(ctx, *outcomes, r); });
+  add("POST", images, [ctx, outcomes](const Request& r) { return CreateImage(ctx, *outcomes, r); });
   add("PATCH", one, [ctx](const Request& r) { return UpdateStorageImages(ctx, r); });
-  add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
+  add("DELETE", one, [ctx, outcomes](const Request& r) { return DeleteImage(ctx, *outcomes, r); });
   return outcomes;
 }
 

@@ -46,7 +46,7 @@ Json QueueIntent(const Shared& ctx, const std::string& op, const std::optional<s
   return *ctx->store.Get(path);
 }
 
-Reply Create(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply CreatePool(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   auto body = ObjectBody(r);
   if (!body) return BadBody(r.path);
   Fields f(*body);
@@ -115,7 +115,7 @@ Reply Resize(const Shared& ctx, Outcomes& outcomes, const Request& r, bool exten
   return Reply::JSON(200, changed);
 }
 
-Reply Delete(const Shared& ctx, Outcomes& outcomes, const Request& r) {
+Reply DeletePool(const Shared& ctx, Outcomes& outcomes, const Request& r) {
   const std::string name = r.vars.at("name");
   if (!ctx->store.Get(PoolPath(name))) return NotFound(r.path, "storage pool " + base::Quote(name));
   std::optional<std::string> error;
@@ -136,7 +136,7 @@ void InstallStoragePools(FakePlatform::State& state, const Shared& ctx) {
     state.AddBuiltin(method, pattern, Guard(ctx, std::move(fn)));
   };
   const std::string one = std::string(kPools) + "/{name}";
-  add("POST", kPools, [ctx, outcomes](const Request& r) { return Create(ctx, *outcomes, r); });
+  add("POST", kPools, [ctx, outcomes](const Request& r) { return CreatePool(ctx, *outcomes, r); });
   add("GET", one, [ctx](const Request& r) {
     auto pool = ctx->store.Get(PoolPath(r.vars.at("name")));
     return pool ? Reply::JSON(200, *pool) : NotFound(r.path, "storage pool " + base::Quote(r.vars.at("name")));
@@ -145,7 +145,7 @@ void InstallStoragePools(FakePlatform::State& state, const Shared& ctx) {
       [ctx, outcomes](const Request& r) { return Resize(ctx, *outcomes, r, true); });
   add("POST", one + "/actions/shrink",
       [ctx, outcomes](const Request& r) { return Resize(ctx, *outcomes, r, false); });
-  add("DELETE", one, [ctx, outcomes](const Request& r) { return Delete(ctx, *outcomes, r); });
+  add("DELETE", one, [ctx, outcomes](const Request& r) { return DeletePool(ctx, *outcomes, r); });
   add("GET", std::string(kIntents) + "/{id}", [ctx](const Request& r) {
     auto intent = ctx->Read(std::string(kIntents) + "/" + r.vars.at("id"));
     return intent ? Reply::JSON(200, *intent) : NotFound(r.path, "intent " + base::Quote(r.vars.at("id")));

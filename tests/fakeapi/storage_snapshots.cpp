@@ -61,7 +61,7 @@ Reply CreateStorageSnapshots(const Shared& ctx, Outcomes& outcomes, const Reques
   return Reply::JSON(202, *ctx->store.Get(path));
 }
 
-Reply Update(const Shared& ctx, const Request& r) {
+Reply UpdateSnapshot(const Shared& ctx, const Request& r) {
   const std::string path = SnapshotPath(r);
   auto snapshot = ctx->Read(path);
   if (!snapshot) return NotFound(r.path, "snapshot " + base::Quote(r.vars.at("snapshotId")));
@@ -113,7 +113,7 @@ void InstallSnapshots(FakePlatform::State& state, const Shared& ctx) {
     return snapshot ? Reply::JSON(200, *snapshot)
                     : NotFound(r.path, "snapshot " + base::Quote(r.vars.at("snapshotId")));
   });
-  add("PATCH", one, [ctx](const Request& r) { return Update(ctx, r); });
+  add("PATCH", one, [ctx](const Request& r) { return UpdateSnapshot(ctx, r); });
   add("DELETE", one, [ctx, outcomes](const Request& r) { return DeleteStorageSnapshots(ctx, *outcomes, r); });
 }
 

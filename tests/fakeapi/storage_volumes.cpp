@@ -14,7 +14,7 @@
 namespace fakeapi::compute {
 namespace {
 
-constexpr long long kGiB = 1024LL * 1024 * 1024;
+constexpr long long kVolumeGiB = 1024LL * 1024 * 1024;
 
 std::string VolumePath(const Request& r) {
   return ProjectPath(r.vars.at("projectId"), "volumes/") + r.vars.at("volumeId");
@@ -28,7 +28,7 @@ Reply CreateStorageVolumes(const Shared& ctx, Outcomes& outcomes, const Request&
   const std::string storage_class = f.Required("storageClass");
   auto size = f.Int("sizeBytes");
   if (!size && f.ok()) f.Fail("sizeBytes", "is required");
-  if (size && (*size < kGiB || *size % kGiB != 0)) f.Fail("sizeBytes", "must be a whole multiple of 1 GiB");
+  if (size && (*size < kVolumeGiB || *size % kVolumeGiB != 0)) f.Fail("sizeBytes", "must be a whole multiple of 1 GiB");
   auto display = f.String("displayName");
   auto description = f.String("description");
   auto zone = f.String("availabilityZone");
