@@ -111,6 +111,20 @@ base::Result<std::string> UpdateTimeRevision(Get&& get, Failure&& failure) {
   return gen::FormatTime(got->JSON200->UpdatedAt);
 }
 
+// An update whose key covers the object's update time as `get()` reads it
+// now (UpdateTimeRevision), so that a change made once before (A to B, back
+// to A, then B again) is a new request and never gets the earlier answer
+// replayed: `send(editor)` under `request`'s key with that revision, its
+// answer taken as it comes. A read that fails gives its error.
+template <typename Get, typename Failure, typename Send>
+auto SendAtUpdateTime(IdempotentRequest request, const tf::log::Logger* logger, Get&& get, Failure&& failure,
+                      Send&& send) -> std::invoke_result_t<Send&, const gen::RequestEditorFn&> {
+  auto revision = UpdateTimeRevision(std::forward<Get>(get), std::forward<Failure>(failure));
+  if (!revision) return std::unexpected(std::move(revision.error()));
+  request.revision = *std::move(revision);
+  return SendIdempotent(request, logger, send, [](const auto&) { return Answer::kFresh; });
+}
+
 }  // namespace velmoraclient
 
 #endif  // VELMORA_INTERNAL_VELMORACLIENT_REPLAY_CREATE_H_

@@ -173,6 +173,58 @@ TEST(FirstKeyOf, TheRevisionMakesTheSameChangeOfAChangedObjectANewRequest) {
   EXPECT_EQ(FirstKeyOf(at_one), DeterministicKey(plain.scope, "B||?|?|\n@2026-01-01T00:00:01.5Z"));
 }
 
+TEST(SendAtUpdateTime, TheKeyCoversTheUpdateTimeReadNowAndAFailedReadSendsNothing) {
+  struct Stamped {
+    gen::Time UpdatedAt;
+  };
+  struct Read {
+    std::optional<Stamped> JSON200;
+    int status = 200;
+  };
+  auto at = [](const char* text) {
+    auto t = gen::ParseTime(text);
+    EXPECT_TRUE(t) << text;
+    return Read{Stamped{t.value_or(gen::Time{})}};
+  };
+  const IdempotentRequest key{.what = "u", .scope = "velmora_volume/update/p1/vol-1", .fingerprint = "B"};
+  struct Case {
+    const char* name;
+    base::Result<Read> read;
+    std::string key;    // the key sent; "" when nothing is sent
+    std::string error;  // the error given; "" when sent
+  };
+  IdempotentRequest at_one = key;
+  at_one.revision = "2026-01-01T00:00:01Z";
+  const Case cases[] = {
+      {"read now", at("2026-01-01T00:00:01Z"), FirstKeyOf(at_one), ""},
+      {"read fails", base::Fail("connection refused"), "", "connection refused"},
+      {"read without the record", Read{std::nullopt, 404}, "", "http 404"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> keys;
+    base::Result<int> got = SendAtUpdateTime(
+        key, nullptr, [&] { return c.read; }, [](const Read& r) { return "http " + std::to_string(r.status); },
+        [&](const gen::RequestEditorFn& editor) -> base::Result<int> {
+          base::http::Request request;
+          request.method = "PATCH";
+          EXPECT_TRUE(editor(base::Context::Background(), request));
+          keys.push_back(request.header.Get(std::string(kIdempotencyKeyHeader)));
+          return 200;
+        });
+    if (c.key.empty()) {
+      EXPECT_TRUE(keys.empty());
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error().Text(), c.error);
+    } else {
+      ASSERT_TRUE(got) << got.error().Text();
+      ASSERT_EQ(keys.size(), 1u) << "an update's answer is taken as it comes";
+      EXPECT_EQ(keys[0], c.key);
+      EXPECT_NE(keys[0], FirstKeyOf(key)) << "the key covers the update time";
+    }
+  }
+}
+
 TEST(IsGoneState, NamesTheStatesOfAVanishedObject) {
   for (const char* gone : {"deleted", "deleting", "terminated", "terminating", "removed"}) EXPECT_TRUE(IsGoneState(gone));
   for (const char* alive : {"", "running", "active", "creating", "error", "Deleted"}) EXPECT_FALSE(IsGoneState(alive));

@@ -16,6 +16,7 @@
 #include "internal/resources/common/client_base.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace observability {
 
@@ -88,16 +89,10 @@ std::pair<std::optional<Record>, std::string> updateAtRevision(const common::cli
                                                                const tf::log::Logger* logger, std::string_view what,
                                                                const common::IdempotencyInputs& key, Read&& read,
                                                                Update&& update) {
-  auto current = read();
-  if (!current) return {std::nullopt, current.error().Text()};
-  if (!current->JSON200) return {std::nullopt, client.HTTPError(current->StatusCode(), current->Body).Text()};
-  auto patched = velmoraclient::SendIdempotent(
-      {.what = std::string(what),
-       .scope = key.scope,
-       .fingerprint = key.fingerprint,
-       .revision = gen::FormatTime(current->JSON200->UpdatedAt)},
-      logger, [&](const gen::RequestEditorFn& editor) { return update(editor); },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
+  auto patched = velmoraclient::SendAtUpdateTime(
+      {.what = std::string(what), .scope = key.scope, .fingerprint = key.fingerprint}, logger, read,
+      [&](const auto& r) { return client.HTTPError(r.StatusCode(), r.Body).Text(); },
+      [&](const gen::RequestEditorFn& editor) { return update(editor); });
   if (!patched) return {std::nullopt, patched.error().Text()};
   if (!patched->JSON200) return {std::nullopt, client.HTTPError(patched->StatusCode(), patched->Body).Text()};
   return {*patched->JSON200, std::string()};

@@ -198,21 +198,14 @@ class organizationResource final : public resource::Resource, public resource::R
     // The key covers the organization's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
-    auto revision = velmoraclient::UpdateTimeRevision(
-        [&] { return client->GetOrganizationWithResponse(ctx, id); },
-        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-    if (!revision) {
-      resp.diagnostics.AddError("Update organization", revision.error().Text());
-      return;
-    }
-    auto answer = velmoraclient::SendIdempotent(
+    auto answer = velmoraclient::SendAtUpdateTime(
         {.what = "velmora_organization update",
          .scope = "velmora_organization/update/" + id,
-         .fingerprint = organizationUpdateFingerprint(model),
-         .revision = *revision},
+         .fingerprint = organizationUpdateFingerprint(model)},
         logger_,
-        [&](const gen::RequestEditorFn& editor) { return client->UpdateOrganizationWithResponse(ctx, id, body, {editor}); },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
+        [&] { return client->GetOrganizationWithResponse(ctx, id); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+        [&](const gen::RequestEditorFn& editor) { return client->UpdateOrganizationWithResponse(ctx, id, body, {editor}); });
     const auto* got = common::Record(*client, answer, "Update organization", resp.diagnostics);
     if (!got) return;
     syncOrgStateFromAPI(ctx, model, *got, resp.diagnostics);

@@ -160,21 +160,14 @@ class projectResource final : public resource::Resource, public resource::Resour
     // The key covers the project's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
-    auto revision = velmoraclient::UpdateTimeRevision(
-        [&] { return client->GetProjectWithResponse(ctx, id); },
-        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-    if (!revision) {
-      resp.diagnostics.AddError("Update project", revision.error().Text());
-      return;
-    }
-    auto answer = velmoraclient::SendIdempotent(
+    auto answer = velmoraclient::SendAtUpdateTime(
         {.what = "velmora_project update",
          .scope = "velmora_project/update/" + id,
-         .fingerprint = projectUpdateFingerprint(model),
-         .revision = *revision},
+         .fingerprint = projectUpdateFingerprint(model)},
         logger_,
-        [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
+        [&] { return client->GetProjectWithResponse(ctx, id); },
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+        [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); });
     const auto* got = common::Record(*client, answer, "Update project", resp.diagnostics);
     if (!got) return;
     syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);

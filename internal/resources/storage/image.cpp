@@ -242,21 +242,11 @@ void imageFromSnapshotResource::updateImage(const base::Context& ctx, ImageFromS
   // The key covers the image's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
   // never gets the earlier answer replayed.
-  auto revision = velmoraclient::UpdateTimeRevision(
+  auto answer = velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_image_from_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
       [&] { return client->GetImageWithResponse(ctx, project, id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-  if (!revision) {
-    diags.AddError("Update image", revision.error().Text());
-    return;
-  }
-  auto answer = velmoraclient::SendIdempotent(
-      {.what = "velmora_image_from_snapshot update",
-       .scope = key.scope,
-       .fingerprint = key.fingerprint,
-       .revision = *revision},
-      logger_,
-      [&](const gen::RequestEditorFn& editor) { return client->UpdateImageWithResponse(ctx, project, id, body, {editor}); },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+      [&](const gen::RequestEditorFn& editor) { return client->UpdateImageWithResponse(ctx, project, id, body, {editor}); });
   const auto* got = common::Record(*client, answer, "Update image", diags);
   if (!got) return;
   syncImageState(model, *got, diags);

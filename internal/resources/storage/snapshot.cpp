@@ -202,23 +202,13 @@ void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& m
   // The key covers the snapshot's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
-  auto revision = velmoraclient::UpdateTimeRevision(
+  auto answer = velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_compute_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
       [&] { return client->GetSnapshotWithResponse(ctx, project, id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-  if (!revision) {
-    diags.AddError("Update snapshot", revision.error().Text());
-    return;
-  }
-  auto answer = velmoraclient::SendIdempotent(
-      {.what = "velmora_compute_snapshot update",
-       .scope = key.scope,
-       .fingerprint = key.fingerprint,
-       .revision = *revision},
-      logger_,
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
         return client->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
-      },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
+      });
   const auto* got = common::Record(*client, answer, "Update snapshot", diags);
   if (!got) return;
   syncSnapshotState(ctx, model, *got, diags);

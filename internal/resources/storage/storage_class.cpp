@@ -208,23 +208,13 @@ class storageClassResource final : public resource::Resource, public resource::R
     // The key covers the class's update time as it is now, so that a change
     // made once before (A to B, back to A, then B again) is a new request
     // and never gets the earlier answer replayed.
-    auto revision = velmoraclient::UpdateTimeRevision(
+    auto answer = velmoraclient::SendAtUpdateTime(
+        {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
         [&] { return client->GetStorageClassWithResponse(ctx, name); },
-        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-    if (!revision) {
-      diags.AddError("Update storage class", revision.error().Text());
-      return;
-    }
-    auto answer = velmoraclient::SendIdempotent(
-        {.what = "velmora_storage_class update",
-         .scope = key.scope,
-         .fingerprint = key.fingerprint,
-         .revision = *revision},
-        logger_,
+        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
         [&](const gen::RequestEditorFn& editor) {
           return client->UpdateStorageClassWithResponse(ctx, name, body, {editor});
-        },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
+        });
     const auto* got = common::Record(*client, answer, "Update storage class", diags);
     if (!got) return;
     syncStorageClassState(model, *got, diags);

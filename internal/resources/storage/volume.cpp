@@ -281,21 +281,11 @@ void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, 
   // The key covers the volume's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
   // never gets the earlier answer replayed.
-  auto revision = velmoraclient::UpdateTimeRevision(
+  auto answer = velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_volume update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
       [&] { return client->GetVolumeWithResponse(ctx, project, id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-  if (!revision) {
-    diags.AddError("Update volume", revision.error().Text());
-    return;
-  }
-  auto answer = velmoraclient::SendIdempotent(
-      {.what = "velmora_volume update",
-       .scope = key.scope,
-       .fingerprint = key.fingerprint,
-       .revision = *revision},
-      logger_,
-      [&](const gen::RequestEditorFn& editor) { return client->UpdateVolumeWithResponse(ctx, project, id, body, {editor}); },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+      [&](const gen::RequestEditorFn& editor) { return client->UpdateVolumeWithResponse(ctx, project, id, body, {editor}); });
   const auto* got = common::Record(*client, answer, "Update volume", diags);
   if (!got) return;
   syncVolumeState(ctx, model, *got, diags);

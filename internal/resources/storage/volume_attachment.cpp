@@ -148,23 +148,13 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
   // The key covers the volume's update time as it is now: an attach of the
   // same volume to the same instance after a detach is a new request, not
   // the first attach's answer replayed with nothing done.
-  auto revision = velmoraclient::UpdateTimeRevision(
+  auto answer = velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_volume_attachment create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
       [&] { return client->GetVolumeWithResponse(ctx, project, volume_id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-  if (!revision) {
-    diags.AddError("Attach volume", revision.error().Text());
-    return;
-  }
-  auto answer = velmoraclient::SendIdempotent(
-      {.what = "velmora_volume_attachment create",
-       .scope = key.scope,
-       .fingerprint = key.fingerprint,
-       .revision = *revision},
-      logger_,
+      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
         return client->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
-      },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
+      });
   const auto* got = common::Record(*client, answer, &gen::AttachVolumeResponse::JSON202, "Attach volume", diags);
   if (!got) return;
   model.ID = types::StringValue::Known(instance_id + "/" + volume_id);
