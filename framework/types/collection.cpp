@@ -112,7 +112,8 @@ base::Result<AnyValue> ListType::ValueFromTerraform(const tftypes::Value& v) con
   auto state = CheckWire(v, TerraformType());
   if (!state) return std::unexpected(state.error());
   if (*state) {
-    return **state == ValueState::kNull ? AsAnyValue(ListValue::Null(element_)) : AsAnyValue(ListValue::Unknown(element_));
+    return **state == ValueState::kNull ? AsAnyValue(ListValue::Null(element_))
+                                        : AsAnyValue(ListValue::Unknown(element_));
   }
   auto elements = SequenceFromTerraform(v, element_);
   if (!elements) return std::unexpected(elements.error());
@@ -175,7 +176,8 @@ base::Result<AnyValue> SetType::ValueFromTerraform(const tftypes::Value& v) cons
   auto state = CheckWire(v, TerraformType());
   if (!state) return std::unexpected(state.error());
   if (*state) {
-    return **state == ValueState::kNull ? AsAnyValue(SetValue::Null(element_)) : AsAnyValue(SetValue::Unknown(element_));
+    return **state == ValueState::kNull ? AsAnyValue(SetValue::Null(element_))
+                                        : AsAnyValue(SetValue::Unknown(element_));
   }
   auto elements = SequenceFromTerraform(v, element_);
   if (!elements) return std::unexpected(elements.error());
@@ -251,7 +253,8 @@ base::Result<AnyValue> MapType::ValueFromTerraform(const tftypes::Value& v) cons
   auto state = CheckWire(v, TerraformType());
   if (!state) return std::unexpected(state.error());
   if (*state) {
-    return **state == ValueState::kNull ? AsAnyValue(MapValue::Null(element_)) : AsAnyValue(MapValue::Unknown(element_));
+    return **state == ValueState::kNull ? AsAnyValue(MapValue::Null(element_))
+                                        : AsAnyValue(MapValue::Unknown(element_));
   }
   std::map<std::string, AnyValue> elements;
   for (const auto& [key, e] : v.MapElements()) {
