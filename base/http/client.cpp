@@ -33,6 +33,14 @@ bool IsRedirect(int code) {
 constexpr std::string_view kSensitive[] = {"Authorization", "Proxy-Authorization", "Cookie",
                                            "Cookie2", "WWW-Authenticate"};
 
+// "scheme://host:port", an IPv6 host in brackets: what an error may show of
+// a URL that came from the server, whose path and query may carry anything.
+std::string OriginText(const internal::URLParts& url) {
+  const bool ipv6 = url.host.find(':') != std::string::npos;
+  return fmt::format("{}://{}{}{}:{}", url.scheme, ipv6 ? "[" : "", url.host, ipv6 ? "]" : "",
+                     url.port);
+}
+
 std::shared_ptr<Transport> DefaultTransport() {
   static const Result<std::shared_ptr<Transport>> transport = NewCurlTransport(TransportOptions{});
   return transport ? *transport : nullptr;
@@ -71,6 +79,19 @@ Result<Response> Client::Do(const Request& request) {
     }
     auto next = Resolve(req.url, location);
     if (!next) return std::unexpected(internal::WrapURLError(req.method, req.url, next.error()));
+    // A request sent over TLS never goes on in the clear: its body (a
+    // secret's value, a password) and its URL would cross the network as
+    // they are. Refused before anything reaches the new location; the error
+    // names the caller's own URL and the two origins only.
+    const std::optional<internal::URLParts> from = internal::ParseURL(req.url);
+    const std::optional<internal::URLParts> to = internal::ParseURL(*next);
+    if (from && from->scheme == "https" && to && to->scheme != "https") {
+      return std::unexpected(internal::WrapURLError(
+          method, request.url,
+          Error(fmt::format("refused a redirect from {} to {}: it would send the request "
+                            "unencrypted",
+                            OriginText(*from), OriginText(*to)))));
+    }
 
     const int code = response->status_code;
     if ((code == 301 || code == 302 || code == 303) && req.method != "GET" &&

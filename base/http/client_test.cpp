@@ -839,6 +839,79 @@ TEST_F(HttpsClientTest, MinimumVersionThirteen) {
   ASSERT_TRUE(r) << r.error().Text();
 }
 
+// Redirects from the https server: followed within https, whatever the
+// origin, and refused as soon as one leaves https, before the plain server
+// hears anything. The error names the two origins, never the location's path
+// or query.
+TEST_F(HttpsClientTest, ARedirectFromHttpsToHttpIsRefusedBeforeItIsSent) {
+  TestServer plain;
+  std::atomic<int> plain_hits = 0;
+  plain->set_pre_routing_handler([&](const httplib::Request&, httplib::Response& res) {
+    ++plain_hits;
+    res.set_content("in the clear", "text/plain");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  plain.Start();
+  const std::string tls = "https://127.0.0.1:" + std::to_string(server_->Port());
+  const std::string tls_other_host = "https://localhost:" + std::to_string(server_->Port());
+  const std::string clear = "http://127.0.0.1:" + std::to_string(plain.Port());
+  (*server_)->Post("/hello", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("secure " + req.body, "text/plain");
+  });
+
+  struct Case {
+    std::string name;
+    int code;
+    std::vector<std::string> locations;  // hop by hop, from /<name>/0 on
+    std::string want_body;               // "" when refused
+    std::string want_from;               // the https origin that redirected
+  };
+  const std::vector<Case> cases = {
+      {"SameOrigin", 307, {"/hello"}, "secure value=s3cret", ""},
+      {"OtherHostWithinHttps", 308, {tls_other_host + "/hello"}, "secure value=s3cret", ""},
+      {"ToHttp", 307, {clear + "/v1/secrets/s/value?sig=q1"}, "", tls},
+      {"ToHttpAsAGet", 303, {clear + "/landing?sig=q1"}, "", tls},
+      {"ToHttpOnTheSecondHop",
+       307,
+       {tls_other_host + "/ToHttpOnTheSecondHop/1", clear + "/v1/secrets/s/value?sig=q1"},
+       "",
+       tls_other_host},
+  };
+  for (const Case& tc : cases) {
+    for (std::size_t i = 0; i < tc.locations.size(); ++i) {
+      (*server_)->Post("/" + tc.name + "/" + std::to_string(i),
+                       [&tc, i](const httplib::Request&, httplib::Response& res) {
+                         res.status = tc.code;
+                         res.set_header("Location", tc.locations[i]);
+                       });
+    }
+  }
+  auto transport = MustTransport(TransportOptions{.tls = {.extra_roots_pem = pki_.ca_pem}});
+  Client client(ClientOptions{.transport = transport});
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Request req;
+    req.method = "POST";
+    req.url = tls + "/" + tc.name + "/0";
+    req.header.Set("Authorization", "Bearer tok-secret");
+    req.body = BytesBody(std::string("value=s3cret"));
+    auto r = client.Do(req);
+    if (tc.want_body.empty()) {
+      ASSERT_FALSE(r) << r->status_code << " " << r->body;
+      EXPECT_EQ(r.error().Text(), "Post \"" + req.url + "\": refused a redirect from " +
+                                      tc.want_from + " to " + clear +
+                                      ": it would send the request unencrypted");
+      for (const char* hidden : {"/v1/secrets", "/landing", "q1", "s3cret", "tok-secret"}) {
+        EXPECT_EQ(r.error().Text().find(hidden), std::string::npos) << hidden;
+      }
+    } else {
+      ASSERT_TRUE(r) << r.error().Text();
+      EXPECT_EQ(r->body, tc.want_body);
+    }
+  }
+  EXPECT_EQ(plain_hits.load(), 0);
+}
+
 TEST_F(HttpsClientTest, OtherCAIsStillRefused) {
   auto other = testing::MakeTestPKI("Another CA");
   ASSERT_TRUE(other);

@@ -126,7 +126,8 @@ struct ClientOptions {
   // zero: no bound.
   std::chrono::milliseconds timeout{0};
   // Follow redirects like a standard client (at most 10), dropping
-  // Authorization when the host changes.
+  // Authorization when the origin changes. A redirect from https to
+  // anything else is an error, and nothing is sent to its location.
   bool follow_redirects = true;
 };
 
