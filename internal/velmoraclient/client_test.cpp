@@ -323,5 +323,30 @@ TEST_F(ClientOverTLS, TrustsTheCABundleOrSkipsVerification) {
   }
 }
 
+TEST_F(ClientOverTLS, ARedirectToHttpIsRefusedAndNothingReachesIt) {
+  fakeapi::FakePlatform plain;
+  ASSERT_TRUE(plain.Start());
+  const std::string there = plain.BaseURL() + "/v1/projects/p1/compute/instances?from=tls";
+  fake_.Handle("POST", "/v1/projects/{project}/compute/instances", [&](const fakeapi::Request&) {
+    return std::optional<fakeapi::Reply>(
+        fakeapi::Reply{.status = 307, .body = "", .headers = {{"Location", there}}});
+  });
+  ClientOpts o = Quick();
+  o.CABundleFile = dir_.Write("ca.pem", fake_.CAPEM());
+  auto made = MakeClient(fake_.BaseURL(), o);
+  ASSERT_TRUE(made);
+  auto r = made->API.CreateInstanceWithBodyWithResponse(
+      base::Context::Background(), "p1", "application/json",
+      base::http::BytesBody(R"({"name":"a","adminPassword":"pw-s3cret"})"));
+  ASSERT_FALSE(r) << r->StatusCode();
+  EXPECT_THAT(r.error().Text(), HasSubstr("refused a redirect from " + fake_.BaseURL() + " to " +
+                                          plain.BaseURL() + ": "));
+  for (const char* hidden : {"from=tls", "pw-s3cret", "tok-123"}) {
+    EXPECT_THAT(r.error().Text(), Not(HasSubstr(hidden)));
+  }
+  EXPECT_EQ(fake_.Requests().size(), 1u);
+  EXPECT_TRUE(plain.Requests().empty());
+}
+
 }  // namespace
 }  // namespace velmoraclient
