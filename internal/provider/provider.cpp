@@ -38,14 +38,29 @@ bool validEndpoint(std::string_view endpoint) {
   return !host.empty() && host[0] != ':';
 }
 
+// Far above any token the platform issues, and well below what an HTTP
+// client or server takes in one header line.
+constexpr std::size_t kTokenMaxBytes = 16 * 1024;
+
 // What is wrong with a token, never naming its value; empty when nothing is.
 std::string tokenFault(std::string_view token) {
+  if (token.size() > kTokenMaxBytes) {
+    return fmt::format("the token is longer than {} bytes (16 KiB), the most this provider sends",
+                       kTokenMaxBytes);
+  }
   bool blank = true;
   for (unsigned char c : token) {
     if (c < 0x20 || c == 0x7f) return "the token holds a control character (a line break, a tab, a NUL or the like)";
     if (c != ' ') blank = false;
   }
-  return blank ? "the token is white space only" : "";
+  if (blank) return "the token is white space only";
+  // Never trimmed: a token is a secret sent exactly as given, and one that
+  // differs from what was configured would fail far from its cause.
+  if (token.front() == ' ' || token.back() == ' ') {
+    return "the token begins or ends with a space; remove the spaces around it, since it is sent exactly as "
+           "given";
+  }
+  return "";
 }
 
 // The form of a project's identifier, as every resource's `project_id` has it.
@@ -55,6 +70,31 @@ bool validProject(std::string_view project) {
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
   }
   return true;
+}
+
+// The upper bound of each numeric setting. The platform gives none; these
+// are beyond any working configuration, and they keep every wait that
+// follows from them within what the retrying transport can count.
+struct tuningBound {
+  const char* attribute;
+  tf::types::Int64Value velmoraProviderModel::*field;
+  std::int64_t most;
+  const char* most_text;  // `most` for a reader
+  const char* default_text;
+};
+constexpr tuningBound kRequestTimeoutBound{"request_timeout_ms", &velmoraProviderModel::RequestTimeoutMs,
+                                           86'400'000, "24 hours", "30000"};
+constexpr tuningBound kRetryMaxBound{"retry_max", &velmoraProviderModel::RetryMax, 100, "100 attempts", "4"};
+constexpr tuningBound kRetryBackoffBound{"retry_backoff_ms", &velmoraProviderModel::RetryBackoffMs, 60'000,
+                                         "one minute", "200"};
+constexpr tuningBound kRetryMaxBackoffBound{"retry_max_backoff_ms", &velmoraProviderModel::RetryMaxBackoffMs,
+                                            3'600'000, "one hour", "5000"};
+constexpr const tuningBound* kTuningBounds[] = {&kRequestTimeoutBound, &kRetryMaxBound, &kRetryBackoffBound,
+                                                &kRetryMaxBackoffBound};
+
+// The description's sentence on a setting's bound.
+std::string tuningBoundText(const tuningBound& bound) {
+  return fmt::format(" At most {} ({}); 0 or less keeps the default.", bound.most, bound.most_text);
 }
 
 }  // namespace
@@ -98,7 +138,8 @@ void velmoraProvider::Schema(const base::Context&, const tf::provider::SchemaReq
                        "Defaults to `VELMORA_ENDPOINT`, then the active profile.")},
       {"token", optional_string("Session token. Defaults to `VELMORA_TOKEN`, then the active "
                                 "profile. Treat as a secret; prefer env vars or the shared "
-                                "profile file over committing tokens to source.",
+                                "profile file over committing tokens to source. At most 16 KiB; "
+                                "sent exactly as given, so it may not begin or end with a space.",
                                 true)},
       {"project",
        optional_string("Default project for every resource in this configuration. Resources may "
@@ -122,17 +163,21 @@ void velmoraProvider::Schema(const base::Context&, const tf::provider::SchemaReq
       {"request_timeout_ms",
        optional_int("Time-out of one whole API call in milliseconds: connecting, every retry attempt, "
                     "every back-off wait and reading the answer. A call still unanswered when it ends "
-                    "fails and is not retried. Default: 30000 (30s).")},
+                    "fails and is not retried. Default: 30000 (30s)." +
+                    tuningBoundText(kRequestTimeoutBound))},
       {"retry_max",
        optional_int("Maximum attempts of a call on 429, 500, 502, 503 and 504 answers and network errors. "
                     "The original request counts as attempt 1. Default: 4 (1 original + 3 retries). Set "
-                    "to 1 to disable retries.")},
+                    "to 1 to disable retries." +
+                    tuningBoundText(kRetryMaxBound))},
       {"retry_backoff_ms",
        optional_int("Initial backoff between retry attempts in milliseconds; doubles on each "
-                    "attempt up to `retry_max_backoff_ms`. Default: 200ms.")},
+                    "attempt up to `retry_max_backoff_ms`. Default: 200ms." +
+                    tuningBoundText(kRetryBackoffBound))},
       {"retry_max_backoff_ms",
        optional_int("Ceiling for the exponential retry backoff in milliseconds. Default: 5000 "
-                    "(5s).")},
+                    "(5s)." +
+                    tuningBoundText(kRetryMaxBackoffBound))},
       {"retry_honor_retry_after",
        optional_bool("When a retried answer (429, 500, 502, 503 or 504) carries a `Retry-After` "
                      "header, wait the duration the header asks for, at least `retry_backoff_ms` "
@@ -184,6 +229,11 @@ void velmoraProvider::Configure(const base::Context&, const tf::provider::Config
   }
 
   if (endpoint.empty()) endpoint = profile.Endpoint;
+  // Where the token came from, for a message that cannot show it.
+  std::string token_source = Known(config.Token) && !config.Token.ValueString().empty() ? "from the provider block"
+                             : !token.empty() ? "from VELMORA_TOKEN"
+                                              : "from the profile " + base::Quote(profile.Name) + " in " +
+                                                    base::Quote(profile.Path);
   if (token.empty()) token = profile.Token;
   if (ca_bundle.empty()) ca_bundle = profile.CABundle;
   if (project.empty()) project = profile.ProjectID;
@@ -220,7 +270,15 @@ void velmoraProvider::Configure(const base::Context&, const tf::provider::Config
   }
   if (const std::string fault = tokenFault(token); !fault.empty()) {
     resp.diagnostics.AddAttributeError(AttributePath("token"), "Invalid Velmora token",
-                                       "The token cannot be sent: " + fault + ".");
+                                       "The token cannot be sent: " + fault + " (" + token_source + ").");
+  }
+  for (const tuningBound* bound : kTuningBounds) {
+    const tf::types::Int64Value& value = config.*(bound->field);
+    if (!Known(value) || value.ValueInt64() <= bound->most) continue;
+    resp.diagnostics.AddAttributeError(
+        AttributePath(bound->attribute), "Velmora setting out of range",
+        fmt::format("{} is {}; it takes at most {} ({}). 0 or less keeps the default, {}.", bound->attribute,
+                    value.ValueInt64(), bound->most, bound->most_text, bound->default_text));
   }
   if (!project.empty() && !validProject(project)) {
     resp.diagnostics.AddAttributeError(AttributePath("project"), "Invalid Velmora project",

@@ -372,8 +372,10 @@ TEST_F(ConfigureTest, ALineBreakInTheTokenIsRefusedWithoutShowingIt) {
   EXPECT_TRUE(fake_.Requests().empty());
 }
 
-// Settings the first call could only fail on are refused here, at their
-// attribute, naming what is wrong and never the token.
+// Settings the first call could only fail on, or that would be taken as
+// they are and make every wait absurd, are refused here, at their attribute,
+// naming what is wrong (the bound, where the token came from) and never the
+// token.
 TEST_F(ConfigureTest, BadSettingsAreRefusedAtTheirAttribute) {
   const std::string missing = (root_ / "nowhere.yaml").string();
   const std::string big = Write("big.yaml", "profiles:\n  default:\n    endpoint: " + std::string(2 << 20, 'x') + "\n");
@@ -388,6 +390,18 @@ TEST_F(ConfigureTest, BadSettingsAreRefusedAtTheirAttribute) {
   };
   const std::string url = Endpoint("");
   const std::string host_port = url.substr(std::string("http://").size());
+  const std::string spaced = Write("spaced.yaml", "profiles:\n  work:\n    endpoint: " + url + "\n    token: \"secret \"\n");
+  // Tokens of "secret" over and over: one byte over 16 KiB, and 1 MiB.
+  auto secrets = [](std::size_t n) {
+    std::string t;
+    while (t.size() < n) t += "secret";
+    return t.substr(0, n);
+  };
+  const std::string too_long = "token is longer than 16384 bytes (16 KiB)";
+  const std::string around = "begins or ends with a space";
+  auto tuned = [&](std::string attribute, std::int64_t n) {
+    return Block{{"endpoint", S(url)}, {"token", S("t")}, {attribute, I(n)}};
+  };
   const std::vector<Case> cases = {
       {"no scheme", {{"endpoint", S(host_port)}, {"token", S("t")}}, {}, "endpoint", "Invalid Velmora endpoint",
        base::Quote(host_port)},
@@ -402,6 +416,29 @@ TEST_F(ConfigureTest, BadSettingsAreRefusedAtTheirAttribute) {
        "Invalid Velmora token", "control character"},
       {"token from the environment", {{"endpoint", S(url)}}, {{"VELMORA_TOKEN", "\tsecret"}}, "token",
        "Invalid Velmora token", "control character"},
+      {"token over 16 KiB", {{"endpoint", S(url)}, {"token", S(secrets(16 * 1024 + 1))}}, {}, "token",
+       "Invalid Velmora token", too_long + ", the most this provider sends (from the provider block)."},
+      {"token of 1 MiB from the environment", {{"endpoint", S(url)}}, {{"VELMORA_TOKEN", secrets(1 << 20)}}, "token",
+       "Invalid Velmora token", too_long},
+      {"token with a space before it", {{"endpoint", S(url)}, {"token", S(" secret")}}, {}, "token",
+       "Invalid Velmora token", around},
+      {"token with a space after it, from the environment", {{"endpoint", S(url)}}, {{"VELMORA_TOKEN", "secret "}},
+       "token", "Invalid Velmora token", around + "; remove the spaces around it, since it is sent exactly as given "
+       "(from VELMORA_TOKEN)."},
+      {"token with a space after it, from the profile", {{"config_path", S(spaced)}, {"profile", S("work")}}, {},
+       "token", "Invalid Velmora token", around + "; remove the spaces around it, since it is sent exactly as given "
+       "(from the profile \"work\" in " + base::Quote(spaced) + ")."},
+      {"request_timeout_ms over a day", tuned("request_timeout_ms", 86'400'001), {}, "request_timeout_ms",
+       "Velmora setting out of range",
+       "request_timeout_ms is 86400001; it takes at most 86400000 (24 hours). 0 or less keeps the default, 30000."},
+      {"retry_max over 100", tuned("retry_max", 101), {}, "retry_max", "Velmora setting out of range",
+       "retry_max is 101; it takes at most 100 (100 attempts). 0 or less keeps the default, 4."},
+      {"retry_backoff_ms of 1e15", tuned("retry_backoff_ms", 1'000'000'000'000'000), {}, "retry_backoff_ms",
+       "Velmora setting out of range",
+       "retry_backoff_ms is 1000000000000000; it takes at most 60000 (one minute). 0 or less keeps the default, 200."},
+      {"retry_max_backoff_ms over an hour", tuned("retry_max_backoff_ms", 3'600'001), {}, "retry_max_backoff_ms",
+       "Velmora setting out of range",
+       "retry_max_backoff_ms is 3600001; it takes at most 3600000 (one hour). 0 or less keeps the default, 5000."},
       {"project form", {{"endpoint", S(url)}, {"token", S("t")}, {"project", S("Project One")}}, {}, "project",
        "Invalid Velmora project", "p-<lower-case"},
       {"project from the environment", {{"endpoint", S(url)}, {"token", S("t")}}, {{"VELMORA_PROJECT", "p_1"}},
@@ -437,6 +474,13 @@ TEST_F(ConfigureTest, BadSettingsAreRefusedAtTheirAttribute) {
   // The good forms still configure.
   for (const Block& block : {Block{{"endpoint", S(url)}, {"token", S("t")}, {"project", S("p-one-2")}},
                              Block{{"endpoint", S("HTTPS://api.velmora.example.com")}, {"token", S("t k")}},
+                             Block{{"endpoint", S(url)}, {"token", S(secrets(16 * 1024))}},
+                             Block{{"endpoint", S(url)},
+                                   {"token", S("t")},
+                                   {"request_timeout_ms", I(86'400'000)},
+                                   {"retry_max", I(100)},
+                                   {"retry_backoff_ms", I(60'000)},
+                                   {"retry_max_backoff_ms", I(3'600'000)}},
                              Block{{"config_path", S(good)}, {"profile", S("work")}}}) {
     auto resp = Configure(block, {}, "");
     EXPECT_FALSE(resp.diagnostics.HasError()) << ::testing::PrintToString(Summaries(resp.diagnostics));
