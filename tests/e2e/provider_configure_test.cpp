@@ -1,7 +1,8 @@
 // The Velmora provider's configuration under the real OpenTofu CLI: the
 // missing endpoint and token, each source of the connection settings (the
 // provider block, VELMORA_* variables, the shared profile file), the TLS
-// warning, and the provider served in debug mode and reattached.
+// warning, settings refused at their attribute, and the provider served in
+// debug mode and reattached.
 //
 // The CLI configures a provider only when something in the configuration or
 // the state is managed by it; a root module holding just the provider block
@@ -187,6 +188,42 @@ TEST_F(ProviderConfigure, AnUnreadableCABundleFailsTheConfiguration) {
   EXPECT_THAT(Flat(r.stderr_text), HasSubstr("read ca_bundle_file /nonexistent/ca.pem: open "
                                              "/nonexistent/ca.pem: no such file or directory"))
       << r.Describe();
+}
+
+// Settings that used to pass and then fail (a token far too long, one with a
+// space after it) or be taken as they are (a back-off of thirty thousand
+// years) are errors of Configure, shown at their attribute.
+TEST_F(ProviderConfigure, RefusedSettingsAreErrorsAtTheirAttributes) {
+  WriteConfig(fmt::format("  endpoint = {}\n  retry_backoff_ms = 1e15\n", HCLQuote(kEndpoint)));
+  ASSERT_TRUE(ws_->Init());
+  std::string long_token;
+  while (long_token.size() <= 64 * 1024) long_token += "secret";
+  struct Case {
+    std::string name;
+    std::string token;
+    std::string want_token_detail;
+  };
+  const std::vector<Case> cases = {
+      {"TooLong", long_token, "the token is longer than 16384 bytes (16 KiB)"},
+      {"SpaceAfter", "secret ", "the token begins or ends with a space"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const RunResult r = Plan({{"VELMORA_TOKEN", tc.token}});
+    EXPECT_EQ(r.exit_code, 1) << r.Describe();
+    const std::string err = Flat(r.stderr_text);
+    EXPECT_THAT(err, HasSubstr("Error: Invalid Velmora token")) << r.Describe();
+    EXPECT_THAT(err, HasSubstr(tc.want_token_detail)) << r.Describe();
+    EXPECT_THAT(err, HasSubstr("Error: Velmora setting out of range")) << r.Describe();
+    EXPECT_THAT(err, HasSubstr("retry_backoff_ms is 1000000000000000; it takes at most 60000 "
+                               "(one minute)"))
+        << r.Describe();
+    // Shown at the attribute, with the line that sets it.
+    EXPECT_THAT(err, HasSubstr("retry_backoff_ms = 1e15")) << r.Describe();
+    EXPECT_THAT(r.stdout_text + r.stderr_text, Not(HasSubstr("secret"))) << r.Describe();
+    EXPECT_THAT(err, Not(HasSubstr("Out of memory"))) << r.Describe();
+    EXPECT_THAT(err, Not(HasSubstr("no schema available"))) << r.Describe();
+  }
 }
 
 TEST_F(ProviderConfigure, DebugModeServesAndReattaches) {
