@@ -230,7 +230,7 @@ void velmoraProvider::Configure(const base::Context&, const tf::provider::Config
 
   if (endpoint.empty()) endpoint = profile.Endpoint;
   // Where the token came from, for a message that cannot show it.
-  std::string token_source = Known(config.Token) && !config.Token.ValueString().empty() ? "from the provider block"
+  const std::string token_source = Known(config.Token) && !config.Token.ValueString().empty() ? "from the provider block"
                              : !token.empty() ? "from VELMORA_TOKEN"
                                               : "from the profile " + base::Quote(profile.Name) + " in " +
                                                     base::Quote(profile.Path);

@@ -4,7 +4,9 @@
 //
 // Configure resolves each connection setting from the provider block (known,
 // not empty), then the VELMORA_* environment, then the shared profile file;
-// the tuning attributes come from the block alone. On success the
+// the tuning attributes come from the block alone. A malformed endpoint,
+// token or project and a tuning value over its bound are errors at their
+// attribute, before any client is built. On success the
 // resources and data sources get a std::shared_ptr<velmoraclient::Client>
 // as their provider data (in the std::any).
 #ifndef VELMORA_INTERNAL_PROVIDER_PROVIDER_H_
