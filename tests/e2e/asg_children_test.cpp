@@ -167,5 +167,27 @@ TEST_F(AsgE2E, ScalingPolicyKeepsItsConfigAgainstPlatformDefaults) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+// The platform keeps the numbers of these documents as doubles: a number
+// written with more digits than a double holds is the same number, and the
+// second plan finds nothing to do.
+TEST_F(AsgE2E, ChildDocumentsKeepNumbersLongerThanADouble) {
+  Configure(WithGroup(Policy("cpu", R"(  policy_kind = "target_tracking"
+  config      = jsonencode({ metricName = "cpu", targetValue = 60.123456789012345678 }))") +
+                      Hook("drain", R"(  notification_metadata = jsonencode({ weight = 0.30000000000000001 }))")));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string group = State("velmora_asg_auto_scaling_group.g")["id"];
+  EXPECT_EQ(Object(AsgPath("groups/" + group + "/policies/cpu"))["config"]["targetValue"], 60.123456789012344);
+  EXPECT_EQ(State(kPolicy)["config"], R"({"metricName":"cpu","targetValue":60.123456789012345678})");
+  EXPECT_EQ(State(kHook)["notification_metadata"], R"({"weight":0.30000000000000001})");
+
+  // Another number than the one stored is still drift.
+  auto stored = Object(AsgPath("groups/" + group + "/policies/cpu"));
+  stored["config"]["targetValue"] = 60.12345678901235;
+  ASSERT_TRUE(fake().PutObject(AsgPath("groups/" + group + "/policies/cpu"), stored));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 }  // namespace
 }  // namespace e2e

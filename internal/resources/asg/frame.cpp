@@ -31,7 +31,7 @@ bool jsonAgrees(std::string_view configured, const gen::JSONValue::Object& api) 
   for (const auto& [key, value] : doc->AsObject()) {
     auto it = api.find(key);
     const gen::JSONValue& theirs = it == api.end() ? kNull : it->second;
-    if (common::CanonicalJSON(value) != common::CanonicalJSON(theirs)) return false;
+    if (!common::SameJSONValueAtDoublePrecision(value, theirs)) return false;
   }
   return true;
 }
@@ -43,7 +43,7 @@ types::StringValue documentAfterRead(const types::StringValue& held, const std::
     if (mine) {
       if (got.IsObject() && (mine->IsObject() || mine->IsNull())) {
         if (jsonAgrees(held.ValueString(), got.AsObject())) return held;
-      } else if (common::CanonicalJSON(*mine) == common::CanonicalJSON(got)) {
+      } else if (common::SameJSONValueAtDoublePrecision(*mine, got)) {
         return held;
       }
     }

@@ -29,14 +29,16 @@ std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::
 // the text decodes as an object ("null" as an empty one), and each of its
 // members denotes the same JSON value as the platform's member of that name
 // (an absent one counting as null). Members only the platform holds are not
-// looked at; numbers compare by value (1 and 1.0 agree). False for a text
-// that is not JSON or not an object.
+// looked at; numbers compare by value at double precision (1 and 1.0
+// agree, and so do a configured number with more digits than a double
+// holds and the double the platform stores for it). False for a text that
+// is not JSON or not an object.
 bool jsonAgrees(std::string_view configured, const gen::JSONValue::Object& api);
 
 // The text a JSON attribute keeps after a read: `held` (the state's text)
 // while it still describes `answer` (objects by jsonAgrees, other values
-// when they denote the same value; "null" stands for no value), else the
-// answer's canonical text (null when there is none).
+// when they denote the same value at double precision; "null" stands for no
+// value), else the answer's canonical text (null when there is none).
 tf::types::StringValue documentAfterRead(const tf::types::StringValue& held,
                                          const std::optional<gen::JSONValue>& answer);
 

@@ -53,6 +53,12 @@ TEST(JSONAgrees, ComparesTheConfiguredMembersByValue) {
       {R"("text")", R"({"a":1})", false},
       {R"({"a":1})", R"({"a":1.0})", true},
       {R"({"a":1e0})", R"({"a":1})", true},
+      // The platform keeps numbers as doubles: a longer number agrees with
+      // the double it stores, a different double does not.
+      {R"({"cooldown":60.123456789012345678})", R"({"cooldown":60.123456789012344})", true},
+      {R"({"big":9007199254740993})", R"({"big":9007199254740992})", true},
+      {R"({"a":{"b":[0.30000000000000001]}})", R"({"a":{"b":[0.3]}})", true},
+      {R"({"cooldown":60.12345678901235})", R"({"cooldown":60.123456789012344})", false},
       {R"({"a":{"x":1,"y":[1,2]}})", R"({"a":{"y":[1,2],"x":1}})", true},
       {R"({"a":[1,2]})", R"({"a":[2,1]})", false},
       {R"({"a":null})", R"({})", true},
@@ -87,6 +93,8 @@ TEST(DocumentAfterRead, KeepsTheHeldTextWhileItDescribesTheAnswer) {
       {"[1, 2]", "[1,2]", "[1, 2]"},
       {"[1,2]", "[2,1]", "[2,1]"},
       {"1.0", "1", "1.0"},
+      {"[60.123456789012345678]", "[60.123456789012344]", "[60.123456789012345678]"},
+      {R"({"a":60.123456789012345678})", R"({"a":60.123456789012344})", R"({"a":60.123456789012345678})"},
       {R"("x")", R"("y")", R"("y")"},
       // "null" stands for no value.
       {"null", nullptr, "null"},

@@ -1,8 +1,11 @@
 #include "internal/resources/common/canonical_json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace common {
 namespace {
@@ -120,12 +123,30 @@ std::string FormatDecimal(const Decimal& d) {
   return out;
 }
 
-void Write(std::string& out, const gen::JSONValue& v) {
+// How a number literal is written: as its exact value, or as the value of
+// the double nearest to it.
+enum class Numbers { kExact, kDouble };
+
+// The literal as the shortest text that reads back as the same double; the
+// literal itself when it lies beyond a double's range.
+std::string AtDoublePrecision(std::string_view literal) {
+  double value = 0;
+  const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+  if (parsed.ec != std::errc() || !std::isfinite(value)) return std::string(literal);
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, written.ptr);
+}
+
+void Write(std::string& out, const gen::JSONValue& v, Numbers numbers) {
   using Kind = gen::JSONValue::Kind;
   switch (v.kind()) {
     case Kind::kNull: out += "null"; return;
     case Kind::kBool: out += v.AsBool() ? "true" : "false"; return;
-    case Kind::kNumber: out += FormatDecimal(ParseLiteral(v.NumberText())); return;
+    case Kind::kNumber:
+      out += FormatDecimal(ParseLiteral(numbers == Numbers::kExact ? std::string(v.NumberText())
+                                                                   : AtDoublePrecision(v.NumberText())));
+      return;
     case Kind::kString: WriteString(out, v.AsString()); return;
     case Kind::kArray: {
       out += '[';
@@ -133,7 +154,7 @@ void Write(std::string& out, const gen::JSONValue& v) {
       for (const auto& item : v.AsArray()) {
         if (!first) out += ',';
         first = false;
-        Write(out, item);
+        Write(out, item, numbers);
       }
       out += ']';
       return;
@@ -147,7 +168,7 @@ void Write(std::string& out, const gen::JSONValue& v) {
         first = false;
         WriteString(out, key);
         out += ':';
-        Write(out, item);
+        Write(out, item, numbers);
       }
       out += '}';
       return;
@@ -159,7 +180,7 @@ void Write(std::string& out, const gen::JSONValue& v) {
 
 std::string CanonicalJSON(const gen::JSONValue& value) {
   std::string out;
-  Write(out, value);
+  Write(out, value, Numbers::kExact);
   return out;
 }
 
@@ -173,6 +194,13 @@ bool SameJSONValue(std::string_view a, std::string_view b) {
   auto left = CanonicalJSONText(a);
   auto right = CanonicalJSONText(b);
   return left && right && *left == *right;
+}
+
+bool SameJSONValueAtDoublePrecision(const gen::JSONValue& a, const gen::JSONValue& b) {
+  std::string left, right;
+  Write(left, a, Numbers::kDouble);
+  Write(right, b, Numbers::kDouble);
+  return left == right;
 }
 
 }  // namespace common

@@ -29,6 +29,13 @@ base::Result<std::string> CanonicalJSONText(std::string_view text);
 // same canonical text). A text that is not JSON is the same as nothing.
 bool SameJSONValue(std::string_view a, std::string_view b);
 
+// True when both values are the same once every number is taken as the
+// nearest double, the way a platform that stores documents as doubles
+// keeps them: 60.123456789012345678 and 60.123456789012344 agree, as do
+// 9007199254740993 and 9007199254740992. Everything else compares as in
+// CanonicalJSON; a number beyond a double's range keeps its exact value.
+bool SameJSONValueAtDoublePrecision(const gen::JSONValue& a, const gen::JSONValue& b);
+
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_CANONICAL_JSON_H_

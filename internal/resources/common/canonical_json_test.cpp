@@ -67,6 +67,34 @@ TEST(CanonicalJSON, SameValueComparesDenotedValues) {
   EXPECT_FALSE(SameJSONValue("{", "{"));
 }
 
+TEST(CanonicalJSON, SameValueAtDoublePrecisionRoundsNumbersOnly) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {"60.123456789012345678", "60.123456789012344", true},
+      {"9007199254740993", "9007199254740992", true},
+      {R"({"b":[1e2,{"c":0.1000000000000000055511151231257827}],"a":1})", R"({"a":1.0,"b":[100,{"c":0.1}]})", true},
+      {"60.12345678901235", "60.123456789012344", false},
+      {"0.1", "0.2", false},
+      {R"({"a":"1"})", R"({"a":1})", false},
+      {R"([1,2])", R"([2,1])", false},
+  };
+  for (const auto& c : cases) {
+    auto a = gen::ParseJSON(c.a);
+    auto b = gen::ParseJSON(c.b);
+    ASSERT_TRUE(a && b) << c.a << " / " << c.b;
+    EXPECT_EQ(SameJSONValueAtDoublePrecision(*a, *b), c.want) << c.a << " / " << c.b;
+  }
+  // A literal beyond a double's range (the parser refuses one, a value
+  // made in code may hold it) keeps its exact value.
+  EXPECT_TRUE(SameJSONValueAtDoublePrecision(gen::JSONValue::Number("1e400"), gen::JSONValue::Number("10e399")));
+  EXPECT_FALSE(SameJSONValueAtDoublePrecision(gen::JSONValue::Number("1e400"), gen::JSONValue::Number("1e401")));
+  // The exact comparison still tells them apart.
+  EXPECT_FALSE(SameJSONValue("60.123456789012345678", "60.123456789012344"));
+}
+
 TEST(CertificateID, ReferencesNameTheirIds) {
   const TextCase cases[] = {
       {"arn:velmora:acm::p-1:certificate/c-123", "c-123"},
