@@ -171,6 +171,37 @@ TEST_F(AsgE2E, GroupFrontDoorComesUpAndIsTornDownBothWays) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+TEST_F(AsgE2E, GroupIsBoundToTargetGroupsBesideATornDownFrontDoor) {
+  Configure(Group(R"(  load_balancer = {})"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State(kGroup)["id"];
+
+  // The block removed and target groups configured: one update tears the
+  // front door down and binds them.
+  Configure(Group(R"(  target_group_ids = ["tg-1"])"));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto patches = Bodies("PATCH", id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0]["loadBalancer"], (nlohmann::json{{"create", false}}));
+  EXPECT_EQ(patches[0]["targetGroupIds"], nlohmann::json::array({"tg-1"}));
+  EXPECT_FALSE(Object(AsgPath("groups/" + id)).contains("loadBalancer"));
+  EXPECT_EQ(Object(AsgPath("groups/" + id))["targetGroupIds"], nlohmann::json::array({"tg-1"}));
+  EXPECT_EQ(State(kGroup)["target_group_ids"], nlohmann::json::array({"tg-1"}));
+
+  // Beside the kept `create = false`, changed target groups are sent too.
+  Configure(Group(R"(  load_balancer    = { create = false }
+  target_group_ids = ["tg-1", "tg-2"])"));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  patches = Bodies("PATCH", id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0]["targetGroupIds"], nlohmann::json::array({"tg-1", "tg-2"}));
+  EXPECT_EQ(Object(AsgPath("groups/" + id))["targetGroupIds"], nlohmann::json::array({"tg-1", "tg-2"}));
+  EXPECT_EQ(State(kGroup)["load_balancer"]["create"], false);
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 TEST_F(AsgE2E, GroupFrontDoorInErrorLeavesTheGroupTainted) {
   ASSERT_TRUE(fake().Control("POST", "asg/front-door-outcome", {{"outcome", "error"}, {"reason", "quota lb.count"}}));
   Configure(Group(R"(  load_balancer = {})"));

@@ -187,7 +187,9 @@ Reply UpdateGroup(const Shared& ctx, const Request& r) {
   auto policies = f.Strings("terminationPolicies");
   auto asked_for = f.Object("loadBalancer");
   if (f.ok() && subnets && subnets->empty()) f.Fail("subnetIds", "must hold at least one subnet");
-  if (f.ok() && asked_for && target_groups && !target_groups->empty()) {
+  // A teardown (`create` false) may come with the groups that take over
+  // the binding: only an owned front door excludes them.
+  if (f.ok() && asked_for && asked_for->value("create", true) && target_groups && !target_groups->empty()) {
     f.Fail("loadBalancer", "is exclusive with targetGroupIds");
   }
   if (!f.ok()) return f.Problem(path);

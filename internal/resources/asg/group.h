@@ -28,8 +28,8 @@ gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupMod
 // (a known "" or {} clears; an attribute left to the platform is not sent),
 // the launch template only when it changed. A known planned block sends its
 // request; a block planned away (null) while the state holds one sends
-// `create` false; only without a block in either are the target groups
-// sent (when known).
+// `create` false. Known target groups are sent without a block in either,
+// and beside one when they differ from the state's.
 gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupModel& plan,
                                                     const AsgAutoScalingGroupModel& prior,
                                                     tf::diag::Diagnostics& diags);

@@ -84,9 +84,12 @@ gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupMod
     body.LoadBalancer = lbSpecFromPlan(p.LoadBalancer, diags);
   } else if (knownV(s.LoadBalancer)) {
     body.LoadBalancer = gen::AutoScalingGroupLoadBalancerSpec{.Create = false};
-  } else {
-    // Unknown (left to the platform) is not sent: an empty list would drop
-    // the bindings velmora_lb_target made.
+  }
+  // Unknown (left to the platform) is not sent: an empty list would drop
+  // the bindings velmora_lb_target made. Beside a front door block (a
+  // teardown, or the kept `create = false`) the configured groups go with
+  // it when they change, or the group would stay unbound.
+  if (!body.LoadBalancer || !p.TargetGroupIds.Equal(s.TargetGroupIds)) {
     body.TargetGroupIds = listStrings(p.TargetGroupIds, diags);
   }
   return body;

@@ -80,22 +80,38 @@ TEST(BuildGroupUpdate, SendsKnownInputsAndTheFrontDoorRule) {
        R"({"defaultCooldownSeconds":300,"desiredSize":1,"healthCheckGracePeriodSeconds":300,)"
        R"("healthCheckType":"instance","launchTemplateId":"lt-2","launchTemplateVersion":"$LATEST","maxSize":4,)"
        R"("minSize":1,"subnetIds":["subnet-a"],"targetGroupIds":[]})"},
-      {"a planned block sends its request and no target groups",
-       [](auto& p, auto&) {
+      {"a planned block sends its request and not the target groups as stored",
+       [](auto& p, auto& s) {
          p.LoadBalancer = KnownBlock(true);
          p.TargetGroupIds = stringList({"tg-1"});
+         s.TargetGroupIds = stringList({"tg-1"});
        },
        R"({"defaultCooldownSeconds":300,"desiredSize":1,"healthCheckGracePeriodSeconds":300,)"
        R"("healthCheckType":"instance","launchTemplateVersion":"$LATEST","loadBalancer":{"create":true,"port":8080},)"
        R"("maxSize":4,"minSize":1,"subnetIds":["subnet-a"]})"},
       {"a block planned away tears the front door down",
+       [](auto&, auto& s) { s.LoadBalancer = KnownBlock(true); },
+       R"({"defaultCooldownSeconds":300,"desiredSize":1,"healthCheckGracePeriodSeconds":300,)"
+       R"("healthCheckType":"instance","launchTemplateVersion":"$LATEST","loadBalancer":{"create":false},)"
+       R"("maxSize":4,"minSize":1,"subnetIds":["subnet-a"]})"},
+      {"a block planned away binds the configured target groups with the teardown",
        [](auto& p, auto& s) {
          s.LoadBalancer = KnownBlock(true);
          p.TargetGroupIds = stringList({"tg-1"});
        },
        R"({"defaultCooldownSeconds":300,"desiredSize":1,"healthCheckGracePeriodSeconds":300,)"
        R"("healthCheckType":"instance","launchTemplateVersion":"$LATEST","loadBalancer":{"create":false},)"
-       R"("maxSize":4,"minSize":1,"subnetIds":["subnet-a"]})"},
+       R"("maxSize":4,"minSize":1,"subnetIds":["subnet-a"],"targetGroupIds":["tg-1"]})"},
+      {"the kept create false block sends changed target groups",
+       [](auto& p, auto& s) {
+         s.LoadBalancer = KnownBlock(false);
+         p.LoadBalancer = KnownBlock(false);
+         s.TargetGroupIds = stringList({"tg-1"});
+         p.TargetGroupIds = stringList({"tg-1", "tg-2"});
+       },
+       R"({"defaultCooldownSeconds":300,"desiredSize":1,"healthCheckGracePeriodSeconds":300,)"
+       R"("healthCheckType":"instance","launchTemplateVersion":"$LATEST","loadBalancer":{"create":false},)"
+       R"("maxSize":4,"minSize":1,"subnetIds":["subnet-a"],"targetGroupIds":["tg-1","tg-2"]})"},
       {"create false planned sends only that",
        [](auto& p, auto& s) {
          s.LoadBalancer = KnownBlock(true);
