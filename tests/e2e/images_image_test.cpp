@@ -90,6 +90,23 @@ TEST_F(ImageE2E, SnapshotLifecycleReplaceImportGoneDestroy) {
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+TEST_F(ImageE2E, ARemovedDescriptionIsClearedOnThePlatform) {
+  Configure(FromSnapshot("golden", "  description = \"Golden image\""));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_compute_image.img")["id"];
+  Configure(FromSnapshot("golden", ""));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto patches = Bodies("PATCH", ImagePath(id));
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0]["description"], "") << patches[0];
+  auto image = fake().Object(ImagePath(id));
+  ASSERT_TRUE(image && image->has_value());
+  EXPECT_FALSE((**image).contains("description")) << **image;
+  EXPECT_TRUE(State("velmora_compute_image.img")["description"].is_null());
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 TEST_F(ImageE2E, FailedCreateAndFailedActionAreTainted) {
   auto set = fake().Control("POST", "compute/image-outcomes", {{"outcome", "error"}, {"stateReason", "bad qcow2"}});
   ASSERT_TRUE(set && set->status == 201);

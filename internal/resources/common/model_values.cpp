@@ -16,6 +16,11 @@ std::optional<std::string> OptionalString(const types::StringValue& value) {
   return value.ValueString();
 }
 
+std::optional<std::string> StringOrCleared(const types::StringValue& planned, const types::StringValue& prior) {
+  if (planned.IsNull() && !prior.IsNull()) return std::string();
+  return OptionalString(planned);
+}
+
 std::optional<std::int64_t> OptionalInt64(const types::Int64Value& value) {
   if (!types::Known(value)) return std::nullopt;
   return value.ValueInt64();

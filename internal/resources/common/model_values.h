@@ -26,6 +26,13 @@ std::optional<std::int64_t> OptionalInt64(const tf::types::Int64Value& value);
 std::optional<bool> OptionalBool(const tf::types::BoolValue& value);
 std::optional<double> OptionalFloat64(const tf::types::Float64Value& value);
 
+// An update's optional text: the planned text when known; "" when the plan
+// removes a text the state holds (null planned, not null before), which is
+// how the platform clears an optional text; absent otherwise (unknown, or
+// null both times).
+std::optional<std::string> StringOrCleared(const tf::types::StringValue& planned,
+                                           const tf::types::StringValue& prior);
+
 // A present value as a known one (a present "", 0 or false too); absent:
 // null.
 tf::types::StringValue NullableString(const std::optional<std::string>& value);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "framework/types/collection.h"
@@ -46,6 +48,22 @@ TEST(OptionalValues, KnownValuesAreSentAndOpenOnesLeftOut) {
   EXPECT_EQ(OptionalFloat64(types::Float64Value::Known(1.5)), 1.5);
   EXPECT_FALSE(OptionalFloat64(types::Float64Value::Null()));
   EXPECT_FALSE(OptionalFloat64(types::Float64Value::Unknown()));
+}
+
+TEST(OptionalValues, AnUpdateClearsARemovedText) {
+  using types::StringValue;
+  const struct {
+    const char* name;
+    StringValue planned, prior;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"a planned text is sent", StringValue::Known("new"), StringValue::Known("old"), "new"},
+      {"a planned empty text is sent", StringValue::Known(""), StringValue::Null(), ""},
+      {"a removed text is cleared", StringValue::Null(), StringValue::Known("old"), ""},
+      {"nothing before or now sends nothing", StringValue::Null(), StringValue::Null(), std::nullopt},
+      {"an unknown text is left out", StringValue::Unknown(), StringValue::Known("old"), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StringOrCleared(c.planned, c.prior), c.want) << c.name;
 }
 
 TEST(NullableValues, PresentValuesAreKnownAndAbsentOnesNull) {

@@ -436,7 +436,7 @@ class imageResource final : public resource::Resource,
     const std::string id = prior.ID.ValueString();
     gen::UpdateImageRequest body;
     body.DisplayName = common::OptionalString(plan.DisplayName);
-    body.Description = common::OptionalString(plan.Description);
+    body.Description = common::StringOrCleared(plan.Description, prior.Description);
     body.OsFamily = common::OptionalString(plan.OSFamily);
     body.OsDistribution = common::OptionalString(plan.OSDistribution);
     body.OsVersion = common::OptionalString(plan.OSVersion);
