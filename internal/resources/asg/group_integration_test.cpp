@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "internal/resources/asg/group.h"
 #include "internal/resources/asg/test_support.h"
@@ -78,6 +80,27 @@ TEST_F(GroupWaitsOverHTTP, TheFrontDoorWaitEndsAtItsDeadlineOrOnCancel) {
   ctx.Cancel();
   EXPECT_FALSE(waitOwnedLB(ctx, *client_, clock_, "p-one", id, false));
   EXPECT_FALSE(drainGroup(ctx, *client_, clock_, "p-one", id));
+}
+
+TEST_F(GroupWaitsOverHTTP, ATeardownTakesTheTargetGroupsThatTakeOverAnOwnedFrontDoorNone) {
+  const std::string id = CreateGroup(true);
+  ASSERT_TRUE(waitOwnedLB(base::Context::Background(), *client_, clock_, "p-one", id, false));
+  auto update = [&](std::optional<bool> create, std::vector<std::string> target_groups) {
+    gen::AutoScalingGroupUpdateRequest body;
+    body.LoadBalancer = gen::AutoScalingGroupLoadBalancerSpec{.Create = create};
+    body.TargetGroupIds = gen::List<std::string>(std::move(target_groups));
+    auto got = client_->UpdateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id, body);
+    EXPECT_TRUE(got);
+    return got ? got->StatusCode() : 0;
+  };
+  EXPECT_EQ(update(std::nullopt, {"tg-1"}), 400) << "an owned front door beside target groups";
+  EXPECT_EQ(update(true, {"tg-1"}), 400) << "an owned front door beside target groups";
+  ASSERT_EQ(update(false, {"tg-1"}), 200);
+  auto gone = waitOwnedLB(base::Context::Background(), *client_, clock_, "p-one", id, true);
+  ASSERT_TRUE(gone) << gone.error().Text();
+  EXPECT_EQ(std::vector<std::string>(gone->TargetGroupIds.begin(), gone->TargetGroupIds.end()),
+            std::vector<std::string>{"tg-1"});
+  EXPECT_EQ(gone->HealthCheckType.Value(), "load_balancer") << "still bound: no fallback to instance";
 }
 
 TEST_F(GroupWaitsOverHTTP, TheDrainReadsEveryFiveSecondsUntilTheGroupIsGone) {
