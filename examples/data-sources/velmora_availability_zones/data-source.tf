@@ -1,0 +1,3 @@
+data "velmora_availability_zones" "example" {
+  region = "region-1"
+}

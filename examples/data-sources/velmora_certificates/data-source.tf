@@ -1,0 +1,3 @@
+data "velmora_certificates" "example" {
+  type = "private"
+}

@@ -1,0 +1,3 @@
+data "velmora_compute_image" "example" {
+  id = "img-ubuntu-24-04-amd64"
+}

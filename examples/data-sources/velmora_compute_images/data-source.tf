@@ -1,0 +1,5 @@
+data "velmora_compute_images" "example" {
+  filter = {
+    name = "ubuntu-*"
+  }
+}

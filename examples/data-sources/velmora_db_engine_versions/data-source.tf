@@ -1,0 +1,3 @@
+data "velmora_db_engine_versions" "example" {
+  engine = "postgres"
+}

@@ -1,0 +1,3 @@
+data "velmora_iam_actions" "example" {
+  service = "compute"
+}

@@ -1,0 +1,3 @@
+data "velmora_iam_role" "example" {
+  name = "project-viewer"
+}

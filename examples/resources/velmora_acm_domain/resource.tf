@@ -1,0 +1,4 @@
+resource "velmora_acm_domain" "example" {
+  domain = "docs.example.com"
+  solver = "vmdns"
+}

@@ -1,0 +1,2 @@
+# The settings are is imported by "<id>".
+terraform import velmora_acm_settings.example acm-settings

@@ -1,0 +1,2 @@
+# A lifecycle hook is imported by "<project_id>/<auto_scaling_group_id>/<name>".
+terraform import velmora_asg_lifecycle_hook.example p-web/asg-0c1d2e3f/drain-connections

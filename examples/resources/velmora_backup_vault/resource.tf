@@ -1,0 +1,3 @@
+resource "velmora_backup_vault" "example" {
+  name = "offsite"
+}

@@ -1,0 +1,5 @@
+resource "velmora_floating_ip" "example" {
+  tags = {
+    role = "ingress"
+  }
+}

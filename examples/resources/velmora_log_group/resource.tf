@@ -1,0 +1,4 @@
+resource "velmora_log_group" "example" {
+  name           = "app.access"
+  retention_days = 30
+}

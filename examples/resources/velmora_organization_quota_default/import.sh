@@ -1,0 +1,2 @@
+# A project default is imported by "<organization_id>/<dimension>".
+terraform import velmora_organization_quota_default.example o-1a2b3c4d/compute.vcpus

@@ -1,0 +1,4 @@
+resource "velmora_quota_default" "example" {
+  dimension = "compute.instances.count"
+  limit     = 50
+}

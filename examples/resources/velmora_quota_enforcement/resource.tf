@@ -1,0 +1,3 @@
+resource "velmora_quota_enforcement" "example" {
+  enforced = true
+}

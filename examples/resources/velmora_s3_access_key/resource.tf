@@ -1,0 +1,3 @@
+resource "velmora_s3_access_key" "example" {
+  display_name = "ci-uploads"
+}

@@ -1,0 +1,4 @@
+resource "velmora_secrets_secret" "example" {
+  name        = "orders-db"
+  description = "Credentials of the orders database"
+}

@@ -1,0 +1,4 @@
+resource "velmora_service_enablement" "example" {
+  key     = "backup"
+  enabled = true
+}

@@ -1,0 +1,4 @@
+resource "velmora_user" "example" {
+  email        = "ada@example.com"
+  display_name = "Ada Lovelace"
+}
