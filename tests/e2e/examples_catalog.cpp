@@ -1,0 +1,191 @@
+#include "tests/e2e/examples_catalog.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One piece of an identifier's form: a literal separator, or an attribute.
+struct FormPart {
+  bool attribute = false;
+  std::string text;
+};
+
+base::Result<std::vector<FormPart>> SplitForm(std::string_view form) {
+  std::vector<FormPart> parts;
+  size_t i = 0;
+  while (i < form.size()) {
+    if (form[i] == '<') {
+      const size_t end = form.find('>', i);
+      if (end == std::string_view::npos || end == i + 1) {
+        return base::Fail(fmt::format("form {:?}: an attribute without its name or closing '>'", form));
+      }
+      if (!parts.empty() && parts.back().attribute) {
+        return base::Fail(fmt::format("form {:?}: two attributes with no separator between them", form));
+      }
+      parts.push_back({.attribute = true, .text = std::string(form.substr(i + 1, end - i - 1))});
+      i = end + 1;
+      continue;
+    }
+    if (parts.empty() || parts.back().attribute) parts.push_back({});
+    parts.back().text += form[i++];
+  }
+  if (std::none_of(parts.begin(), parts.end(), [](const FormPart& p) { return p.attribute; })) {
+    return base::Fail(fmt::format("form {:?} names no attribute", form));
+  }
+  return parts;
+}
+
+// Whether `id` has the shape of `parts`: the literals in their places and
+// every attribute a non-empty run that holds none of the separators, but
+// the last, which runs to the end (a CIDR block's "/" among it).
+bool HasShape(std::string_view id, const std::vector<FormPart>& parts) {
+  size_t at = 0;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const FormPart& part = parts[k];
+    if (!part.attribute) {
+      if (id.substr(at, part.text.size()) != part.text) return false;
+      at += part.text.size();
+      continue;
+    }
+    if (k + 1 == parts.size()) return at < id.size();
+    const size_t end = id.find(parts[k + 1].text, at);
+    if (end == std::string_view::npos || end == at) return false;
+    for (const FormPart& other : parts) {
+      if (!other.attribute && id.substr(at, end - at).find(other.text) != std::string_view::npos) return false;
+    }
+    at = end;
+  }
+  return at == id.size();
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string Example::Module() const { return resource ? type : "data_" + type; }
+
+std::string Example::Address(std::string_view local) const {
+  return fmt::format("module.{}.{}{}", Module(), resource ? "" : "data.", local);
+}
+
+base::Result<std::vector<Example>> ListExamples(const fs::path& root) {
+  std::vector<Example> out;
+  for (const bool resource : {true, false}) {
+    const fs::path kind = root / (resource ? "resources" : "data-sources");
+    std::error_code ec;
+    std::vector<Example> found;
+    for (const auto& entry : fs::directory_iterator(kind, ec)) {
+      if (entry.is_directory()) {
+        found.push_back({.resource = resource, .type = entry.path().filename().string(), .dir = entry.path()});
+      }
+    }
+    if (ec) return base::Fail(fmt::format("list {}: {}", kind.string(), ec.message()));
+    std::sort(found.begin(), found.end(), [](const Example& a, const Example& b) { return a.type < b.type; });
+    out.insert(out.end(), found.begin(), found.end());
+  }
+  return out;
+}
+
+base::Result<std::string> ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return base::Fail(fmt::format("read {}: cannot open it", path.string()), base::ErrorKind::kIo);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> VariablesWithoutDefault(std::string_view hcl) {
+  constexpr std::string_view kOpen = "variable \"";
+  std::vector<std::string> out;
+  for (size_t at = hcl.find(kOpen); at != std::string_view::npos; at = hcl.find(kOpen, at + 1)) {
+    if (at > 0 && hcl[at - 1] != '\n') continue;
+    const size_t name_end = hcl.find('"', at + kOpen.size());
+    size_t i = hcl.find('{', name_end);
+    if (name_end == std::string_view::npos || i == std::string_view::npos) break;
+    // The block's own lines, up to its closing brace.
+    int depth = 0;
+    const size_t body = i;
+    for (; i < hcl.size(); ++i) {
+      if (hcl[i] == '{') ++depth;
+      if (hcl[i] == '}' && --depth == 0) break;
+    }
+    std::istringstream lines{std::string(hcl.substr(body, i - body))};
+    bool has_default = false;
+    for (std::string line; std::getline(lines, line);) {
+      const std::string trimmed = Trimmed(line);
+      has_default = has_default || (trimmed.starts_with("default") &&
+                                    trimmed.find_first_not_of(' ', 7) != std::string::npos &&
+                                    trimmed[trimmed.find_first_not_of(' ', 7)] == '=');
+    }
+    if (!has_default) out.emplace_back(hcl.substr(at + kOpen.size(), name_end - at - kOpen.size()));
+  }
+  return out;
+}
+
+base::Result<ImportScript> ParseImportScript(std::string_view text) {
+  ImportScript script;
+  std::istringstream lines{std::string(text)};
+  for (std::string line; std::getline(lines, line);) {
+    const std::string trimmed = Trimmed(line);
+    if (trimmed.starts_with("#")) {
+      const size_t open = trimmed.find("\"<");
+      if (open == std::string::npos || !script.form.empty()) continue;
+      const size_t close = trimmed.find('"', open + 1);
+      if (close != std::string::npos) script.form = trimmed.substr(open + 1, close - open - 1);
+      continue;
+    }
+    constexpr std::string_view kCommand = "terraform import ";
+    if (!trimmed.starts_with(kCommand)) continue;
+    if (!script.address.empty()) return base::Fail("more than one terraform import command");
+    std::istringstream words(trimmed.substr(kCommand.size()));
+    std::string extra;
+    if (!(words >> script.address >> script.id) || (words >> extra)) {
+      return base::Fail(fmt::format("{:?}: want terraform import <address> <id>", trimmed));
+    }
+  }
+  if (script.address.empty()) return base::Fail("no terraform import command");
+  if (script.form.empty()) return base::Fail("no comment spelling the identifier's form as \"<attribute>...\"");
+  auto parts = SplitForm(script.form);
+  if (!parts) return std::unexpected(parts.error());
+  if (!HasShape(script.id, *parts)) {
+    return base::Fail(fmt::format("identifier {:?} does not have the form {:?}", script.id, script.form));
+  }
+  return script;
+}
+
+base::Result<std::string> ImportID(std::string_view form, const nlohmann::json& values) {
+  auto parts = SplitForm(form);
+  if (!parts) return std::unexpected(parts.error());
+  std::string id;
+  for (const FormPart& part : *parts) {
+    if (!part.attribute) {
+      id += part.text;
+      continue;
+    }
+    const auto it = values.find(part.text);
+    std::string value;
+    if (it != values.end() && it->is_string()) value = it->get<std::string>();
+    if (it != values.end() && it->is_number_integer()) value = std::to_string(it->get<long long>());
+    if (value.empty()) {
+      return base::Fail(fmt::format("form {:?}: the state has no value for {:?}", form, part.text));
+    }
+    id += value;
+  }
+  return id;
+}
+
+}  // namespace e2e
