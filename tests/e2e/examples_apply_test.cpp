@@ -1,10 +1,12 @@
 // Every per-type example under examples/ as a user would run it: the
 // configuration unchanged, called as a module of a root module whose
 // provider takes the connection from the environment, applied under the
-// real CLI against the fake platform, planned again with nothing to do,
-// each resource imported again by the identifier its import.sh documents
-// into a state that forgot it (and planned again with nothing to do), and
-// destroyed.
+// real CLI against the fake platform and planned again with nothing to do.
+// Then each resource that can be imported is forgotten and imported again,
+// by an import block holding the identifier of the form its import.sh
+// documents: the plan must import each with nothing to change (but the
+// values the platform never answers, kImportedChanges) and change nothing
+// else. Last, everything is destroyed.
 //
 // The examples are spread over shards, each its own fake platform and
 // workspace and each a test of its own, so that ctest runs them side by
@@ -187,6 +189,8 @@ class ExampleShard : public VelmoraTest, public ::testing::WithParamInterface<in
       const nlohmann::json values = State(address);
       auto id = ImportID(script->form, values);
       ASSERT_TRUE(id) << id.error().Text() << "\n" << values.dump();
+      auto real = SampleLooksReal(*script, *id);
+      EXPECT_TRUE(real) << real.error().Text();
       forget.push_back(address);
       blocks += fmt::format("import {{\n  to = {}\n  id = {}\n}}\n\n", address, HCLQuote(*id));
     }

@@ -1,6 +1,7 @@
 #include "tests/e2e/examples_catalog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -44,27 +45,43 @@ base::Result<std::vector<FormPart>> SplitForm(std::string_view form) {
   return parts;
 }
 
-// Whether `id` has the shape of `parts`: the literals in their places and
-// every attribute a non-empty run that holds none of the separators, but
-// the last, which runs to the end (a CIDR block's "/" among it).
-bool HasShape(std::string_view id, const std::vector<FormPart>& parts) {
+// The attributes' values in `id` when it has the shape of `parts`: the
+// literals in their places and every attribute a non-empty run that holds
+// none of the separators, but the last, which runs to the end (a CIDR
+// block's "/" among it); std::nullopt otherwise.
+std::optional<std::map<std::string, std::string>> Match(std::string_view id, const std::vector<FormPart>& parts) {
+  std::map<std::string, std::string> values;
   size_t at = 0;
   for (size_t k = 0; k < parts.size(); ++k) {
     const FormPart& part = parts[k];
     if (!part.attribute) {
-      if (id.substr(at, part.text.size()) != part.text) return false;
+      if (id.substr(at, part.text.size()) != part.text) return std::nullopt;
       at += part.text.size();
       continue;
     }
-    if (k + 1 == parts.size()) return at < id.size();
-    const size_t end = id.find(parts[k + 1].text, at);
-    if (end == std::string_view::npos || end == at) return false;
-    for (const FormPart& other : parts) {
-      if (!other.attribute && id.substr(at, end - at).find(other.text) != std::string_view::npos) return false;
+    if (k + 1 == parts.size()) {
+      if (at == id.size()) return std::nullopt;
+      values[part.text] = std::string(id.substr(at));
+      return values;
     }
+    const size_t end = id.find(parts[k + 1].text, at);
+    if (end == std::string_view::npos || end == at) return std::nullopt;
+    for (const FormPart& other : parts) {
+      if (!other.attribute && id.substr(at, end - at).find(other.text) != std::string_view::npos) return std::nullopt;
+    }
+    values[part.text] = std::string(id.substr(at, end - at));
     at = end;
   }
-  return at == id.size();
+  if (at != id.size()) return std::nullopt;
+  return values;
+}
+
+// The platform's kind prefix of an identifier ("vpc-" of "vpc-0a1b"), or
+// "" when it has none.
+std::string_view KindPrefix(std::string_view value) {
+  size_t i = 0;
+  while (i < value.size() && std::isalpha(static_cast<unsigned char>(value[i]))) ++i;
+  return i > 0 && i < value.size() && value[i] == '-' ? value.substr(0, i + 1) : std::string_view();
 }
 
 std::string Trimmed(std::string_view text) {
@@ -161,10 +178,28 @@ base::Result<ImportScript> ParseImportScript(std::string_view text) {
   if (script.form.empty()) return base::Fail("no comment spelling the identifier's form as \"<attribute>...\"");
   auto parts = SplitForm(script.form);
   if (!parts) return std::unexpected(parts.error());
-  if (!HasShape(script.id, *parts)) {
+  if (!Match(script.id, *parts)) {
     return base::Fail(fmt::format("identifier {:?} does not have the form {:?}", script.id, script.form));
   }
   return script;
+}
+
+base::Status SampleLooksReal(const ImportScript& script, std::string_view real_id) {
+  auto parts = SplitForm(script.form);
+  if (!parts) return std::unexpected(parts.error());
+  auto sample = Match(script.id, *parts);
+  auto real = Match(real_id, *parts);
+  if (!sample || !real) {
+    return base::Fail(fmt::format("{:?} or {:?} does not have the form {:?}", script.id, real_id, script.form));
+  }
+  for (const auto& [name, value] : *real) {
+    const std::string_view prefix = KindPrefix(value);
+    if (!prefix.empty() && !std::string_view((*sample)[name]).starts_with(prefix)) {
+      return base::Fail(fmt::format("<{}> is {:?} in the sample {:?}, but the platform's begin {:?} (such as {:?})", name,
+                                    (*sample)[name], script.id, prefix, value));
+    }
+  }
+  return {};
 }
 
 base::Result<std::string> ImportID(std::string_view form, const nlohmann::json& values) {

@@ -56,6 +56,11 @@ struct ImportScript {
 // them).
 base::Result<ImportScript> ParseImportScript(std::string_view text);
 
+// Whether the sample identifier of `script` looks like `real_id`, a real
+// one of the same form: each part the platform's identifiers begin with a
+// kind ("vpc-", "p-") begins with the same kind in the sample.
+base::Status SampleLooksReal(const ImportScript& script, std::string_view real_id);
+
 // The form with each <attribute> replaced by that attribute of `values`
 // (a resource's values in the state: strings as they are, numbers in
 // decimal); an error for an attribute that is missing, null or empty.

@@ -56,6 +56,30 @@ TEST(ExamplesCatalog, MakesImportIdentifiersFromStateValues) {
   EXPECT_FALSE(ImportID("no attribute", values));
 }
 
+TEST(ExamplesCatalog, ASampleIdentifierNamesThePlatformsKinds) {
+  struct Case {
+    const char* form;
+    const char* sample;
+    const char* real;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"<project_id>/<id>", "p-web/vpc-0a1b", "p-e2e/vpc-9f8e7d", true},
+      {"<project_id>/<id>", "p-web/vpc-0a1b", "p-e2e/subnet-9f8e7d", false},
+      {"<project_id>/<id>", "web/vpc-0a1b", "p-e2e/vpc-9f8e7d", false},
+      // Integers, dotted dimensions and bare keys have no kind to match.
+      {"<project_id>/<id>", "p-web/17", "p-e2e/9223372036854775807", true},
+      {"<organization_id>/<dimension>", "o-1/compute.vcpus", "o-2/storage.volumes.bytes", true},
+      {"<project_id>/<access_key_id>", "p-web/VAK0123", "p-e2e/VAKA9F", true},
+      {"<project_id>/<id>", "p-web/vpc-0a1b", "p-e2e", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sample) + " against " + c.real);
+    const ImportScript script{.address = "a.example", .id = c.sample, .form = c.form};
+    EXPECT_EQ(SampleLooksReal(script, c.real).has_value(), c.ok);
+  }
+}
+
 TEST(ExamplesCatalog, FindsTheVariablesACallerMustSet) {
   const char* hcl = R"(variable "token" {
   type      = string

@@ -1,2 +1,2 @@
 # A floating IP pool is imported by "<id>".
-terraform import velmora_admin_meta_fip_pool.example mfp-3c4d5e6f
+terraform import velmora_admin_meta_fip_pool.example metafip-3c4d5e6f

@@ -1,2 +1,2 @@
 # An authorization rule is imported by "<project_id>/<client_vpn_endpoint_id>/<id>".
-terraform import velmora_client_vpn_authorization_rule.example p-web/cvpn-endpoint-0f1e2d3c/cvpn-auth-9e8d7c6b
+terraform import velmora_client_vpn_authorization_rule.example p-web/cvpn-0f1e2d3c/cvpnau-9e8d7c6b

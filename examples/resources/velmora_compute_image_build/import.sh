@@ -1,2 +1,2 @@
 # A build is imported by "<project_id>/<id>".
-terraform import velmora_compute_image_build.example p-web/ibld-2e3f4a5b
+terraform import velmora_compute_image_build.example p-web/ibd-2e3f4a5b

@@ -1,2 +1,3 @@
-# The enforcement switch is imported by "<id>".
+# The install has one enforcement switch, imported by "<id>", which is always
+# quota-enforcement.
 terraform import velmora_quota_enforcement.example quota-enforcement

@@ -1,2 +1,3 @@
-# A project's SSH certificate authority is imported by "<project_id>".
+# A project has one SSH certificate authority, imported by its project,
+# "<project_id>".
 terraform import velmora_ssh_ca.example p-web
