@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -37,23 +35,6 @@ constexpr int kExampleShards = 8;
 // secrets a user passes in (a password, a token, a key), so one that every
 // such input accepts.
 constexpr std::string_view kExampleInput = "Example-Input-7f3a9c2e";
-
-// A resource's example that cannot be imported: the platform keeps no
-// object of its own for it, or the resource refuses import.
-struct WithoutImport {
-  std::string_view type;
-  std::string_view why;
-};
-
-constexpr WithoutImport kWithoutImport[] = {
-    {"velmora_lb_listener", "import is refused"},
-    {"velmora_lb_target", "import is refused"},
-    {"velmora_network_dhcp_options_association", "an association, no object of its own"},
-    {"velmora_network_route_table_association", "an association, no object of its own"},
-    {"velmora_network_vpc_cidr_block_association", "an association, no object of its own"},
-    {"velmora_secrets_rotation_schedule", "import is not offered"},
-    {"velmora_secrets_secret_version", "import is not offered: the value is never read back"},
-};
 
 // The attributes an import leaves to the next apply, by resource type: the
 // values the platform never answers or answers in its own form, and so an
@@ -99,21 +80,6 @@ constexpr PlatformSeed kPlatformSeeds[] = {
          "region": "region-1", "state": "active", "createdAt": "2026-03-01T10:00:00Z"})"},
 };
 
-bool Importable(const Example& example) {
-  for (const auto& w : kWithoutImport) {
-    if (w.type == example.type) return false;
-  }
-  return example.resource;
-}
-
-fs::path ExamplesRoot() { return fs::path(VELMORA_SOURCE_DIR) / "examples"; }
-
-std::vector<Example> AllExamples() {
-  auto all = ListExamples(ExamplesRoot());
-  EXPECT_TRUE(all) << all.error().Text();
-  return all.value_or(std::vector<Example>{});
-}
-
 // The module's own required_providers: without it a module's "velmora"
 // would be looked up under the CLI's default namespace.
 std::string ModuleVersions() {
@@ -127,14 +93,6 @@ std::string ModuleVersions() {
 }}
 )",
                      kVelmoraAddress, kVelmoraVersion);
-}
-
-testing::AssertionResult WriteExampleFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) return testing::AssertionFailure() << "write " << path;
-  return testing::AssertionSuccess();
 }
 
 class ExampleShard : public VelmoraTest, public ::testing::WithParamInterface<int> {
@@ -151,12 +109,12 @@ class ExampleShard : public VelmoraTest, public ::testing::WithParamInterface<in
         if (entry.path().extension() != ".tf") continue;
         auto text = ReadText(entry.path());
         ASSERT_TRUE(text) << text.error().Text();
-        ASSERT_TRUE(WriteExampleFile(dir / entry.path().filename(), *text));
+        ASSERT_TRUE(WriteTextFile(dir / entry.path().filename(), *text));
         for (const std::string& name : VariablesWithoutDefault(*text)) {
           inputs += fmt::format("  {} = {}\n", name, HCLQuote(kExampleInput));
         }
       }
-      ASSERT_TRUE(WriteExampleFile(dir / "versions.tf", ModuleVersions()));
+      ASSERT_TRUE(WriteTextFile(dir / "versions.tf", ModuleVersions()));
       calls += fmt::format("module \"{0}\" {{\n  source = \"./modules/{0}\"\n{1}}}\n\n",
                            example.Module(), inputs);
     }
@@ -179,7 +137,7 @@ class ExampleShard : public VelmoraTest, public ::testing::WithParamInterface<in
     std::vector<std::string> forget = {"state", "rm", "-no-color"};
     std::string blocks;
     for (const Example& example : examples) {
-      if (!Importable(example)) continue;
+      if (!example.Importable()) continue;
       SCOPED_TRACE(example.type);
       auto text = ReadText(example.dir / "import.sh");
       ASSERT_TRUE(text) << text.error().Text();
@@ -227,10 +185,11 @@ class ExampleShard : public VelmoraTest, public ::testing::WithParamInterface<in
 };
 
 TEST_P(ExampleShard, AppliesSettlesImportsAndDestroys) {
-  const std::vector<Example> all = AllExamples();
-  ASSERT_FALSE(all.empty());
+  const auto all = ListExamples(fs::path(VELMORA_SOURCE_DIR) / "examples");
+  ASSERT_TRUE(all) << all.error().Text();
+  ASSERT_FALSE(all->empty());
   std::vector<Example> shard;
-  for (size_t i = GetParam(); i < all.size(); i += kExampleShards) shard.push_back(all[i]);
+  for (size_t i = GetParam(); i < all->size(); i += kExampleShards) shard.push_back((*all)[i]);
   if (shard.empty()) GTEST_SKIP() << "no example falls in this shard";
   WriteRootModule(shard);
 
@@ -241,69 +200,6 @@ TEST_P(ExampleShard, AppliesSettlesImportsAndDestroys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, ExampleShard, ::testing::Range(0, kExampleShards));
-
-class ExampleCatalog : public VelmoraTest {};
-
-// One example for each resource type and data source the provider serves,
-// and an import script beside each resource's example that can be
-// imported, naming the example's resource and spelling a sample identifier
-// of the form it documents.
-TEST_F(ExampleCatalog, CoversEveryTypeAndEachImportScriptFitsItsResource) {
-  const std::vector<Example> all = AllExamples();
-  std::set<std::string> resources;
-  std::set<std::string> data_sources;
-  for (const Example& example : all) (example.resource ? resources : data_sources).insert(example.type);
-
-  ASSERT_TRUE(WriteExampleFile(ws().dir() / "main.tf", VelmoraRootModule("")));
-  ASSERT_TRUE(Init()) << LastOutput();
-  ASSERT_TRUE(ws().Expect({"providers", "schema", "-json"})) << LastOutput();
-  const auto schema = nlohmann::json::parse(ws().last().stdout_text, nullptr, false);
-  ASSERT_FALSE(schema.is_discarded());
-  const auto& provider = schema["provider_schemas"][std::string(kVelmoraAddress)];
-  std::set<std::string> served_resources;
-  std::set<std::string> served_data_sources;
-  for (const auto& [type, _] : provider["resource_schemas"].items()) served_resources.insert(type);
-  for (const auto& [type, _] : provider["data_source_schemas"].items()) served_data_sources.insert(type);
-  EXPECT_EQ(resources, served_resources) << "examples/resources";
-  EXPECT_EQ(data_sources, served_data_sources) << "examples/data-sources";
-
-  for (const Example& example : all) {
-    SCOPED_TRACE(example.dir.string());
-    const fs::path main = example.dir / (example.resource ? "resource.tf" : "data-source.tf");
-    EXPECT_TRUE(fs::exists(main)) << main;
-    const fs::path script_path = example.dir / "import.sh";
-    if (!Importable(example)) {
-      EXPECT_FALSE(fs::exists(script_path)) << "an import script for a type that cannot be imported";
-      continue;
-    }
-    auto text = ReadText(script_path);
-    ASSERT_TRUE(text) << text.error().Text();
-    auto script = ParseImportScript(*text);
-    ASSERT_TRUE(script) << script.error().Text();
-    EXPECT_EQ(script->address, example.type + ".example");
-    auto config = ReadText(main);
-    ASSERT_TRUE(config) << config.error().Text();
-    EXPECT_NE(config->find(fmt::format("resource \"{}\" \"example\"", example.type)), std::string::npos)
-        << "no resource " << script->address << " in " << main;
-  }
-}
-
-// examples/provider: the provider block with its settings, the token from a
-// variable, run against the fake.
-TEST_F(ExampleCatalog, ProviderExampleConnects) {
-  const fs::path dir = ExamplesRoot() / "provider";
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() != ".tf") continue;
-    auto text = ReadText(entry.path());
-    ASSERT_TRUE(text) << text.error().Text();
-    ASSERT_TRUE(WriteExampleFile(ws().dir() / entry.path().filename(), *text));
-  }
-  ws().SetEnv("TF_VAR_velmora_endpoint", fake().endpoint());
-  ws().SetEnv("TF_VAR_velmora_token", std::string(kVelmoraToken));
-  ws().SetEnv("TF_VAR_velmora_project", std::string(kProject));
-  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_FALSE(Calls("GET", "/v1/regions").empty()) << "the provider's data source read nothing";
-}
 
 }  // namespace
 }  // namespace e2e

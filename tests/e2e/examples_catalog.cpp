@@ -14,6 +14,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The resource types that cannot be imported: the platform keeps no
+// object of their own, or the resource refuses import.
+struct WithoutImport {
+  std::string_view type;
+  std::string_view why;
+};
+
+constexpr WithoutImport kWithoutImport[] = {
+    {"velmora_lb_listener", "import is refused"},
+    {"velmora_lb_target", "import is refused"},
+    {"velmora_network_dhcp_options_association", "an association, no object of its own"},
+    {"velmora_network_route_table_association", "an association, no object of its own"},
+    {"velmora_network_vpc_cidr_block_association", "an association, no object of its own"},
+    {"velmora_secrets_rotation_schedule", "import is not offered"},
+    {"velmora_secrets_secret_version", "import is not offered: the value is never read back"},
+};
+
 // One piece of an identifier's form: a literal separator, or an attribute.
 struct FormPart {
   bool attribute = false;
@@ -93,6 +110,15 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
+std::string_view NotImportable(std::string_view type) {
+  for (const auto& w : kWithoutImport) {
+    if (w.type == type) return w.why;
+  }
+  return "";
+}
+
+bool Example::Importable() const { return resource && NotImportable(type).empty(); }
+
 std::string Example::Module() const { return resource ? type : "data_" + type; }
 
 std::string Example::Address(std::string_view local) const {
@@ -151,6 +177,14 @@ std::vector<std::string> VariablesWithoutDefault(std::string_view hcl) {
     if (!has_default) out.emplace_back(hcl.substr(at + kOpen.size(), name_end - at - kOpen.size()));
   }
   return out;
+}
+
+base::Status WriteTextFile(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) return base::Fail(fmt::format("write {}", path.string()), base::ErrorKind::kIo);
+  return {};
 }
 
 base::Result<ImportScript> ParseImportScript(std::string_view text) {

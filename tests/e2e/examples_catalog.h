@@ -29,7 +29,13 @@ struct Example {
   std::string Module() const;
   // The address of `local` ("velmora_vpc.example") inside that module call.
   std::string Address(std::string_view local) const;
+  // Whether it is a resource's example that can be imported, and so has an
+  // import script beside it (NotImportable says which cannot).
+  bool Importable() const;
 };
+
+// Why a resource type cannot be imported, or "" when it can.
+std::string_view NotImportable(std::string_view type);
 
 // Every example below `root` (the repository's examples/), resources first,
 // each kind in name order; an error when neither directory can be listed.
@@ -37,6 +43,8 @@ base::Result<std::vector<Example>> ListExamples(const std::filesystem::path& roo
 
 // The whole text of `path`, or an error naming it.
 base::Result<std::string> ReadText(const std::filesystem::path& path);
+// Writes `text` to `path`, replacing what was there.
+base::Status WriteTextFile(const std::filesystem::path& path, std::string_view text);
 
 // The variables `hcl` declares without a default, in the order declared:
 // a module call must give each a value.
