@@ -13,6 +13,8 @@ namespace base {
 // The SHA-256 digest (32 raw bytes) and its lowercase hexadecimal form.
 std::string Sha256(std::string_view data);
 std::string Sha256Hex(std::string_view data);
+// HMAC-SHA-256 of `data` under `key` (32 raw bytes), as RFC 2104 defines it.
+std::string HmacSha256(std::string_view key, std::string_view data);
 // The SHA-1 digest (20 raw bytes); only for name-based UUIDs.
 std::string Sha1(std::string_view data);
 

@@ -121,7 +121,7 @@ base::Result<Client> NewWithOptions(std::string_view endpoint, std::string_view 
                                              gen::WithRequestEditorFn(IdempotencyKeyEditor()),
                                          });
   if (!api) return std::unexpected(base::Wrapf(api.error(), "build openapi client"));
-  return Client{.API = std::move(*api), .DefaultProject = ""};
+  return Client{.API = std::move(*api), .DefaultProject = "", .Sealing = SealingKey::FromToken(token)};
 }
 
 }  // namespace velmoraclient

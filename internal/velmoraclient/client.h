@@ -19,6 +19,7 @@
 #include "api/gen/client.gen.h"
 #include "base/error.h"
 #include "base/http/http.h"
+#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/retry_transport.h"
 
 namespace velmoraclient {
@@ -30,6 +31,9 @@ struct Client {
   gen::ClientWithResponses API;
   // The provider's default project; empty when none was configured.
   std::string DefaultProject;
+  // Seals the fingerprints of creates whose inputs hold a secret; derived
+  // from the token NewWithOptions was given.
+  SealingKey Sealing;
 };
 
 struct ClientOpts {
@@ -53,7 +57,8 @@ ClientOpts DefaultClientOptions();
 
 // The client for the API at `endpoint` (its base URL), sending `token` as a
 // bearer token and "terraform-provider-velmora/<version>" as the user agent.
-// DefaultProject is left empty for the caller to set.
+// DefaultProject is left empty for the caller to set; Sealing is the key
+// derived from `token` (SealingKey::FromToken).
 //
 // Errors, with no client: "read ca_bundle_file <path>: <cause>",
 // "ca_bundle_file <path>: no certificates parsed (expected PEM)", a refused

@@ -258,6 +258,21 @@ TEST(NewWithOptions, RefusesLineBreaksInTheToken) {
   EXPECT_TRUE(fake.Requests().empty());
 }
 
+// The key of a create whose inputs hold a secret: providers configured with
+// the same token seal its fingerprint alike, another token otherwise.
+TEST(NewWithOptions, SealsFingerprintsUnderAKeyOfTheToken) {
+  fakeapi::FakePlatform fake;
+  ASSERT_TRUE(fake.Start());
+  auto a = NewWithOptions(fake.BaseURL(), "tok-A", kVersion, Quick());
+  auto again = NewWithOptions(fake.BaseURL(), "tok-A", kVersion, Quick());
+  auto b = NewWithOptions(fake.BaseURL(), "tok-B", kVersion, Quick());
+  ASSERT_TRUE(a && again && b);
+  const std::string secret = "cf-token-7f3a|cloudflare";
+  EXPECT_EQ(a->Sealing.Seal(secret), again->Sealing.Seal(secret));
+  EXPECT_NE(a->Sealing.Seal(secret), b->Sealing.Seal(secret));
+  EXPECT_EQ(a->Sealing.Seal(secret), SealingKey::FromToken("tok-A").Seal(secret));
+}
+
 class ClientOverTLS : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(fake_.Start({.tls = true})); }

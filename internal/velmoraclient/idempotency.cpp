@@ -13,7 +13,25 @@ namespace {
 constexpr std::array<std::uint8_t, 16> kKeyNamespace = {0x6f, 0x1c, 0x2a, 0x4e, 0x93, 0x5d, 0x4b, 0x07,
                                                         0xa8, 0x61, 0x3e, 0x0f, 0xd2, 0x47, 0x9b, 0x15};
 
+// What the sealing key is derived for. Never change it: every sealed key
+// the platform has seen would change with it.
+constexpr std::string_view kSealingLabel = "velmora idempotency-key seal v1";
+
 }  // namespace
+
+SealingKey SealingKey::FromToken(std::string_view token) {
+  SealingKey key;
+  if (!token.empty()) key.key_ = base::HmacSha256(token, kSealingLabel);
+  return key;
+}
+
+std::string SealingKey::Seal(std::string_view fingerprint) const {
+  if (key_.empty()) {
+    auto id = base::NewRandomUUID();
+    return id ? "random:" + id->String() : std::string("random:");
+  }
+  return "hmac-sha256:" + base::HexEncode(base::HmacSha256(key_, fingerprint));
+}
 
 std::string DeterministicKey(std::string_view scope, std::string_view payload) {
   std::string input;

@@ -8,6 +8,10 @@
 // payload, the fingerprint, lists the inputs that decide it joined by "|".
 // The same inputs always give the same key, in any process on any machine.
 //
+// A fingerprint that holds a secret (a secret's value, an API token, a
+// private key) is sealed first (SealingKey), so that the key never lets
+// anyone test a guess of the secret.
+//
 // Everything here is safe for concurrent use.
 #ifndef VELMORA_INTERNAL_VELMORACLIENT_IDEMPOTENCY_H_
 #define VELMORA_INTERNAL_VELMORACLIENT_IDEMPOTENCY_H_
@@ -136,6 +140,43 @@ ExtraInput Extra(std::string_view name, const V& v) {
 
 // Fingerprint(inputs), then "|" + name + "=" + text for each extra that is set.
 std::string Fingerprint(std::initializer_list<std::string_view> inputs, std::initializer_list<ExtraInput> extras);
+
+// The provider's own key for fingerprints that hold a secret. An
+// Idempotency-Key is no secret: it travels in a header, is logged at trace
+// level and is kept by the platform. A key made from the plain fingerprint
+// of a secret would let whoever sees it test guesses of the secret (hash the
+// scope and a guess, compare). A create whose inputs hold a secret puts
+// Seal(fingerprint) in its fingerprint's place instead: an HMAC-SHA-256
+// under a key derived from the provider's API token, which nobody without
+// the token can compute. Only such creates use it; every other fingerprint
+// stays plain, so its key is the same under any token.
+//
+// The same token gives the same seal in every process, so a create repeated
+// after a lost answer still finds its first object. Another token gives
+// other seals: a create whose answer was lost under one token and that is
+// sent again under another makes a second object, as a create without a
+// deterministic key would.
+//
+// Immutable once made; safe for concurrent use.
+class SealingKey {
+ public:
+  // No key: every Seal is a random text, so that each create under it gets
+  // a key of its own and nothing about its inputs can be tested.
+  SealingKey() = default;
+
+  // The key derived from `token`: HMAC-SHA-256(token, a fixed label), so
+  // that the token itself keys nothing else here and the seal's key
+  // cannot be turned back into the token. An empty token gives no key.
+  static SealingKey FromToken(std::string_view token);
+
+  // "hmac-sha256:" and the hexadecimal HMAC-SHA-256 of `fingerprint` under
+  // the key; without a key, "random:" and a random UUID (or "random:" alone
+  // when the random source fails).
+  std::string Seal(std::string_view fingerprint) const;
+
+ private:
+  std::string key_;  // 32 bytes, or empty for none
+};
 
 }  // namespace velmoraclient
 

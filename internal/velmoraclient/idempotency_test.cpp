@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "base/crypto.h"
 #include "framework/types/primitive.h"
 
 namespace velmoraclient {
@@ -162,6 +163,37 @@ TEST(Fingerprint, ExtraInputsOnlyWhenSet) {
       {"OwnText", Fingerprint({"k"}, {Extra("tags", StringValue::Known("x"), R"({"a":"b"})")}), R"(k|tags={"a":"b"})"},
   };
   for (const auto& tc : cases) EXPECT_EQ(tc.got, tc.want) << tc.name;
+}
+
+// A sealed fingerprint is keyed by the token, not by the secret alone: the
+// same token seals alike in every process, another token seals otherwise,
+// and nobody holding only the secret (and the plain digest rule) can make
+// the key or test a guess against it.
+TEST(SealingKey, TheSealDependsOnTheTokenAndNeverOnTheSecretAlone) {
+  const std::string fingerprint = "hunter2|string|CURRENT";
+  const std::string scope = "velmora_secrets_secret_version/p-1/sec-1";
+  // Computed independently: hmac(hmac(token, label), fingerprint).
+  EXPECT_EQ(SealingKey::FromToken("tok-A").Seal(fingerprint),
+            "hmac-sha256:8003f975a5b4cfbd69ad0f1cfcf8bfa5e85d94b0914e64a7dff84bd8f87d0176");
+  const std::string a = SealingKey::FromToken("tok-A").Seal(fingerprint);
+  EXPECT_EQ(SealingKey::FromToken("tok-A").Seal(fingerprint), a) << "the same provider, the same key";
+  EXPECT_NE(SealingKey::FromToken("tok-B").Seal(fingerprint), a) << "another token, another key";
+  EXPECT_NE(SealingKey::FromToken("tok-A").Seal("hunter3|string|CURRENT"), a);
+  // Neither the plain digest of the inputs nor an HMAC keyed by the token
+  // itself: the token keys only the derivation.
+  EXPECT_EQ(a.find("hunter2"), std::string::npos);
+  EXPECT_NE(DeterministicKey(scope, a), DeterministicKey(scope, fingerprint));
+  EXPECT_NE(a, "hmac-sha256:" + base::HexEncode(base::HmacSha256("tok-A", fingerprint)));
+  EXPECT_NE(a, "hmac-sha256:" + base::Sha256Hex(fingerprint));
+}
+
+TEST(SealingKey, WithoutATokenEverySealIsRandom) {
+  for (const SealingKey& key : {SealingKey(), SealingKey::FromToken("")}) {
+    const std::string first = key.Seal("hunter2");
+    EXPECT_TRUE(first.starts_with("random:")) << first;
+    EXPECT_NE(key.Seal("hunter2"), first);
+    EXPECT_EQ(first.find("hunter2"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ class clientAdapterBase : public View {
   base::Error HTTPError(int status, std::string_view body) const override {
     return velmoraclient::HTTPErrorFromBody(status, body);
   }
+  std::string SealedFingerprint(std::string_view fingerprint) const override {
+    return inner_->Sealing.Seal(fingerprint);
+  }
 
  protected:
   std::shared_ptr<const velmoraclient::Client> inner_;

@@ -26,6 +26,11 @@ class clientBase {
   // The error of an unexpected answer: `status` (0 without an HTTP
   // response) and the raw body, as velmoraclient::HTTPErrorFromBody makes it.
   virtual base::Error HTTPError(int status, std::string_view body) const = 0;
+  // What a create whose inputs hold a secret puts in its fingerprint's
+  // place: the fingerprint sealed under the provider's key
+  // (velmoraclient::SealingKey::Seal), so that its idempotency key lets
+  // nobody test a guess of the secret.
+  virtual std::string SealedFingerprint(std::string_view fingerprint) const = 0;
 };
 
 // Makes an area's view over the provider's Client.
