@@ -12,8 +12,11 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -177,6 +180,7 @@ class certificateResource final : public resource::Resource,
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
@@ -203,7 +207,8 @@ class certificateResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     std::optional<gen::AcmCertificate> created = create(ctx, model, resp.diagnostics);
     if (!created) return;
-    // From here on the certificate exists and stays tracked.
+    // From here on the certificate exists and stays tracked, with the error
+    // of a read-back that failed.
     resp.diagnostics.Append(applyCertificate(ctx, model, *created));
     common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
@@ -289,63 +294,103 @@ class certificateResource final : public resource::Resource,
   }
 
  private:
-  // The one call that creates the certificate: an import of PEM values or a
-  // request to a CA. Both carry the client's random idempotency key. Reports
-  // a failure in `diags` and gives nothing.
+  // The one call that creates the certificate, an import of PEM values or
+  // a request to a CA, under the certificate's key (certificateCreateRequest),
+  // and the read-back of the certificate its answer names; sent once more
+  // with a fresh key when that one is gone (the answer was the replay of an
+  // earlier create's). Reports a failure in `diags`; gives the certificate
+  // whenever the platform made one, with the read-back's error in `diags`
+  // when that failed.
   std::optional<gen::AcmCertificate> create(const base::Context& ctx, const certificateModel& model,
                                             tf::diag::Diagnostics& diags) const {
     const std::string project = model.ProjectID.ValueString();
     std::optional<gen::Tags> tags = tagsFrom(ctx, model.Tags, diags);
     std::optional<std::string> name = optString(model.Name);
     if (diags.HasError()) return std::nullopt;
-    if (model.Type.ValueString() == "imported") {
+    const auto read = [&](const std::string& id) { return client->GetAcmCertificateWithResponse(ctx, project, id); };
+    const bool imported = model.Type.ValueString() == "imported";
+    common::CreatedObject<gen::AcmCertificate> got;
+    if (imported) {
       gen::AcmImportCertificateRequest body;
       body.CertificatePem = model.CertificatePEM.ValueString();
       body.CertificateChainPem = optString(model.CertificateChainPEM);
       body.PrivateKeyPem = optString(model.PrivateKeyPEM);
       body.Name = name;
       body.Tags = tags;
-      auto answer = client->ImportAcmCertificateWithResponse(ctx, project, body);
-      if (!answer) {
-        diags.AddError("Import certificate", answer.error().Text());
-        return std::nullopt;
+      got = velmoraclient::SendIdempotent(
+          certificateCreateRequest(*client, model), logger_,
+          [&](const gen::RequestEditorFn& editor) {
+            return common::CreateThenReadBack(
+                *client, "certificate",
+                [&] { return client->ImportAcmCertificateWithResponse(ctx, project, body, {editor}); },
+                &gen::ImportAcmCertificateResponse::JSON201, &gen::AcmCertificate::Id, read,
+                &gen::GetAcmCertificateResponse::JSON200);
+          },
+          common::JudgeCreated<gen::AcmCertificate>);
+    } else {
+      gen::AcmRequestCertificateRequest body;
+      body.Type = model.Type.ValueString();
+      body.DomainName = model.DomainName.ValueString();
+      body.CredentialId = optString(model.CredentialID);
+      body.Name = name;
+      body.Tags = tags;
+      if (types::Known(model.SubjectAlternativeNames)) {
+        std::vector<std::string> names;
+        diags.Append(model.SubjectAlternativeNames.ElementsAs(names));
+        if (diags.HasError()) return std::nullopt;
+        body.SubjectAlternativeNames = gen::List<std::string>(std::move(names));
       }
-      if (!answer->JSON201) {
-        diags.AddError("Import certificate", problem(*client, answer->StatusCode(), answer->Body));
-        return std::nullopt;
-      }
-      return std::move(*answer->JSON201);
+      if (!model.DNSProvider.IsNull()) body.DnsProvider = model.DNSProvider.ValueString();
+      got = velmoraclient::SendIdempotent(
+          certificateCreateRequest(*client, model), logger_,
+          [&](const gen::RequestEditorFn& editor) {
+            return common::CreateThenReadBack(
+                *client, "certificate",
+                [&] { return client->RequestAcmCertificateWithResponse(ctx, project, body, {editor}); },
+                &gen::RequestAcmCertificateResponse::JSON202, &gen::AcmCertificate::Id, read,
+                &gen::GetAcmCertificateResponse::JSON200);
+          },
+          common::JudgeCreated<gen::AcmCertificate>);
     }
-    gen::AcmRequestCertificateRequest body;
-    body.Type = model.Type.ValueString();
-    body.DomainName = model.DomainName.ValueString();
-    body.CredentialId = optString(model.CredentialID);
-    body.Name = name;
-    body.Tags = tags;
-    if (types::Known(model.SubjectAlternativeNames)) {
-      std::vector<std::string> names;
-      diags.Append(model.SubjectAlternativeNames.ElementsAs(names));
-      if (diags.HasError()) return std::nullopt;
-      body.SubjectAlternativeNames = gen::List<std::string>(std::move(names));
-    }
-    if (!model.DNSProvider.IsNull()) body.DnsProvider = model.DNSProvider.ValueString();
-    auto answer = client->RequestAcmCertificateWithResponse(ctx, project, body);
-    if (!answer) {
-      diags.AddError("Request certificate", answer.error().Text());
-      return std::nullopt;
-    }
-    if (!answer->JSON202) {
-      diags.AddError("Request certificate", problem(*client, answer->StatusCode(), answer->Body));
-      return std::nullopt;
-    }
-    return std::move(*answer->JSON202);
+    if (!got.error.empty()) diags.AddError(imported ? "Import certificate" : "Request certificate", got.error);
+    return std::move(got.object);
   }
 
   std::shared_ptr<const clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
+
+velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
+                                                          const certificateModel& plan) {
+  using velmoraclient::Extra;
+  using velmoraclient::StringOrEmpty;
+  const std::string project = StringOrEmpty(plan.ProjectID);
+  const std::string name = StringOrEmpty(plan.Name);
+  velmoraclient::IdempotentRequest request{.what = "velmora_certificate create",
+                                           .scope = "velmora_certificate/" + project + "/" + name,
+                                           .fingerprint = {},
+                                           .revision = {}};
+  const std::string tags = common::TagsFingerprint(plan.Tags);
+  if (StringOrEmpty(plan.Type) == "imported") {
+    // The private key is a secret: the fingerprint is sealed under the
+    // provider's key.
+    request.fingerprint = client.SealedFingerprint(velmoraclient::Fingerprint(
+        {"imported", StringOrEmpty(plan.CertificatePEM)},
+        {Extra("certificate_chain_pem", plan.CertificateChainPEM), Extra("private_key_pem", plan.PrivateKeyPEM),
+         Extra("tags", plan.Tags, tags)}));
+    return request;
+  }
+  request.fingerprint = velmoraclient::Fingerprint(
+      {StringOrEmpty(plan.Type), StringOrEmpty(plan.DomainName)},
+      {Extra("subject_alternative_names", plan.SubjectAlternativeNames,
+             common::SetText(plan.SubjectAlternativeNames)),
+       Extra("dns_provider", plan.DNSProvider), Extra("credential_id", plan.CredentialID),
+       Extra("tags", plan.Tags, tags)});
+  return request;
+}
 
 std::unique_ptr<resource::Resource> newCertificateResource(std::shared_ptr<const clientAPI> client,
                                                            const velmoraclient::WaitClock& clock) {

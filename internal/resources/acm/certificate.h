@@ -19,6 +19,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/acm/client_api.h"
+#include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace acm {
@@ -74,6 +75,15 @@ struct certificateModel {
       tf::types::Field{"in_use_by", &certificateModel::InUseBy},
   };
 };
+
+// The key of a certificate's create: scope the project and the name. A
+// request's fingerprint holds the type and the domain name, then the
+// alternative names (sorted), the solver, the credential and the tags; an
+// import's holds the certificate, then the chain, the private key and the
+// tags, sealed by `client` because the private key is a secret. Every input
+// replaces the certificate, so each is in.
+velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBase& client,
+                                                          const certificateModel& plan);
 
 // The checks across attributes, on a configuration read into `model`:
 // attribute errors "Invalid certificate configuration" at the attribute

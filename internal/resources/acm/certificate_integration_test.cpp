@@ -37,24 +37,27 @@ TEST_F(CertificateAgainstFake, WaitsOverSeveralReadsUntilIssued) {
   EXPECT_EQ(c.state->DomainName.ValueString(), "App.Example.com");  // the platform keeps it lower-cased
   EXPECT_TRUE(c.state->SubjectAlternativeNames.Elements().empty());
   EXPECT_TRUE(types::Known(c.state->NotAfter));
+  // The read-back after the create is the first of the four reads.
   EXPECT_EQ(Gets(c.state->ID.ValueString()), 4);
-  EXPECT_THAT(clock_.Sleeps(), SizeIs(4));
+  EXPECT_THAT(clock_.Sleeps(), SizeIs(3));
   EXPECT_THAT(clock_.Sleeps(), Each(Eq(std::chrono::seconds(5))));
 }
 
-TEST_F(CertificateAgainstFake, IssuedAtOnceOrNotAwaitedNeedsNoRead) {
+// Only the read-back after the create, which tells a live certificate from
+// the replayed answer of one that is gone.
+TEST_F(CertificateAgainstFake, IssuedAtOnceOrNotAwaitedIsReadOnceAndNotWaitedFor) {
   Control("acm/certificate-outcomes", {{"outcome", "issued"}});
   Created at_once = Create(Planned("private"));
   ASSERT_FALSE(at_once.diags.HasError());
   EXPECT_EQ(at_once.state->Status.ValueString(), "issued");
-  EXPECT_EQ(Gets(at_once.state->ID.ValueString()), 0);
+  EXPECT_EQ(Gets(at_once.state->ID.ValueString()), 1);
 
   certificateModel no_wait = Planned("public");
   no_wait.WaitForIssued = types::BoolValue::Known(false);
   Created pending = Create(no_wait);
   ASSERT_FALSE(pending.diags.HasError());
   EXPECT_EQ(pending.state->Status.ValueString(), "pending_validation");
-  EXPECT_EQ(Gets(pending.state->ID.ValueString()), 0);
+  EXPECT_EQ(Gets(pending.state->ID.ValueString()), 1);
   EXPECT_TRUE(clock_.Sleeps().empty());
 }
 
@@ -76,7 +79,10 @@ TEST_F(CertificateAgainstFake, EndsOfAFailedWaitStayInTheState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Control("acm/certificate-outcomes", c.outcome);
-    Created got = Create(Planned("public"));
+    // A name of its own: the same inputs would be the same certificate.
+    certificateModel m = Planned("public");
+    m.Name = types::StringValue::Known(c.want_status + std::to_string(&c - cases));
+    Created got = Create(m);
     ASSERT_TRUE(got.diags.HasError());
     ASSERT_EQ(got.diags.size(), 1u);
     ASSERT_TRUE(got.state);  // tracked, so the next apply replaces it
@@ -110,8 +116,11 @@ TEST_F(CertificateAgainstFake, RefusedDeleteNamesTheAttachments) {
                 "first (apply the change that detaches it, then destroy the certificate).");
   EXPECT_TRUE(fake_.Get(path).has_value());
 
-  // A 409 whose attachment list is empty: the refusal's own text.
-  Created other = Create(Planned("private"));
+  // A 409 whose attachment list is empty: the refusal's own text. A name
+  // of its own: the same inputs would be the same certificate.
+  certificateModel second = Planned("private");
+  second.Name = types::StringValue::Known("other");
+  Created other = Create(second);
   const std::string other_path = "/v1/projects/p-one/acm/certificates/" + other.state->ID.ValueString();
   fake_.AddFault({.method = "DELETE", .path_prefix = other_path, .status = 409});
   tf::diag::Diagnostics conflict = Delete(*other.state);

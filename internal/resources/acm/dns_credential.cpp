@@ -15,9 +15,12 @@
 #include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -120,6 +123,7 @@ class dnsCredentialResource final : public resource::Resource,
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
@@ -140,16 +144,15 @@ class dnsCredentialResource final : public resource::Resource,
     body.Provider = model.Provider.ValueString();
     body.Token = model.Token.ValueString();
     body.Zones = gen::List<std::string>(std::move(zones));
-    auto answer = client->CreateAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create DNS credential", answer.error().Text());
+    common::CreatedObject<gen::AcmDnsCredential> got = create(ctx, model, body);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create DNS credential", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create DNS credential", problem(*client, answer->StatusCode(), answer->Body));
-      return;
-    }
-    resp.diagnostics.Append(applyDNSCredential(ctx, model, *answer->JSON201));
+    resp.diagnostics.Append(applyDNSCredential(ctx, model, *got.object));
+    // The credential exists: when its read-back failed, it goes into state
+    // with the error, so that Terraform keeps tracking it.
+    if (!got.error.empty()) resp.diagnostics.AddError("Create DNS credential", got.error);
     common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
@@ -228,10 +231,45 @@ class dnsCredentialResource final : public resource::Resource,
   }
 
  private:
+  // The create under the credential's key and the read-back of the
+  // credential its answer names; sent once more with a fresh key when that
+  // one is gone (the answer was the replay of an earlier create's).
+  common::CreatedObject<gen::AcmDnsCredential> create(const base::Context& ctx, const dnsCredentialModel& m,
+                                                      const gen::AcmCreateDnsCredentialRequest& body) const {
+    const std::string project = m.ProjectID.ValueString();
+    return velmoraclient::SendIdempotent(
+        dnsCredentialCreateRequest(*client, m), logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "DNS credential",
+              [&] { return client->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor}); },
+              &gen::CreateAcmDnsCredentialResponse::JSON201, &gen::AcmDnsCredential::Id,
+              [&](const std::string& id) { return client->GetAcmDnsCredentialWithResponse(ctx, project, id); },
+              &gen::GetAcmDnsCredentialResponse::JSON200);
+        },
+        common::JudgeCreated<gen::AcmDnsCredential>);
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
+
+velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::clientBase& client,
+                                                            const dnsCredentialModel& plan) {
+  const std::string name = velmoraclient::StringOrEmpty(plan.Name);
+  // The token is in although a new one is rotated in place: it is never
+  // read back, so a credential found under another token would keep the old
+  // one with no plan ever showing it. It is a secret, so the fingerprint is
+  // sealed under the provider's key.
+  return {.what = "velmora_acm_dns_credential create",
+          .scope = "velmora_acm_dns_credential/" + velmoraclient::StringOrEmpty(plan.ProjectID) + "/" + name,
+          .fingerprint = client.SealedFingerprint(
+              velmoraclient::Fingerprint({name, velmoraclient::StringOrEmpty(plan.Provider),
+                                          velmoraclient::StringOrEmpty(plan.Token), common::SetText(plan.Zones)})),
+          .revision = {}};
+}
 
 std::unique_ptr<resource::Resource> NewDNSCredentialResource() { return std::make_unique<dnsCredentialResource>(); }
 

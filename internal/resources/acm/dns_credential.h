@@ -11,6 +11,8 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/client_base.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace acm {
 
@@ -50,6 +52,12 @@ struct dnsCredentialModel {
 // configured zones stay as spelt while they name the same zones.
 tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& model,
                                          const gen::AcmDnsCredential& credential);
+
+// The key of a credential's create: scope the project and the name;
+// fingerprint the name, the DNS provider, the token and the zones (sorted),
+// sealed by `client` because the token is a secret.
+velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::clientBase& client,
+                                                            const dnsCredentialModel& plan);
 
 }  // namespace acm
 

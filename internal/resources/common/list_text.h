@@ -1,6 +1,8 @@
 // The fingerprint text of a list of strings, as TagsFingerprint writes a
 // map: "" for null or unknown, else the quoted elements in order
-// (["a","b"]), so that no element can pass for a separator.
+// (["a","b"]), so that no element can pass for a separator. A set's text
+// is the same of its elements sorted, so that the same members always give
+// the same text.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_LIST_TEXT_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_LIST_TEXT_H_
 
@@ -11,6 +13,7 @@
 namespace common {
 
 std::string ListText(const tf::types::ListValue& v);
+std::string SetText(const tf::types::SetValue& v);
 
 }  // namespace common
 

@@ -32,6 +32,12 @@ IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& m) {
           .fingerprint = velmoraclient::Fingerprint({project, name})};
 }
 
+IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& m) {
+  const std::string project = StringOrEmpty(m.ProjectID), account = StringOrEmpty(m.ServiceAccountID);
+  return {.scope = "velmora_iam_service_account_key/" + project + "/" + account,
+          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.Label), StringOrEmpty(m.TTL)})};
+}
+
 gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
                                                            const serviceAccountModel& prior) {
   gen::UpdateServiceAccountRequest body;
@@ -276,6 +282,7 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -283,16 +290,15 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     if (!fillProject(*client, model, resp.diagnostics)) return;
-    gen::CreateSigningKeyRequest body;
-    body.Label = common::OptionalString(model.Label);
-    body.Ttl = common::OptionalString(model.TTL);
-    // No deterministic key: a replayed answer would hand out no secret.
-    auto answer = client->CreateSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
-                                                       model.ServiceAccountID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateSigningKeyResponse::JSON201, "Create signing key",
-                                     resp.diagnostics);
-    if (!got) return;
-    applyCreatedKey(model, *got);
+    common::CreatedObject<gen::SigningKey> got = createKey(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create signing key", got.error);
+      return;
+    }
+    applyCreatedKey(model, *got.object);
+    // The key exists: when its read-back failed, it goes into state with the
+    // error, so that Terraform keeps tracking it.
+    if (!got.error.empty()) resp.diagnostics.AddError("Create signing key", got.error);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -328,7 +334,43 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
   }
 
  private:
+  // The create under the key's deterministic key, then a read of the key its
+  // answer names; sent once more with a fresh key when that key reads 404
+  // or revoked (the answer was the replay of an earlier create, whose key
+  // was revoked since). The platform replays the whole answer, secret
+  // included, so a create repeated after a lost answer gets the secret it
+  // made; the read, which carries none, only judges.
+  common::CreatedObject<gen::SigningKey> createKey(const base::Context& ctx, const serviceAccountKeyModel& m) const {
+    gen::CreateSigningKeyRequest body;
+    body.Label = common::OptionalString(m.Label);
+    body.Ttl = common::OptionalString(m.TTL);
+    const std::string project = m.ProjectID.ValueString();
+    const std::string account = m.ServiceAccountID.ValueString();
+    const IdempotencyInputs key = serviceAccountKeyIdempotency(m);
+    return velmoraclient::SendIdempotent(
+        {.what = "velmora_iam_service_account_key create", .scope = key.scope, .fingerprint = key.fingerprint,
+         .revision = {}},
+        logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "signing key",
+              [&] { return client->CreateSigningKeyWithResponse(ctx, project, account, body, {editor}); },
+              &gen::CreateSigningKeyResponse::JSON201,
+              [&](const gen::SigningKey& made) -> base::Result<std::optional<gen::SigningKey>> {
+                auto got = client->GetSigningKeyWithResponse(ctx, project, account, made.Id);
+                if (!got) return std::unexpected(std::move(got.error()));
+                if (got->StatusCode() == 404 || (got->JSON200 && got->JSON200->RevokedAt)) {
+                  return std::optional<gen::SigningKey>();
+                }
+                if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
+                return made;
+              });
+        },
+        common::JudgeCreated<gen::SigningKey>);
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

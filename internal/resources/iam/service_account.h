@@ -58,6 +58,13 @@ struct serviceAccountKeyModel {
       tf::types::Field{"secret", &serviceAccountKeyModel::Secret}};
 };
 
+// Scope "velmora_iam_service_account_key/<project>/<service_account_id>";
+// fingerprint label|ttl ("" for either when not set). Both replace the key,
+// and nothing secret is sent: the fingerprint stays plain. Two keys of one
+// account with the same label and lifetime are one key to this rule: give
+// each its own label. `plan` has its project filled.
+IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& plan);
+
 // The state of a created key: `id`, `label` and `secret` (null when the
 // answer holds none) from the answer; a label the answer leaves out stays as
 // planned ("" when it was not); `ttl` as planned, "" when it was not; the

@@ -9,6 +9,7 @@
 #include "framework/resource/resource.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/client_api.h"
 #include "internal/resources/objectstorage/objectstorage.h"
@@ -17,6 +18,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace objectstorage {
 
@@ -81,6 +83,15 @@ listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list) 
   return list.IsTruncated.value_or(false) ? listed::kUnsure : listed::kMissing;
 }
 
+velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& plan) {
+  // The display name is the key's only input and replaces it; the project
+  // is in the scope. Nothing secret is sent: the fingerprint stays plain.
+  return {.what = "velmora_s3_access_key create",
+          .scope = "velmora_s3_access_key/" + StringOrEmpty(plan.ProjectID),
+          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(plan.DisplayName)}),
+          .revision = {}};
+}
+
 namespace {
 
 class s3AccessKeyResource final : public resource::Resource, public resource::ResourceWithImportState {
@@ -97,6 +108,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -105,29 +117,18 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    gen::S3AccessKeyCreateRequest body;
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    const std::string project = model.ProjectID.ValueString();
-    // A random key made once: an answer that came but cannot be read is
-    // asked for again under it, and the platform replays the key it made
-    // instead of making a second one.
-    const gen::RequestEditorFn key = velmoraclient::FreshKeyEditor();
-    auto answer = client->CreateS3AccessKeyWithResponse(ctx, project, body, {key});
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateS3AccessKeyWithResponse(ctx, project, body, {key});
-    }
-    if (!answer) {
-      resp.diagnostics.AddError("Create access key", answer.error().Text());
+    common::CreatedObject<gen::S3AccessKeyCreated> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Create access key", got.error);
       return;
     }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create access key", accessKeyCreateFailure(*answer));
-      return;
-    }
-    const gen::S3AccessKeyCreated& made = *answer->JSON201;
+    const gen::S3AccessKeyCreated& made = *got.object;
     model.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
     model.SecretAccessKey = types::StringValue::Known(made.SecretAccessKey);
     model.DisplayName = types::StringValue::Known(made.DisplayName.value_or(""));
+    // The key exists: when its read-back failed, it goes into state with
+    // the error, so that Terraform keeps tracking it.
+    if (!got.error.empty()) resp.diagnostics.AddError("Create access key", got.error);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -187,7 +188,53 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
   }
 
  private:
+  // The create under the key's deterministic key, then the listing that
+  // shows whether the key its answer names is still there; sent once more
+  // with a fresh key when a complete listing lacks it (the answer was the
+  // replay of an earlier create, whose key is deleted). The platform
+  // replays the whole answer, secret included, so a create repeated after
+  // a lost answer gets the secret it made.
+  common::CreatedObject<gen::S3AccessKeyCreated> create(const base::Context& ctx, const s3AccessKeyModel& m) const {
+    gen::S3AccessKeyCreateRequest body;
+    body.DisplayName = common::OptionalString(m.DisplayName);
+    const std::string project = m.ProjectID.ValueString();
+    return velmoraclient::SendIdempotent(
+        accessKeyCreateRequest(m), logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          common::CreatedObject<gen::S3AccessKeyCreated> out;
+          auto answer = velmoraclient::SendReadable(
+              [&] { return client->CreateS3AccessKeyWithResponse(ctx, project, body, {editor}); },
+              [](const gen::CreateS3AccessKeyResponse& a) { return a.StatusCode() == 201 && !a.JSON201; });
+          if (!answer) {
+            out.error = answer.error().Text();
+            return out;
+          }
+          if (!answer->JSON201) {
+            out.error = accessKeyCreateFailure(*answer);
+            return out;
+          }
+          out.object = std::move(*answer->JSON201);
+          auto listed_now = client->ListS3AccessKeysWithResponse(ctx, project);
+          if (!listed_now || !listed_now->JSON200) {
+            out.error = "read the access key back after its create: " +
+                        (listed_now ? client->HTTPError(listed_now->StatusCode(), listed_now->Body).Text()
+                                    : listed_now.error().Text());
+            return out;
+          }
+          s3AccessKeyModel probe;
+          probe.AccessKeyID = types::StringValue::Known(out.object->AccessKeyId);
+          if (findAccessKey(probe, *listed_now->JSON200) == listed::kMissing) {
+            out.gone = true;
+            out.error = "the access key the create answered with is gone: a complete listing does not show it";
+            out.object.reset();
+          }
+          return out;
+        },
+        common::JudgeCreated<gen::S3AccessKeyCreated>);
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
 
@@ -30,6 +31,11 @@ struct s3AccessKeyModel {
 };
 
 tf::schema::Schema s3AccessKeySchema();
+
+// The key of a create: scope the project, fingerprint the display name
+// ("" when none is set). Two keys of one project with the same display name
+// are one key to this rule: give each its own name.
+velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& plan);
 
 // The text of a create answer without the key: the status and, only for
 // a declared problem answer, its body. Any other body may hold the secret

@@ -297,7 +297,10 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   auto odd = Create(*keys, schema, plan);
   ASSERT_TRUE(odd.diagnostics.HasError());
   EXPECT_THAT(odd.diagnostics[0].detail, Not(HasSubstr("wJalrXUtnFEMI")));
-  // An answer that cannot be read is asked for again under the same key.
+  // An answer that cannot be read is asked for again under the same key, and
+  // the same inputs once more (a create repeated after a lost answer) find
+  // the key the platform made, its secret included.
+  plan.DisplayName = StringValue::Known("ci-again");
   fake_.ClearRequests();
   fake_.AddFault({.action = fakeapi::Fault::Action::kContentType, .method = "POST", .times = 1});
   auto again = Create(*keys, schema, plan);
@@ -305,6 +308,25 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   auto posts = Sent("POST", "/access-keys");
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), posts[1].Header("Idempotency-Key"));
+  auto found = Create(*keys, schema, plan);
+  ASSERT_FALSE(found.diagnostics.HasError()) << found.diagnostics[0].detail;
+  EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).AccessKeyID, StateModel<s3AccessKeyModel>(again.state).AccessKeyID);
+  EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).SecretAccessKey,
+            StateModel<s3AccessKeyModel>(again.state).SecretAccessKey);
+
+  // The inputs of the deleted key: its key's answer names a key a complete
+  // listing lacks, so the create goes once more under a fresh key.
+  plan.DisplayName = StringValue::Known("ci");
+  fake_.ClearRequests();
+  auto recreated = Create(*keys, schema, plan);
+  ASSERT_FALSE(recreated.diagnostics.HasError()) << recreated.diagnostics[0].detail;
+  EXPECT_NE(StateModel<s3AccessKeyModel>(recreated.state).AccessKeyID,
+            StateModel<s3AccessKeyModel>(second.state).AccessKeyID);
+  posts = Sent("POST", "/access-keys");
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(accessKeyCreateRequest(
+                                                    StateModel<s3AccessKeyModel>(second.state))));
+  EXPECT_NE(posts[1].Header("Idempotency-Key"), posts[0].Header("Idempotency-Key"));
 }
 
 }  // namespace

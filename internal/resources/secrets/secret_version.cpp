@@ -1,5 +1,6 @@
 #include "internal/resources/secrets/secret_version.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "framework/types/collection.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
@@ -78,6 +81,7 @@ class secretVersionResource final : public resource::Resource {
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     ConfigureClient(req, resp, client);
+    logger_ = req.logger;
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -86,24 +90,16 @@ class secretVersionResource final : public resource::Resource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const gen::SecretValuePutRequest body = buildSecretValuePutBody(model);
-    const std::string project = model.ProjectId.ValueString();
-    const std::string secret = model.SecretId.ValueString();
-    // A random key, never one derived from the value: a key made from a short
-    // value could be guessed, and one repeated after a delete would be
-    // answered with the deleted version. It is made once, so that an answer
-    // that cannot be read is asked for again under it and the platform
-    // replays its answer instead of storing a second version.
-    const gen::RequestEditorFn key = velmoraclient::FreshKeyEditor();
-    auto answer = client->PutSecretValueWithResponse(ctx, project, secret, body, {key});
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->PutSecretValueWithResponse(ctx, project, secret, body, {key});
+    common::CreatedObject<gen::SecretVersion> got = create(ctx, model);
+    if (!got.object) {
+      resp.diagnostics.AddError("Put secret value", got.error);
+      return;
     }
-    const auto* got = common::Record(*client, answer, &gen::PutSecretValueResponse::JSON201, "Put secret value",
-                                     resp.diagnostics);
-    if (!got) return;
-    syncVersionState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    syncVersionState(ctx, model, *got.object, resp.diagnostics);
+    if (!got.error.empty()) resp.diagnostics.AddError("Put secret value", got.error);
+    // The version exists: whatever went wrong after its put, it goes into
+    // state with the error, so that Terraform keeps tracking it.
+    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -144,10 +140,56 @@ class secretVersionResource final : public resource::Resource {
   }
 
  private:
+  // The put under the version's key and the read-back of the version its
+  // answer names; sent once more with a fresh key when that version is gone,
+  // or no longer carries the stage asked for: then the answer was the
+  // replay of an earlier put of the same value, since superseded (A, then
+  // B, then A again must make A current once more).
+  common::CreatedObject<gen::SecretVersion> create(const base::Context& ctx,
+                                                   const SecretsSecretVersionModel& m) const {
+    const gen::SecretValuePutRequest body = buildSecretValuePutBody(m);
+    const std::string project = m.ProjectId.ValueString();
+    const std::string secret = m.SecretId.ValueString();
+    const std::string stage = known(m.VersionStage) ? m.VersionStage.ValueString() : std::string("CURRENT");
+    return velmoraclient::SendIdempotent(
+        secretVersionCreateRequest(*client, m), logger_,
+        [&](const gen::RequestEditorFn& editor) {
+          return common::CreateThenReadBack(
+              *client, "secret version",
+              [&] { return client->PutSecretValueWithResponse(ctx, project, secret, body, {editor}); },
+              &gen::PutSecretValueResponse::JSON201,
+              [&](const gen::SecretVersion& made) -> base::Result<std::optional<gen::SecretVersion>> {
+                auto got = client->GetSecretVersionWithResponse(ctx, project, secret, made.Id);
+                if (!got) return std::unexpected(std::move(got.error()));
+                if (got->StatusCode() == 404) return std::optional<gen::SecretVersion>();
+                if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
+                const auto& stages = got->JSON200->VersionStages;
+                if (std::find(stages.begin(), stages.end(), stage) == stages.end()) {
+                  return std::optional<gen::SecretVersion>();
+                }
+                return got->JSON200;
+              });
+        },
+        common::JudgeCreated<gen::SecretVersion>);
+  }
+
   std::shared_ptr<const clientAPI> client;
+  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
+
+velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,
+                                                            const SecretsSecretVersionModel& plan) {
+  // Every input replaces the version, so each is in; the value is a secret,
+  // so the fingerprint is sealed under the provider's key.
+  return {.what = "velmora_secrets_secret_version create",
+          .scope = "velmora_secrets_secret_version/" + StringOrEmpty(plan.ProjectId) + "/" +
+                   StringOrEmpty(plan.SecretId),
+          .fingerprint = client.SealedFingerprint(velmoraclient::Fingerprint(
+              {StringOrEmpty(plan.SecretString), StringOrEmpty(plan.ValueKind), StringOrEmpty(plan.VersionStage)})),
+          .revision = {}};
+}
 
 std::unique_ptr<resource::Resource> NewSecretVersionResource() { return std::make_unique<secretVersionResource>(); }
 

@@ -11,6 +11,8 @@
 #include "codegen/generated/resource_secrets_secret_version.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_base.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace secrets {
 
@@ -27,6 +29,13 @@ gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionMod
 // `project_id` and `secret_string` stay as they are.
 void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model, const gen::SecretVersion& version,
                       tf::diag::Diagnostics& diags);
+
+// The key of a version's put: scope the project and the secret; the value,
+// its kind and its stage, sealed by `client` (the value is a secret), so that
+// the same value put again finds the version it made and a new value makes a
+// new one.
+velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,
+                                                            const SecretsSecretVersionModel& plan);
 
 }  // namespace secrets
 

@@ -156,7 +156,7 @@ TEST_F(SecretsAgainstFake, SecretImportAndDeleteAnswers) {
   EXPECT_FALSE(Delete(*secret, created.state).diagnostics.HasError()) << "404 is done";
 }
 
-TEST_F(SecretsAgainstFake, VersionsTakeRandomKeysAndALabelledOneStays) {
+TEST_F(SecretsAgainstFake, OneValueIsOneVersionAndALabelledOneStays) {
   auto secret = Configured(NewSecretResource());
   auto created = Create(*secret, secret_schema_, NewSecret("token"));
   ASSERT_FALSE(created.diagnostics.HasError());
@@ -170,15 +170,25 @@ TEST_F(SecretsAgainstFake, VersionsTakeRandomKeysAndALabelledOneStays) {
     m.VersionStage = StringValue::Known("CURRENT");
     return m;
   };
+  // The same value put again (as after an answer that never came) carries
+  // the same key and finds the version it made.
   auto first = Create(*version, version_schema_, plan("hunter2-first"));
   ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
-  auto second = Create(*version, version_schema_, plan("hunter2-first"));
-  ASSERT_FALSE(second.diagnostics.HasError()) << second.diagnostics[0].detail;
-  auto puts = Sent("POST", "/value");
-  ASSERT_EQ(puts.size(), 2u);
-  EXPECT_NE(puts[0].Header("Idempotency-Key"), puts[1].Header("Idempotency-Key"));
-  EXPECT_EQ(puts[0].body, R"({"secretString":"hunter2-first","valueKind":"string","versionStage":"CURRENT"})");
+  auto again = Create(*version, version_schema_, plan("hunter2-first"));
+  ASSERT_FALSE(again.diagnostics.HasError()) << again.diagnostics[0].detail;
   auto v1 = StateModel<SecretsSecretVersionModel>(first.state);
+  EXPECT_EQ(StateModel<SecretsSecretVersionModel>(again.state).Id, v1.Id);
+  auto second = Create(*version, version_schema_, plan("hunter2-second"));
+  ASSERT_FALSE(second.diagnostics.HasError()) << second.diagnostics[0].detail;
+  EXPECT_NE(StateModel<SecretsSecretVersionModel>(second.state).Id, v1.Id);
+  auto puts = Sent("POST", "/value");
+  ASSERT_EQ(puts.size(), 3u);
+  EXPECT_EQ(puts[1].Header("Idempotency-Key"), puts[0].Header("Idempotency-Key"));
+  EXPECT_NE(puts[2].Header("Idempotency-Key"), puts[0].Header("Idempotency-Key"));
+  auto filled = plan("hunter2-first");
+  filled.ProjectId = StringValue::Known("p-one");
+  EXPECT_EQ(puts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(secretVersionCreateRequest(*client_, filled)));
+  EXPECT_EQ(puts[0].body, R"({"secretString":"hunter2-first","valueKind":"string","versionStage":"CURRENT"})");
   EXPECT_EQ(v1.ValueBytes, types::Int64Value::Known(13));
   EXPECT_EQ(v1.SecretString, StringValue::Known("hunter2-first"));
 
@@ -195,9 +205,19 @@ TEST_F(SecretsAgainstFake, VersionsTakeRandomKeysAndALabelledOneStays) {
   EXPECT_EQ(kept.diagnostics[0].summary, "Secret version kept on the platform");
   EXPECT_THAT(kept.diagnostics[0].detail, HasSubstr(v1.Id.ValueString()));
 
-  // A third value retires the first: unlabelled, it goes; a 200 is no
-  // answer to a delete.
-  ASSERT_FALSE(Create(*version, version_schema_, plan("third")).diagnostics.HasError());
+  // The first value once more: its key's answer names the first version,
+  // which is no longer CURRENT, so the put goes again under a fresh key and
+  // a new CURRENT version holds the value. That retires the first:
+  // unlabelled, it goes; a 200 is no answer to a delete.
+  auto back = Create(*version, version_schema_, plan("hunter2-first"));
+  ASSERT_FALSE(back.diagnostics.HasError()) << back.diagnostics[0].detail;
+  auto v3 = StateModel<SecretsSecretVersionModel>(back.state);
+  EXPECT_NE(v3.Id, v1.Id);
+  EXPECT_EQ(v3.VersionStages, types::ListValue::Must(types::StringType(), {StringValue::Known("CURRENT")}));
+  puts = Sent("POST", "/value");
+  ASSERT_EQ(puts.size(), 5u);
+  EXPECT_EQ(puts[3].Header("Idempotency-Key"), puts[0].Header("Idempotency-Key"));
+  EXPECT_NE(puts[4].Header("Idempotency-Key"), puts[0].Header("Idempotency-Key"));
   fake_.AddFault({.action = fakeapi::Fault::Action::kStatus, .method = "DELETE", .times = 1, .status = 200,
                   .body = std::string()});
   auto odd = Delete(*version, first.state);
