@@ -1,8 +1,10 @@
 // The certificate area's creates under the real CLI against the fake
 // platform, which keeps every answer by Idempotency-Key as a platform does.
-// Its creates carry the client's random keys, so objects destroyed or
-// deleted behind Terraform's back are created again from the same
-// configuration, with the same names, each under a key of its own.
+// Objects destroyed or deleted behind Terraform's back are created again
+// from the same configuration, with the same names: the domain binding
+// under the client's random key each time, the DNS credential first under
+// its deterministic key, whose replayed answer names the credential that is
+// gone, then under a fresh one.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -68,14 +70,18 @@ TEST_F(AcmRecreate, DestroyedOrVanishedObjectsAreCreatedAgainWithTheSameInputs) 
   auto held = fake().Object(domains + "/" + State("velmora_acm_domain.d")["id"].get<std::string>());
   ASSERT_TRUE(held && *held);
 
-  // Each create went out under a key never used before.
-  for (const std::string& path : {credentials, domains}) {
-    SCOPED_TRACE(path);
-    const auto keys = PostKeys(path);
-    EXPECT_GE(keys.size(), 2u);
-    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), ""), 0);
-  }
+  // Each binding went out under a key never used before.
+  const auto keys = PostKeys(domains);
+  EXPECT_GE(keys.size(), 2u);
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), ""), 0);
+  // The credential's create again under its first key, answered with the
+  // credential destroyed, then once more under a key never used before.
+  const auto credential_keys = PostKeys(credentials);
+  ASSERT_EQ(credential_keys.size(), 3u);
+  EXPECT_EQ(credential_keys[1], credential_keys[0]);
+  EXPECT_NE(credential_keys[2], credential_keys[0]);
+  EXPECT_EQ(std::count(credential_keys.begin(), credential_keys.end(), ""), 0);
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 

@@ -166,12 +166,18 @@ resource "velmora_iam_service_account" "sa" {
 }
 )");
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  // The key the answer names is there to read back, as the key a platform
+  // made is; only the answer lacks the secret.
+  const nlohmann::json bare = {{"createdAt", "2026-01-01T00:00:00Z"}, {"id", "sak-bare"}, {"kind", "sak"}};
+  ASSERT_TRUE(fake().PutObject(
+      fmt::format("{}/{}/keys/sak-bare", kAccounts, State("velmora_iam_service_account.sa")["id"].get<std::string>()),
+      bare));
   ASSERT_TRUE(fake().AddFault({{"action", "malformed-body"},
                                {"method", "POST"},
                                {"pathPrefix", std::string(kAccounts) + "/"},
                                {"times", 1},
                                {"contentType", "application/json"},
-                               {"body", R"({"createdAt":"2026-01-01T00:00:00Z","id":"sak-bare","kind":"sak"})"}}));
+                               {"body", bare.dump()}}));
   Configure(Key("bare"));
   ASSERT_TRUE(Apply()) << LastOutput();
   nlohmann::json st = State("velmora_iam_service_account_key.k");
