@@ -307,7 +307,18 @@ class certificateResource final : public resource::Resource,
     std::optional<gen::Tags> tags = tagsFrom(ctx, model.Tags, diags);
     std::optional<std::string> name = optString(model.Name);
     if (diags.HasError()) return std::nullopt;
-    const auto read = [&](const std::string& id) { return client->GetAcmCertificateWithResponse(ctx, project, id); };
+    // post(editor): the typed create call; typed: its answer's record.
+    const auto send = [&](auto&& post, auto typed) {
+      return velmoraclient::SendIdempotent(
+          certificateCreateRequest(*client, model), logger_,
+          [&](const gen::RequestEditorFn& editor) {
+            return common::CreateThenReadBack(
+                *client, "certificate", [&] { return post(editor); }, typed, &gen::AcmCertificate::Id,
+                [&](const std::string& id) { return client->GetAcmCertificateWithResponse(ctx, project, id); },
+                &gen::GetAcmCertificateResponse::JSON200);
+          },
+          common::JudgeCreated<gen::AcmCertificate>);
+    };
     const bool imported = model.Type.ValueString() == "imported";
     common::CreatedObject<gen::AcmCertificate> got;
     if (imported) {
@@ -317,16 +328,11 @@ class certificateResource final : public resource::Resource,
       body.PrivateKeyPem = optString(model.PrivateKeyPEM);
       body.Name = name;
       body.Tags = tags;
-      got = velmoraclient::SendIdempotent(
-          certificateCreateRequest(*client, model), logger_,
+      got = send(
           [&](const gen::RequestEditorFn& editor) {
-            return common::CreateThenReadBack(
-                *client, "certificate",
-                [&] { return client->ImportAcmCertificateWithResponse(ctx, project, body, {editor}); },
-                &gen::ImportAcmCertificateResponse::JSON201, &gen::AcmCertificate::Id, read,
-                &gen::GetAcmCertificateResponse::JSON200);
+            return client->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
           },
-          common::JudgeCreated<gen::AcmCertificate>);
+          &gen::ImportAcmCertificateResponse::JSON201);
     } else {
       gen::AcmRequestCertificateRequest body;
       body.Type = model.Type.ValueString();
@@ -341,16 +347,11 @@ class certificateResource final : public resource::Resource,
         body.SubjectAlternativeNames = gen::List<std::string>(std::move(names));
       }
       if (!model.DNSProvider.IsNull()) body.DnsProvider = model.DNSProvider.ValueString();
-      got = velmoraclient::SendIdempotent(
-          certificateCreateRequest(*client, model), logger_,
+      got = send(
           [&](const gen::RequestEditorFn& editor) {
-            return common::CreateThenReadBack(
-                *client, "certificate",
-                [&] { return client->RequestAcmCertificateWithResponse(ctx, project, body, {editor}); },
-                &gen::RequestAcmCertificateResponse::JSON202, &gen::AcmCertificate::Id, read,
-                &gen::GetAcmCertificateResponse::JSON200);
+            return client->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
           },
-          common::JudgeCreated<gen::AcmCertificate>);
+          &gen::RequestAcmCertificateResponse::JSON202);
     }
     if (!got.error.empty()) diags.AddError(imported ? "Import certificate" : "Request certificate", got.error);
     return std::move(got.object);

@@ -88,6 +88,22 @@ CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view w
   return out;
 }
 
+// The read-back of CreateThenReadBack from the answer `got` of a Get call:
+// nullopt (the object is gone) on 404 or when `live(record)` is false, the
+// record otherwise; the error of a call that failed or of another answer.
+// For objects whose end shows in the record rather than as a 404 (a key
+// that reads revoked, a version that no longer carries its stage).
+template <typename GetResponse, typename Live>
+auto LiveRecord(const clientBase& client, base::Result<GetResponse> got, Live&& live)
+    -> base::Result<std::optional<typename decltype(GetResponse::JSON200)::value_type>> {
+  using T = typename decltype(GetResponse::JSON200)::value_type;
+  if (!got) return std::unexpected(std::move(got.error()));
+  if (got->StatusCode() == 404) return std::optional<T>();
+  if (!got->JSON200) return std::unexpected(client.HTTPError(got->StatusCode(), got->Body));
+  if (!live(static_cast<const T&>(*got->JSON200))) return std::optional<T>();
+  return std::move(got->JSON200);
+}
+
 // The same, where the read-back is the Get call `read(id)` of the record's
 // `id` member, whose answer's `read_typed` member holds the record: the
 // core's velmoraclient::ReadBack reads it, and a 404 or a record in a gone

@@ -357,13 +357,11 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
               [&] { return client->CreateSigningKeyWithResponse(ctx, project, account, body, {editor}); },
               &gen::CreateSigningKeyResponse::JSON201,
               [&](const gen::SigningKey& made) -> base::Result<std::optional<gen::SigningKey>> {
-                auto got = client->GetSigningKeyWithResponse(ctx, project, account, made.Id);
-                if (!got) return std::unexpected(std::move(got.error()));
-                if (got->StatusCode() == 404 || (got->JSON200 && got->JSON200->RevokedAt)) {
-                  return std::optional<gen::SigningKey>();
-                }
-                if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
-                return made;
+                auto now = common::LiveRecord(
+                    *client, client->GetSigningKeyWithResponse(ctx, project, account, made.Id),
+                    [](const gen::SigningKey& now_key) { return !now_key.RevokedAt; });
+                if (!now || !*now) return now;
+                return made;  // the read carries no secret
               });
         },
         common::JudgeCreated<gen::SigningKey>);

@@ -310,7 +310,8 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), posts[1].Header("Idempotency-Key"));
   auto found = Create(*keys, schema, plan);
   ASSERT_FALSE(found.diagnostics.HasError()) << found.diagnostics[0].detail;
-  EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).AccessKeyID, StateModel<s3AccessKeyModel>(again.state).AccessKeyID);
+  EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).AccessKeyID,
+            StateModel<s3AccessKeyModel>(again.state).AccessKeyID);
   EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).SecretAccessKey,
             StateModel<s3AccessKeyModel>(again.state).SecretAccessKey);
 

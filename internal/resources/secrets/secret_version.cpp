@@ -158,16 +158,12 @@ class secretVersionResource final : public resource::Resource {
               *client, "secret version",
               [&] { return client->PutSecretValueWithResponse(ctx, project, secret, body, {editor}); },
               &gen::PutSecretValueResponse::JSON201,
-              [&](const gen::SecretVersion& made) -> base::Result<std::optional<gen::SecretVersion>> {
-                auto got = client->GetSecretVersionWithResponse(ctx, project, secret, made.Id);
-                if (!got) return std::unexpected(std::move(got.error()));
-                if (got->StatusCode() == 404) return std::optional<gen::SecretVersion>();
-                if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
-                const auto& stages = got->JSON200->VersionStages;
-                if (std::find(stages.begin(), stages.end(), stage) == stages.end()) {
-                  return std::optional<gen::SecretVersion>();
-                }
-                return got->JSON200;
+              [&](const gen::SecretVersion& made) {
+                return common::LiveRecord(*client, client->GetSecretVersionWithResponse(ctx, project, secret, made.Id),
+                                          [&](const gen::SecretVersion& now) {
+                                            const auto& stages = now.VersionStages;
+                                            return std::find(stages.begin(), stages.end(), stage) != stages.end();
+                                          });
               });
         },
         common::JudgeCreated<gen::SecretVersion>);
