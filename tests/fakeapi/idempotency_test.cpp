@@ -37,6 +37,11 @@ TEST_F(IdempotencyRecords, EveryAreaForgetsItsKeysWhenTheRecordsAreCleared) {
       {"backup", "/v1/projects/p-1/backup/vaults", {{"name", "b1"}}},
       {"observability", "/v1/projects/p-1/observability/log-groups", {{"name", "o1"}}},
       {"identity", "/v1/iam/users", {{"displayName", "i1"}, {"email", "i1@example.com"}}, "displayName"},
+      {"object storage", "/v1/projects/p-1/objectstorage/access-keys", {{"displayName", "a1"}}, "displayName"},
+      {"certificate manager",
+       "/v1/projects/p-1/acm/dns-credentials",
+       {{"name", "c1"}, {"provider", "cloudflare"}, {"token", "tok-1"}, {"zones", {"example.com"}}}},
+      {"secrets", "/v1/projects/p-1/secrets", {{"name", "s1"}}},
   };
   for (const Create& c : creates) {
     SCOPED_TRACE(c.area);
