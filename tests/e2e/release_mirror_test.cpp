@@ -1,0 +1,189 @@
+// scripts/release as a user installs what it makes: the network mirror it
+// writes, served over HTTPS on loopback as any static web server would
+// serve it, installs the provider for a clean working directory under the
+// real CLI (OpenTofu, and Terraform when it is on PATH), which then applies
+// examples/quickstart against the fake platform and plans nothing more.
+// The hashes the CLI records in the lock file are among those the mirror
+// lists, so a wrong "h1:" shows here (and a wrong "zh:" fails the install).
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/crypto.h"
+#include "base/http/testcert.h"
+#include "base/http/testserver.h"
+#include "tests/e2e/velmora_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadReleaseFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// `program` as PATH finds it, or empty.
+fs::path FindOnPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path == nullptr ? "" : path);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (dir.empty()) continue;
+    const fs::path candidate = fs::path(dir) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// The hashes of the lock file's one provider entry, each "h1:..." or "zh:...".
+std::set<std::string> LockedHashes(std::string_view lock) {
+  std::set<std::string> out;
+  for (size_t at = lock.find("hashes"); at != std::string_view::npos;) {
+    const size_t open = lock.find('"', at);
+    if (open == std::string_view::npos || lock.substr(at, open - at).find(']') != std::string_view::npos) break;
+    const size_t close = lock.find('"', open + 1);
+    if (close == std::string_view::npos) break;
+    out.emplace(lock.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return out;
+}
+
+// The mirror directory, served as a static web server serves it, with the
+// paths it was asked for.
+class MirrorServer {
+ public:
+  base::Status Start(const fs::path& dir) {
+    auto pki = base::http::testing::MakeTestPKI("Velmora release test CA");
+    if (!pki) return std::unexpected(pki.error());
+    ca_pem_ = pki->ca_pem;
+    auto server = base::http::testing::NewTLSServer(*pki);
+    if (!server) return std::unexpected(server.error());
+    if (!(*server)->set_mount_point("/", dir.string())) return base::Fail("serve " + dir.string());
+    (*server)->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+      std::lock_guard lock(mu_);
+      requests_.push_back(fmt::format("{} {} {}", req.method, req.path, res.status));
+    });
+    runner_.emplace(std::move(*server));
+    return runner_->Start();
+  }
+
+  const std::string& ca_pem() const { return ca_pem_; }
+  std::string url() const { return fmt::format("https://127.0.0.1:{}/", runner_->Port()); }
+  std::vector<std::string> requests() const {
+    std::lock_guard lock(mu_);
+    return requests_;
+  }
+
+ private:
+  std::string ca_pem_;
+  std::optional<base::http::testing::ServerRunner> runner_;
+  mutable std::mutex mu_;
+  std::vector<std::string> requests_;
+};
+
+// The CLI under test: "tofu" is the fixture's own; "terraform" the one on PATH.
+class ReleaseMirrorTest : public VelmoraTest, public testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    VelmoraTest::SetUp();
+    if (IsSkipped() || HasFatalFailure() || GetParam() == "tofu") return;
+    const fs::path terraform = FindOnPath("terraform");
+    if (terraform.empty()) GTEST_SKIP() << "terraform is not on PATH";
+    auto ws = Workspace::Create(terraform, {});
+    ASSERT_TRUE(ws) << ws.error().Text();
+    ws_.emplace(std::move(*ws));
+  }
+};
+
+TEST_P(ReleaseMirrorTest, NetworkMirrorInstallsTheProviderAndTheQuickstartApplies) {
+  const fs::path source(VELMORA_SOURCE_DIR);
+  const fs::path release = ws().root() / "release";
+  const std::string version(kVelmoraVersion);
+  const std::string zip_name = fmt::format("terraform-provider-velmora_{}_linux_amd64.zip", version);
+
+  auto packer = Process::Start({.argv = {(source / "scripts" / "release").string(), "--build",
+                                         fs::path(VELMORA_PROVIDER_BINARY).parent_path().string(),
+                                         "--windows-build", "", release.string()},
+                                .env = ws().Environment()});
+  ASSERT_TRUE(packer) << packer.error().Text();
+  auto packed = packer->Wait(2min);
+  ASSERT_TRUE(packed) << packed.error().Text();
+  ASSERT_EQ(packed->code, 0) << packer->Stdout() << packer->Stderr();
+
+  // SHA256SUMS names each archive with its digest, as sha256sum -c reads it.
+  const std::string zip_bytes = ReadReleaseFile(release / zip_name);
+  ASSERT_FALSE(zip_bytes.empty());
+  const std::string zip_sum = base::Sha256Hex(zip_bytes);
+  EXPECT_EQ(ReadReleaseFile(release / "SHA256SUMS"), fmt::format("{}  {}\n", zip_sum, zip_name));
+
+  const fs::path package_dir = release / "mirror" / std::string(kVelmoraAddress);
+  const auto index = nlohmann::json::parse(ReadReleaseFile(package_dir / "index.json"), nullptr, false);
+  EXPECT_EQ(index, nlohmann::json::parse(fmt::format(R"({{"versions":{{"{}":{{}}}}}})", version)));
+  const auto archives = nlohmann::json::parse(ReadReleaseFile(package_dir / (version + ".json")), nullptr, false);
+  ASSERT_TRUE(archives.contains("archives")) << archives.dump();
+  const auto& linux_archive = archives["archives"]["linux_amd64"];
+  EXPECT_EQ(linux_archive["url"], zip_name);
+  const auto listed = linux_archive["hashes"].get<std::set<std::string>>();
+  EXPECT_TRUE(listed.contains("zh:" + zip_sum)) << linux_archive.dump();
+
+  MirrorServer mirror;
+  auto started = mirror.Start(release / "mirror");
+  ASSERT_TRUE(started) << started.error().Text();
+  const fs::path ca = ws().root() / "mirror-ca.pem";
+  std::ofstream(ca) << mirror.ca_pem();
+  // Both CLIs are Go programs: they take their trust roots from this file.
+  ws().SetEnv("SSL_CERT_FILE", ca.string());
+  // The network mirror alone: the workspace's filesystem mirror is gone, and
+  // the CLI never looks up the provider's own host.
+  fs::remove_all(ws().mirror());
+  std::ofstream(ws().cli_config()) << fmt::format(
+      "provider_installation {{\n  network_mirror {{\n    url     = {}\n    include = [{}]\n  }}\n}}\n",
+      HCLQuote(mirror.url()), HCLQuote(kVelmoraAddress));
+
+  for (const auto& entry : fs::directory_iterator(source / "examples" / "quickstart")) {
+    if (entry.path().extension() == ".tf") fs::copy_file(entry.path(), ws().dir() / entry.path().filename());
+  }
+  ws().SetEnv("VELMORA_ENDPOINT", fake().endpoint());
+  ws().SetEnv("VELMORA_TOKEN", std::string(kVelmoraToken));
+  ws().SetEnv("VELMORA_PROJECT", std::string(kProject));
+
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.web")["state"], "running");
+
+  const std::string base = "/" + std::string(kVelmoraAddress) + "/";
+  const auto requests = mirror.requests();
+  for (const std::string& file : {std::string("index.json"), version + ".json", zip_name}) {
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "GET " + base + file + " 200"), requests.end())
+        << file << " was not fetched; the mirror saw:\n"
+        << fmt::format("{}", fmt::join(requests, "\n"));
+  }
+  // The CLI locks the "h1:" it computed from the package it unpacked (OpenTofu
+  // also the mirror's "zh:"): each one the mirror lists, and its "h1:" among them.
+  const std::string lock = ReadReleaseFile(ws().dir() / ".terraform.lock.hcl");
+  const std::set<std::string> locked = LockedHashes(lock);
+  for (const std::string& hash : locked) EXPECT_TRUE(listed.contains(hash)) << hash << " is not listed\n" << lock;
+  EXPECT_EQ(std::count_if(locked.begin(), locked.end(), [](const std::string& h) { return h.starts_with("h1:"); }), 1)
+      << lock;
+}
+
+INSTANTIATE_TEST_SUITE_P(CLIs, ReleaseMirrorTest, testing::Values("tofu", "terraform"),
+                         [](const testing::TestParamInfo<std::string>& cli) { return cli.param; });
+
+}  // namespace
+}  // namespace e2e
