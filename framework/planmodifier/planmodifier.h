@@ -42,6 +42,9 @@ class Modifier {
   virtual ~Modifier() = default;
   virtual std::string Description() const = 0;
   virtual std::string MarkdownDescription() const { return Description(); }
+  // Whether PlanModify may ask for the resource to be replaced; the
+  // provider's documentation then gives Description() with the attribute.
+  virtual bool MayRequireReplace() const { return false; }
   // `resp.plan_value` starts as `req.plan_value`.
   virtual void PlanModify(const base::Context& ctx, const Request& req, Response& resp) const = 0;
 };

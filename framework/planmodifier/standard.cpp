@@ -26,6 +26,7 @@ class RequiresReplaceIfModifier final : public Modifier {
 
   std::string Description() const override { return description_; }
   std::string MarkdownDescription() const override { return markdown_; }
+  bool MayRequireReplace() const override { return true; }
   void PlanModify(const base::Context& ctx, const Request& req, Response& resp) const override {
     if (!MayReplace(req)) return;
     bool replace = false;

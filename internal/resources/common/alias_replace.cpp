@@ -19,6 +19,7 @@ class AliasReplace final : public planmodifier::Modifier {
       : current_(std::move(current)), alias_(std::move(alias)), description_(std::move(description)) {}
 
   std::string Description() const override { return description_; }
+  bool MayRequireReplace() const override { return true; }
   void PlanModify(const base::Context&, const planmodifier::Request& req,
                   planmodifier::Response& resp) const override {
     if (req.state == nullptr || req.state->Raw().IsNull()) return;
