@@ -13,16 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/crypto.h"
-#include "base/http/testcert.h"
-#include "base/http/testserver.h"
+#include "tests/e2e/release_mirror_server.h"
 #include "tests/e2e/velmora_fixture.h"
 
 namespace e2e {
@@ -63,39 +60,6 @@ std::set<std::string> LockedHashes(std::string_view lock) {
   }
   return out;
 }
-
-// The mirror directory, served as a static web server serves it, with the
-// paths it was asked for.
-class MirrorServer {
- public:
-  base::Status Start(const fs::path& dir) {
-    auto pki = base::http::testing::MakeTestPKI("Velmora release test CA");
-    if (!pki) return std::unexpected(pki.error());
-    ca_pem_ = pki->ca_pem;
-    auto server = base::http::testing::NewTLSServer(*pki);
-    if (!server) return std::unexpected(server.error());
-    if (!(*server)->set_mount_point("/", dir.string())) return base::Fail("serve " + dir.string());
-    (*server)->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-      std::lock_guard lock(mu_);
-      requests_.push_back(fmt::format("{} {} {}", req.method, req.path, res.status));
-    });
-    runner_.emplace(std::move(*server));
-    return runner_->Start();
-  }
-
-  const std::string& ca_pem() const { return ca_pem_; }
-  std::string url() const { return fmt::format("https://127.0.0.1:{}/", runner_->Port()); }
-  std::vector<std::string> requests() const {
-    std::lock_guard lock(mu_);
-    return requests_;
-  }
-
- private:
-  std::string ca_pem_;
-  std::optional<base::http::testing::ServerRunner> runner_;
-  mutable std::mutex mu_;
-  std::vector<std::string> requests_;
-};
 
 // The CLI under test: "tofu" is the fixture's own; "terraform" the one on PATH.
 class ReleaseMirrorTest : public VelmoraTest, public testing::WithParamInterface<std::string> {
@@ -139,12 +103,13 @@ TEST_P(ReleaseMirrorTest, NetworkMirrorInstallsTheProviderAndTheQuickstartApplie
   ASSERT_TRUE(archives.contains("archives")) << archives.dump();
   const auto& linux_archive = archives["archives"]["linux_amd64"];
   EXPECT_EQ(linux_archive["url"], zip_name);
-  const auto listed = linux_archive["hashes"].get<std::set<std::string>>();
+  std::set<std::string> listed;
+  for (const auto& hash : linux_archive["hashes"]) listed.insert(hash.get<std::string>());
   EXPECT_TRUE(listed.contains("zh:" + zip_sum)) << linux_archive.dump();
 
-  MirrorServer mirror;
-  auto started = mirror.Start(release / "mirror");
+  auto started = MirrorServer::Start(release / "mirror");
   ASSERT_TRUE(started) << started.error().Text();
+  const MirrorServer& mirror = **started;
   const fs::path ca = ws().root() / "mirror-ca.pem";
   std::ofstream(ca) << mirror.ca_pem();
   // Both CLIs are Go programs: they take their trust roots from this file.
@@ -167,11 +132,13 @@ TEST_P(ReleaseMirrorTest, NetworkMirrorInstallsTheProviderAndTheQuickstartApplie
   EXPECT_EQ(State("velmora_instance.web")["state"], "running");
 
   const std::string base = "/" + std::string(kVelmoraAddress) + "/";
-  const auto requests = mirror.requests();
+  const std::vector<std::string> requests = mirror.requests();
+  std::string seen;
+  for (const std::string& request : requests) seen += request + "\n";
   for (const std::string& file : {std::string("index.json"), version + ".json", zip_name}) {
     EXPECT_NE(std::find(requests.begin(), requests.end(), "GET " + base + file + " 200"), requests.end())
         << file << " was not fetched; the mirror saw:\n"
-        << fmt::format("{}", fmt::join(requests, "\n"));
+        << seen;
   }
   // The CLI locks the "h1:" it computed from the package it unpacked (OpenTofu
   // also the mirror's "zh:"): each one the mirror lists, and its "h1:" among them.
