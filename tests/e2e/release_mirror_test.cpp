@@ -1,8 +1,9 @@
 // scripts/release as a user installs what it makes: the network mirror it
 // writes, served over HTTPS on loopback as any static web server would
 // serve it, installs the provider for a clean working directory under the
-// real CLI (OpenTofu, and Terraform when it is on PATH), which then applies
-// examples/quickstart against the fake platform and plans nothing more.
+// real CLI (OpenTofu, and Terraform: VELMORA_TERRAFORM or the one on PATH),
+// which then applies examples/quickstart against the fake platform and
+// plans nothing more.
 // The hashes the CLI records in the lock file are among those the mirror
 // lists, so a wrong "h1:" shows here (and a wrong "zh:" fails the install).
 #include <fmt/format.h>
@@ -35,8 +36,11 @@ std::string ReadReleaseFile(const fs::path& path) {
   return text.str();
 }
 
-// `program` as PATH finds it, or empty.
-fs::path FindOnPath(std::string_view program) {
+// Terraform: VELMORA_TERRAFORM when it is set, else `terraform` as PATH
+// finds it, or empty.
+fs::path FindTerraform() {
+  if (const char* named = std::getenv("VELMORA_TERRAFORM"); named != nullptr && *named != '\0') return named;
+  const std::string_view program = "terraform";
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path == nullptr ? "" : path);
   for (std::string dir; std::getline(dirs, dir, ':');) {
@@ -61,14 +65,14 @@ std::set<std::string> LockedHashes(std::string_view lock) {
   return out;
 }
 
-// The CLI under test: "tofu" is the fixture's own; "terraform" the one on PATH.
+// The CLI under test: "tofu" is the fixture's own; "terraform" FindTerraform's.
 class ReleaseMirrorTest : public VelmoraTest, public testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     VelmoraTest::SetUp();
     if (IsSkipped() || HasFatalFailure() || GetParam() == "tofu") return;
-    const fs::path terraform = FindOnPath("terraform");
-    if (terraform.empty()) GTEST_SKIP() << "terraform is not on PATH";
+    const fs::path terraform = FindTerraform();
+    if (terraform.empty()) GTEST_SKIP() << "no Terraform: VELMORA_TERRAFORM is not set and terraform is not on PATH";
     auto ws = Workspace::Create(terraform, {});
     ASSERT_TRUE(ws) << ws.error().Text();
     ws_.emplace(std::move(*ws));
