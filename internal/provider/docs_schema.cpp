@@ -7,8 +7,7 @@
 // provider up by), and with each resource attribute whose plan modifiers may
 // replace the resource carrying, after its own description, what those
 // modifiers say (when a change replaces it): the CLI's schema has no plan
-// modifiers, and a page must show which attributes force replacement. A
-// resource that cannot be imported says so at the end of its description.
+// modifiers, and a page must show which attributes force replacement.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -25,8 +24,6 @@
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kNotImportable = "This resource cannot be imported.";
 
 // What the modifiers of `options` say about replacement, one sentence each.
 std::string ReplacementNote(const tf::schema::Options& options) {
@@ -94,12 +91,6 @@ int main(int argc, char** argv) {
     json& entry = provider_schema["resource_schemas"][type.type_name];
     if (!entry.contains("block")) return Fail(type.type_name + " is not in the CLI's schema");
     NoteReplacements(schema.schema.attributes, entry["block"]);
-    // The CLI's schema does not say either whether a resource can be
-    // imported; the page's description does.
-    if (dynamic_cast<tf::resource::ResourceWithImportState*>(resource.get()) == nullptr) {
-      const std::string own = entry["block"].value("description", "");
-      entry["block"]["description"] = own + (own.empty() ? "" : "\n\n") + kNotImportable;
-    }
   }
   schemas[key] = std::move(provider_schema);
 
