@@ -77,6 +77,27 @@ TEST_F(DNSProbesE2E, AHealthCheckWithTheLargestIdChangesInPlaceAndByReplacement)
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+TEST_F(DNSProbesE2E, SettingsClearedOnThePlatformArePlannedBackAndRestored) {
+  Configure(HealthCheck(R"(  protocol = "http")"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const auto id = State("velmora_dns_health_check.web")["id"].get<std::int64_t>();
+  const std::string path = fmt::format("/v1/projects/{}/dns/health-checks/{}", kProject, id);
+  auto stored = fake().Object(path);
+  ASSERT_TRUE(stored && stored->has_value());
+  nlohmann::json cleared = **stored;
+  cleared.erase("path");
+  cleared.erase("timeoutSeconds");
+  ASSERT_TRUE(fake().PutObject(path, cleared));
+
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("timeout_seconds"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto restored = fake().Object(path);
+  ASSERT_TRUE(restored && restored->has_value());
+  EXPECT_EQ((**restored)["path"], "/");
+  EXPECT_EQ((**restored)["timeoutSeconds"], 5);
+}
+
 TEST_F(DNSProbesE2E, ALatencyTargetChangesPortAndAlphaInPlace) {
   Configure(LatencyTarget(R"(  probe_protocol = "icmp")"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();

@@ -95,6 +95,29 @@ TEST_F(DNSZoneE2E, AZoneGoneBehindTerraformsBackIsCreatedAgain) {
   ASSERT_TRUE(stored && stored->has_value());
 }
 
+TEST_F(DNSZoneE2E, ACommentClearedOnThePlatformIsPlannedBackAndRestored) {
+  Configure(Zone("drift.example", R"(  comment     = "edge"
+  default_ttl = 300)"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_dns_zone.main")["id"];
+  auto stored = fake().Object(ZonePath(id));
+  ASSERT_TRUE(stored && stored->has_value());
+  nlohmann::json cleared = **stored;
+  cleared.erase("comment");
+  cleared["defaultTtl"] = 3600;
+  ASSERT_TRUE(fake().PutObject(ZonePath(id), cleared));
+
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("+ comment"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find("default_ttl"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto restored = fake().Object(ZonePath(id));
+  ASSERT_TRUE(restored && restored->has_value());
+  EXPECT_EQ((**restored)["comment"], "edge");
+  EXPECT_EQ((**restored)["defaultTtl"], 300);
+  EXPECT_EQ(State("velmora_dns_zone.main")["comment"], "edge");
+}
+
 TEST_F(DNSZoneE2E, RefusedInputsStopThePlan) {
   Configure(Zone("bad.example", R"(  visibility = "internal")"));
   EXPECT_FALSE(Plan(kPlanHasChanges));

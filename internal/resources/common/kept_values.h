@@ -5,6 +5,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_KEPT_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_KEPT_VALUES_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,24 @@ tf::types::StringValue TextKeepingEmpty(const tf::types::StringValue& held, cons
 // is a known empty map; else a null map of strings.
 tf::types::MapValue TagsKeepingEmpty(const tf::types::MapValue& held, const std::optional<gen::Tags>& got,
                                      tf::diag::Diagnostics& diags);
+
+// What an answer is to. The answer to a create or update leaves out what
+// the platform holds as it was sent or as its default; the answer to a read
+// shows what the platform holds, and what it leaves out it holds no more.
+enum class AnswerTo { kWrite, kRead };
+
+// The answer's value of an optional input. Present: known (a float equal
+// to `held` keeps `held`, and with it the configured number's text). Absent
+// from the answer to a write: `held` when it is known, so that the planned
+// value survives the apply; else null. Absent from the answer to a read:
+// null, so that a value cleared outside Terraform shows in the next plan.
+tf::types::StringValue KeptString(const tf::types::StringValue& held, const std::optional<std::string>& got,
+                                  AnswerTo to);
+tf::types::Int64Value KeptInt64(const tf::types::Int64Value& held, const std::optional<std::int64_t>& got,
+                                AnswerTo to);
+tf::types::BoolValue KeptBool(const tf::types::BoolValue& held, const std::optional<bool>& got, AnswerTo to);
+tf::types::Float64Value KeptFloat64(const tf::types::Float64Value& held, const std::optional<double>& got,
+                                    AnswerTo to);
 
 }  // namespace common
 

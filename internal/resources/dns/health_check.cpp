@@ -45,7 +45,7 @@ gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckMod
   return body;
 }
 
-void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h) {
+void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h, common::AnswerTo to) {
   m.Id = types::Int64Value::Known(h.Id);
   m.ProjectId = types::StringValue::Known(h.ProjectId);
   m.Name = types::StringValue::Known(h.Name);
@@ -53,13 +53,13 @@ void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h) {
   m.Port = types::Int64Value::Known(h.Port);
   m.Protocol = types::StringValue::Known(std::string(h.Protocol.Value()));
   m.Enabled = types::BoolValue::Known(h.Enabled);
-  m.Region = keptString(m.Region, h.Region);
-  m.Path = keptString(m.Path, h.Path);
-  m.ExpectedStatus = keptInt64(m.ExpectedStatus, h.ExpectedStatus);
-  m.FailureThreshold = keptInt64(m.FailureThreshold, h.FailureThreshold);
-  m.SuccessThreshold = keptInt64(m.SuccessThreshold, h.SuccessThreshold);
-  m.IntervalSeconds = keptInt64(m.IntervalSeconds, h.IntervalSeconds);
-  m.TimeoutSeconds = keptInt64(m.TimeoutSeconds, h.TimeoutSeconds);
+  m.Region = common::KeptString(m.Region, h.Region, to);
+  m.Path = common::KeptString(m.Path, h.Path, to);
+  m.ExpectedStatus = common::KeptInt64(m.ExpectedStatus, h.ExpectedStatus, to);
+  m.FailureThreshold = common::KeptInt64(m.FailureThreshold, h.FailureThreshold, to);
+  m.SuccessThreshold = common::KeptInt64(m.SuccessThreshold, h.SuccessThreshold, to);
+  m.IntervalSeconds = common::KeptInt64(m.IntervalSeconds, h.IntervalSeconds, to);
+  m.TimeoutSeconds = common::KeptInt64(m.TimeoutSeconds, h.TimeoutSeconds, to);
 }
 
 namespace {
@@ -77,7 +77,7 @@ struct healthCheckTraits {
   }
   static gen::CreateHealthCheckRequest CreateBody(const Model& m) { return buildHealthCheckCreateBody(m); }
   static gen::UpdateHealthCheckRequest UpdateBody(const Model& m) { return buildHealthCheckUpdateBody(m); }
-  static void Sync(Model& m, const gen::HealthCheck& h) { syncHealthCheckState(m, h); }
+  static void Sync(Model& m, const gen::HealthCheck& h, common::AnswerTo to) { syncHealthCheckState(m, h, to); }
   static void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
     keepPriorWhenInputsUnchanged(req, resp,
                                  {"address", "enabled", "expected_status", "failure_threshold", "interval_seconds",

@@ -10,6 +10,7 @@
 
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_health_check.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -24,8 +25,9 @@ gen::CreateHealthCheckRequest buildHealthCheckCreateBody(const DnsHealthCheckMod
 gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckModel& plan);
 
 // Copies the platform's health check into `model`; an optional input the
-// answer leaves out keeps the model's known value, else is null.
-void syncHealthCheckState(DnsHealthCheckModel& model, const gen::HealthCheck& check);
+// answer leaves out is as keptString gives it after `to`: the model's known
+// value after a write, null after a read.
+void syncHealthCheckState(DnsHealthCheckModel& model, const gen::HealthCheck& check, common::AnswerTo to);
 
 std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(std::shared_ptr<const clientAPI> client,
                                                                          const velmoraclient::WaitClock& clock);

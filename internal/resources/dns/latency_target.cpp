@@ -41,19 +41,19 @@ gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTar
   return body;
 }
 
-void syncLatencyTargetState(DnsLatencyTargetModel& m, const gen::LatencyTarget& t) {
+void syncLatencyTargetState(DnsLatencyTargetModel& m, const gen::LatencyTarget& t, common::AnswerTo to) {
   m.Id = types::Int64Value::Known(t.Id);
   m.ProjectId = types::StringValue::Known(t.ProjectId);
   m.Name = types::StringValue::Known(t.Name);
   m.Address = types::StringValue::Known(t.Address);
   m.ProbeProtocol = types::StringValue::Known(std::string(t.ProbeProtocol.Value()));
   m.Enabled = types::BoolValue::Known(t.Enabled);
-  m.Region = keptString(m.Region, t.Region);
-  m.ProbePath = keptString(m.ProbePath, t.ProbePath);
-  m.EwmaAlpha = keptFloat64(m.EwmaAlpha, t.EwmaAlpha);
-  m.ProbePort = keptInt64(m.ProbePort, t.ProbePort);
-  m.IntervalSeconds = keptInt64(m.IntervalSeconds, t.IntervalSeconds);
-  m.TimeoutSeconds = keptInt64(m.TimeoutSeconds, t.TimeoutSeconds);
+  m.Region = common::KeptString(m.Region, t.Region, to);
+  m.ProbePath = common::KeptString(m.ProbePath, t.ProbePath, to);
+  m.EwmaAlpha = common::KeptFloat64(m.EwmaAlpha, t.EwmaAlpha, to);
+  m.ProbePort = common::KeptInt64(m.ProbePort, t.ProbePort, to);
+  m.IntervalSeconds = common::KeptInt64(m.IntervalSeconds, t.IntervalSeconds, to);
+  m.TimeoutSeconds = common::KeptInt64(m.TimeoutSeconds, t.TimeoutSeconds, to);
 }
 
 namespace {
@@ -71,7 +71,7 @@ struct latencyTargetTraits {
   }
   static gen::CreateLatencyTargetRequest CreateBody(const Model& m) { return buildLatencyTargetCreateBody(m); }
   static gen::UpdateLatencyTargetRequest UpdateBody(const Model& m) { return buildLatencyTargetUpdateBody(m); }
-  static void Sync(Model& m, const gen::LatencyTarget& t) { syncLatencyTargetState(m, t); }
+  static void Sync(Model& m, const gen::LatencyTarget& t, common::AnswerTo to) { syncLatencyTargetState(m, t, to); }
   static void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
     keepPriorWhenInputsUnchanged(req, resp,
                                  {"address", "enabled", "ewma_alpha", "interval_seconds", "name", "probe_path",

@@ -10,6 +10,7 @@
 
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_latency_target.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -24,8 +25,9 @@ gen::CreateLatencyTargetRequest buildLatencyTargetCreateBody(const DnsLatencyTar
 gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTargetModel& plan);
 
 // Copies the platform's latency target into `model`; an optional input the
-// answer leaves out keeps the model's known value, else is null.
-void syncLatencyTargetState(DnsLatencyTargetModel& model, const gen::LatencyTarget& target);
+// answer leaves out is as keptString gives it after `to`: the model's known
+// value after a write, null after a read.
+void syncLatencyTargetState(DnsLatencyTargetModel& model, const gen::LatencyTarget& target, common::AnswerTo to);
 
 std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(std::shared_ptr<const clientAPI> client,
                                                                          const velmoraclient::WaitClock& clock);

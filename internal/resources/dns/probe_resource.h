@@ -20,7 +20,7 @@ namespace dns {
 
 // Traits: Model; kSuffix ("_dns_health_check"); kNoun ("DNS health
 // check"); kMarkdownDescription; Schema(ctx); CreateBody(model);
-// UpdateBody(model); Sync(model, answer); KeepPrior(req, resp), the
+// UpdateBody(model); Sync(model, answer, common::AnswerTo); KeepPrior(req, resp), the
 // resource's keepPriorWhenInputsUnchanged over its inputs; and Create, Get,
 // Update, Delete calls over a clientAPI.
 template <typename Traits>
@@ -62,7 +62,7 @@ class probeResource final : public resourceBase, public tf::resource::ResourceWi
       resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
-    Traits::Sync(model, *answer->JSON201);
+    Traits::Sync(model, *answer->JSON201, common::AnswerTo::kWrite);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -85,7 +85,7 @@ class probeResource final : public resourceBase, public tf::resource::ResourceWi
       resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
-    Traits::Sync(model, *answer->JSON200);
+    Traits::Sync(model, *answer->JSON200, common::AnswerTo::kRead);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -105,7 +105,7 @@ class probeResource final : public resourceBase, public tf::resource::ResourceWi
       resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
-    Traits::Sync(model, *answer->JSON200);
+    Traits::Sync(model, *answer->JSON200, common::AnswerTo::kWrite);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

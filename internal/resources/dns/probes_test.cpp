@@ -76,20 +76,26 @@ gen::HealthCheck Check() {
   return h;
 }
 
-TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanOrAreNull) {
+TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARead) {
   DnsHealthCheckModel planned = PlannedCheck();
-  syncHealthCheckState(planned, Check());
+  syncHealthCheckState(planned, Check(), common::AnswerTo::kWrite);
   EXPECT_EQ(planned.Id, Int64Value::Known(INT64_MAX));
   EXPECT_EQ(planned.TimeoutSeconds, Int64Value::Known(5));  // planned, left out
   EXPECT_EQ(planned.Path, StringValue::Known("/"));
   EXPECT_TRUE(planned.Region.IsNull());
+
+  // The same state refreshed from a platform that no longer holds them.
+  DnsHealthCheckModel refreshed = planned;
+  syncHealthCheckState(refreshed, Check(), common::AnswerTo::kRead);
+  EXPECT_TRUE(refreshed.TimeoutSeconds.IsNull());
+  EXPECT_TRUE(refreshed.Path.IsNull());
 
   DnsHealthCheckModel imported;
   imported.ProjectId = StringValue::Known("p-a");
   imported.Id = Int64Value::Known(INT64_MAX);
   gen::HealthCheck h = Check();
   h.Path = "";
-  syncHealthCheckState(imported, h);
+  syncHealthCheckState(imported, h, common::AnswerTo::kRead);
   EXPECT_TRUE(imported.TimeoutSeconds.IsNull());  // not 0
   EXPECT_EQ(imported.Path, StringValue::Known(""));
   EXPECT_EQ(imported.Protocol, StringValue::Known("https"));
@@ -135,7 +141,7 @@ TEST(LatencyTargetBodies, TheDefaultsAreSentAndOpenInputsLeftOut) {
   EXPECT_EQ(update.ProbeProtocol, gen::UpdateLatencyTargetRequestProbeProtocol("tcp"));
 }
 
-TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanOrAreNull) {
+TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARead) {
   gen::LatencyTarget t;
   t.Id = 7;
   t.ProjectId = "p-a";
@@ -144,15 +150,19 @@ TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanOrAreNull) {
   t.ProbeProtocol = gen::LatencyTargetProbeProtocol("icmp");
   t.Enabled = true;
   DnsLatencyTargetModel planned = PlannedTarget();
-  syncLatencyTargetState(planned, t);
+  syncLatencyTargetState(planned, t, common::AnswerTo::kWrite);
   EXPECT_EQ(planned.EwmaAlpha, Float64Value::Known(0.3));
   EXPECT_TRUE(planned.ProbePort.IsNull());  // open in the plan, none in the answer
+  DnsLatencyTargetModel refreshed = planned;
+  syncLatencyTargetState(refreshed, t, common::AnswerTo::kRead);
+  EXPECT_TRUE(refreshed.EwmaAlpha.IsNull());
+  EXPECT_TRUE(refreshed.ProbePath.IsNull());
 
   DnsLatencyTargetModel imported;
-  syncLatencyTargetState(imported, t);
+  syncLatencyTargetState(imported, t, common::AnswerTo::kRead);
   EXPECT_TRUE(imported.EwmaAlpha.IsNull());  // not 0
   t.EwmaAlpha = 0.25;
-  syncLatencyTargetState(imported, t);
+  syncLatencyTargetState(imported, t, common::AnswerTo::kRead);
   EXPECT_EQ(imported.EwmaAlpha, Float64Value::Known(0.25));
 }
 

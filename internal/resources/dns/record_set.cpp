@@ -80,7 +80,7 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
       resp.diagnostics.AddError("Create DNS record set", got.error);
       return;
     }
-    syncRecordSetState(ctx, model, *got.set, resp.diagnostics);
+    syncRecordSetState(ctx, model, *got.set, resp.diagnostics, common::AnswerTo::kWrite);
     if (!got.error.empty()) resp.diagnostics.AddError("Create DNS record set", got.error);
     // The set exists: whatever went wrong after the create, it goes into
     // state with the error, so that Terraform keeps it tracked.
@@ -93,7 +93,11 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<DnsRecordSetModel>(
-        ctx, req, resp, client, "Read DNS record set", syncRecordSetState, [&](const DnsRecordSetModel& m) {
+        ctx, req, resp, client, "Read DNS record set",
+        [](const base::Context& c, DnsRecordSetModel& m, const gen::RecordSet& rs, tf::diag::Diagnostics& diags) {
+          syncRecordSetState(c, m, rs, diags, common::AnswerTo::kRead);
+        },
+        [&](const DnsRecordSetModel& m) {
           return client->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
                                                   m.Id.ValueString());
         });
@@ -111,7 +115,7 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
                                                              model.ZoneId.ValueString(), model.Id.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Update DNS record set", resp.diagnostics);
     if (!got) return;
-    syncRecordSetState(ctx, model, *got, resp.diagnostics);
+    syncRecordSetState(ctx, model, *got, resp.diagnostics, common::AnswerTo::kWrite);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -18,6 +18,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -44,10 +45,11 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& pl
 // routing fields the model knows), each taking its computed members from
 // the answer; otherwise they are the answer's, in its order. A known empty
 // list stays when the answer has none; an alias set's records are null.
-// vpc_id and routing_policy keep the model's known value when the answer
-// leaves them out.
+// vpc_id, routing_policy and the records' routing fields are as keptString
+// gives them after `to` (a held "" vpc_id stays after a read too: the
+// platform keeps no empty one).
 void syncRecordSetState(const base::Context& ctx, DnsRecordSetModel& model, const gen::RecordSet& set,
-                        tf::diag::Diagnostics& diags);
+                        tf::diag::Diagnostics& diags, common::AnswerTo to);
 
 // The records' plan modifier: a configuration that holds the stored
 // records (by content and the routing fields it sets) in another order plans

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -50,20 +51,22 @@ bool sameRecord(const RecordsValue& want, const gen::Record& got) {
 }
 
 // One element of the state: the answer's record, with the model's known
-// routing values where the answer leaves them out (`held` null: none).
-types::AnyValue recordValue(const gen::Record& r, const RecordsValue* held, tf::diag::Diagnostics& diags) {
+// routing values where the answer to a write leaves them out (`held` null:
+// none).
+types::AnyValue recordValue(const gen::Record& r, const RecordsValue* held, common::AnswerTo to,
+                            tf::diag::Diagnostics& diags) {
   const RecordsValue none;
   const RecordsValue& h = held != nullptr ? *held : none;
   types::AttrValues attrs{
       {"content", types::StringValue::Known(r.Content)},
       {"created_at", timeOr(r.CreatedAt)},
-      {"geo_continent", keptString(h.GeoContinent, r.GeoContinent)},
-      {"geo_country", keptString(h.GeoCountry, r.GeoCountry)},
-      {"health_check_id", keptInt64(h.HealthCheckId, r.HealthCheckId)},
+      {"geo_continent", common::KeptString(h.GeoContinent, r.GeoContinent, to)},
+      {"geo_country", common::KeptString(h.GeoCountry, r.GeoCountry, to)},
+      {"health_check_id", common::KeptInt64(h.HealthCheckId, r.HealthCheckId, to)},
       {"id", common::NullableInt64(r.Id)},
-      {"latency_target_id", keptInt64(h.LatencyTargetId, r.LatencyTargetId)},
+      {"latency_target_id", common::KeptInt64(h.LatencyTargetId, r.LatencyTargetId, to)},
       {"recordset_id", common::NullableString(r.RecordsetId)},
-      {"weight", keptInt64(h.Weight, r.Weight)},
+      {"weight", common::KeptInt64(h.Weight, r.Weight, to)},
   };
   return resource_dns_record_set::NewRecordsValue(RecordsValue::AttributeTypes(), attrs, diags);
 }
@@ -71,7 +74,7 @@ types::AnyValue recordValue(const gen::Record& r, const RecordsValue* held, tf::
 // The answer's records in the model's order, each matched to one record of
 // the answer; none when they are not the same records.
 std::optional<std::vector<types::AnyValue>> inModelOrder(const types::ListValue& model,
-                                                         const std::vector<gen::Record>& got,
+                                                         const std::vector<gen::Record>& got, common::AnswerTo to,
                                                          tf::diag::Diagnostics& diags) {
   if (!types::Known(model) || model.Elements().size() != got.size()) return std::nullopt;
   std::vector<bool> used(got.size(), false);
@@ -86,7 +89,7 @@ std::optional<std::vector<types::AnyValue>> inModelOrder(const types::ListValue&
     match.push_back(j);
   }
   std::vector<types::AnyValue> out;
-  for (std::size_t i = 0; i < match.size(); ++i) out.push_back(recordValue(got[match[i]], recordAt(model, i), diags));
+  for (std::size_t i = 0; i < match.size(); ++i) out.push_back(recordValue(got[match[i]], recordAt(model, i), to, diags));
   return out;
 }
 
@@ -178,7 +181,7 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
 }
 
 void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                        tf::diag::Diagnostics& diags) {
+                        tf::diag::Diagnostics& diags, common::AnswerTo to) {
   m.Id = types::StringValue::Known(rs.Id);
   m.ProjectId = types::StringValue::Known(rs.ProjectId);
   m.ZoneId = types::StringValue::Known(rs.ZoneId);
@@ -186,10 +189,12 @@ void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::R
   m.Type = types::StringValue::Known(std::string(rs.Type.Value()));
   m.Ttl = types::Int64Value::Known(rs.Ttl);
   m.Region = common::NullableString(rs.Region);
-  m.VpcId = keptString(m.VpcId, rs.VpcId);
-  m.RoutingPolicy = keptString(m.RoutingPolicy, rs.RoutingPolicy ? std::optional<std::string>(std::string(
+  // The platform keeps no empty VPC: a held "" stays, after a read too.
+  m.VpcId = to == common::AnswerTo::kWrite ? common::KeptString(m.VpcId, rs.VpcId, to) : common::StringKeepingEmpty(m.VpcId, rs.VpcId);
+  m.RoutingPolicy = common::KeptString(m.RoutingPolicy, rs.RoutingPolicy ? std::optional<std::string>(std::string(
                                                                        rs.RoutingPolicy->Value()))
-                                                                 : std::nullopt);
+                                                                 : std::nullopt,
+                               to);
   m.AliasManaged = types::BoolValue::Known(rs.AliasManaged.value_or(false));
   m.SystemManaged = types::BoolValue::Known(rs.SystemManaged.value_or(false));
   if (rs.AliasTarget) {
@@ -207,10 +212,10 @@ void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::R
     m.Records = planned_empty ? m.Records : types::ListValue::Null(RecordsType());
     return;
   }
-  auto elements = inModelOrder(m.Records, *rs.Records, diags);
+  auto elements = inModelOrder(m.Records, *rs.Records, to, diags);
   if (!elements) {
     elements.emplace();
-    for (const auto& r : *rs.Records) elements->push_back(recordValue(r, nullptr, diags));
+    for (const auto& r : *rs.Records) elements->push_back(recordValue(r, nullptr, to, diags));
   }
   m.Records = types::ListValue::New(RecordsType(), std::move(*elements), diags);
 }

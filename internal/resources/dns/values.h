@@ -22,15 +22,6 @@ tf::types::StringValue timeOr(const std::optional<gen::Time>& time);
 // the form the platform keeps and is sent.
 std::string withTrailingDot(std::string_view name);
 
-// The answer's value of an optional input. Present: known (a float equal
-// to `held` keeps `held`, and with it the configured number's text). Absent:
-// `held` when it is known, since the platform leaves out what it holds as
-// given or as its default, and the planned value must survive the apply;
-// else null.
-tf::types::StringValue keptString(const tf::types::StringValue& held, const std::optional<std::string>& got);
-tf::types::Int64Value keptInt64(const tf::types::Int64Value& held, const std::optional<std::int64_t>& got);
-tf::types::Float64Value keptFloat64(const tf::types::Float64Value& held, const std::optional<double>& got);
-
 }  // namespace dns
 
 #endif  // VELMORA_INTERNAL_RESOURCES_DNS_VALUES_H_

@@ -74,7 +74,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
       resp.diagnostics.AddError("Create DNS zone", got.error);
       return;
     }
-    syncZoneState(model, *got.zone);
+    syncZoneState(model, *got.zone, common::AnswerTo::kWrite);
     if (!got.error.empty()) {
       // The zone exists: it goes into state with the error, so that
       // Terraform keeps it tracked and replaces it.
@@ -86,7 +86,9 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<DnsZoneModel>(
-        ctx, req, resp, client, "Read DNS zone", syncZoneState, [&](const DnsZoneModel& m) {
+        ctx, req, resp, client, "Read DNS zone",
+        [](DnsZoneModel& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kRead); },
+        [&](const DnsZoneModel& m) {
           return client->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
@@ -120,7 +122,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
       resp.diagnostics.AddError("Update DNS zone", got.error);
       return;
     }
-    syncZoneState(model, *got.zone);
+    syncZoneState(model, *got.zone, common::AnswerTo::kWrite);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -11,6 +11,7 @@
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_zone.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -25,10 +26,13 @@ gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& plan);
 gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
 
 // Copies the platform's zone into `model`. `name` keeps the model's text
-// while the platform's equals it but for the final dot; comment, region,
-// vpc_id and default_ttl keep the model's known value when the answer
-// leaves them out; other absent fields become null.
-void syncZoneState(DnsZoneModel& model, const gen::Zone& zone);
+// while the platform's equals it but for the final dot. After a write
+// (`to`), comment, region, vpc_id, visibility and default_ttl keep the
+// model's known value when the answer leaves them out; after a read they
+// become null, except a held "" comment (the platform keeps no empty one)
+// and the vpc_id of a zone that is not private (which ignores it). Other
+// absent fields become null.
+void syncZoneState(DnsZoneModel& model, const gen::Zone& zone, common::AnswerTo to);
 
 // Create: scope "velmora_dns_zone/<project>/<dotted name>", fingerprint
 // dotted name|visibility|vpc_id, then region (which also decides the zone

@@ -114,7 +114,7 @@ gen::Zone Answer(const std::string& name) {
 TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
   DnsZoneModel m = Planned("example.com");
   m.Comment = StringValue::Known("");
-  syncZoneState(m, Answer("example.com."));
+  syncZoneState(m, Answer("example.com."), common::AnswerTo::kWrite);
   EXPECT_EQ(m.Name, StringValue::Known("example.com"));
   EXPECT_EQ(m.Comment, StringValue::Known(""));
   EXPECT_TRUE(m.VpcId.IsNull());  // open in the plan, absent in the answer
@@ -126,7 +126,7 @@ TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
   EXPECT_TRUE(m.Generation.IsNull());
 
   DnsZoneModel renamed = Planned("example.com");
-  syncZoneState(renamed, Answer("other.example."));
+  syncZoneState(renamed, Answer("other.example."), common::AnswerTo::kWrite);
   EXPECT_EQ(renamed.Name, StringValue::Known("other.example."));
 
   gen::Zone full = Answer("example.com.");
@@ -137,13 +137,60 @@ TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
   full.Comment = "edge";
   DnsZoneModel imported;  // after an import: only the identifiers
   imported.Id = StringValue::Known("zone-1");
-  syncZoneState(imported, full);
+  syncZoneState(imported, full, common::AnswerTo::kRead);
   EXPECT_EQ(imported.Name, StringValue::Known("example.com."));
   EXPECT_EQ(imported.DnssecEnabled, BoolValue::Known(true));
   EXPECT_EQ(imported.SystemManaged, BoolValue::Known(false));
   EXPECT_EQ(imported.DnssecState, StringValue::Known("withdrawing"));
   EXPECT_EQ(imported.DnssecDsWithdrawnAt, StringValue::Known("2026-01-02T03:04:05+01:00"));
   EXPECT_EQ(imported.Comment, StringValue::Known("edge"));
+}
+
+TEST(SyncZoneState, AReadShowsWhatThePlatformHolds) {
+  // The state after an apply; the platform answers a zone that no longer
+  // holds the comment, TTL, region or visibility.
+  DnsZoneModel held = Planned("example.com");
+  held.Comment = StringValue::Known("edge");
+  held.Region = StringValue::Known("region-1");
+  held.VpcId = StringValue::Known("vpc-1");
+  gen::Zone bare = Answer("example.com.");
+  bare.DefaultTtl.reset();
+  bare.Region.reset();
+  bare.Visibility.reset();
+  struct Case {
+    const char* what;
+    StringValue comment;
+    gen::Zone answer;
+    common::AnswerTo to;
+    StringValue want_comment;
+    bool kept;  // region, visibility and default_ttl keep the held values
+    StringValue want_vpc;
+  };
+  gen::Zone private_zone = bare;
+  private_zone.Visibility = gen::ZoneVisibility("private");
+  const std::vector<Case> cases = {
+      {"write", held.Comment, bare, common::AnswerTo::kWrite, held.Comment, true, held.VpcId},
+      {"read", held.Comment, bare, common::AnswerTo::kRead, StringValue::Null(), false, held.VpcId},
+      {"read of an empty comment", StringValue::Known(""), bare, common::AnswerTo::kRead, StringValue::Known(""), false,
+       held.VpcId},
+      {"read of a private zone without its VPC", held.Comment, private_zone, common::AnswerTo::kRead, StringValue::Null(),
+       false, StringValue::Null()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DnsZoneModel m = held;
+    m.Comment = c.comment;
+    syncZoneState(m, c.answer, c.to);
+    EXPECT_EQ(m.Comment, c.want_comment);
+    EXPECT_EQ(m.VpcId, c.want_vpc);
+    EXPECT_EQ(m.Region, c.kept ? held.Region : StringValue::Null());
+    EXPECT_EQ(m.DefaultTtl, c.kept ? held.DefaultTtl : Int64Value::Null());
+    if (c.answer.Visibility) {
+      EXPECT_EQ(m.Visibility, StringValue::Known("private"));
+    } else {
+      EXPECT_EQ(m.Visibility, c.kept ? held.Visibility : StringValue::Null());
+    }
+  }
 }
 
 }  // namespace

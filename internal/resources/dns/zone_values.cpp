@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/names.h"
 #include "internal/resources/dns/values.h"
@@ -43,7 +44,7 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
   return body;
 }
 
-void syncZoneState(DnsZoneModel& m, const gen::Zone& z) {
+void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to) {
   m.Id = types::StringValue::Known(z.Id);
   m.ProjectId = types::StringValue::Known(z.ProjectId);
   // The configured name stays while the platform's is the same name with
@@ -51,17 +52,22 @@ void syncZoneState(DnsZoneModel& m, const gen::Zone& z) {
   if (!(types::Known(m.Name) && sameName(m.Name.ValueString(), z.Name, false))) {
     m.Name = types::StringValue::Known(z.Name);
   }
-  m.Region = keptString(m.Region, z.Region);
-  m.Comment = keptString(m.Comment, z.Comment);
-  m.VpcId = keptString(m.VpcId, z.VpcId);
-  m.Visibility = keptString(m.Visibility, z.Visibility ? std::optional<std::string>(std::string(z.Visibility->Value()))
-                                                       : std::nullopt);
+  std::optional<std::string> visibility;
+  if (z.Visibility) visibility = std::string(z.Visibility->Value());
+  m.Region = common::KeptString(m.Region, z.Region, to);
+  // The platform keeps no empty comment: a held "" stays, after a read too.
+  m.Comment = to == common::AnswerTo::kWrite ? common::KeptString(m.Comment, z.Comment, to)
+                                     : common::StringKeepingEmpty(m.Comment, z.Comment);
+  // A zone that is not private ignores its VPC and answers none: whatever
+  // was configured means the same.
+  m.VpcId = common::KeptString(m.VpcId, z.VpcId, visibility == "private" ? to : common::AnswerTo::kWrite);
+  m.Visibility = common::KeptString(m.Visibility, visibility, to);
   m.ServedFqdn = common::NullableString(z.ServedFqdn);
   m.SoaMname = common::NullableString(z.SoaMName);
   m.SoaRname = common::NullableString(z.SoaRName);
   m.DnssecState = z.DnssecState ? types::StringValue::Known(std::string(z.DnssecState->Value()))
                                 : types::StringValue::Null();
-  m.DefaultTtl = keptInt64(m.DefaultTtl, z.DefaultTtl);
+  m.DefaultTtl = common::KeptInt64(m.DefaultTtl, z.DefaultTtl, to);
   m.SoaRefresh = common::NullableInt64(z.SoaRefresh);
   m.SoaRetry = common::NullableInt64(z.SoaRetry);
   m.SoaExpire = common::NullableInt64(z.SoaExpire);
