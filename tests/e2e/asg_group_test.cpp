@@ -14,19 +14,20 @@ namespace {
 constexpr const char* kGroup = "velmora_asg_auto_scaling_group.g";
 
 // A launch template and a group "web" launching from it; `group` holds
-// the group's further lines.
-std::string Group(std::string_view group, std::string_view name = "web", int max_size = 4) {
+// the group's further lines, `subnets` the HCL list of its subnets.
+std::string Group(std::string_view group, std::string_view name = "web", int max_size = 4,
+                  std::string_view subnets = R"(["subnet-a", "subnet-b"])") {
   return AsgE2E::Template("web-lt", "") + fmt::format(R"(
 resource "velmora_asg_auto_scaling_group" "g" {{
   name               = "{}"
   launch_template_id = velmora_asg_launch_template.lt.id
   min_size           = 1
   max_size           = {}
-  subnet_ids         = ["subnet-a", "subnet-b"]
+  subnet_ids         = {}
 {}
 }}
 )",
-                                                      name, max_size, group);
+                                                      name, max_size, subnets, group);
 }
 
 TEST_F(AsgE2E, GroupLifecycleInPlaceReplaceImportDestroy) {
@@ -223,6 +224,30 @@ TEST_F(AsgE2E, GroupRefusesCreateFalseOnCreate) {
   ASSERT_TRUE(ApplyFails()) << LastOutput();
   EXPECT_NE(LastOutput().find("Invalid block"), std::string::npos) << LastOutput();
   EXPECT_TRUE(Bodies("POST", "/asg/groups").empty());
+}
+
+TEST_F(AsgE2E, GroupMovedToSubnetsOfAnotherZonePlansItsZonesOpen) {
+  for (const auto& [subnet, zone] : {std::pair{"subnet-east", "az-1"}, std::pair{"subnet-west", "az-2"}}) {
+    ASSERT_TRUE(fake().PutObject(fmt::format("/v1/projects/{}/network/subnets/{}", kProject, subnet),
+                                 {{"id", subnet}, {"availabilityZone", zone}, {"state", "available"}}));
+  }
+  Configure(Group("", "web", 4, R"(["subnet-east"])"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State(kGroup)["availability_zones"], nlohmann::json::array({"az-1"}));
+
+  // The platform moves the group and works its zones out again.
+  Configure(Group("", "web", 4, R"(["subnet-west"])"));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("availability_zones"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State(kGroup)["availability_zones"], nlohmann::json::array({"az-2"}));
+
+  // Another change leaves the zones as they are.
+  Configure(Group("", "web", 5, R"(["subnet-west"])"));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_EQ(LastOutput().find("availability_zones"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
 }  // namespace

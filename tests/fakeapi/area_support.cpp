@@ -1,5 +1,6 @@
 #include "tests/fakeapi/area_support.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/crypto.h"
@@ -136,6 +137,21 @@ std::string NewID(std::string_view prefix) {
 // object within a second still show two update times.
 std::string Now() {
   return base::FormatRFC3339Nano(std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
+}
+
+Json SubnetPlacement(const ObjectStore& store, const std::string& project, const std::vector<std::string>& subnets,
+                     std::string_view region, std::size_t zones) {
+  std::string vpc = "vpc-fake";
+  std::vector<std::string> placed;
+  for (std::size_t i = 0; i < subnets.size(); ++i) {
+    std::string zone = std::string(region) + static_cast<char>('a' + i % zones);
+    if (auto s = store.Get("/v1/projects/" + project + "/network/subnets/" + subnets[i])) {
+      vpc = s->value("vpcId", vpc);
+      zone = s->value("availabilityZone", zone);
+    }
+    if (std::find(placed.begin(), placed.end(), zone) == placed.end()) placed.push_back(zone);
+  }
+  return {{"vpcId", vpc}, {"availabilityZones", placed}};
 }
 
 std::string FromNow(long long seconds) {

@@ -52,6 +52,14 @@ std::string Now();
 // A time `seconds` from now in RFC 3339.
 std::string FromNow(long long seconds);
 
+// Where a group of `subnets` of `project` lies, as the platform derives it:
+// {"vpcId": ..., "availabilityZones": [...]}, from the network area's subnet
+// when the store holds one, else "vpc-fake" and the zone of the subnet's
+// position among the `zones` zones of `region` ("<region>a", "<region>b",
+// ...); each zone once, in the subnets' order.
+Json SubnetPlacement(const ObjectStore& store, const std::string& project, const std::vector<std::string>& subnets,
+                     std::string_view region, std::size_t zones);
+
 using Body = std::function<Reply(const Request&)>;
 
 // A handler that runs `body` with ctx->mu held, answers a body member of the

@@ -20,11 +20,9 @@ std::string CertificateID(const std::string& ref) {
   return ref.substr(at + 13);
 }
 
-// One zone per distinct subnet position, as the platform derives them.
-Json Zones(const std::vector<std::string>& subnets) {
-  Json zones = Json::array();
-  for (std::size_t i = 0; i < subnets.size() && i < 3; ++i) zones.push_back(std::string(kRegion) + char('a' + i));
-  return zones;
+// The zones of the subnets, as the platform derives them (of three zones).
+Json Zones(const Context& ctx, const std::string& project, const std::vector<std::string>& subnets) {
+  return SubnetPlacement(ctx.store, project, subnets, kRegion, 3)["availabilityZones"];
 }
 
 // The front door a `loadBalancer` member asks for, over the one the group has
@@ -123,7 +121,7 @@ Reply CreateGroup(const Shared& ctx, const Request& r) {
   }
   const std::string id = NewID("asg-");
   Json group = {{"arn", Arn(project, "auto-scaling-group", id)},
-                {"availabilityZones", Zones(*subnets)},
+                {"availabilityZones", Zones(*ctx, project, *subnets)},
                 {"createdAt", Now()},
                 {"createdBy", kCaller},
                 {"defaultCooldownSeconds", body->value("defaultCooldownSeconds", 300)},
@@ -198,7 +196,7 @@ Reply UpdateGroup(const Shared& ctx, const Request& r) {
   }
   if (subnets) {
     (*group)["subnetIds"] = *subnets;
-    (*group)["availabilityZones"] = Zones(*subnets);
+    (*group)["availabilityZones"] = Zones(*ctx, r.vars.at("projectId"), *subnets);
   }
   if (description) {
     if (description->empty()) {

@@ -12,22 +12,6 @@ namespace {
 
 // --- Subnet groups.
 
-// The VPC and zone of each subnet: from the network area's subnet when the
-// store holds one, else one VPC and a zone per position.
-Json Derive(const ObjectStore& store, const std::string& project, const std::vector<std::string>& subnets) {
-  std::string vpc = "vpc-fake";
-  std::vector<std::string> zones;
-  for (std::size_t i = 0; i < subnets.size(); ++i) {
-    std::string zone = std::string(kRegion) + static_cast<char>('a' + i % 26);
-    if (auto s = store.Get("/v1/projects/" + project + "/network/subnets/" + subnets[i])) {
-      vpc = s->value("vpcId", vpc);
-      zone = s->value("availabilityZone", zone);
-    }
-    if (std::find(zones.begin(), zones.end(), zone) == zones.end()) zones.push_back(zone);
-  }
-  return {{"vpcId", vpc}, {"availabilityZones", zones}};
-}
-
 // The platform keeps the member subnets in identifier order.
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
@@ -58,7 +42,7 @@ Reply CreateSubnetGroup(const Shared& ctx, const Request& r) {
                 {"subnetIds", members},
                 {"tags", tags.value_or(Json::object())},
                 {"updatedAt", Now()}};
-  group.update(Derive(ctx->store, project, members));
+  group.update(SubnetPlacement(ctx->store, project, members, kRegion, 26));
   if (description && !description->empty()) group["description"] = *description;
   ctx->store.Put(path + "/" + name, group);
   return Reply::JSON(201, group);
@@ -78,7 +62,7 @@ Reply UpdateSubnetGroup(const Shared& ctx, const Request& r) {
   if (!f.ok()) return f.Problem(path);
   if (subnets) {
     (*group)["subnetIds"] = Sorted(*subnets);
-    group->update(Derive(ctx->store, r.vars.at("projectId"), Sorted(*subnets)));
+    group->update(SubnetPlacement(ctx->store, r.vars.at("projectId"), Sorted(*subnets), kRegion, 26));
   }
   if (description) {
     if (description->empty()) {

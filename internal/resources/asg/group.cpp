@@ -7,6 +7,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/group_resource.h"
+#include "internal/resources/common/derived_plan.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
@@ -45,6 +46,8 @@ void groupResource::Configure(const base::Context&, const resource::ConfigureReq
 void groupResource::ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
                                resource::ModifyPlanResponse& resp) {
   if (req.plan.IsNull()) return;
+  // The platform derives the zones from the subnets whenever they change.
+  common::openDerivedWhenInputsChange(req, resp, {"subnet_ids"}, {"availability_zones"});
   LoadBalancerValue configured, planned;
   const auto path = tf::tftypes::AttributePath().WithAttributeName("load_balancer");
   resp.diagnostics.Append(req.config.GetAttribute(path, configured));

@@ -32,7 +32,8 @@ class groupResource final : public tf::resource::Resource,
                  tf::resource::ConfigureResponse& resp) override;
   // A block left out of the configuration is planned away, not kept from
   // the state (it is Optional+Computed), so that removing it tears the
-  // front door down and a group without one plans none.
+  // front door down and a group without one plans none. The zones are
+  // planned unknown when the subnets change.
   void ModifyPlan(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                   tf::resource::ModifyPlanResponse& resp) override;
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
