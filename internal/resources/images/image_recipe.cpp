@@ -91,7 +91,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
       return;
     }
     m.ID = types::StringValue::Known(*got.id);
-    if (got.object) syncRecipeState(m, *got.object, diags);
+    if (got.object) syncRecipeState(m, *got.object, diags, common::AnswerTo::kWrite);
     if (!got.object || diags.HasError()) {
       // The recipe exists: it stays tracked (tainted).
       if (Known(m.Output) == false) m.Output = types::ObjectValue::Null(recipeOutputTypes());
@@ -126,7 +126,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
       diags.AddError("Read image recipe", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
-    syncRecipeState(m, *answer->JSON200, diags);
+    syncRecipeState(m, *answer->JSON200, diags, common::AnswerTo::kRead);
     if (diags.HasError()) return;
     diags.Append(resp.state.Set(m));
   }
@@ -145,7 +145,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
     if (!got) return;
     plan.ID = prior.ID;
     plan.ProjectID = prior.ProjectID;
-    syncRecipeState(plan, *got, diags);
+    syncRecipeState(plan, *got, diags, common::AnswerTo::kWrite);
     if (diags.HasError()) return;
     diags.Append(resp.state.Set(plan));
   }

@@ -15,6 +15,7 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/images/client_api.h"
 
 namespace images {
@@ -158,10 +159,14 @@ recipe_types::AttrTypes recipeOutputTypes();
 // The request body from a plan; conversion problems go to `diags`.
 gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& plan, tf::diag::Diagnostics& diags);
 
-// Writes the platform's recipe into `model`. What the answer leaves out
-// keeps the model's known value where it held one (an empty collection, a
-// member of a step or test), else it is null; `output` is always an object.
-void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags);
+// Writes the platform's recipe into `model`. What the answer to a write
+// (`to`) leaves out keeps the model's known value where it held one (an
+// empty collection, a member of a step or test), else it is null; what the
+// answer to a read leaves out is null (the output's visibility and
+// keep-last action the platform's defaults), but for a held "" or empty
+// collection, which the platform leaves out. `output` is always an object.
+void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
+                     common::AnswerTo to);
 
 std::unique_ptr<tf::resource::Resource> NewImageRecipeResourceWith(std::shared_ptr<const clientAPI> client);
 

@@ -135,7 +135,9 @@ TEST_F(RecipeAgainstFake, EmptyValuesAndSilentMembersKeepThePlan) {
   EXPECT_EQ(sent["steps"][0], Json({{"name", "a"}, {"runCommand", "true"}, {"sudo", true}}));
   EXPECT_FALSE(sent["distribution"].contains("launchTemplates"));
 
-  // A step's sudo the answer omits: the state's at the same position.
+  // A step's sudo a read finds none of is none (the platform no longer
+  // holds it, and the plan sends it again); the answer to a write that
+  // leaves it out keeps the planned one.
   const std::string path = "/v1/projects/p-one/compute/image-recipes/" + st.Attribute("id").AsString();
   Json stored = *fake_.Get(path);
   stored["steps"][0].erase("sudo");
@@ -146,8 +148,9 @@ TEST_F(RecipeAgainstFake, EmptyValuesAndSilentMembersKeepThePlan) {
   ASSERT_FALSE(read.diagnostics.HasError()) << read.diagnostics[0].detail;
   const Value steps = read.state.Raw().Attribute("step");
   ASSERT_EQ(steps.Elements().size(), 3u);
-  EXPECT_EQ(steps.Elements()[0].Attribute("sudo"), Value::Bool(true));
+  EXPECT_TRUE(steps.Elements()[0].Attribute("sudo").IsNull());
   EXPECT_TRUE(steps.Elements()[2].Attribute("sudo").IsNull());
+  EXPECT_EQ(created.state.Raw().Attribute("step").Elements()[0].Attribute("sudo"), Value::Bool(true));
 
   // After an import only the identifiers are stored; the read fills the rest.
   auto* importer = dynamic_cast<tf::resource::ResourceWithImportState*>(resource_.get());

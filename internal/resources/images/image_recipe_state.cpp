@@ -8,12 +8,13 @@
 
 #include "api/gen/images.gen.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
-#include "internal/resources/common/model_values.h"
 
 namespace images {
 
@@ -105,28 +106,33 @@ types::ListValue ListOf(const std::vector<M>& items, const types::AttrTypes& att
   return types::ListValue::Must(types::ObjectType(attrs), std::move(elements));
 }
 
-// What the answer leaves out keeps the model's known value, else null.
-types::StringValue Kept(const types::StringValue& held, const std::optional<std::string>& got) {
-  if (got) return types::StringValue::Known(*got);
-  return KnownImageRecipeState(held) ? held : types::StringValue::Null();
+// What the answer leaves out: after a write the model's known value; after
+// a read null, but for a held "" (the platform leaves empty texts out).
+types::StringValue Kept(const types::StringValue& held, const std::optional<std::string>& got, common::AnswerTo to) {
+  return to == common::AnswerTo::kWrite ? common::KeptString(held, got, to) : common::StringKeepingEmpty(held, got);
 }
-types::BoolValue Kept(const types::BoolValue& held, const std::optional<bool>& got) {
-  if (got) return types::BoolValue::Known(*got);
-  return KnownImageRecipeState(held) ? held : types::BoolValue::Null();
+types::BoolValue Kept(const types::BoolValue& held, const std::optional<bool>& got, common::AnswerTo to) {
+  return common::KeptBool(held, got, to);
 }
-types::Int64Value Kept(const types::Int64Value& held, const std::optional<std::int64_t>& got) {
-  if (got) return types::Int64Value::Known(*got);
-  return KnownImageRecipeState(held) ? held : types::Int64Value::Null();
+types::Int64Value Kept(const types::Int64Value& held, const std::optional<std::int64_t>& got, common::AnswerTo to) {
+  return common::KeptInt64(held, got, to);
 }
-// A set of the answer's members; absent or empty: the model's known value,
-// else null.
-types::SetValue KeptSet(const types::SetValue& held, const std::optional<gen::List<std::string>>& got) {
+// A held collection the answer leaves out or answers empty: kept after a
+// write; after a read only when it is empty itself.
+template <typename V>
+bool KeptWhole(const V& held, common::AnswerTo to) {
+  return KnownImageRecipeState(held) && (to == common::AnswerTo::kWrite || held.Elements().empty());
+}
+// A set of the answer's members; absent or empty: the model's value as
+// KeptWhole keeps it, else null.
+types::SetValue KeptSet(const types::SetValue& held, const std::optional<gen::List<std::string>>& got,
+                        common::AnswerTo to) {
   if (got && !got->empty()) return stringSet(std::vector<std::string>(got->begin(), got->end()));
-  return KnownImageRecipeState(held) ? held : types::SetValue::Null(types::StringType());
+  return KeptWhole(held, to) ? held : types::SetValue::Null(types::StringType());
 }
-types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Tags>& got) {
+types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Tags>& got, common::AnswerTo to) {
   if (got && !got->empty()) return tagsToState(got, held);
-  return KnownImageRecipeState(held) ? held : types::MapValue::Null(types::StringType());
+  return KeptWhole(held, to) ? held : types::MapValue::Null(types::StringType());
 }
 
 }  // namespace
@@ -223,30 +229,34 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
   return r;
 }
 
-void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags) {
+void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
+                     common::AnswerTo to) {
   m.ID = types::StringValue::Known(recipe.Id);
   m.ProjectID = types::StringValue::Known(recipe.ProjectId);
   m.Name = types::StringValue::Known(recipe.Name);
   m.DisplayName = types::StringValue::Known(recipe.DisplayName.value_or(""));
-  if (recipe.Description && !recipe.Description->empty()) {
+  if (to == common::AnswerTo::kRead) {
+    // A description cleared on the platform shows as none.
+    m.Description = common::TextKeepingEmpty(m.Description, recipe.Description);
+  } else if (recipe.Description && !recipe.Description->empty()) {
     m.Description = types::StringValue::Known(*recipe.Description);
   } else if (m.Description.IsUnknown()) {
     m.Description = types::StringValue::Null();
   }
 
   const recipeBaseModel held_base = m.Base;
-  m.Base = {.ImageID = Kept(held_base.ImageID, recipe.Base.ImageId),
-            .ImageName = Kept(held_base.ImageName, recipe.Base.ImageName),
-            .Latest = Kept(held_base.Latest, recipe.Base.Latest),
-            .RecipeID = Kept(held_base.RecipeID, recipe.Base.RecipeId),
-            .Catalog = Kept(held_base.Catalog, recipe.Base.Catalog)};
+  m.Base = {.ImageID = Kept(held_base.ImageID, recipe.Base.ImageId, to),
+            .ImageName = Kept(held_base.ImageName, recipe.Base.ImageName, to),
+            .Latest = Kept(held_base.Latest, recipe.Base.Latest, to),
+            .RecipeID = Kept(held_base.RecipeID, recipe.Base.RecipeId, to),
+            .Catalog = Kept(held_base.Catalog, recipe.Base.Catalog, to)};
   const recipeBuildInstanceModel held_bi = m.BuildInstance;
   const auto& bi = recipe.BuildInstance;
   m.BuildInstance = {.InstanceType = types::StringValue::Known(bi.InstanceType),
-                     .SubnetID = Kept(held_bi.SubnetID, bi.SubnetId),
-                     .SecurityGroupIDs = KeptSet(held_bi.SecurityGroupIDs, bi.SecurityGroupIds),
-                     .KeyPairName = Kept(held_bi.KeyPairName, bi.KeyPairName),
-                     .IamInstanceProfileID = Kept(held_bi.IamInstanceProfileID, bi.IamInstanceProfileId)};
+                     .SubnetID = Kept(held_bi.SubnetID, bi.SubnetId, to),
+                     .SecurityGroupIDs = KeptSet(held_bi.SecurityGroupIDs, bi.SecurityGroupIds, to),
+                     .KeyPairName = Kept(held_bi.KeyPairName, bi.KeyPairName, to),
+                     .IamInstanceProfileID = Kept(held_bi.IamInstanceProfileID, bi.IamInstanceProfileId, to)};
 
   // Steps and tests in the answer's order; a member it leaves out keeps the
   // model's value at the same position.
@@ -259,10 +269,10 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
       const auto& s = recipe.Steps[i];
       const recipeStepModel held = i < held_steps.size() ? held_steps[i] : recipeStepModel{};
       steps.push_back({.Name = types::StringValue::Known(s.Name),
-                       .RunCommand = Kept(held.RunCommand, s.RunCommand),
-                       .CloudInit = Kept(held.CloudInit, s.CloudInit),
-                       .Sudo = Kept(held.Sudo, s.Sudo),
-                       .TimeoutSeconds = Kept(held.TimeoutSeconds, s.TimeoutSeconds)});
+                       .RunCommand = Kept(held.RunCommand, s.RunCommand, to),
+                       .CloudInit = Kept(held.CloudInit, s.CloudInit, to),
+                       .Sudo = Kept(held.Sudo, s.Sudo, to),
+                       .TimeoutSeconds = Kept(held.TimeoutSeconds, s.TimeoutSeconds, to)});
     }
     m.Step = ListOf(steps, StepTypes(), diags);
   }
@@ -276,34 +286,39 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
       const recipeTestModel held = i < held_tests.size() ? held_tests[i] : recipeTestModel{};
       tests.push_back({.Name = types::StringValue::Known(t.Name),
                        .RunCommand = types::StringValue::Known(t.RunCommand),
-                       .Sudo = Kept(held.Sudo, t.Sudo),
-                       .TimeoutSeconds = Kept(held.TimeoutSeconds, t.TimeoutSeconds)});
+                       .Sudo = Kept(held.Sudo, t.Sudo, to),
+                       .TimeoutSeconds = Kept(held.TimeoutSeconds, t.TimeoutSeconds, to)});
     }
     m.Test = ListOf(tests, TestTypes(), diags);
   }
 
+  // A read that finds no visibility or keep-last action finds the
+  // platform's defaults.
+  const bool written = to == common::AnswerTo::kWrite;
   const recipeOutputModel held_out = ObjectAs<recipeOutputModel>(m.Output, diags).value_or(recipeOutputModel{});
   const auto& o = recipe.Output;
   recipeOutputModel out{
-      .NamePattern = Kept(held_out.NamePattern, o.NamePattern),
-      .Description = Kept(held_out.Description, o.Description),
+      .NamePattern = Kept(held_out.NamePattern, o.NamePattern, to),
+      .Description = Kept(held_out.Description, o.Description, to),
       .Visibility = o.Visibility ? types::StringValue::Known(o.Visibility->Value())
-                                 : (KnownImageRecipeState(held_out.Visibility) ? held_out.Visibility : types::StringValue::Known("private")),
-      .SharedWith = KeptSet(held_out.SharedWith, o.SharedWith),
-      .KeepLast = Kept(held_out.KeepLast, o.KeepLast),
+                                 : (written && KnownImageRecipeState(held_out.Visibility) ? held_out.Visibility
+                                                                                          : types::StringValue::Known("private")),
+      .SharedWith = KeptSet(held_out.SharedWith, o.SharedWith, to),
+      .KeepLast = Kept(held_out.KeepLast, o.KeepLast, to),
       .KeepLastAction = o.KeepLastAction
                             ? types::StringValue::Known(o.KeepLastAction->Value())
-                            : (KnownImageRecipeState(held_out.KeepLastAction) ? held_out.KeepLastAction
-                                                              : types::StringValue::Known("deprecate")),
-      .Tags = KeptMap(held_out.Tags, o.Tags)};
+                            : (written && KnownImageRecipeState(held_out.KeepLastAction)
+                                   ? held_out.KeepLastAction
+                                   : types::StringValue::Known("deprecate")),
+      .Tags = KeptMap(held_out.Tags, o.Tags, to)};
   m.Output = ObjectOf(out, OutputTypes(), diags);
 
   if (recipe.Schedule) {
     const recipeScheduleModel held = ObjectAs<recipeScheduleModel>(m.Schedule, diags).value_or(recipeScheduleModel{});
     m.Schedule = ObjectOf(recipeScheduleModel{.Cron = types::StringValue::Known(recipe.Schedule->Cron),
-                                              .TimeZone = Kept(held.TimeZone, recipe.Schedule->TimeZone),
+                                              .TimeZone = Kept(held.TimeZone, recipe.Schedule->TimeZone, to),
                                               .OnlyIfBaseChanged =
-                                                  Kept(held.OnlyIfBaseChanged, recipe.Schedule->OnlyIfBaseChanged)},
+                                                  Kept(held.OnlyIfBaseChanged, recipe.Schedule->OnlyIfBaseChanged, to)},
                           ScheduleTypes(), diags);
   } else {
     m.Schedule = types::ObjectValue::Null(ScheduleTypes());
@@ -329,11 +344,11 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
         const auto& t = (*d->LaunchTemplates)[i];
         const recipeLaunchTemplateModel h = i < held_templates.size() ? held_templates[i] : recipeLaunchTemplateModel{};
         templates.push_back({.LaunchTemplateID = types::StringValue::Known(t.LaunchTemplateId),
-                             .SetDefault = Kept(h.SetDefault, t.SetDefault)});
+                             .SetDefault = Kept(h.SetDefault, t.SetDefault, to)});
       }
       dist.LaunchTemplate = ListOf(templates, LaunchTemplateTypes(), diags);
     } else {
-      dist.LaunchTemplate = KnownImageRecipeState(held.LaunchTemplate)
+      dist.LaunchTemplate = KeptWhole(held.LaunchTemplate, to)
                                 ? held.LaunchTemplate
                                 : types::ListValue::Null(types::ObjectType(LaunchTemplateTypes()));
     }
@@ -345,9 +360,9 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
           recipeInstanceRefreshModel{
               .AutoScalingGroupIDs =
                   stringList(std::vector<std::string>(ir.AutoScalingGroupIds.begin(), ir.AutoScalingGroupIds.end())),
-              .MinHealthyPercentage = Kept(h.MinHealthyPercentage, ir.MinHealthyPercentage),
-              .InstanceWarmupSeconds = Kept(h.InstanceWarmupSeconds, ir.InstanceWarmupSeconds),
-              .MaxBatchSize = Kept(h.MaxBatchSize, ir.MaxBatchSize)},
+              .MinHealthyPercentage = Kept(h.MinHealthyPercentage, ir.MinHealthyPercentage, to),
+              .InstanceWarmupSeconds = Kept(h.InstanceWarmupSeconds, ir.InstanceWarmupSeconds, to),
+              .MaxBatchSize = Kept(h.MaxBatchSize, ir.MaxBatchSize, to)},
           InstanceRefreshTypes(), diags);
     } else {
       dist.InstanceRefresh = types::ObjectValue::Null(InstanceRefreshTypes());
