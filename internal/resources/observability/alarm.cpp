@@ -65,7 +65,7 @@ class alarmResource final : public resource::Resource, public resource::Resource
       resp.diagnostics.AddError("Create alarm", got.error);
       return;
     }
-    syncAlarmState(ctx, model, *got.record, resp.diagnostics);
+    syncAlarmState(ctx, model, *got.record, resp.diagnostics, common::AnswerTo::kWrite);
     if (!got.error.empty()) resp.diagnostics.AddError("Create alarm", got.error);
     // The alarm exists: whatever went wrong after the create, it goes into
     // state with the error, so the next apply replaces it.
@@ -75,7 +75,11 @@ class alarmResource final : public resource::Resource, public resource::Resource
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<AlarmModel>(
-        ctx, req, resp, client, "Read alarm", syncAlarmState, [&](const AlarmModel& m) {
+        ctx, req, resp, client, "Read alarm",
+        [](const base::Context& c, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+          syncAlarmState(c, m, a, diags, common::AnswerTo::kRead);
+        },
+        [&](const AlarmModel& m) {
           return client->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
@@ -98,7 +102,7 @@ class alarmResource final : public resource::Resource, public resource::Resource
       resp.diagnostics.AddError("Update alarm", error);
       return;
     }
-    syncAlarmState(ctx, model, *alarm, resp.diagnostics);
+    syncAlarmState(ctx, model, *alarm, resp.diagnostics, common::AnswerTo::kWrite);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -9,6 +9,7 @@
 #include "codegen/generated/resource_alarm.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/kept_values.h"
 
 namespace observability {
 
@@ -23,13 +24,14 @@ gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context& ctx, const res
                                              tf::diag::Diagnostics& diags);
 
 // Copies the platform's record into `model`: absent optional fields are null
-// (actions enabled: true); an answer without treatMissingData keeps the
-// model's; a threshold equal as a float64 keeps the model's spelling; alarm
+// (actions enabled: true); an answer to a write (`to`) without
+// treatMissingData keeps the model's, an answer to a read only the default
+// "missing"; a threshold equal as a float64 keeps the model's spelling; alarm
 // actions with the model's members keep the model's order; a configured ""
 // or {} that the platform leaves out stays. stateUpdatedAt is written in UTC
 // ("...Z"), actionsEnabledUntil in the offset the platform gave.
 void syncAlarmState(const base::Context& ctx, resource_alarm::AlarmModel& model, const gen::Alarm& alarm,
-                    tf::diag::Diagnostics& diags);
+                    tf::diag::Diagnostics& diags, common::AnswerTo to);
 
 // Create: scope "velmora_alarm/<project>/<name>", fingerprint
 // <project>|<name>|<metric_name>|<expression>, then the namespace,

@@ -3,6 +3,7 @@
 #include "internal/resources/observability/alarm.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,10 @@ namespace types = tf::types;
 using resource_alarm::AlarmModel;
 
 namespace {
+
+// The policy the schema plans when none is configured, and the one the
+// platform applies to an alarm without one.
+constexpr std::string_view kDefaultTreatMissingData = "missing";
 
 std::optional<gen::List<std::string>> stringList(const types::ListValue& v, tf::diag::Diagnostics& diags) {
   if (v.IsNull() || v.IsUnknown()) return std::nullopt;
@@ -104,7 +109,8 @@ gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context& ctx, const Ala
   return body;
 }
 
-void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags,
+                    common::AnswerTo to) {
   m.Id = types::StringValue::Known(a.Id);
   m.OwnedBy = resource_alarm::OwnedByValue();
   if (a.OwnedBy) {
@@ -120,8 +126,13 @@ void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a
   m.ActionsEnabled = types::BoolValue::Known(a.ActionsEnabled.value_or(true));
   m.ActionsEnabledUntil = common::nullableTime(a.ActionsEnabledUntil);
   m.Origin = nullableEnum(a.Origin);
-  // The platform may leave the policy out of its answer; what was sent stands.
-  if (a.TreatMissingData || !types::Known(m.TreatMissingData)) m.TreatMissingData = nullableEnum(a.TreatMissingData);
+  // The platform may leave the policy out of its answer; what was sent
+  // stands. A read without one finds the platform's default, and another
+  // policy held is no longer what the platform holds.
+  const bool kept_policy =
+      types::Known(m.TreatMissingData) &&
+      (to == common::AnswerTo::kWrite || m.TreatMissingData.ValueString() == kDefaultTreatMissingData);
+  if (a.TreatMissingData || !kept_policy) m.TreatMissingData = nullableEnum(a.TreatMissingData);
   m.Expression = common::NullableString(a.Expression);
   m.CompositeExpression = common::NullableString(a.CompositeExpression);
   m.MetricName = common::NullableString(a.MetricName);

@@ -128,10 +128,35 @@ TEST(Alarm, SyncCopiesTheRecord) {
     AlarmModel m = Planned();
     tc.plan(m);
     tf::diag::Diagnostics diags;
-    syncAlarmState(base::Context::Background(), m, Answered(tc.members), diags);
+    syncAlarmState(base::Context::Background(), m, Answered(tc.members), diags, common::AnswerTo::kWrite);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     SCOPED_TRACE(tc.name);
     tc.check(m);
+  }
+}
+
+TEST(Alarm, AReadWithoutThePolicyKeepsOnlyTheDefault) {
+  struct Case {
+    const char* held;
+    common::AnswerTo to;
+    const char* want;  // nullptr: null
+  };
+  const std::vector<Case> cases = {
+      {"breaching", common::AnswerTo::kWrite, "breaching"},
+      {"breaching", common::AnswerTo::kRead, nullptr},
+      {"missing", common::AnswerTo::kRead, "missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + (c.to == common::AnswerTo::kRead ? " read" : " write"));
+    AlarmModel m = Planned();
+    m.TreatMissingData = types::StringValue::Known(c.held);
+    tf::diag::Diagnostics diags;
+    syncAlarmState(base::Context::Background(), m, Answered(""), diags, c.to);
+    if (c.want == nullptr) {
+      EXPECT_TRUE(m.TreatMissingData.IsNull());
+    } else {
+      EXPECT_EQ(m.TreatMissingData, types::StringValue::Known(c.want));
+    }
   }
 }
 
