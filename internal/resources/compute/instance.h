@@ -24,6 +24,7 @@
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -129,9 +130,11 @@ velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan
 velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& plan, std::string revision);
 
 // Copies the platform's instance into `model`; inputs the platform does not
-// report keep the model's value (unknown becoming null).
-tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model,
-                                        const gen::Instance& instance);
+// report keep the model's value (unknown becoming null), but for the agent
+// flag and the desired state, which an answer to a read (`to`) without them
+// leaves null.
+tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel& model, const gen::Instance& instance,
+                                        common::AnswerTo to);
 
 // The metadata options the platform reports, as the model holds them; a
 // member the platform leaves out keeps the `planned` value when that is the

@@ -223,7 +223,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
     last_seen = instance;
   }
   InstanceModel model = plan;
-  resp.diagnostics.Append(syncInstanceState(ctx, model, instance));
+  resp.diagnostics.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
   resp.diagnostics.Append(readBackNetworkAndDisk(ctx, model, instance));
   if (resp.diagnostics.HasError()) {
     nullUnknowns(model);

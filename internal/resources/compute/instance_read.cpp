@@ -70,7 +70,7 @@ void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRe
     resp.diagnostics.AddError("Read instance", client->HTTPError(got->StatusCode(), got->Body).Text());
     return;
   }
-  resp.diagnostics.Append(syncInstanceState(ctx, model, *got->JSON200));
+  resp.diagnostics.Append(syncInstanceState(ctx, model, *got->JSON200, common::AnswerTo::kRead));
   resp.diagnostics.Append(readBackNetworkAndDisk(ctx, model, *got->JSON200));
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));

@@ -1,5 +1,7 @@
 // The copy of a platform instance into the model, and the helpers around it.
 #include <map>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include "framework/types/collection.h"
@@ -128,7 +130,8 @@ gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned)
   return out;
 }
 
-tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in) {
+tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in,
+                                        common::AnswerTo to) {
   tf::diag::Diagnostics diags;
   m.Id = StringValue::Known(in.Id);
   m.ProjectId = StringValue::Known(in.ProjectId);
@@ -152,10 +155,10 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   m.Health = FromEnum(in.Health);
   m.Tags = TagsFrom(in.Tags, m.Tags, diags);
 
-  // An agent flag the platform leaves out keeps the planned (or stored)
-  // value, so that an apply result never contradicts its plan; an unknown
-  // one becomes null.
-  m.AgentEnabled = in.AgentEnabled ? BoolValue::Known(*in.AgentEnabled) : KeepInput(m.AgentEnabled);
+  // An agent flag the answer to a write leaves out keeps the planned value,
+  // so that an apply result never contradicts its plan; a read without one
+  // finds none (an unknown one becomes null either way).
+  m.AgentEnabled = common::KeptBool(m.AgentEnabled, in.AgentEnabled, to);
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.
   if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = FromOptional(in.Autostart);
@@ -178,11 +181,9 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   m.PublicDnsName = NonEmpty(in.PublicDnsName);
   m.PrivateIp = NonEmpty(in.PrivateIp);
   if (m.PrivateIp.IsNull()) m.PrivateIp = NonEmpty(in.PrimaryPrivateIP);
-  if (in.DesiredState) {
-    m.DesiredState = StringValue::Known(in.DesiredState->Value());
-  } else if (m.DesiredState.IsUnknown()) {
-    m.DesiredState = StringValue();
-  }
+  std::optional<std::string> desired;
+  if (in.DesiredState) desired = std::string(in.DesiredState->Value());
+  m.DesiredState = common::KeptString(m.DesiredState, desired, to);
   m.MetadataOptions = metadataOptionsFromAPI(in.MetadataOptions, m.MetadataOptions, diags);
 
   m.UserData = KeepInput(m.UserData);
@@ -211,7 +212,7 @@ InstanceModel trackedAfterFailedCreate(const base::Context& ctx, const InstanceM
   InstanceModel model = plan;
   if (last_seen) {
     // Diagnostics of the copy do not matter here: the create already failed.
-    (void)syncInstanceState(ctx, model, *last_seen);
+    (void)syncInstanceState(ctx, model, *last_seen, common::AnswerTo::kWrite);
   }
   nullUnknowns(model);
   return model;

@@ -302,7 +302,7 @@ TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
   m.DesiredState = StringValue::Unknown();
   m.Tags = types::MapValue::Must(types::StringType(), {});
   m.Autostart = BoolValue::Known(false);
-  ASSERT_FALSE(syncInstanceState(base::Context::Background(), m, in).HasError());
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), m, in, common::AnswerTo::kWrite).HasError());
   EXPECT_EQ(m.AgentActivation, StringValue::Known("install-command"));
   EXPECT_EQ(m.StopForce, BoolValue::Known(false));
   EXPECT_EQ(m.AgentEnrollmentPending, BoolValue::Known(false));
@@ -321,13 +321,20 @@ TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {
   EXPECT_EQ(m.Tags, types::MapValue::Must(types::StringType(), {}));
   EXPECT_EQ(m.Autostart, BoolValue::Known(false));
 
-  // The planned agent flag stays when the platform does not report one.
+  // The planned agent flag and desired state stay when the answer to a
+  // write does not report them; a read that finds none shows none.
   InstanceModel planned = BaseModel();
   planned.AgentEnabled = BoolValue::Known(true);
-  ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in).HasError());
+  planned.DesiredState = StringValue::Known("stopped");
+  InstanceModel refreshed = planned;
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in, common::AnswerTo::kWrite).HasError());
   EXPECT_EQ(planned.AgentEnabled, BoolValue::Known(true));
+  EXPECT_EQ(planned.DesiredState, StringValue::Known("stopped"));
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), refreshed, in, common::AnswerTo::kRead).HasError());
+  EXPECT_TRUE(refreshed.AgentEnabled.IsNull());
+  EXPECT_TRUE(refreshed.DesiredState.IsNull());
   planned.AgentEnabled = BoolValue::Unknown();
-  ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in).HasError());
+  ASSERT_FALSE(syncInstanceState(base::Context::Background(), planned, in, common::AnswerTo::kWrite).HasError());
   EXPECT_TRUE(planned.AgentEnabled.IsNull());
 }
 

@@ -253,7 +253,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
     }
     instance = *stable;
   }
-  diags.Append(syncInstanceState(ctx, plan, instance));
+  diags.Append(syncInstanceState(ctx, plan, instance, common::AnswerTo::kWrite));
   diags.Append(readBackNetworkAndDisk(ctx, plan, instance));
   if (diags.HasError()) return;
   diags.Append(resp.state.Set(plan));
