@@ -8,6 +8,7 @@
 #include "framework/defaults/static.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/db/accepted_create.h"
@@ -276,8 +277,10 @@ class blueGreenResource final : public resource::Resource,
   void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
                   resource::ModifyPlanResponse& resp) override {
     if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;
+    // A switchover makes the former blue the second instance.
+    common::openDerivedWhenInputsChange(req, resp, {"switchover"}, {"green_instance_id"});
     blueGreenModel plan, prior, config;
-    resp.diagnostics.Append(req.plan.Get(plan));
+    resp.diagnostics.Append(resp.plan.Get(plan));
     resp.diagnostics.Append(req.state.Get(prior));
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError()) return;
