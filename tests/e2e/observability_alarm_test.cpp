@@ -90,6 +90,24 @@ TEST_F(AlarmE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_FALSE(gone->has_value());
 }
 
+TEST_F(AlarmE2E, APolicyClearedOnThePlatformIsPlannedBackAndRestored) {
+  Configure(Alarm(std::string(kMetric) + "\n  treat_missing_data = \"breaching\""));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string path = Collection() + "/" + State("velmora_alarm.main")["id"].get<std::string>();
+  auto stored = fake().Object(path);
+  ASSERT_TRUE(stored && stored->has_value());
+  nlohmann::json cleared = **stored;
+  cleared.erase("treatMissingData");
+  ASSERT_TRUE(fake().PutObject(path, cleared));
+
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("treat_missing_data"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto restored = fake().Object(path);
+  ASSERT_TRUE(restored && restored->has_value());
+  EXPECT_EQ((**restored)["treatMissingData"], "breaching");
+}
+
 TEST_F(AlarmE2E, ActionsDisabledOnThePlatformAndAVanishedAlarm) {
   Configure(Alarm(kMetric));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
