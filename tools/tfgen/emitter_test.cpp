@@ -28,6 +28,15 @@ TEST(TfgenEmitter, WritesOneModuleNamingItsDescription) {
   EXPECT_EQ(cpp.find("internal/validators"), std::string::npos);
   EXPECT_EQ(cpp.find("codegen/runtime.h"), std::string::npos);
   EXPECT_EQ(cpp.find("framework/defaults"), std::string::npos);
+  EXPECT_EQ(cpp.find("internal/resources/common"), std::string::npos);
+}
+
+TEST(TfgenEmitter, IncludesTheSharedPlanModifierWhereADescriptionNamesIt) {
+  auto files = EmitText(
+      "  ids: {kind: list, element: string, optional: true, plan_modifiers: [same_members_keep_state]}\n");
+  const std::string& cpp = files.at("resource_thing.cpp");
+  EXPECT_NE(cpp.find("#include \"internal/resources/common/same_members.h\""), std::string::npos) << cpp;
+  EXPECT_NE(cpp.find("common::sameMembersKeepState()"), std::string::npos) << cpp;
 }
 
 // A member spelled like one of the module's classes still compiles: the

@@ -170,9 +170,10 @@ class Loader {
     if (const YAML::Node modifiers = n["plan_modifiers"]) {
       if (!modifiers.IsSequence()) Fail(fmt::format("{}: {}: plan_modifiers must be a sequence", file_, where));
       for (const auto& entry : modifiers) {
-        auto m = ResolvePlanModifier(entry);
+        auto m = ResolvePlanModifier(entry, target);
         if (!m) Fail(fmt::format("{}: {}: {}", file_, where, m.error().Text()));
-        a.plan_modifiers.push_back(*m);
+        a.plan_modifiers.push_back(m->code);
+        resource_.uses_shared_plan_modifiers = resource_.uses_shared_plan_modifiers || m->shared;
       }
     }
     if (const YAML::Node value = n["default"]) {

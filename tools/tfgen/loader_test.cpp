@@ -116,6 +116,27 @@ TEST(TfgenLoader, SharedValidatorsAndCollectionRules) {
   EXPECT_EQ(r->attributes[2].default_value, "tf::defaults::StaticStringMap({{\"a\", \"1\"}, {\"b\", \"2\"}})");
 }
 
+// The shared modifier of a list the platform reorders is named like the
+// framework's, and marks the module as one that calls the resources' common
+// library; it goes where the description puts it, before a replacement.
+TEST(TfgenLoader, ResolvesTheSharedPlanModifierOfAListOfStrings) {
+  auto r = Load(R"(
+  ids:
+    kind: list
+    element: string
+    required: true
+    plan_modifiers: [same_members_keep_state, requires_replace]
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_TRUE(r->uses_shared_plan_modifiers);
+  EXPECT_FALSE(r->uses_shared_validators);
+  EXPECT_EQ(r->attributes[0].plan_modifiers,
+            (std::vector<std::string>{"common::sameMembersKeepState()", "tf::planmodifier::RequiresReplace()"}));
+  auto plain = Load("  a: {kind: string, optional: true, plan_modifiers: [requires_replace]}\n");
+  ASSERT_TRUE(plain.has_value()) << plain.error().Text();
+  EXPECT_FALSE(plain->uses_shared_plan_modifiers);
+}
+
 // Every refusal names the file and the attribute, and says what is wrong.
 TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
   struct Case {
@@ -154,6 +175,10 @@ TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
        "thing.yaml: attribute a: validator elements applies to elements of kind string or int64, not bool"},
       {"  a: {kind: string, optional: true, plan_modifiers: [keep]}\n",
        "thing.yaml: attribute a: unknown plan modifier \"keep\""},
+      {"  a: {kind: set, element: string, optional: true, plan_modifiers: [same_members_keep_state]}\n",
+       "thing.yaml: attribute a: plan modifier same_members_keep_state applies to a list of string, not to a set"},
+      {"  a: {kind: list, element: int64, optional: true, plan_modifiers: [same_members_keep_state]}\n",
+       "thing.yaml: attribute a: plan modifier same_members_keep_state applies to a list of string, not to a list of int64"},
       {"  a: {kind: single_nested, optional: true}\n",
        "thing.yaml: attribute a: a nested attribute needs a non-empty mapping of attributes"},
       {"  a:\n    kind: single_nested\n    optional: true\n    attributes:\n      b:\n        kind: list_nested\n"

@@ -64,6 +64,7 @@ struct Resource {
   std::vector<Attribute> attributes;  // sorted by name
   std::vector<Pair> pairs;            // inner objects before the objects that hold them
   bool uses_shared_validators = false;
+  bool uses_shared_plan_modifiers = false;  // internal/resources/common
 };
 
 }  // namespace tfgen

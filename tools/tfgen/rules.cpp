@@ -359,20 +359,31 @@ base::Result<ResolvedValidator> ResolveValidator(const YAML::Node& entry, RuleTa
   }
 }
 
-base::Result<std::string> ResolvePlanModifier(const YAML::Node& entry) {
+base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, RuleTarget target) {
   static const std::map<std::string, std::string> kModifiers = {
       {"use_state_for_unknown", "tf::planmodifier::UseStateForUnknown()"},
       {"requires_replace", "tf::planmodifier::RequiresReplace()"},
       {"requires_replace_if_configured", "tf::planmodifier::RequiresReplaceIfConfigured()"},
   };
   auto name = Text(entry);
+  if (name && *name == "same_members_keep_state") {
+    if (target.kind != Kind::kList || target.element != Kind::kString) {
+      const std::string kind = target.kind == Kind::kList
+                                   ? fmt::format("list of {}", KindName(target.element))
+                                   : std::string(KindName(target.kind));
+      return base::Fail(
+          fmt::format("plan modifier same_members_keep_state applies to a list of string, not to a {} attribute", kind));
+    }
+    return ResolvedPlanModifier{.code = "common::sameMembersKeepState()", .shared = true};
+  }
   auto it = name ? kModifiers.find(*name) : kModifiers.end();
   if (it == kModifiers.end()) {
     return base::Fail(fmt::format(
-        "unknown plan modifier {}: use use_state_for_unknown, requires_replace or requires_replace_if_configured",
+        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, requires_replace_if_configured or "
+        "same_members_keep_state",
         Describe(entry)));
   }
-  return it->second;
+  return ResolvedPlanModifier{.code = it->second};
 }
 
 base::Result<std::string> ResolveDefault(const YAML::Node& value, RuleTarget target) {

@@ -31,9 +31,16 @@ struct ResolvedValidator {
 // codegen/README.md for the keys and the kinds they apply to).
 base::Result<ResolvedValidator> ResolveValidator(const YAML::Node& entry, RuleTarget target);
 
+struct ResolvedPlanModifier {
+  std::string code;     // "tf::planmodifier::RequiresReplace()"
+  bool shared = false;  // calls internal/resources/common
+};
+
 // One entry of a `plan_modifiers` list: "use_state_for_unknown",
-// "requires_replace" or "requires_replace_if_configured".
-base::Result<std::string> ResolvePlanModifier(const YAML::Node& entry);
+// "requires_replace", "requires_replace_if_configured", or, on a list of
+// strings, "same_members_keep_state" (the resources' shared modifier of a
+// list the platform answers in an order of its own).
+base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, RuleTarget target);
 
 // The `default` of an attribute: a scalar for string, int64, bool and
 // float64 attributes, a sequence of strings for a list or set of strings, a
