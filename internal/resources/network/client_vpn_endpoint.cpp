@@ -5,6 +5,7 @@
 
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -29,7 +30,7 @@ constexpr const char* kDescription =
     "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
     "`velmora_client_vpn_authorization_rule`.";
 
-class clientVpnEndpointResource final : public resourceBase {
+class clientVpnEndpointResource final : public resourceBase, public common::ModifyPlanKeepingPrior {
  public:
   using resourceBase::resourceBase;
 
@@ -112,10 +113,8 @@ void syncCVPNState(const base::Context& ctx, ClientVpnEndpointModel& m, const ge
   m.VpcId = types::StringValue::Known(e.VpcId);
   m.ClientCidrBlock = types::StringValue::Known(e.ClientCidrBlock);
   m.NicIds = stringListOrEmpty(ctx, e.NicIds);
-  if (!m.SubnetIds.IsNull()) m.SubnetIds = keepHeldOrder(ctx, m.SubnetIds, stringListOrEmpty(ctx, e.SubnetIds));
-  if (!m.SecurityGroupIds.IsNull()) {
-    m.SecurityGroupIds = keepHeldOrder(ctx, m.SecurityGroupIds, stringListOrEmpty(ctx, e.SecurityGroupIds));
-  }
+  m.SubnetIds = answeredInputList(ctx, m.SubnetIds, e.SubnetIds);
+  m.SecurityGroupIds = answeredInputList(ctx, m.SecurityGroupIds, e.SecurityGroupIds);
 }
 
 std::unique_ptr<resource::Resource> NewClientVpnEndpointResource() {

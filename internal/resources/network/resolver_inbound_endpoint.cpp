@@ -8,7 +8,9 @@
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/string_lists.h"
@@ -72,10 +74,11 @@ schema::Attribute Identifier(bool required, const char* prefix, const char* text
 }
 
 // An optional list input that replaces the endpoint, `element` checking
-// each member.
+// each member. The platform answers each list sorted: the same members in
+// another order are the same endpoint.
 schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* text) {
   schema::Options o{.optional = true};
-  o.plan_modifiers = {planmodifier::RequiresReplace()};
+  o.plan_modifiers = {common::sameMembersKeepState(), planmodifier::RequiresReplace()};
   o.validators = {tf::validator::ListValueStringsAre({std::move(element)})};
   return schema::ListAttribute(tf::tftypes::Type::String(), EndpointMarkdown(o, text));
 }
@@ -106,7 +109,7 @@ schema::Schema EndpointSchema() {
   return s;
 }
 
-class resolverInboundEndpointResource final : public resourceBase {
+class resolverInboundEndpointResource final : public resourceBase, public common::ModifyPlanKeepingPrior {
  public:
   using resourceBase::resourceBase;
 
@@ -191,17 +194,9 @@ void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInbo
   m.VPCID = types::StringValue::Known(e.VpcId);
   m.FloatingIPID = types::StringValue::Known(e.FloatingIPId);
   m.NICIDs = stringListOrEmpty(ctx, e.NicIds);
-  if (!m.SubnetIDs.IsNull()) m.SubnetIDs = keepHeldOrder(ctx, m.SubnetIDs, stringListOrEmpty(ctx, e.SubnetIds));
-  if (!m.SecurityGroupIDs.IsNull()) {
-    m.SecurityGroupIDs = keepHeldOrder(ctx, m.SecurityGroupIDs, stringListOrEmpty(ctx, e.SecurityGroupIds));
-  }
-  if (e.AllowedCidrs && !e.AllowedCidrs->empty()) {
-    m.AllowedCIDRs = keepHeldOrder(ctx, m.AllowedCIDRs, stringListOrEmpty(ctx, e.AllowedCidrs));
-  } else if (!(types::Known(m.AllowedCIDRs) && m.AllowedCIDRs.Elements().empty())) {
-    // A configured empty list is sent as [] and answered as none: the two
-    // mean the same, and the planned empty list must survive the apply.
-    m.AllowedCIDRs = types::ListValue::Null(types::StringType());
-  }
+  m.SubnetIDs = answeredInputList(ctx, m.SubnetIDs, e.SubnetIds);
+  m.SecurityGroupIDs = answeredInputList(ctx, m.SecurityGroupIDs, e.SecurityGroupIds);
+  m.AllowedCIDRs = answeredInputList(ctx, m.AllowedCIDRs, e.AllowedCidrs);
   m.Address = common::NullableString(e.Address);
 }
 

@@ -39,4 +39,11 @@ types::ListValue keepHeldOrder(const base::Context& ctx, const types::ListValue&
   return answered;
 }
 
+types::ListValue answeredInputList(const base::Context& ctx, const types::ListValue& held,
+                                   const std::optional<gen::List<std::string>>& answered) {
+  if (answered && !answered->empty()) return keepHeldOrder(ctx, held, stringListOrEmpty(ctx, answered));
+  if (types::Known(held) && held.Elements().empty()) return held;
+  return types::ListValue::Null(types::StringType());
+}
+
 }  // namespace network

@@ -30,6 +30,14 @@ std::optional<gen::List<std::string>> stringsIfKnown(const tf::types::ListValue&
 tf::types::ListValue keepHeldOrder(const base::Context& ctx, const tf::types::ListValue& held,
                                    tf::types::ListValue answered);
 
+// The list to store for an optional list input that the platform answers
+// in an order of its own and leaves out when empty: what the platform holds
+// (an imported object's state gets it too), in `held`'s order while the
+// members are the same; none answered keeps a `held` empty list (sent as
+// []) and is null otherwise.
+tf::types::ListValue answeredInputList(const base::Context& ctx, const tf::types::ListValue& held,
+                                       const std::optional<gen::List<std::string>>& answered);
+
 }  // namespace network
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_STRING_LISTS_H_

@@ -1,0 +1,55 @@
+// The plan modifier of a list of strings the platform keeps in an order of
+// its own.
+#include "internal/resources/common/same_members.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace common {
+namespace {
+
+using tf::tftypes::Type;
+using tf::tftypes::Value;
+
+Value SameMembersList(std::vector<std::string> items) {
+  std::vector<Value> v;
+  for (auto& s : items) v.push_back(Value::String(s));
+  return Value::List(Type::String(), v);
+}
+
+// Only the configured members, each as many times as the prior state holds
+// it, plan the prior list; anything else is left as planned.
+TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
+  const Value null_list = Value::Null(Type::List(Type::String()));
+  struct Case {
+    const char* name;
+    Value config;
+    Value state;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"reordered", SameMembersList({"sg-b", "sg-a"}), SameMembersList({"sg-a", "sg-b"}), true},
+      {"the same", SameMembersList({"sg-a", "sg-b"}), SameMembersList({"sg-a", "sg-b"}), true},
+      {"both empty", SameMembersList({}), SameMembersList({}), true},
+      {"a duplicate for another member", SameMembersList({"sg-a", "sg-a"}), SameMembersList({"sg-a", "sg-b"}), false},
+      {"a member less", SameMembersList({"sg-a"}), SameMembersList({"sg-a", "sg-b"}), false},
+      {"no prior list", SameMembersList({"sg-a"}), null_list, false},
+      {"empty against none", SameMembersList({}), null_list, false},
+      {"not configured", null_list, SameMembersList({"sg-a"}), false},
+      {"unknown", Value::Unknown(Type::List(Type::String())), SameMembersList({"sg-a"}), false},
+      {"an unknown member", Value::List(Type::String(), {Value::String("sg-a"), Value::Unknown(Type::String())}),
+       SameMembersList({"sg-a", "sg-b"}), false},
+  };
+  auto modifier = sameMembersKeepState();
+  for (const Case& c : cases) {
+    tf::planmodifier::Request req{.config_value = c.config, .state_value = c.state, .plan_value = c.config};
+    tf::planmodifier::Response resp{.plan_value = c.config};
+    modifier->PlanModify(base::Context::Background(), req, resp);
+    EXPECT_TRUE(resp.plan_value == (c.kept ? c.state : c.config)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace common
