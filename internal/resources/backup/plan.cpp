@@ -14,8 +14,10 @@
 #include "internal/resources/backup/client_api.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -82,6 +84,7 @@ schema::Schema backupPlanSchema() {
                              {.optional = true,
                               .markdown_description = "Explicit volume selection (`vol-*`). Unioned with "
                                                       "`tag_selector`; at least one of the two is required.",
+                              .plan_modifiers = {common::sameMembersKeepState()},
                               .validators = {tf::validator::ListValueStringsAre({validators::ID("vol")})}})},
       {"tag_selector",
        schema::MapAttribute(tf::tftypes::Type::String(),
@@ -142,7 +145,9 @@ void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& p, backupPl
 
 namespace {
 
-class backupPlanResource final : public resource::Resource, public resource::ResourceWithImportState {
+class backupPlanResource final : public resource::Resource,
+                                 public resource::ResourceWithImportState,
+                                 public common::ModifyPlanKeepingPrior {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {

@@ -24,6 +24,7 @@
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/compute/client_api.h"
 #include "internal/velmoraclient/replay.h"
@@ -37,7 +38,8 @@ using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
 class instanceResource final : public tf::resource::Resource,
                                public tf::resource::ResourceWithImportState,
-                               public tf::resource::ResourceWithValidateConfig {
+                               public tf::resource::ResourceWithValidateConfig,
+                               public common::ModifyPlanKeepingPrior {
  public:
   instanceResource() = default;
   // A resource that is configured already and waits on `clock` (which must

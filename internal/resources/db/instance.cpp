@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/db/db.h"
@@ -45,6 +46,7 @@ class instanceResource final : public resource::Resource,
   void ModifyPlan(const base::Context& ctx, const resource::ModifyPlanRequest& req,
                   resource::ModifyPlanResponse& resp) override {
     modifyInstancePlan(ctx, req, resp);
+    if (!resp.diagnostics.HasError()) common::keepPriorWhenInputsUnchanged(req, resp);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {

@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -76,7 +77,9 @@ common::IdempotencyInputs subnetGroupIdempotency(const DbSubnetGroupModel& m) {
 
 namespace {
 
-class subnetGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
+class subnetGroupResource final : public resource::Resource,
+                                  public resource::ResourceWithImportState,
+                                  public common::ModifyPlanKeepingPrior {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {

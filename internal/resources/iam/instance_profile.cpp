@@ -9,8 +9,10 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/same_members.h"
 #include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -243,7 +245,9 @@ class instanceProfileResource final : public resource::Resource, public resource
   const tf::log::Logger* logger_ = nullptr;
 };
 
-class oidcProviderResource final : public resource::Resource, public resource::ResourceWithImportState {
+class oidcProviderResource final : public resource::Resource,
+                                   public resource::ResourceWithImportState,
+                                   public common::ModifyPlanKeepingPrior {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -269,11 +273,13 @@ class oidcProviderResource final : public resource::Resource, public resource::R
                                     "the secret must already be there.",
                               {}, false, true));
     const std::string scopes = "Scopes to request; the platform's default is [\"openid\", \"email\", \"profile\"].";
+    // The platform keeps the scopes in an order of its own.
     s.attributes.emplace("scopes", schema::ListAttribute(tf::tftypes::Type::String(),
                                                          {.optional = true,
                                                           .computed = true,
                                                           .description = scopes,
-                                                          .markdown_description = scopes}));
+                                                          .markdown_description = scopes,
+                                                          .plan_modifiers = {common::sameMembersKeepState()}}));
     const std::string jit =
         "When true (the platform's default), a sign-in with an unknown e-mail address creates a user with no role "
         "bindings; when false it is refused.";

@@ -10,7 +10,6 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/same_members.h"
 #include "internal/resources/lb/create_once.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
@@ -96,7 +95,7 @@ namespace {
 
 class loadBalancerResource final : public resource::Resource,
                                    public resource::ResourceWithImportState,
-                                   public resource::ResourceWithModifyPlan {
+                                   public common::ModifyPlanKeepingPrior {
  public:
   loadBalancerResource() = default;
   explicit loadBalancerResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
@@ -109,22 +108,6 @@ class loadBalancerResource final : public resource::Resource,
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_load_balancer::LoadBalancerResourceSchema(ctx);
     resp.schema.markdown_description = std::string(kLoadBalancerMarkdownDescription);
-    // The platform answers both lists in an order of its own (an imported
-    // load balancer's state holds that order): the same members configured
-    // in another order keep the state, before the subnets' replacement is
-    // judged.
-    for (const char* name : {"subnet_ids", "security_group_ids"}) {
-      auto& modifiers = resp.schema.attributes.at(name).options.plan_modifiers;
-      modifiers.insert(modifiers.begin(), common::sameMembersKeepState());
-    }
-  }
-
-  // The lists' modifier plans the stored order after the framework has
-  // opened the computed values for the configured one: with every input at
-  // its stored value, nothing changes.
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    common::keepPriorWhenInputsUnchanged(req, resp);
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,

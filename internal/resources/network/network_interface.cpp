@@ -8,10 +8,10 @@
 
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
-#include "internal/resources/common/same_members.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -124,7 +124,7 @@ common::IdempotencyInputs nicUpdateIdempotency(const NetworkInterfaceModel& m) {
 
 namespace {
 
-class networkInterfaceResource final : public resourceBase {
+class networkInterfaceResource final : public resourceBase, public common::ModifyPlanKeepingPrior {
  public:
   using resourceBase::resourceBase;
 
@@ -139,7 +139,6 @@ class networkInterfaceResource final : public resourceBase {
     resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
     // The interface PATCH has no throughput: a configured change replaces.
     common::ReplaceOnChange(resp.schema, {"throughput_mbps"});
-    resp.schema.attributes.at("security_group_ids").options.plan_modifiers.push_back(common::sameMembersKeepState());
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {

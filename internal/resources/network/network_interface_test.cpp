@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/common/same_members.h"
 #include "internal/resources/common/test_values.h"
 
 namespace network {
@@ -77,41 +76,6 @@ TEST(NICSync, KeepsTheConfiguredGroupOrderAndTheThroughput) {
   tf::diag::Diagnostics diags;
   syncNICState(base::Context::Background(), planned, gen::NetworkInterface{}, diags);
   EXPECT_EQ(planned.ThroughputMbps, Int64Value::Known(100));
-}
-
-}  // namespace
-}  // namespace network
-
-namespace network {
-namespace {
-
-TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
-  using tf::tftypes::Type;
-  using tf::tftypes::Value;
-  auto list = [](std::vector<std::string> items) {
-    std::vector<Value> v;
-    for (auto& s : items) v.push_back(Value::String(s));
-    return Value::List(Type::String(), v);
-  };
-  struct Case {
-    Value config;
-    Value state;
-    bool kept;
-  };
-  const std::vector<Case> cases = {
-      {list({"sg-b", "sg-a"}), list({"sg-a", "sg-b"}), true},
-      {list({"sg-a", "sg-a"}), list({"sg-a", "sg-b"}), false},
-      {list({"sg-a"}), list({"sg-a", "sg-b"}), false},
-      {list({"sg-a"}), Value::Null(Type::List(Type::String())), false},
-      {Value::Unknown(Type::List(Type::String())), list({"sg-a"}), false},
-  };
-  auto modifier = common::sameMembersKeepState();
-  for (const Case& c : cases) {
-    tf::planmodifier::Request req{.config_value = c.config, .state_value = c.state, .plan_value = c.config};
-    tf::planmodifier::Response resp{.plan_value = c.config};
-    modifier->PlanModify(base::Context::Background(), req, resp);
-    EXPECT_EQ(resp.plan_value == c.state && !(c.config == c.state), c.kept) << c.config.ToDebugString();
-  }
 }
 
 }  // namespace

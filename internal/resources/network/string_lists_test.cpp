@@ -87,5 +87,32 @@ TEST(StringLists, TheHeldOrderStaysForTheSameMembers) {
   }
 }
 
+// What an answer makes of an optional list input, whatever was held: an
+// import (null held) reads the platform's members, an empty answer keeps a
+// held [] and is null otherwise, and the held order stays for the same
+// members only.
+TEST(StringLists, AnAnsweredInputListIsThePlatformsInTheHeldOrder) {
+  const base::Context ctx = base::Context::Background();
+  struct Case {
+    const char* name;
+    types::ListValue held;
+    std::optional<gen::List<std::string>> answered;
+    types::ListValue want;
+  };
+  const std::vector<Case> cases = {
+      {"imported", kNull, gen::List<std::string>{"a", "b"}, Strings({"a", "b"})},
+      {"imported, none", kNull, std::nullopt, kNull},
+      {"reordered", Strings({"b", "a"}), gen::List<std::string>{"a", "b"}, Strings({"b", "a"})},
+      {"changed outside", Strings({"b", "a"}), gen::List<std::string>{"a", "c"}, Strings({"a", "c"})},
+      {"held empty, none", Strings({}), std::nullopt, Strings({})},
+      {"held empty, answered empty", Strings({}), gen::List<std::string>::Empty(), Strings({})},
+      {"removed outside", Strings({"a"}), std::nullopt, kNull},
+      {"held unknown", kUnknownList, gen::List<std::string>{"a"}, Strings({"a"})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(answeredInputList(ctx, c.held, c.answered), c.want) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace network

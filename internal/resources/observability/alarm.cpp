@@ -5,6 +5,7 @@
 
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/observability/client_api.h"
@@ -28,7 +29,9 @@ constexpr std::string_view kMarkdownDescription =
 
 namespace {
 
-class alarmResource final : public resource::Resource, public resource::ResourceWithImportState {
+class alarmResource final : public resource::Resource,
+                            public resource::ResourceWithImportState,
+                            public common::ModifyPlanKeepingPrior {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {

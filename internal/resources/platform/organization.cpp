@@ -7,6 +7,7 @@
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
@@ -126,7 +127,9 @@ std::string organizationUpdateFingerprint(const OrganizationModel& m) {
 
 namespace {
 
-class organizationResource final : public resource::Resource, public resource::ResourceWithImportState {
+class organizationResource final : public resource::Resource,
+                                   public resource::ResourceWithImportState,
+                                   public common::ModifyPlanKeepingPrior {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/client_api.h"
@@ -102,7 +103,9 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
 
 namespace {
 
-class storagePoolResource final : public resource::Resource, public resource::ResourceWithImportState {
+class storagePoolResource final : public resource::Resource,
+                                  public resource::ResourceWithImportState,
+                                  public common::ModifyPlanKeepingPrior {
  public:
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
