@@ -1,8 +1,11 @@
 // Instances, with the root volumes and primary network interfaces they
 // bring, and the volume and network-interface operations the instance's
 // owner uses on those.
+#include <algorithm>
 #include <expected>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/crypto.h"
 #include "base/text.h"
@@ -10,6 +13,13 @@
 
 namespace fakeapi::compute {
 namespace {
+
+// The platform keeps an interface's security groups sorted, whatever order
+// they were sent in.
+std::vector<std::string> SortedComputeInstances(std::vector<std::string> groups) {
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
 
 constexpr long long kMiB = 1024LL * 1024;
 
@@ -261,7 +271,7 @@ Reply CreateInstance(const Shared& ctx, const Request& r) {
                 {"primaryIP", ip},
                 {"projectId", project},
                 {"region", kRegion},
-                {"securityGroupIds", groups.value_or(std::vector<std::string>{})},
+                {"securityGroupIds", SortedComputeInstances(groups.value_or(std::vector<std::string>{}))},
                 {"sourceDestCheck", true},
                 {"state", "in-use"},
                 {"subnetId", subnet},
@@ -542,7 +552,7 @@ std::optional<Reply> UpdateNic(const Shared& ctx, const Request& r) {
   for (const char* key : {"description", "displayName"}) {
     if (auto v = f.String(key)) patch[key] = *v;
   }
-  if (auto v = f.Strings("securityGroupIds")) patch["securityGroupIds"] = *v;
+  if (auto v = f.Strings("securityGroupIds")) patch["securityGroupIds"] = SortedComputeInstances(*v);
   if (auto v = f.Bool("sourceDestCheck")) patch["sourceDestCheck"] = *v;
   auto tags = f.Tags("tags");
   if (!f.ok()) return f.Problem(r.path);

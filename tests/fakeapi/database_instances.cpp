@@ -79,7 +79,7 @@ Reply CreateInstance(const Shared& ctx, const Request& r) {
       {"deletionProtection", body->value("deletionProtection", false)},
       {"engine", engine},
       {"engineVersion", *resolved},
-      {"extensions", body->value("extensions", Json::array())},
+      {"extensions", SortedDatabaseInstances(body->value("extensions", std::vector<std::string>{}))},
       {"id", id},
       {"instanceClass", instance_class},
       {"masterUserSecret",
@@ -150,7 +150,9 @@ Reply ModifyInstance(const Shared& ctx, const Request& r) {
     const bool disruptive = std::find_if(kDisruptive.begin(), kDisruptive.end(),
                                          [&](const char* d) { return key == d; }) != kDisruptive.end();
     Json v = value;
-    if (key == "vpcSecurityGroupIds" && v.is_array()) v = SortedDatabaseInstances(v.get<std::vector<std::string>>());
+    if ((key == "vpcSecurityGroupIds" || key == "extensions") && v.is_array()) {
+      v = SortedDatabaseInstances(v.get<std::vector<std::string>>());
+    }
     (disruptive ? later : now)[key] = v;
   }
   if (now.contains("tags")) (*instance)["tags"] = Json::object();  // a sent map replaces the whole map
