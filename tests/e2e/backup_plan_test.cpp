@@ -61,6 +61,12 @@ TEST_F(BackupPlanE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_EQ(updated["id"], id);
   EXPECT_EQ(updated["volume_ids"], nlohmann::json::array({"vol-b", "vol-a"}));
   EXPECT_EQ(updated["enabled"], false);
+  // Imported, it holds the platform's order of the same volumes: nothing to
+  // change.
+  ASSERT_TRUE(StateRemove("velmora_backup_plan.main")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_backup_plan.main", fmt::format("{}/{}", kProject, id))) << LastOutput();
+  EXPECT_EQ(State("velmora_backup_plan.main")["volume_ids"], nlohmann::json::array({"vol-a", "vol-b"}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
 
   // Removed from the configuration, the volumes, selector and tags are
   // cleared on the platform.

@@ -92,8 +92,11 @@ TEST_F(InstanceE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_EQ(replaced["state"], "stopped");
 
   // Forgotten and imported by its identifier alone (the provider's project).
+  // The import reads the security groups in the platform's (sorted) order:
+  // the configured groups are the same, nothing to change.
   ASSERT_TRUE(StateRemove("velmora_instance.web")) << LastOutput();
   ASSERT_TRUE(Import("velmora_instance.web", second_id)) << LastOutput();
+  EXPECT_EQ(State("velmora_instance.web")["security_group_ids"], nlohmann::json::array({"sg-a", "sg-b"}));
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
 
   ASSERT_TRUE(Destroy()) << LastOutput();

@@ -140,6 +140,46 @@ TEST_F(InstanceE2E, LifecycleModifyReplaceImportDestroy) {
   EXPECT_FALSE(gone->has_value());
 }
 
+// The platform keeps the security groups and the extensions sorted, and an
+// import reads them so: the same members configured in another order are
+// no change to send.
+TEST_F(InstanceE2E, AnImportedInstanceListedInAnotherOrderIsNoChange) {
+  const std::string lists = R"(  instance_class         = "db.m5.large"
+  engine_version         = "16"
+  vpc_security_group_ids = ["sg-b", "sg-a"]
+  extensions             = ["postgis", "pg_trgm"])";
+  Configure(Instance("orders", lists));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_db_instance.main")["id"];
+  ASSERT_TRUE(StateRemove("velmora_db_instance.main")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_db_instance.main", fmt::format("{}/{}", kProject, id))) << LastOutput();
+  auto imported = State("velmora_db_instance.main");
+  EXPECT_EQ(imported["vpc_security_group_ids"], nlohmann::json({"sg-a", "sg-b"}));
+  EXPECT_EQ(imported["extensions"], nlohmann::json({"pg_trgm", "postgis"}));
+  // Only skip_final_snapshot, which an import reads as false, is planned.
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("skip_final_snapshot"), std::string::npos) << LastOutput();
+  EXPECT_EQ(LastOutput().find("vpc_security_group_ids"), std::string::npos) << LastOutput();
+  EXPECT_EQ(LastOutput().find("extensions"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(Logged("PATCH", "/db/instances/" + id).empty());
+
+  // Other groups are a change, sent as configured.
+  Configure(Instance("orders", R"(  instance_class         = "db.m5.large"
+  engine_version         = "16"
+  vpc_security_group_ids = ["sg-c", "sg-a"]
+  extensions             = ["postgis", "pg_trgm"])"));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  auto patches = Logged("PATCH", "/db/instances/" + id);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(Body(patches[0]).value("vpcSecurityGroupIds", nlohmann::json()), nlohmann::json({"sg-c", "sg-a"}));
+  EXPECT_FALSE(Body(patches[0]).contains("extensions"));
+  EXPECT_EQ(State("velmora_db_instance.main")["vpc_security_group_ids"], nlohmann::json({"sg-c", "sg-a"}));
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 TEST_F(InstanceE2E, PendingModificationsKeepThePlannedValues) {
   const std::string base = R"(  instance_class = "db.m5.large"
   engine_version = "16.2")";

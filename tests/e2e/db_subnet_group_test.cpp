@@ -87,9 +87,8 @@ TEST_F(SubnetGroupE2E, LifecycleInPlaceReplaceImportDestroy) {
   ASSERT_TRUE(stored && stored->has_value());
   EXPECT_FALSE((*stored)->contains("description"));
 
-  // A new name replaces the group. (An import has no order to keep: the
-  // platform's order is configured here.)
-  const std::string renamed = R"(  subnet_ids  = ["subnet-a", "subnet-b"]
+  // A new name replaces the group.
+  const std::string renamed = R"(  subnet_ids  = ["subnet-b", "subnet-a"]
   description = "DB subnets")";
   Configure(SubnetGroup("db-subnets-2", renamed));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
@@ -104,7 +103,22 @@ TEST_F(SubnetGroupE2E, LifecycleInPlaceReplaceImportDestroy) {
   auto imported = State("velmora_db_subnet_group.main");
   EXPECT_EQ(imported["project_id"], kProject);
   EXPECT_EQ(imported["name"], "db-subnets-2");
+  // The import holds the platform's order; the configured one names the
+  // same subnets, so there is nothing to update.
+  EXPECT_EQ(imported["subnet_ids"], nlohmann::json::array({"subnet-a", "subnet-b"}));
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(Bodies("PATCH", GroupPath("db-subnets-2")).empty());
+  // Other members are still a change.
+  Configure(SubnetGroup("db-subnets-2", R"(  subnet_ids  = ["subnet-c", "subnet-a"]
+  description = "DB subnets")"));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  patches = Bodies("PATCH", GroupPath("db-subnets-2"));
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0], (nlohmann::json{{"subnetIds", {"subnet-c", "subnet-a"}}}));
+  EXPECT_EQ(State("velmora_db_subnet_group.main")["subnet_ids"], nlohmann::json::array({"subnet-c", "subnet-a"}));
 
   ASSERT_TRUE(Destroy()) << LastOutput();
   auto gone = fake().Object(GroupPath("db-subnets-2"));

@@ -164,8 +164,21 @@ TEST_F(IAMProfiles, OIDCProviderLifecycle) {
 
   ASSERT_TRUE(StateRemove("velmora_iam_oidc_provider.o"));
   ASSERT_TRUE(Import("velmora_iam_oidc_provider.o", id)) << LastOutput();
-  ASSERT_TRUE(Plan(kPlanHasChanges)) << "the platform's order differs from the configured one after an import";
+  // The import holds the platform's order of the configured scopes: the
+  // same scopes, nothing to send.
+  EXPECT_EQ(State("velmora_iam_oidc_provider.o")["scopes"], nlohmann::json::array({"email", "groups", "openid"}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/").empty());
+  // A scope less is a change.
+  std::string fewer = Provider("  scopes = [\"openid\", \"email\"]\n  jit_enabled = false");
+  fewer.replace(fewer.find("corp#secret"), 11, "corp#secret2");
+  Configure(fewer);
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  patches = CallsIamProfiles(fake(), "PATCH", "/v1/iam/oidc-providers/");
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(Body(patches[0]), nlohmann::json::parse(R"({"scopes":["openid","email"]})"));
 
   ASSERT_TRUE(fake().RemoveObject("/v1/iam/oidc-providers/" + id));
   ASSERT_TRUE(Plan(kPlanHasChanges));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -131,6 +132,59 @@ TEST_F(ClientVpnE2E, TheChainCreatesReplacesImportsAndIsDestroyedInReverse) {
   }
   ASSERT_GE(disassociated, 0);
   EXPECT_GT(endpoint_deleted, disassociated);
+}
+
+// An import reads the endpoint's subnets in the platform's (sorted) order:
+// the same subnets configured in another order are the same endpoint.
+TEST_F(ClientVpnE2E, AnImportedEndpointWithItsSubnetsInAnotherOrderIsKept) {
+  const auto config = [](std::string_view subnets) {
+    return fmt::format(R"(resource "velmora_vpc" "core" {{
+  name = "core"
+}}
+
+resource "velmora_subnet" "a" {{
+  name   = "sub-a"
+  vpc_id = velmora_vpc.core.id
+}}
+
+resource "velmora_subnet" "b" {{
+  name   = "sub-b"
+  vpc_id = velmora_vpc.core.id
+}}
+
+resource "velmora_client_vpn_endpoint" "vpn" {{
+  vpc_id            = velmora_vpc.core.id
+  client_cidr_block = "172.20.0.0/22"
+  subnet_ids        = {}
+}}
+)",
+                       subnets);
+  };
+  Configure(config("[velmora_subnet.b.id, velmora_subnet.a.id]"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_client_vpn_endpoint.vpn")["id"];
+  // The subnets named against their sorted order (their ids are random).
+  std::string first = State("velmora_subnet.a")["id"];
+  std::string second = State("velmora_subnet.b")["id"];
+  if (second < first) std::swap(first, second);
+  Configure(config(fmt::format(R"(["{}", "{}"])", second, first)));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  ASSERT_TRUE(StateRemove("velmora_client_vpn_endpoint.vpn")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_client_vpn_endpoint.vpn", id)) << LastOutput();
+  EXPECT_EQ(State("velmora_client_vpn_endpoint.vpn")["subnet_ids"], nlohmann::json::array({first, second}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(Calls("POST", fmt::format("/v1/projects/{}/network/client-vpn-endpoints", kProject)).empty());
+  EXPECT_EQ(State("velmora_client_vpn_endpoint.vpn")["id"], id);
+
+  // One subnet less is another endpoint.
+  Configure(config(fmt::format(R"(["{}"])", second)));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_client_vpn_endpoint.vpn must be replaced"), std::string::npos)
+      << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
 TEST_F(ClientVpnE2E, AnEndpointWithoutListsImportsAndPlansNothing) {

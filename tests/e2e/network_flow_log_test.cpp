@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -99,6 +100,78 @@ resource "velmora_dns_resolver_inbound_endpoint" "closed" {
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("velmora_dns_resolver_inbound_endpoint.closed will be created"), std::string::npos)
       << LastOutput();
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
+// The platform answers each of an endpoint's lists sorted, and an import
+// reads them in that order: the same members configured in another order
+// are the same endpoint (a replacement would take inbound DNS down), other
+// members still replace it.
+TEST_F(FlowLogE2E, AnImportedResolverEndpointListedInAnotherOrderIsKept) {
+  const auto endpoints = [](std::string_view cidrs, std::string_view subnets) {
+    return fmt::format(R"({}
+resource "velmora_subnet" "outer" {{
+  name   = "outer"
+  vpc_id = velmora_vpc.core.id
+}}
+
+resource "velmora_dns_resolver_inbound_endpoint" "onprem" {{
+  vpc_id         = velmora_vpc.core.id
+  floating_ip_id = velmora_floating_ip.dns.id
+  allowed_cidrs  = {}
+  subnet_ids     = [velmora_subnet.inner.id]
+}}
+
+resource "velmora_dns_resolver_inbound_endpoint" "guarded" {{
+  vpc_id             = velmora_vpc.core.id
+  floating_ip_id     = velmora_floating_ip.dns2.id
+  subnet_ids         = {}
+  security_group_ids = ["sg-b", "sg-a"]
+}}
+)",
+                       kNetwork, cidrs, subnets);
+  };
+  constexpr std::string_view kCidrs = R"(["172.24.0.0/16", "10.8.0.0/16"])";
+  Configure(endpoints(kCidrs, "[velmora_subnet.outer.id, velmora_subnet.inner.id]"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string onprem = State("velmora_dns_resolver_inbound_endpoint.onprem")["id"];
+  const std::string guarded = State("velmora_dns_resolver_inbound_endpoint.guarded")["id"];
+  // The subnets named against their sorted order (their ids are random).
+  std::string first = State("velmora_subnet.inner")["id"];
+  std::string second = State("velmora_subnet.outer")["id"];
+  if (second < first) std::swap(first, second);
+  const std::string subnets = fmt::format(R"(["{}", "{}"])", second, first);
+  Configure(endpoints(kCidrs, subnets));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  for (const char* name : {"onprem", "guarded"}) {
+    const std::string address = std::string("velmora_dns_resolver_inbound_endpoint.") + name;
+    const std::string id = State(address)["id"];
+    ASSERT_TRUE(StateRemove(address)) << LastOutput();
+    ASSERT_TRUE(Import(address, id)) << LastOutput();
+  }
+  EXPECT_EQ(State("velmora_dns_resolver_inbound_endpoint.onprem")["allowed_cidrs"],
+            nlohmann::json({"10.8.0.0/16", "172.24.0.0/16"}));
+  auto imported = State("velmora_dns_resolver_inbound_endpoint.guarded");
+  EXPECT_EQ(imported["subnet_ids"], nlohmann::json({first, second}));
+  EXPECT_EQ(imported["security_group_ids"], nlohmann::json({"sg-a", "sg-b"}));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
+  EXPECT_TRUE(Calls("POST", fmt::format("/v1/projects/{}/dns/resolver-inbound-endpoints", kProject)).empty());
+  EXPECT_TRUE(Calls("DELETE", fmt::format("/v1/projects/{}/dns/resolver-inbound-endpoints", kProject)).empty());
+  EXPECT_EQ(State("velmora_dns_resolver_inbound_endpoint.onprem")["id"], onprem);
+  EXPECT_EQ(State("velmora_dns_resolver_inbound_endpoint.guarded")["id"], guarded);
+
+  // Another member is another endpoint.
+  Configure(endpoints(R"(["172.24.0.0/16", "10.9.0.0/16"])", subnets));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_dns_resolver_inbound_endpoint.onprem must be replaced"), std::string::npos)
+      << LastOutput();
+  EXPECT_EQ(LastOutput().find("guarded must be replaced"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_EQ(State("velmora_dns_resolver_inbound_endpoint.onprem")["allowed_cidrs"],
+            nlohmann::json({"172.24.0.0/16", "10.9.0.0/16"}));
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 

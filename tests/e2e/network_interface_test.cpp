@@ -60,15 +60,19 @@ TEST_F(NICE2E, GroupsInPlaceThroughputReplacesImportDestroy) {
   EXPECT_EQ(replaced["throughput_mbps"], 200);
 
   // An import reads no throughput: without one configured, nothing changes.
-  // (It reads the groups in the platform's order, which the configuration
-  // follows here: another order would plan an update that sends the same
-  // groups.)
-  Configure(ConfigNetworkInterface(R"(  security_group_ids = ["sg-a", "sg-b", "sg-c"]
+  // It reads the groups in the platform's order; the configured one names
+  // the same groups, so nothing is sent either.
+  Configure(ConfigNetworkInterface(R"(  security_group_ids = ["sg-c", "sg-b", "sg-a"]
   source_dest_check  = false
   tags               = { role = "router" })"));
   ASSERT_TRUE(StateRemove("velmora_network_interface.eth1")) << LastOutput();
   ASSERT_TRUE(Import("velmora_network_interface.eth1", replaced["id"].get<std::string>())) << LastOutput();
+  EXPECT_EQ(State("velmora_network_interface.eth1")["security_group_ids"],
+            nlohmann::json::array({"sg-a", "sg-b", "sg-c"}));
   ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(Calls("PATCH", "/v1/").empty());
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 

@@ -54,6 +54,13 @@ TEST_F(AlarmE2E, LifecycleInPlaceReplaceImportDestroy) {
       "metricName":"cpu_percent","metricNamespace":"compute","name":"cpu-high","periodSeconds":60,
       "statistic":"Average","threshold":80.5,"treatMissingData":"missing"})"));
 
+  // Imported, it holds the platform's order of the same actions: nothing to
+  // change.
+  ASSERT_TRUE(StateRemove("velmora_alarm.main")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_alarm.main", fmt::format("{}/{}", kProject, id))) << LastOutput();
+  EXPECT_EQ(State("velmora_alarm.main")["alarm_actions"], nlohmann::json::array({"nc-a", "nc-b"}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
   // In place: the policy, the threshold and the actions, in one call.
   Configure(Alarm(fmt::format("{}\n  alarm_actions = [\"nc-c\"]\n  treat_missing_data = \"breaching\"\n"
                               "  display_name = \"CPU high\"",

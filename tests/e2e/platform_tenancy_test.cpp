@@ -28,6 +28,52 @@ std::string Header(const json& request, const std::string& name) {
 
 class PlatformTenancy : public VelmoraTest {};
 
+// The platform answers regions sorted and an import reads them so: the
+// same regions configured in another order are no change to send, for an
+// organization and a project alike; other regions are.
+TEST_F(PlatformTenancy, ImportedRegionsInAnotherOrderAreNoChange) {
+  const auto config = [](std::string_view org_regions, std::string_view project_regions) {
+    return fmt::format(R"(
+resource "velmora_organization" "o" {{
+  name    = "ordered"
+  regions = {}
+}}
+
+resource "velmora_project" "p" {{
+  organization_id = velmora_organization.o.id
+  name            = "ordered"
+  regions         = {}
+}}
+)",
+                       org_regions, project_regions);
+  };
+  Configure(config(R"(["region-3", "region-1"])", R"(["region-3", "region-2", "region-1"])"));
+  ASSERT_TRUE(ApplyAndSettle());
+  const std::string org = State("velmora_organization.o")["id"];
+  const std::string project = State("velmora_project.p")["id"];
+  ASSERT_TRUE(StateRemove("velmora_project.p"));
+  ASSERT_TRUE(StateRemove("velmora_organization.o"));
+  ASSERT_TRUE(Import("velmora_organization.o", org));
+  ASSERT_TRUE(Import("velmora_project.p", project));
+  EXPECT_EQ(State("velmora_organization.o")["regions"], json::parse(R"(["region-1","region-3"])"));
+  EXPECT_EQ(State("velmora_project.p")["regions"], json::parse(R"(["region-1","region-2","region-3"])"));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle());
+  EXPECT_TRUE(Calls("PATCH", "/v1/").empty());
+
+  Configure(config(R"(["region-3", "region-2"])", R"(["region-3", "region-1"])"));
+  ASSERT_TRUE(ApplyAndSettle());
+  std::vector<json> patches = Calls("PATCH", "/v1/organizations/" + org);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(Body(patches[0])["regions"], json::parse(R"(["region-3","region-2"])"));
+  patches = Calls("PATCH", "/v1/projects/" + project);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(Body(patches[0])["regions"], json::parse(R"(["region-3","region-1"])"));
+  EXPECT_EQ(State("velmora_project.p")["regions"], json::parse(R"(["region-3","region-1"])"));
+  ASSERT_TRUE(Destroy());
+}
+
 TEST_F(PlatformTenancy, OrganizationLifecycle) {
   const auto config = [](std::string_view name, std::string_view body) {
     return fmt::format(R"(

@@ -1,6 +1,6 @@
 // velmora_storage_pool under the real CLI against the fake platform: a
 // create, a plan that finds nothing to do although the platform lists the
-// disks in another order, disks changed in place, a replacing change,
+// disks in another order (also after an import), disks changed in place, a replacing change,
 // import by name, a queued create followed to done and to error, and
 // destroy.
 #include <gtest/gtest.h>
@@ -54,13 +54,15 @@ TEST_F(StoragePoolE2E, LifecycleInPlaceReplaceImportDestroy) {
   EXPECT_EQ(Count("POST", "/actions/shrink"), 1);
 
   // Imported by name: the defaults are filled, nothing is replaced. The
-  // import takes the platform's order of the disks; the next apply takes
-  // the configured one back and sends nothing for it.
+  // import takes the platform's order of the disks, which the configured
+  // one names in another order: nothing to plan, nothing sent.
   ASSERT_TRUE(StateRemove("velmora_storage_pool.p"));
   ASSERT_TRUE(Import("velmora_storage_pool.p", "fast")) << LastOutput();
+  EXPECT_EQ(State("velmora_storage_pool.p")["disks"], nlohmann::json({"/dev/sdc", "/dev/sdd"}));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
   ASSERT_TRUE(fake().ClearRequests());
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
-  EXPECT_EQ(State("velmora_storage_pool.p")["disks"], nlohmann::json({"/dev/sdd", "/dev/sdc"}));
+  EXPECT_EQ(State("velmora_storage_pool.p")["disks"], nlohmann::json({"/dev/sdc", "/dev/sdd"}));
   EXPECT_EQ(Count("POST", "/actions/extend") + Count("POST", "/actions/shrink"), 0);
 
   Configure(Pool("fast", R"("/dev/sdd", "/dev/sdc")", "  create_storage_class = true"));
