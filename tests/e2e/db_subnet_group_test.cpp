@@ -117,7 +117,7 @@ TEST_F(SubnetGroupE2E, LifecycleInPlaceReplaceImportDestroy) {
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   patches = Bodies("PATCH", GroupPath("db-subnets-2"));
   ASSERT_EQ(patches.size(), 1u);
-  EXPECT_EQ(patches[0], (nlohmann::json{{"subnetIds", {"subnet-c", "subnet-a"}}}));
+  EXPECT_EQ(patches[0], (nlohmann::json{{"description", "DB subnets"}, {"subnetIds", {"subnet-c", "subnet-a"}}}));
   EXPECT_EQ(State("velmora_db_subnet_group.main")["subnet_ids"], nlohmann::json::array({"subnet-c", "subnet-a"}));
 
   ASSERT_TRUE(Destroy()) << LastOutput();
