@@ -16,8 +16,9 @@ namespace common {
 
 // When each of `inputs` (top-level attributes) plans its stored value (as
 // the attribute's values compare), or, left out of the configuration, is
-// open, the whole plan becomes the prior state. Does nothing on create or
-// destroy.
+// open (so too a member of a configured object, such as a computed member
+// of a nested input set in part), the whole plan becomes the prior state.
+// Does nothing on create or destroy.
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
                                   std::initializer_list<std::string_view> inputs);
 

@@ -196,7 +196,13 @@ void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInbo
   m.NICIDs = stringListOrEmpty(ctx, e.NicIds);
   m.SubnetIDs = answeredInputList(ctx, m.SubnetIDs, e.SubnetIds);
   m.SecurityGroupIDs = answeredInputList(ctx, m.SecurityGroupIDs, e.SecurityGroupIds);
-  m.AllowedCIDRs = answeredInputList(ctx, m.AllowedCIDRs, e.AllowedCidrs);
+  if (e.AllowedCidrs && !e.AllowedCidrs->empty()) {
+    m.AllowedCIDRs = keepHeldOrder(ctx, m.AllowedCIDRs, stringListOrEmpty(ctx, e.AllowedCidrs));
+  } else if (!(types::Known(m.AllowedCIDRs) && m.AllowedCIDRs.Elements().empty())) {
+    // A configured empty list is sent as [] and answered as none: the two
+    // mean the same, and the planned empty list must survive the apply.
+    m.AllowedCIDRs = types::ListValue::Null(types::StringType());
+  }
   m.Address = common::NullableString(e.Address);
 }
 

@@ -60,9 +60,10 @@ TEST(ResolverInboundEndpoint, TheAllowList) {
   }
 }
 
-// subnet_ids and security_group_ids of both endpoints: null stays null
-// (also after an import), otherwise the answer, empty when absent, in the
-// held order for the same members.
+// subnet_ids and security_group_ids of both endpoints: the answer, in the
+// held order for the same members (a null held list, as after an import,
+// takes the platform's members too), empty when absent, and null while
+// neither holds any.
 TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
   const base::Context ctx = base::Context::Background();
   struct Case {
@@ -72,7 +73,9 @@ TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
     types::ListValue want;
   };
   const std::vector<Case> cases = {
-      {"unset", kResolverInboundEndpointNull, gen::List<std::string>{"subnet-a"}, kResolverInboundEndpointNull},
+      {"unset", kResolverInboundEndpointNull, std::nullopt, kResolverInboundEndpointNull},
+      {"imported", kResolverInboundEndpointNull, gen::List<std::string>{"subnet-b", "subnet-a"},
+       Strings({"subnet-b", "subnet-a"})},
       {"configured empty", Strings({}), std::nullopt, Strings({})},
       {"unknown until the answer", kResolverInboundEndpointUnknown, gen::List<std::string>{"subnet-b", "subnet-a"},
        Strings({"subnet-b", "subnet-a"})},

@@ -42,8 +42,8 @@ types::ListValue keepHeldOrder(const base::Context& ctx, const types::ListValue&
 types::ListValue answeredInputList(const base::Context& ctx, const types::ListValue& held,
                                    const std::optional<gen::List<std::string>>& answered) {
   if (answered && !answered->empty()) return keepHeldOrder(ctx, held, stringListOrEmpty(ctx, answered));
-  if (types::Known(held) && held.Elements().empty()) return held;
-  return types::ListValue::Null(types::StringType());
+  if (held.IsNull()) return held;
+  return stringListOrEmpty(ctx, answered);
 }
 
 }  // namespace network

@@ -31,10 +31,10 @@ tf::types::ListValue keepHeldOrder(const base::Context& ctx, const tf::types::Li
                                    tf::types::ListValue answered);
 
 // The list to store for an optional list input that the platform answers
-// in an order of its own and leaves out when empty: what the platform holds
-// (an imported object's state gets it too), in `held`'s order while the
-// members are the same; none answered keeps a `held` empty list (sent as
-// []) and is null otherwise.
+// in an order of its own and leaves out when empty: the platform's members
+// when it reports some (an imported object's null too gets them), in
+// `held`'s order while the members are the same; none reported keeps a null
+// `held` null and is a known empty list otherwise.
 tf::types::ListValue answeredInputList(const base::Context& ctx, const tf::types::ListValue& held,
                                        const std::optional<gen::List<std::string>>& answered);
 

@@ -88,8 +88,8 @@ TEST(StringLists, TheHeldOrderStaysForTheSameMembers) {
 }
 
 // What an answer makes of an optional list input, whatever was held: an
-// import (null held) reads the platform's members, an empty answer keeps a
-// held [] and is null otherwise, and the held order stays for the same
+// import (null held) reads the platform's members, none answered keeps a
+// null null and is [] otherwise, and the held order stays for the same
 // members only.
 TEST(StringLists, AnAnsweredInputListIsThePlatformsInTheHeldOrder) {
   const base::Context ctx = base::Context::Background();
@@ -106,8 +106,9 @@ TEST(StringLists, AnAnsweredInputListIsThePlatformsInTheHeldOrder) {
       {"changed outside", Strings({"b", "a"}), gen::List<std::string>{"a", "c"}, Strings({"a", "c"})},
       {"held empty, none", Strings({}), std::nullopt, Strings({})},
       {"held empty, answered empty", Strings({}), gen::List<std::string>::Empty(), Strings({})},
-      {"removed outside", Strings({"a"}), std::nullopt, kNull},
+      {"removed outside", Strings({"a"}), std::nullopt, Strings({})},
       {"held unknown", kUnknownList, gen::List<std::string>{"a"}, Strings({"a"})},
+      {"held unknown, none", kUnknownList, std::nullopt, Strings({})},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(answeredInputList(ctx, c.held, c.answered), c.want) << c.name;

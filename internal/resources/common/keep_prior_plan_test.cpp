@@ -1,0 +1,75 @@
+// The resource-level plan step that keeps the prior state whole.
+#include "internal/resources/common/keep_prior_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace common {
+namespace {
+
+using tf::tftypes::Type;
+using tf::tftypes::Value;
+
+// Plans the framework opened because the configuration differs from the
+// state: every computed value the configuration leaves out unknown, also
+// the computed members of a nested input set in part. The reordered list
+// plans the state's list, as sameMembersKeepState makes it.
+TEST(KeepPriorPlan, KeepsTheStateWhileEveryInputPlansItsStoredValue) {
+  tf::schema::Schema s;
+  s.attributes["groups"] = tf::schema::ListAttribute(Type::String(), {.optional = true, .computed = true});
+  s.attributes["options"] = tf::schema::SingleNestedAttribute(
+      {{"tokens", tf::schema::StringAttribute({.optional = true, .computed = true})},
+       {"endpoint", tf::schema::StringAttribute({.optional = true, .computed = true})}},
+      {.optional = true, .computed = true});
+  s.attributes["state"] = tf::schema::StringAttribute({.computed = true});
+  const Type options_type = s.attributes.at("options").GetType();
+  const Value none = Value::Null(Type::String());
+  const Value open = Value::Unknown(Type::String());
+  auto groups = [](std::vector<std::string> items) {
+    std::vector<Value> v;
+    for (auto& g : items) v.push_back(Value::String(g));
+    return Value::List(Type::String(), v);
+  };
+  auto options = [&](Value tokens, Value endpoint) {
+    return Value::Object(options_type, {{"tokens", tokens}, {"endpoint", endpoint}});
+  };
+  auto object = [&](Value g, Value o, Value st) {
+    return Value::Object(s.GetType(), {{"groups", g}, {"options", o}, {"state", st}});
+  };
+  const Value prior =
+      object(groups({"sg-a", "sg-b"}), options(Value::String("optional"), Value::String("on")), Value::String("up"));
+  struct Case {
+    const char* what;
+    Value config;
+    Value plan;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"the same groups in another order, options set in part",
+       object(groups({"sg-b", "sg-a"}), options(Value::String("optional"), none), none),
+       object(groups({"sg-a", "sg-b"}), options(Value::String("optional"), open), open), true},
+      {"another group", object(groups({"sg-c", "sg-a"}), options(Value::String("optional"), none), none),
+       object(groups({"sg-c", "sg-a"}), options(Value::String("optional"), open), open), false},
+      {"a configured member changed",
+       object(groups({"sg-b", "sg-a"}), options(Value::String("required"), none), none),
+       object(groups({"sg-a", "sg-b"}), options(Value::String("required"), open), open), false},
+      {"a configured member planned open", object(groups({"sg-b", "sg-a"}), options(open, none), none),
+       object(groups({"sg-a", "sg-b"}), options(open, open), open), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&s, c.config), tf::tfsdk::Plan(&s, c.plan),
+                                        tf::tfsdk::State(&s, prior), nullptr};
+    tf::resource::ModifyPlanResponse resp{tf::tfsdk::Plan(&s, c.plan), {}, nullptr, {}};
+    keepPriorWhenInputsUnchanged(req, resp);
+    EXPECT_EQ(resp.plan.Raw() == prior, c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(resp.plan.Raw(), c.plan);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace common
