@@ -35,6 +35,7 @@
 #include "codegen/generated/resource_ssh_ca.h"
 #include "framework/defaults/static.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/same_members.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(GeneratedSchemas, InstanceRulesBeforeTheResourcePatches) {
       {"project_id", 1},        {"region", 1},        {"root_storage_class", 1}, {"root_volume_id", 1},
       {"subnet_ids", 1},        {"user_data", 1},     {"image_id", 1},      {"name", 1},
       {"id", 1},                {"no_network", 1},    {"floating_ip_pool", 0}, {"floating_ippool", 0},
-      {"root_volume_size_bytes", 0}, {"security_group_ids", 0}, {"metadata_options", 0},
+      {"root_volume_size_bytes", 0}, {"security_group_ids", 1}, {"metadata_options", 0},
   };
   const std::string replace = "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
   for (const auto& c : cases) {
@@ -165,6 +166,9 @@ TEST(GeneratedSchemas, InstanceRulesBeforeTheResourcePatches) {
   for (const char* replace_only : {"availability_zone", "subnet_ids", "user_data", "image_id", "name"}) {
     EXPECT_EQ(s.attributes.at(replace_only).options.plan_modifiers[0]->Description(), replace) << replace_only;
   }
+  // The platform keeps the primary interface's groups in an order of its own.
+  EXPECT_EQ(s.attributes.at("security_group_ids").options.plan_modifiers[0]->Description(),
+            common::sameMembersKeepState()->Description());
   EXPECT_EQ(s.attributes.at("agent_enabled").options.default_value, tf::defaults::StaticBool(true));
   EXPECT_EQ(s.attributes.at("desired_state").options.default_value, tf::defaults::StaticString("running"));
   EXPECT_TRUE(s.attributes.at("user_data").options.sensitive);
