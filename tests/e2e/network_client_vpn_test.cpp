@@ -13,22 +13,25 @@
 namespace e2e {
 namespace {
 
-// `rule` and `route` are the bodies of the two children.
-std::string Chain(std::string_view rule, std::string_view route) {
-  return fmt::format(R"(resource "velmora_vpc" "core" {{
+// The VPC and the two subnets an endpoint places its interfaces in.
+constexpr std::string_view kClientVpnNetwork = R"(resource "velmora_vpc" "core" {
   name = "core"
-}}
+}
 
-resource "velmora_subnet" "a" {{
+resource "velmora_subnet" "a" {
   name   = "sub-a"
   vpc_id = velmora_vpc.core.id
-}}
+}
 
-resource "velmora_subnet" "b" {{
+resource "velmora_subnet" "b" {
   name   = "sub-b"
   vpc_id = velmora_vpc.core.id
-}}
+}
+)";
 
+// `rule` and `route` are the bodies of the two children.
+std::string Chain(std::string_view rule, std::string_view route) {
+  return fmt::format(R"({}
 resource "velmora_client_vpn_endpoint" "vpn" {{
   vpc_id             = velmora_vpc.core.id
   client_cidr_block  = "172.20.0.0/22"
@@ -52,7 +55,7 @@ resource "velmora_client_vpn_route" "onprem" {{
   depends_on             = [velmora_client_vpn_target_network.a]
 }}
 )",
-                     rule, route);
+                     kClientVpnNetwork, rule, route);
 }
 
 constexpr std::string_view kRule = R"(  target_cidr = "10.0.0.0/16"
@@ -138,27 +141,14 @@ TEST_F(ClientVpnE2E, TheChainCreatesReplacesImportsAndIsDestroyedInReverse) {
 // the same subnets configured in another order are the same endpoint.
 TEST_F(ClientVpnE2E, AnImportedEndpointWithItsSubnetsInAnotherOrderIsKept) {
   const auto config = [](std::string_view subnets) {
-    return fmt::format(R"(resource "velmora_vpc" "core" {{
-  name = "core"
-}}
-
-resource "velmora_subnet" "a" {{
-  name   = "sub-a"
-  vpc_id = velmora_vpc.core.id
-}}
-
-resource "velmora_subnet" "b" {{
-  name   = "sub-b"
-  vpc_id = velmora_vpc.core.id
-}}
-
+    return fmt::format(R"({}
 resource "velmora_client_vpn_endpoint" "vpn" {{
   vpc_id            = velmora_vpc.core.id
   client_cidr_block = "172.20.0.0/22"
   subnet_ids        = {}
 }}
 )",
-                       subnets);
+                       kClientVpnNetwork, subnets);
   };
   Configure(config("[velmora_subnet.b.id, velmora_subnet.a.id]"));
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
