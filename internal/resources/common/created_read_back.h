@@ -58,10 +58,14 @@ velmoraclient::Answer JudgeCreated(const CreatedObject<T>& got) {
 // a 2xx without its typed record) is asked for once more with the same
 // call: the platform replays what it kept under the key and makes nothing
 // more (velmoraclient::SendReadable). `what` names the object in errors
-// ("group").
+// ("group"). A create whose answer carries a secret made once (a key's
+// private half) passes AnswerBody::kWithheld: an answer without its record
+// is then named by its status alone, never quoted.
+enum class AnswerBody { kQuoted, kWithheld };
 template <typename Response, typename T, typename Post, typename Read>
 CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view what, Post&& post,
-                                    std::optional<T> Response::*typed, Read&& read) {
+                                    std::optional<T> Response::*typed, Read&& read,
+                                    AnswerBody body = AnswerBody::kQuoted) {
   CreatedObject<T> out;
   base::Result<Response> answer = velmoraclient::SendReadable(post, [&](const Response& a) {
     return a.StatusCode() >= 200 && a.StatusCode() < 300 && !(a.*typed);
@@ -71,7 +75,10 @@ CreatedObject<T> CreateThenReadBack(const clientBase& client, std::string_view w
     return out;
   }
   if (!((*answer).*typed)) {
-    out.error = client.HTTPError(answer->StatusCode(), answer->Body).Text();
+    out.error = body == AnswerBody::kQuoted
+                    ? client.HTTPError(answer->StatusCode(), answer->Body).Text()
+                    : "http " + std::to_string(answer->StatusCode()) + ": an answer without the " + std::string(what) +
+                          " (not shown: it may hold a secret)";
     return out;
   }
   out.object = std::move(*((*answer).*typed));

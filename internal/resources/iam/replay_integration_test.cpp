@@ -127,5 +127,27 @@ TEST_F(CreatesOverHTTP, AFailedReadBackKeepsTheCreatedObjectTracked) {
   EXPECT_TRUE(resp.state.Raw().Attribute("created_at").IsKnown());
 }
 
+// A key's answer carries its private half once: an answer that cannot be
+// read as the key is named by its status, never quoted into the error.
+TEST_F(CreatesOverHTTP, AnUnreadableKeyAnswerIsNeverQuoted) {
+  Configured c = Make(NewServiceAccountKeyResource());
+  const Value planned = Planned(c.schema, {{"service_account_id", S("sa-1")}, {"label", S("ci")}});
+  const std::string secret = "-----BEGIN PRIVATE KEY-----MIIEvQIBADANBg-----END PRIVATE KEY-----";
+  fakeapi::Fault fault;
+  fault.action = fakeapi::Fault::Action::kStatus;
+  fault.status = 201;
+  fault.method = "POST";
+  fault.path_prefix = "/v1/projects/p-1/iam/service-accounts/sa-1/keys";
+  fault.body = "privateKey=" + secret;
+  fault.content_type = "text/plain";
+  fault.times = 2;  // the create is asked for once more under its key
+  fake_.AddFault(fault);
+  resource::CreateResponse resp = Create(c, planned);
+  ASSERT_TRUE(resp.diagnostics.HasError());
+  const std::string detail = resp.diagnostics[0].detail;
+  EXPECT_EQ(detail.find("PRIVATE KEY"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("http 201"), std::string::npos) << detail;
+}
+
 }  // namespace
 }  // namespace iam

@@ -362,7 +362,8 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
                     [](const gen::SigningKey& now_key) { return !now_key.RevokedAt; });
                 if (!now || !*now) return now;
                 return made;  // the read carries no secret
-              });
+              },
+              common::AnswerBody::kWithheld);
         },
         common::JudgeCreated<gen::SigningKey>);
   }
