@@ -51,12 +51,7 @@ constexpr ImportedChange kImportedChanges[] = {
     {"velmora_iam_user_password", "password", "the platform keeps no password to read back"},
     {"velmora_db_instance", "skip_final_snapshot", "a setting of the destroy alone; an import reads it as false"},
     {"velmora_notification_channel", "config_json", "the platform answers header values as REDACTED"},
-    {"velmora_db_subnet_group", "subnet_ids", "an import takes the platform's order of the subnets"},
     {"velmora_compute_image_build", "triggers", "kept in the configuration alone; the next apply builds again"},
-    // A fault of the provider: Read of velmora_compute_image_from_snapshot
-    // never takes the image's tags from the platform, so an imported image
-    // has none (and tags changed elsewhere go unseen).
-    {"velmora_compute_image_from_snapshot", "tags", "not read back (a fault)"},
 };
 
 bool ImportMayChange(std::string_view type, std::string_view attribute) {

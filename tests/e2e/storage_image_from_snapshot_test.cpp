@@ -58,15 +58,28 @@ TEST_F(ImageFromSnapshotE2E, LifecycleInPlaceReplaceImportDestroy) {
   const std::string second = State("velmora_compute_image_from_snapshot.img")["id"];
   EXPECT_NE(second, id);
 
-  // Imported: the tags are never read, so the next apply writes them; the
-  // platform's image carries its source snapshot, so nothing is replaced.
+  // Imported: the platform's image carries its tags and its source
+  // snapshot, so nothing changes.
   ASSERT_TRUE(StateRemove("velmora_compute_image_from_snapshot.img"));
   ASSERT_TRUE(Import("velmora_compute_image_from_snapshot.img", second)) << LastOutput();
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  // Tags changed outside Terraform show in the plan, and the apply puts the
+  // configured ones back.
+  const std::string path = fmt::format("/v1/projects/{}/compute/images/{}", kProject, second);
+  auto image = fake().Object(path);
+  ASSERT_TRUE(image && *image);
+  nlohmann::json edited = **image;
+  edited["tags"] = {{"tier", "edited"}};
+  ASSERT_TRUE(fake().PutObject(path, edited));
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("updated in-place"), std::string::npos) << LastOutput();
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  image = fake().Object(path);
+  ASSERT_TRUE(image && *image);
+  EXPECT_EQ((**image)["tags"]["tier"], "base");
 
-  ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/projects/{}/compute/images/{}", kProject, second)));
+  ASSERT_TRUE(fake().RemoveObject(path));
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("velmora_compute_image_from_snapshot.img will be created"), std::string::npos)
       << LastOutput();

@@ -87,7 +87,7 @@ void syncImageState(ImageFromSnapshotModel& m, const gen::Image& image, tf::diag
   if (image.SourceSnapshotId) m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
   m.ClassCopies = ClassCopiesOf(image.ClassCopies, diags);
   m.SourceUploadNode = common::NullableString(image.SourceUploadNode);
-  if (m.Tags.IsUnknown()) m.Tags = types::MapValue::Null(types::StringType());
+  m.Tags = common::TagsKeepingEmpty(m.Tags, image.Tags, diags);
 }
 
 tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx) {
