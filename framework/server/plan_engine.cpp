@@ -320,4 +320,12 @@ void RunValidators(const base::Context& ctx, const schema::Schema& s, const tfsd
       });
 }
 
+void WarnDeprecated(const schema::Schema& s, const Value& config, diag::Diagnostics& diags) {
+  WalkAttributes(s.attributes, config, config, Value::Null(s.GetType()), {}, [&](const AttributeVisit& v, bool&) {
+    const std::string& message = v.attribute.options.deprecation_message;
+    if (!message.empty() && !v.config.IsNull()) diags.AddAttributeWarning(v.path, "Attribute Deprecated", message);
+    return v.plan;
+  });
+}
+
 }  // namespace tf::server

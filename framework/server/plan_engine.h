@@ -68,6 +68,13 @@ tftypes::Value RunPlanModifiers(const base::Context& ctx, const schema::Schema& 
 void RunValidators(const base::Context& ctx, const schema::Schema& s, const tfsdk::Config& config,
                    diag::Diagnostics& diags);
 
+// Adds the warning "Attribute Deprecated", with the attribute's deprecation
+// message, at each attribute of `config` that has one and is configured:
+// not null (an unknown value counts), at any depth, each element of a
+// nested collection at its own path. The CLIs are sent the mark with the
+// schema and say nothing of it themselves.
+void WarnDeprecated(const schema::Schema& s, const tftypes::Value& config, diag::Diagnostics& diags);
+
 }  // namespace tf::server
 
 #endif  // VELMORA_FRAMEWORK_SERVER_PLAN_ENGINE_H_

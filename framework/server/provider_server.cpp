@@ -338,6 +338,7 @@ grpc::Status ProviderServer::ValidateProviderConfig(
     DecodeError(diags, "provider configuration", config.error());
   } else {
     tfsdk::Config c(&cat.provider_schema, *config);
+    WarnDeprecated(cat.provider_schema, *config, diags);
     RunValidators(ctx, cat.provider_schema, c, diags);
     if (auto* v = dynamic_cast<provider::ProviderWithValidateConfig*>(provider_.get())) {
       provider::ValidateConfigResponse vr;
@@ -367,6 +368,7 @@ grpc::Status ProviderServer::ValidateResourceConfig(
                        "Write-only attributes are only supported in Terraform 1.11 and later.");
       }
       RefuseConfiguredReadOnly(rt->schema, *config, diags);
+      WarnDeprecated(rt->schema, *config, diags);
       RunValidators(ctx, rt->schema, c, diags);
       if (auto r = NewResource(ctx, *rt, diags)) {
         if (auto* cv = dynamic_cast<resource::ResourceWithConfigValidators*>(r.get())) {
@@ -399,6 +401,7 @@ grpc::Status ProviderServer::ValidateDataResourceConfig(
       DecodeError(diags, "data source configuration", config.error());
     } else {
       tfsdk::Config c(&dt->schema, *config);
+      WarnDeprecated(dt->schema, *config, diags);
       RunValidators(ctx, dt->schema, c, diags);
       if (auto d = NewDataSource(ctx, *dt, diags)) {
         if (auto* v = dynamic_cast<datasource::DataSourceWithValidateConfig*>(d.get())) {

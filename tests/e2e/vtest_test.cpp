@@ -1,6 +1,7 @@
 // The framework's test provider (terraform-provider-vtest) under the real
-// OpenTofu CLI: the whole resource lifecycle over each transport, an
-// interrupt during a long create, and the handshake refusal.
+// CLI: the whole resource lifecycle over each transport, an interrupt
+// during a long create, the warnings of deprecated attributes, and the
+// handshake refusal.
 #include <signal.h>
 
 #include <algorithm>
@@ -338,6 +339,65 @@ TEST_F(VtestTest, InterruptCancelsALongCreateAndTheNextApplyWorks) {
   EXPECT_THAT(ws_->last().stdout_text, HasSubstr("Resources: 1 added, 0 changed, 0 destroyed"));
   EXPECT_EQ(Thing()["name"], "slow");
   EXPECT_EQ(ThingFiles(store_).size(), 1u);
+}
+
+// Each configured deprecated attribute draws one warning, with its message,
+// at its place in the configuration: the provider's, a resource's at the
+// top and in one element of a nested list (not in the other), and a data
+// source's set to a value not known before the apply. The CLI shows them
+// on every plan.
+TEST_F(VtestTest, DeprecatedAttributesWarnAtThemselves) {
+  auto st = ws_->WriteFile("main.tf", fmt::format(R"(terraform {{
+  required_providers {{
+    vtest = {{
+      source  = "{}"
+      version = "{}"
+    }}
+  }}
+}}
+
+provider "vtest" {{
+  store_dir = {}
+  compact   = true
+}}
+
+resource "vtest_thing" "x" {{
+  name = "old"
+  note = "kept for now"
+  parts = [
+    {{ name = "a" }},
+    {{
+      name   = "b"
+      weight = 2
+    }},
+  ]
+}}
+
+data "vtest_lookup" "x" {{
+  id      = vtest_thing.x.id
+  by_name = vtest_thing.x.name
+}}
+)",
+                                                  kAddress, kVersion, HCLQuote(ws_->PathArg(store_))));
+  ASSERT_TRUE(st) << st.error().Text();
+  STEP("init", ws_->Init());
+  auto warnings = ws_->ValidationWarnings();
+  ASSERT_TRUE(warnings) << warnings.error().Text();
+  EXPECT_THAT(*warnings,
+              UnorderedElementsAre(
+                  "Attribute Deprecated: The store is always compact; compact is ignored. | compact = true",
+                  "Attribute Deprecated: Use labels: note is ignored and will be removed. | note = \"kept for now\"",
+                  // The CLIs step into blocks only, not into an attribute's value: a
+                  // member of a nested attribute is shown at its resource.
+                  "Attribute Deprecated: Parts have no weight any more. | resource \"vtest_thing\" \"x\" {",
+                  "Attribute Deprecated: Lookups go by id; by_name is ignored. | by_name = vtest_thing.x.name"));
+  STEP("plan", ws_->PlanExitCode(kPlanHasChanges));
+  EXPECT_THAT(Flat(ws_->last().stdout_text + ws_->last().stderr_text), HasSubstr("Warning: Attribute Deprecated"));
+  STEP("apply", ws_->Apply());
+  STEP("plan (no changes)", ws_->PlanExitCode(kPlanNoChanges));
+  EXPECT_THAT(Flat(ws_->last().stdout_text + ws_->last().stderr_text), HasSubstr("Warning: Attribute Deprecated"));
+  EXPECT_EQ(Thing()["note"], "kept for now");
+  STEP("destroy", ws_->Destroy());
 }
 
 // Run by hand, without the CLI's cookie, the binary explains itself and

@@ -355,6 +355,23 @@ base::Result<nlohmann::json> Workspace::ShowJSON() const {
   return doc;
 }
 
+base::Result<std::vector<std::string>> Workspace::ValidationWarnings() const {
+  RunResult r = Run({"validate", "-json", "-no-color"});
+  auto doc = nlohmann::json::parse(r.stdout_text, nullptr, false);
+  if (doc.is_discarded() || !doc.contains("diagnostics")) {
+    return base::Fail("tofu validate -json printed no diagnostics\n" + r.Describe());
+  }
+  std::vector<std::string> out;
+  for (const auto& d : doc["diagnostics"]) {
+    if (d.value("severity", "") != "warning") continue;
+    std::string code = Flat(d.contains("snippet") ? d["snippet"].value("code", "") : "");
+    const size_t first = code.find_first_not_of(' ');
+    code = first == std::string::npos ? "" : code.substr(first, code.find_last_not_of(' ') - first + 1);
+    out.push_back(fmt::format("{}: {} | {}", d.value("summary", ""), d.value("detail", ""), code));
+  }
+  return out;
+}
+
 namespace {
 
 const nlohmann::json* FindResource(const nlohmann::json& module, std::string_view address) {

@@ -176,6 +176,10 @@ class Workspace {
 
   // `tofu show -json`, parsed.
   base::Result<nlohmann::json> ShowJSON() const;
+  // The warnings of `tofu validate -json`, valid configuration or not, each
+  // "<summary>: <detail> | <the source it points at>" (blanks made one,
+  // trimmed; nothing after "|" when the CLI names no place).
+  base::Result<std::vector<std::string>> ValidationWarnings() const;
   // The `values` object of the resource at `address` in the current state.
   base::Result<nlohmann::json> StateResource(std::string_view address) const;
 

@@ -80,6 +80,14 @@ class ThingResource : public tf::resource::Resource, public tf::resource::Resour
         {"created", schema::StringAttribute(
                         {.computed = true, .plan_modifiers = {planmodifier::UseStateForUnknown()}})},
         {"create_delay_ms", schema::Int64Attribute({.optional = true})},
+        // Retired inputs, kept as configured; they draw the deprecation warning.
+        {"note", schema::StringAttribute(
+                     {.optional = true, .deprecation_message = "Use labels: note is ignored and will be removed."})},
+        {"parts", schema::ListNestedAttribute(
+                      {{"name", schema::StringAttribute({.required = true})},
+                       {"weight", schema::Int64Attribute(
+                                      {.optional = true, .deprecation_message = "Parts have no weight any more."})}},
+                      {.optional = true})},
     };
   }
   void Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
@@ -158,6 +166,8 @@ class LookupDataSource : public tf::datasource::DataSource {
         {"id", schema::StringAttribute({.required = true})},
         {"name", schema::StringAttribute({.computed = true})},
         {"size", schema::Int64Attribute({.computed = true})},
+        {"by_name", schema::StringAttribute(
+                        {.optional = true, .deprecation_message = "Lookups go by id; by_name is ignored."})},
     };
   }
   void Configure(const base::Context&, const tf::datasource::ConfigureRequest& req,
@@ -199,6 +209,8 @@ class TestProvider : public tf::provider::Provider {
               tf::provider::SchemaResponse& resp) override {
     resp.schema.attributes = {
         {"store_dir", schema::StringAttribute({.required = true})},
+        {"compact", schema::BoolAttribute(
+                        {.optional = true, .deprecation_message = "The store is always compact; compact is ignored."})},
     };
   }
   void Configure(const base::Context&, const tf::provider::ConfigureRequest& req,
