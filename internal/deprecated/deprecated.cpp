@@ -13,9 +13,11 @@ std::optional<std::string_view> TextOf(const tf::tftypes::Value& v) {
 }  // namespace
 
 Pick Decide(std::optional<std::string_view> current, std::optional<std::string_view> old,
-            std::string_view current_name, bool required, std::string_view old_name, tf::diag::Diagnostics& diags) {
+            std::string_view current_name, bool required, std::string_view old_name, tf::diag::Diagnostics& diags,
+            OldName marked) {
   if (current && old) {
     if (*current == *old) {
+      if (marked == OldName::kMarkedDeprecated) return Pick::kCurrent;
       diags.AddWarning(fmt::format("Both {} and {} are set", current_name, old_name),
                        fmt::format("They carry the same value, so this applies cleanly. Remove `{}` \u2014 it is "
                                    "deprecated and will be removed in a future release.",
@@ -36,8 +38,8 @@ Pick Decide(std::optional<std::string_view> current, std::optional<std::string_v
 
 tf::tftypes::Value Resolve(const tf::tftypes::Value& current, const tf::tftypes::Value& old,
                            std::string_view current_name, bool required, std::string_view old_name,
-                           tf::diag::Diagnostics& diags) {
-  switch (Decide(TextOf(current), TextOf(old), current_name, required, old_name, diags)) {
+                           tf::diag::Diagnostics& diags, OldName marked) {
+  switch (Decide(TextOf(current), TextOf(old), current_name, required, old_name, diags, marked)) {
     case Pick::kCurrent:
       return current;
     case Pick::kOld:

@@ -18,6 +18,7 @@ TEST(Resolve, Cases) {
     StringValue want;
     std::optional<Severity> severity;
     std::string summary, detail;
+    OldName marked = OldName::kUnmarked;
   };
   const StringValue a = StringValue::Known("pool-a");
   const StringValue b = StringValue::Known("pool-b");
@@ -41,10 +42,14 @@ TEST(Resolve, Cases) {
       {"unknown current", StringValue::Unknown(), null, false, null, std::nullopt, "", ""},
       {"unknown current required", StringValue::Unknown(), null, true, null, Severity::kError,
        "Missing required argument", "`floating_ip_pool` is required."},
+      // The validation warns at an old name the schema marks deprecated.
+      {"both equal, old name marked", a, a, false, a, std::nullopt, "", "", OldName::kMarkedDeprecated},
+      {"both different, old name marked", a, b, false, null, Severity::kError,
+       "Conflicting floating_ip_pool and floating_ippool", "", OldName::kMarkedDeprecated},
   };
   for (const auto& c : cases) {
     tf::diag::Diagnostics diags;
-    StringValue got = Resolve(c.current, c.old, "floating_ip_pool", c.required, "floating_ippool", diags);
+    StringValue got = Resolve(c.current, c.old, "floating_ip_pool", c.required, "floating_ippool", diags, c.marked);
     EXPECT_EQ(got, c.want) << c.name;
     if (!c.severity) {
       EXPECT_TRUE(diags.empty()) << c.name;

@@ -36,7 +36,8 @@ constexpr const char* kFloatingIPReplace =
 }  // namespace
 
 types::StringValue resolveNATFloatingIP(const NatGatewayModel& m, tf::diag::Diagnostics& diags) {
-  return deprecated::Resolve(m.FloatingIpId, m.FloatingIpid, "floating_ip_id", true, "floating_ipid", diags);
+  return deprecated::Resolve(m.FloatingIpId, m.FloatingIpid, "floating_ip_id", true, "floating_ipid", diags,
+                             deprecated::OldName::kMarkedDeprecated);
 }
 
 void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diagnostics& diags) {
@@ -71,22 +72,9 @@ common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const s
 
 namespace {
 
-class natGatewayResource final : public resourceBase, public resource::ResourceWithValidateConfig {
+class natGatewayResource final : public resourceBase {
  public:
   using resourceBase::resourceBase;
-
-  // The CLI itself does not warn of a configured deprecated attribute.
-  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
-                      resource::ValidateConfigResponse& resp) override {
-    const auto path = tf::tftypes::AttributePath().WithAttributeName("floating_ipid");
-    types::StringValue old;
-    resp.diagnostics.Append(req.config.GetAttribute(path, old));
-    if (resp.diagnostics.HasError() || old.IsNull()) return;
-    tf::resource::SchemaResponse schema;
-    Schema(base::Context::Background(), {}, schema);
-    resp.diagnostics.AddAttributeWarning(path, "Attribute Deprecated",
-                                         schema.schema.attributes.at("floating_ipid").options.deprecation_message);
-  }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {

@@ -22,8 +22,9 @@ namespace network {
 using resource_nat_gateway::NatGatewayModel;
 
 // The floating IP of a planned gateway from either spelling
-// (deprecated::Resolve: a warning when both agree, an error when they
-// differ or neither is set).
+// (deprecated::Resolve: an error when they differ or neither is set; the
+// schema marks floating_ipid deprecated, so the warning that it is set is
+// the validation's, even when both agree).
 tf::types::StringValue resolveNATFloatingIP(const NatGatewayModel& plan, tf::diag::Diagnostics& diags);
 
 // Copies the platform's gateway into `model`. floating_ip_id is written

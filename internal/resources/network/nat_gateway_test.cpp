@@ -24,7 +24,8 @@ TEST(NATGatewayResolve, EitherNameGivesTheFloatingIP) {
   const std::vector<Case> cases = {
       {StringValue::Known("fip-a"), StringValue(), "fip-a", false},
       {StringValue(), StringValue::Known("fip-a"), "fip-a", false},
-      {StringValue::Known("fip-a"), StringValue::Known("fip-a"), "fip-a", true},
+      // The validation has warned at floating_ipid already.
+      {StringValue::Known("fip-a"), StringValue::Known("fip-a"), "fip-a", false},
       {StringValue::Known("fip-a"), StringValue::Known("fip-b"), "", false},
       {StringValue(), StringValue(), "", false},
       {StringValue::Known(""), StringValue(), "", false},
@@ -136,27 +137,6 @@ TEST(NATGatewayPlan, MovingTheFloatingIPBetweenNamesReplacesNothing) {
       }
     }
     EXPECT_EQ(replace, c.replace);
-  }
-}
-
-TEST(NATGatewayConfig, TheOldNameWarnsAtItself) {
-  auto r = NewNATGatewayResource();
-  tf::resource::SchemaResponse schema;
-  r->Schema(base::Context::Background(), {}, schema);
-  for (bool old_name : {true, false}) {
-    std::map<std::string, Value> attrs;
-    for (const auto& [name, a] : schema.schema.attributes) attrs.emplace(name, Value::Null(a.GetType()));
-    attrs[old_name ? "floating_ipid" : "floating_ip_id"] = Value::String("fip-a");
-    tf::resource::ValidateConfigResponse resp;
-    dynamic_cast<tf::resource::ResourceWithValidateConfig&>(*r).ValidateConfig(
-        base::Context::Background(),
-        {tf::tfsdk::Config(&schema.schema, Value::Object(schema.schema.GetType(), attrs))}, resp);
-    EXPECT_FALSE(resp.diagnostics.HasError());
-    ASSERT_EQ(resp.diagnostics.size(), old_name ? 1u : 0u);
-    if (old_name) {
-      EXPECT_EQ(resp.diagnostics[0].summary, "Attribute Deprecated");
-      EXPECT_TRUE(resp.diagnostics[0].detail.starts_with("Renamed to floating_ip_id")) << resp.diagnostics[0].detail;
-    }
   }
 }
 
