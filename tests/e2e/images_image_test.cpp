@@ -1,11 +1,12 @@
 // velmora_compute_image under the real CLI against the fake platform: a
 // promoted snapshot through its lifecycle actions (a deprecation written
 // with another offset than the platform's), a replacing change, import, an
-// image gone behind Terraform's back, a failed create and a failed action
-// left tainted, and an arm64 instance capture.
+// image gone behind Terraform's back, the renamed snapshot switch, a failed
+// create and a failed action left tainted, and an arm64 instance capture.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -105,6 +106,26 @@ TEST_F(ImageE2E, ARemovedDescriptionIsClearedOnThePlatform) {
   EXPECT_FALSE((**image).contains("description")) << **image;
   EXPECT_TRUE(State("velmora_compute_image.img")["description"].is_null());
   ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
+// The renamed snapshot switch warns where it is set, on every plan, and
+// still does what it did: false keeps the image's snapshots on destroy.
+TEST_F(ImageE2E, TheRenamedSnapshotSwitchWarnsAtItselfAndStillWorks) {
+  Configure(FromSnapshot("golden", "  deregister_delete_snapshots = false"));
+  ASSERT_TRUE(Init()) << LastOutput();
+  auto warnings = ws().ValidationWarnings();
+  ASSERT_TRUE(warnings) << warnings.error().Text();
+  EXPECT_EQ(*warnings, std::vector<std::string>{
+                           "Attribute Deprecated: Renamed to deregister_keep_snapshots (VLM-1674); the default "
+                           "inverted, so an image's own snapshots now go with it. Set deregister_keep_snapshots = "
+                           "true to keep them. | deregister_delete_snapshots = false"});
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_NE(LastOutput().find("Warning: Attribute Deprecated"), std::string::npos) << LastOutput();
+  const std::string id = State("velmora_compute_image.img")["id"];
+  ASSERT_TRUE(Destroy()) << LastOutput();
+  auto deletes = Calls("DELETE", ImagePath(id));
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_EQ(deletes[0].value("query", ""), "keepSnapshots=true");
 }
 
 TEST_F(ImageE2E, FailedCreateAndFailedActionAreTainted) {

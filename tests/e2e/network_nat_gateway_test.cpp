@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -39,6 +40,13 @@ TEST_F(NATE2E, TheOldNameWarnsAndMovingOffItReplacesNothing) {
   ASSERT_TRUE(Init()) << LastOutput();
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
   EXPECT_NE(LastOutput().find("Renamed to floating_ip_id"), std::string::npos) << LastOutput();
+  // Once, at the old name.
+  auto warnings = ws().ValidationWarnings();
+  ASSERT_TRUE(warnings) << warnings.error().Text();
+  EXPECT_EQ(*warnings, std::vector<std::string>{
+                           "Attribute Deprecated: Renamed to floating_ip_id for consistency with every other "
+                           "resource that references a floating IP. floating_ipid still works and will be removed "
+                           "in a future release. | floating_ipid = velmora_floating_ip.egress.id"});
   ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
   auto created = State("velmora_nat_gateway.egress");
   const std::string id = created["id"];
