@@ -111,7 +111,7 @@ TEST_F(BlueGreenE2E, AnAbandonedDeploymentIsTaintedAndAVanishedOneIsPlannedAgain
   auto tracked = State("velmora_db_blue_green_deployment.upgrade");
   EXPECT_EQ(tracked["status"], "abandoned");
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
-  EXPECT_NE(LastOutput().find("is tainted, so it must be replaced"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find(TaintedReplaced()), std::string::npos) << LastOutput();
 
   const std::string instance = State("velmora_db_instance.main")["id"];
   ASSERT_TRUE(fake().RemoveObject(fmt::format("/v1/projects/{}/db/instances/{}/blue-green-deployments/{}", kProject,

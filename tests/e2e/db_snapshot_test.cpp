@@ -89,7 +89,7 @@ TEST_F(SnapshotE2E, LifecycleTagsRefusedImportReplaceAndAFailedOneKept) {
   EXPECT_NE(LastOutput().find("the snapshot failed: disk full"), std::string::npos) << LastOutput();
   EXPECT_EQ(State("velmora_db_snapshot.nightly")["status"], "failed");
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
-  EXPECT_NE(LastOutput().find("velmora_db_snapshot.nightly is tainted, so it must be replaced"), std::string::npos)
+  EXPECT_NE(LastOutput().find(fmt::format("velmora_db_snapshot.nightly {}", TaintedReplaced())), std::string::npos)
       << LastOutput();
 
   // Gone from the platform: planned again.

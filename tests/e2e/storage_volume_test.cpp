@@ -118,7 +118,7 @@ TEST_F(VolumeE2E, FailedCreateIsTaintedAndAVanishedVolumeIsPlannedAgain) {
   auto tracked = State("velmora_volume.data");
   EXPECT_EQ(tracked["state_reason"], "pool full");
   ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
-  EXPECT_NE(LastOutput().find("is tainted, so it must be replaced"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find(TaintedReplaced()), std::string::npos) << LastOutput();
   // The replacement carries the same inputs and so the same idempotency
   // key: the platform replays its first answer, the failed volume that the
   // replacement just deleted, and the create is sent again under a fresh key.

@@ -1,4 +1,4 @@
-// The framework's plan semantics under the real OpenTofu CLI, through the
+// The framework's plan semantics under the real CLI, through the
 // test provider's vtest_gadget: unknowns and defaults on create, kept and
 // replaced values, nested members, exact numbers, sensitive and write-only
 // values, import, nested validation, a create that fails half-way, and an
@@ -54,7 +54,7 @@ std::string ReadText(const fs::path& p) {
 class GadgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto tofu = TofuPath();
+    auto tofu = Tofu();
     if (!tofu) GTEST_SKIP() << tofu.error().Text();
     auto ws = Workspace::Create(*tofu, {{std::string(kAddress), std::string(kVersion), ProviderBinary()}});
     ASSERT_TRUE(ws) << ws.error().Text();
@@ -377,7 +377,7 @@ TEST_F(GadgetTest, CreateFailingAfterTheObjectExistsLeavesItTaintedAndReplaced) 
   EXPECT_THAT(GadgetFiles(store_), UnorderedElementsAre(first));
 
   ASSERT_TRUE(ws_->PlanExitCode(kPlanHasChanges));
-  EXPECT_THAT(ws_->last().stdout_text, HasSubstr("vtest_gadget.x is tainted, so it must be replaced"));
+  EXPECT_THAT(ws_->last().stdout_text, HasSubstr(fmt::format("vtest_gadget.x {}", TaintedReplaced())));
   ASSERT_TRUE(ApplyAndSettle());
   EXPECT_THAT(applied_.stdout_text, HasSubstr("Resources: 1 added, 0 changed, 1 destroyed"));
   const std::string second = State(kGadget).value("id", "");

@@ -45,11 +45,10 @@ struct ThingConfig {
   std::optional<std::string> import_id;  // an import block for it
 };
 
+// The required provider and its block, with `provider_extra` in it;
 // `store` as the provider names it.
-std::string RootModule(std::string_view store, const ThingConfig& t) {
-  std::string labels;
-  for (const auto& [k, v] : t.labels) labels += fmt::format("    {} = {}\n", k, HCLQuote(v));
-  std::string hcl = fmt::format(R"(terraform {{
+std::string ProviderBlocks(std::string_view store, std::string_view provider_extra = "") {
+  return fmt::format(R"(terraform {{
   required_providers {{
     vtest = {{
       source  = "{}"
@@ -60,16 +59,22 @@ std::string RootModule(std::string_view store, const ThingConfig& t) {
 
 provider "vtest" {{
   store_dir = {}
-}}
+{}}}
+)",
+                     kAddress, kVersion, HCLQuote(store), provider_extra);
+}
 
+std::string RootModule(std::string_view store, const ThingConfig& t) {
+  std::string labels;
+  for (const auto& [k, v] : t.labels) labels += fmt::format("    {} = {}\n", k, HCLQuote(v));
+  std::string hcl = ProviderBlocks(store) + fmt::format(R"(
 resource "vtest_thing" "x" {{
   name = {}
   zone = {}
   labels = {{
 {}  }}
 )",
-                                kAddress, kVersion, HCLQuote(store), HCLQuote(t.name), HCLQuote(t.zone),
-                                labels);
+                                                        HCLQuote(t.name), HCLQuote(t.zone), labels);
   if (t.create_delay_ms) hcl += fmt::format("  create_delay_ms = {}\n", *t.create_delay_ms);
   hcl += R"(}
 
@@ -347,38 +352,24 @@ TEST_F(VtestTest, InterruptCancelsALongCreateAndTheNextApplyWorks) {
 // source's set to a value not known before the apply. The CLI shows them
 // on every plan.
 TEST_F(VtestTest, DeprecatedAttributesWarnAtThemselves) {
-  auto st = ws_->WriteFile("main.tf", fmt::format(R"(terraform {{
-  required_providers {{
-    vtest = {{
-      source  = "{}"
-      version = "{}"
-    }}
-  }}
-}}
-
-provider "vtest" {{
-  store_dir = {}
-  compact   = true
-}}
-
-resource "vtest_thing" "x" {{
+  auto st = ws_->WriteFile("main.tf", ProviderBlocks(ws_->PathArg(store_), "  compact   = true\n") + R"(
+resource "vtest_thing" "x" {
   name = "old"
   note = "kept for now"
   parts = [
-    {{ name = "a" }},
-    {{
+    { name = "a" },
+    {
       name   = "b"
       weight = 2
-    }},
+    },
   ]
-}}
+}
 
-data "vtest_lookup" "x" {{
+data "vtest_lookup" "x" {
   id      = vtest_thing.x.id
   by_name = vtest_thing.x.name
-}}
-)",
-                                                  kAddress, kVersion, HCLQuote(ws_->PathArg(store_))));
+}
+)");
   ASSERT_TRUE(st) << st.error().Text();
   STEP("init", ws_->Init());
   auto warnings = ws_->ValidationWarnings();

@@ -98,7 +98,7 @@ Program WineProgram(const fs::path& exe) {
 
 base::Result<Program> Tofu() {
   if (!WindowsTarget()) {
-    auto path = TofuPath();
+    auto path = TerraformCLI() ? TerraformPath() : TofuPath();
     if (!path) return std::unexpected(path.error());
     return Program{.program = *path};
   }
@@ -129,6 +129,23 @@ base::Result<fs::path> TofuPath() {
     return base::Fail(fmt::format("VELMORA_TOFU={} is not an executable file{}", path, why));
   }
   return fs::path(path);
+}
+
+bool TerraformCLI() { return Getenv("VELMORA_E2E_CLI") == "terraform"; }
+
+base::Result<fs::path> TerraformPath() {
+  const std::string path = Getenv("VELMORA_TERRAFORM");
+  if (path.empty()) {
+    return base::Fail(
+        "VELMORA_TERRAFORM is not set: HashiCorp Terraform is not on this machine's PATH, so the scenarios under "
+        "Terraform do not run (scripts/test sets it when `command -v terraform` finds one)");
+  }
+  if (access(path.c_str(), X_OK) != 0) return base::Fail(fmt::format("VELMORA_TERRAFORM={} is not an executable file", path));
+  return fs::path(path);
+}
+
+std::string_view TaintedReplaced() {
+  return TerraformCLI() ? "is tainted, so must be replaced" : "is tainted, so it must be replaced";
 }
 
 std::string HCLQuote(std::string_view text) {
@@ -173,7 +190,7 @@ std::string PlatformName() {
 }
 
 std::string RunResult::Describe() const {
-  std::string command = "tofu";
+  std::string command = cli;
   for (const auto& a : args) command += " " + a;
   return fmt::format("command: {}\nended: {} after {} ms\nstdout:\n{}stderr:\n{}", command, exit_text,
                      elapsed.count(), Indent(stdout_text), Indent(stderr_text));
@@ -255,6 +272,7 @@ base::Result<Workspace> Workspace::Create(Program tofu, const std::vector<Provid
       {"TF_CLI_CONFIG_FILE", ws.PathArg(ws.cli_config())},
       {"TF_IN_AUTOMATION", "1"},
       {"TF_INPUT", "0"},
+      {"CHECKPOINT_DISABLE", "1"},
       {"HOME", ws.home().string()},
       {"TMPDIR", ws.tmp().string()},
   };
@@ -299,7 +317,7 @@ base::Result<Process> Workspace::Start(const std::vector<std::string>& args, con
 
 RunResult Workspace::Run(const std::vector<std::string>& args, const Env& extra,
                          std::chrono::milliseconds timeout) const {
-  RunResult result{.args = args};
+  RunResult result{.args = args, .cli = tofu_.program.stem().string()};
   const auto start = std::chrono::steady_clock::now();
   auto finish = [&] {
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);

@@ -14,8 +14,10 @@
 // It is removed when the Workspace is destroyed, unless VELMORA_E2E_KEEP=1.
 //
 // Commands get the caller's environment without any TF_*, XDG_* or OTEL_*
-// variable, plus TF_CLI_CONFIG_FILE, TF_IN_AUTOMATION=1, TF_INPUT=0, HOME,
-// TMPDIR, the variables set with SetEnv, and the extra ones of the call.
+// variable, plus TF_CLI_CONFIG_FILE, TF_IN_AUTOMATION=1, TF_INPUT=0,
+// CHECKPOINT_DISABLE=1 (Terraform's version check would go to the network),
+// HOME, TMPDIR, the variables set with SetEnv, and the extra ones of the
+// call. OpenTofu and Terraform read the same CLI configuration.
 //
 // The CLI and the providers run on the target system: this machine's own,
 // or 64-bit Windows under Wine when VELMORA_E2E_TARGET=windows. There the
@@ -60,6 +62,14 @@ inline constexpr int kPlanHasChanges = 2;
 // skip themselves with that text.
 base::Result<std::filesystem::path> TofuPath();
 
+// Whether the scenarios drive HashiCorp Terraform in place of OpenTofu
+// (VELMORA_E2E_CLI=terraform; the ctest entries labelled terraform).
+bool TerraformCLI();
+
+// The Terraform binary named by VELMORA_TERRAFORM (scripts/test sets it when
+// `terraform` is on PATH), or an error saying why there is none.
+base::Result<std::filesystem::path> TerraformPath();
+
 // A program on the target system: `launcher` (empty for a native program;
 // scripts/windows/wine-run for a Windows one), then `program`.
 struct Program {
@@ -77,15 +87,20 @@ struct Program {
 // Whether the target is Windows under Wine (VELMORA_E2E_TARGET=windows).
 bool WindowsTarget();
 
-// The CLI on the target system: TofuPath() natively; on Windows the
-// executable VELMORA_WINDOWS_TOFU run through VELMORA_WINE_RUN, or an error
-// saying what is missing.
+// The CLI on the target system: natively TofuPath(), or TerraformPath()
+// when TerraformCLI(); on Windows the executable VELMORA_WINDOWS_TOFU run
+// through VELMORA_WINE_RUN, or an error saying what is missing.
 base::Result<Program> Tofu();
 
 // A program built here as the target runs it: `native` itself, or on Windows
 // the cross build's executable at the same place under VELMORA_WINDOWS_BUILD
 // (`native` relative to this build's directory, with ".exe").
 Program TargetProgram(const std::filesystem::path& native);
+
+// What a plan says of an object planned anew for being tainted, after its
+// address: OpenTofu's "is tainted, so it must be replaced", Terraform's
+// "is tainted, so must be replaced".
+std::string_view TaintedReplaced();
 
 // `text` as an HCL quoted string, template sequences escaped.
 std::string HCLQuote(std::string_view text);
@@ -113,6 +128,7 @@ struct RunResult {
   std::string stdout_text;
   std::string stderr_text;
   std::chrono::milliseconds elapsed{0};
+  std::string cli = "tofu";  // the program's name
 
   // The command, how it ended, and its output, for failure messages.
   std::string Describe() const;
