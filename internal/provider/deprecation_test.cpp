@@ -34,6 +34,28 @@ std::vector<std::string> Warnings(const google::protobuf::RepeatedPtrField<tfplu
   return out;
 }
 
+// For each deprecated attribute of the type `object` makes, configured
+// alone: "<type>.<attribute>", and the warnings `validate` (the server's
+// call for the type, given the type name and the configuration) answers,
+// against the one wanted.
+template <class Metadata, class Schema, class Object, class Validate>
+void CheckEach(Object& object, Validate validate, std::vector<std::string>& checked) {
+  const base::Context ctx = base::Context::Background();
+  Metadata meta;
+  object.Metadata(ctx, {"velmora"}, meta);
+  Schema s;
+  object.Schema(ctx, {}, s);
+  for (const auto& [name, a] : s.schema.attributes) {
+    if (a.options.deprecation_message.empty()) continue;
+    tfplugin6::DynamicValue config;
+    tf::server::EncodeDynamicValue(OnlyConfigured(s.schema, name), s.schema.GetType(), &config);
+    EXPECT_EQ(Warnings(validate(meta.type_name, config)),
+              std::vector<std::string>{name + ": Attribute Deprecated: " + a.options.deprecation_message})
+        << meta.type_name;
+    checked.push_back(meta.type_name + "." + name);
+  }
+}
+
 // A resource or data source that warned itself as well (with its own text,
 // or about the attribute as a whole block) would show a second warning.
 TEST(Deprecation, EachDeprecatedAttributeWarnsOnceAtItself) {
@@ -42,43 +64,32 @@ TEST(Deprecation, EachDeprecatedAttributeWarnsOnceAtItself) {
   const base::Context ctx = base::Context::Background();
   auto p = New(kVersion)();
   std::vector<std::string> checked;
-  auto expect_one = [&](const std::string& type_name, const std::string& name, const std::string& message,
-                        const google::protobuf::RepeatedPtrField<tfplugin6::Diagnostic>& diags) {
-    EXPECT_EQ(Warnings(diags), std::vector<std::string>{name + ": Attribute Deprecated: " + message}) << type_name;
-    checked.push_back(type_name + "." + name);
-  };
   for (const auto& make : p->Resources(ctx)) {
-    auto r = make();
-    tf::resource::MetadataResponse meta;
-    r->Metadata(ctx, {"velmora"}, meta);
-    tf::resource::SchemaResponse s;
-    r->Schema(ctx, {}, s);
-    for (const auto& [name, a] : s.schema.attributes) {
-      if (a.options.deprecation_message.empty()) continue;
-      tfplugin6::ValidateResourceConfig::Request req;
-      req.set_type_name(meta.type_name);
-      req.mutable_client_capabilities()->set_write_only_attributes_allowed(true);
-      tf::server::EncodeDynamicValue(OnlyConfigured(s.schema, name), s.schema.GetType(), req.mutable_config());
-      tfplugin6::ValidateResourceConfig::Response resp;
-      ASSERT_TRUE(server.ValidateResourceConfig(nullptr, &req, &resp).ok());
-      expect_one(meta.type_name, name, a.options.deprecation_message, resp.diagnostics());
-    }
+    CheckEach<tf::resource::MetadataResponse, tf::resource::SchemaResponse>(
+        *make(),
+        [&](const std::string& type_name, const tfplugin6::DynamicValue& config) {
+          tfplugin6::ValidateResourceConfig::Request req;
+          req.set_type_name(type_name);
+          req.mutable_client_capabilities()->set_write_only_attributes_allowed(true);
+          *req.mutable_config() = config;
+          tfplugin6::ValidateResourceConfig::Response resp;
+          EXPECT_TRUE(server.ValidateResourceConfig(nullptr, &req, &resp).ok());
+          return resp.diagnostics();
+        },
+        checked);
   }
   for (const auto& make : p->DataSources(ctx)) {
-    auto d = make();
-    tf::datasource::MetadataResponse meta;
-    d->Metadata(ctx, {"velmora"}, meta);
-    tf::datasource::SchemaResponse s;
-    d->Schema(ctx, {}, s);
-    for (const auto& [name, a] : s.schema.attributes) {
-      if (a.options.deprecation_message.empty()) continue;
-      tfplugin6::ValidateDataResourceConfig::Request req;
-      req.set_type_name(meta.type_name);
-      tf::server::EncodeDynamicValue(OnlyConfigured(s.schema, name), s.schema.GetType(), req.mutable_config());
-      tfplugin6::ValidateDataResourceConfig::Response resp;
-      ASSERT_TRUE(server.ValidateDataResourceConfig(nullptr, &req, &resp).ok());
-      expect_one(meta.type_name, name, a.options.deprecation_message, resp.diagnostics());
-    }
+    CheckEach<tf::datasource::MetadataResponse, tf::datasource::SchemaResponse>(
+        *make(),
+        [&](const std::string& type_name, const tfplugin6::DynamicValue& config) {
+          tfplugin6::ValidateDataResourceConfig::Request req;
+          req.set_type_name(type_name);
+          *req.mutable_config() = config;
+          tfplugin6::ValidateDataResourceConfig::Response resp;
+          EXPECT_TRUE(server.ValidateDataResourceConfig(nullptr, &req, &resp).ok());
+          return resp.diagnostics();
+        },
+        checked);
   }
   EXPECT_THAT(checked, ::testing::IsSupersetOf({"velmora_compute_image.deregister_delete_snapshots",
                                                 "velmora_nat_gateway.floating_ipid"}));
