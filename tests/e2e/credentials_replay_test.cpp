@@ -194,8 +194,10 @@ TEST_F(CredentialReplay, AProviderKilledBeforeTheAnswersLeavesNoSecondObject) {
   for (const Made& made : Types()) {
     // Each create waits before the platform acts on it, long enough for the
     // provider to be killed while it waits; the platform acts all the same.
+    // Every time, not once: the certificates' two paths share a prefix, so
+    // whichever create came first would use up the other's single delay.
     ASSERT_TRUE(fake().AddFault(
-        {{"action", "delay"}, {"method", "POST"}, {"pathPrefix", made.post}, {"delayMs", 3000}, {"times", 1}}));
+        {{"action", "delay"}, {"method", "POST"}, {"pathPrefix", made.post}, {"delayMs", 3000}, {"times", -1}}));
   }
   Configure(Objects());
   ASSERT_TRUE(fake().ClearRequests());
