@@ -1,7 +1,7 @@
 // Organizations and projects under the real OpenTofu CLI against the fake
 // platform: create, a plan that finds nothing to do, changes in place and by
-// replacement, the owner that no call changes, import, an object that
-// vanished, and destroy.
+// replacement, the owner that no call changes, the default VPC asked for
+// later and never taken back, import, an object that vanished, and destroy.
 #include <string>
 #include <vector>
 
@@ -243,25 +243,41 @@ resource "velmora_project" "p" {{
   EXPECT_THAT(LastOutput(), HasSubstr("Error: Owner cannot be changed"));
   EXPECT_THAT(LastOutput(), HasSubstr("owner_user_id = \"u-other\""));
 
-  // default_vpc is read at create only: a later change reaches the state
-  // alone, and left out again it keeps its value.
-  ASSERT_TRUE(fake().ClearRequests());
+  // No call takes a default VPC away: true to false is refused at the
+  // attribute. Once the VPC itself is deleted, its record reads so, and
+  // false plans nothing.
   Configure(config("web", second + "  default_vpc = false\n"));
+  ASSERT_TRUE(ws().Expect({"plan", "-input=false", "-no-color"}, 1));
+  EXPECT_THAT(LastOutput(), HasSubstr("Error: Default VPC cannot be removed"));
+  EXPECT_THAT(LastOutput(), HasSubstr("default_vpc = false"));
+  const std::string record = "/v1/projects/" + id + "/network/default-vpc";
+  auto held = fake().Object(record);
+  ASSERT_TRUE(held && *held);
+  json deleted = **held;
+  deleted["state"] = "deleted";
+  ASSERT_TRUE(fake().PutObject(record, deleted));
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+
+  // Asked for again, false to true reaches the platform through the
+  // network API's call, and the plan after it finds nothing to do.
+  ASSERT_TRUE(fake().ClearRequests());
+  Configure(config("web", second + "  default_vpc = true\n"));
   ASSERT_TRUE(Plan(kPlanHasChanges));
   EXPECT_THAT(LastOutput(), HasSubstr("will be updated in-place"));
   ASSERT_TRUE(ApplyAndSettle());
-  patches = Calls("PATCH", "/v1/projects/" + id);
-  ASSERT_EQ(patches.size(), 1u);
-  EXPECT_FALSE(Body(patches[0]).contains("defaultVpc"));
-  EXPECT_EQ(State("velmora_project.p")["default_vpc"], false);
-  Configure(config("web", second));
-  ASSERT_TRUE(Plan(kPlanNoChanges));
+  EXPECT_EQ(Calls("POST", "/v1/projects/" + id + "/network/actions/create-default-vpc").size(), 1u);
+  EXPECT_EQ(State("velmora_project.p")["default_vpc"], true);
+  held = fake().Object(record);
+  ASSERT_TRUE(held && *held);
+  EXPECT_EQ((**held)["state"], "available");
 
-  // Imported: default_vpc is not read back, and left out of the
-  // configuration it plans nothing.
+  // Imported: default_vpc is read from the record, so the configured value
+  // plans nothing, and left out it plans nothing either.
   ASSERT_TRUE(StateRemove("velmora_project.p"));
   ASSERT_TRUE(Import("velmora_project.p", id));
-  EXPECT_TRUE(State("velmora_project.p")["default_vpc"].is_null());
+  EXPECT_EQ(State("velmora_project.p")["default_vpc"], true);
+  ASSERT_TRUE(Plan(kPlanNoChanges));
+  Configure(config("web", second));
   ASSERT_TRUE(Plan(kPlanNoChanges));
 
   // A new name replaces the project; default_vpc = false is sent.

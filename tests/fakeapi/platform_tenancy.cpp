@@ -12,6 +12,9 @@ constexpr const char* kProjects = "/v1/projects";
 
 std::string OrgPath(const std::string& id) { return std::string(kOrganizations) + "/" + id; }
 std::string ProjectPath(const std::string& id) { return std::string(kProjects) + "/" + id; }
+// Where a project's default VPC record is kept: under the project, so that
+// it goes with it.
+std::string DefaultVPCPath(const std::string& project) { return ProjectPath(project) + "/network/default-vpc"; }
 
 // The bare address of "Name <a@b>" or "a@b"; nullopt when it is neither.
 std::optional<std::string> BareAddress(std::string text) {
@@ -161,7 +164,7 @@ Reply CreateProject(const Shared& ctx, const Request& r) {
   auto owner = f.String("ownerUserId");
   auto regions = f.Strings("regions");
   auto tags = f.Tags("tags");
-  (void)f.Bool("defaultVpc");
+  const bool default_vpc = f.Bool("defaultVpc").value_or(true);
   if (!f.ok()) return f.Problem(path);
   if (NameTaken(ctx, kProjects, name, organization)) {
     return ProblemReply(409, "ALREADY_EXISTS",
@@ -180,8 +183,48 @@ Reply CreateProject(const Shared& ctx, const Request& r) {
                   {"updatedAt", now}};
   SetOrOmit(project, "description", description ? Json(*description) : Json(nullptr));
   SetOrOmit(project, "tags", tags ? *tags : Json(nullptr));
-  ctx->store.Put(ProjectPath(project["id"].get<std::string>()), project);
+  const std::string id = project["id"].get<std::string>();
+  ctx->store.Put(ProjectPath(id), project);
+  // The record alone: the fake builds no VPC for it.
+  ctx->store.Put(DefaultVPCPath(id), {{"createdAt", now},
+                                      {"projectId", id},
+                                      {"state", default_vpc ? "creating" : "declined"},
+                                      {"updatedAt", now}});
   return Reply::JSON(201, project);
+}
+
+// The record as it stands; one being built is available from the next read on.
+Reply GetDefaultVPC(const Shared& ctx, const Request& r) {
+  const std::string project = r.vars.at("projectId");
+  if (!ctx->store.Get(ProjectPath(project))) return NotFound(r.path, "project " + project);
+  auto record = ctx->store.Get(DefaultVPCPath(project));
+  if (!record) return NotFound(r.path, "default VPC of project " + project);
+  if (record->value("state", "") == "creating") {
+    Json built = *record;
+    built["state"] = "available";
+    built["updatedAt"] = Now();
+    ctx->store.Replace(DefaultVPCPath(project), built);
+  }
+  return Reply::JSON(200, *record);
+}
+
+// Asks for the default VPC again, also of a project that declined it; one
+// that is being built or exists is a conflict.
+Reply CreateDefaultVPC(const Shared& ctx, const Request& r) {
+  const std::string project = r.vars.at("projectId");
+  if (!ctx->store.Get(ProjectPath(project))) return NotFound(r.path, "project " + project);
+  const std::string now = Now();
+  Json record = ctx->store.Get(DefaultVPCPath(project)).value_or(Json{{"createdAt", now}, {"projectId", project}});
+  const std::string state = record.value("state", "");
+  if (state == "creating" || state == "available") {
+    return ProblemReply(409, "CONFLICT", "project " + project + " already has its default VPC (" + state + ")",
+                        r.path);
+  }
+  record["state"] = "creating";
+  record["updatedAt"] = now;
+  record.erase("reason");
+  ctx->store.Put(DefaultVPCPath(project), record);
+  return Reply::JSON(202, record);
 }
 
 Reply UpdateProject(const Shared& ctx, const Request& r) {
@@ -239,6 +282,10 @@ void InstallTenancy(FakePlatform::State& state, const Shared& ctx) {
                    Guard(ctx, [ctx](const Request& r) { return UpdateProject(ctx, r); }));
   state.AddBuiltin("DELETE", "/v1/projects/{projectId}",
                    Guard(ctx, [ctx](const Request& r) { return DeleteProject(ctx, r); }));
+  state.AddBuiltin("GET", "/v1/projects/{projectId}/network/default-vpc",
+                   Guard(ctx, [ctx](const Request& r) { return GetDefaultVPC(ctx, r); }));
+  state.AddBuiltin("POST", "/v1/projects/{projectId}/network/actions/create-default-vpc",
+                   Guard(ctx, [ctx](const Request& r) { return CreateDefaultVPC(ctx, r); }));
 }
 
 }  // namespace fakeapi::platform

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "api/gen/network.gen.h"
 #include "api/gen/tenancy.gen.h"
 #include "internal/resources/common/client_adapter.h"
 
@@ -37,6 +38,12 @@ class clientAdapter final : public common::clientAdapterBase<clientAPI> {
   }
   base::Result<gen::DeleteProjectResponse> DeleteProjectWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors) const override {
     return inner_->API.DeleteProjectWithResponse(ctx, project_id, editors);
+  }
+  base::Result<gen::CreateDefaultVPCResponse> CreateDefaultVPCWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors) const override {
+    return inner_->API.CreateDefaultVPCWithResponse(ctx, project_id, editors);
+  }
+  base::Result<gen::GetProjectDefaultVPCResponse> GetProjectDefaultVPCWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors) const override {
+    return inner_->API.GetProjectDefaultVPCWithResponse(ctx, project_id, editors);
   }
   base::Result<gen::ListQuotaDefaultsResponse> ListQuotaDefaultsWithResponse(const base::Context& ctx, const Editors& editors) const override {
     return inner_->API.ListQuotaDefaultsWithResponse(ctx, editors);

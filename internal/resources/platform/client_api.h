@@ -5,7 +5,8 @@
 // Configure.
 //
 // Only the operations' names are seen here (api/gen/declarations.gen.h); a
-// unit that calls one includes api/gen/tenancy.gen.h for its records. The
+// unit that calls one includes api/gen/tenancy.gen.h for its records (and
+// api/gen/network.gen.h for the project's default VPC). The
 // adapter over the generated ClientWithResponses (client_api.cpp) is the one
 // unit of the area that sees the whole client.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_CLIENT_API_H_
@@ -36,6 +37,10 @@ class clientAPI : public common::clientBase {
   virtual base::Result<gen::GetProjectResponse> GetProjectWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::UpdateProjectResponse> UpdateProjectWithResponse(const base::Context& ctx, std::string_view project_id, const gen::UpdateProjectRequest& body, const Editors& editors = {}) const = 0;
   virtual base::Result<gen::DeleteProjectResponse> DeleteProjectWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors = {}) const = 0;
+
+  // A project's default VPC, which the network API keeps.
+  virtual base::Result<gen::CreateDefaultVPCResponse> CreateDefaultVPCWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors = {}) const = 0;
+  virtual base::Result<gen::GetProjectDefaultVPCResponse> GetProjectDefaultVPCWithResponse(const base::Context& ctx, std::string_view project_id, const Editors& editors = {}) const = 0;
 
   // Install quota defaults and enforcement.
   virtual base::Result<gen::ListQuotaDefaultsResponse> ListQuotaDefaultsWithResponse(const base::Context& ctx, const Editors& editors = {}) const = 0;

@@ -28,7 +28,7 @@ class ownerFixed final : public tf::planmodifier::Modifier {
     if (req.state_value.IsNull() || !req.state_value.IsKnown()) return;
     if (req.config_value.IsNull() || !req.config_value.IsKnown()) return;
     if (req.config_value == req.state_value) return;
-    if (Replaced(req)) return;
+    if (ReplacedByConfiguration(req, replacing_)) return;
     resp.diagnostics.AddAttributeError(
         req.path, "Owner cannot be changed",
         fmt::format("The {0}'s owner is {1}; the platform has no call that changes the owner of an existing {0}, "
@@ -37,24 +37,23 @@ class ownerFixed final : public tf::planmodifier::Modifier {
   }
 
  private:
-  // True when a configured value of `replacing_` differs from the state's.
-  bool Replaced(const tf::planmodifier::Request& req) const {
-    if (req.config == nullptr || req.state == nullptr) return false;
-    for (const std::string& name : replacing_) {
-      const auto path = tf::tftypes::AttributePath().WithAttributeName(name);
-      auto configured = req.config->GetAttribute(path);
-      auto stored = req.state->GetAttribute(path);
-      if (!configured || !stored || !configured->IsKnown() || configured->IsNull()) continue;
-      if (*configured != *stored) return true;
-    }
-    return false;
-  }
-
   std::string what_;
   std::vector<std::string> replacing_;
 };
 
 }  // namespace
+
+bool ReplacedByConfiguration(const tf::planmodifier::Request& req, const std::vector<std::string>& replacing) {
+  if (req.config == nullptr || req.state == nullptr) return false;
+  for (const std::string& name : replacing) {
+    const auto path = tf::tftypes::AttributePath().WithAttributeName(name);
+    auto configured = req.config->GetAttribute(path);
+    auto stored = req.state->GetAttribute(path);
+    if (!configured || !stored || !configured->IsKnown() || configured->IsNull()) continue;
+    if (*configured != *stored) return true;
+  }
+  return false;
+}
 
 tf::planmodifier::ModifierPtr OwnerFixedAfterCreate(std::string_view what,
                                                     std::initializer_list<std::string_view> replacing) {

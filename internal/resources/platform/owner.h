@@ -7,7 +7,9 @@
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_OWNER_H_
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/planmodifier/planmodifier.h"
 
@@ -19,6 +21,11 @@ namespace platform {
 // configured owner).
 tf::planmodifier::ModifierPtr OwnerFixedAfterCreate(std::string_view what,
                                                     std::initializer_list<std::string_view> replacing);
+
+// True when the configuration of a plan modifier's request sets one of the
+// top-level attributes `replacing` to other than the state's: the plan then
+// replaces the object, and a new one takes every configured value.
+bool ReplacedByConfiguration(const tf::planmodifier::Request& req, const std::vector<std::string>& replacing);
 
 }  // namespace platform
 

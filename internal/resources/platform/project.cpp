@@ -13,6 +13,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/client_api.h"
+#include "internal/resources/platform/default_vpc.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/values.h"
@@ -93,6 +94,7 @@ class projectResource final : public resource::Resource,
     resp.schema.description = std::string(kProjectDescription);
     resp.schema.markdown_description = std::string(kProjectDescription);
     resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
+    resp.schema.attributes.at("default_vpc").options.plan_modifiers.push_back(DefaultVPCNotRemoved({"name", "organization_id"}));
   }
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
@@ -142,24 +144,36 @@ class projectResource final : public resource::Resource,
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<ProjectModel>(
-        ctx, req, resp, client, "Read project", syncProjectStateFromAPI, [&](const ProjectModel& m) {
-          return client->GetProjectWithResponse(ctx, m.Id.ValueString());
-        });
+    // default_vpc follows where the platform's record stands, so that an
+    // import plans nothing and a deleted default VPC shows in the plan.
+    const auto sync = [&](const base::Context& c, ProjectModel& m, const gen::Project& project,
+                          tf::diag::Diagnostics& diags) {
+      syncProjectStateFromAPI(c, m, project, diags);
+      if (!diags.HasError()) ReadDefaultVPC(c, *client, project.Id, m.DefaultVpc, "Read project", diags);
+    };
+    common::ReadResource<ProjectModel>(ctx, req, resp, client, "Read project", sync, [&](const ProjectModel& m) {
+      return client->GetProjectWithResponse(ctx, m.Id.ValueString());
+    });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     ProjectModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    if (model.DefaultVpc.IsUnknown()) {
-      resp.diagnostics.Append(
-          req.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("default_vpc"), model.DefaultVpc));
-      if (resp.diagnostics.HasError()) return;
-    }
+    types::BoolValue prior_default_vpc;
+    resp.diagnostics.Append(
+        req.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("default_vpc"), prior_default_vpc));
+    if (resp.diagnostics.HasError()) return;
+    if (model.DefaultVpc.IsUnknown()) model.DefaultVpc = prior_default_vpc;
     gen::UpdateProjectRequest body = projectUpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string id = StringOrEmpty(model.Id);
+    // The project update carries no default VPC; the network API asks for
+    // one. Asked first, a failed update leaves the state as it was, and the
+    // next read finds the VPC the platform builds.
+    const bool asks_default_vpc = types::Known(model.DefaultVpc) && model.DefaultVpc.ValueBool() &&
+                                  !(types::Known(prior_default_vpc) && prior_default_vpc.ValueBool());
+    if (asks_default_vpc && !RequestDefaultVPC(ctx, *client, id, "Update project", resp.diagnostics)) return;
     // The key covers the project's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/tfsdk/data.h"
 #include "internal/resources/common/test_values.h"
+#include "internal/resources/platform/platform.h"
 
 namespace platform {
 namespace {
@@ -100,6 +102,70 @@ TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
   m.Tags = Tags({{"env", "dev"}});
   EXPECT_EQ(projectUpdateFingerprint(m), R"(Web||["r1"]|{"env":"dev"})");
   EXPECT_FALSE(diags.HasError());
+}
+
+// No call takes a default VPC away: true to false is refused at the
+// attribute, unless the project is replaced; anything else is planned.
+TEST(ProjectSchema, DefaultVpcRemovalIsRefusedAtTheAttribute) {
+  auto r = NewProjectResource();
+  tf::resource::SchemaResponse resp;
+  r->Schema(kProjectCtx, {}, resp);
+  const tf::schema::Schema& schema = resp.schema;
+  const auto& modifiers = schema.attributes.at("default_vpc").options.plan_modifiers;
+  ASSERT_FALSE(modifiers.empty());
+  const auto& modifier = modifiers.back();
+  struct Case {
+    const char* what;
+    types::BoolValue state;
+    types::BoolValue config;
+    const char* name;          // configured
+    const char* organization;  // configured
+    bool refused;
+  };
+  const types::BoolValue yes = types::BoolValue::Known(true);
+  const types::BoolValue no = types::BoolValue::Known(false);
+  const types::BoolValue null = types::BoolValue::Null();
+  const std::vector<Case> cases = {
+      {"true to false", yes, no, "web", "o-1", true},
+      {"asked for later", no, yes, "web", "o-1", false},
+      {"unchanged", yes, yes, "web", "o-1", false},
+      {"left out", yes, null, "web", "o-1", false},
+      {"imported without a record", null, no, "web", "o-1", false},
+      {"a new name replaces it", yes, no, "web-two", "o-1", false},
+      {"a new organization replaces it", yes, no, "web", "o-2", false},
+  };
+  const auto null_object = tf::tftypes::Value::Null(schema.GetType());
+  for (const Case& c : cases) {
+    ProjectModel stored;
+    stored.Id = StringValue::Known("p-1");
+    stored.Name = StringValue::Known("web");
+    stored.OrganizationId = StringValue::Known("o-1");
+    stored.DefaultVpc = c.state;
+    ProjectModel configured = stored;
+    configured.Id = StringValue::Null();
+    configured.Name = StringValue::Known(c.name);
+    configured.OrganizationId = StringValue::Known(c.organization);
+    configured.DefaultVpc = c.config;
+    tf::tfsdk::State state(&schema, null_object);
+    tf::tfsdk::Config config(&schema, null_object);
+    ASSERT_FALSE(state.Set(stored).HasError());
+    ASSERT_FALSE(config.Set(configured).HasError());
+    const auto path = tf::tftypes::AttributePath().WithAttributeName("default_vpc");
+    tf::planmodifier::Request req{.path = path,
+                                  .config_value = config.Raw().Attribute("default_vpc"),
+                                  .state_value = state.Raw().Attribute("default_vpc"),
+                                  .config = &config,
+                                  .state = &state};
+    req.plan_value = req.config_value;
+    tf::planmodifier::Response out{.plan_value = req.plan_value};
+    modifier->PlanModify(kProjectCtx, req, out);
+    EXPECT_EQ(out.diagnostics.HasError(), c.refused) << c.what;
+    if (c.refused) {
+      EXPECT_EQ(out.diagnostics[0].summary, "Default VPC cannot be removed");
+      EXPECT_EQ(out.diagnostics[0].path, path);
+      EXPECT_THAT(out.diagnostics[0].detail, ::testing::HasSubstr("Delete the VPC itself"));
+    }
+  }
 }
 
 }  // namespace

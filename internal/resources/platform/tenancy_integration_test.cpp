@@ -3,12 +3,15 @@
 // Idempotency-Key: an object destroyed and created again from the same
 // configuration is made anew, a lost or unreadable answer never leaves the
 // object untracked, and a change repeated after others (A to B, back to A,
-// then B again) is applied each time.
+// then B again) is applied each time. A project's default_vpc follows the
+// platform's default VPC record, and asking for one later is sent.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +108,82 @@ TEST_F(TenancyOverHTTP, RepeatedChangesEachReachThePlatform) {
     EXPECT_EQ(retried.state.Raw().Attribute("description").AsString(), "C");
     Destroy(c, retried.state);
   }
+}
+
+// default_vpc reads where the platform's record stands, so that an import
+// plans nothing; a change to true asks the network API for the default VPC
+// before the project's own update, and one already asked for is not asked
+// again.
+TEST_F(TenancyOverHTTP, ProjectDefaultVpcFollowsTheRecordAndIsAskedForLater) {
+  Configured c = Make(NewProjectResource());
+  const std::map<std::string, Value> config = {{"name", S("vpcs")}, {"organization_id", S("o-1")},
+                                               {"default_vpc", Value::Bool(false)}};
+  resource::CreateResponse created = Create(c, Planned(c.schema, config));
+  ASSERT_FALSE(created.diagnostics.HasError()) << common::testing::FirstError(created.diagnostics);
+  const std::string id = created.state.Raw().Attribute("id").AsString();
+  const std::string record = "/v1/projects/" + id + "/network/default-vpc";
+  const std::string ask = "/v1/projects/" + id + "/network/actions/create-default-vpc";
+  const auto default_vpc = [](const tf::tfsdk::State& state) { return state.Raw().Attribute("default_vpc"); };
+  const auto read = [&](const tf::tfsdk::State& state) {
+    resource::ReadResponse got = common::testing::ReadWith(*c.r, state, ctx_);
+    EXPECT_FALSE(got.diagnostics.HasError()) << common::testing::FirstError(got.diagnostics);
+    return got.state;
+  };
+  EXPECT_EQ(read(created.state).Raw(), created.state.Raw()) << "declined reads false";
+
+  // false to true: the network API's call, then the project's update.
+  fake_.ClearRequests();
+  resource::UpdateResponse asked =
+      Update(c, created.state, Changed(c.schema, created.state.Raw(), {{"default_vpc", Value::Bool(true)}}));
+  ASSERT_FALSE(asked.diagnostics.HasError()) << common::testing::FirstError(asked.diagnostics);
+  EXPECT_EQ(common::testing::Changes(fake_),
+            (std::vector<std::string>{"POST " + ask, "PATCH /v1/projects/" + id}));
+  EXPECT_EQ(default_vpc(asked.state), Value::Bool(true));
+  EXPECT_EQ(fake_.Get(record)->value("state", ""), "creating");
+  EXPECT_EQ(default_vpc(read(asked.state)), Value::Bool(true));
+
+  // Asked for already: another change sends no second request.
+  fake_.ClearRequests();
+  resource::UpdateResponse again =
+      Update(c, asked.state, Changed(c.schema, asked.state.Raw(), {{"description", S("more")}}));
+  ASSERT_FALSE(again.diagnostics.HasError()) << common::testing::FirstError(again.diagnostics);
+  EXPECT_EQ(common::testing::Changes(fake_), (std::vector<std::string>{"PATCH /v1/projects/" + id}));
+
+  // An import reads the record; without one (an install that builds no
+  // default VPCs) default_vpc stays as it was, and a refused request
+  // changes nothing.
+  struct Case {
+    const char* what;
+    std::optional<std::string> state;  // of the record; nullopt: none
+    Value want;
+  };
+  const std::vector<Case> cases = {
+      {"available", "available", Value::Bool(true)},
+      {"being built", "creating", Value::Bool(true)},
+      {"failed", "error", Value::Bool(true)},
+      {"declined", "declined", Value::Bool(false)},
+      {"deleted", "deleted", Value::Bool(false)},
+      {"no record", std::nullopt, Value::Null(tf::tftypes::Type::Bool())},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    fake_.Delete(record);
+    if (tc.state) fake_.Put(record, {{"projectId", id}, {"state", *tc.state}, {"createdAt", "2026-01-01T00:00:00Z"},
+                                     {"updatedAt", "2026-01-01T00:00:00Z"}});
+    resource::ImportStateResponse imported = common::testing::ImportWith(*c.r, c.schema, id);
+    ASSERT_FALSE(imported.diagnostics.HasError());
+    EXPECT_EQ(default_vpc(read(imported.state)), tc.want);
+  }
+  fake_.Put(record, {{"projectId", id}, {"state", "available"}, {"createdAt", "2026-01-01T00:00:00Z"},
+                     {"updatedAt", "2026-01-01T00:00:00Z"}});
+  fake_.ClearRequests();
+  resource::UpdateResponse refused =
+      Update(c, created.state, Changed(c.schema, created.state.Raw(), {{"default_vpc", Value::Bool(true)},
+                                                                        {"description", S("other")}}));
+  ASSERT_TRUE(refused.diagnostics.HasError());
+  EXPECT_THAT(common::testing::FirstError(refused.diagnostics), ::testing::AllOf(::testing::StartsWith("Update project: "), ::testing::HasSubstr("http 409")));
+  EXPECT_EQ(common::testing::Changes(fake_), (std::vector<std::string>{"POST " + ask}));
+  Destroy(c, again.state);
 }
 
 }  // namespace
