@@ -9,6 +9,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -35,6 +36,8 @@ std::optional<std::string> SentIfNotEmpty(const types::StringValue& v) {
 struct authzRuleKind {
   using Model = ClientVpnAuthorizationRuleModel;
   static constexpr const char* kSuffix = "_client_vpn_authorization_rule";
+  static constexpr const char* kAlias = "authorization_rule_id";
+  static constexpr const char* kNoun = "authorization rule";
   static constexpr const char* kCreate = "Authorize Client VPN ingress";
   static constexpr const char* kRead = "Read Client VPN authorization rule";
   static constexpr const char* kDelete = "Revoke Client VPN ingress";
@@ -63,6 +66,8 @@ struct authzRuleKind {
 struct routeKind {
   using Model = ClientVpnRouteModel;
   static constexpr const char* kSuffix = "_client_vpn_route";
+  static constexpr const char* kAlias = "route_id";
+  static constexpr const char* kNoun = "route";
   static constexpr const char* kCreate = "Create Client VPN route";
   static constexpr const char* kRead = "Read Client VPN route";
   static constexpr const char* kDelete = "Delete Client VPN route";
@@ -92,7 +97,9 @@ struct routeKind {
 };
 
 template <class Kind>
-class childResource final : public resource::Resource, public resource::ResourceWithImportState {
+class childResource final : public resource::Resource,
+                            public resource::ResourceWithImportState,
+                            public resource::ResourceWithModifyPlan {
  public:
   using Model = typename Kind::Model;
   childResource() = default;
@@ -112,6 +119,11 @@ class childResource final : public resource::Resource, public resource::Resource
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = Kind::Schema(ctx);
     resp.schema.markdown_description = Kind::kDescription;
+  }
+
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    refuseForeignAlias(req, resp, Kind::kAlias, Kind::kNoun);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -139,9 +151,10 @@ class childResource final : public resource::Resource, public resource::Resource
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  // Only the identifier alias changes in place, and nothing sends it: the
-  // plan is the new state, with what it left open (the identifier, the
-  // creator) as the state held it.
+  // Every input replaces the child and the identifier alias can only repeat
+  // the identifier, so nothing changes in place: the plan is the new state,
+  // with what it left open (the identifier, the creator) as the state held
+  // it.
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     Model model;
     Model prior;

@@ -3,7 +3,8 @@
 // answered 202 and stores its answer; Read GETs the child (404, also once
 // the endpoint is gone, drops it); Delete sends a DELETE and does not wait.
 // The platform changes neither in place, so every input replaces the child;
-// what is left to Update is the identifier alias, which is never sent.
+// the identifier alias, which is never sent, may only repeat the identifier
+// (the plan refuses another configured value).
 // ImportState takes "<project_id>/<client_vpn_endpoint_id>/<id>" (or the
 // last two with a default project).
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_

@@ -12,9 +12,9 @@ namespace {
 using testing::ClientVpnOverHTTP;
 using tf::types::StringValue;
 
-// The only in-place change left to a child is its identifier alias, which
-// is never sent: the state takes the plan, and what the plan left open from
-// the prior state.
+// An update of a child sends nothing: the state takes the plan, and what
+// the plan left open from the prior state. (The plan step refuses an alias
+// other than the identifier; Update is shown here on its own.)
 TEST_F(ClientVpnOverHTTP, AnAliasChangeKeepsThePriorIdentifierAndCreator) {
   Subject rules = Make(NewClientVpnAuthorizationRuleResourceForTest(client_));
   ClientVpnAuthorizationRuleModel prior = rules.NewPlan<ClientVpnAuthorizationRuleModel>();

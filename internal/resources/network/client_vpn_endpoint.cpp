@@ -6,7 +6,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
+#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/string_lists.h"
@@ -30,9 +32,16 @@ constexpr const char* kDescription =
     "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
     "`velmora_client_vpn_authorization_rule`.";
 
-class clientVpnEndpointResource final : public resourceBase, public common::ModifyPlanKeepingPrior {
+class clientVpnEndpointResource final : public resourceBase, public resource::ResourceWithModifyPlan {
  public:
   using resourceBase::resourceBase;
+
+  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
+                  resource::ModifyPlanResponse& resp) override {
+    refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
+    if (resp.diagnostics.HasError()) return;
+    common::keepPriorWhenInputsUnchanged(req, resp);
+  }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -71,11 +80,16 @@ class clientVpnEndpointResource final : public resourceBase, public common::Modi
         });
   }
 
-  // Only the identifier alias can change in place, and it is never sent.
+  // Nothing the platform holds changes in place (the identifier alias can
+  // only repeat the identifier), so the plan is the new state, with what it
+  // left open as the state held it.
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     ClientVpnEndpointModel model;
+    ClientVpnEndpointModel prior;
     resp.diagnostics.Append(req.plan.Get(model));
+    resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError()) return;
+    common::UnknownsFromPrior(model, prior);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

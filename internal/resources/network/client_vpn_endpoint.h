@@ -1,6 +1,7 @@
 // velmora_client_vpn_endpoint: a client VPN endpoint of a VPC. Create sends
 // one POST and stores its answer (the endpoint becomes available only once a
-// target network is associated); nothing changes on the platform in place;
+// target network is associated); nothing changes on the platform in place
+// (the plan refuses a configured client_vpn_endpoint_id other than the id);
 // a delete waits until the endpoint is gone; ImportState takes
 // "<project_id>/<id>" (or "<id>" with a default project).
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_ENDPOINT_H_
