@@ -177,6 +177,96 @@ resource "velmora_client_vpn_endpoint" "vpn" {{
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+// The identifier aliases repeat the object's identifier and nothing sends
+// them: a configuration naming the identifier (as one written for an import
+// does) plans nothing, and any other value is refused at the attribute
+// before anything is sent, also one chosen for an object not yet made.
+TEST_F(ClientVpnE2E, AnIdentifierAliasOnlyRepeatsTheIdentifier) {
+  const auto config = [](std::string_view endpoint_alias, std::string_view rule_alias) {
+    return fmt::format(R"(resource "velmora_vpc" "core" {{
+  name = "core"
+}}
+
+resource "velmora_client_vpn_endpoint" "vpn" {{
+  vpc_id                 = velmora_vpc.core.id
+  client_cidr_block      = "172.20.0.0/22"
+  client_vpn_endpoint_id = {}
+}}
+
+resource "velmora_client_vpn_authorization_rule" "ops" {{
+  client_vpn_endpoint_id = velmora_client_vpn_endpoint.vpn.id
+  target_cidr            = "10.0.0.0/16"
+  authorization_rule_id  = {}
+}}
+)",
+                       endpoint_alias, rule_alias);
+  };
+  Configure(config(R"("cvpn-mine")", "null"));
+  ASSERT_TRUE(Plan(1)) << LastOutput();
+  EXPECT_NE(LastOutput().find("Identifier set by the platform"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find("client_vpn_endpoint_id"), std::string::npos) << LastOutput();
+
+  Configure(config("null", "null"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string endpoint_id = State("velmora_client_vpn_endpoint.vpn")["id"];
+  const std::string rule_id = State("velmora_client_vpn_authorization_rule.ops")["id"];
+  Configure(config(fmt::format(R"("{}")", endpoint_id), fmt::format(R"("{}")", rule_id)));
+  ASSERT_TRUE(Plan(kPlanNoChanges)) << LastOutput();
+
+  Configure(config(fmt::format(R"("{}")", endpoint_id), R"("cvpnau-other")"));
+  ASSERT_TRUE(Plan(1)) << LastOutput();
+  EXPECT_NE(LastOutput().find("Identifier alias names another object"), std::string::npos) << LastOutput();
+  EXPECT_NE(LastOutput().find("Set authorization_rule_id to " + rule_id), std::string::npos) << LastOutput();
+  // A destroy plans the configuration first, so it takes a sound one.
+  Configure(config("null", "null"));
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
+// The platform holds no groups both for a list left out and for an empty
+// one: an import (which reads none as null) under `security_group_ids = []`
+// plans only that list, in place, and the apply sends nothing; leaving the
+// list out again replaces nothing either.
+TEST_F(ClientVpnE2E, AnEmptyGroupListAndNoneAreTheSameEndpoint) {
+  const auto config = [](std::string_view groups) {
+    return fmt::format(R"(resource "velmora_vpc" "core" {{
+  name = "core"
+}}
+
+resource "velmora_client_vpn_endpoint" "vpn" {{
+  vpc_id            = velmora_vpc.core.id
+  client_cidr_block = "172.20.0.0/22"
+{}
+}}
+)",
+                       groups);
+  };
+  Configure(config("  security_group_ids = []"));
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string id = State("velmora_client_vpn_endpoint.vpn")["id"];
+  ASSERT_TRUE(StateRemove("velmora_client_vpn_endpoint.vpn")) << LastOutput();
+  ASSERT_TRUE(Import("velmora_client_vpn_endpoint.vpn", id)) << LastOutput();
+  EXPECT_TRUE(State("velmora_client_vpn_endpoint.vpn")["security_group_ids"].is_null());
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_NE(LastOutput().find("velmora_client_vpn_endpoint.vpn will be updated in-place"), std::string::npos)
+      << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(Calls("POST", "/v1/").empty());
+  EXPECT_TRUE(Calls("DELETE", "/v1/").empty());
+  auto endpoint = State("velmora_client_vpn_endpoint.vpn");
+  EXPECT_EQ(endpoint["id"], id);
+  EXPECT_EQ(endpoint["security_group_ids"], nlohmann::json::array());
+  EXPECT_EQ(endpoint["client_vpn_endpoint_id"], id);
+
+  Configure(config(""));
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_EQ(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(State("velmora_client_vpn_endpoint.vpn")["security_group_ids"].is_null());
+  EXPECT_EQ(State("velmora_client_vpn_endpoint.vpn")["id"], id);
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 TEST_F(ClientVpnE2E, AnEndpointWithoutListsImportsAndPlansNothing) {
   Configure(R"(resource "velmora_vpc" "core" {
   name = "core"

@@ -175,6 +175,35 @@ resource "velmora_dns_resolver_inbound_endpoint" "guarded" {{
   ASSERT_TRUE(Destroy()) << LastOutput();
 }
 
+// An endpoint with an empty allow list answers without one, which an import
+// reads as null: the configured [] then plans that list alone, in place, and
+// the apply sends nothing.
+TEST_F(FlowLogE2E, AnImportedResolverEndpointWithAnEmptyAllowListIsKept) {
+  Configure(std::string(kNetwork) + R"(
+resource "velmora_dns_resolver_inbound_endpoint" "closed" {
+  vpc_id         = velmora_vpc.core.id
+  floating_ip_id = velmora_floating_ip.dns.id
+  allowed_cidrs  = []
+}
+)");
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  const std::string address = "velmora_dns_resolver_inbound_endpoint.closed";
+  const std::string id = State(address)["id"];
+  ASSERT_TRUE(StateRemove(address)) << LastOutput();
+  ASSERT_TRUE(Import(address, id)) << LastOutput();
+  EXPECT_TRUE(State(address)["allowed_cidrs"].is_null());
+  ASSERT_TRUE(Plan(kPlanHasChanges)) << LastOutput();
+  EXPECT_EQ(LastOutput().find("must be replaced"), std::string::npos) << LastOutput();
+  ASSERT_TRUE(fake().ClearRequests());
+  ASSERT_TRUE(ApplyAndSettle()) << LastOutput();
+  EXPECT_TRUE(Calls("POST", "/v1/").empty());
+  EXPECT_TRUE(Calls("DELETE", "/v1/").empty());
+  EXPECT_EQ(State(address)["id"], id);
+  EXPECT_EQ(State(address)["allowed_cidrs"], nlohmann::json::array());
+  EXPECT_EQ(State(address)["address"], State("velmora_floating_ip.dns")["address"]);
+  ASSERT_TRUE(Destroy()) << LastOutput();
+}
+
 class MetaPoolE2E : public VelmoraTest {};
 
 TEST_F(MetaPoolE2E, AStateChangesInPlaceAndDestroyOnlyDrains) {

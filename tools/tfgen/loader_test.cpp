@@ -132,6 +132,12 @@ TEST(TfgenLoader, ResolvesTheSharedPlanModifierOfAListOfStrings) {
   EXPECT_FALSE(r->uses_shared_validators);
   EXPECT_EQ(r->attributes[0].plan_modifiers,
             (std::vector<std::string>{"common::sameMembersKeepState()", "tf::planmodifier::RequiresReplace()"}));
+  auto empty_is_null = Load("  ids: {kind: list, element: string, optional: true, plan_modifiers: "
+                            "[requires_replace_empty_is_null]}\n");
+  ASSERT_TRUE(empty_is_null.has_value()) << empty_is_null.error().Text();
+  EXPECT_TRUE(empty_is_null->uses_shared_plan_modifiers);
+  EXPECT_EQ(empty_is_null->attributes[0].plan_modifiers,
+            (std::vector<std::string>{"common::requiresReplaceEmptyIsNull()"}));
   auto plain = Load("  a: {kind: string, optional: true, plan_modifiers: [requires_replace]}\n");
   ASSERT_TRUE(plain.has_value()) << plain.error().Text();
   EXPECT_FALSE(plain->uses_shared_plan_modifiers);
@@ -179,6 +185,9 @@ TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
        "thing.yaml: attribute a: plan modifier same_members_keep_state applies to a list of string, not to a set"},
       {"  a: {kind: list, element: int64, optional: true, plan_modifiers: [same_members_keep_state]}\n",
        "thing.yaml: attribute a: plan modifier same_members_keep_state applies to a list of string, not to a list of int64"},
+      {"  a: {kind: string, optional: true, plan_modifiers: [requires_replace_empty_is_null]}\n",
+       "thing.yaml: attribute a: plan modifier requires_replace_empty_is_null applies to a list, set or map, not to a "
+       "string attribute"},
       {"  a: {kind: single_nested, optional: true}\n",
        "thing.yaml: attribute a: a nested attribute needs a non-empty mapping of attributes"},
       {"  a:\n    kind: single_nested\n    optional: true\n    attributes:\n      b:\n        kind: list_nested\n"

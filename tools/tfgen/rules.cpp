@@ -376,11 +376,19 @@ base::Result<ResolvedPlanModifier> ResolvePlanModifier(const YAML::Node& entry, 
     }
     return ResolvedPlanModifier{.code = "common::sameMembersKeepState()", .shared = true};
   }
+  if (name && *name == "requires_replace_empty_is_null") {
+    if (target.kind != Kind::kList && target.kind != Kind::kSet && target.kind != Kind::kMap) {
+      return base::Fail(fmt::format(
+          "plan modifier requires_replace_empty_is_null applies to a list, set or map, not to a {} attribute",
+          KindName(target.kind)));
+    }
+    return ResolvedPlanModifier{.code = "common::requiresReplaceEmptyIsNull()", .shared = true};
+  }
   auto it = name ? kModifiers.find(*name) : kModifiers.end();
   if (it == kModifiers.end()) {
     return base::Fail(fmt::format(
-        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, requires_replace_if_configured or "
-        "same_members_keep_state",
+        "unknown plan modifier {}: use use_state_for_unknown, requires_replace, requires_replace_if_configured, "
+        "requires_replace_empty_is_null or same_members_keep_state",
         Describe(entry)));
   }
   return ResolvedPlanModifier{.code = it->second};

@@ -1,9 +1,11 @@
 #include "internal/resources/common/keep_prior_plan.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/schema/same_value.h"
+#include "internal/resources/common/same_members.h"
 
 namespace common {
 namespace {
@@ -26,6 +28,17 @@ bool PlansStoredValue(const tf::tftypes::Value& planned, const tf::tftypes::Valu
   return true;
 }
 
+// True when the attribute `name` of `schema` is a list whose null and
+// empty values are one value to the platform (requiresReplaceEmptyIsNull).
+bool EmptyIsNull(const tf::schema::Schema& schema, std::string_view name) {
+  auto it = schema.attributes.find(std::string(name));
+  if (it == schema.attributes.end()) return false;
+  for (const auto& m : it->second.options.plan_modifiers) {
+    if (IsRequiresReplaceEmptyIsNull(m)) return true;
+  }
+  return false;
+}
+
 template <typename Names>
 void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
                const Names& inputs) {
@@ -34,16 +47,27 @@ void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyP
   const tf::tftypes::Value& config = req.config.Raw();
   if (prior.IsNull() || plan.IsNull() || plan == prior) return;
   const tf::schema::Schema& schema = req.state.Schema();
+  // A configured empty list over a stored null (or the reverse) where both
+  // mean none: the CLI wants the configured value planned, the rest stays.
+  std::map<std::string, tf::tftypes::Value> configured;
   for (std::string_view name : inputs) {
     const tf::tftypes::Value planned = plan.Attribute(name);
     const tf::tftypes::Value stored = prior.Attribute(name);
     const auto path = tf::tftypes::AttributePath().WithAttributeName(std::string(name));
-    if (!tf::schema::SameValueAtPath(schema, path, planned, stored) &&
-        !PlansStoredValue(planned, stored, config.Attribute(name))) {
-      return;
+    if (tf::schema::SameValueAtPath(schema, path, planned, stored) ||
+        PlansStoredValue(planned, stored, config.Attribute(name))) {
+      continue;
     }
+    if (!HoldsNoMembers(planned) || !HoldsNoMembers(stored) || !EmptyIsNull(schema, name)) return;
+    configured.emplace(std::string(name), planned);
   }
-  resp.plan.SetRaw(prior);
+  if (configured.empty()) {
+    resp.plan.SetRaw(prior);
+    return;
+  }
+  std::map<std::string, tf::tftypes::Value> attributes = prior.Attributes();
+  for (auto& [name, v] : configured) attributes[name] = std::move(v);
+  resp.plan.SetRaw(tf::tftypes::Value::Object(prior.type(), std::move(attributes)));
 }
 
 }  // namespace

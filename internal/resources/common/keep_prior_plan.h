@@ -18,7 +18,10 @@ namespace common {
 // the attribute's values compare), or, left out of the configuration, is
 // open (so too a member of a configured object, such as a computed member
 // of a nested input set in part), the whole plan becomes the prior state.
-// Does nothing on create or destroy.
+// An input whose requires-replace is requiresReplaceEmptyIsNull may also
+// plan an empty list over a stored null, or null over a stored empty list:
+// the plan is then the prior state with that input as configured, so that
+// the update writes it and nothing else. Does nothing on create or destroy.
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
                                   std::initializer_list<std::string_view> inputs);
 

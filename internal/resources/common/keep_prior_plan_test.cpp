@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/same_members.h"
+
 namespace common {
 namespace {
 
@@ -68,6 +70,55 @@ TEST(KeepPriorPlan, KeepsTheStateWhileEveryInputPlansItsStoredValue) {
     if (!c.kept) {
       EXPECT_EQ(resp.plan.Raw(), c.plan);
     }
+  }
+}
+
+// A list whose null and empty values are one (requiresReplaceEmptyIsNull)
+// may plan the one over the other: the plan is the state with that list as
+// configured, the values the framework opened as stored. Another list, or
+// another change beside it, plans as it was.
+TEST(KeepPriorPlan, AnEmptyListOverNoneKeepsTheRestOfTheState) {
+  tf::schema::Schema s;
+  s.attributes["groups"] =
+      tf::schema::ListAttribute(Type::String(), {.optional = true, .plan_modifiers = {requiresReplaceEmptyIsNull()}});
+  s.attributes["cidrs"] = tf::schema::ListAttribute(Type::String(), {.optional = true});
+  s.attributes["name"] = tf::schema::StringAttribute({.optional = true});
+  s.attributes["state"] = tf::schema::StringAttribute({.computed = true});
+  const Value none = Value::Null(Type::List(Type::String()));
+  const Value empty = Value::List(Type::String(), {});
+  const Value open = Value::Unknown(Type::String());
+  auto object = [&](Value groups, Value cidrs, Value name, Value st) {
+    return Value::Object(s.GetType(), {{"groups", groups}, {"cidrs", cidrs}, {"name", name}, {"state", st}});
+  };
+  const Value a = Value::String("a");
+  struct Case {
+    const char* what;
+    Value prior;
+    Value config;
+    Value want;  // the plan as configured, opened, where nothing is kept
+  };
+  const std::vector<Case> cases = {
+      {"empty over none", object(none, none, a, Value::String("up")), object(empty, none, a, Value::Null(Type::String())),
+       object(empty, none, a, Value::String("up"))},
+      {"none over empty", object(empty, none, a, Value::String("up")), object(none, none, a, Value::Null(Type::String())),
+       object(none, none, a, Value::String("up"))},
+      {"empty over none, another list", object(none, none, a, Value::String("up")),
+       object(none, empty, a, Value::Null(Type::String())), object(none, empty, a, open)},
+      {"empty over none and a new name", object(none, none, a, Value::String("up")),
+       object(empty, none, Value::String("b"), Value::Null(Type::String())),
+       object(empty, none, Value::String("b"), open)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Value plan = Value::Object(s.GetType(), {{"groups", c.config.Attribute("groups")},
+                                                   {"cidrs", c.config.Attribute("cidrs")},
+                                                   {"name", c.config.Attribute("name")},
+                                                   {"state", open}});
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&s, c.config), tf::tfsdk::Plan(&s, plan),
+                                        tf::tfsdk::State(&s, c.prior), nullptr};
+    tf::resource::ModifyPlanResponse resp{tf::tfsdk::Plan(&s, plan), {}, nullptr, {}};
+    keepPriorWhenInputsUnchanged(req, resp);
+    EXPECT_EQ(resp.plan.Raw(), c.want);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/tfsdk/data.h"
+
 namespace common {
 namespace {
 
@@ -34,8 +36,32 @@ class SameMembersKeepState final : public tf::planmodifier::Modifier {
   }
 };
 
+class RequiresReplaceEmptyIsNull final : public tf::planmodifier::Modifier {
+ public:
+  // The standard text: to the platform an empty list is no change of value.
+  std::string Description() const override {
+    return "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
+  }
+  bool MayRequireReplace() const override { return true; }
+  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
+                  tf::planmodifier::Response& resp) const override {
+    if (req.state == nullptr || req.state->Raw().IsNull() || req.plan == nullptr || req.plan->Raw().IsNull()) return;
+    if (req.plan_value == req.state_value) return;
+    if (HoldsNoMembers(req.plan_value) && HoldsNoMembers(req.state_value)) return;
+    resp.requires_replace = true;
+  }
+};
+
 }  // namespace
 
 tf::planmodifier::ModifierPtr sameMembersKeepState() { return std::make_shared<SameMembersKeepState>(); }
+
+tf::planmodifier::ModifierPtr requiresReplaceEmptyIsNull() { return std::make_shared<RequiresReplaceEmptyIsNull>(); }
+
+bool IsRequiresReplaceEmptyIsNull(const tf::planmodifier::ModifierPtr& m) {
+  return dynamic_cast<const RequiresReplaceEmptyIsNull*>(m.get()) != nullptr;
+}
+
+bool HoldsNoMembers(const tf::tftypes::Value& v) { return v.IsNull() || (v.IsWhollyKnown() && v.Length() == 0); }
 
 }  // namespace common

@@ -13,6 +13,20 @@ namespace common {
 // replacement). Null, unknown or partly unknown lists are left as planned.
 tf::planmodifier::ModifierPtr sameMembersKeepState();
 
+// Requires-replace for an optional list input that the platform holds no
+// members of both when it is left out and when it is sent empty: a change
+// asks for replacement unless the prior and the planned list are each null
+// or empty, which are the same object. The plan then keeps the configured
+// value, so the resource's plan step (keepPriorWhenInputsUnchanged) plans the
+// rest as stored and its Update writes the plan.
+tf::planmodifier::ModifierPtr requiresReplaceEmptyIsNull();
+
+// True when `m` is requiresReplaceEmptyIsNull's modifier.
+bool IsRequiresReplaceEmptyIsNull(const tf::planmodifier::ModifierPtr& m);
+
+// True for a null value and a known empty collection.
+bool HoldsNoMembers(const tf::tftypes::Value& v);
+
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_SAME_MEMBERS_H_

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/tfsdk/data.h"
+
 namespace common {
 namespace {
 
@@ -48,6 +50,49 @@ TEST(SameMembersKeepState, OnlyTheSameMembersKeepThePriorList) {
     tf::planmodifier::Response resp{.plan_value = c.config};
     modifier->PlanModify(base::Context::Background(), req, resp);
     EXPECT_TRUE(resp.plan_value == (c.kept ? c.state : c.config)) << c.name;
+  }
+}
+
+// A change replaces the object, except one between null and an empty list;
+// nothing on a create or a destroy.
+TEST(RequiresReplaceEmptyIsNull, NullAndEmptyAreOneValue) {
+  const Value null_list = Value::Null(Type::List(Type::String()));
+  const Value unknown_list = Value::Unknown(Type::List(Type::String()));
+  tf::schema::Schema s;
+  s.attributes["ids"] = tf::schema::ListAttribute(Type::String(), {.optional = true});
+  const Value object = Value::Object(s.GetType(), {});
+  const Value none = Value::Null(s.GetType());
+  struct Case {
+    const char* name;
+    Value plan;
+    Value state;
+    bool replaced;
+    bool create = false;
+  };
+  const std::vector<Case> cases = {
+      {"empty over none", SameMembersList({}), null_list, false},
+      {"none over empty", null_list, SameMembersList({}), false},
+      {"the same", SameMembersList({"sg-a"}), SameMembersList({"sg-a"}), false},
+      {"a member over none", SameMembersList({"sg-a"}), null_list, true},
+      {"empty over a member", SameMembersList({}), SameMembersList({"sg-a"}), true},
+      {"none over a member", null_list, SameMembersList({"sg-a"}), true},
+      {"another member", SameMembersList({"sg-b"}), SameMembersList({"sg-a"}), true},
+      {"not known yet", unknown_list, null_list, true},
+      {"a create", SameMembersList({"sg-a"}), null_list, false, true},
+  };
+  auto modifier = requiresReplaceEmptyIsNull();
+  EXPECT_TRUE(IsRequiresReplaceEmptyIsNull(modifier));
+  EXPECT_FALSE(IsRequiresReplaceEmptyIsNull(sameMembersKeepState()));
+  EXPECT_TRUE(modifier->MayRequireReplace());
+  for (const Case& c : cases) {
+    const tf::tfsdk::State state(&s, c.create ? none : object);
+    const tf::tfsdk::Plan plan(&s, object);
+    tf::planmodifier::Request req{
+        .config_value = c.plan, .state_value = c.state, .plan_value = c.plan, .state = &state, .plan = &plan};
+    tf::planmodifier::Response resp{.plan_value = c.plan};
+    modifier->PlanModify(base::Context::Background(), req, resp);
+    EXPECT_EQ(resp.requires_replace, c.replaced) << c.name;
+    EXPECT_TRUE(resp.plan_value == c.plan) << c.name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -74,11 +75,12 @@ schema::Attribute Identifier(bool required, const char* prefix, const char* text
 }
 
 // An optional list input that replaces the endpoint, `element` checking
-// each member. The platform answers each list sorted: the same members in
-// another order are the same endpoint.
+// each member. The platform answers each list sorted, and holds none for a
+// list left out as for an empty one: the same members in another order, or
+// none either way, are the same endpoint.
 schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* text) {
   schema::Options o{.optional = true};
-  o.plan_modifiers = {common::sameMembersKeepState(), planmodifier::RequiresReplace()};
+  o.plan_modifiers = {common::sameMembersKeepState(), common::requiresReplaceEmptyIsNull()};
   o.validators = {tf::validator::ListValueStringsAre({std::move(element)})};
   return schema::ListAttribute(tf::tftypes::Type::String(), EndpointMarkdown(o, text));
 }
@@ -155,9 +157,17 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError(
-        "Internal", "velmora_dns_resolver_inbound_endpoint has no in-place updates; all changes force replacement");
+  // Every change of what the platform holds replaces the endpoint; what is
+  // left is a list between null and empty, none either way: the plan is the
+  // new state, with what it left open as the state held it.
+  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    resolverInboundEndpointModel model;
+    resolverInboundEndpointModel prior;
+    resp.diagnostics.Append(req.plan.Get(model));
+    resp.diagnostics.Append(req.state.Get(prior));
+    if (resp.diagnostics.HasError()) return;
+    common::UnknownsFromPrior(model, prior);
+    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {

@@ -1,7 +1,8 @@
 // velmora_dns_resolver_inbound_endpoint: binds an allocated floating IP of
 // the project to a VPC's managed recursor, so that resolvers outside the
 // platform can query the VPC's private zones. The create's answer is stored
-// at once; nothing changes in place (Update refuses); a delete waits until
+// at once; nothing changes in place (a list between null and empty, none
+// either way, is the one change Update writes, sending nothing); a delete waits until
 // the endpoint is gone; ImportState takes "<project_id>/<id>" (or "<id>"
 // with a default project).
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_

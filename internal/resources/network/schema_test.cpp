@@ -286,8 +286,6 @@ TEST(NetworkResources, ImportTakesTheProjectAndTheIdentifier) {
 TEST(NetworkResources, UpdatesThatNoCallCouldSendAreRefused) {
   const std::map<std::string, std::string> refusing = {
       {"flow_log", "velmora_flow_log has no in-place updates; all changes force replacement"},
-      {"dns_resolver_inbound_endpoint",
-       "velmora_dns_resolver_inbound_endpoint has no in-place updates; all changes force replacement"},
       {"client_vpn_target_network",
        "velmora_client_vpn_target_network has no in-place updates; all changes force replacement"},
   };
