@@ -1,7 +1,9 @@
 #include "internal/provider/registry.h"
 
+#include "internal/datasources/acm/acm.h"
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
+#include "internal/datasources/db/db.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/datasources/network/network.h"
 #include "internal/datasources/platform/platform.h"

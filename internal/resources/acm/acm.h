@@ -1,11 +1,9 @@
-// The certificate area's resources and data sources, each in the order the
-// provider lists them.
+// The certificate area's resources, in the order the provider lists them.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_ACM_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_ACM_H_
 
 #include <memory>
 
-#include "framework/datasource/datasource.h"
 #include "framework/resource/resource.h"
 
 namespace acm {
@@ -15,9 +13,6 @@ std::unique_ptr<tf::resource::Resource> NewDNSCredentialResource();
 std::unique_ptr<tf::resource::Resource> NewDomainResource();
 std::unique_ptr<tf::resource::Resource> NewFrontDoorAliasesResource();
 std::unique_ptr<tf::resource::Resource> NewACMSettingsResource();
-
-std::unique_ptr<tf::datasource::DataSource> NewCertificateDataSource();
-std::unique_ptr<tf::datasource::DataSource> NewCertificatesDataSource();
 
 }  // namespace acm
 

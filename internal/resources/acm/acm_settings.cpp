@@ -15,6 +15,7 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -56,7 +57,7 @@ const gen::AcmSettingSource* sourceOf(const gen::AcmSettingsSources& s, std::str
   return nullptr;
 }
 
-types::ListValue listOf(const std::vector<std::string>& v) { return stringList(v); }
+types::ListValue listOf(const std::vector<std::string>& v) { return common::StringList(v); }
 
 std::string trimmed(std::string_view s) { return std::string(base::TrimSpace(s)); }
 

@@ -10,6 +10,7 @@
 #include "internal/resources/acm/acm_settings.h"
 #include "base/text.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/model_values.h"
 
 namespace acm {
 namespace {
@@ -80,8 +81,8 @@ TEST(ACMSettingsRequest, EverySettingGivenSendsNoReset) {
   m.Enabled = m.Staging = BoolValue::Known(false);
   m.DirectoryURL = m.CABundle = m.ValidationZone = m.ValidationProject = m.ValidationCredential = m.CAAIdentity =
       StringValue::Known("");
-  m.Contacts = stringList({});
-  m.Resolvers = stringList({"9.9.9.9:53"});
+  m.Contacts = common::StringList({});
+  m.Resolvers = common::StringList({"9.9.9.9:53"});
   tf::diag::Diagnostics diags;
   gen::UpdateAcmSettingsRequest body =
       acmSettingsRequest(kCtx, m, Current({"enabled", "directoryUrl", "contacts", "caBundle"}), diags);
@@ -127,7 +128,7 @@ TEST(ACMSettingsRead, SameContactList) {
       {{}, {}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sameContactList(kCtx, stringList(c.model), c.api), c.same) << ::testing::PrintToString(c.model);
+    EXPECT_EQ(sameContactList(kCtx, common::StringList(c.model), c.api), c.same) << ::testing::PrintToString(c.model);
   }
   EXPECT_FALSE(sameContactList(kCtx, types::ListValue::Null(types::StringType()), {}));
   EXPECT_FALSE(sameContactList(kCtx, types::ListValue::Unknown(types::StringType()), {}));
@@ -158,7 +159,7 @@ TEST(ACMSettingsRead, ReadKeepsTheConfiguredSpellingAndAWriteKeepsWhatIsGiven) {
   api.DirectoryUrl = "https://acme.example/directory";
   api.Ready = true;
   acmSettingsModel m = Unset();
-  m.Contacts = stringList({"ops@example.com"});
+  m.Contacts = common::StringList({"ops@example.com"});
   m.ValidationZone = StringValue::Known("ACME.example.com.");
   m.DirectoryURL = StringValue::Known("https://configured.example/directory");
   m.ConfirmProduction = BoolValue::Unknown();

@@ -8,8 +8,10 @@
 #include "base/text.h"
 #include "internal/resources/acm/certificate.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/textutil/casefold.h"
 
 namespace acm {
@@ -84,15 +86,15 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
   m.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
   m.Serial = common::NullIfEmpty(c.Serial);
   m.FingerprintSHA256 = common::NullIfEmpty(c.FingerprintSha256);
-  m.NotBefore = common::NullableString(timePtr(c.NotBefore));
-  m.NotAfter = common::NullableString(timePtr(c.NotAfter));
+  m.NotBefore = common::nullableUTCTime(c.NotBefore);
+  m.NotAfter = common::nullableUTCTime(c.NotAfter);
 
   const bool same_domain = types::Known(m.DomainName) && textutil::EqualFold(m.DomainName.ValueString(), c.DomainName);
   if (!same_domain) m.DomainName = types::StringValue::Known(c.DomainName);
 
-  const std::vector<std::string> api_names = sansWithout(c.SubjectAlternativeNames, c.DomainName);
+  const std::vector<std::string> api_names = common::sansWithout(c.SubjectAlternativeNames, c.DomainName);
   const std::vector<std::string> model_names =
-      sansWithout(setStrings(ctx, m.SubjectAlternativeNames), c.DomainName);
+      common::sansWithout(setStrings(ctx, m.SubjectAlternativeNames), c.DomainName);
   if (m.SubjectAlternativeNames.IsUnknown() || !sameNames(model_names, api_names)) {
     std::vector<types::AnyValue> elements;
     for (const auto& n : api_names) elements.emplace_back(types::StringValue::Known(n));

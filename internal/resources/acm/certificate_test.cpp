@@ -10,7 +10,6 @@
 
 #include "api/gen/loadbalancing.gen.h"
 #include "internal/resources/acm/certificate.h"
-#include "internal/resources/acm/certificate_data_sources.h"
 #include "internal/resources/acm/values.h"
 
 namespace acm {
@@ -169,32 +168,6 @@ TEST(CertificateValues, SameNames) {
   }
 }
 
-TEST(CertificateValues, SansWithoutDropsTheDomainInAnyCase) {
-  EXPECT_THAT(sansWithout({"Example.com", "www.example.com", "EXAMPLE.COM", "api.example.com"}, "example.COM"),
-              ElementsAre("www.example.com", "api.example.com"));
-  EXPECT_THAT(sansWithout({}, "example.com"), ElementsAre());
-  EXPECT_THAT(sansWithout({"ПРИМЕР.рф", "www.пример.рф"}, "пример.рф"), ElementsAre("www.пример.рф"));
-}
-
-TEST(CertificateValues, TimePtrIsUTCWithWholeSeconds) {
-  struct Case {
-    const char* in;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"2025-03-01T08:30:00Z", "2025-03-01T08:30:00Z"},
-      {"2025-03-01T08:30:00.987654321Z", "2025-03-01T08:30:00Z"},
-      {"2025-03-01T10:30:00+02:00", "2025-03-01T08:30:00Z"},
-      {"2025-03-01T00:15:09-05:30", "2025-03-01T05:45:09Z"},
-  };
-  for (const Case& c : cases) {
-    auto t = gen::ParseTime(c.in);
-    ASSERT_TRUE(t) << c.in;
-    EXPECT_EQ(timePtr(*t).value_or("<absent>"), c.want) << c.in;
-  }
-  EXPECT_FALSE(timePtr(std::nullopt).has_value());
-}
-
 gen::AcmCertificate ApiCertificate() {
   gen::AcmCertificate c;
   c.Id = "cert-1";
@@ -330,56 +303,6 @@ TEST(CertificateApply, NeverTouchesTheRequestOnlyInputs) {
   EXPECT_EQ(m.PrivateKeyPEM.ValueString(), "-----BEGIN PRIVATE KEY-----");
   EXPECT_TRUE(m.DNSProvider.IsNull());
   EXPECT_EQ(m.CredentialID.ValueString(), "cred-1");
-}
-
-}  // namespace
-}  // namespace acm
-
-namespace acm {
-namespace {
-
-gen::AcmCertificate Listed(std::string id, std::optional<std::string> name) {
-  gen::AcmCertificate c;
-  c.Id = std::move(id);
-  c.Name = std::move(name);
-  return c;
-}
-
-TEST(CertificateLookup, ChooseByName) {
-  struct Case {
-    const char* title;
-    std::optional<std::string> name;
-    std::string want_id;  // "" when it fails
-    std::string want_summary;
-    std::string want_detail;
-  };
-  const Case cases[] = {
-      {"no name filter and several", std::nullopt, "", "More than one certificate matches",
-       "3 certificates match (cert-a, cert-b, cert-c); narrow the filters with `name`, `type` or `status`, or look "
-       "one up by `id`."},
-      {"a name picks one", "web", "cert-b", "", ""},
-      {"an empty name picks the unnamed one", "", "cert-c", "", ""},
-      {"an unknown name matches none", "db", "", "Certificate not found",
-       "no certificate of project p-1 matches the filters."},
-      {"names compare byte for byte", "WEB", "", "Certificate not found",
-       "no certificate of project p-1 matches the filters."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    tf::diag::Diagnostics diags;
-    auto got = chooseCertificate({Listed("cert-c", std::nullopt), Listed("cert-a", "api"), Listed("cert-b", "web")},
-                                 c.name, "p-1", diags);
-    if (c.want_id.empty()) {
-      EXPECT_FALSE(got);
-      ASSERT_EQ(diags.size(), 1u);
-      EXPECT_EQ(diags[0].summary, c.want_summary);
-      EXPECT_EQ(diags[0].detail, c.want_detail);
-    } else {
-      ASSERT_TRUE(got);
-      EXPECT_EQ(got->Id, c.want_id);
-      EXPECT_FALSE(diags.HasError());
-    }
-  }
 }
 
 }  // namespace

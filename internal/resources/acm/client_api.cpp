@@ -29,9 +29,6 @@ class clientAdapter final : public common::clientAdapterBase<clientAPI> {
   base::Result<gen::ListAcmCertificateAttachmentsResponse> ListAcmCertificateAttachmentsWithResponse(const base::Context& ctx, std::string_view project_id, std::string_view certificate_id, const Editors& editors) const override {
     return inner_->API.ListAcmCertificateAttachmentsWithResponse(ctx, project_id, certificate_id, editors);
   }
-  base::Result<gen::ListAcmCertificatesResponse> ListAcmCertificatesWithResponse(const base::Context& ctx, std::string_view project_id, const gen::ListAcmCertificatesParams* params, const Editors& editors) const override {
-    return inner_->API.ListAcmCertificatesWithResponse(ctx, project_id, params, editors);
-  }
   base::Result<gen::GetAcmSettingsResponse> GetAcmSettingsWithResponse(const base::Context& ctx, const Editors& editors) const override {
     return inner_->API.GetAcmSettingsWithResponse(ctx, editors);
   }
@@ -91,11 +88,6 @@ base::Result<std::shared_ptr<const clientAPI>> NewClientAdapterFor(const std::st
 }
 
 void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
-                     std::shared_ptr<const clientAPI>& client) {
-  common::ConfigureClient(req, resp, client, NewClientAdapter);
-}
-
-void ConfigureClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
                      std::shared_ptr<const clientAPI>& client) {
   common::ConfigureClient(req, resp, client, NewClientAdapter);
 }

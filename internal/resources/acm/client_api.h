@@ -1,7 +1,7 @@
 // The certificate area's view of the provider's configured client: the
-// operations its resources and data sources call, the default project and
-// the error text of an unexpected response. Every resource and data source
-// of the area holds a clientAPI, filled by Configure.
+// operations its resources call, the default project and the error text of
+// an unexpected response. Every resource of the area holds a clientAPI,
+// filled by Configure.
 //
 // Only the operations' names are seen here; a unit that calls one includes
 // api/gen/loadbalancing.gen.h for the records. client_api.cpp is the one
@@ -17,7 +17,6 @@
 #include "api/gen/runtime.h"
 #include "base/context.h"
 #include "base/error.h"
-#include "framework/datasource/datasource.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_base.h"
 
@@ -42,9 +41,6 @@ class clientAPI : public common::clientBase {
       const Editors& editors = {}) const = 0;
   virtual base::Result<gen::ListAcmCertificateAttachmentsResponse> ListAcmCertificateAttachmentsWithResponse(
       const base::Context& ctx, std::string_view project_id, std::string_view certificate_id,
-      const Editors& editors = {}) const = 0;
-  virtual base::Result<gen::ListAcmCertificatesResponse> ListAcmCertificatesWithResponse(
-      const base::Context& ctx, std::string_view project_id, const gen::ListAcmCertificatesParams* params,
       const Editors& editors = {}) const = 0;
 
   // The install-wide ACME settings and front-door aliases, DNS credentials
@@ -99,13 +95,11 @@ base::Result<std::shared_ptr<const clientAPI>> NewClientAdapterFor(const std::st
                                                                    const std::string& default_project,
                                                                    int retry_max);
 
-// Configure of every resource and data source of the area: without provider
+// Configure of every resource of the area: without provider
 // data nothing happens; with the provider's Client, `client` becomes an
 // adapter over it; other data adds "Internal" / "unexpected provider data
 // type <T>" and leaves `client` as it was.
 void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
-                     std::shared_ptr<const clientAPI>& client);
-void ConfigureClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
                      std::shared_ptr<const clientAPI>& client);
 
 // The unexpected-response text: what the client's HTTPError gives for the

@@ -19,6 +19,7 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -42,10 +43,10 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
   m.TokenFingerprint = types::StringValue::Known(c.TokenFingerprint);
   m.Name = common::TextKeepingEmpty(m.Name, c.Name);
   m.StateReason = common::NullIfEmpty(c.StateReason);
-  m.ValidatedAt = common::NullableString(timePtr(c.ValidatedAt));
-  m.TokenExpiresAt = common::NullableString(timePtr(c.TokenExpiresAt));
+  m.ValidatedAt = common::nullableUTCTime(c.ValidatedAt);
+  m.TokenExpiresAt = common::nullableUTCTime(c.TokenExpiresAt);
   if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);
-  m.Warnings = stringList(c.Warnings);
+  m.Warnings = common::StringList(c.Warnings);
   return diags;
 }
 

@@ -13,6 +13,7 @@
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -43,7 +44,7 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
   } else {
     m.CnameInstruction = types::StringValue::Null();
   }
-  m.VerifiedAt = common::NullableString(timePtr(b.VerifiedAt));
+  m.VerifiedAt = common::nullableUTCTime(b.VerifiedAt);
 }
 
 namespace {

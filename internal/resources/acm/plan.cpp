@@ -8,6 +8,7 @@
 
 #include "framework/tfsdk/data.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/textutil/casefold.h"
 
 namespace acm {
@@ -54,8 +55,8 @@ class sameNameSet final : public pm::Modifier {
     if (!domain_attribute_.empty()) {
       auto d = req.state->GetAttribute(tf::tftypes::AttributePath().WithAttributeName(domain_attribute_));
       const std::string domain = d && knownString(*d) ? d->AsString() : std::string();
-      stored = sansWithout(stored, domain);
-      configured = sansWithout(configured, domain);
+      stored = common::sansWithout(stored, domain);
+      configured = common::sansWithout(configured, domain);
     }
     if (sameNames(stored, configured)) resp.plan_value = req.state_value;
   }

@@ -17,28 +17,10 @@ std::optional<gen::Tags> tagsFrom(const base::Context&, const types::MapValue& v
   return common::TagsFromModel(value, diags);
 }
 
-std::optional<std::string> timePtr(const std::optional<gen::Time>& time) {
-  if (!time) return std::nullopt;
-  gen::Time utc;
-  utc.seconds = time->seconds;
-  utc.nanos = 0;
-  utc.offset = 0;
-  return gen::FormatTime(utc);
-}
-
 std::vector<std::string> setStrings(const base::Context&, const types::SetValue& value) {
   std::vector<std::string> out;
   if (value.IsNull() || value.IsUnknown()) return out;
   if (value.ElementsAs(out).HasError()) return {};
-  return out;
-}
-
-std::vector<std::string> sansWithout(const std::vector<std::string>& names, std::string_view domain) {
-  std::vector<std::string> out;
-  const std::string folded = textutil::FoldCase(domain);
-  for (const auto& name : names) {
-    if (textutil::FoldCase(name) != folded) out.push_back(name);
-  }
   return out;
 }
 
@@ -59,12 +41,6 @@ std::vector<std::string> normalisedNames(const std::vector<std::string>& names) 
 
 bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   return normalisedNames(a) == normalisedNames(b);
-}
-
-types::ListValue stringList(const std::vector<std::string>& values) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
-  return types::ListValue::Must(types::StringType(), std::move(elements));
 }
 
 types::SetValue stringSet(const std::vector<std::string>& values) {

@@ -1,10 +1,8 @@
 // The certificate area's conversions between model values and API fields,
-// and its fixed data: the issue wait's pace and the value lists of the
-// certificate data sources' filters.
+// and its fixed data: the issue wait's pace.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 
-#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -24,10 +22,6 @@ namespace acm {
 inline constexpr std::chrono::seconds kIssuePollInterval{5};
 inline constexpr std::chrono::seconds kIssueTimeout{900};
 
-inline constexpr std::array<std::string_view, 3> kCertificateTypes = {"private", "public", "imported"};
-inline constexpr std::array<std::string_view, 5> kCertificateStatuses = {"pending_validation", "issued", "failed",
-                                                                         "expired", "revoked"};
-
 // Null or unknown: absent; else the text (a known "" stays "").
 std::optional<std::string> optString(const tf::types::StringValue& value);
 
@@ -36,26 +30,15 @@ std::optional<std::string> optString(const tf::types::StringValue& value);
 std::optional<gen::Tags> tagsFrom(const base::Context& ctx, const tf::types::MapValue& value,
                                   tf::diag::Diagnostics& diags);
 
-// Absent: absent; else the instant in UTC, whole seconds, suffix "Z"
-// (2025-03-01T08:30:00Z).
-std::optional<std::string> timePtr(const std::optional<gen::Time>& time);
-
 // The elements of a known set of strings, in the set's order; empty for a
 // null or unknown set or one that does not convert.
 std::vector<std::string> setStrings(const base::Context& ctx, const tf::types::SetValue& value);
-
-// `names` in their order without those equal to `domain` under simple
-// Unicode case folding.
-std::vector<std::string> sansWithout(const std::vector<std::string>& names, std::string_view domain);
 
 // True when `a` and `b` name the same DNS names: each name trimmed of
 // Unicode white space and folded to lower case, empty ones dropped,
 // duplicates dropped, then compared as sorted lists.
 bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
-
-// Strings as a known list of strings.
-tf::types::ListValue stringList(const std::vector<std::string>& values);
 // Strings as a known set of strings.
 tf::types::SetValue stringSet(const std::vector<std::string>& values);
 

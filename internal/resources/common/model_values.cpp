@@ -52,6 +52,12 @@ types::StringValue NullIfEmpty(const std::optional<std::string>& value) {
   return value && !value->empty() ? types::StringValue::Known(*value) : types::StringValue::Null();
 }
 
+types::ListValue StringList(const std::vector<std::string>& values) {
+  std::vector<types::AnyValue> elements;
+  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
+  return types::ListValue::Must(types::StringType(), std::move(elements));
+}
+
 std::optional<gen::Tags> TagsFromModel(const types::MapValue& tags, tf::diag::Diagnostics& diags) {
   if (tags.IsNull() || tags.IsUnknown()) return std::nullopt;
   std::map<std::string, std::string> entries;

@@ -40,6 +40,8 @@ tf::types::Int64Value NullableInt64(const std::optional<std::int64_t>& value);
 tf::types::BoolValue NullableBool(const std::optional<bool>& value);
 // A present, non-empty text as a known value; absent or empty: null.
 tf::types::StringValue NullIfEmpty(const std::optional<std::string>& value);
+// Strings as a known list of strings, in their order.
+tf::types::ListValue StringList(const std::vector<std::string>& values);
 
 // A known map as Tags (an empty map stays an empty, present map); null or
 // unknown: absent. A map that does not convert adds its diagnostics and

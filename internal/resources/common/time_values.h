@@ -16,6 +16,13 @@ std::string stateTime(const gen::Time& time);
 // Null when absent, else stateTime.
 tf::types::StringValue nullableTime(const std::optional<gen::Time>& time);
 
+// An API time as the same instant in UTC: RFC 3339 with whole seconds and
+// the suffix "Z" (2025-03-01T10:30:00.5+02:00 gives 2025-03-01T08:30:00Z);
+// absent when absent.
+std::optional<std::string> utcTime(const std::optional<gen::Time>& time);
+// Null when absent, else utcTime.
+tf::types::StringValue nullableUTCTime(const std::optional<gen::Time>& time);
+
 }  // namespace common
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_TIME_VALUES_H_

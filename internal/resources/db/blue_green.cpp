@@ -11,6 +11,7 @@
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -162,7 +163,7 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlu
   m.BlueRetentionDays = types::Int64Value::Known(d.BlueRetentionDays);
   m.ApplyImmediately = types::BoolValue::Known(d.ApplyImmediately);
   m.SwitchoverLagThresholdBytes = types::Int64Value::Known(d.SwitchoverLagThresholdBytes);
-  m.BlueRetainedUntil = timeOrNull(d.BlueRetainedUntil);
+  m.BlueRetainedUntil = common::nullableUTCTime(d.BlueRetainedUntil);
   m.ReplicationLagBytes = common::NullableInt64(d.ReplicationLagBytes);
 
   // A configured version of the running major stays as configured: a bare
@@ -186,7 +187,7 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlu
   m.OldEndpoint =
       endpointOf<OldEndpointValue, &resource_db_blue_green_deployment::NewOldEndpointValue>(d.OldEndpoint, diags);
   m.DowntimeSeconds = common::NullableInt64(d.Switchover.DowntimeSeconds);
-  m.SwitchoverCompletedAt = timeOrNull(d.Switchover.CompletedAt);
+  m.SwitchoverCompletedAt = common::nullableUTCTime(d.Switchover.CompletedAt);
   if (d.Status.value == kCompleted) {
     m.Switchover = types::BoolValue::Known(true);
   } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {

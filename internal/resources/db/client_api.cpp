@@ -1,7 +1,6 @@
 // The one unit of the database resources that sees the whole generated
 // client: it forwards each operation of the area's view to it.
 #include "internal/resources/db/client_api.h"
-#include "internal/resources/db/data_source_client.h"
 
 #include <utility>
 
@@ -81,29 +80,7 @@ class clientAdapter final : public common::clientAdapterBase<clientAPI> {
 
 };
 
-class dataSourceClientAdapter final : public common::clientAdapterBase<dataSourceClientAPI> {
- public:
-  using clientAdapterBase::clientAdapterBase;
-  base::Result<gen::ListDBEngineVersionsResponse> ListDBEngineVersionsWithResponse(const base::Context& ctx, const gen::ListDBEngineVersionsParams* params, const Editors& editors) const override {
-    return inner_->API.ListDBEngineVersionsWithResponse(ctx, params, editors);
-  }
-  base::Result<gen::ListDBInstanceClassesResponse> ListDBInstanceClassesWithResponse(const base::Context& ctx, const Editors& editors) const override {
-    return inner_->API.ListDBInstanceClassesWithResponse(ctx, editors);
-  }
-
-};
-
 }  // namespace
-
-std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
-    std::shared_ptr<const velmoraclient::Client> inner) {
-  return std::make_shared<dataSourceClientAdapter>(std::move(inner));
-}
-
-void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                               std::shared_ptr<const dataSourceClientAPI>& client) {
-  common::ConfigureClient(req, resp, client, NewDataSourceClientAdapter);
-}
 
 std::shared_ptr<const clientAPI> NewClientAdapter(std::shared_ptr<const velmoraclient::Client> inner) {
   return std::make_shared<clientAdapter>(std::move(inner));

@@ -1,11 +1,9 @@
-// The database area's resources and data sources, in the order the provider
-// lists them.
+// The database area's resources, in the order the provider lists them.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_DB_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_DB_H_
 
 #include <memory>
 
-#include "framework/datasource/datasource.h"
 #include "framework/resource/resource.h"
 
 namespace db {
@@ -15,8 +13,6 @@ std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
 std::unique_ptr<tf::resource::Resource> NewBlueGreenResource();
-std::unique_ptr<tf::datasource::DataSource> NewEngineVersionsDataSource();
-std::unique_ptr<tf::datasource::DataSource> NewInstanceClassesDataSource();
 
 }  // namespace db
 

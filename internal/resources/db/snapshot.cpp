@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -53,8 +54,8 @@ void syncSnapshot(const base::Context& ctx, DbSnapshotModel& m, const gen::DBSna
   m.DbParameterGroupName = types::StringValue::Known(s.DbParameterGroupName);
   m.VpcId = common::NullIfEmpty(s.VpcId);
   m.AvailabilityZone = common::NullIfEmpty(s.AvailabilityZone);
-  m.SnapshotTime = timeOrNull(s.SnapshotTime);
-  m.ExpiresAt = timeOrNull(s.ExpiresAt);
+  m.SnapshotTime = common::nullableUTCTime(s.SnapshotTime);
+  m.ExpiresAt = common::nullableUTCTime(s.ExpiresAt);
   setTags(ctx, m.Tags, s.Tags, diags);
 }
 

@@ -3,7 +3,6 @@
 #include <map>
 #include <utility>
 
-#include "base/timefmt.h"
 #include "internal/resources/common/model_values.h"
 
 namespace db {
@@ -33,12 +32,6 @@ std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue&
   diags.Append(std::move(conversion));
   if (failed) return std::nullopt;
   return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
-}
-
-types::StringValue timeOrNull(const std::optional<gen::Time>& v) {
-  if (!v) return types::StringValue::Null();
-  return types::StringValue::Known(
-      base::FormatRFC3339(std::chrono::time_point_cast<std::chrono::nanoseconds>(v->seconds)));
 }
 
 std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v) {

@@ -45,8 +45,6 @@ std::optional<gen::List<std::string>> listStrings(const base::Context& ctx, cons
 std::optional<gen::Tags> mapStrings(const base::Context& ctx, const tf::types::MapValue& v,
                                     tf::diag::Diagnostics& diags);
 
-// The instant in UTC as RFC 3339 with whole seconds ("2024-05-01T12:00:00Z").
-tf::types::StringValue timeOrNull(const std::optional<gen::Time>& v);
 // The list, or an empty one when absent.
 std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v);
 

@@ -67,13 +67,6 @@ TEST(Conversions, KnownEmptyCollectionsArePresentAndEmpty) {
   EXPECT_FALSE(diags.HasError());
 }
 
-TEST(TimeOrNull, WritesTheInstantInUTCWithWholeSeconds) {
-  auto t = gen::ParseTime("2024-05-01T14:00:00.75+02:00");
-  ASSERT_TRUE(t) << t.error().Text();
-  EXPECT_EQ(timeOrNull(*t).ValueString(), "2024-05-01T12:00:00Z");
-  EXPECT_TRUE(timeOrNull(std::nullopt).IsNull());
-}
-
 TEST(SetList, NullOnlyForAnUnsetTargetWithTheFlag) {
   const base::Context ctx = base::Context::Background();
   struct Case {

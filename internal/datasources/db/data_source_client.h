@@ -1,9 +1,9 @@
 // The database data sources' view of the provider's configured client: the
 // two catalogue operations and the error text of an unexpected response.
-// Only the operations' names are seen here; client_api.cpp adapts the
+// Only the operations' names are seen here; data_source_client.cpp adapts the
 // generated client to it.
-#ifndef VELMORA_INTERNAL_RESOURCES_DB_DATA_SOURCE_CLIENT_H_
-#define VELMORA_INTERNAL_RESOURCES_DB_DATA_SOURCE_CLIENT_H_
+#ifndef VELMORA_INTERNAL_DATASOURCES_DB_DATA_SOURCE_CLIENT_H_
+#define VELMORA_INTERNAL_DATASOURCES_DB_DATA_SOURCE_CLIENT_H_
 
 #include <memory>
 
@@ -26,7 +26,7 @@ class dataSourceClientAPI : public common::clientBase {
       const base::Context& ctx, const Editors& editors = {}) const = 0;
 };
 
-// The view over the provider's Client (client_api.cpp).
+// The view over the provider's Client (data_source_client.cpp).
 std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
     std::shared_ptr<const velmoraclient::Client> inner);
 
@@ -38,4 +38,4 @@ void ConfigureDataSourceClient(const tf::datasource::ConfigureRequest& req, tf::
 
 }  // namespace db
 
-#endif  // VELMORA_INTERNAL_RESOURCES_DB_DATA_SOURCE_CLIENT_H_
+#endif  // VELMORA_INTERNAL_DATASOURCES_DB_DATA_SOURCE_CLIENT_H_

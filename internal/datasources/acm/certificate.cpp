@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "framework/datasource/datasource.h"
+#include "internal/datasources/acm/acm.h"
+#include "internal/datasources/acm/certificate_lookup.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/certificate_data_sources.h"
-#include "internal/resources/acm/values.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -119,15 +120,16 @@ class certificateDataSource final : public datasource::DataSource {
         return;
       }
       if (!answer->JSON200) {
-        resp.diagnostics.AddError("Read certificate", problem(*client, answer->StatusCode(), answer->Body));
+        resp.diagnostics.AddError("Read certificate", client->HTTPError(answer->StatusCode(), answer->Body).Text());
         return;
       }
       found = std::move(*answer->JSON200);
     } else {
-      auto listed = listCertificates(ctx, *client, project, optString(model.DomainName), optString(model.Type),
-                                     optString(model.Status), resp.diagnostics);
+      auto listed = listCertificates(ctx, *client, project, common::OptionalString(model.DomainName),
+                                     common::OptionalString(model.Type), common::OptionalString(model.Status),
+                                     resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      found = chooseCertificate(std::move(listed), optString(model.Name), project, resp.diagnostics);
+      found = chooseCertificate(std::move(listed), common::OptionalString(model.Name), project, resp.diagnostics);
       if (!found) return;
     }
     const gen::AcmCertificate& c = *found;
@@ -144,16 +146,16 @@ class certificateDataSource final : public datasource::DataSource {
     out.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
     out.Serial = common::NullIfEmpty(c.Serial);
     out.FingerprintSHA256 = common::NullIfEmpty(c.FingerprintSha256);
-    out.NotBefore = common::NullableString(timePtr(c.NotBefore));
-    out.NotAfter = common::NullableString(timePtr(c.NotAfter));
-    out.SubjectAlternativeNames = stringList(sansWithout(c.SubjectAlternativeNames, c.DomainName));
-    out.InUseBy = stringList(c.InUseBy);
+    out.NotBefore = common::nullableUTCTime(c.NotBefore);
+    out.NotAfter = common::nullableUTCTime(c.NotAfter);
+    out.SubjectAlternativeNames = common::StringList(common::sansWithout(c.SubjectAlternativeNames, c.DomainName));
+    out.InUseBy = common::StringList(c.InUseBy);
     out.Tags = common::TagsToModel(c.Tags ? *c.Tags : gen::Tags::Empty(), resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(out));
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const dataSourceClientAPI> client;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The certificate data sources: velmora_certificate (one certificate, by id
 // or by filters) and velmora_certificates (the certificates of a project,
 // optionally filtered, sorted by id). The constructors are in acm.h.
-#ifndef VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
-#define VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
+#ifndef VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
+#define VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 
 #include <memory>
 #include <optional>
@@ -15,14 +15,14 @@
 #include "framework/datasource/datasource.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/acm/client_api.h"
+#include "internal/datasources/acm/data_source_client.h"
 
 namespace acm {
 
 // Every certificate of `project` the platform lists for the filters (each
 // sent only when given), across all pages, in page order. A failed walk
 // adds "List certificates" and gives nothing.
-std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const clientAPI& client,
+std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const dataSourceClientAPI& client,
                                                   std::string_view project, const std::optional<std::string>& domain,
                                                   const std::optional<std::string>& type,
                                                   const std::optional<std::string>& status,
@@ -46,7 +46,7 @@ tf::schema::Attribute filterAttribute(bool computed, std::string markdown, const
 // The Configure of both data sources: the client is always replaced, by
 // nothing when there is no provider data yet.
 void configureData(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                   std::shared_ptr<const clientAPI>& client);
+                   std::shared_ptr<const dataSourceClientAPI>& client);
 
 // The allowed values of the type and status filters.
 std::vector<std::string> certificateTypes();
@@ -54,4 +54,4 @@ std::vector<std::string> certificateStatuses();
 
 }  // namespace acm
 
-#endif  // VELMORA_INTERNAL_RESOURCES_ACM_CERTIFICATE_DATA_SOURCES_H_
+#endif  // VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_

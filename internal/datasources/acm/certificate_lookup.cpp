@@ -1,6 +1,7 @@
-#include "internal/resources/acm/certificate_data_sources.h"
+#include "internal/datasources/acm/certificate_lookup.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -9,7 +10,6 @@
 
 #include "base/text.h"
 #include "framework/validator/string_validators.h"
-#include "internal/resources/acm/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 
@@ -42,10 +42,18 @@ schema::Attribute filterAttribute(bool computed, std::string markdown, const std
 }
 
 void configureData(const datasource::ConfigureRequest& req, datasource::ConfigureResponse& resp,
-                   std::shared_ptr<const clientAPI>& client) {
+                   std::shared_ptr<const dataSourceClientAPI>& client) {
   client = nullptr;
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client, NewDataSourceClientAdapter);
 }
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kCertificateTypes = {"private", "public", "imported"};
+constexpr std::array<std::string_view, 5> kCertificateStatuses = {"pending_validation", "issued", "failed", "expired",
+                                                                  "revoked"};
+
+}  // namespace
 
 std::vector<std::string> certificateTypes() {
   return std::vector<std::string>(kCertificateTypes.begin(), kCertificateTypes.end());
@@ -54,7 +62,7 @@ std::vector<std::string> certificateStatuses() {
   return std::vector<std::string>(kCertificateStatuses.begin(), kCertificateStatuses.end());
 }
 
-std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const clientAPI& client,
+std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const dataSourceClientAPI& client,
                                                   std::string_view project, const std::optional<std::string>& domain,
                                                   const std::optional<std::string>& type,
                                                   const std::optional<std::string>& status,

@@ -1,4 +1,4 @@
-#include "internal/resources/db/catalogues.h"
+#include "internal/datasources/db/catalogues.h"
 
 #include <gtest/gtest.h>
 

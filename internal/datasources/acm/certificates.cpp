@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "framework/datasource/datasource.h"
+#include "internal/datasources/acm/acm.h"
+#include "internal/datasources/acm/certificate_lookup.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/certificate_data_sources.h"
-#include "internal/resources/acm/values.h"
+#include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -107,8 +108,9 @@ class certificatesDataSource final : public datasource::DataSource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto listed = listCertificates(ctx, *client, model.ProjectID.ValueString(), optString(model.DomainName),
-                                   optString(model.Type), optString(model.Status), resp.diagnostics);
+    auto listed = listCertificates(ctx, *client, model.ProjectID.ValueString(),
+                                   common::OptionalString(model.DomainName), common::OptionalString(model.Type),
+                                   common::OptionalString(model.Status), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
     std::vector<certificateSummaryModel> out;
@@ -120,9 +122,9 @@ class certificatesDataSource final : public datasource::DataSource {
       s.DomainName = types::StringValue::Known(c.DomainName);
       s.Status = types::StringValue::Known(c.Status.Value());
       s.Name = common::NullIfEmpty(c.Name);
-      s.SubjectAlternativeNames = stringList(sansWithout(c.SubjectAlternativeNames, c.DomainName));
-      s.NotAfter = common::NullableString(timePtr(c.NotAfter));
-      s.InUseBy = stringList(c.InUseBy);
+      s.SubjectAlternativeNames = common::StringList(common::sansWithout(c.SubjectAlternativeNames, c.DomainName));
+      s.NotAfter = common::nullableUTCTime(c.NotAfter);
+      s.InUseBy = common::StringList(c.InUseBy);
       out.push_back(std::move(s));
     }
     model.Certificates = std::move(out);
@@ -130,7 +132,7 @@ class certificatesDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const dataSourceClientAPI> client;
 };
 
 }  // namespace

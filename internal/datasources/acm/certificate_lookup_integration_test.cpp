@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "internal/resources/acm/certificate_data_sources.h"
+#include "internal/datasources/acm/certificate_lookup.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace acm {
@@ -24,7 +24,7 @@ class CertificateListAgainstFake : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fake_.Start());
-    auto built = NewClientAdapterFor(fake_.BaseURL(), "tok", "", 1);
+    auto built = NewDataSourceClientAdapterFor(fake_.BaseURL(), "tok", 1);
     ASSERT_TRUE(built) << built.error().Text();
     client_ = *built;
   }
@@ -53,7 +53,7 @@ class CertificateListAgainstFake : public ::testing::Test {
 
   base::Context ctx_ = base::Context::Background();
   fakeapi::FakePlatform fake_;
-  std::shared_ptr<const clientAPI> client_;
+  std::shared_ptr<const dataSourceClientAPI> client_;
 };
 
 TEST_F(CertificateListAgainstFake, WalksEveryPageWithTheFilters) {
@@ -89,7 +89,7 @@ TEST_F(CertificateListAgainstFake, RepeatedPageTokenOrAnErrorEndsTheWalk) {
 
   fakeapi::FakePlatform other;
   ASSERT_TRUE(other.Start());
-  auto built = NewClientAdapterFor(other.BaseURL(), "tok", "", 1);
+  auto built = NewDataSourceClientAdapterFor(other.BaseURL(), "tok", 1);
   ASSERT_TRUE(built);
   auto failing = *built;
   other.FailNext(1, 403, "", "/v1/projects/p-1/acm/certificates");

@@ -1,8 +1,8 @@
 // velmora_db_engine_versions and velmora_db_instance_classes: the
 // install-wide catalogues of the database service. The constructors are in
 // db.h; these are the models and the steps tests look at.
-#ifndef VELMORA_INTERNAL_RESOURCES_DB_CATALOGUES_H_
-#define VELMORA_INTERNAL_RESOURCES_DB_CATALOGUES_H_
+#ifndef VELMORA_INTERNAL_DATASOURCES_DB_CATALOGUES_H_
+#define VELMORA_INTERNAL_DATASOURCES_DB_CATALOGUES_H_
 
 #include <optional>
 #include <tuple>
@@ -70,4 +70,4 @@ std::vector<instanceClassItem> instanceClassItems(const gen::DBInstanceClassList
 
 }  // namespace db
 
-#endif  // VELMORA_INTERNAL_RESOURCES_DB_CATALOGUES_H_
+#endif  // VELMORA_INTERNAL_DATASOURCES_DB_CATALOGUES_H_

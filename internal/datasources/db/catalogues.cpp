@@ -1,4 +1,4 @@
-#include "internal/resources/db/catalogues.h"
+#include "internal/datasources/db/catalogues.h"
 
 #include <memory>
 #include <string>
@@ -6,11 +6,11 @@
 
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
+#include "internal/datasources/db/data_source_client.h"
+#include "internal/datasources/db/db.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/db/data_source_client.h"
-#include "internal/resources/db/db.h"
-#include "internal/resources/db/util.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace db {
@@ -28,7 +28,7 @@ std::vector<engineVersionItem> engineVersionItems(const gen::DBEngineVersionList
                    .Status = types::StringValue::Known(v.Status.value),
                    .MajorStatus = types::StringValue::Known(v.MajorStatus ? v.MajorStatus->value : ""),
                    .ImageId = common::NullIfEmpty(v.ImageId),
-                   .PublishedAt = timeOrNull(v.PublishedAt)});
+                   .PublishedAt = common::nullableUTCTime(v.PublishedAt)});
   }
   return out;
 }
@@ -89,7 +89,7 @@ class engineVersionsDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
     gen::ListDBEngineVersionsParams params;
-    if (known(model.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(model.Engine.ValueString());
+    if (types::Known(model.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(model.Engine.ValueString());
     auto answer = client_->ListDBEngineVersionsWithResponse(ctx, &params);
     const auto* got = common::Record(*client_, answer, "List db engine versions", resp.diagnostics);
     if (!got) return;

@@ -1,0 +1,19 @@
+// The DNS names a certificate covers, as the certificate resource and the
+// certificate data sources store them.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_CERTIFICATE_NAMES_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_CERTIFICATE_NAMES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// `names` in their order without those equal to `domain` under simple
+// Unicode case folding: the subject alternative names a certificate adds to
+// its primary name.
+std::vector<std::string> sansWithout(const std::vector<std::string>& names, std::string_view domain);
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_CERTIFICATE_NAMES_H_
