@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "tools/apigen/naming.h"
+
 namespace apigen {
 namespace {
 
@@ -135,6 +137,9 @@ std::string Guard(std::string_view file) {
   return guard + "_";
 }
 
+// The interface of an area's typed methods: "dns" -> "DnsAPI".
+std::string InterfaceName(std::string_view area) { return UpperCamel(area) + "API"; }
+
 class Emitter {
  public:
   Emitter(const Api& api, int shards) : api_(api), shards_(std::max(shards, 1)) {
@@ -157,6 +162,7 @@ class Emitter {
     for (const auto& area : api_.files) {
       files_[area + ".models.gen.h"] = AreaModelsHeader(area);
       files_[area + ".gen.h"] = AreaHeader(area);
+      files_[area + ".api.gen.h"] = AreaInterface(area);
       ModelShards(area);
       OperationShards(area);
     }
@@ -610,10 +616,9 @@ base::Status {0}::UnmarshalJSON(std::string_view text) {{
 #include "base/context.h"
 #include "base/error.h"
 #include "base/http/http.h"
-
-namespace gen {
-
 )";
+    for (const auto& area : api_.files) o += fmt::format("#include \"api/gen/{}.api.gen.h\"\n", area);
+    o += "\nnamespace gen {\n\n";
     o += "class ClientInterface {\n public:\n  virtual ~ClientInterface() = default;\n";
     for (const auto& op : api_.operations) {
       for (const auto& v : Variants(op)) o += "  virtual " + RawDecl(op, v, "", true) + " = 0;\n";
@@ -642,8 +647,11 @@ class Client : public ::gen::ClientInterface {
     o += "};\n\n";
     o += R"(// The typed client. Build it with NewClientWithResponses. A typed method
 // calls the raw method of the same name and parses its response with
-// Parse<Op>Response; an error of either is returned unchanged.
-class ClientWithResponses : public ::gen::ClientInterface {
+// Parse<Op>Response; an error of either is returned unchanged. It implements
+// every area's interface of typed methods (<Area>API, api/gen/<area>.api.gen.h).
+class ClientWithResponses : public ::gen::ClientInterface)";
+    for (const auto& area : api_.files) o += ",\n                            public ::gen::" + InterfaceName(area);
+    o += R"( {
  public:
   std::shared_ptr<::gen::ClientInterface> ClientInterface;
 
@@ -653,7 +661,7 @@ class ClientWithResponses : public ::gen::ClientInterface {
     }
     o += "\n";
     for (const auto& op : api_.operations) {
-      for (const auto& v : Variants(op)) o += "  " + TypedDecl(op, v, "", true) + ";\n";
+      for (const auto& v : Variants(op)) o += "  " + TypedDecl(op, v, "", true) + " override;\n";
     }
     o += "};\n\n}  // namespace gen\n\n#endif  // VELMORA_API_GEN_CLIENT_GEN_H_\n";
     return o;
@@ -680,6 +688,44 @@ class ClientWithResponses : public ::gen::ClientInterface {
       o += fmt::format("      {{{}, {}, {}, {}}},\n", Lit(op.id), Lit(op.method), Lit(op.path), Lit(op.file));
     }
     o += "  };\n  return kOperations;\n}\n\n}  // namespace gen\n";
+    return o;
+  }
+
+  // The abstract interface of the area's typed methods, over the
+  // declarations alone: a unit that holds one parses no client and no model,
+  // and includes the area's <area>.gen.h only where it calls a method.
+  std::string AreaInterface(const std::string& area) {
+    const std::string name = InterfaceName(area);
+    const std::string guard = Guard(area + ".api.gen.h");
+    std::string o = Banner("api/openapi/" + area + ".yaml");
+    o += fmt::format(R"(//
+// {0}: the typed methods of this area's operations (<Op>WithResponse,
+// <Op>WithBodyWithResponse, ...), exactly as ClientWithResponses has them
+// and implements them. The parameter, body and response records are only
+// declared here; calling a method needs the area's api/gen/{1}.gen.h.
+)",
+                     name, area);
+    o += fmt::format("#ifndef {0}\n#define {0}\n\n", guard);
+    o += R"(#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "api/gen/declarations.gen.h"
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "base/http/http.h"
+
+namespace gen {
+
+)";
+    o += fmt::format("class {0} {{\n public:\n  virtual ~{0}() = default;\n", name);
+    for (const auto& op : api_.operations) {
+      if (op.file != area) continue;
+      o += fmt::format("\n  // {}: {} {}\n", op.id, op.method, op.path);
+      for (const auto& v : Variants(op)) o += "  virtual " + TypedDecl(op, v, "", true) + " = 0;\n";
+    }
+    o += fmt::format("}};\n\n}}  // namespace gen\n\n#endif  // {}\n", guard);
     return o;
   }
 

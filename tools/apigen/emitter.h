@@ -6,7 +6,9 @@
 // "client.gen.h" (the client classes, over the declarations only), "api.gen.h"
 // and "operations.gen.cpp"; for each area file <area>.yaml
 // "<area>.models.gen.h" (its models, including only the model headers of the
-// areas it refers to), "<area>.gen.h" (its operations), and
+// areas it refers to), "<area>.gen.h" (its operations), "<area>.api.gen.h"
+// (the interface <Area>API of its typed methods, over the declarations only,
+// which ClientWithResponses implements), and
 // "<area>.models.<k>.gen.cpp" and "<area>.ops.<k>.gen.cpp" for k = 0 ..
 // shards-1 (a shard may be empty of code).
 #ifndef VELMORA_TOOLS_APIGEN_EMITTER_H_
