@@ -8,13 +8,14 @@
 #include <memory>
 #include <utility>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -246,7 +247,7 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -279,13 +280,13 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
     gen::UpdateAcmSettingsRequest body;
     body.ConfirmProduction = true;
     body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
-    auto answer = client->UpdateAcmSettingsWithResponse(ctx, body);
+    auto answer = client->loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
     if (!answer) {
       resp.diagnostics.AddError("Reset ACME settings", answer.error().Text());
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Reset ACME settings", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Reset ACME settings", client->HTTPError(answer->StatusCode(), answer->Body).Text());
     }
   }
 
@@ -303,13 +304,13 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
 
  private:
   std::optional<gen::AcmSettings> get(const base::Context& ctx, tf::diag::Diagnostics& diags) const {
-    auto answer = client->GetAcmSettingsWithResponse(ctx);
+    auto answer = client->loadbalancing->GetAcmSettingsWithResponse(ctx);
     if (!answer) {
       diags.AddError("Read ACME settings", answer.error().Text());
       return std::nullopt;
     }
     if (!answer->JSON200) {
-      diags.AddError("Read ACME settings", problem(*client, answer->StatusCode(), answer->Body));
+      diags.AddError("Read ACME settings", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return std::nullopt;
     }
     return std::move(*answer->JSON200);
@@ -325,13 +326,13 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
     if (!current) return;
     gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, model, *current, diags);
     if (diags.HasError()) return;
-    auto answer = client->UpdateAcmSettingsWithResponse(ctx, body);
+    auto answer = client->loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
     if (!answer) {
       diags.AddError("Update ACME settings", answer.error().Text());
       return;
     }
     if (!answer->JSON200) {
-      diags.AddError("Update ACME settings", problem(*client, answer->StatusCode(), answer->Body));
+      diags.AddError("Update ACME settings", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     diags.Append(applyACMSettings(ctx, model, *answer->JSON200, false));
@@ -339,7 +340,7 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
     diags.Append(state.Set(model));
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
@@ -165,7 +166,7 @@ class certificateResource final : public resource::Resource,
                                   public resource::ResourceWithModifyPlan {
  public:
   certificateResource() = default;
-  certificateResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  certificateResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -179,7 +180,7 @@ class certificateResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -227,7 +228,8 @@ class certificateResource final : public resource::Resource,
     certificateModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetAcmCertificateWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->loadbalancing->GetAcmCertificateWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                       model.ID.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read certificate", answer.error().Text());
       return;
@@ -237,7 +239,7 @@ class certificateResource final : public resource::Resource,
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read certificate", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Read certificate", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     resp.diagnostics.Append(applyCertificate(ctx, model, *answer->JSON200));
@@ -254,13 +256,14 @@ class certificateResource final : public resource::Resource,
     resp.diagnostics.Append(req.plan.Get(plan));
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetAcmCertificateWithResponse(ctx, prior.ProjectID.ValueString(), prior.ID.ValueString());
+    auto answer = client->loadbalancing->GetAcmCertificateWithResponse(ctx, prior.ProjectID.ValueString(),
+                                                                       prior.ID.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read certificate", answer.error().Text());
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read certificate", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Read certificate", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     resp.diagnostics.Append(applyCertificate(ctx, plan, *answer->JSON200));
@@ -273,7 +276,7 @@ class certificateResource final : public resource::Resource,
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteAcmCertificateWithResponse(ctx, project, id);
+    auto answer = client->loadbalancing->DeleteAcmCertificateWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete certificate", answer.error().Text());
       return;
@@ -285,7 +288,7 @@ class certificateResource final : public resource::Resource,
                                 attachedMessage(ctx, *client, project, id, status, answer->Body));
       return;
     }
-    resp.diagnostics.AddError("Delete certificate", problem(*client, status, answer->Body));
+    resp.diagnostics.AddError("Delete certificate", client->HTTPError(status, answer->Body).Text());
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -314,7 +317,9 @@ class certificateResource final : public resource::Resource,
           [&](const gen::RequestEditorFn& editor) {
             return common::CreateThenReadBack(
                 *client, "certificate", [&] { return post(editor); }, typed, &gen::AcmCertificate::Id,
-                [&](const std::string& id) { return client->GetAcmCertificateWithResponse(ctx, project, id); },
+                [&](const std::string& id) {
+                  return client->loadbalancing->GetAcmCertificateWithResponse(ctx, project, id);
+                },
                 &gen::GetAcmCertificateResponse::JSON200);
           },
           common::JudgeCreated<gen::AcmCertificate>);
@@ -330,7 +335,7 @@ class certificateResource final : public resource::Resource,
       body.Tags = tags;
       got = send(
           [&](const gen::RequestEditorFn& editor) {
-            return client->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
+            return client->loadbalancing->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
           },
           &gen::ImportAcmCertificateResponse::JSON201);
     } else {
@@ -349,7 +354,7 @@ class certificateResource final : public resource::Resource,
       if (!model.DNSProvider.IsNull()) body.DnsProvider = model.DNSProvider.ValueString();
       got = send(
           [&](const gen::RequestEditorFn& editor) {
-            return client->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
+            return client->loadbalancing->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
           },
           &gen::RequestAcmCertificateResponse::JSON202);
     }
@@ -357,7 +362,7 @@ class certificateResource final : public resource::Resource,
     return std::move(got.object);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
   const tf::log::Logger* logger_ = nullptr;
 };
@@ -393,7 +398,7 @@ velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBa
   return request;
 }
 
-std::unique_ptr<resource::Resource> newCertificateResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> newCertificateResource(std::shared_ptr<const common::clientAPI> client,
                                                            const velmoraclient::WaitClock& clock) {
   return std::make_unique<certificateResource>(std::move(client), clock);
 }

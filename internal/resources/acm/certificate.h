@@ -18,7 +18,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/acm/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -107,17 +107,17 @@ struct issueWait {
 // Waits until `certificate` is issued: it is read every kIssuePollInterval
 // on `clock` for at most kIssueTimeout; "failed", "expired" and "revoked"
 // end the wait at once.
-issueWait waitIssued(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
                      std::string_view project, gen::AcmCertificate certificate);
 
 // The detail of a delete the platform refused with 409: the attachments'
 // ARNs when the platform lists them, else the refusal's own error text.
-std::string attachedMessage(const base::Context& ctx, const clientAPI& client, std::string_view project,
+std::string attachedMessage(const base::Context& ctx, const common::clientAPI& client, std::string_view project,
                             std::string_view id, int status, std::string_view body);
 
 // A certificate resource that is configured already and waits on `clock`
 // (which must outlive it).
-std::unique_ptr<tf::resource::Resource> newCertificateResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> newCertificateResource(std::shared_ptr<const common::clientAPI> client,
                                                                const velmoraclient::WaitClock& clock);
 
 }  // namespace acm

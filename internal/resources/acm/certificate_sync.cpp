@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
 #include "internal/resources/acm/certificate.h"
 #include "internal/resources/acm/values.h"
@@ -122,7 +123,7 @@ std::string reasonOf(const gen::AcmCertificate& c) {
 
 }  // namespace
 
-issueWait waitIssued(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+issueWait waitIssued(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
                      std::string_view project, gen::AcmCertificate certificate) {
   const auto deadline = clock.Now() + kIssueTimeout;
   for (;;) {
@@ -142,20 +143,20 @@ issueWait waitIssued(const base::Context& ctx, const clientAPI& client, const ve
     if (auto slept = clock.SleepFor(ctx, kIssuePollInterval); !slept) {
       return {std::move(certificate), slept.error()};
     }
-    auto answer = client.GetAcmCertificateWithResponse(ctx, project, certificate.Id);
+    auto answer = client.loadbalancing->GetAcmCertificateWithResponse(ctx, project, certificate.Id);
     if (!answer) return {std::move(certificate), answer.error()};
     if (!answer->JSON200) {
       base::Error err(fmt::format("reading certificate {}: {}", certificate.Id,
-                                  problem(client, answer->StatusCode(), answer->Body)));
+                                  client.HTTPError(answer->StatusCode(), answer->Body).Text()));
       return {std::move(certificate), std::move(err)};
     }
     certificate = std::move(*answer->JSON200);
   }
 }
 
-std::string attachedMessage(const base::Context& ctx, const clientAPI& client, std::string_view project,
+std::string attachedMessage(const base::Context& ctx, const common::clientAPI& client, std::string_view project,
                             std::string_view id, int status, std::string_view body) {
-  auto answer = client.ListAcmCertificateAttachmentsWithResponse(ctx, project, id);
+  auto answer = client.loadbalancing->ListAcmCertificateAttachmentsWithResponse(ctx, project, id);
   if (answer && answer->JSON200 && !answer->JSON200->Items.empty()) {
     std::vector<std::string> arns;
     for (const auto& a : answer->JSON200->Items) arns.push_back(a.ResourceArn);
@@ -166,7 +167,7 @@ std::string attachedMessage(const base::Context& ctx, const clientAPI& client, s
         id, base::Join(arns, ", "));
   }
   return fmt::format("certificate {} cannot be deleted while it is attached to a listener or a front door alias: {}",
-                     id, problem(client, status, body));
+                     id, client.HTTPError(status, body).Text());
 }
 
 }  // namespace acm

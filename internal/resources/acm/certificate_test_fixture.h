@@ -18,12 +18,12 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/acm/certificate.h"
-#include "internal/resources/acm/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 
 namespace acm::testing {
 
-class CertificateAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class CertificateAgainstFake : public common::testing::AgainstFake {
  protected:
   // Makes the resource over the fixture's client view and reads its schema.
   void SetUp() override;

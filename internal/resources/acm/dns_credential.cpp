@@ -7,14 +7,15 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
@@ -123,7 +124,7 @@ class dnsCredentialResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -162,7 +163,8 @@ class dnsCredentialResource final : public resource::Resource,
     dnsCredentialModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                         model.ID.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read DNS credential", answer.error().Text());
       return;
@@ -172,7 +174,7 @@ class dnsCredentialResource final : public resource::Resource,
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS credential", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Read DNS credential", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     resp.diagnostics.Append(applyDNSCredential(ctx, model, *answer->JSON200));
@@ -189,14 +191,14 @@ class dnsCredentialResource final : public resource::Resource,
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::AcmRotateDnsCredentialTokenRequest body;
     body.Token = plan.Token.ValueString();
-    auto answer = client->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
-                                                                  prior.ID.ValueString(), body);
+    auto answer = client->loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
+                                                                                 prior.ID.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Rotate DNS credential token", answer.error().Text());
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Rotate DNS credential token", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Rotate DNS credential token", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     resp.diagnostics.Append(applyDNSCredential(ctx, plan, *answer->JSON200));
@@ -208,7 +210,7 @@ class dnsCredentialResource final : public resource::Resource,
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), id);
+    auto answer = client->loadbalancing->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), id);
     if (!answer) {
       resp.diagnostics.AddError("Delete DNS credential", answer.error().Text());
       return;
@@ -220,10 +222,10 @@ class dnsCredentialResource final : public resource::Resource,
           "DNS credential is still in use",
           fmt::format("credential {} is still the solver of a domain binding (velmora_acm_domain) or of a "
                       "certificate request: {}. Remove those first.",
-                      id, problem(*client, status, answer->Body)));
+                      id, client->HTTPError(status, answer->Body).Text()));
       return;
     }
-    resp.diagnostics.AddError("Delete DNS credential", problem(*client, status, answer->Body));
+    resp.diagnostics.AddError("Delete DNS credential", client->HTTPError(status, answer->Body).Text());
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -243,15 +245,17 @@ class dnsCredentialResource final : public resource::Resource,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "DNS credential",
-              [&] { return client->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor}); },
+              [&] { return client->loadbalancing->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor}); },
               &gen::CreateAcmDnsCredentialResponse::JSON201, &gen::AcmDnsCredential::Id,
-              [&](const std::string& id) { return client->GetAcmDnsCredentialWithResponse(ctx, project, id); },
+              [&](const std::string& id) {
+                return client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
+              },
               &gen::GetAcmDnsCredentialResponse::JSON200);
         },
         common::JudgeCreated<gen::AcmDnsCredential>);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

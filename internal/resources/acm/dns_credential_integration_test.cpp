@@ -23,7 +23,7 @@ namespace {
 namespace types = tf::types;
 using types::StringValue;
 
-class DNSCredentialAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class DNSCredentialAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();

@@ -4,13 +4,14 @@
 #include <memory>
 #include <utility>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/client_api.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -111,7 +112,7 @@ class domainResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
@@ -129,13 +130,13 @@ class domainResource final : public resource::Resource,
     body.CredentialId = optString(model.CredentialID);
     body.Domain = model.Domain.ValueString();
     body.Solver = model.Solver.ValueString();
-    auto answer = client->CreateAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), body);
+    auto answer = client->loadbalancing->CreateAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Create domain binding", answer.error().Text());
       return;
     }
     if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create domain binding", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Create domain binding", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     applyDomain(model, *answer->JSON201);
@@ -148,7 +149,7 @@ class domainResource final : public resource::Resource,
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->GetAcmDomainWithResponse(ctx, project, id);
+    auto answer = client->loadbalancing->GetAcmDomainWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Read domain binding", answer.error().Text());
       return;
@@ -158,14 +159,14 @@ class domainResource final : public resource::Resource,
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read domain binding", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Read domain binding", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     gen::AcmDomainBinding binding = std::move(*answer->JSON200);
     // A pending delegation is checked again on every refresh; a check that
     // fails changes nothing.
     if (binding.State.Value() == "pending_cname") {
-      auto verified = client->VerifyAcmDomainWithResponse(ctx, project, id);
+      auto verified = client->loadbalancing->VerifyAcmDomainWithResponse(ctx, project, id);
       if (verified && verified->JSON200) binding = std::move(*verified->JSON200);
     }
     applyDomain(model, binding);
@@ -181,14 +182,15 @@ class domainResource final : public resource::Resource,
     domainModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->loadbalancing->DeleteAcmDomainWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                     model.ID.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Delete domain binding", answer.error().Text());
       return;
     }
     const int status = answer->StatusCode();
     if (status == 404 || (status > 0 && status < 300)) return;
-    resp.diagnostics.AddError("Delete domain binding", problem(*client, status, answer->Body));
+    resp.diagnostics.AddError("Delete domain binding", client->HTTPError(status, answer->Body).Text());
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -197,7 +199,7 @@ class domainResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

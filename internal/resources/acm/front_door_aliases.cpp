@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "api/gen/loadbalancing.gen.h"
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
@@ -16,7 +17,7 @@
 #include "framework/types/primitive.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -126,7 +127,7 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -141,13 +142,13 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
     frontDoorAliasesModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetFrontDoorAliasesWithResponse(ctx);
+    auto answer = client->loadbalancing->GetFrontDoorAliasesWithResponse(ctx);
     if (!answer) {
       resp.diagnostics.AddError("Read front door aliases", answer.error().Text());
       return;
     }
     if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read front door aliases", problem(*client, answer->StatusCode(), answer->Body));
+      resp.diagnostics.AddError("Read front door aliases", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
     resp.diagnostics.Append(applyAliases(model, *answer->JSON200));
@@ -183,13 +184,13 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
       in.CertificateId = a.CertificateID.ValueString();
       body.Aliases.push_back(std::move(in));
     }
-    auto answer = client->UpdateFrontDoorAliasesWithResponse(ctx, body);
+    auto answer = client->loadbalancing->UpdateFrontDoorAliasesWithResponse(ctx, body);
     if (!answer) {
       diags.AddError("Update front door aliases", answer.error().Text());
       return std::nullopt;
     }
     if (!answer->JSON202) {
-      diags.AddError("Update front door aliases", problem(*client, answer->StatusCode(), answer->Body));
+      diags.AddError("Update front door aliases", client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return std::nullopt;
     }
     return std::move(*answer->JSON202);
@@ -208,7 +209,7 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
     diags.Append(state.Set(model));
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

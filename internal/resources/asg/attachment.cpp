@@ -5,13 +5,14 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
-#include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -98,7 +99,7 @@ class attachmentResource final : public resource::Resource, public resource::Res
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -109,8 +110,9 @@ class attachmentResource final : public resource::Resource, public resource::Res
     if (resp.diagnostics.HasError()) return;
     gen::AttachInstancesRequest body;
     body.InstanceIds = gen::List<std::string>{m.InstanceId.ValueString()};
-    auto answer = client->AttachInstancesWithResponse(ctx, m.ProjectId.ValueString(), m.AutoScalingGroupId.ValueString(),
-                                                      body);
+    auto answer = client->autoscaling->AttachInstancesWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                   m.AutoScalingGroupId.ValueString(),
+                                                                   body);
     const auto* got = common::Record(*client, answer, "Attach instance", resp.diagnostics);
     if (!got) return;
     m.Id = types::StringValue::Known(m.AutoScalingGroupId.ValueString() + "/" + m.InstanceId.ValueString());
@@ -137,7 +139,8 @@ class attachmentResource final : public resource::Resource, public resource::Res
       }
     }
     auto answer =
-        client->ListAutoScalingGroupInstancesWithResponse(ctx, Text(m.ProjectId), Text(m.AutoScalingGroupId));
+        client->autoscaling->ListAutoScalingGroupInstancesWithResponse(ctx, Text(m.ProjectId),
+                                                                       Text(m.AutoScalingGroupId));
     const auto* got = common::ReadOrRemove(*client, answer, "Read attachment", resp);
     if (!got) return;
     for (const auto& member : got->Items) {
@@ -166,7 +169,8 @@ class attachmentResource final : public resource::Resource, public resource::Res
     gen::DetachInstancesRequest body;
     body.DecrementDesiredCapacity = types::Known(m.DecrementOnDetach) && m.DecrementOnDetach.ValueBool();
     body.InstanceIds = gen::List<std::string>{Text(m.InstanceId)};
-    auto answer = client->DetachInstancesWithResponse(ctx, Text(m.ProjectId), Text(m.AutoScalingGroupId), body);
+    auto answer = client->autoscaling->DetachInstancesWithResponse(ctx, Text(m.ProjectId), Text(m.AutoScalingGroupId),
+                                                                   body);
     if (!answer) {
       resp.diagnostics.AddError("Detach instance", answer.error().Text());
       return;
@@ -186,7 +190,7 @@ class attachmentResource final : public resource::Resource, public resource::Res
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

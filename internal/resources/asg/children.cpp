@@ -6,12 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
-#include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -100,9 +101,9 @@ struct hookKind {
     m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, h.NotificationMetadata);
   }
 
-  static constexpr auto kGet = &clientAPI::GetLifecycleHookWithResponse;
-  static constexpr auto kPut = &clientAPI::PutLifecycleHookWithResponse;
-  static constexpr auto kDelete = &clientAPI::DeleteLifecycleHookWithResponse;
+  static constexpr auto kGet = &gen::AutoscalingAPI::GetLifecycleHookWithResponse;
+  static constexpr auto kPut = &gen::AutoscalingAPI::PutLifecycleHookWithResponse;
+  static constexpr auto kDelete = &gen::AutoscalingAPI::DeleteLifecycleHookWithResponse;
 };
 
 // --- Scaling policies.
@@ -145,9 +146,9 @@ struct policyKind {
     if (m.Config.IsNull()) m.Config = types::StringValue::Known("null");
   }
 
-  static constexpr auto kGet = &clientAPI::GetScalingPolicyWithResponse;
-  static constexpr auto kPut = &clientAPI::PutScalingPolicyWithResponse;
-  static constexpr auto kDelete = &clientAPI::DeleteScalingPolicyWithResponse;
+  static constexpr auto kGet = &gen::AutoscalingAPI::GetScalingPolicyWithResponse;
+  static constexpr auto kPut = &gen::AutoscalingAPI::PutScalingPolicyWithResponse;
+  static constexpr auto kDelete = &gen::AutoscalingAPI::DeleteScalingPolicyWithResponse;
 };
 
 // The resource a hook and a policy share, over its `Kind`: the type name
@@ -171,7 +172,7 @@ class childResource final : public resource::Resource, public resource::Resource
   }
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -189,7 +190,7 @@ class childResource final : public resource::Resource, public resource::Resource
     resp.diagnostics.Append(req.state.Get(m));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const auto at = address<Model>::ForRead(m);
-    auto answer = ((*client).*Kind::kGet)(ctx, at.project, at.group, at.name, {});
+    auto answer = ((*client->autoscaling).*Kind::kGet)(ctx, at.project, at.group, at.name, {});
     const auto* got = common::ReadOrRemove(*client, answer, "Read " + std::string(Kind::kNoun), resp);
     if (!got) return;
     Kind::Sync(m, *got);
@@ -213,7 +214,7 @@ class childResource final : public resource::Resource, public resource::Resource
         req, resp, client, "Delete " + std::string(Kind::kNoun),
         [&](const Model& m) {
           const auto at = address<Model>::Of(m);
-          return ((*client).*Kind::kDelete)(ctx, at.project, at.group, at.name, {});
+          return ((*client->autoscaling).*Kind::kDelete)(ctx, at.project, at.group, at.name, {});
         },
         common::GoneOrNoContent);
   }
@@ -231,14 +232,14 @@ class childResource final : public resource::Resource, public resource::Resource
     auto body = Kind::Body(m, diags);
     if (!body) return false;
     const auto at = address<Model>::Of(m);
-    auto answer = ((*client).*Kind::kPut)(ctx, at.project, at.group, at.name, *body, {});
+    auto answer = ((*client->autoscaling).*Kind::kPut)(ctx, at.project, at.group, at.name, *body, {});
     const auto* got = common::Record(*client, answer, verb + " " + Kind::kNoun, diags);
     if (!got) return false;
     Kind::Sync(m, *got);
     return true;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

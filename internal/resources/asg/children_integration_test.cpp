@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/children.h"
@@ -27,7 +28,7 @@ class ChildrenOverHTTP : public testing::AsgOverHTTP {
     body.MinSize = 0;
     body.MaxSize = 10;
     body.SubnetIds = gen::List<std::string>{"subnet-a"};
-    auto made = client_->CreateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", body);
+    auto made = client_->autoscaling->CreateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", body);
     ASSERT_TRUE(made && made->JSON201);
     group_ = made->JSON201->Id;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "codegen/generated/resource_asg_auto_scaling_group.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
@@ -39,7 +40,7 @@ void groupResource::Schema(const base::Context& ctx, const resource::SchemaReque
 
 void groupResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                               resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   if (req.logger != nullptr) logger_ = req.logger;
 }
 
@@ -67,7 +68,7 @@ void groupResource::Read(const base::Context& ctx, const resource::ReadRequest& 
     id = (*parts)[1];
     model.ProjectId = types::StringValue::Known(project);
   }
-  auto answer = client->GetAutoScalingGroupWithResponse(ctx, project, id);
+  auto answer = client->autoscaling->GetAutoScalingGroupWithResponse(ctx, project, id);
   if (!answer) {
     resp.diagnostics.AddError("Read auto scaling group", answer.error().Text());
     return;
@@ -93,7 +94,7 @@ void groupResource::ImportState(const base::Context& ctx, const resource::Import
 
 std::unique_ptr<resource::Resource> NewGroupResource() { return std::make_unique<groupResource>(); }
 
-std::unique_ptr<resource::Resource> NewGroupResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewGroupResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                             const velmoraclient::WaitClock& clock) {
   return std::make_unique<groupResource>(std::move(client), clock);
 }

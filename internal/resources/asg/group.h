@@ -12,8 +12,8 @@
 #include "base/error.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/owned_lb.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -46,12 +46,13 @@ common::IdempotencyInputs groupIdempotency(const AsgAutoScalingGroupModel& model
 // Waits for a deleted group to drain: a read every 5 seconds on `clock`
 // until the group reads 404, for up to 15 minutes. Cancellation of `ctx`,
 // a failed read and the deadline end it with an error.
-base::Status drainGroup(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+base::Status drainGroup(const base::Context& ctx, const common::clientAPI& client,
+                        const velmoraclient::WaitClock& clock,
                         std::string_view project, std::string_view group_id);
 
 // The resource configured already, waiting on `clock` (which must outlive
 // it); for tests.
-std::unique_ptr<tf::resource::Resource> NewGroupResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewGroupResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                 const velmoraclient::WaitClock& clock);
 
 }  // namespace asg

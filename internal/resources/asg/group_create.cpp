@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/group_resource.h"
 #include "internal/resources/common/model_values.h"
@@ -58,11 +59,11 @@ groupResource::created groupResource::createOnce(const base::Context& ctx, const
                                                  const gen::AutoScalingGroupCreateRequest& body, bool front_door,
                                                  const gen::RequestEditorFn& editor) const {
   created out;
-  auto answer = client->CreateAutoScalingGroupWithResponse(ctx, project, body, {editor});
+  auto answer = client->autoscaling->CreateAutoScalingGroupWithResponse(ctx, project, body, {editor});
   // An answer that came but cannot be read: the same request under the
   // same key gets the answer the platform kept, and makes nothing more.
   if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-    answer = client->CreateAutoScalingGroupWithResponse(ctx, project, body, {editor});
+    answer = client->autoscaling->CreateAutoScalingGroupWithResponse(ctx, project, body, {editor});
   }
   if (!answer) {
     out.error = answer.error().Text();
@@ -73,7 +74,7 @@ groupResource::created groupResource::createOnce(const base::Context& ctx, const
     return out;
   }
   out.made = *answer->JSON201;
-  auto read = client->GetAutoScalingGroupWithResponse(ctx, project, out.made->Id);
+  auto read = client->autoscaling->GetAutoScalingGroupWithResponse(ctx, project, out.made->Id);
   if (!read) {
     out.error = read.error().Text();
     return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "internal/resources/asg/group.h"
 #include "internal/resources/asg/test_support.h"
 
@@ -27,7 +28,7 @@ class GroupWaitsOverHTTP : public testing::AsgOverHTTP {
     body.MaxSize = 2;
     body.SubnetIds = gen::List<std::string>{"subnet-a"};
     if (front_door) body.LoadBalancer = gen::AutoScalingGroupLoadBalancerSpec{};
-    auto made = client_->CreateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", body);
+    auto made = client_->autoscaling->CreateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", body);
     EXPECT_TRUE(made && made->JSON201);
     return made && made->JSON201 ? made->JSON201->Id : "";
   }
@@ -89,7 +90,7 @@ TEST_F(GroupWaitsOverHTTP, ATeardownTakesTheTargetGroupsThatTakeOverAnOwnedFront
     gen::AutoScalingGroupUpdateRequest body;
     body.LoadBalancer = gen::AutoScalingGroupLoadBalancerSpec{.Create = create};
     body.TargetGroupIds = gen::List<std::string>(std::move(target_groups));
-    auto got = client_->UpdateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id, body);
+    auto got = client_->autoscaling->UpdateAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id, body);
     EXPECT_TRUE(got);
     return got ? got->StatusCode() : 0;
   };
@@ -106,7 +107,7 @@ TEST_F(GroupWaitsOverHTTP, ATeardownTakesTheTargetGroupsThatTakeOverAnOwnedFront
 TEST_F(GroupWaitsOverHTTP, TheDrainReadsEveryFiveSecondsUntilTheGroupIsGone) {
   Control("asg/drain-reads", {{"reads", 2}});
   const std::string id = CreateGroup(false);
-  auto deleted = client_->DeleteAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id);
+  auto deleted = client_->autoscaling->DeleteAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id);
   ASSERT_TRUE(deleted && deleted->StatusCode() == 202);
   auto drained = drainGroup(base::Context::Background(), *client_, clock_, "p-one", id);
   ASSERT_TRUE(drained) << drained.error().Text();
@@ -116,7 +117,7 @@ TEST_F(GroupWaitsOverHTTP, TheDrainReadsEveryFiveSecondsUntilTheGroupIsGone) {
 TEST_F(GroupWaitsOverHTTP, TheDrainGivesUpAfterFifteenMinutes) {
   Control("asg/drain-reads", {{"reads", 100000}});
   const std::string id = CreateGroup(false);
-  ASSERT_TRUE(client_->DeleteAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id));
+  ASSERT_TRUE(client_->autoscaling->DeleteAutoScalingGroupWithResponse(base::Context::Background(), "p-one", id));
   auto drained = drainGroup(base::Context::Background(), *client_, clock_, "p-one", id);
   ASSERT_FALSE(drained);
   EXPECT_EQ(drained.error().Text(),

@@ -10,8 +10,8 @@
 
 #include "api/gen/autoscaling.gen.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/group.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace asg {
@@ -21,7 +21,7 @@ class groupResource final : public tf::resource::Resource,
                             public tf::resource::ResourceWithModifyPlan {
  public:
   groupResource() = default;
-  groupResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+  groupResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
       : client(std::move(c)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -59,7 +59,7 @@ class groupResource final : public tf::resource::Resource,
                      const gen::AutoScalingGroupCreateRequest& body, bool front_door,
                      const gen::RequestEditorFn& editor) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
   const tf::log::Logger* logger_ = nullptr;
 };

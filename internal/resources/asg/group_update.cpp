@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "internal/resources/asg/group_resource.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -22,7 +23,8 @@ constexpr auto kDrainTimeout = std::chrono::minutes(15);
 
 }  // namespace
 
-base::Status drainGroup(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+base::Status drainGroup(const base::Context& ctx, const common::clientAPI& client,
+                        const velmoraclient::WaitClock& clock,
                         std::string_view project, std::string_view group_id) {
   const auto deadline = clock.Now() + kDrainTimeout;
   while (true) {
@@ -31,7 +33,7 @@ base::Status drainGroup(const base::Context& ctx, const clientAPI& client, const
                                          "destroy again to confirm"));
     }
     if (auto slept = clock.SleepFor(ctx, kDrainInterval); !slept) return slept;
-    auto got = client.GetAutoScalingGroupWithResponse(ctx, project, group_id);
+    auto got = client.autoscaling->GetAutoScalingGroupWithResponse(ctx, project, group_id);
     if (!got) return std::unexpected(got.error());
     if (got->StatusCode() == 404) return {};
   }
@@ -48,7 +50,7 @@ void groupResource::Update(const base::Context& ctx, const resource::UpdateReque
   gen::AutoScalingGroupUpdateRequest body = buildGroupUpdate(plan, prior, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const std::string project = prior.ProjectId.ValueString();
-  auto answer = client->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
+  auto answer = client->autoscaling->UpdateAutoScalingGroupWithResponse(ctx, project, prior.Id.ValueString(), body);
   const auto* got = common::Record(*client, answer, "Update auto scaling group", resp.diagnostics);
   if (!got) return;
   gen::AutoScalingGroup group = *got;
@@ -76,7 +78,7 @@ void groupResource::Delete(const base::Context& ctx, const resource::DeleteReque
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto answer = client->DeleteAutoScalingGroupWithResponse(ctx, project, id);
+  auto answer = client->autoscaling->DeleteAutoScalingGroupWithResponse(ctx, project, id);
   if (!answer) {
     resp.diagnostics.AddError("Delete auto scaling group", answer.error().Text());
     return;

@@ -5,11 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
-#include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -115,7 +116,7 @@ class launchTemplateResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     if (req.logger != nullptr) logger_ = req.logger;
   }
 
@@ -199,13 +200,13 @@ class launchTemplateResource final : public resource::Resource,
       id = (*parts)[1];
       model.ProjectId = types::StringValue::Known(project);
     }
-    auto answer = client->GetLaunchTemplateWithResponse(ctx, project, id);
+    auto answer = client->autoscaling->GetLaunchTemplateWithResponse(ctx, project, id);
     const auto* got = common::ReadOrRemove(*client, answer, "Read launch template", resp);
     if (!got) return;
     syncLaunchTemplate(model, *got, resp.diagnostics);
     if (parts || !Known(model.Version)) {
-      auto version = client->GetLaunchTemplateVersionWithResponse(ctx, project, got->Id,
-                                                                  got->LatestVersionId);
+      auto version = client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, got->Id,
+                                                                               got->LatestVersionId);
       if (!version) {
         resp.diagnostics.AddError("Read launch template version", version.error().Text());
         return;
@@ -232,7 +233,7 @@ class launchTemplateResource final : public resource::Resource,
     const std::string id = prior.Id.ValueString();
     gen::LaunchTemplateUpdateRequest body = buildLaunchTemplateUpdate(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
+    auto answer = client->autoscaling->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
     const auto* got = common::Record(*client, answer, "Update launch template", resp.diagnostics);
     if (!got) return;
     syncLaunchTemplate(plan, *got, resp.diagnostics);
@@ -241,7 +242,7 @@ class launchTemplateResource final : public resource::Resource,
     } else {
       gen::LaunchTemplateVersionSpec request = fieldsOfVersion(plan.Version).toSpec(resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      auto made = client->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
+      auto made = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
       if (!made) {
         resp.diagnostics.AddError("Create launch template version", made.error().Text());
         return;
@@ -261,7 +262,8 @@ class launchTemplateResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<AsgLaunchTemplateModel>(
         req, resp, client, "Delete launch template", [&](const AsgLaunchTemplateModel& m) {
-          return client->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->autoscaling->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                       m.Id.ValueString());
         }, common::GoneOrNoContent);
   }
 
@@ -284,11 +286,11 @@ class launchTemplateResource final : public resource::Resource,
   created createOnce(const base::Context& ctx, const std::string& project, const gen::LaunchTemplateCreateRequest& body,
                      const gen::RequestEditorFn& editor) const {
     created out;
-    auto answer = client->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
+    auto answer = client->autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
     // An answer that came but cannot be read: the same request under the
     // same key gets the answer the platform kept, and makes nothing more.
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
+      answer = client->autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -299,7 +301,7 @@ class launchTemplateResource final : public resource::Resource,
       return out;
     }
     out.made = *answer->JSON201;
-    auto read = client->GetLaunchTemplateWithResponse(ctx, project, out.made->Id);
+    auto read = client->autoscaling->GetLaunchTemplateWithResponse(ctx, project, out.made->Id);
     if (!read) {
       out.error = read.error().Text();
     } else if (read->StatusCode() == 404) {
@@ -314,7 +316,7 @@ class launchTemplateResource final : public resource::Resource,
     return out;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

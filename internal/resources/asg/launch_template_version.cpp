@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
-#include "internal/resources/asg/client_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -117,7 +118,7 @@ class launchTemplateVersionResource final : public resource::Resource, public re
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -128,8 +129,8 @@ class launchTemplateVersionResource final : public resource::Resource, public re
     if (resp.diagnostics.HasError()) return;
     gen::LaunchTemplateVersionSpec request = model.fields().toSpec(resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateLaunchTemplateVersionWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                  Text(model.LaunchTemplateId), request);
+    auto answer = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, model.ProjectId.ValueString(),
+                                                                               Text(model.LaunchTemplateId), request);
     const auto* got = common::Record(*client, answer, &gen::CreateLaunchTemplateVersionResponse::JSON201,
                                      "Create launch template version", resp.diagnostics);
     if (!got) return;
@@ -157,7 +158,7 @@ class launchTemplateVersionResource final : public resource::Resource, public re
       id = (*parts)[2];
       model.ProjectId = types::StringValue::Known(project);
     }
-    auto answer = client->GetLaunchTemplateVersionWithResponse(ctx, project, template_id, id);
+    auto answer = client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, template_id, id);
     const auto* got = common::ReadOrRemove(*client, answer, "Read launch template version", resp);
     if (!got) return;
     model.sync(*got, resp.diagnostics);
@@ -173,8 +174,9 @@ class launchTemplateVersionResource final : public resource::Resource, public re
     versionModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteLaunchTemplateVersionWithResponse(ctx, Text(model.ProjectId),
-                                                                  Text(model.LaunchTemplateId), Text(model.Id));
+    auto answer = client->autoscaling->DeleteLaunchTemplateVersionWithResponse(ctx, Text(model.ProjectId),
+                                                                               Text(model.LaunchTemplateId),
+                                                                               Text(model.Id));
     if (!answer) {
       resp.diagnostics.AddError("Delete launch template version", answer.error().Text());
       return;
@@ -196,7 +198,7 @@ class launchTemplateVersionResource final : public resource::Resource, public re
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/autoscaling.api.gen.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/certificate_id.h"
 #include "internal/resources/common/model_values.h"
@@ -166,13 +167,13 @@ void syncOwnedLB(AsgAutoScalingGroupModel& model, const std::optional<gen::AutoS
       diags);
 }
 
-base::Result<gen::AutoScalingGroup> waitOwnedLB(const base::Context& ctx, const clientAPI& client,
+base::Result<gen::AutoScalingGroup> waitOwnedLB(const base::Context& ctx, const common::clientAPI& client,
                                                 const velmoraclient::WaitClock& clock, std::string_view project,
                                                 std::string_view group_id, bool deleting) {
   velmoraclient::PollOptions options = velmoraclient::waits::kAutoScalingGroupFrontDoor;
   options.ID = std::string(group_id);
   auto fetch = [&](const base::Context& c) -> base::Result<std::optional<gen::AutoScalingGroup>> {
-    auto got = client.GetAutoScalingGroupWithResponse(c, project, group_id);
+    auto got = client.autoscaling->GetAutoScalingGroupWithResponse(c, project, group_id);
     if (!got) return std::unexpected(got.error());
     if (!got->JSON200) return std::unexpected(client.HTTPError(got->StatusCode(), got->Body));
     return std::optional<gen::AutoScalingGroup>(*got->JSON200);

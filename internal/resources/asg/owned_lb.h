@@ -12,7 +12,7 @@
 #include "base/error.h"
 #include "codegen/generated/resource_asg_auto_scaling_group.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/asg/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace asg {
@@ -47,7 +47,7 @@ void syncOwnedLB(AsgAutoScalingGroupModel& model, const std::optional<gen::AutoS
 // door is "active" ("error" and no front door at all fail the wait). The
 // last group read, or the error (the wait's texts name the "auto scaling
 // group front door" and the group id). Cancellation of `ctx` ends it.
-base::Result<gen::AutoScalingGroup> waitOwnedLB(const base::Context& ctx, const clientAPI& client,
+base::Result<gen::AutoScalingGroup> waitOwnedLB(const base::Context& ctx, const common::clientAPI& client,
                                                 const velmoraclient::WaitClock& clock, std::string_view project,
                                                 std::string_view group_id, bool deleting);
 

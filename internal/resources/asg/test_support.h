@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "framework/resource/resource.h"
-#include "internal/resources/asg/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 
 namespace asg::testing {
@@ -19,7 +19,7 @@ namespace asg::testing {
 using common::testing::Json;
 using tf::tftypes::Value;
 
-class AsgOverHTTP : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class AsgOverHTTP : public common::testing::AgainstFake {
  protected:
   // `r` configured with the Client over the fake, with its schema.
   Subject Make(std::unique_ptr<tf::resource::Resource> r) const {

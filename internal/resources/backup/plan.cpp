@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/backup.api.gen.h"
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
@@ -11,9 +12,9 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/backup/backup.h"
-#include "internal/resources/backup/client_api.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -160,7 +161,7 @@ class backupPlanResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -173,7 +174,7 @@ class backupPlanResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
     auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
-      return client->CreateBackupPlanWithResponse(ctx, project, body, {editor});
+      return client->backup->CreateBackupPlanWithResponse(ctx, project, body, {editor});
     });
     const auto* got = common::Record(*client, answer, &gen::CreateBackupPlanResponse::JSON201, "Create backup plan",
                                      resp.diagnostics);
@@ -188,7 +189,7 @@ class backupPlanResource final : public resource::Resource,
     backupPlanModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->backup->GetBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read backup plan", resp);
     if (!got) return;
     planAPIToModel(ctx, *got, model, resp.diagnostics);
@@ -205,7 +206,7 @@ class backupPlanResource final : public resource::Resource,
     const gen::UpdateBackupPlanRequest body = buildBackupPlanUpdateBody(ctx, plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer =
-        client->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(), body);
+        client->backup->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Update backup plan", resp.diagnostics);
     if (!got) return;
     planAPIToModel(ctx, *got, plan, resp.diagnostics);
@@ -216,7 +217,7 @@ class backupPlanResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<backupPlanModel>(
         req, resp, client, "Delete backup plan", [&](const backupPlanModel& m) {
-          return client->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->backup->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         }, common::GoneOrNoContent);
   }
 
@@ -226,7 +227,7 @@ class backupPlanResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

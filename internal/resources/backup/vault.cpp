@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/backup.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/backup/backup.h"
-#include "internal/resources/backup/client_api.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/validators/validators.h"
@@ -84,7 +85,7 @@ class backupVaultResource final : public resource::Resource, public resource::Re
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -97,7 +98,7 @@ class backupVaultResource final : public resource::Resource, public resource::Re
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
     auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
-      return client->CreateBackupVaultWithResponse(ctx, project, body, {editor});
+      return client->backup->CreateBackupVaultWithResponse(ctx, project, body, {editor});
     });
     const auto* got = common::Record(*client, answer, &gen::CreateBackupVaultResponse::JSON201, "Create backup vault",
                                      resp.diagnostics);
@@ -111,7 +112,8 @@ class backupVaultResource final : public resource::Resource, public resource::Re
     backupVaultModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetBackupVaultWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->backup->GetBackupVaultWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read backup vault", resp);
     if (!got) return;
     model.Name = types::StringValue::Known(got->Name);
@@ -128,7 +130,7 @@ class backupVaultResource final : public resource::Resource, public resource::Re
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<backupVaultModel>(
         req, resp, client, "Delete backup vault", [&](const backupVaultModel& m) {
-          return client->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->backup->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         }, common::GoneOrNoContent);
   }
 
@@ -138,7 +140,7 @@ class backupVaultResource final : public resource::Resource, public resource::Re
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

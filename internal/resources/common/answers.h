@@ -4,7 +4,7 @@
 // `summary` with the error's text: the transport's, or the client's
 // HTTPError of the status and body.
 //
-//   auto answer = client->GetZoneWithResponse(ctx, project, id);
+//   auto answer = client->dns->GetZoneWithResponse(ctx, project, id);
 //   const auto* zone = common::ReadOrRemove(*client, answer, "Read zone", resp);
 //   if (!zone) return;
 //

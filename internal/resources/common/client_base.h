@@ -1,9 +1,10 @@
-// What every area's client view offers beside its operations, and the
-// Configure step that fills a view from the provider's data.
+// What the client view offers beside the platform's operations: helpers
+// that need no operation take a clientBase. The view itself,
+// common::clientAPI (client_api.h), derives from it.
 //
-// An area declares its view (`<area>::clientAPI`, derived from clientBase)
-// with just the operations it calls, over the generated client's
-// declarations; one unit of the area adapts the provider's Client to it.
+// A data source area still declares a view of its own, derived from
+// clientBase, with the operations it calls; one unit of the area adapts the
+// provider's Client to it (client_adapter.h, ConfigureClient below).
 // Nothing here includes the generated client.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_CLIENT_BASE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_CLIENT_BASE_H_

@@ -8,9 +8,9 @@
 //       [&](const gen::RequestEditorFn& editor) {
 //         return common::CreateThenReadBack(
 //             *client, "group",
-//             [&] { return client->CreateGroupWithResponse(ctx, body, {editor}); },
+//             [&] { return client->identity->CreateGroupWithResponse(ctx, body, {editor}); },
 //             &gen::CreateGroupResponse::JSON201, &gen::IamGroup::Id,
-//             [&](const std::string& id) { return client->GetGroupWithResponse(ctx, id); },
+//             [&](const std::string& id) { return client->identity->GetGroupWithResponse(ctx, id); },
 //             &gen::GetGroupResponse::JSON200);
 //       },
 //       common::JudgeCreated<gen::IamGroup>);

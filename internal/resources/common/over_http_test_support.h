@@ -1,8 +1,8 @@
 // What the areas' tests against the fake platform over loopback HTTP share:
-// a started fake with the provider's Client over it (and, for an area, its
-// client view), a clock that only moves when a wait sleeps, the fake's
-// control routes and request log, and the framework's calls of one resource
-// with plans and states built from models or attribute values.
+// a started fake with the provider's Client over it (and the client view),
+// a clock that only moves when a wait sleeps, the fake's control routes and
+// request log, and the framework's calls of one resource with plans and
+// states built from models or attribute values.
 //
 // For tests only: the areas' libraries leave it out. The Client is made in
 // the test-support library's one unit (over_http_test_support.cpp), so a
@@ -29,7 +29,7 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "framework/tfsdk/data.h"
-#include "internal/resources/common/client_base.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/test_clock.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -243,18 +243,16 @@ class FakePlatformTest : public ::testing::Test {
   std::shared_ptr<velmoraclient::Client> inner_;  // the provider data
 };
 
-// The fixture of an area's tests: the area's client view over the fake
-// (`kAdapter`, the area's NewClientAdapter) with the default project
-// "p-one".
-template <class View, auto kAdapter>
+// The fixture of an area's tests: the client view over the fake with the
+// default project "p-one".
 class AgainstFake : public FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    if (inner_) client_ = kAdapter(inner_);
+    if (inner_) client_ = NewClientAPI(inner_);
   }
 
-  std::shared_ptr<const View> client_;
+  std::shared_ptr<const clientAPI> client_;
 };
 
 inline Value S(std::string s) { return Value::String(std::move(s)); }

@@ -5,7 +5,7 @@
 //             resource::ReadResponse& resp) override {
 //     common::ReadResource<zoneModel>(ctx, req, resp, client, "Read DNS zone", syncZoneState,
 //                                     [&](const zoneModel& model) {
-//                                       return client->GetZoneWithResponse(ctx, ...);
+//                                       return client->dns->GetZoneWithResponse(ctx, ...);
 //                                     });
 //   }
 //

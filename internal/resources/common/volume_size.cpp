@@ -5,22 +5,23 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/text.h"
 #include "framework/types/primitive.h"
 
 namespace common {
 
-base::Result<gen::Volume> getVolume(const base::Context& ctx, const volumeClient& client, std::string_view project,
+base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
                                     std::string_view volume_id) {
-  auto got = client.GetVolumeWithResponse(ctx, project, volume_id);
+  auto got = client.images->GetVolumeWithResponse(ctx, project, volume_id);
   if (!got) return std::unexpected(got.error());
   if (got->JSON200) return *got->JSON200;
   return std::unexpected(
       base::Error::Wrap(fmt::format("volume {}", volume_id), client.HTTPError(got->StatusCode(), got->Body)));
 }
 
-base::Status waitVolumeGrown(const base::Context& ctx, const volumeClient& client,
+base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
                              const velmoraclient::WaitClock& clock, std::string_view project,
                              std::string_view volume_id, std::int64_t target) {
   const auto deadline = clock.Now() + kVolumeGrowTimeout;

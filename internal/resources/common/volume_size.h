@@ -1,9 +1,8 @@
 // Reading a volume, growing it, and refusing a plan that would shrink it:
 // what the instance's root volume and the block volume resource share.
 //
-// An area's client view derives from volumeClient (in place of clientBase)
-// when its resources read volumes; the functions below take any such view.
-// Nothing here keeps state between calls.
+// Volumes are read through the view's images API. Nothing here keeps state
+// between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_VOLUME_SIZE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_VOLUME_SIZE_H_
 
@@ -13,35 +12,26 @@
 #include <string_view>
 
 #include "api/gen/declarations.gen.h"
-#include "api/gen/runtime.h"
 #include "base/context.h"
 #include "base/error.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "internal/resources/common/client_base.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace common {
-
-class volumeClient : public clientBase {
- public:
-  virtual base::Result<gen::GetVolumeResponse> GetVolumeWithResponse(const base::Context& ctx,
-                                                                     std::string_view project_id,
-                                                                     std::string_view volume_id,
-                                                                     const gen::RequestEditorFns& editors = {}) const = 0;
-};
 
 inline constexpr std::chrono::seconds kVolumeGrowTimeout{120};
 inline constexpr std::chrono::seconds kVolumeGrowInterval{1};
 
 // The volume's record, or the error of the read ("volume <id>: <http>").
-base::Result<gen::Volume> getVolume(const base::Context& ctx, const volumeClient& client, std::string_view project,
+base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& client, std::string_view project,
                                     std::string_view volume_id);
 
 // After an accepted resize: reads at once and then once a second, for at
 // most 120 seconds of `clock`, until the volume has left "resizing" at
 // `target` bytes or more. Fails at once on a read error or the state
 // "error"; the error text names the volume.
-base::Status waitVolumeGrown(const base::Context& ctx, const volumeClient& client,
+base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
                              const velmoraclient::WaitClock& clock, std::string_view project,
                              std::string_view volume_id, std::int64_t target);
 

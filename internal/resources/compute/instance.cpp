@@ -19,7 +19,7 @@ void instanceResource::Schema(const base::Context& ctx, const tf::resource::Sche
 
 void instanceResource::Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
                                  tf::resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   logger_ = req.logger;
 }
 

@@ -24,12 +24,12 @@
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/compute/client_api.h"
+#include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
-#include "internal/resources/compute/instance_wait.h"
 
 namespace compute {
 
@@ -44,7 +44,7 @@ class instanceResource final : public tf::resource::Resource,
   instanceResource() = default;
   // A resource that is configured already and waits on `clock` (which must
   // outlive it); for tests.
-  instanceResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  instanceResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -101,7 +101,7 @@ class instanceResource final : public tf::resource::Resource,
   launchOutcome launch(const base::Context& ctx, const std::string& project, const gen::CreateInstanceRequest& body,
                        const StateSet& wanted, const gen::RequestEditorFn& editor) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
   const tf::log::Logger* logger_ = nullptr;
 };

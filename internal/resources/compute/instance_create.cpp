@@ -3,15 +3,16 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "api/gen/compute.api.gen.h"
 #include "base/text.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/compute/instance.h"
-#include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -115,7 +116,7 @@ std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::
                                                                     tf::diag::Diagnostics& diags) const {
   gen::ModifyInstanceMetadataOptionsJSONRequestBody body;
   body.MetadataOptions = metadataOptionsRequest(planned);
-  auto got = client->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
+  auto got = client->compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
   if (!got) {
     diags.AddError("Modify metadata options", got.error().Text());
     return std::nullopt;
@@ -132,11 +133,11 @@ instanceResource::launchOutcome instanceResource::launch(const base::Context& ct
                                                          const StateSet& wanted,
                                                          const gen::RequestEditorFn& editor) const {
   launchOutcome out;
-  auto created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
+  auto created = client->compute->CreateInstanceWithResponse(ctx, project, body, {editor});
   // An answer that came but cannot be read: the same request under the
   // same key gets the answer the platform kept, and launches nothing more.
   if (!created ? velmoraclient::UnreadableAnswer(created.error()) : created->StatusCode() == 202 && !created->JSON202) {
-    created = client->CreateInstanceWithResponse(ctx, project, body, {editor});
+    created = client->compute->CreateInstanceWithResponse(ctx, project, body, {editor});
   }
   if (!created) {
     out.error = created.error().Text();

@@ -2,11 +2,14 @@
 // network interface and the root volume that follows every sync.
 #include <fmt/format.h>
 
+#include "api/gen/compute.api.gen.h"
+#include "api/gen/images.api.gen.h"
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/compute/instance.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -19,7 +22,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
   const std::string project = model.ProjectId.ValueString();
   if (instance.PrimaryNicId && !instance.PrimaryNicId->empty()) {
     const std::string& nic = *instance.PrimaryNicId;
-    auto got = client->GetNetworkInterfaceWithResponse(ctx, project, nic);
+    auto got = client->network->GetNetworkInterfaceWithResponse(ctx, project, nic);
     if (!got) {
       diags.AddError("Read security groups", got.error().Text());
     } else if (got->JSON200) {
@@ -38,7 +41,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
   }
   if (!instance.RootVolumeId.empty()) {
     const std::string& volume = instance.RootVolumeId;
-    auto got = client->GetVolumeWithResponse(ctx, project, volume);
+    auto got = client->images->GetVolumeWithResponse(ctx, project, volume);
     if (!got) {
       diags.AddError("Read root volume", got.error().Text());
     } else if (got->JSON200) {
@@ -57,7 +60,7 @@ void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRe
   InstanceModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError()) return;
-  auto got = client->GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  auto got = client->compute->GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
   if (!got) {
     resp.diagnostics.AddError("Read instance", got.error().Text());
     return;
@@ -84,7 +87,7 @@ void instanceResource::Delete(const base::Context& ctx, const tf::resource::Dele
   if (resp.diagnostics.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto got = client->TerminateInstanceWithResponse(ctx, project, id);
+  auto got = client->compute->TerminateInstanceWithResponse(ctx, project, id);
   if (!got) {
     resp.diagnostics.AddError("Terminate instance", got.error().Text());
     return;

@@ -408,7 +408,7 @@ TEST(InstanceImport, Forms) {
     auto inner = common::testing::NewTestClient("http://127.0.0.1:9",
                                                 {.project = c.default_project, .retry_max = std::nullopt});
     ASSERT_TRUE(inner);
-    instanceResource r(NewClientAdapter(*inner), velmoraclient::SystemWaitClock());
+    instanceResource r(common::NewClientAPI(*inner), velmoraclient::SystemWaitClock());
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&Schema(), Value::Null(Schema().GetType())), nullptr, {}};
     r.ImportState(base::Context::Background(), {c.id}, resp);
     if (c.project == nullptr) {

@@ -15,14 +15,14 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/compute/client_api.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_test_model.h"
 
 namespace compute {
 
-class InstanceAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class InstanceAgainstFake : public common::testing::AgainstFake {
  protected:
   // velmora_instance's schema and the size unit of its volumes and memory:
   // InstanceSchema and kGiB of test_support.h, which a unit of these tests

@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/hosts.api.gen.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/compute/client_api.h"
-#include "internal/resources/compute/compute.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/compute/compute.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -113,7 +114,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -144,7 +145,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<InstanceTypeModel>(
         ctx, req, resp, client, "Read instance type", syncInstanceTypeState, [&](const InstanceTypeModel& m) {
-          return client->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
+          return client->hosts->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
         });
   }
 
@@ -152,7 +153,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     InstanceTypeModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->hosts->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
     const auto* got = common::Record(*client, answer, "Update instance type", resp.diagnostics);
     if (!got) return;
     syncInstanceTypeState(ctx, model, *got, resp.diagnostics);
@@ -164,7 +165,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     InstanceTypeModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->hosts->RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Remove instance type", answer.error().Text());
       return;
@@ -189,11 +190,11 @@ class instanceTypeResource final : public resource::Resource, public resource::R
   created createOnce(const base::Context& ctx, const gen::CreateInstanceTypeRequest& body,
                      const gen::RequestEditorFn& editor) const {
     created out;
-    auto answer = client->CreateInstanceTypeWithResponse(ctx, body, {editor});
+    auto answer = client->hosts->CreateInstanceTypeWithResponse(ctx, body, {editor});
     // An answer that came but cannot be read: the same request under the
     // same key gets the answer the platform kept, and makes nothing more.
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateInstanceTypeWithResponse(ctx, body, {editor});
+      answer = client->hosts->CreateInstanceTypeWithResponse(ctx, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -206,7 +207,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     // A 201 whose body cannot be read still made the entry: the read-back
     // by its name finds it.
     if (answer->JSON201) out.type = *answer->JSON201;
-    auto read = client->GetInstanceTypeWithResponse(ctx, body.Name);
+    auto read = client->hosts->GetInstanceTypeWithResponse(ctx, body.Name);
     if (!read) {
       out.error = read.error().Text();
     } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State.Value()))) {
@@ -222,7 +223,7 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     return out;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

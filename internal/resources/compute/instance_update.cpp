@@ -3,13 +3,16 @@
 // is undone, so the next plan shows what is left.
 #include <fmt/format.h>
 
+#include "api/gen/compute.api.gen.h"
+#include "api/gen/images.api.gen.h"
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/compute/instance.h"
-#include "internal/resources/compute/instance_wait.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
+#include "internal/resources/compute/instance.h"
+#include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -63,7 +66,7 @@ velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, s
 void instanceResource::toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id,
                                    bool enable, tf::diag::Diagnostics& diags) const {
   if (enable) {
-    auto got = client->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
+    auto got = client->compute->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
     if (!got) {
       diags.AddError("Enable instance agent", got.error().Text());
     } else if (!got->JSON200) {
@@ -77,7 +80,7 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
     }
     return;
   }
-  auto got = client->DisableInstanceAgentWithResponse(ctx, project, id);
+  auto got = client->compute->DisableInstanceAgentWithResponse(ctx, project, id);
   if (!got) {
     diags.AddError("Disable instance agent", got.error().Text());
   } else if (!got->JSON200) {
@@ -99,7 +102,7 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   const std::string id = plan.Id.ValueString();
   std::string nic = StringOrEmpty(prior.PrimaryNicId);
   if (nic.empty()) {
-    auto got = client->GetInstanceWithResponse(ctx, project, id);
+    auto got = client->compute->GetInstanceWithResponse(ctx, project, id);
     if (!got) {
       diags.AddError("Update security groups", got.error().Text());
       return;
@@ -119,7 +122,7 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   }
   gen::UpdateNetworkInterfaceRequest body;
   body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
-  auto got = client->UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
+  auto got = client->network->UpdateNetworkInterfaceWithResponse(ctx, project, nic, body);
   if (!got) {
     diags.AddError("Update security groups", got.error().Text());
   } else if (!got->JSON200) {
@@ -155,7 +158,7 @@ void instanceResource::growRootVolume(const base::Context& ctx, const InstanceMo
                                         volume_id, volume->SizeBytes, target));
     return;
   }
-  auto resized = client->ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
+  auto resized = client->images->ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
   if (!resized) {
     diags.AddError("Resize root volume", resized.error().Text());
     return;
@@ -198,7 +201,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   if (Known(plan.IamInstanceProfileId) && !plan.IamInstanceProfileId.Equal(prior.IamInstanceProfileId)) {
     gen::ReplaceInstanceProfileJSONRequestBody profile;
     profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
-    auto got = client->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
+    auto got = client->compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
     if (!got) {
       diags.AddError("Replace instance profile", got.error().Text());
       return;
@@ -223,7 +226,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   // The key covers the instance's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
-  auto current = client->GetInstanceWithResponse(ctx, project, id);
+  auto current = client->compute->GetInstanceWithResponse(ctx, project, id);
   if (!current) {
     diags.AddError("Update instance", current.error().Text());
     return;
@@ -234,7 +237,9 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   }
   auto patched = velmoraclient::SendIdempotent(
       instanceUpdateRequest(plan, gen::FormatTime(current->JSON200->UpdatedAt)), logger_,
-      [&](const gen::RequestEditorFn& editor) { return client->UpdateInstanceWithResponse(ctx, project, id, body, {editor}); },
+      [&](const gen::RequestEditorFn& editor) {
+        return client->compute->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
+      },
       [](const auto&) { return velmoraclient::Answer::kFresh; });
   if (!patched) {
     diags.AddError("Update instance", patched.error().Text());

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/compute.api.gen.h"
 #include "base/text.h"
 #include "internal/velmoraclient/replay.h"
 
@@ -13,7 +14,7 @@ StateSet stableStates(std::initializer_list<std::string_view> states) {
   return set;
 }
 
-base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clientAPI& client,
+base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const common::clientAPI& client,
                                             const velmoraclient::WaitClock& clock, std::string_view project,
                                             std::string_view id, const StateSet& wanted,
                                             std::optional<gen::Instance>* last_seen) {
@@ -21,7 +22,7 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clie
   std::string last_state;
   std::string last_reason;
   while (clock.Now() < deadline) {
-    auto got = client.GetInstanceWithResponse(ctx, project, id);
+    auto got = client.compute->GetInstanceWithResponse(ctx, project, id);
     if (!got) return std::unexpected(got.error());
     // An instance that is gone never comes back: say so at once rather
     // than at the deadline.
@@ -51,7 +52,7 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clie
                                                  last_reason.empty() ? "" : ": " + last_reason)));
 }
 
-void waitTerminated(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+void waitTerminated(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
                     std::string_view project, std::string_view id, tf::diag::Diagnostics& diags) {
   const auto deadline = clock.Now() + kInstanceWaitTimeout;
   for (;;) {
@@ -64,7 +65,7 @@ void waitTerminated(const base::Context& ctx, const clientAPI& client, const vel
       diags.AddError("Terminate instance", slept.error().Text());
       return;
     }
-    auto got = client.GetInstanceWithResponse(ctx, project, id);
+    auto got = client.compute->GetInstanceWithResponse(ctx, project, id);
     if (!got) {
       diags.AddError("Terminate instance (poll)", got.error().Text());
       return;

@@ -19,7 +19,7 @@
 #include "base/context.h"
 #include "base/error.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/compute/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace compute {
@@ -35,7 +35,7 @@ StateSet stableStates(std::initializer_list<std::string_view> states);
 // transport error or the state "error", and with ErrorKind::kNotFound when
 // the instance is gone (404, or a state of velmoraclient::IsGoneState that
 // is not wanted); other answers without the instance go on. `last_seen`, when given, receives the last instance read.
-base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clientAPI& client,
+base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const common::clientAPI& client,
                                             const velmoraclient::WaitClock& clock, std::string_view project,
                                             std::string_view id, const StateSet& wanted,
                                             std::optional<gen::Instance>* last_seen = nullptr);
@@ -43,7 +43,7 @@ base::Result<gen::Instance> pollUntilStable(const base::Context& ctx, const clie
 // After an accepted terminate: waits until the instance answers 404.
 // Failures are added to `diags` ("Terminate instance", "Terminate instance
 // (poll)").
-void waitTerminated(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+void waitTerminated(const base::Context& ctx, const common::clientAPI& client, const velmoraclient::WaitClock& clock,
                     std::string_view project, std::string_view id, tf::diag::Diagnostics& diags);
 
 }  // namespace compute

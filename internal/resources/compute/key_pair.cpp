@@ -4,14 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/compute.api.gen.h"
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/compute/client_api.h"
-#include "internal/resources/compute/compute.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/compute/compute.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -91,7 +92,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -125,7 +126,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<KeyPairModel>(
         ctx, req, resp, client, "Read key pair", syncKeyPairState, [&](const KeyPairModel& m) {
-          return client->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->compute->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -138,7 +139,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+        client->compute->DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
     common::CheckDeleted(*client, answer, "Delete key pair", resp.diagnostics);
   }
 
@@ -160,11 +161,11 @@ class keyPairResource final : public resource::Resource, public resource::Resour
   imported importOnce(const base::Context& ctx, const std::string& project, const gen::ImportKeyPairRequest& body,
                       const gen::RequestEditorFn& editor) const {
     imported out;
-    auto answer = client->ImportKeyPairWithResponse(ctx, project, body, {editor});
+    auto answer = client->compute->ImportKeyPairWithResponse(ctx, project, body, {editor});
     // An answer that came but cannot be read: the same request under the
     // same key gets the answer the platform kept, and makes nothing more.
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->ImportKeyPairWithResponse(ctx, project, body, {editor});
+      answer = client->compute->ImportKeyPairWithResponse(ctx, project, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -175,7 +176,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
       return out;
     }
     out.key = *answer->JSON201;
-    auto read = client->GetKeyPairWithResponse(ctx, project, out.key->Id);
+    auto read = client->compute->GetKeyPairWithResponse(ctx, project, out.key->Id);
     if (!read) {
       out.error = read.error().Text();
     } else if (read->StatusCode() == 404) {
@@ -190,7 +191,7 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     return out;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/compute.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/compute/client_api.h"
-#include "internal/resources/compute/compute.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
+#include "internal/resources/compute/compute.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
@@ -69,7 +70,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -79,7 +80,7 @@ class sshCAResource final : public resource::Resource, public resource::Resource
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<SshCaModel>(
         ctx, req, resp, client, "Read SSH CA", syncSSHCAState, [&](const SshCaModel& m) {
-          return client->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
+          return client->compute->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
         });
   }
 
@@ -115,13 +116,14 @@ class sshCAResource final : public resource::Resource, public resource::Resource
     if (!velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    auto answer = client->PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(), buildSSHCARequest(model));
+    auto answer = client->compute->PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(),
+                                                              buildSSHCARequest(model));
     const auto* got = common::Record(*client, answer, "Set SSH CA config", diags);
     if (!got) return;
     syncSSHCAState(model, *got);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

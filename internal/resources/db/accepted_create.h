@@ -13,7 +13,7 @@
 
 #include "base/error.h"
 #include "framework/log/logger.h"
-#include "internal/resources/db/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace db {
@@ -39,7 +39,7 @@ struct acceptedCreate {
 // drops it if it is really gone.
 template <typename Response, typename T, typename Post, typename WaitFn>
 auto sendAcceptedCreate(const velmoraclient::IdempotentRequest& request, const tf::log::Logger* logger,
-                        const clientAPI& client, Post&& post, std::optional<T> Response::*typed, WaitFn&& wait)
+                        const common::clientAPI& client, Post&& post, std::optional<T> Response::*typed, WaitFn&& wait)
     -> acceptedCreate<T, std::invoke_result_t<WaitFn&, const std::string&>> {
   using Out = acceptedCreate<T, std::invoke_result_t<WaitFn&, const std::string&>>;
   std::optional<Out> first;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "base/text.h"
 #include "framework/defaults/static.h"
 #include "internal/projectscope/projectscope.h"
@@ -197,14 +198,14 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlu
   setTags(ctx, m.Tags, d.Tags, diags);
 }
 
-blueGreenWaitResult waitDeployment(const base::Context& ctx, const clientAPI& client,
+blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clientAPI& client,
                                    const velmoraclient::WaitClock& clock, const std::string& project,
                                    const std::string& instance, const std::string& id, std::chrono::seconds timeout,
                                    const std::function<bool(const gen::DBBlueGreenDeployment&)>& done) {
   blueGreenWaitResult out;
   const auto deadline = clock.Now() + timeout;
   for (;;) {
-    auto answer = client.GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    auto answer = client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
     if (!answer) {
       out.error = answer.error();
       return out;
@@ -254,7 +255,7 @@ class blueGreenResource final : public resource::Resource,
                                 public resource::ResourceWithImportState,
                                 public resource::ResourceWithModifyPlan {
  public:
-  blueGreenResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  blueGreenResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client_(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -268,7 +269,7 @@ class blueGreenResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    configure(req, resp, client_);
+    common::ConfigureClient(req, resp, client_);
     logger_ = req.logger;
   }
 
@@ -313,7 +314,7 @@ class blueGreenResource final : public resource::Resource,
          .revision = {}},
         logger_, *client_,
         [&](const gen::RequestEditorFn& editor) {
-          return client_->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
+          return client_->database->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
         },
         &gen::CreateBlueGreenDeploymentResponse::JSON202, [&](const std::string& id) {
           return waitDeployment(ctx, *client_, *clock_, project, instance, id, kBlueGreenCreateTimeout,
@@ -360,7 +361,7 @@ class blueGreenResource final : public resource::Resource,
       model.ProjectId = types::StringValue::Known(project);
       model.DbInstanceId = types::StringValue::Known(instance);
     }
-    auto answer = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    auto answer = client_->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
     const auto* got = common::ReadOrRemove(*client_, answer, "Read blue/green deployment", resp);
     if (!got) return;
     syncBlueGreen(ctx, model, *got, resp.diagnostics);
@@ -404,7 +405,7 @@ class blueGreenResource final : public resource::Resource,
           "roll back with `velmoractl db blue-green rollback` (the writes green took since are lost), then refresh");
       return;
     } else {
-      auto answer = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+      auto answer = client_->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
       if (answer && answer->JSON200) {
         const types::BoolValue planned = plan.Switchover;
         syncBlueGreen(ctx, plan, *answer->JSON200, resp.diagnostics);
@@ -423,7 +424,7 @@ class blueGreenResource final : public resource::Resource,
     const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
     const std::string instance = velmoraclient::StringOrEmpty(model.DbInstanceId);
     const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client_->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    auto answer = client_->database->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete blue/green deployment", answer.error().Text());
       return;
@@ -436,7 +437,7 @@ class blueGreenResource final : public resource::Resource,
     }
     const auto deadline = clock_->Now() + kDeleteTimeout;
     for (;;) {
-      auto read = client_->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+      auto read = client_->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
       if (!read) {
         resp.diagnostics.AddError("Delete blue/green deployment", read.error().Text());
         return;
@@ -470,7 +471,7 @@ class blueGreenResource final : public resource::Resource,
                                  const std::string& id, const types::Int64Value& timeout) {
     gen::DBBlueGreenSwitchoverRequest body;
     body.TimeoutSeconds = common::OptionalInt64(timeout);
-    auto answer = client_->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
+    auto answer = client_->database->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
     if (!answer) return {.last = std::nullopt, .error = answer.error()};
     if (!answer->JSON202) {
       return {.last = std::nullopt, .error = client_->HTTPError(answer->StatusCode(), answer->Body)};
@@ -479,14 +480,14 @@ class blueGreenResource final : public resource::Resource,
                           [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == kCompleted; });
   }
 
-  std::shared_ptr<const clientAPI> client_;
+  std::shared_ptr<const common::clientAPI> client_;
   const velmoraclient::WaitClock* clock_;
   const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> newBlueGreenResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> newBlueGreenResource(std::shared_ptr<const common::clientAPI> client,
                                                          const velmoraclient::WaitClock& clock) {
   return std::make_unique<blueGreenResource>(std::move(client), clock);
 }

@@ -19,8 +19,8 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/db/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -68,12 +68,12 @@ struct blueGreenWaitResult {
 // Reads the deployment at once, then every kPollInterval of `clock`, until
 // `done` holds, it is abandoned, rolled back or its switchover failed, or
 // `timeout` passed.
-blueGreenWaitResult waitDeployment(const base::Context& ctx, const clientAPI& client,
+blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clientAPI& client,
                                    const velmoraclient::WaitClock& clock, const std::string& project,
                                    const std::string& instance, const std::string& id, std::chrono::seconds timeout,
                                    const std::function<bool(const gen::DBBlueGreenDeployment&)>& done);
 
-std::unique_ptr<tf::resource::Resource> newBlueGreenResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> newBlueGreenResource(std::shared_ptr<const common::clientAPI> client,
                                                              const velmoraclient::WaitClock& clock);
 
 }  // namespace db

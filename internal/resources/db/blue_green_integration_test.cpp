@@ -27,7 +27,7 @@ TEST(BlueGreenWaitAgainstFake, EndsWhenDoneAbandonedRolledBackFailedGoneOrLate) 
   ASSERT_TRUE(fake.Start());
   auto built = common::testing::NewTestClient(fake.BaseURL(), {.project = ""});
   ASSERT_TRUE(built);
-  auto client = NewClientAdapter(*built);
+  auto client = common::NewClientAPI(*built);
   // Deployments that stay in their status whatever is read.
   auto seed = [&](const std::string& id, const std::string& status, const char* reason) {
     Json d = {{"id", id}, {"status", status}, {"dbInstanceId", "db-1"}, {"projectId", kProject},

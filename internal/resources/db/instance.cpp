@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
@@ -25,7 +26,7 @@ class instanceResource final : public resource::Resource,
                                public resource::ResourceWithImportState,
                                public resource::ResourceWithModifyPlan {
  public:
-  instanceResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  instanceResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client_(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -39,7 +40,7 @@ class instanceResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    configure(req, resp, client_);
+    common::ConfigureClient(req, resp, client_);
     logger_ = req.logger;
   }
 
@@ -64,7 +65,7 @@ class instanceResource final : public resource::Resource,
       id = (*parts)[1];
       model.ProjectId = types::StringValue::Known(project);
     }
-    auto answer = client_->GetDBInstanceWithResponse(ctx, project, id);
+    auto answer = client_->database->GetDBInstanceWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Read db instance", answer.error().Text());
       return;
@@ -99,7 +100,7 @@ class instanceResource final : public resource::Resource,
     }
     const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
     const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client_->DeleteDBInstanceWithResponse(ctx, project, id, &params);
+    auto answer = client_->database->DeleteDBInstanceWithResponse(ctx, project, id, &params);
     if (!answer) {
       resp.diagnostics.AddError("Delete db instance", answer.error().Text());
       return;
@@ -130,14 +131,14 @@ class instanceResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client_;
+  std::shared_ptr<const common::clientAPI> client_;
   const velmoraclient::WaitClock* clock_;
   const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> newInstanceResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> newInstanceResource(std::shared_ptr<const common::clientAPI> client,
                                                         const velmoraclient::WaitClock& clock) {
   return std::make_unique<instanceResource>(std::move(client), clock);
 }

@@ -18,8 +18,8 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/db/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -107,21 +107,21 @@ enum class instanceWaitFor { kAvailable, kSettled, kGone };
 // `wanted` holds (kGone never holds: the wait ends with the 404 error), the
 // instance failed, it shows a deleting or deleted status (waiting for
 // anything but kGone), or `timeout` passed.
-instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& client,
+instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
 
 // Create and Update of the resource over `client` (set by Configure) and
 // `clock`.
-void createInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+void createInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::log::Logger* logger,
                     const tf::resource::CreateRequest& req, tf::resource::CreateResponse& resp);
-void updateInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+void updateInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
                     tf::resource::UpdateResponse& resp);
 
 // The resource over `client` (nullptr until Configure) and `clock`.
-std::unique_ptr<tf::resource::Resource> newInstanceResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> newInstanceResource(std::shared_ptr<const common::clientAPI> client,
                                                             const velmoraclient::WaitClock& clock);
 
 }  // namespace db

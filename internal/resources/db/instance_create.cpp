@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
@@ -17,7 +18,7 @@ namespace db {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
-void createInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+void createInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::log::Logger* logger,
                     const resource::CreateRequest& req, resource::CreateResponse& resp) {
   instanceModel model;
@@ -32,7 +33,9 @@ void createInstance(const base::Context& ctx, const std::shared_ptr<const client
   auto created = sendAcceptedCreate(
       {.what = "velmora_db_instance create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
       logger, *client,
-      [&](const gen::RequestEditorFn& editor) { return client->CreateDBInstanceWithResponse(ctx, project, body, {editor}); },
+      [&](const gen::RequestEditorFn& editor) {
+        return client->database->CreateDBInstanceWithResponse(ctx, project, body, {editor});
+      },
       &gen::CreateDBInstanceResponse::JSON202, [&](const std::string& id) {
         return waitInstance(ctx, *client, clock, project, id, kInstanceTimeout, instanceWaitFor::kAvailable);
       });

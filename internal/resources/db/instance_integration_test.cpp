@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
@@ -37,7 +38,7 @@ class CancellingClock final : public velmoraclient::WaitClock {
   base::Context ctx_;
 };
 
-class InstanceWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class InstanceWaitAgainstFake : public common::testing::AgainstFake {
  public:
   common::testing::TestClientOptions ClientOptions() const override { return {.project = ""}; }
 
@@ -51,7 +52,7 @@ class InstanceWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &
     body.MasterUsername = "app";
     body.DbSubnetGroupName = "db-subnets";
     body.MultiAZ = multi_az;
-    auto created = client_->CreateDBInstanceWithResponse(ctx_, kInstanceProject, body);
+    auto created = client_->database->CreateDBInstanceWithResponse(ctx_, kInstanceProject, body);
     EXPECT_TRUE(created && created->JSON202);
     return created && created->JSON202 ? created->JSON202->Id : "";
   }
@@ -119,7 +120,7 @@ TEST_F(InstanceWaitAgainstFake, EndsWhenDoneFailedGoneOrLate) {
 TEST_F(InstanceWaitAgainstFake, ADeletedInstanceIsGoneAfterItsWalk) {
   const std::string id = Create();
   ASSERT_FALSE(waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kAvailable).error);
-  auto deleted = client_->DeleteDBInstanceWithResponse(ctx_, kInstanceProject, id, nullptr);
+  auto deleted = client_->database->DeleteDBInstanceWithResponse(ctx_, kInstanceProject, id, nullptr);
   ASSERT_TRUE(deleted);
   ASSERT_EQ(deleted->StatusCode(), 202);
   velmoraclient::testing::FakeWaitClock clock;
@@ -136,7 +137,7 @@ TEST_F(InstanceWaitAgainstFake, AnImmediateModifySettlesWithNothingPending) {
   gen::DBInstanceUpdateRequest body;
   body.InstanceClass = "db.m5.xlarge";
   body.ApplyImmediately = true;
-  auto modified = client_->ModifyDBInstanceWithResponse(ctx_, kInstanceProject, id, body);
+  auto modified = client_->database->ModifyDBInstanceWithResponse(ctx_, kInstanceProject, id, body);
   ASSERT_TRUE(modified && modified->JSON202);
   EXPECT_TRUE(hasPending(*modified->JSON202));
   instanceWaitResult got = waitInstance(ctx_, *client_, clock_, kInstanceProject, id, kInstanceTimeout, instanceWaitFor::kSettled);

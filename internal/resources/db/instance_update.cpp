@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -17,7 +18,7 @@ namespace db {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
-void updateInstance(const base::Context& ctx, const std::shared_ptr<const clientAPI>& client,
+void updateInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const resource::UpdateRequest& req,
                     resource::UpdateResponse& resp) {
   instanceModel plan, prior;
@@ -40,7 +41,7 @@ void updateInstance(const base::Context& ctx, const std::shared_ptr<const client
   if (immediately) update.body.ApplyImmediately = true;
   const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
   const std::string id = velmoraclient::StringOrEmpty(plan.Id);
-  auto answer = client->ModifyDBInstanceWithResponse(ctx, project, id, update.body);
+  auto answer = client->database->ModifyDBInstanceWithResponse(ctx, project, id, update.body);
   const auto* got = common::Record(*client, answer, &gen::ModifyDBInstanceResponse::JSON202, "Modify db instance",
                                    resp.diagnostics);
   if (!got) return;

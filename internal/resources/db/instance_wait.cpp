@@ -1,6 +1,7 @@
 // The waits of velmora_db_instance.
 #include <string>
 
+#include "api/gen/database.api.gen.h"
 #include "base/text.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
@@ -25,13 +26,13 @@ bool holds(const gen::DBInstance& r, instanceWaitFor wanted) {
 
 }  // namespace
 
-instanceWaitResult waitInstance(const base::Context& ctx, const clientAPI& client,
+instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted) {
   instanceWaitResult out;
   const auto deadline = clock.Now() + timeout;
   for (;;) {
-    auto answer = client.GetDBInstanceWithResponse(ctx, project, id);
+    auto answer = client.database->GetDBInstanceWithResponse(ctx, project, id);
     if (!answer) {
       out.error = answer.error();
       return out;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/created_read_back.h"
@@ -96,7 +97,8 @@ common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& m
   };
 }
 
-tf::diag::Diagnostics applyParameters(const base::Context& ctx, const clientAPI& client, const std::string& project,
+tf::diag::Diagnostics applyParameters(const base::Context& ctx, const common::clientAPI& client,
+                                      const std::string& project,
                                       const std::string& name, const ParameterMap& wanted,
                                       const std::optional<ParameterMap>& previous) {
   tf::diag::Diagnostics diags;
@@ -113,7 +115,7 @@ tf::diag::Diagnostics applyParameters(const base::Context& ctx, const clientAPI&
     }
   }
   if (!removed.empty()) {
-    auto listed = client.ListDBParametersWithResponse(ctx, project, name);
+    auto listed = client.database->ListDBParametersWithResponse(ctx, project, name);
     if (!listed || !listed->JSON200) {
       diags.AddError("Read db parameters",
                      "listing the group's parameters to reset " + removed.front() + "\u2026");
@@ -133,7 +135,7 @@ tf::diag::Diagnostics applyParameters(const base::Context& ctx, const clientAPI&
     }
   }
   if (body.Parameters.empty()) return diags;
-  auto answer = client.ModifyDBParametersWithResponse(ctx, project, name, body);
+  auto answer = client.database->ModifyDBParametersWithResponse(ctx, project, name, body);
   if (!answer) {
     diags.AddError("Modify db parameters", answer.error().Text());
   } else if (answer->StatusCode() != 200) {
@@ -142,10 +144,11 @@ tf::diag::Diagnostics applyParameters(const base::Context& ctx, const clientAPI&
   return diags;
 }
 
-tf::diag::Diagnostics readParameters(const base::Context& ctx, const clientAPI& client, parameterGroupModel& model) {
+tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::clientAPI& client,
+                                     parameterGroupModel& model) {
   tf::diag::Diagnostics diags;
-  auto answer = client.ListDBParametersWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
-                                                    velmoraclient::StringOrEmpty(model.Name));
+  auto answer = client.database->ListDBParametersWithResponse(ctx, velmoraclient::StringOrEmpty(model.ProjectId),
+                                                              velmoraclient::StringOrEmpty(model.Name));
   if (!answer) {
     diags.AddError("Read db parameters", answer.error().Text());
     return diags;
@@ -177,7 +180,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    configure(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -198,9 +201,13 @@ class parameterGroupResource final : public resource::Resource, public resource:
         logger_,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
-              *client, "parameter group", [&] { return client->CreateDBParameterGroupWithResponse(ctx, project, body, {editor}); },
+              *client, "parameter group", [&] {
+                return client->database->CreateDBParameterGroupWithResponse(ctx, project, body, {editor});
+              },
               &gen::CreateDBParameterGroupResponse::JSON201, &gen::DBParameterGroup::Name,
-              [&](const std::string& name) { return client->GetDBParameterGroupWithResponse(ctx, project, name); },
+              [&](const std::string& name) {
+                return client->database->GetDBParameterGroupWithResponse(ctx, project, name);
+              },
               &gen::GetDBParameterGroupResponse::JSON200);
         },
         common::JudgeCreated<gen::DBParameterGroup>);
@@ -243,7 +250,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
       name = (*parts)[1];
       model.ProjectId = types::StringValue::Known(project);
     }
-    auto answer = client->GetDBParameterGroupWithResponse(ctx, project, name);
+    auto answer = client->database->GetDBParameterGroupWithResponse(ctx, project, name);
     const auto* got = common::ReadOrRemove(*client, answer, "Read db parameter group", resp);
     if (!got) return;
     syncParameterGroup(ctx, model, *got, resp.diagnostics);
@@ -263,7 +270,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
     const std::string name = plan.Name.ValueString();
     gen::DBParameterGroupUpdateRequest body = buildParameterGroupUpdateBody(ctx, plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->UpdateDBParameterGroupWithResponse(ctx, project, name, body);
+    auto answer = client->database->UpdateDBParameterGroupWithResponse(ctx, project, name, body);
     const auto* got = common::Record(*client, answer, "Update db parameter group", resp.diagnostics);
     if (!got) return;
     syncParameterGroup(ctx, plan, *got, resp.diagnostics);
@@ -287,8 +294,8 @@ class parameterGroupResource final : public resource::Resource, public resource:
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<parameterGroupModel>(
         req, resp, client, "Delete db parameter group", [&](const parameterGroupModel& m) {
-          return client->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
-                                                            velmoraclient::StringOrEmpty(m.Name));
+          return client->database->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
+                                                                      velmoraclient::StringOrEmpty(m.Name));
         }, common::GoneOrNoContent);
   }
 
@@ -306,7 +313,7 @@ class parameterGroupResource final : public resource::Resource, public resource:
     if (!planned.IsUnknown()) model.Parameters = planned;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -17,8 +17,8 @@
 #include "codegen/generated/resource_db_parameter_group.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/db/client_api.h"
 
 namespace db {
 
@@ -62,14 +62,16 @@ common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& m
 // name without a default keeps its value, with the warning "Parameter
 // kept". When the list needed for the defaults cannot be read nothing is
 // modified. Warnings and at most one error come back.
-tf::diag::Diagnostics applyParameters(const base::Context& ctx, const clientAPI& client, const std::string& project,
+tf::diag::Diagnostics applyParameters(const base::Context& ctx, const common::clientAPI& client,
+                                      const std::string& project,
                                       const std::string& name, const ParameterMap& wanted,
                                       const std::optional<ParameterMap>& previous);
 
 // Sets model.Parameters to the group's parameters whose source is "user"
 // (null when there are none and it was null or unknown); on an error the
 // model is left as it was.
-tf::diag::Diagnostics readParameters(const base::Context& ctx, const clientAPI& client, parameterGroupModel& model);
+tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::clientAPI& client,
+                                     parameterGroupModel& model);
 
 }  // namespace db
 

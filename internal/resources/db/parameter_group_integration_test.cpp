@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/parameter_group.h"
 #include "tests/fakeapi/fake_platform.h"
@@ -21,7 +22,7 @@ using fakeapi::Json;
 constexpr const char* kParameterGroupProject = "p-one";
 constexpr const char* kParameters = "/v1/projects/p-one/db/parameter-groups/pg/parameters";
 
-class ParametersAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class ParametersAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
@@ -29,7 +30,7 @@ class ParametersAgainstFake : public common::testing::AgainstFake<clientAPI, &Ne
     gen::DBParameterGroupCreateRequest body;
     body.Name = "pg";
     body.Family = "postgres16";
-    auto created = client_->CreateDBParameterGroupWithResponse(ctx_, kParameterGroupProject, body);
+    auto created = client_->database->CreateDBParameterGroupWithResponse(ctx_, kParameterGroupProject, body);
     ASSERT_TRUE(created && created->JSON201);
   }
 

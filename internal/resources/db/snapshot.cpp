@@ -3,13 +3,14 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "base/text.h"
+#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -68,13 +69,13 @@ common::IdempotencyInputs snapshotIdempotency(const DbSnapshotModel& m) {
   };
 }
 
-snapshotWaitResult waitSnapshot(const base::Context& ctx, const clientAPI& client,
+snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout) {
   snapshotWaitResult out;
   const auto deadline = clock.Now() + timeout;
   for (;;) {
-    auto answer = client.DescribeDBSnapshotWithResponse(ctx, project, id);
+    auto answer = client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
     if (!answer) {
       out.error = answer.error();
       return out;
@@ -113,7 +114,8 @@ snapshotWaitResult waitSnapshot(const base::Context& ctx, const clientAPI& clien
   }
 }
 
-void waitSnapshotDeleted(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& client,
+                         const velmoraclient::WaitClock& clock,
                          const std::string& project, const std::string& id, tf::diag::Diagnostics& diags) {
   const auto deadline = clock.Now() + kDeleteTimeout;
   for (;;) {
@@ -123,7 +125,7 @@ void waitSnapshotDeleted(const base::Context& ctx, const clientAPI& client, cons
       return;
     }
     if (!sleepCtx(ctx, kPollInterval, clock)) return;
-    auto answer = client.DescribeDBSnapshotWithResponse(ctx, project, id);
+    auto answer = client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
     if (!answer) {
       diags.AddError("Delete db snapshot", answer.error().Text());
       return;
@@ -136,7 +138,7 @@ namespace {
 
 class snapshotResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
-  snapshotResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  snapshotResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client_(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -151,7 +153,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    configure(req, resp, client_);
+    common::ConfigureClient(req, resp, client_);
     logger_ = req.logger;
   }
 
@@ -172,7 +174,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
         {.what = "velmora_db_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
         logger_, *client_,
         [&](const gen::RequestEditorFn& editor) {
-          return client_->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
+          return client_->database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateDBSnapshotResponse::JSON202,
         [&](const std::string& id) { return waitSnapshot(ctx, *client_, *clock_, project, id, kSnapshotCreateTimeout); });
@@ -204,7 +206,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
       id = (*parts)[1];
       model.ProjectId = types::StringValue::Known(project);
     }
-    auto answer = client_->DescribeDBSnapshotWithResponse(ctx, project, id);
+    auto answer = client_->database->DescribeDBSnapshotWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Read db snapshot", answer.error().Text());
       return;
@@ -243,7 +245,7 @@ class snapshotResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
     const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
     const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client_->DeleteDBSnapshotWithResponse(ctx, project, id);
+    auto answer = client_->database->DeleteDBSnapshotWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete db snapshot", answer.error().Text());
       return;
@@ -264,14 +266,14 @@ class snapshotResource final : public resource::Resource, public resource::Resou
   }
 
  private:
-  std::shared_ptr<const clientAPI> client_;
+  std::shared_ptr<const common::clientAPI> client_;
   const velmoraclient::WaitClock* clock_;
   const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> newSnapshotResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> newSnapshotResource(std::shared_ptr<const common::clientAPI> client,
                                                         const velmoraclient::WaitClock& clock) {
   return std::make_unique<snapshotResource>(std::move(client), clock);
 }

@@ -15,8 +15,8 @@
 #include "codegen/generated/resource_db_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/db/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -38,17 +38,18 @@ struct snapshotWaitResult {
 
 // Reads the snapshot at once, then every kPollInterval of `clock`, until it
 // is "available" (no error), "failed", gone, or `timeout` passed.
-snapshotWaitResult waitSnapshot(const base::Context& ctx, const clientAPI& client,
+snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout);
 
 // After an accepted delete: pauses, then reads, until the snapshot answers
 // 404 or the delete wait passed (an error). A cancellation during a pause
 // ends it without a diagnostic: the platform accepted the delete.
-void waitSnapshotDeleted(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& client,
+                         const velmoraclient::WaitClock& clock,
                          const std::string& project, const std::string& id, tf::diag::Diagnostics& diags);
 
-std::unique_ptr<tf::resource::Resource> newSnapshotResource(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> newSnapshotResource(std::shared_ptr<const common::clientAPI> client,
                                                             const velmoraclient::WaitClock& clock);
 
 }  // namespace db

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/db/snapshot.h"
 #include "internal/resources/db/util.h"
@@ -20,7 +21,7 @@ using fakeapi::Json;
 constexpr const char* kSnapshotProject = "p-one";
 const std::string kSnapshots = "/v1/projects/p-one/db/snapshots";
 
-class SnapshotWaitAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class SnapshotWaitAgainstFake : public common::testing::AgainstFake {
  protected:
   common::testing::TestClientOptions ClientOptions() const override { return {.project = ""}; }
 
@@ -64,7 +65,7 @@ TEST_F(SnapshotWaitAgainstFake, CreateWaitEndings) {
 TEST_F(SnapshotWaitAgainstFake, DeleteWaitPausesFirstAndEndsOnGoneTimeOutOrCancellation) {
   // Gone after its walk: a pause before each read.
   Seed("snap-d", "available");
-  auto deleted = client_->DeleteDBSnapshotWithResponse(ctx_, kSnapshotProject, "snap-d");
+  auto deleted = client_->database->DeleteDBSnapshotWithResponse(ctx_, kSnapshotProject, "snap-d");
   ASSERT_TRUE(deleted && deleted->StatusCode() == 202);
   velmoraclient::testing::FakeWaitClock clock;
   tf::diag::Diagnostics diags;

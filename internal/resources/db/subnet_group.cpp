@@ -5,14 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/database.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/db/client_api.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -93,7 +94,7 @@ class subnetGroupResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    configure(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -114,9 +115,13 @@ class subnetGroupResource final : public resource::Resource,
         logger_,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
-              *client, "subnet group", [&] { return client->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor}); },
+              *client, "subnet group", [&] {
+                return client->database->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor});
+              },
               &gen::CreateDBSubnetGroupResponse::JSON201, &gen::DBSubnetGroup::Name,
-              [&](const std::string& name) { return client->GetDBSubnetGroupWithResponse(ctx, project, name); },
+              [&](const std::string& name) {
+                return client->database->GetDBSubnetGroupWithResponse(ctx, project, name);
+              },
               &gen::GetDBSubnetGroupResponse::JSON200);
         },
         common::JudgeCreated<gen::DBSubnetGroup>);
@@ -143,7 +148,7 @@ class subnetGroupResource final : public resource::Resource,
       name = (*parts)[1];
       model.ProjectId = types::StringValue::Known(project);
     }
-    auto answer = client->GetDBSubnetGroupWithResponse(ctx, project, name);
+    auto answer = client->database->GetDBSubnetGroupWithResponse(ctx, project, name);
     const auto* got = common::ReadOrRemove(*client, answer, "Read db subnet group", resp);
     if (!got) return;
     syncSubnetGroup(ctx, model, *got, resp.diagnostics);
@@ -159,8 +164,8 @@ class subnetGroupResource final : public resource::Resource,
     plan.ProjectId = prior.ProjectId;
     gen::DBSubnetGroupUpdateRequest body = buildSubnetGroupUpdateBody(ctx, plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(plan.ProjectId),
-                                                          plan.Name.ValueString(), body);
+    auto answer = client->database->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(plan.ProjectId),
+                                                                    plan.Name.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Update db subnet group", resp.diagnostics);
     if (!got) return;
     syncSubnetGroup(ctx, plan, *got, resp.diagnostics);
@@ -171,8 +176,8 @@ class subnetGroupResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<DbSubnetGroupModel>(
         req, resp, client, "Delete db subnet group", [&](const DbSubnetGroupModel& m) {
-          return client->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
-                                                         velmoraclient::StringOrEmpty(m.Name));
+          return client->database->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
+                                                                   velmoraclient::StringOrEmpty(m.Name));
         }, common::GoneOrNoContent);
   }
 
@@ -183,7 +188,7 @@ class subnetGroupResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

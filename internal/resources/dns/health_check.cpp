@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/dns.api.gen.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/probe_resource.h"
@@ -84,19 +85,20 @@ struct healthCheckTraits {
                                   "name", "path", "port", "project_id", "protocol", "region", "success_threshold",
                                   "timeout_seconds"});
   }
-  static auto Create(const clientAPI& c, const base::Context& ctx, const std::string& project,
+  static auto Create(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
                      const gen::CreateHealthCheckRequest& body) {
-    return c.CreateHealthCheckWithResponse(ctx, project, body);
+    return c.dns->CreateHealthCheckWithResponse(ctx, project, body);
   }
-  static auto Get(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
-    return c.GetHealthCheckWithResponse(ctx, project, id);
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
+    return c.dns->GetHealthCheckWithResponse(ctx, project, id);
   }
-  static auto Update(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
+  static auto Update(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
                      const gen::UpdateHealthCheckRequest& body) {
-    return c.UpdateHealthCheckWithResponse(ctx, project, id, body);
+    return c.dns->UpdateHealthCheckWithResponse(ctx, project, id, body);
   }
-  static auto Delete(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
-    return c.DeleteHealthCheckWithResponse(ctx, project, id);
+  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
+                     std::int64_t id) {
+    return c.dns->DeleteHealthCheckWithResponse(ctx, project, id);
   }
 };
 
@@ -106,8 +108,8 @@ std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResource() {
   return std::make_unique<probeResource<healthCheckTraits>>();
 }
 
-std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                         const velmoraclient::WaitClock& clock) {
+std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock) {
   return std::make_unique<probeResource<healthCheckTraits>>(std::move(client), clock);
 }
 

@@ -10,8 +10,8 @@
 
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_health_check.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace dns {
@@ -29,8 +29,8 @@ gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckMod
 // value after a write, null after a read.
 void syncHealthCheckState(DnsHealthCheckModel& model, const gen::HealthCheck& check, common::AnswerTo to);
 
-std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                         const velmoraclient::WaitClock& clock);
+std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace dns
 

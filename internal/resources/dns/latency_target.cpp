@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/dns.api.gen.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/probe_resource.h"
@@ -77,19 +78,20 @@ struct latencyTargetTraits {
                                  {"address", "enabled", "ewma_alpha", "interval_seconds", "name", "probe_path",
                                   "probe_port", "probe_protocol", "project_id", "region", "timeout_seconds"});
   }
-  static auto Create(const clientAPI& c, const base::Context& ctx, const std::string& project,
+  static auto Create(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
                      const gen::CreateLatencyTargetRequest& body) {
-    return c.CreateLatencyTargetWithResponse(ctx, project, body);
+    return c.dns->CreateLatencyTargetWithResponse(ctx, project, body);
   }
-  static auto Get(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
-    return c.GetLatencyTargetWithResponse(ctx, project, id);
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
+    return c.dns->GetLatencyTargetWithResponse(ctx, project, id);
   }
-  static auto Update(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
+  static auto Update(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
                      const gen::UpdateLatencyTargetRequest& body) {
-    return c.UpdateLatencyTargetWithResponse(ctx, project, id, body);
+    return c.dns->UpdateLatencyTargetWithResponse(ctx, project, id, body);
   }
-  static auto Delete(const clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
-    return c.DeleteLatencyTargetWithResponse(ctx, project, id);
+  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
+                     std::int64_t id) {
+    return c.dns->DeleteLatencyTargetWithResponse(ctx, project, id);
   }
 };
 
@@ -99,8 +101,8 @@ std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResource() {
   return std::make_unique<probeResource<latencyTargetTraits>>();
 }
 
-std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                           const velmoraclient::WaitClock& clock) {
+std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock) {
   return std::make_unique<probeResource<latencyTargetTraits>>(std::move(client), clock);
 }
 

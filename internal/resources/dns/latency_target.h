@@ -10,8 +10,8 @@
 
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_latency_target.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace dns {
@@ -29,7 +29,8 @@ gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTar
 // value after a write, null after a read.
 void syncLatencyTargetState(DnsLatencyTargetModel& model, const gen::LatencyTarget& target, common::AnswerTo to);
 
-std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResourceForTest(
+    std::shared_ptr<const common::clientAPI> client,
                                                                          const velmoraclient::WaitClock& clock);
 
 }  // namespace dns

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/dns/integer_import.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/resource_base.h"
@@ -22,7 +23,7 @@ namespace dns {
 // check"); kMarkdownDescription; Schema(ctx); CreateBody(model);
 // UpdateBody(model); Sync(model, answer, common::AnswerTo); KeepPrior(req, resp), the
 // resource's keepPriorWhenInputsUnchanged over its inputs; and Create, Get,
-// Update, Delete calls over a clientAPI.
+// Update, Delete calls over a common::clientAPI.
 template <typename Traits>
 class probeResource final : public resourceBase, public tf::resource::ResourceWithModifyPlan {
  public:

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/dns.api.gen.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -22,7 +23,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kMarkdownDescription =
+constexpr const char* kRecordSetDescription =
     "Manages a Velmora DNS record set (SPEC-049). name/type/ttl/routing_policy are immutable (a change recreates "
     "the set); the records list is updated in place.";
 
@@ -46,7 +47,7 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_dns_record_set::DnsRecordSetResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.markdown_description = kRecordSetDescription;
     // No call changes either after the create: only the records are sent
     // by an update.
     common::ReplaceOnChange(resp.schema, {"vpc_id", "alias_target"});
@@ -98,8 +99,8 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
           syncRecordSetState(c, m, rs, diags, common::AnswerTo::kRead);
         },
         [&](const DnsRecordSetModel& m) {
-          return client->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
-                                                  m.Id.ValueString());
+          return client->dns->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
+                                                       m.Id.ValueString());
         });
   }
 
@@ -111,8 +112,9 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     if (resp.diagnostics.HasError()) return;
     gen::ChangeRecordSetRecordsRequest body;
     if (records) body.Records = gen::List<gen::RecordInput>(std::move(*records));
-    auto answer = client->ChangeRecordSetRecordsWithResponse(ctx, model.ProjectId.ValueString(),
-                                                             model.ZoneId.ValueString(), model.Id.ValueString(), body);
+    auto answer = client->dns->ChangeRecordSetRecordsWithResponse(ctx, model.ProjectId.ValueString(),
+                                                                  model.ZoneId.ValueString(), model.Id.ValueString(),
+                                                                  body);
     const auto* got = common::Record(*client, answer, "Update DNS record set", resp.diagnostics);
     if (!got) return;
     syncRecordSetState(ctx, model, *got, resp.diagnostics, common::AnswerTo::kWrite);
@@ -124,8 +126,9 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     DnsRecordSetModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteRecordSetWithResponse(ctx, model.ProjectId.ValueString(), model.ZoneId.ValueString(),
-                                                      model.Id.ValueString());
+    auto answer = client->dns->DeleteRecordSetWithResponse(ctx, model.ProjectId.ValueString(),
+                                                           model.ZoneId.ValueString(),
+                                                           model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Delete DNS record set", answer.error().Text());
       return;
@@ -146,11 +149,11 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
   created createOnce(const base::Context& ctx, const std::string& project, const std::string& zone,
                      const gen::CreateRecordSetRequest& body, const gen::RequestEditorFn& editor) const {
     created out;
-    auto answer = client->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
+    auto answer = client->dns->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
     // An answer that came but cannot be read: the same request under the
     // same key gets the answer the platform kept, and makes nothing more.
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
+      answer = client->dns->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -161,7 +164,7 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
       return out;
     }
     out.set = *answer->JSON201;
-    auto read = client->GetRecordSetWithResponse(ctx, project, zone, out.set->Id);
+    auto read = client->dns->GetRecordSetWithResponse(ctx, project, zone, out.set->Id);
     if (!read) {
       out.error = read.error().Text();
     } else if (read->StatusCode() == 404) {
@@ -181,7 +184,7 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
 
 std::unique_ptr<resource::Resource> NewDNSRecordSetResource() { return std::make_unique<recordSetResource>(); }
 
-std::unique_ptr<resource::Resource> NewDNSRecordSetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewDNSRecordSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                    const velmoraclient::WaitClock& clock) {
   return std::make_unique<recordSetResource>(std::move(client), clock);
 }

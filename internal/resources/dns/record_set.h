@@ -17,9 +17,9 @@
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace dns {
@@ -61,7 +61,7 @@ tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
 // sent: project_id, routing_policy, ttl, vpc_id, alias_target.
 common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewDNSRecordSetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewDNSRecordSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                        const velmoraclient::WaitClock& clock);
 
 }  // namespace dns

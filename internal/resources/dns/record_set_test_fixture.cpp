@@ -28,7 +28,7 @@ void RecordSetOverHTTP::SetUp() {
   fake_.ClearRequests();
 }
 
-RecordSetOverHTTP::Subject RecordSetOverHTTP::sets(std::shared_ptr<const clientAPI> client) const {
+RecordSetOverHTTP::Subject RecordSetOverHTTP::sets(std::shared_ptr<const common::clientAPI> client) const {
   return Make(NewDNSRecordSetResourceForTest(std::move(client), clock_));
 }
 

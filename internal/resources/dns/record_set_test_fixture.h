@@ -17,7 +17,7 @@
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/types/attr.h"
 #include "framework/types/collection.h"
-#include "internal/resources/dns/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/dns/test_support.h"
 
 namespace dns::testing {
@@ -31,7 +31,7 @@ class RecordSetOverHTTP : public DNSOverHTTP {
   // The record set resource over the fixture's client view, or over
   // `client`.
   Subject sets() const { return sets(client_); }
-  Subject sets(std::shared_ptr<const clientAPI> client) const;
+  Subject sets(std::shared_ptr<const common::clientAPI> client) const;
   // A record as configured: content and weight, the rest open.
   static tf::types::AnyValue Rec(const std::string& content, std::optional<std::int64_t> weight = {});
   // The plan of a weighted "www" A set in zone_ with `records`.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/dns.api.gen.h"
 #include "base/text.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
@@ -25,7 +26,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kMarkdownDescription =
+constexpr const char* kResolverRuleDescription =
     "Forwards a domain, and everything below it, from a VPC to resolvers you name (SPEC-049 D-DNS-14). Everything "
     "else resolves as before, Velmora's private zones included. A target is an address in the VPC, a public "
     "address, or a private address in a network the operator allows. Every argument replaces the rule.";
@@ -33,7 +34,7 @@ constexpr const char* kMarkdownDescription =
 class resolverRuleResource final : public resourceBase, public resource::ResourceWithModifyPlan {
  public:
   resolverRuleResource() = default;
-  resolverRuleResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock,
+  resolverRuleResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock,
                        std::chrono::nanoseconds retry, std::chrono::nanoseconds wait)
       : resourceBase(std::move(client), clock), createRetry(retry), createWait(wait) {}
 
@@ -44,7 +45,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
 
   void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
     resp.schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
+    resp.schema.markdown_description = kResolverRuleDescription;
     auto& domain = resp.schema.attributes.at("domain").options.plan_modifiers;
     domain.insert(domain.begin(), trailingDotPlanModifier(true));
     auto& targets = resp.schema.attributes.at("forward_to").options.plan_modifiers;
@@ -76,7 +77,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     for (;;) {
       // No editor of its own: each attempt carries the client's new random
       // key, as a 404 made nothing.
-      auto answer = client->CreateResolverRuleWithResponse(ctx, project, body);
+      auto answer = client->dns->CreateResolverRuleWithResponse(ctx, project, body);
       if (!answer) {
         resp.diagnostics.AddError("Create DNS resolver rule", answer.error().Text());
         return;
@@ -104,7 +105,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const gen::GetResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
     auto answer =
-        client->GetResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
+        client->dns->GetResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
     const auto* got = common::ReadOrRemove(*client, answer, "Read DNS resolver rule", resp);
     if (!got) return;
     resp.diagnostics.Append(syncResolverRuleState(ctx, model, *got));
@@ -129,7 +130,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const gen::DeleteResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
     auto answer =
-        client->DeleteResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
+        client->dns->DeleteResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
     common::CheckDeleted(*client, answer, "Delete DNS resolver rule", resp.diagnostics);
   }
 
@@ -162,7 +163,7 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
 
 std::unique_ptr<resource::Resource> NewDNSResolverRuleResource() { return std::make_unique<resolverRuleResource>(); }
 
-std::unique_ptr<resource::Resource> NewDNSResolverRuleResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewDNSResolverRuleResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                       const velmoraclient::WaitClock& clock,
                                                                       std::chrono::nanoseconds retry,
                                                                       std::chrono::nanoseconds wait) {

@@ -18,7 +18,7 @@
 #include "codegen/generated/resource_dns_resolver_rule.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "internal/resources/dns/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace dns {
@@ -49,7 +49,7 @@ tf::diag::Diagnostics syncResolverRuleState(const base::Context& ctx, DnsResolve
 
 // A configured velmora_dns_resolver_rule pausing on `clock`; for tests.
 std::unique_ptr<tf::resource::Resource> NewDNSResolverRuleResourceForTest(
-    std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock,
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock,
     std::chrono::nanoseconds retry = kResolverRuleCreateRetry, std::chrono::nanoseconds wait = kResolverRuleCreateWait);
 
 }  // namespace dns

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "framework/resource/resource.h"
-#include "internal/resources/dns/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace dns {
@@ -16,17 +16,17 @@ class resourceBase : public tf::resource::Resource, public tf::resource::Resourc
  public:
   resourceBase() = default;
   // Configured already, pausing on `clock` (which must outlive it); for tests.
-  resourceBase(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  resourceBase(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
                  tf::resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     if (req.logger != nullptr) logger_ = req.logger;
   }
 
  protected:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
   const tf::log::Logger* logger_ = nullptr;
 };

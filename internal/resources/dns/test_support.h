@@ -9,23 +9,23 @@
 
 #include <memory>
 
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/dns/client_api.h"
 
 namespace dns::testing {
 
 using common::testing::Json;
 using tf::tftypes::Value;
 
-class DNSOverHTTP : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class DNSOverHTTP : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    if (inner_) no_project_client_ = NewClientAdapter(common::testing::WithDefaultProject(*inner_, ""));
+    if (inner_) no_project_client_ = common::NewClientAPI(common::testing::WithDefaultProject(*inner_, ""));
   }
 
   // The same client without a default project.
-  std::shared_ptr<const clientAPI> no_project_client_;
+  std::shared_ptr<const common::clientAPI> no_project_client_;
 };
 
 }  // namespace dns::testing

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/dns.api.gen.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
@@ -89,7 +90,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
         ctx, req, resp, client, "Read DNS zone",
         [](DnsZoneModel& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kRead); },
         [&](const DnsZoneModel& m) {
-          return client->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->dns->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -101,7 +102,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     const std::string id = model.Id.ValueString();
     // The zone's revision keys the change, so that the same change of a
     // zone changed since is a new request.
-    auto current = client->GetZoneWithResponse(ctx, project, id);
+    auto current = client->dns->GetZoneWithResponse(ctx, project, id);
     if (!current) {
       resp.diagnostics.AddError("Update DNS zone", current.error().Text());
       return;
@@ -130,7 +131,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     DnsZoneModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteZoneWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    auto answer = client->dns->DeleteZoneWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Delete DNS zone", answer.error().Text());
       return;
@@ -156,11 +157,11 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
   zoneOutcome createOnce(const base::Context& ctx, const std::string& project, const gen::CreateZoneRequest& body,
                          const gen::RequestEditorFn& editor) const {
     zoneOutcome out;
-    auto answer = client->CreateZoneWithResponse(ctx, project, body, {editor});
+    auto answer = client->dns->CreateZoneWithResponse(ctx, project, body, {editor});
     // An answer that came but cannot be read: the same request under the
     // same key gets the answer the platform kept, and makes nothing more.
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateZoneWithResponse(ctx, project, body, {editor});
+      answer = client->dns->CreateZoneWithResponse(ctx, project, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -171,7 +172,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
       return out;
     }
     out.zone = *answer->JSON201;
-    auto read = client->GetZoneWithResponse(ctx, project, out.zone->Id);
+    auto read = client->dns->GetZoneWithResponse(ctx, project, out.zone->Id);
     if (!read) {
       out.error = read.error().Text();
     } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State))) {
@@ -192,9 +193,9 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
                          const gen::UpdateZoneRequest& body, const std::string& revision,
                          const gen::RequestEditorFn& editor) const {
     zoneOutcome out;
-    auto answer = client->UpdateZoneWithResponse(ctx, project, id, body, {editor});
+    auto answer = client->dns->UpdateZoneWithResponse(ctx, project, id, body, {editor});
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 200 && !answer->JSON200) {
-      answer = client->UpdateZoneWithResponse(ctx, project, id, body, {editor});
+      answer = client->dns->UpdateZoneWithResponse(ctx, project, id, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -206,7 +207,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     }
     out.zone = *answer->JSON200;
     if (!revision.empty()) return out;
-    auto read = client->GetZoneWithResponse(ctx, project, id);
+    auto read = client->dns->GetZoneWithResponse(ctx, project, id);
     if (!read || !read->JSON200) return out;
     const gen::Zone& now = *read->JSON200;
     out.stale = (body.Comment && now.Comment != body.Comment) ||
@@ -221,7 +222,7 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
 
 std::unique_ptr<resource::Resource> NewDNSZoneResource() { return std::make_unique<zoneResource>(); }
 
-std::unique_ptr<resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                               const velmoraclient::WaitClock& clock) {
   return std::make_unique<zoneResource>(std::move(client), clock);
 }

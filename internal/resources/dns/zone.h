@@ -10,9 +10,9 @@
 
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_zone.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/dns/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace dns {
@@ -43,7 +43,7 @@ common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& plan);
 // "<unknown>".
 common::IdempotencyInputs zoneUpdateIdempotency(const DnsZoneModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewDNSZoneResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                   const velmoraclient::WaitClock& clock);
 
 }  // namespace dns

@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
@@ -74,7 +75,7 @@ void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Dia
 namespace {
 
 template <typename A>
-base::Result<A> answerOf(const clientAPI& client, const auto& answer, const std::optional<A>& typed) {
+base::Result<A> answerOf(const common::clientAPI& client, const auto& answer, const std::optional<A>& typed) {
   if (typed) return *typed;
   return std::unexpected(client.HTTPError(answer.StatusCode(), answer.Body));
 }
@@ -102,27 +103,29 @@ struct policyKind {
   }
   static const std::string& key(const Model& m) { return m.ID.ValueString(); }
 
-  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const tf::log::Logger* logger,
+  static common::CreatedObject<API> create(const base::Context& ctx, const common::clientAPI& c,
+                                           const tf::log::Logger* logger,
                                            const Model& m, const std::vector<gen::PolicyStatement>& statements) {
     return createCustomPolicy(ctx, c, logger, m, statements);
   }
-  static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
-    return c.GetCustomPolicyWithResponse(ctx, key(m));
+  static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const common::clientAPI& c,
+                                                        const Model& m) {
+    return c.identity->GetCustomPolicyWithResponse(ctx, key(m));
   }
-  static base::Result<API> update(const base::Context& ctx, const clientAPI& c, const std::string& k,
+  static base::Result<API> update(const base::Context& ctx, const common::clientAPI& c, const std::string& k,
                                   const Model& m, std::vector<gen::PolicyStatement> statements) {
     gen::CustomPolicyUpdateRequest body;
     body.Description = Known(m.Description) ? m.Description.ValueString() : std::string();
     body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    auto answer = c.UpdateCustomPolicyWithResponse(ctx, k, body);
+    auto answer = c.identity->UpdateCustomPolicyWithResponse(ctx, k, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     return answerOf(c, *answer, answer->JSON200);
   }
-  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const clientAPI& c,
+  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const common::clientAPI& c,
                                                           const Model& m) {
     gen::DeleteCustomPolicyParams params;
     params.Force = true;
-    auto answer = c.DeleteCustomPolicyWithResponse(ctx, key(m), &params);
+    auto answer = c.identity->DeleteCustomPolicyWithResponse(ctx, key(m), &params);
     if (!answer) return std::unexpected(std::move(answer.error()));
     return std::pair{answer->StatusCode(), answer->Body};
   }
@@ -151,27 +154,29 @@ struct roleKind {
   }
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
 
-  static common::CreatedObject<API> create(const base::Context& ctx, const clientAPI& c, const tf::log::Logger* logger,
+  static common::CreatedObject<API> create(const base::Context& ctx, const common::clientAPI& c,
+                                           const tf::log::Logger* logger,
                                            const Model& m, const std::vector<gen::PolicyStatement>& statements) {
     return createCustomRole(ctx, c, logger, m, statements);
   }
-  static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const clientAPI& c, const Model& m) {
-    return c.GetCustomRoleWithResponse(ctx, key(m));
+  static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const common::clientAPI& c,
+                                                      const Model& m) {
+    return c.identity->GetCustomRoleWithResponse(ctx, key(m));
   }
-  static base::Result<API> update(const base::Context& ctx, const clientAPI& c, const std::string& k,
+  static base::Result<API> update(const base::Context& ctx, const common::clientAPI& c, const std::string& k,
                                   const Model& m, std::vector<gen::PolicyStatement> statements) {
     gen::CustomRoleUpdateRequest body;
     body.Description = Known(m.Description) ? m.Description.ValueString() : std::string();
     body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    auto answer = c.UpdateCustomRoleWithResponse(ctx, k, body);
+    auto answer = c.identity->UpdateCustomRoleWithResponse(ctx, k, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     return answerOf(c, *answer, answer->JSON200);
   }
-  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const clientAPI& c,
+  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const common::clientAPI& c,
                                                           const Model& m) {
     gen::DeleteCustomRoleParams params;
     params.Force = true;
-    auto answer = c.DeleteCustomRoleWithResponse(ctx, key(m), &params);
+    auto answer = c.identity->DeleteCustomRoleWithResponse(ctx, key(m), &params);
     if (!answer) return std::unexpected(std::move(answer.error()));
     return std::pair{answer->StatusCode(), answer->Body};
   }
@@ -205,7 +210,7 @@ class authoredResource final : public resource::Resource, public resource::Resou
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -285,7 +290,7 @@ class authoredResource final : public resource::Resource, public resource::Resou
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

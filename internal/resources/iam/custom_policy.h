@@ -15,6 +15,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/iam/idempotency_inputs.h"
 #include "internal/resources/iam/statements.h"
@@ -80,17 +81,15 @@ IdempotencyInputs customRoleIdempotency(const customRoleModel& plan);
 void applyAPI(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
 void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
 
-class clientAPI;
-
 // The creates under their deterministic keys and the read-back of the
 // object each answer names; each is sent once more with a fresh key when
 // that object is gone (the answer was the replay of an earlier create's).
 // `logger` may be null.
-common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,
                                                             const customPolicyModel& plan,
                                                             const std::vector<gen::PolicyStatement>& statements);
-common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const common::clientAPI& client,
                                                         const tf::log::Logger* logger, const customRoleModel& plan,
                                                         const std::vector<gen::PolicyStatement>& statements);
 

@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/custom_policy.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
-common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger, const customPolicyModel& m,
                                                             const std::vector<gen::PolicyStatement>& statements) {
   gen::CustomPolicyCreateRequest body;
@@ -28,15 +29,17 @@ common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context&
       logger,
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
-            client, "custom policy", [&] { return client.CreateCustomPolicyWithResponse(ctx, body, {editor}); },
+            client, "custom policy", [&] {
+              return client.identity->CreateCustomPolicyWithResponse(ctx, body, {editor});
+            },
             &gen::CreateCustomPolicyResponse::JSON201, &gen::CustomPolicy::Id,
-            [&](const std::string& id) { return client.GetCustomPolicyWithResponse(ctx, id); },
+            [&](const std::string& id) { return client.identity->GetCustomPolicyWithResponse(ctx, id); },
             &gen::GetCustomPolicyResponse::JSON200);
       },
       common::JudgeCreated<gen::CustomPolicy>);
 }
 
-common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const common::clientAPI& client,
                                                         const tf::log::Logger* logger, const customRoleModel& m,
                                                         const std::vector<gen::PolicyStatement>& statements) {
   gen::CustomRoleCreateRequest body;
@@ -51,9 +54,9 @@ common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx
       logger,
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
-            client, "custom role", [&] { return client.CreateCustomRoleWithResponse(ctx, body, {editor}); },
+            client, "custom role", [&] { return client.identity->CreateCustomRoleWithResponse(ctx, body, {editor}); },
             &gen::CreateCustomRoleResponse::JSON201, &gen::CustomRole::Name,
-            [&](const std::string& name) { return client.GetCustomRoleWithResponse(ctx, name); },
+            [&](const std::string& name) { return client.identity->GetCustomRoleWithResponse(ctx, name); },
             &gen::GetCustomRoleResponse::JSON200);
       },
       common::JudgeCreated<gen::CustomRole>);

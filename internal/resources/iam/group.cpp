@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -116,7 +117,7 @@ class groupResource final : public resource::Resource, public resource::Resource
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -142,7 +143,7 @@ class groupResource final : public resource::Resource, public resource::Resource
     common::ReadResource<groupModel>(
         ctx, req, resp, client, "Read group",
         static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI), [&](const groupModel& m) {
-          return client->GetGroupWithResponse(ctx, m.ID.ValueString());
+          return client->identity->GetGroupWithResponse(ctx, m.ID.ValueString());
         });
   }
 
@@ -164,7 +165,7 @@ class groupResource final : public resource::Resource, public resource::Resource
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<groupModel>(
         req, resp, client, "Delete group", [&](const groupModel& m) {
-          return client->DeleteGroupWithResponse(ctx, m.ID.ValueString());
+          return client->identity->DeleteGroupWithResponse(ctx, m.ID.ValueString());
         });
   }
 
@@ -185,22 +186,22 @@ class groupResource final : public resource::Resource, public resource::Resource
         logger_,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
-              *client, "group", [&] { return client->CreateGroupWithResponse(ctx, body, {editor}); },
+              *client, "group", [&] { return client->identity->CreateGroupWithResponse(ctx, body, {editor}); },
               &gen::CreateGroupResponse::JSON201, &gen::IamGroup::Id,
-              [&](const std::string& id) { return client->GetGroupWithResponse(ctx, id); },
+              [&](const std::string& id) { return client->identity->GetGroupWithResponse(ctx, id); },
               &gen::GetGroupResponse::JSON200);
         },
         common::JudgeCreated<gen::IamGroup>);
   }
 
   base::Result<gen::IamGroup> update(const base::Context& ctx, const std::string& id, const groupModel& plan) const {
-    auto answer = client->UpdateGroupWithResponse(ctx, id, buildGroupUpdateBody(plan));
+    auto answer = client->identity->UpdateGroupWithResponse(ctx, id, buildGroupUpdateBody(plan));
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return std::move(*answer->JSON200);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -3,10 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/iam/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/validators/validators.h"
@@ -84,14 +85,15 @@ class groupMembershipResource final : public resource::Resource, public resource
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     groupMembershipModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->AddGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
+    auto answer = client->identity->AddGroupMemberWithResponse(ctx, model.GroupID.ValueString(),
+                                                               model.UserID.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Create group membership", answer.error().Text());
       return;
@@ -109,7 +111,7 @@ class groupMembershipResource final : public resource::Resource, public resource
     groupMembershipModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ListGroupMembersWithResponse(ctx, model.GroupID.ValueString());
+    auto answer = client->identity->ListGroupMembersWithResponse(ctx, model.GroupID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read group membership", resp);
     if (!got) return;
     for (const gen::GroupMember& member : got->Items) {
@@ -135,7 +137,7 @@ class groupMembershipResource final : public resource::Resource, public resource
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->RemoveGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
+        client->identity->RemoveGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
     common::CheckDeleted(*client, answer, "Delete group membership", resp.diagnostics);
   }
 
@@ -147,7 +149,7 @@ class groupMembershipResource final : public resource::Resource, public resource
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

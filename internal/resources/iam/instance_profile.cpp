@@ -5,15 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/same_members.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
 #include "internal/resources/iam/statements.h"
@@ -168,7 +169,7 @@ class instanceProfileResource final : public resource::Resource, public resource
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -197,7 +198,7 @@ class instanceProfileResource final : public resource::Resource, public resource
         ctx, req, resp, client, "Read instance profile",
         [](instanceProfileModel& m, const gen::InstanceProfile& p) { applyAPI(m, p); },
         [&](const instanceProfileModel& m) {
-          return client->GetInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->identity->GetInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -219,7 +220,8 @@ class instanceProfileResource final : public resource::Resource, public resource
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<instanceProfileModel>(
         req, resp, client, "Delete instance profile", [&](const instanceProfileModel& m) {
-          return client->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                     m.ID.ValueString());
         });
   }
 
@@ -235,13 +237,14 @@ class instanceProfileResource final : public resource::Resource, public resource
 
   base::Result<gen::InstanceProfile> update(const base::Context& ctx, const instanceProfileModel& m,
                                             const gen::UpdateInstanceProfileRequest& body) const {
-    auto answer = client->UpdateInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), body);
+    auto answer = client->identity->UpdateInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                      m.ID.ValueString(), body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return std::move(*answer->JSON200);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 
@@ -294,7 +297,7 @@ class oidcProviderResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -337,7 +340,7 @@ class oidcProviderResource final : public resource::Resource,
           applyAPI(c, m, p, diags);
         },
         [&](const oidcProviderModel& m) {
-          return client->GetOIDCProviderWithResponse(ctx, m.ID.ValueString());
+          return client->identity->GetOIDCProviderWithResponse(ctx, m.ID.ValueString());
         });
   }
 
@@ -362,7 +365,7 @@ class oidcProviderResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<oidcProviderModel>(
         req, resp, client, "Delete OIDC provider", [&](const oidcProviderModel& m) {
-          return client->DeleteOIDCProviderWithResponse(ctx, m.ID.ValueString());
+          return client->identity->DeleteOIDCProviderWithResponse(ctx, m.ID.ValueString());
         });
   }
 
@@ -378,13 +381,13 @@ class oidcProviderResource final : public resource::Resource,
 
   base::Result<gen::OIDCProvider> update(const base::Context& ctx, const std::string& id,
                                          const gen::UpdateOIDCProviderRequest& body) const {
-    auto answer = client->UpdateOIDCProviderWithResponse(ctx, id, body);
+    auto answer = client->identity->UpdateOIDCProviderWithResponse(ctx, id, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return std::move(*answer->JSON200);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

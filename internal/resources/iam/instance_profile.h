@@ -13,16 +13,15 @@
 #include "api/gen/identity.gen.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/log/logger.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "framework/log/logger.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/iam/idempotency_inputs.h"
 
 namespace iam {
-
-class clientAPI;
 
 struct instanceProfileModel {
   tf::types::StringValue ID;
@@ -103,10 +102,11 @@ std::vector<std::string> knownStrings(const tf::types::ListValue& list);
 // object each answer names; each is sent once more with a fresh key when
 // that object is gone (the answer was the replay of an earlier create's).
 // `plan` has its project filled; `logger` may be null.
-common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx,
+                                                                  const common::clientAPI& client,
                                                                   const tf::log::Logger* logger,
                                                                   const instanceProfileModel& plan);
-common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,
                                                             const oidcProviderModel& plan);
 

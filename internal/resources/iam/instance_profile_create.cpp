@@ -2,17 +2,19 @@
 // under their deterministic keys, in a unit of their own.
 #include <string>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/instance_profile.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
-common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx,
+                                                                  const common::clientAPI& client,
                                                                   const tf::log::Logger* logger,
                                                                   const instanceProfileModel& m) {
   gen::CreateInstanceProfileRequest body;
@@ -31,15 +33,15 @@ common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Co
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
             client, "instance profile",
-            [&] { return client.CreateInstanceProfileWithResponse(ctx, project, body, {editor}); },
+            [&] { return client.identity->CreateInstanceProfileWithResponse(ctx, project, body, {editor}); },
             &gen::CreateInstanceProfileResponse::JSON201, &gen::InstanceProfile::Id,
-            [&](const std::string& id) { return client.GetInstanceProfileWithResponse(ctx, project, id); },
+            [&](const std::string& id) { return client.identity->GetInstanceProfileWithResponse(ctx, project, id); },
             &gen::GetInstanceProfileResponse::JSON200);
       },
       common::JudgeCreated<gen::InstanceProfile>);
 }
 
-common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const clientAPI& client,
+common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,
                                                             const oidcProviderModel& m) {
   gen::CreateOIDCProviderRequest body;
@@ -57,9 +59,11 @@ common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context&
       logger,
       [&](const gen::RequestEditorFn& editor) {
         return common::CreateThenReadBack(
-            client, "OIDC provider", [&] { return client.CreateOIDCProviderWithResponse(ctx, body, {editor}); },
+            client, "OIDC provider", [&] {
+              return client.identity->CreateOIDCProviderWithResponse(ctx, body, {editor});
+            },
             &gen::CreateOIDCProviderResponse::JSON201, &gen::OIDCProvider::Id,
-            [&](const std::string& id) { return client.GetOIDCProviderWithResponse(ctx, id); },
+            [&](const std::string& id) { return client.identity->GetOIDCProviderWithResponse(ctx, id); },
             &gen::GetOIDCProviderResponse::JSON200);
       },
       common::JudgeCreated<gen::OIDCProvider>);

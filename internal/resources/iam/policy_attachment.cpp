@@ -4,14 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/role_binding.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -83,7 +84,7 @@ class policyAttachmentResource final : public resource::Resource, public resourc
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -109,7 +110,7 @@ class policyAttachmentResource final : public resource::Resource, public resourc
     policyAttachmentModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ListPolicyAttachmentsWithResponse(ctx, model.PolicyID.ValueString());
+    auto answer = client->identity->ListPolicyAttachmentsWithResponse(ctx, model.PolicyID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read policy attachment", resp);
     if (!got) return;
     for (const gen::PolicyAttachment& a : got->Items) {
@@ -127,7 +128,7 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<policyAttachmentModel>(
         req, resp, client, "Delete policy attachment", [&](const policyAttachmentModel& m) {
-          return client->DetachPolicyWithResponse(ctx, m.PolicyID.ValueString(), m.ID.ValueString());
+          return client->identity->DetachPolicyWithResponse(ctx, m.PolicyID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -162,7 +163,7 @@ class policyAttachmentResource final : public resource::Resource, public resourc
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "policy attachment",
-              [&] { return client->AttachPolicyWithResponse(ctx, policy, body, {editor}); },
+              [&] { return client->identity->AttachPolicyWithResponse(ctx, policy, body, {editor}); },
               &gen::AttachPolicyResponse::JSON201, [&](const gen::PolicyAttachment& created) {
                 return findAttachment(ctx, policy, created.Id);
               });
@@ -175,7 +176,7 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Context& ctx,
                                                                     const std::string& policy,
                                                                     const std::string& id) const {
-    auto answer = client->ListPolicyAttachmentsWithResponse(ctx, policy);
+    auto answer = client->identity->ListPolicyAttachmentsWithResponse(ctx, policy);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (answer->StatusCode() == 404) return std::nullopt;
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
@@ -185,7 +186,7 @@ class policyAttachmentResource final : public resource::Resource, public resourc
     return std::nullopt;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

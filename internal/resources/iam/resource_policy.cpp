@@ -4,11 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -73,7 +74,7 @@ class resourcePolicyResource final : public resource::Resource, public resource:
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -89,7 +90,7 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::ListResourcePoliciesParams params;
     params.ResourceArn = model.ResourceArn.ValueString();
-    auto answer = client->ListResourcePoliciesWithResponse(ctx, &params);
+    auto answer = client->identity->ListResourcePoliciesWithResponse(ctx, &params);
     const auto* got = common::Record(*client, answer, "Read resource policy", resp.diagnostics);
     if (!got) return;
     if (got->Items.empty()) {
@@ -107,7 +108,7 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::DeleteResourcePolicyParams params;
     params.ResourceArn = model.ResourceArn.ValueString();
-    auto answer = client->DeleteResourcePolicyWithResponse(ctx, &params);
+    auto answer = client->identity->DeleteResourcePolicyWithResponse(ctx, &params);
     common::CheckDeleted(*client, answer, "Delete resource policy", resp.diagnostics);
   }
 
@@ -139,13 +140,13 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     params.ResourceArn = model.ResourceArn.ValueString();
     gen::ResourcePolicyPutRequest body;
     body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    auto answer = client->PutResourcePolicyWithResponse(ctx, &params, body);
+    auto answer = client->identity->PutResourcePolicyWithResponse(ctx, &params, body);
     const auto* got = common::Record(*client, answer, "Put resource policy", diags);
     if (!got) return;
     applyAPI(model, *got, diags);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/validators/validators.h"
@@ -72,27 +73,28 @@ struct userBinding {
   }
 
   static constexpr auto kGranted = &gen::GrantRoleResponse::JSON201;
-  static base::Result<gen::GrantRoleResponse> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
+  static base::Result<gen::GrantRoleResponse> grant(const base::Context& ctx, const common::clientAPI& client,
+                                                    const Model& m,
                                                  const gen::RequestEditorFn& editor) {
     gen::GrantRoleRequest body;
     body.Role = m.Role.ValueString();
     body.ScopeId = m.ScopeID.ValueString();
     body.ScopeType = gen::GrantRoleRequestScopeType(m.ScopeType.ValueString());
-    return client.GrantRoleWithResponse(ctx, m.UserID.ValueString(), body, {editor});
+    return client.identity->GrantRoleWithResponse(ctx, m.UserID.ValueString(), body, {editor});
   }
   // The user list declares no 404: every answer but the list is an error.
-  static base::Result<Page> page(const base::Context& ctx, const clientAPI& client, const Model& m,
+  static base::Result<Page> page(const base::Context& ctx, const common::clientAPI& client, const Model& m,
                                  const std::optional<std::string>& token, bool&) {
     gen::ListRoleBindingsParams params;
     params.PageToken = token;
-    auto answer = client.ListRoleBindingsWithResponse(ctx, m.UserID.ValueString(), &params);
+    auto answer = client.identity->ListRoleBindingsWithResponse(ctx, m.UserID.ValueString(), &params);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
     return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
   }
-  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const clientAPI& client,
+  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const common::clientAPI& client,
                                                           const Model& m) {
-    auto answer = client.RevokeRoleWithResponse(ctx, m.UserID.ValueString(), m.ID.ValueString());
+    auto answer = client.identity->RevokeRoleWithResponse(ctx, m.UserID.ValueString(), m.ID.ValueString());
     if (!answer) return std::unexpected(std::move(answer.error()));
     return std::pair{answer->StatusCode(), answer->Body};
   }
@@ -125,20 +127,21 @@ struct groupBinding {
   }
 
   static constexpr auto kGranted = &gen::GrantGroupRoleResponse::JSON201;
-  static base::Result<gen::GrantGroupRoleResponse> grant(const base::Context& ctx, const clientAPI& client, const Model& m,
+  static base::Result<gen::GrantGroupRoleResponse> grant(const base::Context& ctx, const common::clientAPI& client,
+                                                         const Model& m,
                                                  const gen::RequestEditorFn& editor) {
     gen::GroupRoleGrantRequest body;
     body.Role = m.Role.ValueString();
     body.ScopeId = m.ScopeID.ValueString();
     body.ScopeType = gen::GroupRoleGrantRequestScopeType(m.ScopeType.ValueString());
-    return client.GrantGroupRoleWithResponse(ctx, m.GroupID.ValueString(), body, {editor});
+    return client.identity->GrantGroupRoleWithResponse(ctx, m.GroupID.ValueString(), body, {editor});
   }
   // A 404 on any page: the group is gone, and the walk ends.
-  static base::Result<Page> page(const base::Context& ctx, const clientAPI& client, const Model& m,
+  static base::Result<Page> page(const base::Context& ctx, const common::clientAPI& client, const Model& m,
                                  const std::optional<std::string>& token, bool& gone) {
     gen::ListGroupRoleBindingsParams params;
     params.PageToken = token;
-    auto answer = client.ListGroupRoleBindingsWithResponse(ctx, m.GroupID.ValueString(), &params);
+    auto answer = client.identity->ListGroupRoleBindingsWithResponse(ctx, m.GroupID.ValueString(), &params);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (answer->StatusCode() == 404) {
       gone = true;
@@ -147,9 +150,9 @@ struct groupBinding {
     if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
     return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
   }
-  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const clientAPI& client,
+  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const common::clientAPI& client,
                                                           const Model& m) {
-    auto answer = client.RevokeGroupRoleWithResponse(ctx, m.GroupID.ValueString(), m.ID.ValueString());
+    auto answer = client.identity->RevokeGroupRoleWithResponse(ctx, m.GroupID.ValueString(), m.ID.ValueString());
     if (!answer) return std::unexpected(std::move(answer.error()));
     return std::pair{answer->StatusCode(), answer->Body};
   }
@@ -204,7 +207,7 @@ class bindingResource final : public resource::Resource, public resource::Resour
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -311,7 +314,7 @@ class bindingResource final : public resource::Resource, public resource::Resour
     return std::nullopt;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -4,14 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
@@ -74,7 +75,7 @@ namespace {
 
 // Fills the project of a plan; false (with "Missing project") when there is none.
 template <typename M>
-bool fillProject(const clientAPI& client, M& model, tf::diag::Diagnostics& diags) {
+bool fillProject(const common::clientAPI& client, M& model, tf::diag::Diagnostics& diags) {
   projectscope::Fill(&model.ProjectID, client.DefaultProject(), diags);
   return !diags.HasError();
 }
@@ -120,7 +121,7 @@ class serviceAccountResource final : public resource::Resource, public resource:
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -164,7 +165,7 @@ class serviceAccountResource final : public resource::Resource, public resource:
     common::ReadResource<serviceAccountModel>(
         ctx, req, resp, client, "Read service account",
         static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI), [&](const serviceAccountModel& m) {
-          return client->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->identity->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -186,7 +187,7 @@ class serviceAccountResource final : public resource::Resource, public resource:
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<serviceAccountModel>(
         req, resp, client, "Delete service account", [&](const serviceAccountModel& m) {
-          return client->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->identity->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -212,9 +213,9 @@ class serviceAccountResource final : public resource::Resource, public resource:
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "service account",
-              [&] { return client->CreateServiceAccountWithResponse(ctx, project, body, {editor}); },
+              [&] { return client->identity->CreateServiceAccountWithResponse(ctx, project, body, {editor}); },
               &gen::CreateServiceAccountResponse::JSON201, &gen::ServiceAccount::Id,
-              [&](const std::string& id) { return client->GetServiceAccountWithResponse(ctx, project, id); },
+              [&](const std::string& id) { return client->identity->GetServiceAccountWithResponse(ctx, project, id); },
               &gen::GetServiceAccountResponse::JSON200);
         },
         common::JudgeCreated<gen::ServiceAccount>);
@@ -222,13 +223,14 @@ class serviceAccountResource final : public resource::Resource, public resource:
 
   base::Result<gen::ServiceAccount> update(const base::Context& ctx, const serviceAccountModel& m,
                                            const gen::UpdateServiceAccountRequest& body) const {
-    auto answer = client->UpdateServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), body);
+    auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(),
+                                                                     body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return std::move(*answer->JSON200);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 
@@ -281,7 +283,7 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -306,8 +308,9 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
     serviceAccountKeyModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
-                                                    model.ServiceAccountID.ValueString(), model.ID.ValueString());
+    auto answer = client->identity->GetSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
+                                                              model.ServiceAccountID.ValueString(),
+                                                              model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read signing key", resp);
     if (!got) return;
     if (got->Label) model.Label = types::StringValue::Known(*got->Label);
@@ -322,8 +325,9 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<serviceAccountKeyModel>(
         req, resp, client, "Revoke signing key", [&](const serviceAccountKeyModel& m) {
-          return client->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(), m.ServiceAccountID.ValueString(),
-                                                      m.ID.ValueString());
+          return client->identity->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                m.ServiceAccountID.ValueString(),
+                                                                m.ID.ValueString());
         });
   }
 
@@ -354,11 +358,11 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "signing key",
-              [&] { return client->CreateSigningKeyWithResponse(ctx, project, account, body, {editor}); },
+              [&] { return client->identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor}); },
               &gen::CreateSigningKeyResponse::JSON201,
               [&](const gen::SigningKey& made) -> base::Result<std::optional<gen::SigningKey>> {
                 auto now = common::LiveRecord(
-                    *client, client->GetSigningKeyWithResponse(ctx, project, account, made.Id),
+                    *client, client->identity->GetSigningKeyWithResponse(ctx, project, account, made.Id),
                     [](const gen::SigningKey& now_key) { return !now_key.RevokedAt; });
                 if (!now || !*now) return now;
                 return made;  // the read carries no secret
@@ -368,7 +372,7 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
         common::JudgeCreated<gen::SigningKey>);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/types.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/iam/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -114,7 +115,7 @@ class userResource final : public resource::Resource, public resource::ResourceW
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -161,7 +162,7 @@ class userResource final : public resource::Resource, public resource::ResourceW
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<UserModel>(
         ctx, req, resp, client, "Read user", syncUser, [&](const UserModel& m) {
-          return client->GetUserWithResponse(ctx, m.Id.ValueString());
+          return client->identity->GetUserWithResponse(ctx, m.Id.ValueString());
         });
   }
 
@@ -204,7 +205,7 @@ class userResource final : public resource::Resource, public resource::ResourceW
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<UserModel>(
         req, resp, client, "Delete user", [&](const UserModel& m) {
-          return client->DeleteUserWithResponse(ctx, m.Id.ValueString());
+          return client->identity->DeleteUserWithResponse(ctx, m.Id.ValueString());
         });
   }
 
@@ -224,9 +225,9 @@ class userResource final : public resource::Resource, public resource::ResourceW
         {.what = "velmora_user create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}}, logger_,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
-              *client, "user", [&] { return client->CreateUserWithResponse(ctx, body, {editor}); },
+              *client, "user", [&] { return client->identity->CreateUserWithResponse(ctx, body, {editor}); },
               &gen::CreateUserResponse::JSON201, &gen::User::Id,
-              [&](const std::string& id) { return client->GetUserWithResponse(ctx, id); },
+              [&](const std::string& id) { return client->identity->GetUserWithResponse(ctx, id); },
               &gen::GetUserResponse::JSON200);
         },
         common::JudgeCreated<gen::User>);
@@ -235,13 +236,13 @@ class userResource final : public resource::Resource, public resource::ResourceW
   // The one update call of a user (the client's random key applies).
   base::Result<gen::User> update(const base::Context& ctx, const std::string& id,
                                  const gen::UpdateUserRequest& body) const {
-    auto answer = client->UpdateUserWithResponse(ctx, id, body);
+    auto answer = client->identity->UpdateUserWithResponse(ctx, id, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return std::move(*answer->JSON200);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

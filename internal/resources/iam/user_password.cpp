@@ -3,11 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "base/crypto.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
-#include "internal/resources/iam/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -78,7 +79,7 @@ class userPasswordResource final : public resource::Resource, public resource::R
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -122,13 +123,13 @@ class userPasswordResource final : public resource::Resource, public resource::R
   base::Status rotate(const base::Context& ctx, const std::string& user_id, const std::string& password) const {
     gen::SetPasswordRequest body;
     body.Password = password;
-    auto answer = client->SetUserPasswordWithResponse(ctx, user_id, body);
+    auto answer = client->identity->SetUserPasswordWithResponse(ctx, user_id, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (answer->StatusCode() >= 300) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return {};
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/compute.api.gen.h"
 #include "api/gen/compute.gen.h"
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/text.h"
 #include "framework/tfsdk/data.h"
@@ -177,7 +179,7 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   m.UpdatedAt = types::StringValue::Known(utcTime(image.UpdatedAt));
 }
 
-LifecycleResult applyLifecycle(const base::Context& ctx, const clientAPI& client, const imageModel& plan,
+LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
                                gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectID.ValueString();
   const std::string id = image.Id;
@@ -210,8 +212,12 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const clientAPI& client
   const std::string current_visibility = is_public ? "public" : "private";
   if (wanted_visibility && *wanted_visibility != current_visibility) {
     const bool ok = *wanted_visibility == "public"
-                        ? act("Publish image", [&] { return client.PublishImageWithResponse(ctx, project, id); })
-                        : act("Unpublish image", [&] { return client.UnpublishImageWithResponse(ctx, project, id); });
+                        ? act("Publish image", [&] {
+                          return client.images->PublishImageWithResponse(ctx, project, id);
+                        })
+                        : act("Unpublish image", [&] {
+                          return client.images->UnpublishImageWithResponse(ctx, project, id);
+                        });
     if (!ok) return out;
   }
 
@@ -228,20 +234,24 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const clientAPI& client
       }
       gen::ImageDeprecateRequest body;
       body.DeprecateAt = *at;
-      if (!act("Deprecate image", [&] { return client.DeprecateImageWithResponse(ctx, project, id, body); })) {
+      if (!act("Deprecate image", [&] { return client.images->DeprecateImageWithResponse(ctx, project, id, body); })) {
         return out;
       }
     }
   } else if (current_deprecation && !prior.DeprecateAt.IsNull()) {
-    if (!act("Undeprecate image", [&] { return client.UndeprecateImageWithResponse(ctx, project, id); })) return out;
+    if (!act("Undeprecate image", [&] {
+      return client.images->UndeprecateImageWithResponse(ctx, project, id);
+    })) return out;
   }
 
   const bool wanted_disabled = Known(plan.Disabled) && plan.Disabled.ValueBool();
   const bool disabled = out.image.DisabledAt.has_value();
   if (wanted_disabled != disabled) {
     const bool ok = wanted_disabled
-                        ? act("Disable image", [&] { return client.DisableImageWithResponse(ctx, project, id); })
-                        : act("Enable image", [&] { return client.EnableImageWithResponse(ctx, project, id); });
+                        ? act("Disable image", [&] {
+                          return client.images->DisableImageWithResponse(ctx, project, id);
+                        })
+                        : act("Enable image", [&] { return client.images->EnableImageWithResponse(ctx, project, id); });
     if (!ok) return out;
   }
   return out;
@@ -254,7 +264,7 @@ class imageResource final : public resource::Resource,
                             public resource::ResourceWithValidateConfig {
  public:
   imageResource() = default;
-  imageResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+  imageResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
       : client(std::move(c)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -268,7 +278,7 @@ class imageResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -321,7 +331,9 @@ class imageResource final : public resource::Resource,
         }
         const std::string instance = m.SourceInstanceID.ValueString();
         return accepted(velmoraclient::SendReadable(
-            [&] { return client->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor}); },
+            [&] {
+              return client->compute->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor});
+            },
             [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; }));
       }
       gen::CreateImageFromSnapshotRequest body;
@@ -335,7 +347,7 @@ class imageResource final : public resource::Resource,
       if (auto arch = common::OptionalString(m.Architecture)) body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
       body.Tags = tags;
       return accepted(velmoraclient::SendReadable(
-          [&] { return client->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
+          [&] { return client->images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
           [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; }));
     };
     // An image that reads as gone right after its create was an earlier
@@ -382,7 +394,7 @@ class imageResource final : public resource::Resource,
              .fingerprint = update_key.fingerprint, .revision = gen::FormatTime(created.UpdatedAt)},
             logger_,
             [&](const gen::RequestEditorFn& editor) {
-              return client->UpdateImageWithResponse(ctx, project, *got.id, os, {editor});
+              return client->images->UpdateImageWithResponse(ctx, project, *got.id, os, {editor});
             },
             [](const auto&) { return velmoraclient::Answer::kFresh; });
         if (!answer || !answer->JSON200) {
@@ -408,7 +420,7 @@ class imageResource final : public resource::Resource,
     imageModel m;
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    auto answer = client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
     if (!answer) {
       diags.AddError("Read image", answer.error().Text());
       return;
@@ -451,10 +463,10 @@ class imageResource final : public resource::Resource,
     // and never gets the earlier answer replayed.
     auto answer = velmoraclient::SendAtUpdateTime(
         {.what = "velmora_compute_image update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&] { return client->GetImageWithResponse(ctx, project, id); },
+        [&] { return client->images->GetImageWithResponse(ctx, project, id); },
         [&](const auto& a) { return client->HTTPError(a.StatusCode(), a.Body).Text(); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateImageWithResponse(ctx, project, id, body, {editor});
+          return client->images->UpdateImageWithResponse(ctx, project, id, body, {editor});
         });
     const auto* got = common::Record(*client, answer, "Update image", diags);
     if (!got) return;
@@ -474,7 +486,7 @@ class imageResource final : public resource::Resource,
     const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
     const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
     if (keep || !delete_them) params.KeepSnapshots = true;
-    auto answer = client->DeleteImageWithResponse(ctx, project, id, &params);
+    auto answer = client->images->DeleteImageWithResponse(ctx, project, id, &params);
     if (!answer) {
       diags.AddError("Delete image", answer.error().Text());
       return;
@@ -490,7 +502,7 @@ class imageResource final : public resource::Resource,
     auto gone = velmoraclient::PollUntilGone(
         ctx,
         [&](const base::Context& c) -> base::Result<int> {
-          auto got = client->GetImageWithResponse(c, project, id);
+          auto got = client->images->GetImageWithResponse(c, project, id);
           if (!got) return std::unexpected(got.error());
           if (got->StatusCode() == 404) return velmoraclient::kGone;
           if (!got->JSON200) return 0;
@@ -531,7 +543,7 @@ class imageResource final : public resource::Resource,
     return velmoraclient::Poll(
         ctx,
         [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
-          auto got = client->GetImageWithResponse(c, project, id);
+          auto got = client->images->GetImageWithResponse(c, project, id);
           if (!got) return std::unexpected(got.error());
           if (got->StatusCode() == 404 || (got->JSON200 && IsGone(*got->JSON200))) {
             *gone = true;
@@ -554,7 +566,7 @@ class imageResource final : public resource::Resource,
         options, *clock_);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
@@ -563,7 +575,7 @@ class imageResource final : public resource::Resource,
 
 std::unique_ptr<resource::Resource> NewImageResource() { return std::make_unique<imageResource>(); }
 
-std::unique_ptr<resource::Resource> NewImageResourceWith(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewImageResourceWith(std::shared_ptr<const common::clientAPI> client,
                                                          const velmoraclient::WaitClock& clock) {
   return std::make_unique<imageResource>(std::move(client), clock);
 }

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <utility>
 
-#include "api/gen/declarations.gen.h"
 #include "api/gen/compute.models.gen.h"
+#include "api/gen/declarations.gen.h"
 #include "api/gen/types.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
@@ -20,8 +20,8 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/images/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace images {
@@ -136,10 +136,10 @@ struct LifecycleResult {
 // Brings the image's visibility, deprecation and disabling to what `plan`
 // asks, in that order, each judged against the image the previous action
 // returned; the first failure adds its error to `diags` and stops the rest.
-LifecycleResult applyLifecycle(const base::Context& ctx, const clientAPI& client, const imageModel& plan,
+LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
                                gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags);
 
-std::unique_ptr<tf::resource::Resource> NewImageResourceWith(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewImageResourceWith(std::shared_ptr<const common::clientAPI> client,
                                                              const velmoraclient::WaitClock& clock);
 
 }  // namespace images

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
@@ -104,7 +105,7 @@ namespace {
 class imageBuildResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   imageBuildResource() = default;
-  imageBuildResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+  imageBuildResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
       : client(std::move(c)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -118,7 +119,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -128,7 +129,8 @@ class imageBuildResource final : public resource::Resource, public resource::Res
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    auto started = client->BuildImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), m.RecipeID.ValueString());
+    auto started = client->images->BuildImageRecipeWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                m.RecipeID.ValueString());
     if (!started) {
       diags.AddError("Start image build", started.error().Text());
       return;
@@ -156,7 +158,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
     imageBuildModel m;
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    auto answer = client->images->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
     if (!answer) {
       diags.AddError("Read image build", answer.error().Text());
       return;
@@ -195,7 +197,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
     if (diags.HasError()) return;
     if (!m.Phase.IsNull() && !m.Phase.IsUnknown() && buildIsTerminal(m.Phase.ValueString())) return;
     if (!velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->CancelImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    auto answer = client->images->CancelImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
     if (!answer) {
       diags.AddError("Cancel image build", answer.error().Text());
       return;
@@ -222,7 +224,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
     return velmoraclient::Poll(
         ctx,
         [&](const base::Context& c) -> base::Result<std::optional<gen::ImageBuild>> {
-          auto got = client->GetImageBuildWithResponse(c, project, id);
+          auto got = client->images->GetImageBuildWithResponse(c, project, id);
           if (!got) return std::unexpected(got.error());
           if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
           return std::optional<gen::ImageBuild>(*got->JSON200);
@@ -241,7 +243,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
         options, *clock_);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
@@ -249,7 +251,7 @@ class imageBuildResource final : public resource::Resource, public resource::Res
 
 std::unique_ptr<resource::Resource> NewImageBuildResource() { return std::make_unique<imageBuildResource>(); }
 
-std::unique_ptr<resource::Resource> NewImageBuildResourceWith(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewImageBuildResourceWith(std::shared_ptr<const common::clientAPI> client,
                                                               const velmoraclient::WaitClock& clock) {
   return std::make_unique<imageBuildResource>(std::move(client), clock);
 }

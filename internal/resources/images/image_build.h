@@ -15,7 +15,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/images/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace images {
@@ -61,7 +61,7 @@ bool buildIsTerminal(std::string_view phase);
 // becomes null.
 void syncBuildState(imageBuildModel& model, const gen::ImageBuild& build);
 
-std::unique_ptr<tf::resource::Resource> NewImageBuildResourceWith(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewImageBuildResourceWith(std::shared_ptr<const common::clientAPI> client,
                                                                   const velmoraclient::WaitClock& clock);
 
 }  // namespace images

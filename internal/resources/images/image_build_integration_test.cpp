@@ -21,7 +21,7 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class BuildAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class BuildAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();

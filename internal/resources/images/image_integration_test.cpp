@@ -23,7 +23,7 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class ImageAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class ImageAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();

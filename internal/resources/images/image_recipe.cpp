@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/project_scoped_id.h"
 
 namespace images {
 
@@ -37,7 +38,7 @@ namespace {
 class imageRecipeResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   imageRecipeResource() = default;
-  explicit imageRecipeResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+  explicit imageRecipeResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -50,7 +51,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -74,7 +75,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
         logger_,
         [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
           auto answer = velmoraclient::SendReadable(
-              [&] { return client->CreateImageRecipeWithResponse(ctx, project, body, {editor}); },
+              [&] { return client->images->CreateImageRecipeWithResponse(ctx, project, body, {editor}); },
               [](const auto& a) { return a.StatusCode() == 201 && !a.JSON201; });
           if (!answer) return std::unexpected(answer.error());
           if (!answer->JSON201) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
@@ -82,7 +83,9 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
         },
         [&](const std::string& id, velmoraclient::CreateOutcome<gen::ImageRecipe>& out) {
           velmoraclient::ReadBack(
-              id, out, [&](const std::string& recipe) { return client->GetImageRecipeWithResponse(ctx, project, recipe); },
+              id, out, [&](const std::string& recipe) {
+                return client->images->GetImageRecipeWithResponse(ctx, project, recipe);
+              },
               [](const auto& a) { return a.JSON200 ? &*a.JSON200 : nullptr; },
               [&](const auto& a) { return client->HTTPError(a.StatusCode(), a.Body).Text(); });
         });
@@ -113,7 +116,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
       diags.Append(req.state.GetAttribute(AttributePath().WithAttributeName("id"), m.ID));
     }
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->GetImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m));
+    auto answer = client->images->GetImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m));
     if (!answer) {
       diags.AddError("Read image recipe", answer.error().Text());
       return;
@@ -140,7 +143,8 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     const gen::ImageRecipeRequest body = recipeRequest(plan, diags);
     if (diags.HasError()) return;
-    auto answer = client->UpdateImageRecipeWithResponse(ctx, prior.ProjectID.ValueString(), RecipeID(prior), body);
+    auto answer = client->images->UpdateImageRecipeWithResponse(ctx, prior.ProjectID.ValueString(), RecipeID(prior),
+                                                                body);
     const auto* got = common::Record(*client, answer, "Update image recipe", diags);
     if (!got) return;
     plan.ID = prior.ID;
@@ -155,7 +159,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
     imageRecipeModel m;
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->DeleteImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m), nullptr);
+    auto answer = client->images->DeleteImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m), nullptr);
     if (!answer) {
       diags.AddError("Delete image recipe", answer.error().Text());
       return;
@@ -170,7 +174,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 
@@ -178,7 +182,7 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
 
 std::unique_ptr<resource::Resource> NewImageRecipeResource() { return std::make_unique<imageRecipeResource>(); }
 
-std::unique_ptr<resource::Resource> NewImageRecipeResourceWith(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewImageRecipeResourceWith(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<imageRecipeResource>(std::move(client));
 }
 

@@ -15,8 +15,8 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/resources/images/client_api.h"
 
 namespace images {
 
@@ -168,7 +168,7 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& plan, tf::diag::Di
 void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
                      common::AnswerTo to);
 
-std::unique_ptr<tf::resource::Resource> NewImageRecipeResourceWith(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewImageRecipeResourceWith(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace images
 

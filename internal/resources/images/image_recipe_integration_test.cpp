@@ -20,7 +20,7 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using types::StringValue;
 
-class RecipeAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class RecipeAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
@@ -63,7 +64,7 @@ schema::Schema ShareSchema() {
 class imageShareResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   imageShareResource() = default;
-  explicit imageShareResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+  explicit imageShareResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -76,7 +77,7 @@ class imageShareResource final : public resource::Resource, public resource::Res
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -103,7 +104,7 @@ class imageShareResource final : public resource::Resource, public resource::Res
     imageShareModel m;
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString());
+    auto answer = client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString());
     if (!answer) {
       diags.AddError("Read image share", answer.error().Text());
       return;
@@ -190,7 +191,7 @@ class imageShareResource final : public resource::Resource, public resource::Res
   base::Status share(const base::Context& ctx, const std::string& project, const std::string& image,
                      const std::vector<std::string>& ids) const {
     if (ids.empty()) return {};
-    auto answer = client->ShareImageWithResponse(ctx, project, image, gen::ImageShareRequest{ids});
+    auto answer = client->images->ShareImageWithResponse(ctx, project, image, gen::ImageShareRequest{ids});
     if (!answer) return std::unexpected(answer.error());
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return {};
@@ -199,14 +200,14 @@ class imageShareResource final : public resource::Resource, public resource::Res
   base::Status unshare(const base::Context& ctx, const std::string& project, const std::string& image,
                        const std::vector<std::string>& ids) const {
     if (ids.empty()) return {};
-    auto answer = client->UnshareImageWithResponse(ctx, project, image, gen::ImageShareRequest{ids});
+    auto answer = client->images->UnshareImageWithResponse(ctx, project, image, gen::ImageShareRequest{ids});
     if (!answer) return std::unexpected(answer.error());
     if (answer->StatusCode() == 404) return {};
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return {};
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
@@ -222,7 +223,7 @@ SetChange setDiff(const std::vector<std::string>& wanted, const std::vector<std:
 
 std::unique_ptr<resource::Resource> NewImageShareResource() { return std::make_unique<imageShareResource>(); }
 
-std::unique_ptr<resource::Resource> NewImageShareResourceWith(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewImageShareResourceWith(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<imageShareResource>(std::move(client));
 }
 

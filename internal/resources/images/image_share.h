@@ -13,7 +13,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/images/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace images {
 
@@ -37,7 +37,7 @@ struct SetChange {
 };
 SetChange setDiff(const std::vector<std::string>& wanted, const std::vector<std::string>& current);
 
-std::unique_ptr<tf::resource::Resource> NewImageShareResourceWith(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewImageShareResourceWith(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace images
 

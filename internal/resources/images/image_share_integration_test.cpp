@@ -19,7 +19,7 @@ using fakeapi::Json;
 using tf::tftypes::Value;
 using tf::types::StringValue;
 
-class ShareAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class ShareAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
@@ -93,7 +94,7 @@ namespace {
 class listenerResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   listenerResource() = default;
-  listenerResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+  listenerResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
       : client(std::move(c)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -143,7 +144,7 @@ class listenerResource final : public resource::Resource, public resource::Resou
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -161,8 +162,8 @@ class listenerResource final : public resource::Resource, public resource::Resou
       body.CertificateIds = gen::List<std::string>(std::move(certs));
     }
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateListenerWithResponse(ctx, model.ProjectID.ValueString(),
-                                                     model.LoadBalancerID.ValueString(), body);
+    auto answer = client->loadbalancing->CreateListenerWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                    model.LoadBalancerID.ValueString(), body);
     const auto* got = common::Record(*client, answer, &gen::CreateListenerResponse::JSON201, "Create listener",
                                      resp.diagnostics);
     if (!got) return;
@@ -178,7 +179,7 @@ class listenerResource final : public resource::Resource, public resource::Resou
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<listenerModel>(
         ctx, req, resp, client, "Read listener", syncListenerRead, [&](const listenerModel& m) {
-          return client->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->loadbalancing->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -199,8 +200,8 @@ class listenerResource final : public resource::Resource, public resource::Resou
       if (resp.diagnostics.HasError()) return;
       body.CertificateIds = gen::List<std::string>(std::move(certs));
     }
-    auto answer = client->SetListenerCertificatesWithResponse(ctx, prior.ProjectID.ValueString(),
-                                                              prior.ID.ValueString(), body);
+    auto answer = client->loadbalancing->SetListenerCertificatesWithResponse(ctx, prior.ProjectID.ValueString(),
+                                                                             prior.ID.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Update listener certificates", answer.error().Text());
       return;
@@ -220,7 +221,7 @@ class listenerResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteListenerWithResponse(ctx, project, id, nullptr);
+    auto answer = client->loadbalancing->DeleteListenerWithResponse(ctx, project, id, nullptr);
     if (!answer) {
       resp.diagnostics.AddError("Delete listener", answer.error().Text());
       return;
@@ -236,7 +237,7 @@ class listenerResource final : public resource::Resource, public resource::Resou
     auto gone = velmoraclient::PollUntilGone(
         ctx,
         [&](const base::Context& c) -> base::Result<int> {
-          auto got = client->GetListenerWithResponse(c, project, id);
+          auto got = client->loadbalancing->GetListenerWithResponse(c, project, id);
           if (!got) return std::unexpected(got.error());
           return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
         },
@@ -252,7 +253,7 @@ class listenerResource final : public resource::Resource, public resource::Resou
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
@@ -260,7 +261,7 @@ class listenerResource final : public resource::Resource, public resource::Resou
 
 std::unique_ptr<resource::Resource> NewListenerResource() { return std::make_unique<listenerResource>(); }
 
-std::unique_ptr<resource::Resource> NewListenerResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewListenerResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                const velmoraclient::WaitClock& clock) {
   return std::make_unique<listenerResource>(std::move(client), clock);
 }

@@ -17,7 +17,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/lb/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace lb {
@@ -59,7 +59,7 @@ tf::types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Li
 void syncListenerRead(listenerModel& model, const gen::Listener& listener);
 
 // A configured velmora_lb_listener whose delete waits on `clock`; for tests.
-std::unique_ptr<tf::resource::Resource> NewListenerResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewListenerResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                    const velmoraclient::WaitClock& clock);
 
 }  // namespace lb

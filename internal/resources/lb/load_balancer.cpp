@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
@@ -98,7 +99,7 @@ class loadBalancerResource final : public resource::Resource,
                                    public common::ModifyPlanKeepingPrior {
  public:
   loadBalancerResource() = default;
-  explicit loadBalancerResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+  explicit loadBalancerResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -112,7 +113,7 @@ class loadBalancerResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -129,8 +130,10 @@ class loadBalancerResource final : public resource::Resource,
     common::CreatedObject<gen::LoadBalancer> got = createUnderKey(
         *client, logger_, "velmora_load_balancer create", key, "load balancer", 202,
         &gen::CreateLoadBalancerResponse::JSON202,
-        [&](const gen::RequestEditorFn& e) { return client->CreateLoadBalancerWithResponse(ctx, project, body, {e}); },
-        [&](const std::string& id) { return client->GetLoadBalancerWithResponse(ctx, project, id); });
+        [&](const gen::RequestEditorFn& e) {
+          return client->loadbalancing->CreateLoadBalancerWithResponse(ctx, project, body, {e});
+        },
+        [&](const std::string& id) { return client->loadbalancing->GetLoadBalancerWithResponse(ctx, project, id); });
     if (!got.object) {
       resp.diagnostics.AddError("Create load balancer", got.error);
       return;
@@ -147,7 +150,8 @@ class loadBalancerResource final : public resource::Resource,
     LoadBalancerModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+    auto answer = client->loadbalancing->GetLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(),
+                                                                     model.Id.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read load balancer", resp);
     if (!got) return;
     resp.diagnostics.Append(syncLBState(ctx, model, *got));
@@ -168,8 +172,9 @@ class loadBalancerResource final : public resource::Resource,
     auto [groups, ok] = stringList(ctx, model.SecurityGroupIds, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     if (ok) body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
-    auto answer = client->UpdateLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
-                                                         body);
+    auto answer = client->loadbalancing->UpdateLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(),
+                                                                        model.Id.ValueString(),
+                                                                        body);
     const auto* got = common::Record(*client, answer, "Update load balancer", resp.diagnostics);
     if (!got) return;
     resp.diagnostics.Append(syncLBState(ctx, model, *got));
@@ -182,7 +187,8 @@ class loadBalancerResource final : public resource::Resource,
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
+        client->loadbalancing->DeleteLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(),
+                                                              model.Id.ValueString(), nullptr);
     if (!answer) {
       resp.diagnostics.AddError("Delete load balancer", answer.error().Text());
       return;
@@ -198,7 +204,7 @@ class loadBalancerResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 
@@ -206,7 +212,7 @@ class loadBalancerResource final : public resource::Resource,
 
 std::unique_ptr<resource::Resource> NewLoadBalancerResource() { return std::make_unique<loadBalancerResource>(); }
 
-std::unique_ptr<resource::Resource> NewLoadBalancerResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewLoadBalancerResourceForTest(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<loadBalancerResource>(std::move(client));
 }
 

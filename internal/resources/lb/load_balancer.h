@@ -14,8 +14,8 @@
 #include "codegen/generated/resource_load_balancer.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/lb/client_api.h"
 
 namespace lb {
 
@@ -37,7 +37,7 @@ tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& m
 common::IdempotencyInputs loadBalancerCreateIdempotency(const LoadBalancerModel& plan);
 
 // A configured velmora_load_balancer; for tests.
-std::unique_ptr<tf::resource::Resource> NewLoadBalancerResourceForTest(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewLoadBalancerResourceForTest(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace lb
 

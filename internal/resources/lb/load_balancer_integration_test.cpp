@@ -153,9 +153,9 @@ TEST_F(LoadBalancerAgainstFake, CreateRefusedOrWithoutAProject) {
   EXPECT_THAT(FirstError(taken.diagnostics), HasSubstr("Create load balancer: http 409"));
   EXPECT_TRUE(taken.state.Raw().IsNull());
 
-  auto bare = NewClientAdapterFor(fake_.BaseURL(), "tok", "", 1);
+  auto bare = common::testing::NewTestClient(fake_.BaseURL(), {.project = ""});
   ASSERT_TRUE(bare);
-  auto without = testing::Make(NewLoadBalancerResourceForTest(*bare));
+  auto without = testing::Make(NewLoadBalancerResourceForTest(common::NewClientAPI(*bare)));
   fake_.ClearRequests();
   auto missing = without.Create(Plan());
   ASSERT_TRUE(missing.diagnostics.HasError());

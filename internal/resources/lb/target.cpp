@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
@@ -54,7 +55,7 @@ struct listing {
 // Walks the targets of `group`. A 404 marks the group gone; another answer
 // without a page fails the walk, or, with `tolerate_errors`, marks the
 // listing unsure. Either ends the walk with an empty last page.
-base::Result<listing> listTargets(const base::Context& ctx, const clientAPI& client, const std::string& project,
+base::Result<listing> listTargets(const base::Context& ctx, const common::clientAPI& client, const std::string& project,
                                   const std::string& group, bool tolerate_errors) {
   listing out;
   auto items = velmoraclient::WalkPages(
@@ -63,7 +64,7 @@ base::Result<listing> listTargets(const base::Context& ctx, const clientAPI& cli
           const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<gen::Target>> {
         gen::ListTargetsParams params;
         params.PageToken = token;
-        auto page = client.ListTargetsWithResponse(c, project, group, &params);
+        auto page = client.loadbalancing->ListTargetsWithResponse(c, project, group, &params);
         if (!page) return std::unexpected(page.error());
         if (page->StatusCode() == 404) {
           out.group_gone = true;
@@ -123,7 +124,7 @@ namespace {
 class targetResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   targetResource() = default;
-  targetResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+  targetResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
       : client(std::move(c)), clock_(&clock) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -178,7 +179,7 @@ class targetResource final : public resource::Resource, public resource::Resourc
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -187,8 +188,9 @@ class targetResource final : public resource::Resource, public resource::Resourc
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->RegisterTargetWithResponse(ctx, model.ProjectID.ValueString(),
-                                                     model.TargetGroupID.ValueString(), buildRegisterTargetBody(model));
+    auto answer = client->loadbalancing->RegisterTargetWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                    model.TargetGroupID.ValueString(),
+                                                                    buildRegisterTargetBody(model));
     const auto* got = common::Record(*client, answer, &gen::RegisterTargetResponse::JSON201, "Register target",
                                      resp.diagnostics);
     if (!got) return;
@@ -227,7 +229,7 @@ class targetResource final : public resource::Resource, public resource::Resourc
     const std::string target_id = model.TargetID.ValueString();
     gen::DeregisterTargetRequest body;
     body.TargetId = target_id;
-    auto answer = client->DeregisterTargetWithResponse(ctx, project, group, body);
+    auto answer = client->loadbalancing->DeregisterTargetWithResponse(ctx, project, group, body);
     if (!answer) {
       resp.diagnostics.AddError("Deregister target", answer.error().Text());
       return;
@@ -261,7 +263,7 @@ class targetResource final : public resource::Resource, public resource::Resourc
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
@@ -269,7 +271,7 @@ class targetResource final : public resource::Resource, public resource::Resourc
 
 std::unique_ptr<resource::Resource> NewTargetResource() { return std::make_unique<targetResource>(); }
 
-std::unique_ptr<resource::Resource> NewTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewTargetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                              const velmoraclient::WaitClock& clock) {
   return std::make_unique<targetResource>(std::move(client), clock);
 }

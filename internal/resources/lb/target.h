@@ -14,7 +14,7 @@
 #include "api/gen/loadbalancing.gen.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/lb/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace lb {
@@ -56,7 +56,7 @@ gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& plan);
 void syncTargetState(targetModel& model, const gen::Target& target);
 
 // A configured velmora_lb_target whose delete waits on `clock`; for tests.
-std::unique_ptr<tf::resource::Resource> NewTargetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewTargetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                  const velmoraclient::WaitClock& clock);
 
 }  // namespace lb

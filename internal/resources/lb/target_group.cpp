@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
@@ -81,7 +82,7 @@ namespace {
 class targetGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
  public:
   targetGroupResource() = default;
-  explicit targetGroupResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+  explicit targetGroupResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -95,7 +96,7 @@ class targetGroupResource final : public resource::Resource, public resource::Re
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -111,8 +112,10 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     common::CreatedObject<gen::TargetGroup> got = createUnderKey(
         *client, logger_, "velmora_target_group create", key, "target group", 201,
         &gen::CreateTargetGroupResponse::JSON201,
-        [&](const gen::RequestEditorFn& e) { return client->CreateTargetGroupWithResponse(ctx, project, body, {e}); },
-        [&](const std::string& id) { return client->GetTargetGroupWithResponse(ctx, project, id); });
+        [&](const gen::RequestEditorFn& e) {
+          return client->loadbalancing->CreateTargetGroupWithResponse(ctx, project, body, {e});
+        },
+        [&](const std::string& id) { return client->loadbalancing->GetTargetGroupWithResponse(ctx, project, id); });
     if (!got.object) {
       resp.diagnostics.AddError("Create target group", got.error);
       return;
@@ -130,7 +133,7 @@ class targetGroupResource final : public resource::Resource, public resource::Re
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<TargetGroupModel>(
         ctx, req, resp, client, "Read target group", syncTGState, [&](const TargetGroupModel& m) {
-          return client->GetTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->loadbalancing->GetTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -143,7 +146,8 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     gen::UpdateTargetGroupRequest body;
     body.DisplayName = common::OptionalString(model.DisplayName);
     auto answer =
-        client->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), body);
+        client->loadbalancing->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
+                                                             body);
     const auto* got = common::Record(*client, answer, "Update target group", resp.diagnostics);
     if (!got) return;
     syncTGState(model, *got);
@@ -155,7 +159,8 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
+        client->loadbalancing->DeleteTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
+                                                             nullptr);
     if (!answer) {
       resp.diagnostics.AddError("Delete target group", answer.error().Text());
       return;
@@ -171,7 +176,7 @@ class targetGroupResource final : public resource::Resource, public resource::Re
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 
@@ -179,7 +184,7 @@ class targetGroupResource final : public resource::Resource, public resource::Re
 
 std::unique_ptr<resource::Resource> NewTargetGroupResource() { return std::make_unique<targetGroupResource>(); }
 
-std::unique_ptr<resource::Resource> NewTargetGroupResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewTargetGroupResourceForTest(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<targetGroupResource>(std::move(client));
 }
 

@@ -12,8 +12,8 @@
 #include "api/gen/loadbalancing.gen.h"
 #include "codegen/generated/resource_target_group.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/lb/client_api.h"
 
 namespace lb {
 
@@ -34,7 +34,7 @@ void syncTGState(TargetGroupModel& model, const gen::TargetGroup& tg);
 common::IdempotencyInputs targetGroupCreateIdempotency(const TargetGroupModel& plan);
 
 // A configured velmora_target_group; for tests.
-std::unique_ptr<tf::resource::Resource> NewTargetGroupResourceForTest(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewTargetGroupResourceForTest(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace lb
 

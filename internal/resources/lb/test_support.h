@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "framework/resource/resource.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/lb/client_api.h"
 
 namespace lb::testing {
 
@@ -23,7 +23,7 @@ using Subject = common::testing::ResourceUnderTest;
 // `r` with its schema.
 inline Subject Make(std::unique_ptr<tf::resource::Resource> r) { return common::testing::MakeSubject(std::move(r)); }
 
-class OverHTTP : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {};
+class OverHTTP : public common::testing::AgainstFake {};
 
 }  // namespace lb::testing
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "api/gen/netadmin.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
@@ -48,17 +49,20 @@ struct authzRuleKind {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     return resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema(ctx);
   }
-  static auto Create(const clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.AuthorizeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(),
-                                                   authzRuleBody(m));
+  static auto Create(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
+    return c.netadmin->AuthorizeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
+                                                             m.ClientVpnEndpointId.ValueString(),
+                                                             authzRuleBody(m));
   }
-  static auto Get(const clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
-                                                       m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
+    return c.netadmin->GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                 m.ClientVpnEndpointId.ValueString(),
+                                                                 m.Id.ValueString());
   }
-  static auto Delete(const clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(),
-                                                m.Id.ValueString());
+  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
+    return c.netadmin->RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
+                                                          m.ClientVpnEndpointId.ValueString(),
+                                                          m.Id.ValueString());
   }
   static void Sync(Model& m, const gen::ClientVpnAuthorizationRule& r) { syncAuthzRule(m, r); }
 };
@@ -78,20 +82,23 @@ struct routeKind {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     return resource_client_vpn_route::ClientVpnRouteResourceSchema(ctx);
   }
-  static auto Create(const clientAPI& c, const base::Context& ctx, const Model& m) {
+  static auto Create(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
     gen::CreateClientVpnRouteRequest body;
     body.DestinationCidr = m.DestinationCidr.ValueString();
     body.TargetSubnetId = m.TargetSubnetId.ValueString();
-    return c.CreateClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(),
-                                              body);
+    return c.netadmin->CreateClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
+                                                        m.ClientVpnEndpointId.ValueString(),
+                                                        body);
   }
-  static auto Get(const clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(),
-                                           m.Id.ValueString());
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
+    return c.netadmin->GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
+                                                     m.ClientVpnEndpointId.ValueString(),
+                                                     m.Id.ValueString());
   }
-  static auto Delete(const clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(),
-                                              m.Id.ValueString());
+  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
+    return c.netadmin->DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
+                                                        m.ClientVpnEndpointId.ValueString(),
+                                                        m.Id.ValueString());
   }
   static void Sync(Model& m, const gen::ClientVpnRoute& r) { syncRoute(m, r); }
 };
@@ -103,7 +110,7 @@ class childResource final : public resource::Resource,
  public:
   using Model = typename Kind::Model;
   childResource() = default;
-  explicit childResource(std::shared_ptr<const clientAPI> c) : client(std::move(c)) {}
+  explicit childResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
@@ -179,15 +186,15 @@ class childResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
 
-std::pair<std::shared_ptr<const clientAPI>, bool> configureFromProvider(const resource::ConfigureRequest& req,
-                                                                        resource::ConfigureResponse& resp) {
-  std::shared_ptr<const clientAPI> client;
-  ConfigureClient(req, resp, client);
+std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(const resource::ConfigureRequest& req,
+                                                                                resource::ConfigureResponse& resp) {
+  std::shared_ptr<const common::clientAPI> client;
+  common::ConfigureClient(req, resp, client);
   const bool ok = client != nullptr;
   return {std::move(client), ok};
 }
@@ -234,10 +241,10 @@ std::unique_ptr<resource::Resource> NewClientVpnRouteResource() {
 }
 
 std::unique_ptr<resource::Resource> NewClientVpnAuthorizationRuleResourceForTest(
-    std::shared_ptr<const clientAPI> client) {
+    std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<childResource<authzRuleKind>>(std::move(client));
 }
-std::unique_ptr<resource::Resource> NewClientVpnRouteResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewClientVpnRouteResourceForTest(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<childResource<routeKind>>(std::move(client));
 }
 

@@ -17,7 +17,7 @@
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
 #include "codegen/generated/resource_client_vpn_route.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -28,8 +28,8 @@ using resource_client_vpn_route::ClientVpnRouteModel;
 // false} and nothing reported; the provider's Client, an adapter over it and
 // true; anything else, "Internal" / "unexpected provider data type <T>" in
 // `resp` and false.
-std::pair<std::shared_ptr<const clientAPI>, bool> configureFromProvider(const tf::resource::ConfigureRequest& req,
-                                                                        tf::resource::ConfigureResponse& resp);
+std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
+    const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp);
 
 // Copies the rule into `m`. principal_id and description are known when the
 // platform reports a non-empty text; otherwise null, except that a known ""
@@ -45,8 +45,9 @@ void syncRoute(ClientVpnRouteModel& m, const gen::ClientVpnRoute& route);
 gen::AuthorizeClientVpnIngressRequest authzRuleBody(const ClientVpnAuthorizationRuleModel& m);
 
 std::unique_ptr<tf::resource::Resource> NewClientVpnAuthorizationRuleResourceForTest(
-    std::shared_ptr<const clientAPI> client);
-std::unique_ptr<tf::resource::Resource> NewClientVpnRouteResourceForTest(std::shared_ptr<const clientAPI> client);
+    std::shared_ptr<const common::clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewClientVpnRouteResourceForTest(
+    std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/netadmin.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
@@ -65,7 +66,7 @@ class clientVpnEndpointResource final : public resourceBase, public resource::Re
     body.SubnetIds = stringsIfKnown(model.SubnetIds, resp.diagnostics);
     body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIds, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), body);
+    auto answer = client->netadmin->CreateClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), body);
     const auto* got = common::Record(*client, answer, &gen::CreateClientVpnEndpointResponse::JSON202,
                                      "Create client VPN endpoint", resp.diagnostics);
     if (!got) return;
@@ -76,7 +77,7 @@ class clientVpnEndpointResource final : public resourceBase, public resource::Re
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<ClientVpnEndpointModel>(
         ctx, req, resp, client, "Read client VPN endpoint", syncCVPNState, [&](const ClientVpnEndpointModel& m) {
-          return client->GetClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->netadmin->GetClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -99,7 +100,7 @@ class clientVpnEndpointResource final : public resourceBase, public resource::Re
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectId.ValueString();
     const std::string id = model.Id.ValueString();
-    auto answer = client->DeleteClientVpnEndpointWithResponse(ctx, project, id);
+    auto answer = client->netadmin->DeleteClientVpnEndpointWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete client VPN endpoint", answer.error().Text());
       return;
@@ -107,7 +108,7 @@ class clientVpnEndpointResource final : public resourceBase, public resource::Re
     const int status = answer->StatusCode();
     auto done = awaitDeleted(ctx, *client, *clock_, "client VPN endpoint", id, {status, status < 300, answer->Body},
                              [&](const base::Context& c) {
-                               return client->GetClientVpnEndpointWithResponse(c, project, id);
+                               return client->netadmin->GetClientVpnEndpointWithResponse(c, project, id);
                              });
     if (!done) resp.diagnostics.AddError("Delete client VPN endpoint", done.error().Text());
   }
@@ -135,7 +136,7 @@ std::unique_ptr<resource::Resource> NewClientVpnEndpointResource() {
   return std::make_unique<clientVpnEndpointResource>();
 }
 
-std::unique_ptr<resource::Resource> NewClientVpnEndpointResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewClientVpnEndpointResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                         const velmoraclient::WaitClock& clock) {
   return std::make_unique<clientVpnEndpointResource>(std::move(client), clock);
 }

@@ -13,7 +13,7 @@
 #include "base/context.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -26,8 +26,8 @@ using resource_client_vpn_endpoint::ClientVpnEndpointModel;
 // order for the same members).
 void syncCVPNState(const base::Context& ctx, ClientVpnEndpointModel& m, const gen::ClientVpnEndpoint& endpoint);
 
-std::unique_ptr<tf::resource::Resource> NewClientVpnEndpointResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                            const velmoraclient::WaitClock& clock);
+std::unique_ptr<tf::resource::Resource> NewClientVpnEndpointResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace network
 

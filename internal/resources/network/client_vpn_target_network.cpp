@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/netadmin.api.gen.h"
 #include "api/gen/netadmin.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
@@ -91,8 +92,9 @@ class clientVpnTargetNetworkResource final : public resourceBase {
     if (resp.diagnostics.HasError()) return;
     gen::AssociateClientVpnTargetNetworkRequest body;
     body.SubnetId = model.SubnetID.ValueString();
-    auto answer = client->AssociateClientVpnTargetNetworkWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                      model.ClientVpnEndpointID.ValueString(), body);
+    auto answer = client->netadmin->AssociateClientVpnTargetNetworkWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                                model.ClientVpnEndpointID.ValueString(),
+                                                                                body);
     constexpr const char* kAssociate = "Associate client VPN target network";
     const auto* got = common::Record(*client, answer, &gen::AssociateClientVpnTargetNetworkResponse::JSON202,
                                      kAssociate, resp.diagnostics);
@@ -106,7 +108,7 @@ class clientVpnTargetNetworkResource final : public resourceBase {
     clientVpnTargetNetworkModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetClientVpnTargetNetworkAssociationWithResponse(
+    auto answer = client->netadmin->GetClientVpnTargetNetworkAssociationWithResponse(
         ctx, model.ProjectID.ValueString(), model.ClientVpnEndpointID.ValueString(), model.ID.ValueString());
     constexpr const char* kRead = "Read client VPN target network";
     const auto* got = common::ReadOrRemove(*client, answer, kRead, resp);
@@ -133,7 +135,7 @@ class clientVpnTargetNetworkResource final : public resourceBase {
     const std::string project = model.ProjectID.ValueString();
     const std::string endpoint = model.ClientVpnEndpointID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DisassociateClientVpnTargetNetworkWithResponse(ctx, project, endpoint, id);
+    auto answer = client->netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, project, endpoint, id);
     if (!answer) {
       resp.diagnostics.AddError(kDisassociate, answer.error().Text());
       return;
@@ -142,7 +144,7 @@ class clientVpnTargetNetworkResource final : public resourceBase {
     const bool accepted = status == 200 || status == 202 || status == 204;
     auto done = awaitDeleted(ctx, *client, *clock_, "client VPN target network association", id,
                              {status, accepted, answer->Body}, [&](const base::Context& c) {
-                               return client->GetClientVpnTargetNetworkAssociationWithResponse(c, project, endpoint, id);
+                               return client->netadmin->GetClientVpnTargetNetworkAssociationWithResponse(c, project, endpoint, id);
                              });
     if (!done) resp.diagnostics.AddError(kDisassociate, done.error().Text());
   }
@@ -171,8 +173,8 @@ std::unique_ptr<resource::Resource> NewClientVpnTargetNetworkResource() {
   return std::make_unique<clientVpnTargetNetworkResource>();
 }
 
-std::unique_ptr<resource::Resource> NewClientVpnTargetNetworkResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                             const velmoraclient::WaitClock& clock) {
+std::unique_ptr<resource::Resource> NewClientVpnTargetNetworkResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock) {
   return std::make_unique<clientVpnTargetNetworkResource>(std::move(client), clock);
 }
 

@@ -12,7 +12,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -33,7 +33,7 @@ struct clientVpnTargetNetworkModel {
 };
 
 std::unique_ptr<tf::resource::Resource> NewClientVpnTargetNetworkResourceForTest(
-    std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock);
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace network
 

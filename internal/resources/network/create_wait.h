@@ -12,7 +12,7 @@
 
 #include "base/context.h"
 #include "framework/log/logger.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/network/wait.h"
 #include "internal/velmoraclient/replay_create.h"
 
@@ -22,7 +22,7 @@ namespace network {
 // holding an Object); `get(ctx, id)` reads the object. The outcome's
 // `last_seen` holds the accepted record when the wait fails.
 template <typename Object, typename Call, typename Get>
-velmoraclient::CreateOutcome<Object> createAndAwait(const base::Context& ctx, const clientAPI& client,
+velmoraclient::CreateOutcome<Object> createAndAwait(const base::Context& ctx, const common::clientAPI& client,
                                                     const velmoraclient::WaitClock& clock,
                                                     const tf::log::Logger* logger,
                                                     const velmoraclient::IdempotentRequest& request,
@@ -54,7 +54,7 @@ velmoraclient::CreateOutcome<Object> createAndAwait(const base::Context& ctx, co
 // The revision an update's key covers: the object's update time as `get()`
 // reads it now.
 template <typename Get>
-base::Result<std::string> currentRevision(const clientAPI& client, Get&& get) {
+base::Result<std::string> currentRevision(const common::clientAPI& client, Get&& get) {
   return velmoraclient::UpdateTimeRevision(std::forward<Get>(get), [&](const auto& r) {
     return client.HTTPError(r.StatusCode(), r.Body).Text();
   });

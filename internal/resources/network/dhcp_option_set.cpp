@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -120,7 +121,8 @@ class dhcpOptionSetResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(), dhcpCreateBody(model));
+    auto answer = client->network->CreateDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                   dhcpCreateBody(model));
     const auto* got = common::Record(*client, answer, &gen::CreateDhcpOptionSetResponse::JSON202,
                                      "Create DHCP option set", resp.diagnostics);
     if (!got) return;
@@ -133,7 +135,8 @@ class dhcpOptionSetResource final : public resourceBase {
     dhcpOptionSetModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->network->GetDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP option set", resp);
     if (!got) return;
     dhcpAPIToModel(*got, model);
@@ -151,7 +154,7 @@ class dhcpOptionSetResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteDhcpOptionSetWithResponse(ctx, project, id);
+    auto answer = client->network->DeleteDhcpOptionSetWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete DHCP option set", answer.error().Text());
       return;
@@ -159,7 +162,9 @@ class dhcpOptionSetResource final : public resourceBase {
     const int status = answer->StatusCode();
     auto done =
         awaitDeleted(ctx, *client, *clock_, "DHCP option set", id, {status, status == 202, answer->Body},
-                     [&](const base::Context& c) { return client->GetDhcpOptionSetWithResponse(c, project, id); });
+                     [&](const base::Context& c) {
+                       return client->network->GetDhcpOptionSetWithResponse(c, project, id);
+                     });
     if (!done) resp.diagnostics.AddError("Delete DHCP option set", done.error().Text());
   }
 
@@ -173,7 +178,7 @@ class dhcpOptionSetResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewDhcpOptionSetResource() { return std::make_unique<dhcpOptionSetResource>(); }
 
-std::unique_ptr<resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                     const velmoraclient::WaitClock& clock) {
   return std::make_unique<dhcpOptionSetResource>(std::move(client), clock);
 }

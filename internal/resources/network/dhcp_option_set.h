@@ -18,7 +18,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -53,7 +53,7 @@ gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& model);
 // form; any other value held for it becomes null.
 void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& model);
 
-std::unique_ptr<tf::resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                         const velmoraclient::WaitClock& clock);
 
 }  // namespace network

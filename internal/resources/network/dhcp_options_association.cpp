@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
@@ -32,7 +33,7 @@ constexpr const char* kDhcpOptionsAssociationDescription =
 class dhcpOptionsAssociationResource final : public resourceCore {
  public:
   using resourceCore::resourceCore;
-  explicit dhcpOptionsAssociationResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit dhcpOptionsAssociationResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -56,8 +57,8 @@ class dhcpOptionsAssociationResource final : public resourceCore {
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = model.DhcpOptionsID.ValueString()};
-    auto answer = client->AssociateVpcDhcpOptionsWithResponse(ctx, model.ProjectID.ValueString(),
-                                                              model.VPCID.ValueString(), body);
+    auto answer = client->network->AssociateVpcDhcpOptionsWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                       model.VPCID.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Associate DHCP options", resp.diagnostics);
     if (!got) return;
     model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.DhcpOptionsID.ValueString()));
@@ -68,7 +69,7 @@ class dhcpOptionsAssociationResource final : public resourceCore {
     dhcpOptionsAssociationModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
+    auto answer = client->network->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP options association", resp);
     if (!got) return;
     if (!holdsDhcpOptions(got->DhcpOptionsId, model.DhcpOptionsID.ValueString())) {
@@ -94,7 +95,7 @@ class dhcpOptionsAssociationResource final : public resourceCore {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string vpc = model.VPCID.ValueString();
-    auto current = client->GetVPCWithResponse(ctx, project, vpc);
+    auto current = client->network->GetVPCWithResponse(ctx, project, vpc);
     if (!current) {
       resp.diagnostics.AddError("Reset DHCP options", current.error().Text());
       return;
@@ -106,7 +107,7 @@ class dhcpOptionsAssociationResource final : public resourceCore {
     }
     if (!holdsDhcpOptions(current->JSON200->DhcpOptionsId, model.DhcpOptionsID.ValueString())) return;
     gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = std::string()};
-    auto answer = client->AssociateVpcDhcpOptionsWithResponse(ctx, project, vpc, body);
+    auto answer = client->network->AssociateVpcDhcpOptionsWithResponse(ctx, project, vpc, body);
     if (!answer) {
       resp.diagnostics.AddError("Reset DHCP options", answer.error().Text());
       return;
@@ -122,7 +123,8 @@ std::unique_ptr<resource::Resource> NewDhcpOptionsAssociationResource() {
   return std::make_unique<dhcpOptionsAssociationResource>();
 }
 
-std::unique_ptr<resource::Resource> NewDhcpOptionsAssociationResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewDhcpOptionsAssociationResourceForTest(
+    std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<dhcpOptionsAssociationResource>(std::move(client));
 }
 

@@ -17,7 +17,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -39,7 +39,7 @@ struct dhcpOptionsAssociationModel {
 bool holdsDhcpOptions(const std::optional<std::string>& held, std::string_view wanted);
 
 std::unique_ptr<tf::resource::Resource> NewDhcpOptionsAssociationResourceForTest(
-    std::shared_ptr<const clientAPI> client);
+    std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -39,7 +40,7 @@ namespace {
 class floatingIPResource final : public resourceBase {
  public:
   using resourceBase::resourceBase;
-  explicit floatingIPResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit floatingIPResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -64,7 +65,7 @@ class floatingIPResource final : public resourceBase {
     if (resp.diagnostics.HasError()) return;
     // The allocation carries the client's random key: the platform's pool
     // decides the address, and a repeated apply means another allocation.
-    auto answer = client->AllocateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), body);
+    auto answer = client->network->AllocateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), body);
     const auto* got = common::Record(*client, answer, &gen::AllocateFloatingIPResponse::JSON201, "Allocate floating IP",
                                      resp.diagnostics);
     if (!got) return;
@@ -76,7 +77,7 @@ class floatingIPResource final : public resourceBase {
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<FloatingIpModel>(
         ctx, req, resp, client, "Read floating IP", syncFIPState, [&](const FloatingIpModel& m) {
-          return client->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -87,8 +88,9 @@ class floatingIPResource final : public resourceBase {
     gen::UpdateFloatingIPRequest body;
     body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->UpdateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
-                                                       body);
+    auto answer = client->network->UpdateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(),
+                                                                model.Id.ValueString(),
+                                                                body);
     const auto* got = common::Record(*client, answer, "Update floating IP", resp.diagnostics);
     if (!got) return;
     syncFIPState(model, *got, resp.diagnostics);
@@ -99,7 +101,7 @@ class floatingIPResource final : public resourceBase {
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<FloatingIpModel>(
         req, resp, client, "Release floating IP", [&](const FloatingIpModel& m) {
-          return client->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -113,7 +115,7 @@ class floatingIPResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewFloatingIPResource() { return std::make_unique<floatingIPResource>(); }
 
-std::unique_ptr<resource::Resource> NewFloatingIPResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewFloatingIPResourceForTest(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<floatingIPResource>(std::move(client));
 }
 

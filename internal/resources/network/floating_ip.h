@@ -10,7 +10,7 @@
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_floating_ip.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -20,7 +20,7 @@ using resource_floating_ip::FloatingIpModel;
 // the model's project.
 void syncFIPState(FloatingIpModel& model, const gen::FloatingIP& fip, tf::diag::Diagnostics& diags);
 
-std::unique_ptr<tf::resource::Resource> NewFloatingIPResourceForTest(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewFloatingIPResourceForTest(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
@@ -90,7 +91,7 @@ class flowLogResource final : public resourceBase {
     if (const std::string traffic = model.TrafficType.ValueString(); !traffic.empty()) {
       body.TrafficType = gen::CreateFlowLogRequestTrafficType(traffic);
     }
-    auto answer = client->CreateFlowLogWithResponse(ctx, model.ProjectID.ValueString(), body);
+    auto answer = client->network->CreateFlowLogWithResponse(ctx, model.ProjectID.ValueString(), body);
     const auto* got = common::Record(*client, answer, &gen::CreateFlowLogResponse::JSON202, "Create flow log",
                                      resp.diagnostics);
     if (!got) return;
@@ -102,7 +103,7 @@ class flowLogResource final : public resourceBase {
     flowLogModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetFlowLogWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->network->GetFlowLogWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read flow log", resp);
     if (!got) return;
     flowLogAPIToModel(*got, model);
@@ -120,14 +121,16 @@ class flowLogResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteFlowLogWithResponse(ctx, project, id);
+    auto answer = client->network->DeleteFlowLogWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete flow log", answer.error().Text());
       return;
     }
     const int status = answer->StatusCode();
     auto done = awaitDeleted(ctx, *client, *clock_, "flow log", id, {status, status == 202, answer->Body},
-                             [&](const base::Context& c) { return client->GetFlowLogWithResponse(c, project, id); });
+                             [&](const base::Context& c) {
+                               return client->network->GetFlowLogWithResponse(c, project, id);
+                             });
     if (!done) resp.diagnostics.AddError("Delete flow log", done.error().Text());
   }
 
@@ -151,7 +154,7 @@ void flowLogAPIToModel(const gen::FlowLog& log, flowLogModel& m) {
 
 std::unique_ptr<resource::Resource> NewFlowLogResource() { return std::make_unique<flowLogResource>(); }
 
-std::unique_ptr<resource::Resource> NewFlowLogResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewFlowLogResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                               const velmoraclient::WaitClock& clock) {
   return std::make_unique<flowLogResource>(std::move(client), clock);
 }

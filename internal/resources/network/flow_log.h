@@ -13,7 +13,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -41,7 +41,7 @@ struct flowLogModel {
 // strings, vpc_id null when the platform reports none.
 void flowLogAPIToModel(const gen::FlowLog& log, flowLogModel& m);
 
-std::unique_ptr<tf::resource::Resource> NewFlowLogResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewFlowLogResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                   const velmoraclient::WaitClock& clock);
 
 }  // namespace network

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/gen/netadmin.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
@@ -64,7 +65,7 @@ schema::Schema PoolSchema() {
 class metaFipPoolResource final : public resourceBase {
  public:
   using resourceBase::resourceBase;
-  explicit metaFipPoolResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit metaFipPoolResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -83,7 +84,7 @@ class metaFipPoolResource final : public resourceBase {
     body.Cidr = model.Cidr.ValueString();
     body.Region = common::OptionalString(model.Region);
     body.CarvePrefix = common::OptionalInt64(model.CarvePrefix);
-    auto answer = client->CreateMetaFipPoolWithResponse(ctx, body);
+    auto answer = client->netadmin->CreateMetaFipPoolWithResponse(ctx, body);
     const auto* got = common::Record(*client, answer, &gen::CreateMetaFipPoolResponse::JSON201, "Create meta FIP pool",
                                      resp.diagnostics);
     if (!got) return;
@@ -110,7 +111,7 @@ class metaFipPoolResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::ListMetaFipPoolsParams params;
     if (!model.Region.IsNull() && !model.Region.ValueString().empty()) params.Region = model.Region.ValueString();
-    auto answer = client->ListMetaFipPoolsWithResponse(ctx, &params);
+    auto answer = client->netadmin->ListMetaFipPoolsWithResponse(ctx, &params);
     const auto* got = common::Record(*client, answer, "Read meta FIP pool", resp.diagnostics);
     if (!got) return;
     for (const gen::MetaFipPool& pool : got->Items) {
@@ -141,7 +142,7 @@ class metaFipPoolResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateMetaFipPoolRequest body;
     body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
-    auto answer = client->UpdateMetaFipPoolWithResponse(ctx, model.ID.ValueString(), body);
+    auto answer = client->netadmin->UpdateMetaFipPoolWithResponse(ctx, model.ID.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Drain meta FIP pool", answer.error().Text());
       return;
@@ -163,7 +164,7 @@ class metaFipPoolResource final : public resourceBase {
                                           const std::string& target) const {
     gen::UpdateMetaFipPoolRequest body;
     body.State = gen::UpdateMetaFipPoolRequestState(target);
-    auto answer = client->UpdateMetaFipPoolWithResponse(ctx, id, body);
+    auto answer = client->netadmin->UpdateMetaFipPoolWithResponse(ctx, id, body);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return std::move(*answer->JSON200);
@@ -186,7 +187,7 @@ std::string metaFipPoolTargetState(const types::StringValue& planned) {
 
 std::unique_ptr<resource::Resource> NewMetaFipPoolResource() { return std::make_unique<metaFipPoolResource>(); }
 
-std::unique_ptr<resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<metaFipPoolResource>(std::move(client));
 }
 

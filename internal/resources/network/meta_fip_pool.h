@@ -14,7 +14,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -39,7 +39,7 @@ void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool);
 // "active" for anything else (null and unknown included).
 std::string metaFipPoolTargetState(const tf::types::StringValue& planned);
 
-std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

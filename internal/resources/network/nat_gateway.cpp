@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/projectscope/projectscope.h"
@@ -133,7 +134,7 @@ class natGatewayResource final : public resourceBase {
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<NatGatewayModel>(
         ctx, req, resp, client, "Read NAT gateway", syncNATGWState, [&](const NatGatewayModel& m) {
-          return client->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -152,7 +153,7 @@ class natGatewayResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectId.ValueString();
     const std::string id = model.Id.ValueString();
-    auto answer = client->DeleteNATGatewayWithResponse(ctx, project, id);
+    auto answer = client->network->DeleteNATGatewayWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete NAT gateway", answer.error().Text());
       return;
@@ -160,7 +161,9 @@ class natGatewayResource final : public resourceBase {
     // The delete declares no typed answer: its status decides.
     const int status = answer->StatusCode();
     auto done = awaitDeleted(ctx, *client, *clock_, "NAT gateway", id, {status, status < 300, answer->Body},
-                             [&](const base::Context& c) { return client->GetNATGatewayWithResponse(c, project, id); });
+                             [&](const base::Context& c) {
+                               return client->network->GetNATGatewayWithResponse(c, project, id);
+                             });
     if (!done) resp.diagnostics.AddError("Delete NAT gateway", done.error().Text());
   }
 
@@ -181,9 +184,11 @@ class natGatewayResource final : public resourceBase {
         {.what = "velmora_nat_gateway create", .scope = key.scope, .fingerprint = key.fingerprint},
         velmoraclient::waits::kNATGateway,
         [&](const gen::RequestEditorFn& editor) {
-          return client->CreateNATGatewayWithResponse(ctx, project, body, {editor});
+          return client->network->CreateNATGatewayWithResponse(ctx, project, body, {editor});
         },
-        [&](const base::Context& c, const std::string& id) { return client->GetNATGatewayWithResponse(c, project, id); });
+        [&](const base::Context& c, const std::string& id) {
+          return client->network->GetNATGatewayWithResponse(c, project, id);
+        });
   }
 };
 
@@ -191,7 +196,7 @@ class natGatewayResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewNATGatewayResource() { return std::make_unique<natGatewayResource>(); }
 
-std::unique_ptr<resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                  const velmoraclient::WaitClock& clock) {
   return std::make_unique<natGatewayResource>(std::move(client), clock);
 }

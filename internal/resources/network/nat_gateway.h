@@ -13,8 +13,8 @@
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_nat_gateway.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -37,7 +37,7 @@ void syncNATGWState(NatGatewayModel& model, const gen::NATGateway& gateway, tf::
 // vpc_id|subnet_id|<floating IP>|region|availability_zone|tags.
 common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& plan, const std::string& floating_ip);
 
-std::unique_ptr<tf::resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                      const velmoraclient::WaitClock& clock);
 
 }  // namespace network

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/keep_prior_plan.h"
@@ -172,7 +173,7 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<NetworkInterfaceModel>(
         ctx, req, resp, client, "Read network interface", syncNICState, [&](const NetworkInterfaceModel& m) {
-          return client->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -196,7 +197,7 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectId.ValueString();
     const std::string id = model.Id.ValueString();
-    auto answer = client->DeleteNetworkInterfaceWithResponse(ctx, project, id);
+    auto answer = client->network->DeleteNetworkInterfaceWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete network interface", answer.error().Text());
       return;
@@ -204,7 +205,7 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
     auto done = awaitDeleted(
         ctx, *client, *clock_, "network interface", id,
         {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-        [&](const base::Context& c) { return client->GetNetworkInterfaceWithResponse(c, project, id); });
+        [&](const base::Context& c) { return client->network->GetNetworkInterfaceWithResponse(c, project, id); });
     if (!done) resp.diagnostics.AddError("Delete network interface", done.error().Text());
   }
 
@@ -223,8 +224,12 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
         ctx, *client, *clock_, logger_,
         {.what = "velmora_network_interface create", .scope = key.scope, .fingerprint = key.fingerprint},
         velmoraclient::waits::kNetworkInterface,
-        [&](const gen::RequestEditorFn& editor) { return client->CreateNetworkInterfaceWithResponse(ctx, project, body, {editor}); },
-        [&](const base::Context& c, const std::string& id) { return client->GetNetworkInterfaceWithResponse(c, project, id); });
+        [&](const gen::RequestEditorFn& editor) {
+          return client->network->CreateNetworkInterfaceWithResponse(ctx, project, body, {editor});
+        },
+        [&](const base::Context& c, const std::string& id) {
+          return client->network->GetNetworkInterfaceWithResponse(c, project, id);
+        });
   }
   // The key covers the object's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
@@ -234,13 +239,15 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
     const auto key = nicUpdateIdempotency(m);
     const std::string project = m.ProjectId.ValueString();
     const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] { return client->GetNetworkInterfaceWithResponse(ctx, project, id); });
+    auto revision = currentRevision(*client, [&] {
+      return client->network->GetNetworkInterfaceWithResponse(ctx, project, id);
+    });
     if (!revision) return std::unexpected(std::move(revision.error()));
     return velmoraclient::SendIdempotent(
         {.what = "velmora_network_interface update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateNetworkInterfaceWithResponse(ctx, project, id, body, {editor});
+          return client->network->UpdateNetworkInterfaceWithResponse(ctx, project, id, body, {editor});
         },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
@@ -252,7 +259,7 @@ std::unique_ptr<resource::Resource> NewNetworkInterfaceResource() {
   return std::make_unique<networkInterfaceResource>();
 }
 
-std::unique_ptr<resource::Resource> NewNetworkInterfaceResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewNetworkInterfaceResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                        const velmoraclient::WaitClock& clock) {
   return std::make_unique<networkInterfaceResource>(std::move(client), clock);
 }

@@ -13,8 +13,8 @@
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_network_interface.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -39,8 +39,8 @@ void syncNICState(const base::Context& ctx, NetworkInterfaceModel& model, const 
 common::IdempotencyInputs nicCreateIdempotency(const NetworkInterfaceModel& plan);
 common::IdempotencyInputs nicUpdateIdempotency(const NetworkInterfaceModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                           const velmoraclient::WaitClock& clock);
+std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace network
 

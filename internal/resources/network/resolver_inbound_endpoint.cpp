@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/dns.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
@@ -137,7 +138,7 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     body.SubnetIds = stringsIfKnown(model.SubnetIDs, resp.diagnostics);
     body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIDs, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = client->CreateResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), body);
+    auto answer = client->dns->CreateResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), body);
     const auto* got = common::Record(*client, answer, &gen::CreateResolverInboundEndpointResponse::JSON202,
                                      "Create resolver inbound endpoint", resp.diagnostics);
     if (!got) return;
@@ -150,7 +151,7 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->GetResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+        client->dns->GetResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read resolver inbound endpoint", resp);
     if (!got) return;
     resolverInboundAPIToModel(ctx, *got, model);
@@ -176,7 +177,7 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteResolverInboundEndpointWithResponse(ctx, project, id);
+    auto answer = client->dns->DeleteResolverInboundEndpointWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete resolver inbound endpoint", answer.error().Text());
       return;
@@ -184,7 +185,7 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     const int status = answer->StatusCode();
     auto done = awaitDeleted(ctx, *client, *clock_, "resolver inbound endpoint", id,
                              {status, status == 202, answer->Body}, [&](const base::Context& c) {
-                               return client->GetResolverInboundEndpointWithResponse(c, project, id);
+                               return client->dns->GetResolverInboundEndpointWithResponse(c, project, id);
                              });
     if (!done) resp.diagnostics.AddError("Delete resolver inbound endpoint", done.error().Text());
   }
@@ -220,8 +221,8 @@ std::unique_ptr<resource::Resource> NewResolverInboundEndpointResource() {
   return std::make_unique<resolverInboundEndpointResource>();
 }
 
-std::unique_ptr<resource::Resource> NewResolverInboundEndpointResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                              const velmoraclient::WaitClock& clock) {
+std::unique_ptr<resource::Resource> NewResolverInboundEndpointResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock) {
   return std::make_unique<resolverInboundEndpointResource>(std::move(client), clock);
 }
 

@@ -17,7 +17,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -54,7 +54,7 @@ void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInbo
                                resolverInboundEndpointModel& m);
 
 std::unique_ptr<tf::resource::Resource> NewResolverInboundEndpointResourceForTest(
-    std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock);
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace network
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "framework/resource/resource.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -18,17 +18,17 @@ class resourceCore : public tf::resource::Resource {
  public:
   resourceCore() = default;
   // Configured already, waiting on `clock` (which must outlive it); for tests.
-  resourceCore(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  resourceCore(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
                  tf::resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     if (req.logger != nullptr) logger_ = req.logger;
   }
 
  protected:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
   const tf::log::Logger* logger_ = nullptr;
 };
@@ -36,7 +36,7 @@ class resourceCore : public tf::resource::Resource {
 class resourceBase : public resourceCore, public tf::resource::ResourceWithImportState {
  public:
   resourceBase() = default;
-  resourceBase(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  resourceBase(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : resourceCore(std::move(client), clock) {}
 };
 

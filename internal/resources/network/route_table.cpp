@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/network/network.h"
@@ -76,7 +77,7 @@ class routeTableResource final : public resourceBase {
     gen::CreateRouteTableRequest body;
     body.VpcId = model.VPCID.ValueString();
     if (types::Known(model.Name)) body.Name = model.Name.ValueString();
-    auto answer = client->CreateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), body);
+    auto answer = client->network->CreateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), body);
     const auto* got = common::Record(*client, answer, &gen::CreateRouteTableResponse::JSON202, "Create route table",
                                      resp.diagnostics);
     if (!got) return;
@@ -88,7 +89,8 @@ class routeTableResource final : public resourceBase {
     routeTableModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+    auto answer = client->network->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read route table", resp);
     if (!got) return;
     routeTableAPIToModel(*got, model);
@@ -101,8 +103,9 @@ class routeTableResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateRouteTableRequest body;
     if (types::Known(model.Name)) body.Name = model.Name.ValueString();
-    auto answer = client->UpdateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString(),
-                                                       body);
+    auto answer = client->network->UpdateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                model.ID.ValueString(),
+                                                                body);
     const auto* got = common::Record(*client, answer, "Update route table", resp.diagnostics);
     if (!got) return;
     routeTableAPIToModel(*got, model);
@@ -115,14 +118,16 @@ class routeTableResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteRouteTableWithResponse(ctx, project, id);
+    auto answer = client->network->DeleteRouteTableWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete route table", answer.error().Text());
       return;
     }
     const int status = answer->StatusCode();
     auto done = awaitDeleted(ctx, *client, *clock_, "route table", id, {status, status == 202, answer->Body},
-                             [&](const base::Context& c) { return client->GetRouteTableWithResponse(c, project, id); });
+                             [&](const base::Context& c) {
+                               return client->network->GetRouteTableWithResponse(c, project, id);
+                             });
     if (!done) resp.diagnostics.AddError("Delete route table", done.error().Text());
   }
 
@@ -136,7 +141,7 @@ class routeTableResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewRouteTableResource() { return std::make_unique<routeTableResource>(); }
 
-std::unique_ptr<resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                  const velmoraclient::WaitClock& clock) {
   return std::make_unique<routeTableResource>(std::move(client), clock);
 }

@@ -14,7 +14,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -36,7 +36,7 @@ struct routeTableModel {
 // as known values (empty texts included).
 void routeTableAPIToModel(const gen::RouteTable& table, routeTableModel& model);
 
-std::unique_ptr<tf::resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                      const velmoraclient::WaitClock& clock);
 
 }  // namespace network

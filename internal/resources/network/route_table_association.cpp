@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -38,7 +39,7 @@ constexpr const char* kRouteTableAssociationDescription =
 class routeTableAssociationResource final : public resourceCore {
  public:
   using resourceCore::resourceCore;
-  explicit routeTableAssociationResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit routeTableAssociationResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -65,8 +66,8 @@ class routeTableAssociationResource final : public resourceCore {
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::AssociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
-    auto answer = client->AssociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                          model.RouteTableID.ValueString(), body);
+    auto answer = client->network->AssociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                   model.RouteTableID.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Associate route table", resp.diagnostics);
     if (!got) return;
     model.ID = types::StringValue::Known(associationID(model.RouteTableID.ValueString(), model.SubnetID.ValueString()));
@@ -78,7 +79,8 @@ class routeTableAssociationResource final : public resourceCore {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(), model.RouteTableID.ValueString());
+        client->network->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                   model.RouteTableID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read route table association", resp);
     if (!got) return;
     if (!listHolds(got->SubnetIds, model.SubnetID.ValueString())) {
@@ -100,8 +102,8 @@ class routeTableAssociationResource final : public resourceCore {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::DisassociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
-    auto answer = client->DisassociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                             model.RouteTableID.ValueString(), body);
+    auto answer = client->network->DisassociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                      model.RouteTableID.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Disassociate route table", answer.error().Text());
       return;
@@ -120,7 +122,8 @@ std::unique_ptr<resource::Resource> NewRouteTableAssociationResource() {
   return std::make_unique<routeTableAssociationResource>();
 }
 
-std::unique_ptr<resource::Resource> NewRouteTableAssociationResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewRouteTableAssociationResourceForTest(
+    std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<routeTableAssociationResource>(std::move(client));
 }
 

@@ -17,7 +17,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -41,7 +41,7 @@ std::string associationID(std::string_view parent, std::string_view value);
 bool listHolds(const std::optional<gen::List<std::string>>& list, std::string_view value);
 
 std::unique_ptr<tf::resource::Resource> NewRouteTableAssociationResourceForTest(
-    std::shared_ptr<const clientAPI> client);
+    std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

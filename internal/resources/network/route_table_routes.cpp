@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -179,7 +180,7 @@ namespace {
 class routeTableRoutesResource final : public resourceBase {
  public:
   using resourceBase::resourceBase;
-  explicit routeTableRoutesResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit routeTableRoutesResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -213,7 +214,7 @@ class routeTableRoutesResource final : public resourceBase {
         [&](const base::Context& c, const std::optional<std::string>& token) {
           gen::ListRoutesParams params;
           params.PageToken = token;
-          return client->ListRoutesWithResponse(c, project, table, &params);
+          return client->network->ListRoutesWithResponse(c, project, table, &params);
         },
         [&](int status, std::string_view body) { return client->HTTPError(status, body); }, gone);
     if (!routes) {
@@ -244,8 +245,8 @@ class routeTableRoutesResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::RouteList empty{.Items = gen::List<gen::Route>::Empty()};
-    auto answer = client->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                    model.RouteTableID.ValueString(), empty);
+    auto answer = client->network->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.RouteTableID.ValueString(), empty);
     if (!answer) {
       resp.diagnostics.AddError("Delete routes", answer.error().Text());
       return;
@@ -268,8 +269,8 @@ class routeTableRoutesResource final : public resourceBase {
     auto routes = routesTFToAPI(model.Routes, diags);
     if (diags.HasError() || !routes) return model;
     gen::RouteList body{.Items = std::move(*routes)};
-    auto answer = client->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                    model.RouteTableID.ValueString(), body);
+    auto answer = client->network->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.RouteTableID.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Replace routes", diags);
     if (!got) return model;
     tf::diag::Diagnostics converted;
@@ -288,7 +289,8 @@ std::unique_ptr<resource::Resource> NewRouteTableRoutesResource() {
   return std::make_unique<routeTableRoutesResource>();
 }
 
-std::unique_ptr<resource::Resource> NewRouteTableRoutesResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewRouteTableRoutesResourceForTest(
+    std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<routeTableRoutesResource>(std::move(client));
 }
 

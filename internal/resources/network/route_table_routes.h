@@ -23,7 +23,7 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -77,7 +77,8 @@ base::Result<std::vector<gen::Route>> walkRoutes(
     const base::Context& ctx, const routePageFn& page,
     const std::function<base::Error(int status, std::string_view body)>& http_error, bool& gone);
 
-std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResourceForTest(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResourceForTest(
+    std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

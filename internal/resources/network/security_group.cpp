@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -131,7 +132,7 @@ class securityGroupResource final : public resourceBase {
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<SecurityGroupModel>(
         ctx, req, resp, client, "Read security group", syncSGState, [&](const SecurityGroupModel& m) {
-          return client->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -155,14 +156,14 @@ class securityGroupResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectId.ValueString();
     const std::string id = model.Id.ValueString();
-    auto answer = client->DeleteSecurityGroupWithResponse(ctx, project, id, nullptr);
+    auto answer = client->network->DeleteSecurityGroupWithResponse(ctx, project, id, nullptr);
     if (!answer) {
       resp.diagnostics.AddError("Delete security group", answer.error().Text());
       return;
     }
     auto done = awaitDeleted(
         ctx, *client, *clock_, "security group", id, {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-        [&](const base::Context& c) { return client->GetSecurityGroupWithResponse(c, project, id); });
+        [&](const base::Context& c) { return client->network->GetSecurityGroupWithResponse(c, project, id); });
     if (!done) resp.diagnostics.AddError("Delete security group", done.error().Text());
   }
 
@@ -181,8 +182,12 @@ class securityGroupResource final : public resourceBase {
         ctx, *client, *clock_, logger_,
         {.what = "velmora_security_group create", .scope = key.scope, .fingerprint = key.fingerprint},
         velmoraclient::waits::kSecurityGroup,
-        [&](const gen::RequestEditorFn& editor) { return client->CreateSecurityGroupWithResponse(ctx, project, body, {editor}); },
-        [&](const base::Context& c, const std::string& id) { return client->GetSecurityGroupWithResponse(c, project, id); });
+        [&](const gen::RequestEditorFn& editor) {
+          return client->network->CreateSecurityGroupWithResponse(ctx, project, body, {editor});
+        },
+        [&](const base::Context& c, const std::string& id) {
+          return client->network->GetSecurityGroupWithResponse(c, project, id);
+        });
   }
   // The key covers the object's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
@@ -192,13 +197,15 @@ class securityGroupResource final : public resourceBase {
     const auto key = securityGroupUpdateIdempotency(m);
     const std::string project = m.ProjectId.ValueString();
     const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] { return client->GetSecurityGroupWithResponse(ctx, project, id); });
+    auto revision = currentRevision(*client, [&] {
+      return client->network->GetSecurityGroupWithResponse(ctx, project, id);
+    });
     if (!revision) return std::unexpected(std::move(revision.error()));
     return velmoraclient::SendIdempotent(
         {.what = "velmora_security_group update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateSecurityGroupWithResponse(ctx, project, id, body, {editor});
+          return client->network->UpdateSecurityGroupWithResponse(ctx, project, id, body, {editor});
         },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
@@ -208,7 +215,7 @@ class securityGroupResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewSecurityGroupResource() { return std::make_unique<securityGroupResource>(); }
 
-std::unique_ptr<resource::Resource> NewSecurityGroupResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewSecurityGroupResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                     const velmoraclient::WaitClock& clock) {
   return std::make_unique<securityGroupResource>(std::move(client), clock);
 }

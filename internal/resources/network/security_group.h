@@ -11,8 +11,8 @@
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_security_group.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -34,7 +34,7 @@ void syncSGState(SecurityGroupModel& model, const gen::SecurityGroup& group, tf:
 common::IdempotencyInputs securityGroupCreateIdempotency(const SecurityGroupModel& plan);
 common::IdempotencyInputs securityGroupUpdateIdempotency(const SecurityGroupModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewSecurityGroupResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewSecurityGroupResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                         const velmoraclient::WaitClock& clock);
 
 }  // namespace network

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
@@ -173,7 +174,7 @@ namespace {
 class sgRulesResource final : public resourceBase {
  public:
   using resourceBase::resourceBase;
-  explicit sgRulesResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit sgRulesResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -199,8 +200,8 @@ class sgRulesResource final : public resourceBase {
     sgRulesModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ListSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                             model.SecurityGroupID.ValueString());
+    auto answer = client->network->ListSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                      model.SecurityGroupID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read security group rules", resp);
     if (!got) return;
     model.Rules = rulesAPIToTF(got->Rules, resp.diagnostics);
@@ -223,8 +224,8 @@ class sgRulesResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::SecurityGroupRuleList empty{.Rules = gen::List<gen::SecurityGroupRule>::Empty()};
-    auto answer = client->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                model.SecurityGroupID.ValueString(), empty);
+    auto answer = client->network->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                         model.SecurityGroupID.ValueString(), empty);
     if (!answer) {
       resp.diagnostics.AddError("Delete security group rules", answer.error().Text());
       return;
@@ -249,8 +250,8 @@ class sgRulesResource final : public resourceBase {
     auto rules = rulesTFToAPI(model.Rules, diags);
     if (diags.HasError() || !rules) return model;
     gen::SecurityGroupRuleList body{.Rules = std::move(*rules)};
-    auto answer = client->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                model.SecurityGroupID.ValueString(), body);
+    auto answer = client->network->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                         model.SecurityGroupID.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Replace security group rules", diags);
     if (!got) return model;
     tf::diag::Diagnostics converted;
@@ -268,7 +269,8 @@ class sgRulesResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewSecurityGroupRulesResource() { return std::make_unique<sgRulesResource>(); }
 
-std::unique_ptr<resource::Resource> NewSecurityGroupRulesResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewSecurityGroupRulesResourceForTest(
+    std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<sgRulesResource>(std::move(client));
 }
 

@@ -25,7 +25,7 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -63,7 +63,8 @@ std::optional<gen::List<gen::SecurityGroupRule>> rulesTFToAPI(const tf::types::S
 // platform's rule ids are dropped.
 tf::types::SetValue rulesAPIToTF(const std::vector<gen::SecurityGroupRule>& rules, tf::diag::Diagnostics& diags);
 
-std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResourceForTest(std::shared_ptr<const clientAPI> client);
+std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResourceForTest(
+    std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -169,7 +170,7 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<SubnetModel>(
         ctx, req, resp, client, "Read subnet", syncSubnetState, [&](const SubnetModel& m) {
-          return client->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -193,14 +194,16 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectId.ValueString();
     const std::string id = model.Id.ValueString();
-    auto answer = client->DeleteSubnetWithResponse(ctx, project, id, nullptr);
+    auto answer = client->network->DeleteSubnetWithResponse(ctx, project, id, nullptr);
     if (!answer) {
       resp.diagnostics.AddError("Delete subnet", answer.error().Text());
       return;
     }
     auto done = awaitDeleted(ctx, *client, *clock_, "subnet", id,
                              {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-                             [&](const base::Context& c) { return client->GetSubnetWithResponse(c, project, id); });
+                             [&](const base::Context& c) {
+                               return client->network->GetSubnetWithResponse(c, project, id);
+                             });
     if (!done) resp.diagnostics.AddError("Delete subnet", done.error().Text());
   }
 
@@ -219,8 +222,12 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
         ctx, *client, *clock_, logger_,
         {.what = "velmora_subnet create", .scope = key.scope, .fingerprint = key.fingerprint},
         velmoraclient::waits::kSubnet,
-        [&](const gen::RequestEditorFn& editor) { return client->CreateSubnetWithResponse(ctx, project, body, {editor}); },
-        [&](const base::Context& c, const std::string& id) { return client->GetSubnetWithResponse(c, project, id); });
+        [&](const gen::RequestEditorFn& editor) {
+          return client->network->CreateSubnetWithResponse(ctx, project, body, {editor});
+        },
+        [&](const base::Context& c, const std::string& id) {
+          return client->network->GetSubnetWithResponse(c, project, id);
+        });
   }
   // The key covers the subnet's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
@@ -230,13 +237,13 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     const auto key = subnetUpdateIdempotency(m);
     const std::string project = m.ProjectId.ValueString();
     const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] { return client->GetSubnetWithResponse(ctx, project, id); });
+    auto revision = currentRevision(*client, [&] { return client->network->GetSubnetWithResponse(ctx, project, id); });
     if (!revision) return std::unexpected(std::move(revision.error()));
     return velmoraclient::SendIdempotent(
         {.what = "velmora_subnet update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateSubnetWithResponse(ctx, project, id, body, {editor});
+          return client->network->UpdateSubnetWithResponse(ctx, project, id, body, {editor});
         },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
@@ -246,7 +253,7 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
 
 std::unique_ptr<resource::Resource> NewSubnetResource() { return std::make_unique<subnetResource>(); }
 
-std::unique_ptr<resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                              const velmoraclient::WaitClock& clock) {
   return std::make_unique<subnetResource>(std::move(client), clock);
 }

@@ -11,8 +11,8 @@
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_subnet.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -37,7 +37,7 @@ common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& plan);
 // display_name|description|tags.
 common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                  const velmoraclient::WaitClock& clock);
 
 }  // namespace network

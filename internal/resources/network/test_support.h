@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "api/gen/runtime.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace network::testing {
@@ -25,7 +25,7 @@ namespace network::testing {
 using common::testing::Json;
 using tf::tftypes::Value;
 
-class NetworkOverHTTP : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class NetworkOverHTTP : public common::testing::AgainstFake {
  protected:
   // The id of a VPC named `name` made by its resource, with `cidr_block`
   // when one is given.

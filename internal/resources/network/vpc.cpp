@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -142,7 +143,7 @@ class vpcResource final : public resourceBase {
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<VpcModel>(
         ctx, req, resp, client, "Read VPC", syncVPCState, [&](const VpcModel& m) {
-          return client->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -171,20 +172,22 @@ class vpcResource final : public resourceBase {
       // answers, the delete below decides.
       gen::UpdateVPCRequest off;
       off.InternetGateway = false;
-      auto switched = client->UpdateVPCWithResponse(ctx, project, id, nullptr, off);
+      auto switched = client->network->UpdateVPCWithResponse(ctx, project, id, nullptr, off);
       if (!switched && logger_ != nullptr) {
         logger_->Warn("disabling the VPC internet gateway before delete failed; attempting the delete anyway",
                       {{"vpcId", id}, {"err", switched.error().Text()}});
       }
     }
-    auto answer = client->DeleteVPCWithResponse(ctx, project, id, nullptr);
+    auto answer = client->network->DeleteVPCWithResponse(ctx, project, id, nullptr);
     if (!answer) {
       resp.diagnostics.AddError("Delete VPC", answer.error().Text());
       return;
     }
     auto done = awaitDeleted(ctx, *client, *clock_, "VPC", id,
                              {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-                             [&](const base::Context& c) { return client->GetVPCWithResponse(c, project, id); });
+                             [&](const base::Context& c) {
+                               return client->network->GetVPCWithResponse(c, project, id);
+                             });
     if (!done) resp.diagnostics.AddError("Delete VPC", done.error().Text());
   }
 
@@ -202,8 +205,12 @@ class vpcResource final : public resourceBase {
     return createAndAwait<gen::VPC>(
         ctx, *client, *clock_, logger_,
         {.what = "velmora_vpc create", .scope = key.scope, .fingerprint = key.fingerprint}, velmoraclient::waits::kVPC,
-        [&](const gen::RequestEditorFn& editor) { return client->CreateVPCWithResponse(ctx, project, body, {editor}); },
-        [&](const base::Context& c, const std::string& id) { return client->GetVPCWithResponse(c, project, id); });
+        [&](const gen::RequestEditorFn& editor) {
+          return client->network->CreateVPCWithResponse(ctx, project, body, {editor});
+        },
+        [&](const base::Context& c, const std::string& id) {
+          return client->network->GetVPCWithResponse(c, project, id);
+        });
   }
   // The key covers the VPC's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
@@ -213,13 +220,13 @@ class vpcResource final : public resourceBase {
     const auto key = vpcUpdateIdempotency(m);
     const std::string project = m.ProjectId.ValueString();
     const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] { return client->GetVPCWithResponse(ctx, project, id); });
+    auto revision = currentRevision(*client, [&] { return client->network->GetVPCWithResponse(ctx, project, id); });
     if (!revision) return std::unexpected(std::move(revision.error()));
     return velmoraclient::SendIdempotent(
         {.what = "velmora_vpc update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
         logger_,
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateVPCWithResponse(ctx, project, id, nullptr, body, {editor});
+          return client->network->UpdateVPCWithResponse(ctx, project, id, nullptr, body, {editor});
         },
         [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
@@ -229,7 +236,7 @@ class vpcResource final : public resourceBase {
 
 std::unique_ptr<resource::Resource> NewVPCResource() { return std::make_unique<vpcResource>(); }
 
-std::unique_ptr<resource::Resource> NewVPCResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewVPCResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                           const velmoraclient::WaitClock& clock) {
   return std::make_unique<vpcResource>(std::move(client), clock);
 }

@@ -13,8 +13,8 @@
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_vpc.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/network/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -40,7 +40,7 @@ common::IdempotencyInputs vpcCreateIdempotency(const VpcModel& plan);
 common::IdempotencyInputs vpcUpdateIdempotency(const VpcModel& plan);
 
 // A configured velmora_vpc that waits on `clock`; for tests.
-std::unique_ptr<tf::resource::Resource> NewVPCResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewVPCResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                               const velmoraclient::WaitClock& clock);
 
 }  // namespace network

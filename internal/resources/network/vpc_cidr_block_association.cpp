@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -27,7 +28,7 @@ constexpr const char* kVpcCidrBlockAssociationDescription =
 class vpcCidrBlockAssociationResource final : public resourceCore {
  public:
   using resourceCore::resourceCore;
-  explicit vpcCidrBlockAssociationResource(std::shared_ptr<const clientAPI> c) { client = std::move(c); }
+  explicit vpcCidrBlockAssociationResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
 
   void Metadata(const base::Context&, const resource::MetadataRequest& req,
                 resource::MetadataResponse& resp) override {
@@ -53,8 +54,8 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
-    auto answer = client->AssociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
-                                                            model.VPCID.ValueString(), body);
+    auto answer = client->network->AssociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                     model.VPCID.ValueString(), body);
     const auto* got = common::Record(*client, answer, "Associate VPC CIDR block", resp.diagnostics);
     if (!got) return;
     model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.CIDRBlock.ValueString()));
@@ -65,7 +66,7 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     vpcCidrBlockAssociationModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
+    auto answer = client->network->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read VPC CIDR block association", resp);
     if (!got) return;
     if (!listHolds(got->SecondaryCidrBlocks, model.CIDRBlock.ValueString())) {
@@ -87,8 +88,8 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
-    auto answer = client->DisassociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
-                                                               model.VPCID.ValueString(), body);
+    auto answer = client->network->DisassociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                        model.VPCID.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Disassociate VPC CIDR block", answer.error().Text());
       return;
@@ -106,7 +107,8 @@ std::unique_ptr<resource::Resource> NewVpcCidrBlockAssociationResource() {
   return std::make_unique<vpcCidrBlockAssociationResource>();
 }
 
-std::unique_ptr<resource::Resource> NewVpcCidrBlockAssociationResourceForTest(std::shared_ptr<const clientAPI> client) {
+std::unique_ptr<resource::Resource> NewVpcCidrBlockAssociationResourceForTest(
+    std::shared_ptr<const common::clientAPI> client) {
   return std::make_unique<vpcCidrBlockAssociationResource>(std::move(client));
 }
 

@@ -12,7 +12,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace network {
 
@@ -30,7 +30,7 @@ struct vpcCidrBlockAssociationModel {
 };
 
 std::unique_ptr<tf::resource::Resource> NewVpcCidrBlockAssociationResourceForTest(
-    std::shared_ptr<const clientAPI> client);
+    std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network
 

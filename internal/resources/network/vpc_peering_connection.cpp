@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -88,7 +89,7 @@ class vpcPeeringConnectionResource final : public resourceBase {
     gen::CreateVpcPeeringConnectionRequest body;
     body.AccepterVpcId = model.AccepterVPCID.ValueString();
     body.RequesterVpcId = model.RequesterVPCID.ValueString();
-    auto created = client->CreateVpcPeeringConnectionWithResponse(ctx, project, body);
+    auto created = client->network->CreateVpcPeeringConnectionWithResponse(ctx, project, body);
     if (!created) {
       resp.diagnostics.AddError("Create VPC peering connection", created.error().Text());
       return;
@@ -105,7 +106,7 @@ class vpcPeeringConnectionResource final : public resourceBase {
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    auto accepted = client->AcceptVpcPeeringConnectionWithResponse(ctx, project, created->JSON202->Id);
+    auto accepted = client->network->AcceptVpcPeeringConnectionWithResponse(ctx, project, created->JSON202->Id);
     if (!accepted || !accepted->JSON200) {
       resp.diagnostics.AddError("Accept VPC peering connection",
                                 accepted ? client->HTTPError(accepted->StatusCode(), accepted->Body).Text()
@@ -125,7 +126,8 @@ class vpcPeeringConnectionResource final : public resourceBase {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->GetVpcPeeringConnectionWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
+        client->network->GetVpcPeeringConnectionWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.ID.ValueString());
     const auto* got = common::ReadOrRemove(*client, answer, "Read VPC peering connection", resp);
     if (!got) return;
     peeringAPIToModel(*got, model);
@@ -143,7 +145,7 @@ class vpcPeeringConnectionResource final : public resourceBase {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
-    auto answer = client->DeleteVpcPeeringConnectionWithResponse(ctx, project, id);
+    auto answer = client->network->DeleteVpcPeeringConnectionWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete VPC peering connection", answer.error().Text());
       return;
@@ -151,7 +153,7 @@ class vpcPeeringConnectionResource final : public resourceBase {
     const int status = answer->StatusCode();
     auto done = awaitDeleted(
         ctx, *client, *clock_, "VPC peering connection", id, {status, status == 202, answer->Body},
-        [&](const base::Context& c) { return client->GetVpcPeeringConnectionWithResponse(c, project, id); });
+        [&](const base::Context& c) { return client->network->GetVpcPeeringConnectionWithResponse(c, project, id); });
     if (!done) resp.diagnostics.AddError("Delete VPC peering connection", done.error().Text());
   }
 
@@ -167,8 +169,8 @@ std::unique_ptr<resource::Resource> NewVpcPeeringConnectionResource() {
   return std::make_unique<vpcPeeringConnectionResource>();
 }
 
-std::unique_ptr<resource::Resource> NewVpcPeeringConnectionResourceForTest(std::shared_ptr<const clientAPI> client,
-                                                                           const velmoraclient::WaitClock& clock) {
+std::unique_ptr<resource::Resource> NewVpcPeeringConnectionResourceForTest(
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock) {
   return std::make_unique<vpcPeeringConnectionResource>(std::move(client), clock);
 }
 

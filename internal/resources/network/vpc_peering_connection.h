@@ -13,7 +13,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -44,7 +44,7 @@ void peeringAPIToModel(const gen::VpcPeeringConnection& connection, vpcPeeringCo
 bool acceptsOnCreate(const tf::types::BoolValue& auto_accept);
 
 std::unique_ptr<tf::resource::Resource> NewVpcPeeringConnectionResourceForTest(
-    std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock);
+    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace network
 

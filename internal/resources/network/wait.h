@@ -17,7 +17,7 @@
 
 #include "base/context.h"
 #include "base/error.h"
-#include "internal/resources/network/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -74,7 +74,8 @@ struct DeleteAnswer {
 // error of `client`. `kind` is the delete wait's kind word; the time-out
 // text is "<kind> <id> did not reach deletion within 2m0s".
 template <typename Probe>
-base::Status awaitDeleted(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+base::Status awaitDeleted(const base::Context& ctx, const common::clientAPI& client,
+                          const velmoraclient::WaitClock& clock,
                           std::string kind, std::string id, const DeleteAnswer& answer, Probe&& probe) {
   if (answer.status == 404) return {};
   if (!answer.accepted) return std::unexpected(client.HTTPError(answer.status, answer.body));

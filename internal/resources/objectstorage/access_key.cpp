@@ -4,14 +4,16 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/objectstorage.api.gen.h"
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/resource/resource.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/objectstorage/client_api.h"
+#include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/headers.h"
@@ -107,7 +109,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -137,7 +139,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = StringOrEmpty(model.ProjectID);
-    auto answer = client->ListS3AccessKeysWithResponse(ctx, project);
+    auto answer = client->objectstorage->ListS3AccessKeysWithResponse(ctx, project);
     const auto* got = common::Record(*client, answer, "Read access key", resp.diagnostics);
     if (!got) return;
     switch (findAccessKey(model, *got)) {
@@ -167,7 +169,8 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(model.ProjectID), StringOrEmpty(model.AccessKeyID));
+        client->objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(model.ProjectID),
+                                                             StringOrEmpty(model.AccessKeyID));
     common::CheckDeleted(*client, answer, "Delete access key", resp.diagnostics);
   }
 
@@ -203,7 +206,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
         [&](const gen::RequestEditorFn& editor) {
           common::CreatedObject<gen::S3AccessKeyCreated> out;
           auto answer = velmoraclient::SendReadable(
-              [&] { return client->CreateS3AccessKeyWithResponse(ctx, project, body, {editor}); },
+              [&] { return client->objectstorage->CreateS3AccessKeyWithResponse(ctx, project, body, {editor}); },
               [](const gen::CreateS3AccessKeyResponse& a) { return a.StatusCode() == 201 && !a.JSON201; });
           if (!answer) {
             out.error = answer.error().Text();
@@ -214,7 +217,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
             return out;
           }
           out.object = std::move(*answer->JSON201);
-          auto listed_now = client->ListS3AccessKeysWithResponse(ctx, project);
+          auto listed_now = client->objectstorage->ListS3AccessKeysWithResponse(ctx, project);
           if (!listed_now || !listed_now->JSON200) {
             out.error = "read the access key back after its create: " +
                         (listed_now ? client->HTTPError(listed_now->StatusCode(), listed_now->Body).Text()
@@ -233,7 +236,7 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
         common::JudgeCreated<gen::S3AccessKeyCreated>);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

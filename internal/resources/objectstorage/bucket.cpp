@@ -5,12 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/objectstorage.api.gen.h"
 #include "base/text.h"
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -131,7 +133,7 @@ void s3BucketResource::Schema(const base::Context& ctx, const resource::SchemaRe
 
 void s3BucketResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                  resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   logger_ = req.logger;
 }
 
@@ -140,7 +142,8 @@ void s3BucketResource::Read(const base::Context& ctx, const resource::ReadReques
   s3BucketModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.BucketId));
+  auto answer = client->objectstorage->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                               StringOrEmpty(model.BucketId));
   const auto* got = common::ReadOrRemove(*client, answer, "Read bucket", resp);
   if (!got) return;
   const types::MapValue prior_tags = model.Tags;
@@ -168,7 +171,7 @@ void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRe
     body.Tags = common::TagsFromModel(plan.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     // No key of its own: the client gives the PATCH a random one.
-    auto answer = client->UpdateS3BucketWithResponse(ctx, project, id, body);
+    auto answer = client->objectstorage->UpdateS3BucketWithResponse(ctx, project, id, body);
     if (!answer) {
       resp.diagnostics.AddError("Update bucket", answer.error().Text());
       return;
@@ -178,7 +181,7 @@ void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRe
     body_text = answer->Body;
   } else {
     // Only force_destroy changed: nothing to send, the bucket is read.
-    auto answer = client->GetS3BucketWithResponse(ctx, project, id);
+    auto answer = client->objectstorage->GetS3BucketWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Update bucket", answer.error().Text());
       return;
@@ -227,7 +230,7 @@ void s3BucketResource::Delete(const base::Context& ctx, const resource::DeleteRe
       return;
     }
   }
-  auto answer = client->DeleteS3BucketWithResponse(ctx, project, id, &params);
+  auto answer = client->objectstorage->DeleteS3BucketWithResponse(ctx, project, id, &params);
   if (!answer) {
     resp.diagnostics.AddError("Delete bucket", answer.error().Text());
     return;

@@ -19,7 +19,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/objectstorage/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -79,7 +79,7 @@ struct bucketWait {
 class s3BucketResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
  public:
   s3BucketResource() = default;
-  s3BucketResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  s3BucketResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -110,7 +110,7 @@ class s3BucketResource final : public tf::resource::Resource, public tf::resourc
   // "empty".
   base::Result<bool> bucketHasObjects(const base::Context& ctx, std::string_view project, std::string_view id) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 
  private:
   // One create under `editor`'s key and its wait.

@@ -1,5 +1,6 @@
 // Create of velmora_s3_bucket: the request under its deterministic key, the
 // wait for "available", and the bucket kept in state when the wait fails.
+#include "api/gen/objectstorage.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/bucket.h"
@@ -11,11 +12,11 @@ s3BucketResource::created s3BucketResource::createOnce(const base::Context& ctx,
                                                        const gen::S3BucketCreateRequest& body,
                                                        const gen::RequestEditorFn& editor) const {
   created out;
-  auto answer = client->CreateS3BucketWithResponse(ctx, project, body, {editor});
+  auto answer = client->objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
   // An answer that came but cannot be read: the same request under the same
   // key gets the answer the platform kept, and creates nothing more.
   if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 202 && !answer->JSON202) {
-    answer = client->CreateS3BucketWithResponse(ctx, project, body, {editor});
+    answer = client->objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
   }
   if (!answer) {
     out.error = answer.error().Text();

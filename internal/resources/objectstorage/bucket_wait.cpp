@@ -2,6 +2,7 @@
 // 404) and the emptiness check before a delete without force.
 #include <fmt/format.h>
 
+#include "api/gen/objectstorage.api.gen.h"
 #include "base/text.h"
 #include "internal/resources/objectstorage/bucket.h"
 #include "internal/velmoraclient/replay.h"
@@ -16,7 +17,7 @@ bucketWait s3BucketResource::pollUntilAvailable(const base::Context& ctx, std::s
   std::string last_message;
   int unseen = 0;
   while (clock_->Now() < deadline) {
-    auto got = client->GetS3BucketWithResponse(ctx, project, id);
+    auto got = client->objectstorage->GetS3BucketWithResponse(ctx, project, id);
     if (!got) {
       out.error = got.error().Text();
       return out;
@@ -69,7 +70,7 @@ void s3BucketResource::awaitRemoved(const base::Context& ctx, std::string_view p
       diags.AddError("Delete bucket", waited.error().Text());
       return;
     }
-    auto got = client->GetS3BucketWithResponse(ctx, project, id);
+    auto got = client->objectstorage->GetS3BucketWithResponse(ctx, project, id);
     if (!got) {
       diags.AddError("Delete bucket (poll)", got.error().Text());
       return;
@@ -90,7 +91,7 @@ base::Result<bool> s3BucketResource::bucketHasObjects(const base::Context& ctx, 
                                                       std::string_view id) const {
   gen::ListS3ObjectsParams params;
   params.MaxKeys = 1;
-  auto got = client->ListS3ObjectsWithResponse(ctx, project, id, &params);
+  auto got = client->objectstorage->ListS3ObjectsWithResponse(ctx, project, id, &params);
   if (!got) return std::unexpected(got.error());
   if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
   return !got->JSON200->Objects.empty() || got->JSON200->IsTruncated;

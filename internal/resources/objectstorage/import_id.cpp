@@ -1,5 +1,6 @@
+#include "internal/resources/objectstorage/import_id.h"
+
 #include "base/text.h"
-#include "internal/resources/objectstorage/client_api.h"
 
 namespace objectstorage {
 

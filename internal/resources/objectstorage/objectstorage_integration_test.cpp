@@ -9,10 +9,10 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/objectstorage/access_key.h"
 #include "internal/resources/objectstorage/bucket.h"
-#include "internal/resources/objectstorage/client_api.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 
 namespace objectstorage {
@@ -24,7 +24,7 @@ using types::StringValue;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class ObjectStorageAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class ObjectStorageAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();

@@ -10,7 +10,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/objectstorage/access_key.h"
 #include "internal/resources/objectstorage/bucket.h"
-#include "internal/resources/objectstorage/client_api.h"
+#include "internal/resources/objectstorage/import_id.h"
 
 namespace objectstorage {
 namespace {

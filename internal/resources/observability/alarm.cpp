@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "api/gen/observability.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
@@ -45,7 +46,7 @@ class alarmResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -61,9 +62,9 @@ class alarmResource final : public resource::Resource,
     auto got = createIdempotent<gen::Alarm>(
         *client, logger_, "velmora_alarm create", "alarm", alarmCreateIdempotency(model),
         [&](const gen::RequestEditorFn& editor) {
-          return client->CreateAlarmWithResponse(ctx, project, body, {editor});
+          return client->observability->CreateAlarmWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->GetAlarmWithResponse(ctx, project, id); });
+        [&](const std::string& id) { return client->observability->GetAlarmWithResponse(ctx, project, id); });
     if (!got.record) {
       resp.diagnostics.AddError("Create alarm", got.error);
       return;
@@ -83,7 +84,7 @@ class alarmResource final : public resource::Resource,
           syncAlarmState(c, m, a, diags, common::AnswerTo::kRead);
         },
         [&](const AlarmModel& m) {
-          return client->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->observability->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -97,9 +98,9 @@ class alarmResource final : public resource::Resource,
     const std::string id = model.Id.ValueString();
     auto [alarm, error] = updateAtRevision<gen::Alarm>(
         *client, logger_, "velmora_alarm update", alarmUpdateIdempotency(model),
-        [&] { return client->GetAlarmWithResponse(ctx, project, id); },
+        [&] { return client->observability->GetAlarmWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateAlarmWithResponse(ctx, project, id, body, {editor});
+          return client->observability->UpdateAlarmWithResponse(ctx, project, id, body, {editor});
         });
     if (!alarm) {
       resp.diagnostics.AddError("Update alarm", error);
@@ -115,7 +116,8 @@ class alarmResource final : public resource::Resource,
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(), nullptr);
+        client->observability->DeleteAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
+                                                       nullptr);
     common::CheckDeleted(*client, answer, "Delete alarm", resp.diagnostics);
   }
 
@@ -125,7 +127,7 @@ class alarmResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

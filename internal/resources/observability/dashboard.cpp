@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/observability.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/attribute_path.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
@@ -139,7 +140,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -162,9 +163,9 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     auto got = createIdempotent<gen::Dashboard>(
         *client, logger_, "velmora_dashboard create", "dashboard", dashboardCreateIdempotency(model),
         [&](const gen::RequestEditorFn& editor) {
-          return client->CreateDashboardWithResponse(ctx, project, body, {editor});
+          return client->observability->CreateDashboardWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->GetDashboardWithResponse(ctx, project, id); });
+        [&](const std::string& id) { return client->observability->GetDashboardWithResponse(ctx, project, id); });
     if (!got.record) {
       resp.diagnostics.AddError("Create dashboard", got.error);
       return;
@@ -182,7 +183,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<dashboardModel>(
         ctx, req, resp, client, "Read dashboard", syncDashboardState, [&](const dashboardModel& m) {
-          return client->GetDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->observability->GetDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -204,9 +205,9 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     const std::string id = model.ID.ValueString();
     auto [dashboard, error] = updateAtRevision<gen::Dashboard>(
         *client, logger_, "velmora_dashboard update", dashboardUpdateIdempotency(model),
-        [&] { return client->GetDashboardWithResponse(ctx, project, id); },
+        [&] { return client->observability->GetDashboardWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateDashboardWithResponse(ctx, project, id, body, {editor});
+          return client->observability->UpdateDashboardWithResponse(ctx, project, id, body, {editor});
         });
     if (!dashboard) {
       resp.diagnostics.AddError("Update dashboard", error);
@@ -220,7 +221,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<dashboardModel>(
         req, resp, client, "Delete dashboard", [&](const dashboardModel& m) {
-          return client->DeleteDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->observability->DeleteDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
         });
   }
 
@@ -230,7 +231,7 @@ class dashboardResource final : public resource::Resource, public resource::Reso
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/observability.api.gen.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
@@ -98,7 +99,7 @@ class logGroupResource final : public resource::Resource, public resource::Resou
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -114,9 +115,9 @@ class logGroupResource final : public resource::Resource, public resource::Resou
     auto got = createIdempotent<gen::LogGroup>(
         *client, logger_, "velmora_log_group create", "log group", logGroupCreateIdempotency(model),
         [&](const gen::RequestEditorFn& editor) {
-          return client->CreateLogGroupWithResponse(ctx, project, body, {editor});
+          return client->observability->CreateLogGroupWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->GetLogGroupWithResponse(ctx, project, id); });
+        [&](const std::string& id) { return client->observability->GetLogGroupWithResponse(ctx, project, id); });
     if (!got.record) {
       resp.diagnostics.AddError("Create log group", got.error);
       return;
@@ -132,7 +133,7 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<LogGroupModel>(
         ctx, req, resp, client, "Read log group", syncLogGroupState, [&](const LogGroupModel& m) {
-          return client->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->observability->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -146,9 +147,9 @@ class logGroupResource final : public resource::Resource, public resource::Resou
     const std::string id = model.Id.ValueString();
     auto [group, error] = updateAtRevision<gen::LogGroup>(
         *client, logger_, "velmora_log_group update", logGroupUpdateIdempotency(model),
-        [&] { return client->GetLogGroupWithResponse(ctx, project, id); },
+        [&] { return client->observability->GetLogGroupWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateLogGroupWithResponse(ctx, project, id, body, {editor});
+          return client->observability->UpdateLogGroupWithResponse(ctx, project, id, body, {editor});
         });
     if (!group) {
       resp.diagnostics.AddError("Update log group", error);
@@ -162,7 +163,7 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<LogGroupModel>(
         req, resp, client, "Delete log group", [&](const LogGroupModel& m) {
-          return client->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+          return client->observability->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
         });
   }
 
@@ -172,7 +173,7 @@ class logGroupResource final : public resource::Resource, public resource::Resou
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

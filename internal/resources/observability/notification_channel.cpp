@@ -4,14 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/observability.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/attribute_path.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/observability/client_api.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
@@ -121,7 +122,7 @@ class notificationChannelResource final : public resource::Resource, public reso
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -145,9 +146,11 @@ class notificationChannelResource final : public resource::Resource, public reso
     auto got = createIdempotent<gen::NotificationChannel>(
         *client, logger_, "velmora_notification_channel create", "notification channel", notificationChannelCreateIdempotency(model),
         [&](const gen::RequestEditorFn& editor) {
-          return client->CreateNotificationChannelWithResponse(ctx, project, body, {editor});
+          return client->observability->CreateNotificationChannelWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->GetNotificationChannelWithResponse(ctx, project, id); });
+        [&](const std::string& id) {
+          return client->observability->GetNotificationChannelWithResponse(ctx, project, id);
+        });
     if (!got.record) {
       resp.diagnostics.AddError("Create notification channel", got.error);
       return;
@@ -166,7 +169,8 @@ class notificationChannelResource final : public resource::Resource, public reso
     common::ReadResource<notificationChannelModel>(
         ctx, req, resp, client, "Read notification channel", syncNotificationChannelState,
         [&](const notificationChannelModel& m) {
-          return client->GetNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->observability->GetNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                           m.ID.ValueString());
         });
   }
 
@@ -188,9 +192,9 @@ class notificationChannelResource final : public resource::Resource, public reso
     const std::string id = model.ID.ValueString();
     auto [channel, error] = updateAtRevision<gen::NotificationChannel>(
         *client, logger_, "velmora_notification_channel update", notificationChannelUpdateIdempotency(model),
-        [&] { return client->GetNotificationChannelWithResponse(ctx, project, id); },
+        [&] { return client->observability->GetNotificationChannelWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
+          return client->observability->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
         });
     if (!channel) {
       resp.diagnostics.AddError("Update notification channel", error);
@@ -204,7 +208,8 @@ class notificationChannelResource final : public resource::Resource, public reso
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<notificationChannelModel>(
         req, resp, client, "Delete notification channel", [&](const notificationChannelModel& m) {
-          return client->DeleteNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+          return client->observability->DeleteNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                              m.ID.ValueString());
         });
   }
 
@@ -214,7 +219,7 @@ class notificationChannelResource final : public resource::Resource, public reso
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/platform/owner.h"
@@ -20,9 +21,9 @@ std::optional<bool> DefaultVPCRequested(std::string_view state) {
   return std::nullopt;
 }
 
-void ReadDefaultVPC(const base::Context& ctx, const clientAPI& client, std::string_view project_id,
+void ReadDefaultVPC(const base::Context& ctx, const common::clientAPI& client, std::string_view project_id,
                     tf::types::BoolValue& value, const char* summary, tf::diag::Diagnostics& diags) {
-  auto answer = client.GetProjectDefaultVPCWithResponse(ctx, project_id);
+  auto answer = client.network->GetProjectDefaultVPCWithResponse(ctx, project_id);
   if (answer && (answer->StatusCode() == 403 || answer->StatusCode() == 404)) return;
   const gen::ProjectDefaultVPC* record = common::Record(client, answer, summary, diags);
   if (!record) return;
@@ -31,9 +32,9 @@ void ReadDefaultVPC(const base::Context& ctx, const clientAPI& client, std::stri
   }
 }
 
-bool RequestDefaultVPC(const base::Context& ctx, const clientAPI& client, std::string_view project_id,
+bool RequestDefaultVPC(const base::Context& ctx, const common::clientAPI& client, std::string_view project_id,
                        const char* summary, tf::diag::Diagnostics& diags) {
-  auto answer = client.CreateDefaultVPCWithResponse(ctx, project_id);
+  auto answer = client.network->CreateDefaultVPCWithResponse(ctx, project_id);
   return common::Record(client, answer, &gen::CreateDefaultVPCResponse::JSON202, summary, diags) != nullptr;
 }
 

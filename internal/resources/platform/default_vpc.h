@@ -15,7 +15,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/platform/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace platform {
 
@@ -27,12 +27,12 @@ std::optional<bool> DefaultVPCRequested(std::string_view state);
 // (404: the install builds no default VPCs) or the right to read it (403)
 // `value` keeps what it holds, as it does for a state not known here.
 // Another answer or a transport error adds `summary` with its text.
-void ReadDefaultVPC(const base::Context& ctx, const clientAPI& client, std::string_view project_id,
+void ReadDefaultVPC(const base::Context& ctx, const common::clientAPI& client, std::string_view project_id,
                     tf::types::BoolValue& value, const char* summary, tf::diag::Diagnostics& diags);
 
 // Asks the platform for the project's default VPC; false, with `summary`
 // and the error's text added to `diags`, when it is not accepted.
-bool RequestDefaultVPC(const base::Context& ctx, const clientAPI& client, std::string_view project_id,
+bool RequestDefaultVPC(const base::Context& ctx, const common::clientAPI& client, std::string_view project_id,
                        const char* summary, tf::diag::Diagnostics& diags);
 
 // The plan modifier of `default_vpc`: a configured false where the state

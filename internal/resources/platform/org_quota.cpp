@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "api/gen/tenancy.gen.h"
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
@@ -105,7 +106,7 @@ void orgQuotaResource::Schema(const base::Context&, const resource::SchemaReques
 
 void orgQuotaResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                  resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
 }
 
 bool orgQuotaResource::put(const base::Context& ctx, orgQuotaModel& m, std::string_view verb,
@@ -130,14 +131,15 @@ bool orgQuotaResource::put(const base::Context& ctx, orgQuotaModel& m, std::stri
   bool ok = false;
   switch (kind) {
     case kindCeiling:
-      ok = outcome(client->PutOrganizationQuotaCeilingWithResponse(ctx, organization, dimension, body));
+      ok = outcome(client->tenancy->PutOrganizationQuotaCeilingWithResponse(ctx, organization, dimension, body));
       break;
     case kindProjectDefault:
-      ok = outcome(client->PutOrganizationProjectDefaultQuotaWithResponse(ctx, organization, dimension, body));
+      ok = outcome(client->tenancy->PutOrganizationProjectDefaultQuotaWithResponse(ctx, organization, dimension, body));
       break;
     default:
-      ok = outcome(client->PutOrganizationProjectQuotaWithResponse(ctx, organization, StringOrEmpty(m.ProjectID),
-                                                                   dimension, body));
+      ok = outcome(client->tenancy->PutOrganizationProjectQuotaWithResponse(ctx, organization,
+                                                                            StringOrEmpty(m.ProjectID),
+                                                                            dimension, body));
       break;
   }
   if (!ok) return false;
@@ -153,7 +155,7 @@ std::optional<std::int64_t> orgQuotaResource::read(const base::Context& ctx, con
   const std::string organization = StringOrEmpty(m.OrganizationID);
   const std::string dimension = StringOrEmpty(m.Dimension);
   if (kind == kindCeiling) {
-    auto answer = client->ListOrganizationQuotaCeilingsWithResponse(ctx, organization);
+    auto answer = client->tenancy->ListOrganizationQuotaCeilingsWithResponse(ctx, organization);
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return std::nullopt;
     for (const auto& item : got->Items) {
@@ -161,7 +163,7 @@ std::optional<std::int64_t> orgQuotaResource::read(const base::Context& ctx, con
     }
     return std::nullopt;
   }
-  auto answer = client->GetOrganizationQuotasWithResponse(ctx, organization);
+  auto answer = client->tenancy->GetOrganizationQuotasWithResponse(ctx, organization);
   if (!answer) {
     diags.AddError(summary, answer.error().Text());
     return std::nullopt;
@@ -236,14 +238,15 @@ void orgQuotaResource::Delete(const base::Context& ctx, const resource::DeleteRe
   };
   switch (kind) {
     case kindCeiling:
-      finish(client->DeleteOrganizationQuotaCeilingWithResponse(ctx, organization, dimension));
+      finish(client->tenancy->DeleteOrganizationQuotaCeilingWithResponse(ctx, organization, dimension));
       break;
     case kindProjectDefault:
-      finish(client->DeleteOrganizationProjectDefaultQuotaWithResponse(ctx, organization, dimension));
+      finish(client->tenancy->DeleteOrganizationProjectDefaultQuotaWithResponse(ctx, organization, dimension));
       break;
     default:
-      finish(client->DeleteOrganizationProjectQuotaWithResponse(ctx, organization, StringOrEmpty(model.ProjectID),
-                                                                dimension));
+      finish(client->tenancy->DeleteOrganizationProjectQuotaWithResponse(ctx, organization,
+                                                                         StringOrEmpty(model.ProjectID),
+                                                                         dimension));
       break;
   }
 }

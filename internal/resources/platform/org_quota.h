@@ -21,7 +21,7 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/platform/client_api.h"
+#include "internal/resources/common/client_api.h"
 
 namespace platform {
 
@@ -76,7 +76,7 @@ class orgQuotaResource final : public tf::resource::Resource, public tf::resourc
   std::optional<std::int64_t> read(const base::Context& ctx, const orgQuotaModel& model,
                                    tf::diag::Diagnostics& diags) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   orgQuotaKind kind;
 };
 

@@ -4,15 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/values.h"
@@ -146,7 +147,7 @@ class organizationResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -165,9 +166,11 @@ class organizationResource final : public resource::Resource,
         logger_,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
-              *client, "organization", [&] { return client->CreateOrganizationWithResponse(ctx, body, {editor}); },
+              *client, "organization", [&] {
+                return client->tenancy->CreateOrganizationWithResponse(ctx, body, {editor});
+              },
               &gen::CreateOrganizationResponse::JSON201, &gen::Organization::Id,
-              [&](const std::string& id) { return client->GetOrganizationWithResponse(ctx, id); },
+              [&](const std::string& id) { return client->tenancy->GetOrganizationWithResponse(ctx, id); },
               &gen::GetOrganizationResponse::JSON200);
         },
         common::JudgeCreated<gen::Organization>);
@@ -187,7 +190,7 @@ class organizationResource final : public resource::Resource,
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<OrganizationModel>(
         ctx, req, resp, client, "Read organization", syncOrgStateFromAPI, [&](const OrganizationModel& m) {
-          return client->GetOrganizationWithResponse(ctx, m.Id.ValueString());
+          return client->tenancy->GetOrganizationWithResponse(ctx, m.Id.ValueString());
         });
   }
 
@@ -206,9 +209,11 @@ class organizationResource final : public resource::Resource,
          .scope = "velmora_organization/update/" + id,
          .fingerprint = organizationUpdateFingerprint(model)},
         logger_,
-        [&] { return client->GetOrganizationWithResponse(ctx, id); },
+        [&] { return client->tenancy->GetOrganizationWithResponse(ctx, id); },
         [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
-        [&](const gen::RequestEditorFn& editor) { return client->UpdateOrganizationWithResponse(ctx, id, body, {editor}); });
+        [&](const gen::RequestEditorFn& editor) {
+          return client->tenancy->UpdateOrganizationWithResponse(ctx, id, body, {editor});
+        });
     const auto* got = common::Record(*client, answer, "Update organization", resp.diagnostics);
     if (!got) return;
     syncOrgStateFromAPI(ctx, model, *got, resp.diagnostics);
@@ -219,7 +224,7 @@ class organizationResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<OrganizationModel>(
         req, resp, client, "Delete organization", [&](const OrganizationModel& m) {
-          return client->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
+          return client->tenancy->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
         });
   }
 
@@ -229,7 +234,7 @@ class organizationResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

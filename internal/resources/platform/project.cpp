@@ -4,15 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/default_vpc.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
@@ -99,7 +100,7 @@ class projectResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -121,9 +122,11 @@ class projectResource final : public resource::Resource,
         logger_,
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
-              *client, "project", [&] { return client->CreateProjectWithResponse(ctx, organization, body, {editor}); },
+              *client, "project", [&] {
+                return client->tenancy->CreateProjectWithResponse(ctx, organization, body, {editor});
+              },
               &gen::CreateProjectResponse::JSON201, &gen::Project::Id,
-              [&](const std::string& id) { return client->GetProjectWithResponse(ctx, id); },
+              [&](const std::string& id) { return client->tenancy->GetProjectWithResponse(ctx, id); },
               &gen::GetProjectResponse::JSON200);
         },
         common::JudgeCreated<gen::Project>);
@@ -152,7 +155,7 @@ class projectResource final : public resource::Resource,
       if (!diags.HasError()) ReadDefaultVPC(c, *client, project.Id, m.DefaultVpc, "Read project", diags);
     };
     common::ReadResource<ProjectModel>(ctx, req, resp, client, "Read project", sync, [&](const ProjectModel& m) {
-      return client->GetProjectWithResponse(ctx, m.Id.ValueString());
+      return client->tenancy->GetProjectWithResponse(ctx, m.Id.ValueString());
     });
   }
 
@@ -182,9 +185,11 @@ class projectResource final : public resource::Resource,
          .scope = "velmora_project/update/" + id,
          .fingerprint = projectUpdateFingerprint(model)},
         logger_,
-        [&] { return client->GetProjectWithResponse(ctx, id); },
+        [&] { return client->tenancy->GetProjectWithResponse(ctx, id); },
         [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
-        [&](const gen::RequestEditorFn& editor) { return client->UpdateProjectWithResponse(ctx, id, body, {editor}); });
+        [&](const gen::RequestEditorFn& editor) {
+          return client->tenancy->UpdateProjectWithResponse(ctx, id, body, {editor});
+        });
     const auto* got = common::Record(*client, answer, "Update project", resp.diagnostics);
     if (!got) return;
     syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);
@@ -195,7 +200,7 @@ class projectResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<ProjectModel>(
         req, resp, client, "Delete project", [&](const ProjectModel& m) {
-          return client->DeleteProjectWithResponse(ctx, m.Id.ValueString());
+          return client->tenancy->DeleteProjectWithResponse(ctx, m.Id.ValueString());
         });
   }
 
@@ -205,7 +210,7 @@ class projectResource final : public resource::Resource,
   }
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

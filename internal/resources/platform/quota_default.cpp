@@ -3,9 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/platform/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/validators/validators.h"
@@ -76,7 +77,7 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -138,8 +139,8 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
            tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return false;
     const std::string summary = std::string(verb) + " quota default";
-    auto answer = client->PutQuotaDefaultWithResponse(ctx, model.Dimension.ValueString(),
-                                                      gen::PutQuotaDefaultRequest{.Limit = limit});
+    auto answer = client->tenancy->PutQuotaDefaultWithResponse(ctx, model.Dimension.ValueString(),
+                                                               gen::PutQuotaDefaultRequest{.Limit = limit});
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
     syncQuotaDefault(model, *got);
@@ -150,7 +151,7 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
   std::optional<gen::QuotaDefault> find(const base::Context& ctx, const std::string& dimension,
                                         tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return std::nullopt;
-    auto answer = client->ListQuotaDefaultsWithResponse(ctx);
+    auto answer = client->tenancy->ListQuotaDefaultsWithResponse(ctx);
     const auto* got = common::Record(*client, answer, "Read quota default", diags);
     if (!got) return std::nullopt;
     for (const auto& item : got->Items) {
@@ -159,7 +160,7 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
     return std::nullopt;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

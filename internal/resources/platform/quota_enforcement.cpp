@@ -4,9 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/platform/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/validators/validators.h"
@@ -94,7 +95,7 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -117,7 +118,7 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     quotaEnforcementModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetQuotaEnforcementWithResponse(ctx);
+    auto answer = client->tenancy->GetQuotaEnforcementWithResponse(ctx);
     const auto* got = common::Record(*client, answer, "Read quota enforcement", resp.diagnostics);
     if (!got) return;
     if (!syncQuotaEnforcement(model, *got)) {
@@ -135,7 +136,7 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     // The install-wide switch has nothing to fall back to: it stays.
     if (service.empty()) return;
     if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteQuotaServiceEnforcementWithResponse(ctx, service);
+    auto answer = client->tenancy->DeleteQuotaServiceEnforcementWithResponse(ctx, service);
     if (!answer) {
       resp.diagnostics.AddError("Delete quota enforcement", answer.error().Text());
       return;
@@ -173,11 +174,11 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
       settleQuotaEnforcementWrite(model, *got);
       return true;
     };
-    return service.empty() ? settle(client->PutQuotaEnforcementWithResponse(ctx, body))
-                           : settle(client->PutQuotaServiceEnforcementWithResponse(ctx, service, body));
+    return service.empty() ? settle(client->tenancy->PutQuotaEnforcementWithResponse(ctx, body))
+                           : settle(client->tenancy->PutQuotaServiceEnforcementWithResponse(ctx, service, body));
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

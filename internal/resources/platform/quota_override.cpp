@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/number_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/platform/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/validators/validators.h"
@@ -77,7 +78,7 @@ class quotaOverrideResource final : public resource::Resource, public resource::
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -103,7 +104,7 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = model.ProjectID.ValueString();
-    auto answer = client->ListQuotaOverridesWithResponse(ctx, project);
+    auto answer = client->tenancy->ListQuotaOverridesWithResponse(ctx, project);
     const auto* got = common::Record(*client, answer, "Read quota override", resp.diagnostics);
     if (!got) return;
     for (const auto& item : got->Items) {
@@ -121,7 +122,8 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteQuotaOverrideWithResponse(ctx, model.ProjectID.ValueString(), model.Dimension.ValueString());
+        client->tenancy->DeleteQuotaOverrideWithResponse(ctx, model.ProjectID.ValueString(),
+                                                         model.Dimension.ValueString());
     common::CheckDeleted(*client, answer, "Delete quota override", resp.diagnostics, common::GoneOrNoContent);
   }
 
@@ -148,8 +150,8 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     if (!velmoraclient::RequireClient(client, diags)) return false;
     const std::string summary = std::string(verb) + " quota override";
     const std::string project = model.ProjectID.ValueString();
-    auto answer = client->PutQuotaOverrideWithResponse(ctx, project, model.Dimension.ValueString(),
-                                                       gen::PutQuotaOverrideRequest{.Limit = model.Limit.ValueInt64()});
+    auto answer = client->tenancy->PutQuotaOverrideWithResponse(ctx, project, model.Dimension.ValueString(),
+                                                                gen::PutQuotaOverrideRequest{.Limit = model.Limit.ValueInt64()});
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
     model.ID = types::StringValue::Known(project + "/" + got->Dimension);
@@ -157,7 +159,7 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     return true;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

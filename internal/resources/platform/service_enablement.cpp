@@ -4,11 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/platform/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -83,7 +84,7 @@ class serviceEnablementResource final : public resource::Resource, public resour
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -105,7 +106,7 @@ class serviceEnablementResource final : public resource::Resource, public resour
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<serviceEnablementModel>(
         ctx, req, resp, client, "Read service enablement", syncServiceState, [&](const serviceEnablementModel& m) {
-          return client->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
+          return client->tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
         });
   }
 
@@ -113,7 +114,7 @@ class serviceEnablementResource final : public resource::Resource, public resour
     serviceEnablementModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
+    auto answer = client->tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
     if (!answer) {
       resp.diagnostics.AddError("Delete service enablement", answer.error().Text());
       return;
@@ -149,15 +150,15 @@ class serviceEnablementResource final : public resource::Resource, public resour
              tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return false;
     const std::string summary = std::string(verb) + " service enablement";
-    auto answer = client->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
-                                                    gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
+    auto answer = client->tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
+                                                             gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
     syncServiceState(model, *got);
     return true;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

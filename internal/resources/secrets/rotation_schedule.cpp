@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "api/gen/secrets.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -80,7 +81,7 @@ class rotationScheduleResource final : public resource::Resource {
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -101,7 +102,8 @@ class rotationScheduleResource final : public resource::Resource {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->GetSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
+        client->secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                       StringOrEmpty(model.SecretId));
     const auto* got = common::ReadOrRemove(*client, answer, "Read rotation schedule", resp);
     if (!got) return;
     // What the platform holds, drift included.
@@ -129,7 +131,8 @@ class rotationScheduleResource final : public resource::Resource {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer =
-        client->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.SecretId));
+        client->secrets->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                          StringOrEmpty(model.SecretId));
     common::CheckDeleted(*client, answer, "Delete rotation schedule", resp.diagnostics, common::GoneOrNoContent);
   }
 
@@ -143,9 +146,9 @@ class rotationScheduleResource final : public resource::Resource {
     // The client gives the POST a random key. A put replaces the schedule
     // whole, so an answer that came but cannot be read is asked for again
     // with the same body: that changes nothing more.
-    auto answer = client->PutSecretRotationWithResponse(ctx, project, secret, body);
+    auto answer = client->secrets->PutSecretRotationWithResponse(ctx, project, secret, body);
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 200 && !answer->JSON200) {
-      answer = client->PutSecretRotationWithResponse(ctx, project, secret, body);
+      answer = client->secrets->PutSecretRotationWithResponse(ctx, project, secret, body);
     }
     if (!answer) return std::unexpected(answer.error());
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
@@ -154,7 +157,7 @@ class rotationScheduleResource final : public resource::Resource {
     return {};
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/secrets.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -119,7 +120,7 @@ class secretResource final : public resource::Resource, public resource::Resourc
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -153,7 +154,7 @@ class secretResource final : public resource::Resource, public resource::Resourc
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const secretAddress at = secretAddressOf(model);
-    auto answer = client->GetSecretWithResponse(ctx, at.project, at.secret);
+    auto answer = client->secrets->GetSecretWithResponse(ctx, at.project, at.secret);
     const auto* got = common::ReadOrRemove(*client, answer, "Read secret", resp);
     if (!got) return;
     syncSecretState(ctx, model, *got, resp.diagnostics);
@@ -170,7 +171,8 @@ class secretResource final : public resource::Resource, public resource::Resourc
     const gen::SecretUpdateRequest body = buildSecretUpdateBody(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     // No key of its own: the client gives the PATCH a random one.
-    auto answer = client->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId), StringOrEmpty(prior.Id), body);
+    auto answer = client->secrets->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId),
+                                                            StringOrEmpty(prior.Id), body);
     const auto* got = common::Record(*client, answer, "Update secret", resp.diagnostics);
     if (!got) return;
     syncSecretState(ctx, plan, *got, resp.diagnostics);
@@ -185,7 +187,8 @@ class secretResource final : public resource::Resource, public resource::Resourc
     // Nothing set: the platform applies the secret's own recovery window.
     const gen::DeleteSecretParams params;
     auto answer =
-        client->DeleteSecretWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.Id), &params);
+        client->secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.Id),
+                                                  &params);
     if (!answer) {
       resp.diagnostics.AddError("Delete secret", answer.error().Text());
       return;
@@ -214,11 +217,11 @@ class secretResource final : public resource::Resource, public resource::Resourc
   created createOnce(const base::Context& ctx, const std::string& project, const gen::SecretCreateRequest& body,
                      const gen::RequestEditorFn& editor) const {
     created out;
-    auto answer = client->CreateSecretWithResponse(ctx, project, body, {editor});
+    auto answer = client->secrets->CreateSecretWithResponse(ctx, project, body, {editor});
     // An answer that came but cannot be read: the same request under the
     // same key gets the answer the platform kept, and creates nothing more.
     if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->CreateSecretWithResponse(ctx, project, body, {editor});
+      answer = client->secrets->CreateSecretWithResponse(ctx, project, body, {editor});
     }
     if (!answer) {
       out.error = answer.error().Text();
@@ -229,7 +232,7 @@ class secretResource final : public resource::Resource, public resource::Resourc
       return out;
     }
     out.secret = *answer->JSON201;
-    auto read = client->GetSecretWithResponse(ctx, project, out.secret->Id);
+    auto read = client->secrets->GetSecretWithResponse(ctx, project, out.secret->Id);
     if (!read) {
       out.error = read.error().Text();
     } else if (read->StatusCode() == 404 || (read->JSON200 && read->JSON200->DeletionScheduledAt)) {
@@ -244,7 +247,7 @@ class secretResource final : public resource::Resource, public resource::Resourc
     return out;
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -7,13 +7,14 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/secrets.api.gen.h"
 #include "framework/types/collection.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -80,7 +81,7 @@ class secretVersionResource final : public resource::Resource {
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -106,8 +107,9 @@ class secretVersionResource final : public resource::Resource {
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<SecretsSecretVersionModel>(
         ctx, req, resp, client, "Read secret version", syncVersionState, [&](const SecretsSecretVersionModel& m) {
-          return client->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId),
-                                                      StringOrEmpty(m.Id));
+          return client->secrets->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId),
+                                                               StringOrEmpty(m.SecretId),
+                                                               StringOrEmpty(m.Id));
         });
   }
 
@@ -120,8 +122,8 @@ class secretVersionResource final : public resource::Resource {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string id = StringOrEmpty(model.Id);
-    auto answer = client->DeleteSecretVersionWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                          StringOrEmpty(model.SecretId), id);
+    auto answer = client->secrets->DeleteSecretVersionWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                                   StringOrEmpty(model.SecretId), id);
     if (!answer) {
       resp.diagnostics.AddError("Delete secret version", answer.error().Text());
       return;
@@ -156,10 +158,11 @@ class secretVersionResource final : public resource::Resource {
         [&](const gen::RequestEditorFn& editor) {
           return common::CreateThenReadBack(
               *client, "secret version",
-              [&] { return client->PutSecretValueWithResponse(ctx, project, secret, body, {editor}); },
+              [&] { return client->secrets->PutSecretValueWithResponse(ctx, project, secret, body, {editor}); },
               &gen::PutSecretValueResponse::JSON201,
               [&](const gen::SecretVersion& made) {
-                return common::LiveRecord(*client, client->GetSecretVersionWithResponse(ctx, project, secret, made.Id),
+                return common::LiveRecord(*client, client->secrets->GetSecretVersionWithResponse(ctx, project, secret,
+                                                                                                 made.Id),
                                           [&](const gen::SecretVersion& now) {
                                             const auto& stages = now.VersionStages;
                                             return std::find(stages.begin(), stages.end(), stage) != stages.end();
@@ -169,7 +172,7 @@ class secretVersionResource final : public resource::Resource {
         common::JudgeCreated<gen::SecretVersion>);
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

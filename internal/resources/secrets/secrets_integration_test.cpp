@@ -8,8 +8,8 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/secrets/client_api.h"
 #include "internal/resources/secrets/rotation_schedule.h"
 #include "internal/resources/secrets/secret.h"
 #include "internal/resources/secrets/secret_version.h"
@@ -25,7 +25,7 @@ using types::StringValue;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class SecretsAgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class SecretsAgainstFake : public common::testing::AgainstFake {
  protected:
   template <typename M>
   M StateModel(const tf::tfsdk::State& state) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/images.api.gen.h"
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -12,9 +13,9 @@
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -108,7 +109,7 @@ void imageFromSnapshotResource::Schema(const base::Context& ctx, const resource:
 
 void imageFromSnapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                           resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   logger_ = req.logger;
 }
 
@@ -120,7 +121,7 @@ base::Result<gen::Image> imageFromSnapshotResource::pollUntilActive(const base::
   return velmoraclient::Poll(
       ctx,
       [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
-        auto got = client->GetImageWithResponse(c, project, id);
+        auto got = client->images->GetImageWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
         if (gone != nullptr &&
             (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
@@ -174,7 +175,7 @@ void imageFromSnapshotResource::createImage(const base::Context& ctx, ImageFromS
       {.what = "velmora_image_from_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
       [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
         auto answer = velmoraclient::SendReadable(
-            [&] { return client->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
+            [&] { return client->images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
             [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
         if (!answer) return std::unexpected(answer.error());
         if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
@@ -209,7 +210,7 @@ void imageFromSnapshotResource::Read(const base::Context& ctx, const resource::R
   ImageFromSnapshotModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->GetImageWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  auto answer = client->images->GetImageWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
   const auto* got = common::ReadOrRemove(*client, answer, "Read image", resp);
   if (!got) return;
   syncImageState(model, *got, resp.diagnostics);
@@ -244,9 +245,11 @@ void imageFromSnapshotResource::updateImage(const base::Context& ctx, ImageFromS
   // never gets the earlier answer replayed.
   auto answer = velmoraclient::SendAtUpdateTime(
       {.what = "velmora_image_from_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->GetImageWithResponse(ctx, project, id); },
+      [&] { return client->images->GetImageWithResponse(ctx, project, id); },
       [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) { return client->UpdateImageWithResponse(ctx, project, id, body, {editor}); });
+      [&](const gen::RequestEditorFn& editor) {
+        return client->images->UpdateImageWithResponse(ctx, project, id, body, {editor});
+      });
   const auto* got = common::Record(*client, answer, "Update image", diags);
   if (!got) return;
   syncImageState(model, *got, diags);
@@ -262,7 +265,7 @@ void imageFromSnapshotResource::Delete(const base::Context& ctx, const resource:
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
   const gen::DeleteImageParams params;
-  auto answer = client->DeleteImageWithResponse(ctx, project, id, &params);
+  auto answer = client->images->DeleteImageWithResponse(ctx, project, id, &params);
   if (!answer) {
     resp.diagnostics.AddError("Delete image", answer.error().Text());
     return;
@@ -277,7 +280,7 @@ void imageFromSnapshotResource::Delete(const base::Context& ctx, const resource:
   auto gone = velmoraclient::PollUntilGone(
       ctx,
       [&](const base::Context& c) -> base::Result<int> {
-        auto got = client->GetImageWithResponse(c, project, id);
+        auto got = client->images->GetImageWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
         if (got->StatusCode() == 404) return velmoraclient::kGone;
         if (got->JSON200 && got->JSON200->State.Value() == "error") {

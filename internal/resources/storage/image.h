@@ -17,7 +17,7 @@
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/storage/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -47,7 +47,7 @@ tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx);
 class imageFromSnapshotResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
  public:
   imageFromSnapshotResource() = default;
-  imageFromSnapshotResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  imageFromSnapshotResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -71,7 +71,7 @@ class imageFromSnapshotResource final : public tf::resource::Resource, public tf
   base::Result<gen::Image> pollUntilActive(const base::Context& ctx, std::string_view project,
                                            std::string_view id, bool* gone = nullptr) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 
  private:
   void createImage(const base::Context& ctx, resource_image_from_snapshot::ImageFromSnapshotModel& model,

@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/images.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -76,7 +77,7 @@ void snapshotResource::Schema(const base::Context& ctx, const resource::SchemaRe
 
 void snapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                  resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   logger_ = req.logger;
 }
 
@@ -87,7 +88,7 @@ base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Con
   return velmoraclient::Poll(
       ctx,
       [&](const base::Context& c) -> base::Result<std::optional<gen::Snapshot>> {
-        auto got = client->GetSnapshotWithResponse(c, project, id);
+        auto got = client->images->GetSnapshotWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
         if (gone != nullptr &&
             (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
@@ -137,7 +138,7 @@ void snapshotResource::createSnapshot(const base::Context& ctx, SnapshotModel& m
       {.what = "velmora_compute_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
       [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
         auto answer = velmoraclient::SendReadable(
-            [&] { return client->CreateSnapshotWithResponse(ctx, project, body, {editor}); },
+            [&] { return client->images->CreateSnapshotWithResponse(ctx, project, body, {editor}); },
             [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
         if (!answer) return std::unexpected(answer.error());
         if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
@@ -172,7 +173,7 @@ void snapshotResource::Read(const base::Context& ctx, const resource::ReadReques
   SnapshotModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->GetSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  auto answer = client->images->GetSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
   const auto* got = common::ReadOrRemove(*client, answer, "Read snapshot", resp);
   if (!got) return;
   syncSnapshotState(ctx, model, *got, resp.diagnostics);
@@ -204,10 +205,10 @@ void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& m
   // request and never gets the earlier answer replayed.
   auto answer = velmoraclient::SendAtUpdateTime(
       {.what = "velmora_compute_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->GetSnapshotWithResponse(ctx, project, id); },
+      [&] { return client->images->GetSnapshotWithResponse(ctx, project, id); },
       [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
-        return client->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
+        return client->images->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
       });
   const auto* got = common::Record(*client, answer, "Update snapshot", diags);
   if (!got) return;
@@ -223,7 +224,7 @@ void snapshotResource::Delete(const base::Context& ctx, const resource::DeleteRe
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto answer = client->DeleteSnapshotWithResponse(ctx, project, id);
+  auto answer = client->images->DeleteSnapshotWithResponse(ctx, project, id);
   if (!answer) {
     resp.diagnostics.AddError("Delete snapshot", answer.error().Text());
     return;
@@ -237,7 +238,7 @@ void snapshotResource::Delete(const base::Context& ctx, const resource::DeleteRe
   auto gone = velmoraclient::PollUntilGone(
       ctx,
       [&](const base::Context& c) -> base::Result<int> {
-        auto got = client->GetSnapshotWithResponse(c, project, id);
+        auto got = client->images->GetSnapshotWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
         return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
       },

@@ -16,7 +16,7 @@
 #include "codegen/generated/resource_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/storage/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -44,7 +44,7 @@ tf::schema::Schema snapshotSchema(const base::Context& ctx);
 class snapshotResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
  public:
   snapshotResource() = default;
-  snapshotResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  snapshotResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -70,7 +70,7 @@ class snapshotResource final : public tf::resource::Resource, public tf::resourc
   base::Result<gen::Snapshot> pollUntilAvailable(const base::Context& ctx, std::string_view project,
                                                  std::string_view id, bool* gone = nullptr) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 
  private:
   void createSnapshot(const base::Context& ctx, resource_snapshot::SnapshotModel& model,

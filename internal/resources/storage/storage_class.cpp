@@ -6,15 +6,16 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/storage.api.gen.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -43,10 +44,10 @@ std::optional<gen::Map<std::string>> OptionsFromModel(const types::MapValue& opt
 std::optional<gen::StorageClassQoS> qosFromPlan(const QosValue& qos) {
   if (qos.IsNull() || qos.IsUnknown()) return std::nullopt;
   gen::StorageClassQoS out;
-  out.DefaultIopsLimit = int64Ptr(qos.DefaultIopsLimit);
-  out.DefaultThroughputLimitMbps = int64Ptr(qos.DefaultThroughputLimitMbps);
-  out.MaxIopsLimit = int64Ptr(qos.MaxIopsLimit);
-  out.MaxThroughputLimitMbps = int64Ptr(qos.MaxThroughputLimitMbps);
+  out.DefaultIopsLimit = common::OptionalInt64(qos.DefaultIopsLimit);
+  out.DefaultThroughputLimitMbps = common::OptionalInt64(qos.DefaultThroughputLimitMbps);
+  out.MaxIopsLimit = common::OptionalInt64(qos.MaxIopsLimit);
+  out.MaxThroughputLimitMbps = common::OptionalInt64(qos.MaxThroughputLimitMbps);
   return out;
 }
 
@@ -105,7 +106,7 @@ class storageClassResource final : public resource::Resource, public resource::R
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -119,7 +120,7 @@ class storageClassResource final : public resource::Resource, public resource::R
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<StorageClassModel>(
         ctx, req, resp, client, "Read storage class", syncStorageClassState, [&](const StorageClassModel& m) {
-          return client->GetStorageClassWithResponse(ctx, m.Name.ValueString());
+          return client->storage->GetStorageClassWithResponse(ctx, m.Name.ValueString());
         });
   }
 
@@ -133,7 +134,7 @@ class storageClassResource final : public resource::Resource, public resource::R
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     common::DeleteResource<StorageClassModel>(
         req, resp, client, "Delete storage class", [&](const StorageClassModel& m) {
-          return client->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
+          return client->storage->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
         });
   }
 
@@ -165,7 +166,7 @@ class storageClassResource final : public resource::Resource, public resource::R
         {.what = "velmora_storage_class create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
         [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
           auto answer = velmoraclient::SendReadable(
-              [&] { return client->CreateStorageClassWithResponse(ctx, body, {editor}); },
+              [&] { return client->storage->CreateStorageClassWithResponse(ctx, body, {editor}); },
               [](const auto& a) { return a.StatusCode() == 201 && !a.JSON201; });
           if (!answer) return std::unexpected(answer.error());
           if (!answer->JSON201) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
@@ -173,7 +174,7 @@ class storageClassResource final : public resource::Resource, public resource::R
         },
         [&](const std::string&, velmoraclient::CreateOutcome<gen::StorageClass>& out) {
           velmoraclient::ReadBack(
-              name, out, [&](const std::string& n) { return client->GetStorageClassWithResponse(ctx, n); },
+              name, out, [&](const std::string& n) { return client->storage->GetStorageClassWithResponse(ctx, n); },
               [](const auto& r) { return r.JSON200 ? &*r.JSON200 : nullptr; },
               [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
         });
@@ -210,10 +211,10 @@ class storageClassResource final : public resource::Resource, public resource::R
     // and never gets the earlier answer replayed.
     auto answer = velmoraclient::SendAtUpdateTime(
         {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&] { return client->GetStorageClassWithResponse(ctx, name); },
+        [&] { return client->storage->GetStorageClassWithResponse(ctx, name); },
         [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->UpdateStorageClassWithResponse(ctx, name, body, {editor});
+          return client->storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
         });
     const auto* got = common::Record(*client, answer, "Update storage class", diags);
     if (!got) return;
@@ -222,7 +223,7 @@ class storageClassResource final : public resource::Resource, public resource::R
     diags.Append(resp.state.Set(model));
   }
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
 

@@ -6,15 +6,16 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/storage.api.gen.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/storage/client_api.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -119,7 +120,7 @@ class storagePoolResource final : public resource::Resource,
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
     logger_ = req.logger;
   }
 
@@ -133,7 +134,7 @@ class storagePoolResource final : public resource::Resource,
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadResource<StoragePoolModel>(
         ctx, req, resp, client, "Read storage pool", syncStoragePoolState, [&](const StoragePoolModel& m) {
-          return client->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
+          return client->storage->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
         });
   }
 
@@ -153,14 +154,14 @@ class storagePoolResource final : public resource::Resource,
       gen::ExtendStoragePoolRequest body;
       body.Disks = gen::List<std::string>(diff.add);
       if (IsTrue(plan.ForceWipe)) body.ForceWipe = true;
-      auto answer = client->ExtendStoragePoolWithResponse(ctx, name, body);
+      auto answer = client->storage->ExtendStoragePoolWithResponse(ctx, name, body);
       const auto* record = common::Record(*client, answer, "Extend storage pool", diags);
       if (!record) return;
     }
     if (!diff.remove.empty()) {
       gen::ShrinkStoragePoolRequest body;
       body.Disks = gen::List<std::string>(diff.remove);
-      auto answer = client->ShrinkStoragePoolWithResponse(ctx, name, body);
+      auto answer = client->storage->ShrinkStoragePoolWithResponse(ctx, name, body);
       const auto* got = common::Record(*client, answer, "Shrink storage pool", diags);
       if (!got) return;
     }
@@ -171,7 +172,7 @@ class storagePoolResource final : public resource::Resource,
     StoragePoolModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->DeleteStoragePoolWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->storage->DeleteStoragePoolWithResponse(ctx, model.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Delete storage pool", answer.error().Text());
       return;
@@ -218,7 +219,7 @@ class storagePoolResource final : public resource::Resource,
         [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
           intent.reset();
           auto answer = velmoraclient::SendReadable(
-              [&] { return client->CreateStoragePoolWithResponse(ctx, body, {editor}); },
+              [&] { return client->storage->CreateStoragePoolWithResponse(ctx, body, {editor}); },
               [](const auto& a) {
                 return (a.StatusCode() == 201 && !a.JSON201) || (a.StatusCode() == 202 && !a.JSON202);
               });
@@ -240,7 +241,7 @@ class storagePoolResource final : public resource::Resource,
             }
           }
           velmoraclient::ReadBack(
-              name, out, [&](const std::string& n) { return client->GetStoragePoolWithResponse(ctx, n); },
+              name, out, [&](const std::string& n) { return client->storage->GetStoragePoolWithResponse(ctx, n); },
               [](const auto& r) { return r.JSON200 ? &*r.JSON200 : nullptr; },
               [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
         });
@@ -266,7 +267,7 @@ class storagePoolResource final : public resource::Resource,
     return velmoraclient::Poll(
         ctx,
         [&](const base::Context& c) -> base::Result<std::optional<gen::NodeStorageIntent>> {
-          auto got = client->GetNodeStorageIntentWithResponse(c, id);
+          auto got = client->storage->GetNodeStorageIntentWithResponse(c, id);
           if (!got) return std::unexpected(got.error());
           if (got->JSON200) return std::optional<gen::NodeStorageIntent>(*got->JSON200);
           return std::optional<gen::NodeStorageIntent>();
@@ -286,7 +287,7 @@ class storagePoolResource final : public resource::Resource,
   // pool" on failure, a 404 included).
   void readInto(const base::Context& ctx, StoragePoolModel& model, tf::tfsdk::State& state,
                 tf::diag::Diagnostics& diags) const {
-    auto answer = client->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
+    auto answer = client->storage->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
     const auto* got = common::Record(*client, answer, "Read storage pool", diags);
     if (!got) return;
     syncStoragePoolState(ctx, model, *got, diags);
@@ -296,11 +297,11 @@ class storagePoolResource final : public resource::Resource,
 
  public:
   storagePoolResource() = default;
-  storagePoolResource(std::shared_ptr<const clientAPI> c, const velmoraclient::WaitClock& clock)
+  storagePoolResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
       : client(std::move(c)), clock_(&clock) {}
 
  private:
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
@@ -309,7 +310,7 @@ class storagePoolResource final : public resource::Resource,
 
 std::unique_ptr<resource::Resource> NewStoragePoolResource() { return std::make_unique<storagePoolResource>(); }
 
-std::unique_ptr<resource::Resource> NewStoragePoolResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<resource::Resource> NewStoragePoolResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                   const velmoraclient::WaitClock& clock) {
   return std::make_unique<storagePoolResource>(std::move(client), clock);
 }

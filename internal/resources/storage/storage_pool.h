@@ -15,7 +15,7 @@
 #include "codegen/generated/resource_storage_pool.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/storage/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/poll.h"
 
@@ -51,7 +51,7 @@ void syncStoragePoolState(const base::Context& ctx, resource_storage_pool::Stora
 
 // The resource over `client`, waiting on `clock` (the constructor in
 // storage.h takes the provider's client and the system clock).
-std::unique_ptr<tf::resource::Resource> NewStoragePoolResourceForTest(std::shared_ptr<const clientAPI> client,
+std::unique_ptr<tf::resource::Resource> NewStoragePoolResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                       const velmoraclient::WaitClock& clock);
 
 }  // namespace storage

@@ -14,12 +14,12 @@
 
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/storage/client_api.h"
 
 namespace storage::testing {
 
-class AgainstFake : public common::testing::AgainstFake<clientAPI, &NewClientAdapter> {
+class AgainstFake : public common::testing::AgainstFake {
  protected:
   // The two stale replays a deterministic key meets, against the fake that
   // keeps every answer by key: `plan` created, deleted behind Terraform's

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/images.api.gen.h"
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -57,8 +58,8 @@ gen::CreateVolumeRequest volumeCreateBody(const VolumeModel& plan, tf::diag::Dia
   body.DisplayName = common::OptionalString(plan.DisplayName);
   body.Description = common::OptionalString(plan.Description);
   body.AvailabilityZone = common::OptionalString(plan.AvailabilityZone);
-  body.IopsLimit = int64Ptr(plan.IopsLimit);
-  body.ThroughputLimitMbps = int64Ptr(plan.ThroughputLimitMbps);
+  body.IopsLimit = common::OptionalInt64(plan.IopsLimit);
+  body.ThroughputLimitMbps = common::OptionalInt64(plan.ThroughputLimitMbps);
   body.Tags = common::TagsFromModel(plan.Tags, diags);
   return body;
 }
@@ -67,8 +68,8 @@ gen::UpdateVolumeRequest volumeUpdateBody(const VolumeModel& plan, tf::diag::Dia
   gen::UpdateVolumeRequest body;
   body.DisplayName = common::OptionalString(plan.DisplayName);
   body.Description = common::OptionalString(plan.Description);
-  body.IopsLimit = int64Ptr(plan.IopsLimit);
-  body.ThroughputLimitMbps = int64Ptr(plan.ThroughputLimitMbps);
+  body.IopsLimit = common::OptionalInt64(plan.IopsLimit);
+  body.ThroughputLimitMbps = common::OptionalInt64(plan.ThroughputLimitMbps);
   body.Tags = common::TagsFromModel(plan.Tags, diags);
   return body;
 }
@@ -116,7 +117,7 @@ void volumeResource::Schema(const base::Context& ctx, const resource::SchemaRequ
 
 void volumeResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   logger_ = req.logger;
 }
 
@@ -127,7 +128,7 @@ base::Result<gen::Volume> volumeResource::pollUntilStable(const base::Context& c
   const auto deadline = clock_->Now() + kVolumeWaitTimeout;
   std::string last_state;
   while (clock_->Now() < deadline) {
-    auto got = client->GetVolumeWithResponse(ctx, project, id);
+    auto got = client->images->GetVolumeWithResponse(ctx, project, id);
     if (!got) return std::unexpected(got.error());
     if (gone != nullptr &&
         (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
@@ -163,11 +164,11 @@ volumeResource::created volumeResource::createOnce(const base::Context& ctx, con
                                                    const gen::CreateVolumeRequest& body,
                                                    const gen::RequestEditorFn& editor) const {
   created out;
-  auto answer = client->CreateVolumeWithResponse(ctx, project, body, {editor});
+  auto answer = client->images->CreateVolumeWithResponse(ctx, project, body, {editor});
   // An answer that came but cannot be read: the same request under the same
   // key gets the answer the platform kept, and makes nothing more.
   if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 202 && !answer->JSON202) {
-    answer = client->CreateVolumeWithResponse(ctx, project, body, {editor});
+    answer = client->images->CreateVolumeWithResponse(ctx, project, body, {editor});
   }
   if (!answer) {
     out.error = answer.error().Text();
@@ -229,7 +230,7 @@ void volumeResource::Read(const base::Context& ctx, const resource::ReadRequest&
   VolumeModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->GetVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+  auto answer = client->images->GetVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
   const auto* got = common::ReadOrRemove(*client, answer, "Read volume", resp);
   if (!got) return;
   syncVolumeState(ctx, model, *got, resp.diagnostics);
@@ -244,7 +245,7 @@ void volumeResource::growVolume(const base::Context& ctx, const VolumeModel& pla
   if (target <= prior.SizeBytes.ValueInt64()) return;
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
-  auto resized = client->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
+  auto resized = client->images->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
   if (!resized) {
     diags.AddError("Resize volume", resized.error().Text());
     return;
@@ -283,9 +284,11 @@ void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, 
   // never gets the earlier answer replayed.
   auto answer = velmoraclient::SendAtUpdateTime(
       {.what = "velmora_volume update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->GetVolumeWithResponse(ctx, project, id); },
+      [&] { return client->images->GetVolumeWithResponse(ctx, project, id); },
       [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) { return client->UpdateVolumeWithResponse(ctx, project, id, body, {editor}); });
+      [&](const gen::RequestEditorFn& editor) {
+        return client->images->UpdateVolumeWithResponse(ctx, project, id, body, {editor});
+      });
   const auto* got = common::Record(*client, answer, "Update volume", diags);
   if (!got) return;
   syncVolumeState(ctx, model, *got, diags);
@@ -301,7 +304,7 @@ void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequ
   if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto answer = client->DeleteVolumeWithResponse(ctx, project, id);
+  auto answer = client->images->DeleteVolumeWithResponse(ctx, project, id);
   if (!answer) {
     diags.AddError("Delete volume", answer.error().Text());
     return;
@@ -322,7 +325,7 @@ void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequ
       diags.AddError("Delete volume", slept.error().Text());
       return;
     }
-    auto got = client->GetVolumeWithResponse(ctx, project, id);
+    auto got = client->images->GetVolumeWithResponse(ctx, project, id);
     if (!got) {
       diags.AddError("Delete volume (poll)", got.error().Text());
       return;

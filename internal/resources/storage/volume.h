@@ -17,7 +17,7 @@
 #include "codegen/generated/resource_volume.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/storage/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace storage {
@@ -58,7 +58,7 @@ tf::schema::Schema volumeSchema(const base::Context& ctx);
 class volumeResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
  public:
   volumeResource() = default;
-  volumeResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  volumeResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -87,7 +87,7 @@ class volumeResource final : public tf::resource::Resource, public tf::resource:
                                             std::optional<gen::Volume>* last_seen = nullptr,
                                             bool* gone = nullptr) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 
  private:
   // One create under `editor`'s key and the wait for the volume it names.

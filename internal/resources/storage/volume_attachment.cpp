@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/images.api.gen.h"
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
@@ -11,9 +12,9 @@
 #include "internal/resources/storage/storage.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
@@ -96,7 +97,7 @@ void volumeAttachmentResource::Schema(const base::Context&, const resource::Sche
 
 void volumeAttachmentResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
                                          resource::ConfigureResponse& resp) {
-  ConfigureClient(req, resp, client);
+  common::ConfigureClient(req, resp, client);
   logger_ = req.logger;
 }
 
@@ -109,7 +110,7 @@ base::Result<gen::Volume> volumeAttachmentResource::pollUntil(const base::Contex
   return velmoraclient::Poll(
       ctx,
       [&](const base::Context& c) -> base::Result<std::optional<gen::Volume>> {
-        auto got = client->GetVolumeWithResponse(c, project, volume_id);
+        auto got = client->images->GetVolumeWithResponse(c, project, volume_id);
         if (!got) return std::unexpected(got.error());
         if (got->JSON200) return std::optional<gen::Volume>(*got->JSON200);
         return std::optional<gen::Volume>();
@@ -150,10 +151,10 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
   // the first attach's answer replayed with nothing done.
   auto answer = velmoraclient::SendAtUpdateTime(
       {.what = "velmora_volume_attachment create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->GetVolumeWithResponse(ctx, project, volume_id); },
+      [&] { return client->images->GetVolumeWithResponse(ctx, project, volume_id); },
       [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
-        return client->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
+        return client->images->AttachVolumeWithResponse(ctx, project, volume_id, body, {editor});
       });
   const auto* got = common::Record(*client, answer, &gen::AttachVolumeResponse::JSON202, "Attach volume", diags);
   if (!got) return;
@@ -186,7 +187,7 @@ void volumeAttachmentResource::Read(const base::Context& ctx, const resource::Re
   volumeAttachmentModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(), model.VolumeID.ValueString());
+  auto answer = client->images->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(), model.VolumeID.ValueString());
   const auto* got = common::ReadOrRemove(*client, answer, "Read volume attachment", resp);
   if (!got) return;
   const gen::Volume& v = *got;
@@ -207,7 +208,7 @@ void volumeAttachmentResource::Delete(const base::Context& ctx, const resource::
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   const std::string project = model.ProjectID.ValueString();
   const std::string volume_id = model.VolumeID.ValueString();
-  auto answer = client->DetachVolumeWithResponse(ctx, project, volume_id);
+  auto answer = client->images->DetachVolumeWithResponse(ctx, project, volume_id);
   if (!answer) {
     resp.diagnostics.AddError("Detach volume", answer.error().Text());
     return;

@@ -19,7 +19,7 @@
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/storage/client_api.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -55,7 +55,7 @@ std::string detachRefusedDetail(int status, const std::string& http_error, std::
 class volumeAttachmentResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
  public:
   volumeAttachmentResource() = default;
-  volumeAttachmentResource(std::shared_ptr<const clientAPI> client, const velmoraclient::WaitClock& clock)
+  volumeAttachmentResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
       : client(std::move(client)), clock_(&clock) {}
 
   void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
@@ -79,7 +79,7 @@ class volumeAttachmentResource final : public tf::resource::Resource, public tf:
   base::Result<gen::Volume> pollUntil(const base::Context& ctx, std::string_view project, std::string_view volume_id,
                                       std::string_view target) const;
 
-  std::shared_ptr<const clientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 
  private:
   void attach(const base::Context& ctx, volumeAttachmentModel& model, tf::resource::CreateResponse& resp);

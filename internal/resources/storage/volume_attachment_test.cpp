@@ -38,7 +38,7 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    volumeAttachmentResource r(NewClientAdapter(c.default_project ? with_project : without),
+    volumeAttachmentResource r(common::NewClientAPI(c.default_project ? with_project : without),
                                velmoraclient::SystemWaitClock());
     tf::resource::ImportStateRequest req{c.id};
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
