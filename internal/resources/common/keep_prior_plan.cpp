@@ -1,5 +1,6 @@
 #include "internal/resources/common/keep_prior_plan.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,12 +78,24 @@ void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf
   KeepPrior(req, resp, inputs);
 }
 
-void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
-  std::vector<std::string_view> inputs;
-  for (const auto& [name, a] : req.state.Schema().attributes) {
-    if (a.IsRequired() || a.IsOptional()) inputs.push_back(name);
-  }
+void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
+                                  const std::vector<std::string_view>& inputs) {
   KeepPrior(req, resp, inputs);
+}
+
+void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
+  KeepPrior(req, resp, SettableAttributes(req.state.Schema()));
+}
+
+std::vector<std::string_view> SettableAttributes(const tf::schema::Schema& schema,
+                                                 std::span<const std::string_view> except) {
+  std::vector<std::string_view> inputs;
+  for (const auto& [name, a] : schema.attributes) {
+    if ((a.IsRequired() || a.IsOptional()) && std::ranges::find(except, std::string_view(name)) == except.end()) {
+      inputs.push_back(name);
+    }
+  }
+  return inputs;
 }
 
 }  // namespace common

@@ -8,7 +8,9 @@
 #define VELMORA_INTERNAL_RESOURCES_COMMON_KEEP_PRIOR_PLAN_H_
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "framework/resource/resource.h"
 
@@ -25,8 +27,17 @@ namespace common {
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
                                   std::initializer_list<std::string_view> inputs);
 
+void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
+                                  const std::vector<std::string_view>& inputs);
+
 // The same over every top-level attribute that is required or optional.
 void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp);
+
+// The names of the top-level attributes of `schema` that a configuration
+// sets (required or optional; a computed-only one is the platform's), in
+// name order, but for those in `except`. The names point into `schema`.
+std::vector<std::string_view> SettableAttributes(const tf::schema::Schema& schema,
+                                                 std::span<const std::string_view> except = {});
 
 // The plan step of a resource that has no other: a resource derives from it
 // (beside tf::resource::Resource) to keep its prior state whole while every

@@ -122,5 +122,28 @@ TEST(KeepPriorPlan, AnEmptyListOverNoneKeepsTheRestOfTheState) {
   }
 }
 
+// The inputs are what a configuration sets: required and optional
+// attributes, computed ones among them, never a computed-only one.
+TEST(KeepPriorPlan, SettableAttributesAreTheRequiredAndOptionalOnes) {
+  tf::schema::Schema s;
+  s.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  s.attributes["name"] = tf::schema::StringAttribute({.required = true});
+  s.attributes["note"] = tf::schema::StringAttribute({.optional = true});
+  s.attributes["project_id"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  s.attributes["token"] = tf::schema::StringAttribute({.optional = true, .sensitive = true});
+  struct Case {
+    std::vector<std::string_view> except;
+    std::vector<std::string_view> inputs;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"name", "note", "project_id", "token"}},
+      {{"token"}, {"name", "note", "project_id"}},
+      {{"token", "id", "elsewhere"}, {"name", "note", "project_id"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SettableAttributes(s, c.except), c.inputs) << c.except.size();
+  }
+}
+
 }  // namespace
 }  // namespace common

@@ -1,0 +1,242 @@
+// The frame of a resource: what every resource does the same way (its type
+// name and schema, Configure, Read, Delete, ImportState, and the plan step
+// that keeps the prior state while no input changes), filled from a
+// "shape", a struct of what is the resource's own: its model, schema, calls
+// and plan rules. A resource derives from the frame and writes only Create,
+// Update and whatever else is its own.
+//
+//   struct vpcShape {
+//     using Model = VpcModel;
+//     static constexpr const char* kTypeSuffix = "_vpc";
+//     static constexpr const char* kMarkdownDescription = "Manages a Velmora VPC.";
+//     static tf::schema::Schema Schema(const base::Context& ctx) { return resource_vpc::VpcResourceSchema(ctx); }
+//     static constexpr const char* kRead = "Read VPC";
+//     static constexpr auto Sync = syncVPCState;
+//     static auto Get(const common::frameTools<clientAPI>& t, const base::Context& ctx, const Model& m) {
+//       return t.client.GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+//     }
+//     static constexpr const char* kDelete = "Delete VPC";
+//     static auto Delete(const common::frameTools<clientAPI>& t, const base::Context& ctx, const Model& m) {...}
+//     static constexpr std::array kImportParts = {"id"};
+//   };
+//
+//   class vpcResource final : public common::resourceFrame<vpcShape, clientAPI> {
+//    public:
+//     using resourceFrame::resourceFrame;
+//     void Create(...) override;
+//     void Update(...) override;
+//   };
+//
+// What a shape holds, and what the frame makes of it:
+//
+// - Always: `Model`; `kTypeSuffix`, appended to the provider's type name;
+//   `Schema(ctx)`, the resource's schema, whose markdown description becomes
+//   `kMarkdownDescription` when the shape has one.
+// - Read, when the shape has `kRead`: common::ReadResource with `kRead` as
+//   its error summary, the answer of `Get(tools, ctx, model)` and `Sync`,
+//   which copies the answer's record into the model (in any form
+//   ReadResource takes; a function, not an overload set). Without `kRead`
+//   the resource writes Read.
+// - Delete, when the shape has `kDelete`: common::DeleteResource with
+//   `kDelete` as its error summary and the answer of
+//   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
+//   shape's, or GoneOrSucceeded). A delete that waits until the object is
+//   gone does so inside `Delete` and answers the wait's error as the call's.
+//   Without `kDelete` the resource writes Delete.
+// - ImportState, from one of: `kImportParts`, the names after `project_id`
+//   of an identifier "<project>/<part>/..." (projectscope::ImportComposite,
+//   the client's default project standing in for a left-out project);
+//   `kImportAttribute`, the one attribute the identifier is the value of;
+//   `Import(ctx, req, resp, default_project)`, an import of its own. With
+//   none, the resource offers no import.
+// - ModifyPlan, when the shape has `PlanRules(ctx, req, resp)` or
+//   `kKeepPriorWhenInputsUnchanged` (true): the rules first, an error ending
+//   the step; then keepPriorWhenInputsUnchanged over the attributes a
+//   configuration sets (SettableAttributes), but `kNotInputs` when the shape
+//   names such. With neither, the resource offers no ModifyPlan (or writes
+//   its own).
+//
+// `Client` is the client view the resource calls through; Configure fills
+// it with the view's own ConfigureClient, found beside the view. Tests make
+// a configured resource with the view and a WaitClock of their own. Nothing
+// is kept between calls but what Configure set.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/context.h"
+#include "framework/resource/resource.h"
+#include "framework/tftypes/value.h"
+#include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/keep_prior_plan.h"
+#include "internal/resources/common/read_delete.h"
+#include "internal/velmoraclient/wait_clock.h"
+
+namespace common {
+
+// What a shape's calls are given: the client view, the clock a wait runs on
+// and the plugin's logger (null when the framework gave none); valid for
+// the one call.
+template <class Client>
+struct frameTools {
+  const Client& client;
+  const velmoraclient::WaitClock& clock;
+  const tf::log::Logger* logger;
+};
+
+namespace frame_detail {
+
+// What every resource holds and does alike.
+template <class S, class C>
+class core : public tf::resource::Resource {
+ public:
+  using Shape = S;
+  using Client = C;
+  using Model = typename Shape::Model;
+
+  core() = default;
+  // Configured already, waiting on `clock` (which must outlive it); for tests.
+  explicit core(std::shared_ptr<const Client> client,
+                const velmoraclient::WaitClock& clock = velmoraclient::SystemWaitClock())
+      : client(std::move(client)), clock_(&clock) {}
+
+  void Metadata(const base::Context&, const tf::resource::MetadataRequest& req,
+                tf::resource::MetadataResponse& resp) override {
+    resp.type_name = req.provider_type_name;
+    resp.type_name += Shape::kTypeSuffix;
+  }
+
+  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest&,
+              tf::resource::SchemaResponse& resp) override {
+    resp.schema = Shape::Schema(ctx);
+    if constexpr (requires { Shape::kMarkdownDescription; }) {
+      resp.schema.markdown_description = Shape::kMarkdownDescription;
+    }
+  }
+
+  void Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
+                 tf::resource::ConfigureResponse& resp) override {
+    ConfigureClient(req, resp, client);
+    if (req.logger != nullptr) logger_ = req.logger;
+  }
+
+ protected:
+  // Only once the client is known to be there.
+  frameTools<Client> tools() const { return {*client, *clock_, logger_}; }
+
+  std::shared_ptr<const Client> client;
+  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
+  const tf::log::Logger* logger_ = nullptr;
+};
+
+template <class Base>
+class withRead : public Base {
+ public:
+  using Base::Base;
+  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
+            tf::resource::ReadResponse& resp) override {
+    using Shape = typename Base::Shape;
+    using Model = typename Base::Model;
+    ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync,
+                        [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); });
+  }
+};
+
+template <class Base>
+class withDelete : public Base {
+ public:
+  using Base::Base;
+  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
+              tf::resource::DeleteResponse& resp) override {
+    using Shape = typename Base::Shape;
+    using Model = typename Base::Model;
+    auto del = [&](const Model& m) { return Shape::Delete(this->tools(), ctx, m); };
+    if constexpr (requires { Shape::Gone(0); }) {
+      DeleteResource<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone);
+    } else {
+      DeleteResource<Model>(req, resp, this->client, Shape::kDelete, del);
+    }
+  }
+};
+
+template <class Base>
+class withImport : public Base, public tf::resource::ResourceWithImportState {
+ public:
+  using Base::Base;
+  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                   tf::resource::ImportStateResponse& resp) override {
+    using Shape = typename Base::Shape;
+    const std::string project = this->client ? this->client->DefaultProject() : std::string();
+    if constexpr (requires { Shape::kImportParts; }) {
+      projectscope::ImportComposite(ctx, req, resp, project,
+                                    std::vector<std::string>(Shape::kImportParts.begin(), Shape::kImportParts.end()));
+    } else if constexpr (requires { Shape::kImportAttribute; }) {
+      tf::resource::ImportStatePassthroughID(
+          ctx, tf::tftypes::AttributePath().WithAttributeName(std::string(Shape::kImportAttribute)), req, resp);
+    } else {
+      Shape::Import(ctx, req, resp, std::string_view(project));
+    }
+  }
+};
+
+template <class Base>
+class withModifyPlan : public Base, public tf::resource::ResourceWithModifyPlan {
+ public:
+  using Base::Base;
+  void ModifyPlan(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                  tf::resource::ModifyPlanResponse& resp) override {
+    using Shape = typename Base::Shape;
+    if constexpr (requires { &Shape::PlanRules; }) {
+      Shape::PlanRules(ctx, req, resp);
+      if (resp.diagnostics.HasError()) return;
+    }
+    if constexpr (requires { Shape::kKeepPriorWhenInputsUnchanged; }) {
+      if (!Shape::kKeepPriorWhenInputsUnchanged) return;
+      if constexpr (requires { Shape::kNotInputs; }) {
+        keepPriorWhenInputsUnchanged(req, resp, SettableAttributes(req.state.Schema(), Shape::kNotInputs));
+      } else {
+        keepPriorWhenInputsUnchanged(req, resp, SettableAttributes(req.state.Schema()));
+      }
+    }
+  }
+};
+
+template <class S>
+inline constexpr bool kReads = requires { S::kRead; };
+template <class S>
+inline constexpr bool kDeletes = requires { S::kDelete; };
+template <class S>
+inline constexpr bool kImports =
+    requires { S::kImportParts; } || requires { S::kImportAttribute; } || requires { &S::Import; };
+template <class S>
+inline constexpr bool kPlans = requires { &S::PlanRules; } || requires { S::kKeepPriorWhenInputsUnchanged; };
+
+// Each layer only where the shape asks for it: a step the shape leaves out
+// stays the resource's to write (Read, Delete) or is not offered at all.
+template <class B, bool kOn, template <class> class Layer>
+using layerIf = std::conditional_t<kOn, Layer<B>, B>;
+
+template <class S, class C>
+using layers = layerIf<layerIf<layerIf<layerIf<core<S, C>, kReads<S>, withRead>, kDeletes<S>, withDelete>,
+                               kImports<S>, withImport>,
+                       kPlans<S>, withModifyPlan>;
+
+}  // namespace frame_detail
+
+template <class Shape, class Client>
+class resourceFrame : public frame_detail::layers<Shape, Client> {
+  using layers = frame_detail::layers<Shape, Client>;
+
+ public:
+  using layers::layers;
+};
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_

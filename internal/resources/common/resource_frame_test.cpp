@@ -1,0 +1,377 @@
+// The resource frame: the steps a shape asks for, and what each makes of it.
+#include "internal/resources/common/resource_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <array>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "base/error.h"
+#include "framework/types/primitive.h"
+#include "internal/resources/common/client_base.h"
+
+namespace common {
+namespace {
+
+using tf::tftypes::Value;
+using tf::types::StringValue;
+
+struct thing {
+  std::string name;
+  std::string state;
+};
+
+// A typed answer as the generated client makes them.
+struct thingAnswer {
+  int status = 200;
+  std::string Body;
+  std::optional<thing> JSON200;
+  int StatusCode() const { return status; }
+};
+
+// What the shape's calls answer, and what they were asked.
+struct thingCalls {
+  thingAnswer get;
+  base::Result<thingAnswer> del = thingAnswer{};
+  std::vector<std::string> asked;
+};
+
+// A client view over the test's calls.
+class testClient final : public clientBase {
+ public:
+  explicit testClient(std::string project, thingCalls* calls = nullptr) : project_(std::move(project)), calls_(calls) {}
+  std::string DefaultProject() const override { return project_; }
+  base::Error HTTPError(int status, std::string_view body) const override {
+    return base::Error("status " + std::to_string(status) + ": " + std::string(body));
+  }
+  std::string SealedFingerprint(std::string_view fingerprint) const override { return std::string(fingerprint); }
+  // What the shape's calls answer from.
+  thingCalls& Calls() const { return *calls_; }
+
+ private:
+  std::string project_;
+  thingCalls* calls_;
+};
+
+// The view's own Configure: the frame finds it beside the view.
+void ConfigureClient(const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp,
+                     std::shared_ptr<const testClient>& client) {
+  if (velmoraclient::ClientFromProviderData(req.provider_data, resp.diagnostics)) {
+    client = std::make_shared<testClient>("configured");
+  }
+}
+
+struct thingModel {
+  StringValue ID;
+  StringValue ProjectID;
+  StringValue Name;
+  StringValue Note;
+  StringValue State;
+
+  static constexpr auto kFields = std::tuple{
+      tf::types::Field{"id", &thingModel::ID}, tf::types::Field{"project_id", &thingModel::ProjectID},
+      tf::types::Field{"name", &thingModel::Name}, tf::types::Field{"note", &thingModel::Note},
+      tf::types::Field{"state", &thingModel::State}};
+};
+
+tf::schema::Schema ThingSchema(const base::Context&) {
+  tf::schema::Schema s;
+  s.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  s.attributes["project_id"] = tf::schema::StringAttribute({.optional = true, .computed = true});
+  s.attributes["name"] = tf::schema::StringAttribute({.required = true});
+  s.attributes["note"] = tf::schema::StringAttribute({.optional = true});
+  s.attributes["state"] = tf::schema::StringAttribute({.computed = true});
+  return s;
+}
+
+// Every step the frame can take.
+struct fullShape {
+  using Model = thingModel;
+  static constexpr const char* kTypeSuffix = "_thing";
+  static constexpr const char* kMarkdownDescription = "A thing.";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return ThingSchema(ctx); }
+
+  static constexpr const char* kRead = "Read thing";
+  static base::Result<thingAnswer> Get(const frameTools<testClient>& t, const base::Context&, const Model& m) {
+    t.client.Calls().asked.push_back("get " + m.ID.ValueString());
+    return t.client.Calls().get;
+  }
+  static void Sync(Model& m, const thing& t) {
+    m.Name = StringValue::Known(t.name);
+    m.State = StringValue::Known(t.state);
+  }
+
+  static constexpr const char* kDelete = "Delete thing";
+  static base::Result<thingAnswer> Delete(const frameTools<testClient>& t, const base::Context&, const Model& m) {
+    t.client.Calls().asked.push_back("delete " + m.ID.ValueString() + " in " + t.client.DefaultProject());
+    return t.client.Calls().del;
+  }
+  static bool Gone(int status) { return status == 204 || status == 404; }
+
+  static constexpr std::array kImportParts = {"id"};
+
+  // The note is what the platform never reads back, so that a changed note
+  // alone plans nothing.
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+  static constexpr std::array<std::string_view, 1> kNotInputs = {"note"};
+  static void PlanRules(const base::Context&, const tf::resource::ModifyPlanRequest& req,
+                        tf::resource::ModifyPlanResponse& resp) {
+    StringValue name;
+    resp.diagnostics.Append(req.config.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"), name));
+    if (tf::types::Known(name) && name.ValueString() == "refused") resp.diagnostics.AddError("Refused", "by rule");
+  }
+};
+
+// Only what every resource has: the resource writes the rest.
+struct bareShape {
+  using Model = thingModel;
+  static constexpr std::string_view kTypeSuffix = "_bare";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return ThingSchema(ctx); }
+};
+
+struct byNameShape : bareShape {
+  static constexpr std::string_view kImportAttribute = "name";
+};
+
+struct ownImportShape : bareShape {
+  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view default_project) {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("note"),
+                                                    StringValue::Known(req.id + "@" + std::string(default_project))));
+  }
+};
+
+// The steps a resource writes itself, as a resource would.
+template <class Base>
+class written : public Base {
+ public:
+  using Base::Base;
+  void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
+  void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
+};
+template <class Base>
+class writtenWithReadDelete : public written<Base> {
+ public:
+  using written<Base>::written;
+  void Read(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) override {}
+  void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
+};
+
+using fullResource = written<resourceFrame<fullShape, testClient>>;
+template <class Shape>
+using bareResource = writtenWithReadDelete<resourceFrame<Shape, testClient>>;
+
+class ResourceFrame : public ::testing::Test {
+ protected:
+  tf::tfsdk::State StateOf(const thingModel& m) const {
+    tf::tfsdk::State state(&schema_, Value::Null(schema_.GetType()));
+    EXPECT_FALSE(state.Set(m).HasError());
+    return state;
+  }
+  static thingModel Stored(std::string id, std::string name, std::string note = "") {
+    return {.ID = StringValue::Known(std::move(id)),
+            .ProjectID = StringValue::Known("p"),
+            .Name = StringValue::Known(std::move(name)),
+            .Note = note.empty() ? StringValue::Null() : StringValue::Known(std::move(note)),
+            .State = StringValue::Known("up")};
+  }
+  static std::string FirstError(const tf::diag::Diagnostics& diags) {
+    for (const auto& d : diags) {
+      if (d.severity == tf::diag::Severity::kError) return d.summary + ": " + d.detail;
+    }
+    return "";
+  }
+  tf::resource::ImportStateResponse Import(tf::resource::Resource& r, const std::string& id) const {
+    tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    dynamic_cast<tf::resource::ResourceWithImportState&>(r).ImportState(base::Context::Background(), {id}, resp);
+    return resp;
+  }
+  std::string AttributeOf(const tf::tfsdk::State& state, const char* name) const {
+    StringValue v;
+    EXPECT_FALSE(state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName(name), v).HasError());
+    return v.IsNull() ? "<null>" : v.ValueString();
+  }
+
+  thingCalls calls_;
+  const tf::schema::Schema schema_ = ThingSchema(base::Context::Background());
+  const base::Context ctx_ = base::Context::Background();
+};
+
+TEST_F(ResourceFrame, NamesTheTypeAndDescribesTheSchema) {
+  fullResource full;
+  bareResource<bareShape> bare;
+  tf::resource::MetadataResponse meta;
+  full.Metadata(ctx_, {.provider_type_name = "velmora"}, meta);
+  EXPECT_EQ(meta.type_name, "velmora_thing");
+  bare.Metadata(ctx_, {.provider_type_name = "velmora"}, meta);
+  EXPECT_EQ(meta.type_name, "velmora_bare");
+
+  tf::resource::SchemaResponse schema;
+  full.Schema(ctx_, {}, schema);
+  EXPECT_EQ(schema.schema.markdown_description, "A thing.");
+  EXPECT_EQ(schema.schema.attributes.size(), 5U);
+  bare.Schema(ctx_, {}, schema);
+  EXPECT_EQ(schema.schema.markdown_description, "");
+}
+
+// Whether `r` offers the step `I`, as the server asks.
+template <class I>
+bool Offers(tf::resource::Resource& r) {
+  return dynamic_cast<I*>(&r) != nullptr;
+}
+
+TEST_F(ResourceFrame, OffersOnlyTheStepsItsShapeAsksFor) {
+  using tf::resource::ResourceWithImportState;
+  using tf::resource::ResourceWithModifyPlan;
+  fullResource full;
+  bareResource<bareShape> bare;
+  bareResource<byNameShape> by_name;
+  EXPECT_TRUE(Offers<ResourceWithImportState>(full));
+  EXPECT_TRUE(Offers<ResourceWithModifyPlan>(full));
+  EXPECT_FALSE(Offers<ResourceWithImportState>(bare));
+  EXPECT_FALSE(Offers<ResourceWithModifyPlan>(bare));
+  EXPECT_TRUE(Offers<ResourceWithImportState>(by_name));
+  EXPECT_FALSE(Offers<ResourceWithModifyPlan>(by_name));
+}
+
+TEST_F(ResourceFrame, ConfiguresTheViewFromTheProviderData) {
+  fullResource r;
+  tf::resource::ConfigureResponse none;
+  r.Configure(ctx_, {}, none);
+  EXPECT_FALSE(none.diagnostics.HasError());
+  // Not configured: the steps that call the platform refuse.
+  tf::resource::DeleteResponse deleted{StateOf(Stored("t-1", "a")), {}};
+  r.Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, deleted);
+  EXPECT_EQ(FirstError(deleted.diagnostics), "Internal: the provider is not configured");
+
+  tf::resource::ConfigureResponse wrong;
+  r.Configure(ctx_, {.provider_data = std::any(42)}, wrong);
+  EXPECT_EQ(FirstError(wrong.diagnostics).rfind("Internal: unexpected provider data type", 0), 0U)
+      << FirstError(wrong.diagnostics);
+  EXPECT_TRUE(calls_.asked.empty());
+}
+
+TEST_F(ResourceFrame, ReadsThroughTheShapesCallAndSync) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string error;  // empty: none
+    bool removed;
+    std::string state;  // the stored state after the read
+  };
+  const std::vector<Case> cases = {
+      {"found", {.status = 200, .JSON200 = thing{"b", "down"}}, "", false, "down"},
+      {"gone", {.status = 404, .Body = "no such thing"}, "", true, ""},
+      {"refused", {.status = 500, .Body = "boom"}, "Read thing: status 500: boom", false, "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.get = c.answer};
+    fullResource r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::ReadResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Read(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"get t-1"});
+    EXPECT_EQ(resp.state.IsNull(), c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    }
+  }
+}
+
+TEST_F(ResourceFrame, DeletesThroughTheShapesCallAndStatuses) {
+  struct Case {
+    const char* what;
+    base::Result<thingAnswer> answer;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"no content", thingAnswer{.status = 204}, ""},
+      {"gone already", thingAnswer{.status = 404}, ""},
+      // 200 is done by default, not by this shape's statuses.
+      {"answered", thingAnswer{.status = 200, .Body = "still here"}, "Delete thing: status 200: still here"},
+      {"not sent", base::Fail("connection refused"), "Delete thing: connection refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.del = c.answer};
+    fullResource r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::DeleteResponse resp{StateOf(Stored("t-1", "a")), {}};
+    r.Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"delete t-1 in p"});
+  }
+}
+
+TEST_F(ResourceFrame, ImportsInTheFormTheShapeNames) {
+  struct Case {
+    const char* what;
+    std::unique_ptr<tf::resource::Resource> r;
+    std::string id;
+    std::string error;  // empty: none
+    std::vector<std::pair<const char*, std::string>> attributes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"project and id", std::make_unique<fullResource>(std::make_shared<testClient>("dp")), "p/t-1", "",
+                   {{"project_id", "p"}, {"id", "t-1"}}});
+  cases.push_back({"id under the default project", std::make_unique<fullResource>(std::make_shared<testClient>("dp")),
+                   "t-1", "", {{"project_id", "dp"}, {"id", "t-1"}}});
+  cases.push_back({"id without a project", std::make_unique<fullResource>(), "t-1", "Import", {}});
+  cases.push_back({"by name", std::make_unique<bareResource<byNameShape>>(), "a/b", "",
+                   {{"name", "a/b"}, {"id", "<null>"}}});
+  cases.push_back({"its own", std::make_unique<bareResource<ownImportShape>>(std::make_shared<testClient>("dp")), "x",
+                   "", {{"note", "x@dp"}}});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto resp = Import(*c.r, c.id);
+    const std::string error = FirstError(resp.diagnostics);
+    if (c.error.empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_EQ(error.rfind(c.error, 0), 0U) << error;
+    }
+    for (const auto& [name, want] : c.attributes) EXPECT_EQ(AttributeOf(resp.state, name), want) << name;
+  }
+}
+
+TEST_F(ResourceFrame, PlansThePriorStateWhileNoSettableInputChanges) {
+  const thingModel prior = Stored("t-1", "a", "old");
+  auto planned = [](thingModel m, std::string name, std::string note) {
+    m.Name = StringValue::Known(std::move(name));
+    m.Note = StringValue::Known(std::move(note));
+    m.State = StringValue::Unknown();
+    return m;
+  };
+  struct Case {
+    const char* what;
+    thingModel plan;
+    bool kept;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", planned(prior, "a", "old"), true, ""},
+      {"only what is no input", planned(prior, "a", "new"), true, ""},
+      {"an input", planned(prior, "b", "old"), false, ""},
+      {"refused by the rules", planned(prior, "refused", "old"), false, "Refused: by rule"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fullResource r;
+    tf::tfsdk::Plan plan(&schema_, StateOf(c.plan).Raw());
+    tf::resource::ModifyPlanRequest req{tf::tfsdk::Config(&schema_, plan.Raw()), plan, StateOf(prior), nullptr};
+    tf::resource::ModifyPlanResponse resp{plan, {}, nullptr, {}};
+    r.ModifyPlan(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(resp.plan.Raw() == StateOf(prior).Raw(), c.kept);
+    if (!c.kept) {
+      EXPECT_TRUE(resp.plan.Raw() == plan.Raw());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace common
