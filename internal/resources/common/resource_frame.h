@@ -12,11 +12,11 @@
 //     static tf::schema::Schema Schema(const base::Context& ctx) { return resource_vpc::VpcResourceSchema(ctx); }
 //     static constexpr const char* kRead = "Read VPC";
 //     static constexpr auto Sync = syncVPCState;
-//     static auto Get(const common::frameTools<clientAPI>& t, const base::Context& ctx, const Model& m) {
+//     static auto Get(const common::frameToolsOf<clientAPI>& t, const base::Context& ctx, const Model& m) {
 //       return t.client.GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
 //     }
 //     static constexpr const char* kDelete = "Delete VPC";
-//     static auto Delete(const common::frameTools<clientAPI>& t, const base::Context& ctx, const Model& m) {...}
+//     static auto Delete(const common::frameToolsOf<clientAPI>& t, const base::Context& ctx, const Model& m) {...}
 //     static constexpr std::array kImportParts = {"id"};
 //   };
 //
@@ -84,7 +84,7 @@ namespace common {
 // and the plugin's logger (null when the framework gave none); valid for
 // the one call.
 template <class Client>
-struct frameTools {
+struct frameToolsOf {
   const Client& client;
   const velmoraclient::WaitClock& clock;
   const tf::log::Logger* logger;
@@ -128,7 +128,7 @@ class core : public tf::resource::Resource {
 
  protected:
   // Only once the client is known to be there.
-  frameTools<Client> tools() const { return {*client, *clock_, logger_}; }
+  frameToolsOf<Client> tools() const { return {*client, *clock_, logger_}; }
 
   std::shared_ptr<const Client> client;
   const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();

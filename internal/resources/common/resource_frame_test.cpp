@@ -96,7 +96,7 @@ struct fullShape {
   static tf::schema::Schema Schema(const base::Context& ctx) { return ThingSchema(ctx); }
 
   static constexpr const char* kRead = "Read thing";
-  static base::Result<thingAnswer> Get(const frameTools<testClient>& t, const base::Context&, const Model& m) {
+  static base::Result<thingAnswer> Get(const frameToolsOf<testClient>& t, const base::Context&, const Model& m) {
     t.client.Calls().asked.push_back("get " + m.ID.ValueString());
     return t.client.Calls().get;
   }
@@ -106,7 +106,7 @@ struct fullShape {
   }
 
   static constexpr const char* kDelete = "Delete thing";
-  static base::Result<thingAnswer> Delete(const frameTools<testClient>& t, const base::Context&, const Model& m) {
+  static base::Result<thingAnswer> Delete(const frameToolsOf<testClient>& t, const base::Context&, const Model& m) {
     t.client.Calls().asked.push_back("delete " + m.ID.ValueString() + " in " + t.client.DefaultProject());
     return t.client.Calls().del;
   }

@@ -1,5 +1,6 @@
 #include "internal/resources/network/client_vpn_children.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -9,9 +10,9 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -33,16 +34,17 @@ std::optional<std::string> SentIfNotEmpty(const types::StringValue& v) {
   return v.ValueString();
 }
 
-// What sets the two children apart.
+// What sets the two children apart: the frame's shape, the identifier
+// alias and the create.
 struct authzRuleKind {
   using Model = ClientVpnAuthorizationRuleModel;
-  static constexpr const char* kSuffix = "_client_vpn_authorization_rule";
+  static constexpr const char* kTypeSuffix = "_client_vpn_authorization_rule";
   static constexpr const char* kAlias = "authorization_rule_id";
   static constexpr const char* kNoun = "authorization rule";
   static constexpr const char* kCreate = "Authorize Client VPN ingress";
   static constexpr const char* kRead = "Read Client VPN authorization rule";
   static constexpr const char* kDelete = "Revoke Client VPN ingress";
-  static constexpr const char* kDescription =
+  static constexpr const char* kMarkdownDescription =
       "Authorizes Client VPN clients to reach a destination CIDR (SPEC-036). Enforced server-side since VLM-939, so "
       "without at least one rule a connected client is denied everything. Immutable — changing the target or "
       "principal replaces the rule.";
@@ -54,28 +56,26 @@ struct authzRuleKind {
                                                              m.ClientVpnEndpointId.ValueString(),
                                                              authzRuleBody(m));
   }
-  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.netadmin->GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                 m.ClientVpnEndpointId.ValueString(),
-                                                                 m.Id.ValueString());
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.netadmin->GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
+                                                              m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.netadmin->RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
-                                                          m.ClientVpnEndpointId.ValueString(),
-                                                          m.Id.ValueString());
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.netadmin->RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
+                                                       m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static void Sync(Model& m, const gen::ClientVpnAuthorizationRule& r) { syncAuthzRule(m, r); }
+  static constexpr auto Sync = syncAuthzRule;
 };
 
 struct routeKind {
   using Model = ClientVpnRouteModel;
-  static constexpr const char* kSuffix = "_client_vpn_route";
+  static constexpr const char* kTypeSuffix = "_client_vpn_route";
   static constexpr const char* kAlias = "route_id";
   static constexpr const char* kNoun = "route";
   static constexpr const char* kCreate = "Create Client VPN route";
   static constexpr const char* kRead = "Read Client VPN route";
   static constexpr const char* kDelete = "Delete Client VPN route";
-  static constexpr const char* kDescription =
+  static constexpr const char* kMarkdownDescription =
       "A route pushed to Client VPN clients (SPEC-036), sending a destination CIDR through a target subnet. "
       "Associating a target network creates its own route automatically; declare this only for destinations beyond "
       "the associated subnet. Immutable — changing either CIDR replaces the route.";
@@ -90,69 +90,51 @@ struct routeKind {
                                                         m.ClientVpnEndpointId.ValueString(),
                                                         body);
   }
-  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.netadmin->GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
-                                                     m.ClientVpnEndpointId.ValueString(),
-                                                     m.Id.ValueString());
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.netadmin->GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
+                                                  m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.netadmin->DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
-                                                        m.ClientVpnEndpointId.ValueString(),
-                                                        m.Id.ValueString());
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.netadmin->DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
+                                                     m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static void Sync(Model& m, const gen::ClientVpnRoute& r) { syncRoute(m, r); }
+  static constexpr auto Sync = syncRoute;
+};
+
+// What both children share beside the frame: the parent and the identifier
+// in the import, the identifier alias refused when planned.
+template <class Kind>
+struct childShape : Kind {
+  static constexpr std::array kImportParts = {"client_vpn_endpoint_id", "id"};
+  static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
+                        resource::ModifyPlanResponse& resp) {
+    refuseForeignAlias(req, resp, Kind::kAlias, Kind::kNoun);
+  }
 };
 
 template <class Kind>
-class childResource final : public resource::Resource,
-                            public resource::ResourceWithImportState,
-                            public resource::ResourceWithModifyPlan {
+class childResource final : public resourceFrame<childShape<Kind>> {
+  using frame = resourceFrame<childShape<Kind>>;
+
  public:
   using Model = typename Kind::Model;
-  childResource() = default;
-  explicit childResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
+  using frame::frame;
 
   void Configure(const base::Context&, const resource::ConfigureRequest& req,
                  resource::ConfigureResponse& resp) override {
     auto [configured, ok] = configureFromProvider(req, resp);
-    if (ok) client = std::move(configured);
-  }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + Kind::kSuffix;
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = Kind::Schema(ctx);
-    resp.schema.markdown_description = Kind::kDescription;
-  }
-
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    refuseForeignAlias(req, resp, Kind::kAlias, Kind::kNoun);
+    if (ok) this->client = std::move(configured);
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, this->client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto answer = Kind::Create(*client, ctx, model);
-    const auto* got = common::Record(*client, answer, &decltype(answer)::value_type::JSON202, Kind::kCreate,
+    auto answer = Kind::Create(*this->client, ctx, model);
+    const auto* got = common::Record(*this->client, answer, &decltype(answer)::value_type::JSON202, Kind::kCreate,
                                      resp.diagnostics);
-    if (!got) return;
-    Kind::Sync(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = Kind::Get(*client, ctx, model);
-    const auto* got = common::ReadOrRemove(*client, answer, Kind::kRead, resp);
     if (!got) return;
     Kind::Sync(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
@@ -171,22 +153,6 @@ class childResource final : public resource::Resource,
     common::UnknownsFromPrior(model, prior);
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<Model>(
-        req, resp, client, Kind::kDelete, [&](const Model& m) {
-          return Kind::Delete(*client, ctx, m);
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(),
-                                  {"client_vpn_endpoint_id", "id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -28,8 +28,6 @@ constexpr const char* kClientVpnTargetNetworkDescription =
     "Associates a subnet with a Client VPN endpoint (SPEC-036). At least one association is the precondition for "
     "the endpoint to reach `available`, and the API automatically adds an `associated`-origin route for the "
     "subnet's CIDR. The subnet must belong to the endpoint's VPC.";
-constexpr const char* kImport = "Import client VPN target network";
-constexpr const char* kDisassociate = "Disassociate client VPN target network";
 
 schema::Attribute Text(schema::Options o, const char* markdown) {
   o.markdown_description = markdown;
@@ -71,18 +69,47 @@ std::vector<std::string> SplitAll(const std::string& id) {
   }
 }
 
-class clientVpnTargetNetworkResource final : public resourceBase {
+struct clientVpnTargetNetworkShape {
+  using Model = clientVpnTargetNetworkModel;
+  static constexpr const char* kTypeSuffix = "_client_vpn_target_network";
+  static schema::Schema Schema(const base::Context&) { return TargetNetworkSchema(); }
+
+  static constexpr const char* kDelete = "Disassociate client VPN target network";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    const std::string project = m.ProjectID.ValueString();
+    const std::string endpoint = m.ClientVpnEndpointID.ValueString();
+    const std::string id = m.ID.ValueString();
+    return deletedAndGone(
+        ctx, t, "client VPN target network association", id,
+        [](const auto& a) { return a.StatusCode() == 200 || a.StatusCode() == 202 || a.StatusCode() == 204; },
+        t.client.netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, project, endpoint, id),
+        [&](const base::Context& c) {
+          return t.client.netadmin->GetClientVpnTargetNetworkAssociationWithResponse(c, project, endpoint, id);
+        });
+  }
+
+  // Taken as given: no white space trimmed, empty parts kept, no default
+  // project.
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    const std::vector<std::string> parts = SplitAll(req.id);
+    if (parts.size() != 3) {
+      resp.diagnostics.AddError("Import client VPN target network",
+                                "import id must be <projectId>/<clientVpnEndpointId>/<associationId>");
+      return;
+    }
+    const char* names[] = {"project_id", "client_vpn_endpoint_id", "id"};
+    for (int i = 0; i < 3; ++i) {
+      resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(names[i]),
+                                                      types::StringValue::Known(parts[i])));
+      if (resp.diagnostics.HasError()) return;
+    }
+  }
+};
+
+class clientVpnTargetNetworkResource final : public resourceFrame<clientVpnTargetNetworkShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_client_vpn_target_network";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = TargetNetworkSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     clientVpnTargetNetworkModel model;
@@ -126,44 +153,6 @@ class clientVpnTargetNetworkResource final : public resourceBase {
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError(
         "Internal", "velmora_client_vpn_target_network has no in-place updates; all changes force replacement");
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    clientVpnTargetNetworkModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string endpoint = model.ClientVpnEndpointID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, project, endpoint, id);
-    if (!answer) {
-      resp.diagnostics.AddError(kDisassociate, answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    const bool accepted = status == 200 || status == 202 || status == 204;
-    auto done = awaitDeleted(ctx, *client, *clock_, "client VPN target network association", id,
-                             {status, accepted, answer->Body}, [&](const base::Context& c) {
-                               return client->netadmin->GetClientVpnTargetNetworkAssociationWithResponse(c, project, endpoint, id);
-                             });
-    if (!done) resp.diagnostics.AddError(kDisassociate, done.error().Text());
-  }
-
-  // Taken as given: no white space trimmed, empty parts kept, no default
-  // project.
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    const std::vector<std::string> parts = SplitAll(req.id);
-    if (parts.size() != 3) {
-      resp.diagnostics.AddError(kImport, "import id must be <projectId>/<clientVpnEndpointId>/<associationId>");
-      return;
-    }
-    const char* names[] = {"project_id", "client_vpn_endpoint_id", "id"};
-    for (int i = 0; i < 3; ++i) {
-      resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(names[i]),
-                                                      types::StringValue::Known(parts[i])));
-      if (resp.diagnostics.HasError()) return;
-    }
   }
 };
 

@@ -1,5 +1,6 @@
 #include "internal/resources/network/dhcp_option_set.h"
 
+#include <array>
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
@@ -102,18 +103,30 @@ void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
 
 namespace {
 
-class dhcpOptionSetResource final : public resourceBase {
+struct dhcpOptionSetShape {
+  using Model = dhcpOptionSetModel;
+  static constexpr const char* kTypeSuffix = "_network_dhcp_option_set";
+  static tf::schema::Schema Schema(const base::Context&) { return DhcpSchema(); }
+
+  static constexpr const char* kRead = "Read DHCP option set";
+  static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete DHCP option set";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "DHCP option set", m.ID.ValueString(), kAccepted202,
+                          t.client.network->DeleteDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class dhcpOptionSetResource final : public resourceFrame<dhcpOptionSetShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_dhcp_option_set";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = DhcpSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     dhcpOptionSetModel model;
@@ -131,46 +144,9 @@ class dhcpOptionSetResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    dhcpOptionSetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->network->GetDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP option set", resp);
-    if (!got) return;
-    dhcpAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Internal",
                               "velmora_network_dhcp_option_set is immutable; all changes force replacement");
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    dhcpOptionSetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->network->DeleteDhcpOptionSetWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete DHCP option set", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    auto done =
-        awaitDeleted(ctx, *client, *clock_, "DHCP option set", id, {status, status == 202, answer->Body},
-                     [&](const base::Context& c) {
-                       return client->network->GetDhcpOptionSetWithResponse(c, project, id);
-                     });
-    if (!done) resp.diagnostics.AddError("Delete DHCP option set", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 };
 

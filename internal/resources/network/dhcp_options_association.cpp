@@ -30,25 +30,23 @@ constexpr const char* kDhcpOptionsAssociationDescription =
     "Associates a DHCP option set with a VPC (VLM-741); every subnet's advertised options rewrite immediately "
     "(instances follow on lease renewal). Destroying the association resets the VPC to the built-in defaults.";
 
-class dhcpOptionsAssociationResource final : public resourceCore {
- public:
-  using resourceCore::resourceCore;
-  explicit dhcpOptionsAssociationResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_dhcp_options_association";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct dhcpOptionsAssociationShape {
+  using Model = dhcpOptionsAssociationModel;
+  static constexpr const char* kTypeSuffix = "_network_dhcp_options_association";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s = schema_parts::WithDescription(kDhcpOptionsAssociationDescription);
     s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<dhcp_options_id>` identifier."));
     s.attributes.emplace("project_id", schema_parts::ProjectID(""));
     s.attributes.emplace("vpc_id", schema_parts::RequiredReplacing(validators::ID("vpc"), ""));
     s.attributes.emplace("dhcp_options_id", schema_parts::RequiredReplacing(
                                                 tf::validator::StringRegexMatches("^(dopt-[a-z0-9-]+)?$"), ""));
-    resp.schema = std::move(s);
+    return s;
   }
+};
+
+class dhcpOptionsAssociationResource final : public resourceFrame<dhcpOptionsAssociationShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     dhcpOptionsAssociationModel model;

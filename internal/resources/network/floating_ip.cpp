@@ -1,5 +1,6 @@
 #include "internal/resources/network/floating_ip.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -7,7 +8,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
@@ -19,14 +19,6 @@ namespace network {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
-namespace {
-
-constexpr const char* kMarkdownDescription =
-    "Allocates a floating IP from the operator pool. Associate with a NIC via the NIC's API; releasing returns the "
-    "IP to the pool after a 1h cooldown.";
-
-}  // namespace
-
 void syncFIPState(FloatingIpModel& m, const gen::FloatingIP& fip, tf::diag::Diagnostics& diags) {
   m.Id = types::StringValue::Known(fip.Id);
   m.Address = types::StringValue::Known(fip.Address);
@@ -37,21 +29,35 @@ void syncFIPState(FloatingIpModel& m, const gen::FloatingIP& fip, tf::diag::Diag
 
 namespace {
 
-class floatingIPResource final : public resourceBase {
+struct floatingIPShape {
+  using Model = FloatingIpModel;
+  static constexpr const char* kTypeSuffix = "_floating_ip";
+  static constexpr const char* kMarkdownDescription =
+      "Allocates a floating IP from the operator pool. Associate with a NIC via the NIC's API; releasing returns the "
+      "IP to the pool after a 1h cooldown.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_floating_ip::FloatingIpResourceSchema(ctx);
+    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    return s;
+  }
+
+  static constexpr const char* kRead = "Read floating IP";
+  static constexpr auto Sync = syncFIPState;
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Release floating IP";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class floatingIPResource final : public resourceFrame<floatingIPShape> {
  public:
-  using resourceBase::resourceBase;
-  explicit floatingIPResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_floating_ip";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_floating_ip::FloatingIpResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
-    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     FloatingIpModel model;
@@ -74,13 +80,6 @@ class floatingIPResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<FloatingIpModel>(
-        ctx, req, resp, client, "Read floating IP", syncFIPState, [&](const FloatingIpModel& m) {
-          return client->network->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     FloatingIpModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -96,18 +95,6 @@ class floatingIPResource final : public resourceBase {
     syncFIPState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<FloatingIpModel>(
-        req, resp, client, "Release floating IP", [&](const FloatingIpModel& m) {
-          return client->network->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 };
 

@@ -1,5 +1,6 @@
 #include "internal/resources/network/flow_log.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -65,18 +66,30 @@ schema::Schema FlowLogSchema() {
   return s;
 }
 
-class flowLogResource final : public resourceBase {
+struct flowLogShape {
+  using Model = flowLogModel;
+  static constexpr const char* kTypeSuffix = "_flow_log";
+  static tf::schema::Schema Schema(const base::Context&) { return FlowLogSchema(); }
+
+  static constexpr const char* kRead = "Read flow log";
+  static void Sync(Model& m, const gen::FlowLog& r) { flowLogAPIToModel(r, m); }
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetFlowLogWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete flow log";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "flow log", m.ID.ValueString(), kAccepted202,
+                          t.client.network->DeleteFlowLogWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class flowLogResource final : public resourceFrame<flowLogShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_flow_log";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = FlowLogSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     flowLogModel model;
@@ -99,44 +112,9 @@ class flowLogResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    flowLogModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->network->GetFlowLogWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read flow log", resp);
-    if (!got) return;
-    flowLogAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Internal",
                               "velmora_flow_log has no in-place updates; all changes force replacement");
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    flowLogModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->network->DeleteFlowLogWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete flow log", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    auto done = awaitDeleted(ctx, *client, *clock_, "flow log", id, {status, status == 202, answer->Body},
-                             [&](const base::Context& c) {
-                               return client->network->GetFlowLogWithResponse(c, project, id);
-                             });
-    if (!done) resp.diagnostics.AddError("Delete flow log", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 };
 

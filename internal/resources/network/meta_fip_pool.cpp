@@ -62,19 +62,24 @@ schema::Schema PoolSchema() {
   return s;
 }
 
-class metaFipPoolResource final : public resourceBase {
+struct metaFipPoolShape {
+  using Model = metaFipPoolModel;
+  static constexpr const char* kTypeSuffix = "_admin_meta_fip_pool";
+  static tf::schema::Schema Schema(const base::Context&) { return PoolSchema(); }
+
+  static constexpr const char* kDelete = "Drain meta FIP pool";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    gen::UpdateMetaFipPoolRequest body;
+    body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
+    return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, m.ID.ValueString(), body);
+  }
+
+  static constexpr const char* kImportAttribute = "id";
+};
+
+class metaFipPoolResource final : public resourceFrame<metaFipPoolShape> {
  public:
-  using resourceBase::resourceBase;
-  explicit metaFipPoolResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_admin_meta_fip_pool";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = PoolSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     metaFipPoolModel model;
@@ -134,27 +139,6 @@ class metaFipPoolResource final : public resourceBase {
     }
     syncMetaFipPoolState(model, *set);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    metaFipPoolModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateMetaFipPoolRequest body;
-    body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
-    auto answer = client->netadmin->UpdateMetaFipPoolWithResponse(ctx, model.ID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Drain meta FIP pool", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || answer->JSON200 || status < 300) return;
-    resp.diagnostics.AddError("Drain meta FIP pool", client->HTTPError(status, answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "internal/resources/network/nat_gateway.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -9,7 +10,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -27,9 +27,6 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kMarkdownDescription =
-    "Manages a NAT gateway. Requires the parent VPC's Internet Gateway to be enabled and the floating IP to be in "
-    "state=allocated.";
 constexpr const char* kFloatingIPReplace =
     "If the floating IP that floating_ip_id or floating_ipid names changes, Terraform will destroy and recreate the "
     "resource; moving it from one name to the other changes nothing.";
@@ -73,27 +70,45 @@ common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const s
 
 namespace {
 
-class natGatewayResource final : public resourceBase {
- public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_nat_gateway";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_nat_gateway::NatGatewayResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
-    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+struct natGatewayShape {
+  using Model = NatGatewayModel;
+  static constexpr const char* kTypeSuffix = "_nat_gateway";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a NAT gateway. Requires the parent VPC's Internet Gateway to be enabled and the floating IP to be in "
+      "state=allocated.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
+    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
     // Nothing changes a gateway: a configured change of these replaces it.
-    common::ReplaceOnChange(resp.schema, {"region", "availability_zone", "tags"});
+    common::ReplaceOnChange(s, {"region", "availability_zone", "tags"});
     // What counts for the floating IP is the value either name resolves to.
     for (const char* name : {"floating_ip_id", "floating_ipid"}) {
-      resp.schema.attributes.at(name).options.plan_modifiers = {
+      s.attributes.at(name).options.plan_modifiers = {
           common::floatingIPPoolReplace("floating_ip_id", "floating_ipid", kFloatingIPReplace)};
     }
+    return s;
   }
+
+  static constexpr const char* kRead = "Read NAT gateway";
+  static constexpr auto Sync = syncNATGWState;
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete NAT gateway";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    // The delete declares no typed answer: its status decides.
+    return deletedAndGone(ctx, t, "NAT gateway", m.Id.ValueString(), kAcceptedBelow300,
+                          t.client.network->DeleteNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class natGatewayResource final : public resourceFrame<natGatewayShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     NatGatewayModel model;
@@ -131,13 +146,6 @@ class natGatewayResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<NatGatewayModel>(
-        ctx, req, resp, client, "Read NAT gateway", syncNATGWState, [&](const NatGatewayModel& m) {
-          return client->network->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   // What is left to change in place is the spelling of the floating IP,
   // which the platform never sees: the plan is the new state.
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -145,31 +153,6 @@ class natGatewayResource final : public resourceBase {
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    NatGatewayModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto answer = client->network->DeleteNATGatewayWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete NAT gateway", answer.error().Text());
-      return;
-    }
-    // The delete declares no typed answer: its status decides.
-    const int status = answer->StatusCode();
-    auto done = awaitDeleted(ctx, *client, *clock_, "NAT gateway", id, {status, status < 300, answer->Body},
-                             [&](const base::Context& c) {
-                               return client->network->GetNATGatewayWithResponse(c, project, id);
-                             });
-    if (!done) resp.diagnostics.AddError("Delete NAT gateway", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 
  private:

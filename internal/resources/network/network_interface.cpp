@@ -1,5 +1,6 @@
 #include "internal/resources/network/network_interface.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +10,7 @@
 #include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -28,10 +27,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
-
-constexpr const char* kNetworkInterfaceMarkdownDescription =
-    "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
-    "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
 
 // A known list of strings; null, unknown or a list that does not convert:
 // absent.
@@ -125,22 +120,40 @@ common::IdempotencyInputs nicUpdateIdempotency(const NetworkInterfaceModel& m) {
 
 namespace {
 
-class networkInterfaceResource final : public resourceBase, public common::ModifyPlanKeepingPrior {
+struct networkInterfaceShape {
+  using Model = NetworkInterfaceModel;
+  static constexpr const char* kTypeSuffix = "_network_interface";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
+      "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_network_interface::NetworkInterfaceResourceSchema(ctx);
+    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    common::ReplaceOnChange(s, {"throughput_mbps"});
+    return s;
+  }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kRead = "Read network interface";
+  static constexpr auto Sync = syncNICState;
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete network interface";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "network interface", m.Id.ValueString(), kAcceptedTyped,
+                          t.client.network->DeleteNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                      m.Id.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class networkInterfaceResource final : public resourceFrame<networkInterfaceShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_interface";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_network_interface::NetworkInterfaceResourceSchema(ctx);
-    resp.schema.markdown_description = kNetworkInterfaceMarkdownDescription;
-    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
-    // The interface PATCH has no throughput: a configured change replaces.
-    common::ReplaceOnChange(resp.schema, {"throughput_mbps"});
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     NetworkInterfaceModel model;
@@ -170,13 +183,6 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<NetworkInterfaceModel>(
-        ctx, req, resp, client, "Read network interface", syncNICState, [&](const NetworkInterfaceModel& m) {
-          return client->network->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     NetworkInterfaceModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -189,29 +195,6 @@ class networkInterfaceResource final : public resourceBase, public common::Modif
     syncNICState(ctx, model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    NetworkInterfaceModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto answer = client->network->DeleteNetworkInterfaceWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete network interface", answer.error().Text());
-      return;
-    }
-    auto done = awaitDeleted(
-        ctx, *client, *clock_, "network interface", id,
-        {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-        [&](const base::Context& c) { return client->network->GetNetworkInterfaceWithResponse(c, project, id); });
-    if (!done) resp.diagnostics.AddError("Delete network interface", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "internal/resources/network/resolver_inbound_endpoint.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/same_members.h"
@@ -112,18 +112,34 @@ schema::Schema EndpointSchema() {
   return s;
 }
 
-class resolverInboundEndpointResource final : public resourceBase, public common::ModifyPlanKeepingPrior {
+struct resolverInboundEndpointShape {
+  using Model = resolverInboundEndpointModel;
+  static constexpr const char* kTypeSuffix = "_dns_resolver_inbound_endpoint";
+  static schema::Schema Schema(const base::Context&) { return EndpointSchema(); }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kRead = "Read resolver inbound endpoint";
+  static void Sync(const base::Context& ctx, Model& m, const gen::ResolverInboundEndpoint& e) {
+    resolverInboundAPIToModel(ctx, e, m);
+  }
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.dns->GetResolverInboundEndpointWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete resolver inbound endpoint";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "resolver inbound endpoint", m.ID.ValueString(), kAccepted202,
+                          t.client.dns->DeleteResolverInboundEndpointWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                             m.ID.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class resolverInboundEndpointResource final : public resourceFrame<resolverInboundEndpointShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_dns_resolver_inbound_endpoint";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = EndpointSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     resolverInboundEndpointModel model;
@@ -146,18 +162,6 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    resolverInboundEndpointModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->dns->GetResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read resolver inbound endpoint", resp);
-    if (!got) return;
-    resolverInboundAPIToModel(ctx, *got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   // Every change of what the platform holds replaces the endpoint; what is
   // left is a list between null and empty, none either way: the plan is the
   // new state, with what it left open as the state held it.
@@ -169,30 +173,6 @@ class resolverInboundEndpointResource final : public resourceBase, public common
     if (resp.diagnostics.HasError()) return;
     common::UnknownsFromPrior(model, prior);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    resolverInboundEndpointModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->dns->DeleteResolverInboundEndpointWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete resolver inbound endpoint", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    auto done = awaitDeleted(ctx, *client, *clock_, "resolver inbound endpoint", id,
-                             {status, status == 202, answer->Body}, [&](const base::Context& c) {
-                               return client->dns->GetResolverInboundEndpointWithResponse(c, project, id);
-                             });
-    if (!done) resp.diagnostics.AddError("Delete resolver inbound endpoint", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 };
 

@@ -1,5 +1,6 @@
 #include "internal/resources/network/route_table.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -55,18 +56,30 @@ void routeTableAPIToModel(const gen::RouteTable& table, routeTableModel& model) 
 
 namespace {
 
-class routeTableResource final : public resourceBase {
+struct routeTableShape {
+  using Model = routeTableModel;
+  static constexpr const char* kTypeSuffix = "_network_route_table";
+  static tf::schema::Schema Schema(const base::Context&) { return RouteTableSchema(); }
+
+  static constexpr const char* kRead = "Read route table";
+  static void Sync(Model& m, const gen::RouteTable& r) { routeTableAPIToModel(r, m); }
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete route table";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "route table", m.ID.ValueString(), kAccepted202,
+                          t.client.network->DeleteRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class routeTableResource final : public resourceFrame<routeTableShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_route_table";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = RouteTableSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     routeTableModel model;
@@ -85,18 +98,6 @@ class routeTableResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    routeTableModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->network->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                             model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read route table", resp);
-    if (!got) return;
-    routeTableAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     routeTableModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -110,30 +111,6 @@ class routeTableResource final : public resourceBase {
     if (!got) return;
     routeTableAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    routeTableModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->network->DeleteRouteTableWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete route table", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    auto done = awaitDeleted(ctx, *client, *clock_, "route table", id, {status, status == 202, answer->Body},
-                             [&](const base::Context& c) {
-                               return client->network->GetRouteTableWithResponse(c, project, id);
-                             });
-    if (!done) resp.diagnostics.AddError("Delete route table", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 };
 

@@ -36,17 +36,10 @@ constexpr const char* kRouteTableAssociationDescription =
     "Associates a subnet with a custom route table (VLM-738). A subnet has exactly one association; destroying this "
     "resource returns the subnet to the VPC's main table.";
 
-class routeTableAssociationResource final : public resourceCore {
- public:
-  using resourceCore::resourceCore;
-  explicit routeTableAssociationResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_route_table_association";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct routeTableAssociationShape {
+  using Model = routeTableAssociationModel;
+  static constexpr const char* kTypeSuffix = "_network_route_table_association";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s = schema_parts::WithDescription(kRouteTableAssociationDescription);
     s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<route_table_id>/<subnet_id>` identifier."));
     s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
@@ -56,8 +49,23 @@ class routeTableAssociationResource final : public resourceCore {
     s.attributes.emplace("subnet_id",
                          schema_parts::RequiredReplacing(validators::ID("subnet"),
                                                          "Subnet to associate (must be in the route table's VPC)."));
-    resp.schema = std::move(s);
+    return s;
   }
+
+  static constexpr const char* kDelete = "Disassociate route table";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    gen::DisassociateRouteTableRequest body{.SubnetId = m.SubnetID.ValueString()};
+    return t.client.network->DisassociateRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.RouteTableID.ValueString(),
+                                                       body);
+  }
+  // A 409 means the subnet is bound elsewhere already (a replacement that
+  // associated it first): nothing of this association is left.
+  static bool Gone(int status) { return status == 200 || status == 404 || status == 409; }
+};
+
+class routeTableAssociationResource final : public resourceFrame<routeTableAssociationShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     routeTableAssociationModel model;
@@ -95,24 +103,6 @@ class routeTableAssociationResource final : public resourceCore {
     resp.diagnostics.AddError(
         "Internal",
         "velmora_network_route_table_association has no in-place updates; all changes force replacement");
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    routeTableAssociationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::DisassociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
-    auto answer = client->network->DisassociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                      model.RouteTableID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Disassociate route table", answer.error().Text());
-      return;
-    }
-    // A 409 means the subnet is bound elsewhere already (a replacement that
-    // associated it first): nothing of this association is left.
-    const int status = answer->StatusCode();
-    if (status == 200 || status == 404 || status == 409) return;
-    resp.diagnostics.AddError("Disassociate route table", client->HTTPError(status, answer->Body).Text());
   }
 };
 

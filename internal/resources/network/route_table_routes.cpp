@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
@@ -177,19 +178,16 @@ base::Result<std::vector<gen::Route>> walkRoutes(
 
 namespace {
 
-class routeTableRoutesResource final : public resourceBase {
+struct routeTableRoutesShape {
+  using Model = routeTableRoutesModel;
+  static constexpr const char* kTypeSuffix = "_network_route_table_routes";
+  static tf::schema::Schema Schema(const base::Context&) { return RoutesSchema(); }
+  static constexpr std::array kImportParts = {"route_table_id"};
+};
+
+class routeTableRoutesResource final : public resourceFrame<routeTableRoutesShape> {
  public:
-  using resourceBase::resourceBase;
-  explicit routeTableRoutesResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_route_table_routes";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = RoutesSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     routeTableRoutesModel model;
@@ -253,12 +251,6 @@ class routeTableRoutesResource final : public resourceBase {
     }
     if (answer->StatusCode() == 404 || answer->JSON200) return;
     resp.diagnostics.AddError("Delete routes", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(),
-                                  {"route_table_id"});
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "internal/resources/network/security_group.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -7,7 +8,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -21,14 +21,6 @@ namespace network {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kSecurityGroupMarkdownDescription =
-    "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
-    "default-egress-allow.";
-
-}  // namespace
 
 gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroupModel& m,
                                                              tf::diag::Diagnostics& diags) {
@@ -86,20 +78,38 @@ common::IdempotencyInputs securityGroupUpdateIdempotency(const SecurityGroupMode
 
 namespace {
 
-class securityGroupResource final : public resourceBase {
+struct securityGroupShape {
+  using Model = SecurityGroupModel;
+  static constexpr const char* kTypeSuffix = "_security_group";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
+      "default-egress-allow.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_security_group::SecurityGroupResourceSchema(ctx);
+    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    return s;
+  }
+
+  static constexpr const char* kRead = "Read security group";
+  static constexpr auto Sync = syncSGState;
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete security group";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "security group", m.Id.ValueString(), kAcceptedTyped,
+                          t.client.network->DeleteSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                   m.Id.ValueString(), nullptr),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class securityGroupResource final : public resourceFrame<securityGroupShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_security_group";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_security_group::SecurityGroupResourceSchema(ctx);
-    resp.schema.markdown_description = kSecurityGroupMarkdownDescription;
-    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     SecurityGroupModel model;
@@ -129,13 +139,6 @@ class securityGroupResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<SecurityGroupModel>(
-        ctx, req, resp, client, "Read security group", syncSGState, [&](const SecurityGroupModel& m) {
-          return client->network->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     SecurityGroupModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -148,28 +151,6 @@ class securityGroupResource final : public resourceBase {
     syncSGState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    SecurityGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto answer = client->network->DeleteSecurityGroupWithResponse(ctx, project, id, nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete security group", answer.error().Text());
-      return;
-    }
-    auto done = awaitDeleted(
-        ctx, *client, *clock_, "security group", id, {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-        [&](const base::Context& c) { return client->network->GetSecurityGroupWithResponse(c, project, id); });
-    if (!done) resp.diagnostics.AddError("Delete security group", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 
  private:

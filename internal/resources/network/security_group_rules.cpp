@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
@@ -171,19 +172,16 @@ types::SetValue rulesAPIToTF(const std::vector<gen::SecurityGroupRule>& rules, t
 
 namespace {
 
-class sgRulesResource final : public resourceBase {
+struct sgRulesShape {
+  using Model = sgRulesModel;
+  static constexpr const char* kTypeSuffix = "_network_security_group_rules";
+  static tf::schema::Schema Schema(const base::Context&) { return RulesSchema(); }
+  static constexpr std::array kImportParts = {"security_group_id"};
+};
+
+class sgRulesResource final : public resourceFrame<sgRulesShape> {
  public:
-  using resourceBase::resourceBase;
-  explicit sgRulesResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_security_group_rules";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = RulesSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     sgRulesModel model;
@@ -233,12 +231,6 @@ class sgRulesResource final : public resourceBase {
     if (answer->StatusCode() == 404 || answer->JSON200) return;
     resp.diagnostics.AddError("Delete security group rules",
                               client->HTTPError(answer->StatusCode(), answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(),
-                                  {"security_group_id"});
   }
 
  private:

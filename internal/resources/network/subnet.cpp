@@ -1,5 +1,6 @@
 #include "internal/resources/network/subnet.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -9,7 +10,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -24,13 +24,6 @@ namespace network {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kMarkdownDescription =
-    "Manages a subnet inside a Velmora VPC. Async — blocks until state=available.";
-
-}  // namespace
 
 gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& m, tf::diag::Diagnostics& diags) {
   gen::CreateSubnetRequest body;
@@ -101,23 +94,40 @@ common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& m) {
 
 namespace {
 
-class subnetResource final : public resourceBase, public resource::ResourceWithValidateConfig {
- public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_subnet";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_subnet::SubnetResourceSchema(ctx);
-    resp.schema.markdown_description = kMarkdownDescription;
-    resp.schema.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
-    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
+struct subnetShape {
+  using Model = SubnetModel;
+  static constexpr const char* kTypeSuffix = "_subnet";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a subnet inside a Velmora VPC. Async — blocks until state=available.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_subnet::SubnetResourceSchema(ctx);
+    s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
+    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
     // The subnet PATCH takes neither: a configured change replaces the subnet.
-    common::ReplaceOnChange(resp.schema, {"availability_zone", "prefix_length"});
+    common::ReplaceOnChange(s, {"availability_zone", "prefix_length"});
+    return s;
   }
+
+  static constexpr const char* kRead = "Read subnet";
+  static constexpr auto Sync = syncSubnetState;
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete subnet";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "subnet", m.Id.ValueString(), kAcceptedTyped,
+                          t.client.network->DeleteSubnetWithResponse(ctx, m.ProjectId.ValueString(),
+                                                            m.Id.ValueString(), nullptr),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class subnetResource final : public resourceFrame<subnetShape>, public resource::ResourceWithValidateConfig {
+ public:
+  using resourceFrame::resourceFrame;
 
   // With a block given, the platform takes its length: another configured
   // prefix_length could never be the applied value.
@@ -167,13 +177,6 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<SubnetModel>(
-        ctx, req, resp, client, "Read subnet", syncSubnetState, [&](const SubnetModel& m) {
-          return client->network->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     SubnetModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -186,30 +189,6 @@ class subnetResource final : public resourceBase, public resource::ResourceWithV
     syncSubnetState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    SubnetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto answer = client->network->DeleteSubnetWithResponse(ctx, project, id, nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete subnet", answer.error().Text());
-      return;
-    }
-    auto done = awaitDeleted(ctx, *client, *clock_, "subnet", id,
-                             {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-                             [&](const base::Context& c) {
-                               return client->network->GetSubnetWithResponse(c, project, id);
-                             });
-    if (!done) resp.diagnostics.AddError("Delete subnet", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 
  private:

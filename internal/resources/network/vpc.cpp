@@ -1,5 +1,6 @@
 #include "internal/resources/network/vpc.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -8,7 +9,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/resource_base.h"
@@ -22,12 +22,6 @@ namespace network {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kVpcMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
-
-}  // namespace
 
 gen::CreateVPCRequest buildVPCCreateBody(const VpcModel& m, tf::diag::Diagnostics& diags) {
   gen::CreateVPCRequest body;
@@ -95,21 +89,48 @@ common::IdempotencyInputs vpcUpdateIdempotency(const VpcModel& m) {
 
 namespace {
 
-class vpcResource final : public resourceBase {
+struct vpcShape {
+  using Model = VpcModel;
+  static constexpr const char* kTypeSuffix = "_vpc";
+  static constexpr const char* kMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_vpc::VpcResourceSchema(ctx);
+    s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
+    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
+    return s;
+  }
+
+  static constexpr const char* kRead = "Read VPC";
+  static constexpr auto Sync = syncVPCState;
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete VPC";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
+    if (types::Known(m.InternetGateway) && m.InternetGateway.ValueBool()) {
+      // Without the gateway the platform can take the VPC down; whatever this
+      // answers, the delete below decides.
+      gen::UpdateVPCRequest off;
+      off.InternetGateway = false;
+      auto switched = t.client.network->UpdateVPCWithResponse(ctx, project, id, nullptr, off);
+      if (!switched && t.logger != nullptr) {
+        t.logger->Warn("disabling the VPC internet gateway before delete failed; attempting the delete anyway",
+                       {{"vpcId", id}, {"err", switched.error().Text()}});
+      }
+    }
+    return deletedAndGone(ctx, t, "VPC", id, kAcceptedTyped, t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class vpcResource final : public resourceFrame<vpcShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_vpc";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_vpc::VpcResourceSchema(ctx);
-    resp.schema.markdown_description = kVpcMarkdownDescription;
-    resp.schema.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
-    resp.schema.attributes.at("tags").options.validators.push_back(validators::TagMap());
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     VpcModel model;
@@ -140,13 +161,6 @@ class vpcResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<VpcModel>(
-        ctx, req, resp, client, "Read VPC", syncVPCState, [&](const VpcModel& m) {
-          return client->network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     VpcModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -159,41 +173,6 @@ class vpcResource final : public resourceBase {
     syncVPCState(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    VpcModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    if (types::Known(model.InternetGateway) && model.InternetGateway.ValueBool()) {
-      // Without the gateway the platform can take the VPC down; whatever this
-      // answers, the delete below decides.
-      gen::UpdateVPCRequest off;
-      off.InternetGateway = false;
-      auto switched = client->network->UpdateVPCWithResponse(ctx, project, id, nullptr, off);
-      if (!switched && logger_ != nullptr) {
-        logger_->Warn("disabling the VPC internet gateway before delete failed; attempting the delete anyway",
-                      {{"vpcId", id}, {"err", switched.error().Text()}});
-      }
-    }
-    auto answer = client->network->DeleteVPCWithResponse(ctx, project, id, nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete VPC", answer.error().Text());
-      return;
-    }
-    auto done = awaitDeleted(ctx, *client, *clock_, "VPC", id,
-                             {answer->StatusCode(), answer->JSON202.has_value(), answer->Body},
-                             [&](const base::Context& c) {
-                               return client->network->GetVPCWithResponse(c, project, id);
-                             });
-    if (!done) resp.diagnostics.AddError("Delete VPC", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 
  private:

@@ -25,17 +25,10 @@ constexpr const char* kVpcCidrBlockAssociationDescription =
     "Associates a secondary IPv4 CIDR block with a VPC (VLM-742). Subnets may carve from the primary or any "
     "associated secondary block; the implicit egress SNAT extends to the block while the VPC's IGW is enabled.";
 
-class vpcCidrBlockAssociationResource final : public resourceCore {
- public:
-  using resourceCore::resourceCore;
-  explicit vpcCidrBlockAssociationResource(std::shared_ptr<const common::clientAPI> c) { client = std::move(c); }
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_vpc_cidr_block_association";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct vpcCidrBlockAssociationShape {
+  using Model = vpcCidrBlockAssociationModel;
+  static constexpr const char* kTypeSuffix = "_network_vpc_cidr_block_association";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s = schema_parts::WithDescription(kVpcCidrBlockAssociationDescription);
     s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<cidr_block>` identifier."));
     s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
@@ -44,8 +37,21 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     s.attributes.emplace("cidr_block", schema_parts::RequiredReplacing(
                                            validators::IPv4CIDRShape(),
                                            "IPv4 CIDR block; must not overlap the VPC's or any peered VPC's blocks."));
-    resp.schema = std::move(s);
+    return s;
   }
+
+  static constexpr const char* kDelete = "Disassociate VPC CIDR block";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CIDRBlock.ValueString()};
+    return t.client.network->DisassociateVpcCidrBlockWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString(), body);
+  }
+  // A 409 (subnets still carved from the block) keeps the association.
+  static bool Gone(int status) { return status == 200 || status == 404; }
+};
+
+class vpcCidrBlockAssociationResource final : public resourceFrame<vpcCidrBlockAssociationShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     vpcCidrBlockAssociationModel model;
@@ -81,23 +87,6 @@ class vpcCidrBlockAssociationResource final : public resourceCore {
     resp.diagnostics.AddError(
         "Internal",
         "velmora_network_vpc_cidr_block_association has no in-place updates; all changes force replacement");
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    vpcCidrBlockAssociationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
-    auto answer = client->network->DisassociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                        model.VPCID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Disassociate VPC CIDR block", answer.error().Text());
-      return;
-    }
-    // A 409 (subnets still carved from the block) keeps the association.
-    const int status = answer->StatusCode();
-    if (status == 200 || status == 404) return;
-    resp.diagnostics.AddError("Disassociate VPC CIDR block", client->HTTPError(status, answer->Body).Text());
   }
 };
 

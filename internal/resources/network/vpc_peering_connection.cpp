@@ -1,5 +1,6 @@
 #include "internal/resources/network/vpc_peering_connection.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -66,18 +67,31 @@ bool acceptsOnCreate(const types::BoolValue& auto_accept) {
 
 namespace {
 
-class vpcPeeringConnectionResource final : public resourceBase {
+struct vpcPeeringConnectionShape {
+  using Model = vpcPeeringConnectionModel;
+  static constexpr const char* kTypeSuffix = "_network_vpc_peering_connection";
+  static tf::schema::Schema Schema(const base::Context&) { return PeeringSchema(); }
+
+  static constexpr const char* kRead = "Read VPC peering connection";
+  static void Sync(Model& m, const gen::VpcPeeringConnection& r) { peeringAPIToModel(r, m); }
+  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetVpcPeeringConnectionWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete VPC peering connection";
+  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+    return deletedAndGone(ctx, t, "VPC peering connection", m.ID.ValueString(), kAccepted202,
+                          t.client.network->DeleteVpcPeeringConnectionWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                          m.ID.ValueString()),
+                          [&](const base::Context& c) { return Get(t, c, m); });
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class vpcPeeringConnectionResource final : public resourceFrame<vpcPeeringConnectionShape> {
  public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_vpc_peering_connection";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = PeeringSchema();
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     vpcPeeringConnectionModel model;
@@ -121,45 +135,9 @@ class vpcPeeringConnectionResource final : public resourceBase {
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    vpcPeeringConnectionModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->network->GetVpcPeeringConnectionWithResponse(ctx, model.ProjectID.ValueString(),
-                                                             model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read VPC peering connection", resp);
-    if (!got) return;
-    peeringAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError(
         "Internal", "velmora_network_vpc_peering_connection has no in-place updates; all changes force replacement");
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    vpcPeeringConnectionModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->network->DeleteVpcPeeringConnectionWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete VPC peering connection", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    auto done = awaitDeleted(
-        ctx, *client, *clock_, "VPC peering connection", id, {status, status == 202, answer->Body},
-        [&](const base::Context& c) { return client->network->GetVpcPeeringConnectionWithResponse(c, project, id); });
-    if (!done) resp.diagnostics.AddError("Delete VPC peering connection", done.error().Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 };
 

@@ -17,6 +17,7 @@
 
 #include "base/context.h"
 #include "base/error.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/replay.h"
@@ -89,6 +90,29 @@ base::Status awaitDeleted(const base::Context& ctx, const common::clientAPI& cli
         return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
       },
       std::move(options), clock);
+}
+
+// How a delete's answer says that the platform began the delete: a typed
+// 202 (the delete declares its answer), a 202, or any success.
+inline constexpr auto kAcceptedTyped = [](const auto& answer) { return answer.JSON202.has_value(); };
+inline constexpr auto kAccepted202 = [](const auto& answer) { return answer.StatusCode() == 202; };
+inline constexpr auto kAcceptedBelow300 = [](const auto& answer) { return answer.StatusCode() < 300; };
+
+// A delete call's `answer` and the wait after it as one answer, for a
+// resource frame's Delete (common::DeleteResource, whose statuses count it
+// done): the answer itself when the object is gone (404) or, once the
+// delete is `accepted(answer)`, when `probe` saw it gone; otherwise the
+// error awaitDeleted gives (the unexpected-response error of a delete not
+// accepted, the wait's), or the call's own.
+template <typename Accepted, typename Answer, typename Probe>
+base::Result<Answer> deletedAndGone(const base::Context& ctx, const common::frameToolsOf<common::clientAPI>& t,
+                                    std::string kind, std::string id, Accepted&& accepted,
+                                    base::Result<Answer> answer, Probe&& probe) {
+  if (!answer) return answer;
+  auto done = awaitDeleted(ctx, t.client, t.clock, std::move(kind), std::move(id),
+                           {answer->StatusCode(), accepted(*answer), answer->Body}, std::forward<Probe>(probe));
+  if (!done) return std::unexpected(std::move(done.error()));
+  return answer;
 }
 
 }  // namespace network
