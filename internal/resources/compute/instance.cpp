@@ -2,31 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/compute/compute.h"
 
 namespace compute {
-
-void instanceResource::Metadata(const base::Context&, const tf::resource::MetadataRequest& req,
-                                tf::resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_instance";
-}
-
-void instanceResource::Schema(const base::Context& ctx, const tf::resource::SchemaRequest&,
-                              tf::resource::SchemaResponse& resp) {
-  resp.schema = instanceSchema(ctx);
-}
-
-void instanceResource::Configure(const base::Context&, const tf::resource::ConfigureRequest& req,
-                                 tf::resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  logger_ = req.logger;
-}
-
-void instanceResource::ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                                   tf::resource::ImportStateResponse& resp) {
-  projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-}
 
 void instanceResource::ValidateConfig(const base::Context&, const tf::resource::ValidateConfigRequest& req,
                                       tf::resource::ValidateConfigResponse& resp) {

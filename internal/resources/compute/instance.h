@@ -12,6 +12,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_H_
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -36,23 +38,22 @@ namespace compute {
 using InstanceModel = resource_instance::InstanceModel;
 using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
-class instanceResource final : public tf::resource::Resource,
-                               public tf::resource::ResourceWithImportState,
-                               public tf::resource::ResourceWithValidateConfig,
-                               public common::ModifyPlanKeepingPrior {
- public:
-  instanceResource() = default;
-  // A resource that is configured already and waits on `clock` (which must
-  // outlive it); for tests.
-  instanceResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
+// The generated schema with the resource's patches and markdown description.
+tf::schema::Schema instanceSchema(const base::Context& ctx);
 
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
+struct instanceShape {
+  using Model = InstanceModel;
+  static constexpr const char* kTypeSuffix = "_instance";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return instanceSchema(ctx); }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class instanceResource final : public common::resourceFrame<instanceShape, common::clientAPI>,
+                               public tf::resource::ResourceWithValidateConfig {
+ public:
+  using resourceFrame::resourceFrame;
+
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
   void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
@@ -61,8 +62,6 @@ class instanceResource final : public tf::resource::Resource,
               tf::resource::UpdateResponse& resp) override;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
   // Refuses `vcpus` or `memory_bytes` next to a non-empty `instance_type`:
   // the platform launches the type's shape and ignores them, so the applied
   // instance could never match such a configuration.
@@ -100,16 +99,9 @@ class instanceResource final : public tf::resource::Resource,
   // `wanted`; reports nothing itself.
   launchOutcome launch(const base::Context& ctx, const std::string& project, const gen::CreateInstanceRequest& body,
                        const StateSet& wanted, const gen::RequestEditorFn& editor) const;
-
-  std::shared_ptr<const common::clientAPI> client;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
-  const tf::log::Logger* logger_ = nullptr;
 };
 
-// ---- schema and plan rules ----
-
-// The generated schema with the resource's patches and markdown description.
-tf::schema::Schema instanceSchema(const base::Context& ctx);
+// ---- plan rules ----
 
 // The condition of the no-network rule: an unknown plan, or a planned bool
 // other than the prior one, a null counting as false.

@@ -11,6 +11,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -21,15 +22,6 @@ namespace compute {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_instance_type::InstanceTypeModel;
-
-namespace {
-
-constexpr std::string_view kInstanceTypeMarkdownDescription =
-    "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
-    "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
-    "instances reference the type.";
-
-}  // namespace
 
 gen::CreateInstanceTypeRequest buildInstanceTypeCreateBody(const base::Context&, const InstanceTypeModel& model,
                                                            tf::diag::Diagnostics& diags) {
@@ -96,28 +88,33 @@ IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
 
 namespace {
 
-class instanceTypeResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_instance_type";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_instance_type::InstanceTypeResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kInstanceTypeMarkdownDescription);
+struct instanceTypeShape {
+  using Model = InstanceTypeModel;
+  static constexpr const char* kTypeSuffix = "_instance_type";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
+      "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
+      "instances reference the type.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_instance_type::InstanceTypeResourceSchema(ctx);
     // The API has no call that changes an entry: a configured change of any
     // of these can only be applied by a new entry.
-    common::ReplaceOnChange(resp.schema, {"default_root_volume_bytes", "description", "disk_iops", "disk_throughput_mbps",
-                                  "display_name", "network_performance", "network_throughput_mbps", "tags"});
+    common::ReplaceOnChange(s, {"default_root_volume_bytes", "description", "disk_iops", "disk_throughput_mbps",
+                                "display_name", "network_performance", "network_throughput_mbps", "tags"});
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static constexpr const char* kRead = "Read instance type";
+  static constexpr auto Sync = syncInstanceTypeState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.hosts->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
   }
 
+  static constexpr const char* kImportAttribute = "name";
+};
+
+class instanceTypeResource final : public common::resourceFrame<instanceTypeShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     InstanceTypeModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -140,13 +137,6 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     // state with the error, so the next apply replaces it.
     if (resp.diagnostics.HasError()) common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<InstanceTypeModel>(
-        ctx, req, resp, client, "Read instance type", syncInstanceTypeState, [&](const InstanceTypeModel& m) {
-          return client->hosts->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
-        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -172,11 +162,6 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     }
     if (answer->StatusCode() == 404 || answer->JSON200) return;
     resp.diagnostics.AddError("Remove instance type", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, common::Attr("name"), req, resp);
   }
 
  private:
@@ -222,9 +207,6 @@ class instanceTypeResource final : public resource::Resource, public resource::R
     }
     return out;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

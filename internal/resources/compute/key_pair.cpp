@@ -1,5 +1,6 @@
 #include "internal/resources/compute/key_pair.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -23,14 +25,6 @@ namespace compute {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_key_pair::KeyPairModel;
-
-namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "Imports an SSH public key into a Velmora project (SPEC-013 D-CMP-8). The matching private key never leaves "
-    "your machine; Velmora derives the key type + SHA-256 fingerprint from the supplied OpenSSH-format public key.";
-
-}  // namespace
 
 gen::ImportKeyPairRequest buildKeyPairImportBody(const KeyPairModel& model, tf::diag::Diagnostics& diags) {
   gen::ImportKeyPairRequest body;
@@ -73,29 +67,38 @@ IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
 
 namespace {
 
-class keyPairResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_key_pair";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_key_pair::KeyPairResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+struct keyPairShape {
+  using Model = KeyPairModel;
+  static constexpr const char* kTypeSuffix = "_key_pair";
+  static constexpr const char* kMarkdownDescription =
+      "Imports an SSH public key into a Velmora project (SPEC-013 D-CMP-8). The matching private key never leaves "
+      "your machine; Velmora derives the key type + SHA-256 fingerprint from the supplied OpenSSH-format public key.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_key_pair::KeyPairResourceSchema(ctx);
     // No call changes a registered key pair.
-    common::ReplaceOnChange(resp.schema, {"display_name", "tags"});
-    if (auto it = resp.schema.attributes.find("public_key"); it != resp.schema.attributes.end()) {
+    common::ReplaceOnChange(s, {"display_name", "tags"});
+    if (auto it = s.attributes.find("public_key"); it != s.attributes.end()) {
       it->second.options.validators.push_back(validators::PublicKeyOnly());
     }
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static constexpr const char* kRead = "Read key pair";
+  static constexpr auto Sync = syncKeyPairState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.compute->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
+  static constexpr const char* kDelete = "Delete key pair";
+  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.compute->DeleteKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class keyPairResource final : public common::resourceFrame<keyPairShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     KeyPairModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -123,30 +126,9 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<KeyPairModel>(
-        ctx, req, resp, client, "Read key pair", syncKeyPairState, [&](const KeyPairModel& m) {
-          return client->compute->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
   // Every attribute either is computed or replaces the key pair, so an
   // update has nothing to send; the prior state stands.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    KeyPairModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->compute->DeleteKeyPairWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-    common::CheckDeleted(*client, answer, "Delete key pair", resp.diagnostics);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-  }
 
  private:
   // One import under `editor`'s key and the read-back of the key pair it
@@ -190,9 +172,6 @@ class keyPairResource final : public resource::Resource, public resource::Resour
     }
     return out;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -19,17 +20,6 @@ namespace compute {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_ssh_ca::SshCaModel;
-
-namespace {
-
-constexpr std::string_view kSshCaMarkdownDescription =
-    "Manages a Velmora project's SSH Certificate Authority (SPEC-033): its validity ceilings and rotation grace "
-    "window. The CA is lazily provisioned on apply; its signing key lives only in OpenBao and is never exposed — "
-    "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
-    "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
-    "operator-managed and read-only here.";
-
-}  // namespace
 
 gen::SSHCAConfigRequest buildSSHCARequest(const SshCaModel& m) {
   gen::SSHCAConfigRequest body;
@@ -56,32 +46,35 @@ void syncSSHCAState(SshCaModel& m, const gen::SSHCAConfig& c) {
 
 namespace {
 
-class sshCAResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct sshCAShape {
+  using Model = SshCaModel;
+  static constexpr const char* kTypeSuffix = "_ssh_ca";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora project's SSH Certificate Authority (SPEC-033): its validity ceilings and rotation grace "
+      "window. The CA is lazily provisioned on apply; its signing key lives only in OpenBao and is never exposed — "
+      "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
+      "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
+      "operator-managed and read-only here.";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return resource_ssh_ca::SshCaResourceSchema(ctx); }
+
+  static constexpr const char* kRead = "Read SSH CA";
+  static constexpr auto Sync = syncSSHCAState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.compute->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
+  }
+
+  // The authority is the project's own: the identifier names the project.
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::StringValue::Known(req.id)));
+  }
+};
+
+class sshCAResource final : public common::resourceFrame<sshCAShape, common::clientAPI> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_ssh_ca";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_ssh_ca::SshCaResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kSshCaMarkdownDescription);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     apply(ctx, req, resp);
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<SshCaModel>(
-        ctx, req, resp, client, "Read SSH CA", syncSSHCAState, [&](const SshCaModel& m) {
-          return client->compute->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
-        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -90,12 +83,6 @@ class sshCAResource final : public resource::Resource, public resource::Resource
 
   // The authority stays on the platform; the framework drops the state.
   void Delete(const base::Context&, const resource::DeleteRequest&, resource::DeleteResponse&) override {}
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known(req.id)));
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::StringValue::Known(req.id)));
-  }
 
  private:
   // Create and Update alike: the planned settings are written and the answer
@@ -122,8 +109,6 @@ class sshCAResource final : public resource::Resource, public resource::Resource
     if (!got) return;
     syncSSHCAState(model, *got);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
