@@ -14,6 +14,8 @@
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/values.h"
@@ -128,29 +130,35 @@ std::string organizationUpdateFingerprint(const OrganizationModel& m) {
 
 namespace {
 
-class organizationResource final : public resource::Resource,
-                                   public resource::ResourceWithImportState,
-                                   public common::ModifyPlanKeepingPrior {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_organization";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_organization::OrganizationResourceSchema(ctx);
-    resp.schema.description = std::string(kOrganizationDescription);
-    resp.schema.markdown_description = std::string(kOrganizationDescription);
-    resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(
+struct organizationShape {
+  using Model = OrganizationModel;
+  static constexpr const char* kTypeSuffix = "_organization";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
+    s.description = std::string(kOrganizationDescription);
+    s.markdown_description = std::string(kOrganizationDescription);
+    s.attributes.at("owner_user_id").options.plan_modifiers.push_back(
         OwnerFixedAfterCreate("organization", {"name"}));
+    return s;
+  }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kRead = "Read organization";
+  static constexpr auto Sync = syncOrgStateFromAPI;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.tenancy->GetOrganizationWithResponse(ctx, m.Id.ValueString());
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static constexpr const char* kDelete = "Delete organization";
+  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.tenancy->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
   }
 
+  static constexpr const char* kImportAttribute = "id";
+};
+
+class organizationResource final : public common::resourceFrame<organizationShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     OrganizationModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -187,13 +195,6 @@ class organizationResource final : public resource::Resource,
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<OrganizationModel>(
-        ctx, req, resp, client, "Read organization", syncOrgStateFromAPI, [&](const OrganizationModel& m) {
-          return client->tenancy->GetOrganizationWithResponse(ctx, m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     OrganizationModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -220,22 +221,6 @@ class organizationResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<OrganizationModel>(
-        req, resp, client, "Delete organization", [&](const OrganizationModel& m) {
-          return client->tenancy->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/default_vpc.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
@@ -81,29 +83,29 @@ std::string projectUpdateFingerprint(const ProjectModel& m) {
 
 namespace {
 
-class projectResource final : public resource::Resource,
-                              public resource::ResourceWithImportState,
-                              public common::ModifyPlanKeepingPrior {
+struct projectShape {
+  using Model = ProjectModel;
+  static constexpr const char* kTypeSuffix = "_project";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_project::ProjectResourceSchema(ctx);
+    s.description = std::string(kProjectDescription);
+    s.markdown_description = std::string(kProjectDescription);
+    s.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
+    s.attributes.at("default_vpc").options.plan_modifiers.push_back(DefaultVPCNotRemoved({"name", "organization_id"}));
+    return s;
+  }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kDelete = "Delete project";
+  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.tenancy->DeleteProjectWithResponse(ctx, m.Id.ValueString());
+  }
+
+  static constexpr const char* kImportAttribute = "id";
+};
+
+class projectResource final : public common::resourceFrame<projectShape, common::clientAPI> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_project";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_project::ProjectResourceSchema(ctx);
-    resp.schema.description = std::string(kProjectDescription);
-    resp.schema.markdown_description = std::string(kProjectDescription);
-    resp.schema.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
-    resp.schema.attributes.at("default_vpc").options.plan_modifiers.push_back(DefaultVPCNotRemoved({"name", "organization_id"}));
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     ProjectModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -196,22 +198,6 @@ class projectResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<ProjectModel>(
-        req, resp, client, "Delete project", [&](const ProjectModel& m) {
-          return client->tenancy->DeleteProjectWithResponse(ctx, m.Id.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -47,14 +48,10 @@ schema::Options DescribedQuotaDefault(schema::Options o, std::string_view text) 
   return o;
 }
 
-class quotaDefaultResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_quota_default";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct quotaDefaultShape {
+  using Model = quotaDefaultModel;
+  static constexpr const char* kTypeSuffix = "_quota_default";
+  static tf::schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(kQuotaDefaultDescription);
     s.markdown_description = std::string(kQuotaDefaultDescription);
@@ -72,14 +69,25 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
                                               {.computed = true}, "The built-in value destroy restores.")));
     s.attributes.emplace("service", schema::StringAttribute({.computed = true}));
     s.attributes.emplace("unit", schema::StringAttribute({.computed = true}));
-    resp.schema = std::move(s);
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    if (req.id.empty()) {
+      resp.diagnostics.AddError("Import velmora_quota_default",
+                                "import ID must be the dimension key, e.g. network.vpcs.count");
+      return;
+    }
+    for (const char* name : {"dimension", "id"}) {
+      resp.diagnostics.Append(
+          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
+    }
   }
+};
 
+class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     quotaDefaultModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -119,19 +127,6 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
     if (auto builtin = quotaDefaultRestoreLimit(found)) put(ctx, model, *builtin, "Delete", resp.diagnostics);
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    if (req.id.empty()) {
-      resp.diagnostics.AddError("Import velmora_quota_default",
-                                "import ID must be the dimension key, e.g. network.vpcs.count");
-      return;
-    }
-    for (const char* name : {"dimension", "id"}) {
-      resp.diagnostics.Append(
-          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
-    }
-  }
-
  private:
   // Writes `limit` for the model's dimension and copies the answer in;
   // false after an error headed "<verb> quota default".
@@ -159,8 +154,6 @@ class quotaDefaultResource final : public resource::Resource, public resource::R
     }
     return std::nullopt;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -68,14 +69,10 @@ void settleQuotaEnforcementWrite(quotaEnforcementModel& m, const gen::QuotaEnfor
 
 namespace {
 
-class quotaEnforcementResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_quota_enforcement";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct quotaEnforcementShape {
+  using Model = quotaEnforcementModel;
+  static constexpr const char* kTypeSuffix = "_quota_enforcement";
+  static tf::schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(kQuotaEnforcementDescription);
     s.markdown_description = std::string(kQuotaEnforcementDescription);
@@ -90,14 +87,26 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
                        "One service with quota dimensions, e.g. `compute`. Omitted: the install-wide switch.")));
     s.attributes.emplace("enforced", schema::BoolAttribute(DescribedQuotaEnforcement({.required = true},
                                                                      "On (`true`) or off (`false`).")));
-    resp.schema = std::move(s);
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    if (req.id.empty()) {
+      resp.diagnostics.AddError("Import velmora_quota_enforcement",
+                                "import ID must be a service, e.g. compute, or install");
+      return;
+    }
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+    if (req.id == kInstall) return;
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("service"), types::StringValue::Known(req.id)));
   }
+};
 
+class quotaEnforcementResource final : public common::resourceFrame<quotaEnforcementShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     quotaEnforcementModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -145,20 +154,6 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     resp.diagnostics.AddError("Delete quota enforcement", client->HTTPError(answer->StatusCode(), answer->Body).Text());
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    if (req.id.empty()) {
-      resp.diagnostics.AddError("Import velmora_quota_enforcement",
-                                "import ID must be a service, e.g. compute, or install");
-      return;
-    }
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-    if (req.id == kInstall) return;
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("service"), types::StringValue::Known(req.id)));
-  }
-
  private:
   // Writes the model's switch; false after an error headed "<verb> quota
   // enforcement".
@@ -177,8 +172,6 @@ class quotaEnforcementResource final : public resource::Resource, public resourc
     return service.empty() ? settle(client->tenancy->PutQuotaEnforcementWithResponse(ctx, body))
                            : settle(client->tenancy->PutQuotaServiceEnforcementWithResponse(ctx, service, body));
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/validator/number_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
@@ -44,14 +45,10 @@ schema::Options DescribedQuotaOverride(schema::Options o, std::string_view text)
   return o;
 }
 
-class quotaOverrideResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_quota_override";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct quotaOverrideShape {
+  using Model = quotaOverrideModel;
+  static constexpr const char* kTypeSuffix = "_quota_override";
+  static tf::schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(kQuotaOverrideDescription);
     s.markdown_description = std::string(kQuotaOverrideDescription);
@@ -73,14 +70,33 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     s.attributes.emplace("limit", schema::Int64Attribute(DescribedQuotaOverride(
                                       {.required = true, .validators = {tf::validator::Int64AtLeast(0)}},
                                       "Override limit (>= 0; 0 denies all creates).")));
-    resp.schema = std::move(s);
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kDelete = "Delete quota override";
+  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.tenancy->DeleteQuotaOverrideWithResponse(ctx, m.ProjectID.ValueString(), m.Dimension.ValueString());
   }
+  static constexpr auto Gone = common::GoneOrNoContent;
 
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    auto parts = parseQuotaOverrideImportID(req.id);
+    if (!parts) {
+      resp.diagnostics.AddError("Import velmora_quota_override", parts.error().Text());
+      return;
+    }
+    const std::pair<const char*, std::string> values[] = {
+        {"project_id", parts->first}, {"dimension", parts->second}, {"id", req.id}};
+    for (const auto& [name, value] : values) {
+      resp.diagnostics.Append(
+          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(value)));
+    }
+  }
+};
+
+class quotaOverrideResource final : public common::resourceFrame<quotaOverrideShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     quotaOverrideModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -117,31 +133,6 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     resp.state.RemoveResource();
   }
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    quotaOverrideModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->tenancy->DeleteQuotaOverrideWithResponse(ctx, model.ProjectID.ValueString(),
-                                                         model.Dimension.ValueString());
-    common::CheckDeleted(*client, answer, "Delete quota override", resp.diagnostics, common::GoneOrNoContent);
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    auto parts = parseQuotaOverrideImportID(req.id);
-    if (!parts) {
-      resp.diagnostics.AddError("Import velmora_quota_override", parts.error().Text());
-      return;
-    }
-    const std::pair<const char*, std::string> values[] = {
-        {"project_id", parts->first}, {"dimension", parts->second}, {"id", req.id}};
-    for (const auto& [name, value] : values) {
-      resp.diagnostics.Append(
-          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(value)));
-    }
-  }
-
  private:
   // Writes the model's limit and copies the answer in; false after an
   // error headed "<verb> quota override".
@@ -158,8 +149,6 @@ class quotaOverrideResource final : public resource::Resource, public resource::
     model.Limit = types::Int64Value::Known(got->Limit);
     return true;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/platform/platform.h"
@@ -45,14 +47,10 @@ constexpr std::string_view kServiceEnablementDescription =
     "off, use `velmoractl admin services teardown` or the console. Destroying the resource restores the default, "
     "on. Requires the platform operator (`platform:ManageServices`). Import with the service key.";
 
-class serviceEnablementResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_service_enablement";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct serviceEnablementShape {
+  using Model = serviceEnablementModel;
+  static constexpr const char* kTypeSuffix = "_service_enablement";
+  static tf::schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(kServiceEnablementDescription);
     s.markdown_description = std::string(kServiceEnablementDescription);
@@ -79,14 +77,30 @@ class serviceEnablementResource final : public resource::Resource, public resour
     s.attributes.emplace("summary", schema::StringAttribute({.computed = true}));
     s.attributes.emplace("reason", schema::StringAttribute(Described(
                                        {.computed = true}, "Why the service is off or unavailable; empty when on.")));
-    resp.schema = std::move(s);
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kRead = "Read service enablement";
+  static constexpr auto Sync = syncServiceState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
   }
 
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    if (req.id.empty()) {
+      resp.diagnostics.AddError("Import velmora_service_enablement", "import ID must be the service key, e.g. db");
+      return;
+    }
+    for (const char* name : {"key", "id"}) {
+      resp.diagnostics.Append(
+          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
+    }
+  }
+};
+
+class serviceEnablementResource final : public common::resourceFrame<serviceEnablementShape, common::clientAPI> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     serviceEnablementModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -101,13 +115,6 @@ class serviceEnablementResource final : public resource::Resource, public resour
     if (resp.diagnostics.HasError()) return;
     if (!patch(ctx, model, "Update", resp.diagnostics)) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<serviceEnablementModel>(
-        ctx, req, resp, client, "Read service enablement", syncServiceState, [&](const serviceEnablementModel& m) {
-          return client->tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
-        });
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
@@ -130,18 +137,6 @@ class serviceEnablementResource final : public resource::Resource, public resour
     patch(ctx, model, "Delete", resp.diagnostics);
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    if (req.id.empty()) {
-      resp.diagnostics.AddError("Import velmora_service_enablement", "import ID must be the service key, e.g. db");
-      return;
-    }
-    for (const char* name : {"key", "id"}) {
-      resp.diagnostics.Append(
-          resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
-    }
-  }
-
  private:
   // Writes the model's switch and copies the answer in; false after an
   // error headed "<verb> service enablement". The PATCH carries the
@@ -157,8 +152,6 @@ class serviceEnablementResource final : public resource::Resource, public resour
     syncServiceState(model, *got);
     return true;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
