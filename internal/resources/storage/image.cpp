@@ -97,22 +97,6 @@ tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx) {
   return s;
 }
 
-void imageFromSnapshotResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
-                                         resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_compute_image_from_snapshot";
-}
-
-void imageFromSnapshotResource::Schema(const base::Context& ctx, const resource::SchemaRequest&,
-                                       resource::SchemaResponse& resp) {
-  resp.schema = imageFromSnapshotSchema(ctx);
-}
-
-void imageFromSnapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
-                                          resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  logger_ = req.logger;
-}
-
 base::Result<gen::Image> imageFromSnapshotResource::pollUntilActive(const base::Context& ctx,
                                                                     std::string_view project,
                                                                     std::string_view id, bool* gone) const {
@@ -205,19 +189,6 @@ void imageFromSnapshotResource::createImage(const base::Context& ctx, ImageFromS
   diags.Append(resp.state.Set(model));
 }
 
-void imageFromSnapshotResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
-                                     resource::ReadResponse& resp) {
-  ImageFromSnapshotModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->images->GetImageWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  const auto* got = common::ReadOrRemove(*client, answer, "Read image", resp);
-  if (!got) return;
-  syncImageState(model, *got, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(model));
-}
-
 void imageFromSnapshotResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
                                        resource::UpdateResponse& resp) {
   ImageFromSnapshotModel model;
@@ -298,11 +269,6 @@ void imageFromSnapshotResource::Delete(const base::Context& ctx, const resource:
   } else if (!gone) {
     resp.diagnostics.AddError("Delete image", gone.error().Text());
   }
-}
-
-void imageFromSnapshotResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                                            resource::ImportStateResponse& resp) {
-  projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
 }
 
 std::unique_ptr<resource::Resource> NewImageFromSnapshotResource() {

@@ -5,6 +5,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -44,43 +46,41 @@ void syncImageState(resource_image_from_snapshot::ImageFromSnapshotModel& model,
 
 tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx);
 
-class imageFromSnapshotResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
- public:
-  imageFromSnapshotResource() = default;
-  imageFromSnapshotResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
+struct imageFromSnapshotShape {
+  using Model = resource_image_from_snapshot::ImageFromSnapshotModel;
+  static constexpr const char* kTypeSuffix = "_compute_image_from_snapshot";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return imageFromSnapshotSchema(ctx); }
 
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
+  static constexpr const char* kRead = "Read image";
+  static constexpr auto Sync = syncImageState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class imageFromSnapshotResource final : public common::resourceFrame<imageFromSnapshotShape, common::clientAPI> {
+ public:
+  using resourceFrame::resourceFrame;
+
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
               tf::resource::UpdateResponse& resp) override;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
 
   // Reads the image every 2 seconds, for at most 15 minutes, until it is
   // "active"; "error" fails at once, a failed read ends the wait.
   base::Result<gen::Image> pollUntilActive(const base::Context& ctx, std::string_view project,
                                            std::string_view id, bool* gone = nullptr) const;
 
-  std::shared_ptr<const common::clientAPI> client;
-
  private:
   void createImage(const base::Context& ctx, resource_image_from_snapshot::ImageFromSnapshotModel& model,
                    tf::resource::CreateResponse& resp);
   void updateImage(const base::Context& ctx, resource_image_from_snapshot::ImageFromSnapshotModel& model,
                    tf::resource::UpdateResponse& resp);
-
-  const tf::log::Logger* logger_ = nullptr;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace storage

@@ -65,22 +65,6 @@ tf::schema::Schema snapshotSchema(const base::Context& ctx) {
   return s;
 }
 
-void snapshotResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
-                                resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_compute_snapshot";
-}
-
-void snapshotResource::Schema(const base::Context& ctx, const resource::SchemaRequest&,
-                              resource::SchemaResponse& resp) {
-  resp.schema = snapshotSchema(ctx);
-}
-
-void snapshotResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
-                                 resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  logger_ = req.logger;
-}
-
 base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Context& ctx, std::string_view project,
                                                                  std::string_view id, bool* gone) const {
   velmoraclient::PollOptions options = velmoraclient::waits::kSnapshot;
@@ -168,19 +152,6 @@ void snapshotResource::createSnapshot(const base::Context& ctx, SnapshotModel& m
   diags.Append(resp.state.Set(model));
 }
 
-void snapshotResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
-                            resource::ReadResponse& resp) {
-  SnapshotModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->images->GetSnapshotWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  const auto* got = common::ReadOrRemove(*client, answer, "Read snapshot", resp);
-  if (!got) return;
-  syncSnapshotState(ctx, model, *got, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(model));
-}
-
 void snapshotResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
                               resource::UpdateResponse& resp) {
   SnapshotModel model;
@@ -244,11 +215,6 @@ void snapshotResource::Delete(const base::Context& ctx, const resource::DeleteRe
       },
       options, *clock_);
   if (!gone) resp.diagnostics.AddError("Delete snapshot", gone.error().Text());
-}
-
-void snapshotResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                                   resource::ImportStateResponse& resp) {
-  projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
 }
 
 std::unique_ptr<resource::Resource> NewSnapshotResource() { return std::make_unique<snapshotResource>(); }

@@ -5,6 +5,7 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_SNAPSHOT_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_SNAPSHOT_H_
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "codegen/generated/resource_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -41,27 +43,30 @@ void syncSnapshotState(const base::Context& ctx, resource_snapshot::SnapshotMode
 
 tf::schema::Schema snapshotSchema(const base::Context& ctx);
 
-class snapshotResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
- public:
-  snapshotResource() = default;
-  snapshotResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
+struct snapshotShape {
+  using Model = resource_snapshot::SnapshotModel;
+  static constexpr const char* kTypeSuffix = "_compute_snapshot";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return snapshotSchema(ctx); }
 
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
+  static constexpr const char* kRead = "Read snapshot";
+  static constexpr auto Sync = syncSnapshotState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.images->GetSnapshotWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class snapshotResource final : public common::resourceFrame<snapshotShape, common::clientAPI> {
+ public:
+  using resourceFrame::resourceFrame;
+
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
               tf::resource::UpdateResponse& resp) override;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
 
   // Reads the snapshot every 2 seconds, for at most 10 minutes, until it is
   // "available"; "error" fails at once, a failed read ends the wait.
@@ -70,16 +75,11 @@ class snapshotResource final : public tf::resource::Resource, public tf::resourc
   base::Result<gen::Snapshot> pollUntilAvailable(const base::Context& ctx, std::string_view project,
                                                  std::string_view id, bool* gone = nullptr) const;
 
-  std::shared_ptr<const common::clientAPI> client;
-
  private:
   void createSnapshot(const base::Context& ctx, resource_snapshot::SnapshotModel& model,
                       tf::resource::CreateResponse& resp);
   void updateSnapshot(const base::Context& ctx, resource_snapshot::SnapshotModel& model,
                       tf::resource::UpdateResponse& resp);
-
-  const tf::log::Logger* logger_ = nullptr;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace storage

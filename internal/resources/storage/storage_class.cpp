@@ -12,6 +12,8 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -27,9 +29,6 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kStorageClassMarkdownDescription =
-    "Manages a Velmora storage class — the operator-facing tier name that maps to a (driver, pool, options) tuple "
-    "(SPEC-012 D-STO-2).";
 
 std::string Limit(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "-"; }
 
@@ -92,24 +91,32 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
 
 namespace {
 
-class storageClassResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct storageClassShape {
+  using Model = StorageClassModel;
+  static constexpr const char* kTypeSuffix = "_storage_class";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora storage class — the operator-facing tier name that maps to a (driver, pool, options) tuple "
+      "(SPEC-012 D-STO-2).";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_storage_class::StorageClassResourceSchema(ctx);
+  }
+
+  static constexpr const char* kRead = "Read storage class";
+  static constexpr auto Sync = syncStorageClassState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.storage->GetStorageClassWithResponse(ctx, m.Name.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete storage class";
+  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.storage->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
+  }
+
+  static constexpr const char* kImportAttribute = "name";
+};
+
+class storageClassResource final : public common::resourceFrame<storageClassShape, common::clientAPI> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_storage_class";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_storage_class::StorageClassResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kStorageClassMarkdownDescription);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     StorageClassModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -117,31 +124,11 @@ class storageClassResource final : public resource::Resource, public resource::R
     createClass(ctx, model, resp);
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<StorageClassModel>(
-        ctx, req, resp, client, "Read storage class", syncStorageClassState, [&](const StorageClassModel& m) {
-          return client->storage->GetStorageClassWithResponse(ctx, m.Name.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     StorageClassModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     updateClass(ctx, model, resp);
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<StorageClassModel>(
-        req, resp, client, "Delete storage class", [&](const StorageClassModel& m) {
-          return client->storage->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
-                                                    types::StringValue::Known(req.id)));
   }
 
  private:
@@ -222,9 +209,6 @@ class storageClassResource final : public resource::Resource, public resource::R
     if (diags.HasError()) return;
     diags.Append(resp.state.Set(model));
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

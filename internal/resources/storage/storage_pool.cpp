@@ -12,6 +12,8 @@
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -26,11 +28,6 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kStoragePoolMarkdownDescription =
-    "An operator-managed LVM-thin storage pool (SPEC-039): a volume group + thin pool built from whole disks on a "
-    "node. `disks` is mutable — adding or removing entries applies via the extend/shrink actions (no "
-    "destroy/recreate). `name`, `driver`, and `node_id` are immutable. A create or delete the platform queues on "
-    "the node is followed until the node reports it done.";
 
 bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool(); }
 
@@ -104,38 +101,37 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
 
 namespace {
 
-class storagePoolResource final : public resource::Resource,
-                                  public resource::ResourceWithImportState,
-                                  public common::ModifyPlanKeepingPrior {
+struct storagePoolShape {
+  using Model = StoragePoolModel;
+  static constexpr const char* kTypeSuffix = "_storage_pool";
+  static constexpr const char* kMarkdownDescription =
+      "An operator-managed LVM-thin storage pool (SPEC-039): a volume group + thin pool built from whole disks on a "
+      "node. `disks` is mutable — adding or removing entries applies via the extend/shrink actions (no "
+      "destroy/recreate). `name`, `driver`, and `node_id` are immutable. A create or delete the platform queues on "
+      "the node is followed until the node reports it done.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_storage_pool::StoragePoolResourceSchema(ctx);
+  }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kRead = "Read storage pool";
+  static constexpr auto Sync = syncStoragePoolState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.storage->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
+  }
+
+  static constexpr const char* kImportAttribute = "name";
+};
+
+class storagePoolResource final : public common::resourceFrame<storagePoolShape, common::clientAPI> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_storage_pool";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_storage_pool::StoragePoolResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kStoragePoolMarkdownDescription);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     StoragePoolModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     createPool(ctx, model, resp);
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<StoragePoolModel>(
-        ctx, req, resp, client, "Read storage pool", syncStoragePoolState, [&](const StoragePoolModel& m) {
-          return client->storage->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
-        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -188,12 +184,6 @@ class storagePoolResource final : public resource::Resource,
     }
     if (status < 300) return;
     resp.diagnostics.AddError("Delete storage pool", client->HTTPError(status, answer->Body).Text());
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
-                                                    types::StringValue::Known(req.id)));
   }
 
  private:
@@ -294,16 +284,6 @@ class storagePoolResource final : public resource::Resource,
     if (diags.HasError()) return;
     diags.Append(state.Set(model));
   }
-
- public:
-  storagePoolResource() = default;
-  storagePoolResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
-      : client(std::move(c)), clock_(&clock) {}
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace

@@ -106,21 +106,6 @@ tf::schema::Schema volumeSchema(const base::Context& ctx) {
   return s;
 }
 
-void volumeResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
-                              resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_volume";
-}
-
-void volumeResource::Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) {
-  resp.schema = volumeSchema(ctx);
-}
-
-void volumeResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
-                               resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  logger_ = req.logger;
-}
-
 base::Result<gen::Volume> volumeResource::pollUntilStable(const base::Context& ctx, std::string_view project,
                                                           std::string_view id,
                                                           const std::set<std::string, std::less<>>& wanted,
@@ -226,18 +211,6 @@ void volumeResource::createVolume(const base::Context& ctx, VolumeModel& model, 
   diags.Append(resp.state.Set(model));
 }
 
-void volumeResource::Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) {
-  VolumeModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->images->GetVolumeWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  const auto* got = common::ReadOrRemove(*client, answer, "Read volume", resp);
-  if (!got) return;
-  syncVolumeState(ctx, model, *got, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(model));
-}
-
 void volumeResource::growVolume(const base::Context& ctx, const VolumeModel& plan, const VolumeModel& prior,
                                 tf::diag::Diagnostics& diags) const {
   if (!types::Known(plan.SizeBytes) || !types::Known(prior.SizeBytes)) return;
@@ -332,11 +305,6 @@ void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequ
     }
     if (got->StatusCode() == 404) return;
   }
-}
-
-void volumeResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                                 resource::ImportStateResponse& resp) {
-  projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
 }
 
 std::unique_ptr<resource::Resource> NewVolumeResource() { return std::make_unique<volumeResource>(); }

@@ -5,6 +5,7 @@
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
 
 #include <chrono>
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include "codegen/generated/resource_volume.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -55,27 +57,30 @@ void syncVolumeState(const base::Context& ctx, resource_volume::VolumeModel& mod
 // rule that a volume never shrinks.
 tf::schema::Schema volumeSchema(const base::Context& ctx);
 
-class volumeResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
- public:
-  volumeResource() = default;
-  volumeResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
+struct volumeShape {
+  using Model = resource_volume::VolumeModel;
+  static constexpr const char* kTypeSuffix = "_volume";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return volumeSchema(ctx); }
 
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
+  static constexpr const char* kRead = "Read volume";
+  static constexpr auto Sync = syncVolumeState;
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.images->GetVolumeWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+};
+
+class volumeResource final : public common::resourceFrame<volumeShape, common::clientAPI> {
+ public:
+  using resourceFrame::resourceFrame;
+
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
               tf::resource::UpdateResponse& resp) override;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
 
   // Reads the volume until its state is one of `wanted`: at once, then once a
   // second for at most 120 seconds. Fails at once on a transport error or
@@ -86,8 +91,6 @@ class volumeResource final : public tf::resource::Resource, public tf::resource:
                                             const std::set<std::string, std::less<>>& wanted,
                                             std::optional<gen::Volume>* last_seen = nullptr,
                                             bool* gone = nullptr) const;
-
-  std::shared_ptr<const common::clientAPI> client;
 
  private:
   // One create under `editor`'s key and the wait for the volume it names.
@@ -109,9 +112,6 @@ class volumeResource final : public tf::resource::Resource, public tf::resource:
   // one, and waits for it ("Resize volume" on failure).
   void growVolume(const base::Context& ctx, const resource_volume::VolumeModel& plan,
                   const resource_volume::VolumeModel& prior, tf::diag::Diagnostics& diags) const;
-
-  const tf::log::Logger* logger_ = nullptr;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace storage

@@ -85,22 +85,6 @@ std::string detachRefusedDetail(int status, const std::string& http_error, std::
   return std::string(kHotUnplugAdvice) + std::string(instance_id) + ", apply, then run this again.\n\n" + http_error;
 }
 
-void volumeAttachmentResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
-                                        resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_compute_volume_attachment";
-}
-
-void volumeAttachmentResource::Schema(const base::Context&, const resource::SchemaRequest&,
-                                      resource::SchemaResponse& resp) {
-  resp.schema = volumeAttachmentSchema();
-}
-
-void volumeAttachmentResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
-                                         resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  logger_ = req.logger;
-}
-
 base::Result<gen::Volume> volumeAttachmentResource::pollUntil(const base::Context& ctx, std::string_view project,
                                                               std::string_view volume_id,
                                                               std::string_view target) const {
@@ -225,8 +209,8 @@ void volumeAttachmentResource::Delete(const base::Context& ctx, const resource::
   }
 }
 
-void volumeAttachmentResource::ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                                           resource::ImportStateResponse& resp) {
+void volumeAttachmentShape::Import(const base::Context&, const resource::ImportStateRequest& req,
+                                   resource::ImportStateResponse& resp, std::string_view default_project) {
   const std::string& id = req.id;
   const auto slash = id.find('/');
   if (slash == std::string::npos || slash == 0 || slash + 1 == id.size()) {
@@ -236,7 +220,7 @@ void volumeAttachmentResource::ImportState(const base::Context&, const resource:
   }
   // The identifier has no project part; the volume is read in the
   // provider's default project.
-  const std::string project = client ? client->DefaultProject() : std::string();
+  const std::string project(default_project);
   if (project.empty()) {
     resp.diagnostics.AddError("Import volume attachment",
                               "the provider has no default project, and `<instance_id>/<volume_id>` names none: set "

@@ -19,6 +19,7 @@
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -52,18 +53,20 @@ IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& model
 // platform's error alone otherwise.
 std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id);
 
-class volumeAttachmentResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
- public:
-  volumeAttachmentResource() = default;
-  volumeAttachmentResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
+struct volumeAttachmentShape {
+  using Model = volumeAttachmentModel;
+  static constexpr const char* kTypeSuffix = "_compute_volume_attachment";
+  static tf::schema::Schema Schema(const base::Context&) { return volumeAttachmentSchema(); }
+  // "<instance_id>/<volume_id>", the volume in the provider's default
+  // project.
+  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
+};
 
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
+class volumeAttachmentResource final : public common::resourceFrame<volumeAttachmentShape, common::clientAPI> {
+ public:
+  using resourceFrame::resourceFrame;
+
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
   void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
@@ -71,21 +74,14 @@ class volumeAttachmentResource final : public tf::resource::Resource, public tf:
   void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
 
   // Reads the volume once a second, for at most 5 minutes, until its state
   // is `target`; "error" fails at once; a failed read ends the wait.
   base::Result<gen::Volume> pollUntil(const base::Context& ctx, std::string_view project, std::string_view volume_id,
                                       std::string_view target) const;
 
-  std::shared_ptr<const common::clientAPI> client;
-
  private:
   void attach(const base::Context& ctx, volumeAttachmentModel& model, tf::resource::CreateResponse& resp);
-
-  const tf::log::Logger* logger_ = nullptr;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace storage
