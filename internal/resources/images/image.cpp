@@ -15,6 +15,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -259,28 +260,26 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
 
 namespace {
 
-class imageResource final : public resource::Resource,
-                            public resource::ResourceWithImportState,
+struct imageShape {
+  using Model = imageModel;
+  static constexpr const char* kTypeSuffix = "_compute_image";
+  static tf::schema::Schema Schema(const base::Context&) { return imageSchema(); }
+
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
+    auto& d = resp.diagnostics;
+    d.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
+    d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
+    d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
+    d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
+  }
+};
+
+class imageResource final : public common::resourceFrame<imageShape, common::clientAPI>,
                             public resource::ResourceWithValidateConfig {
  public:
-  imageResource() = default;
-  imageResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
-      : client(std::move(c)), clock_(&clock) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_image";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = imageSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
                       resource::ValidateConfigResponse& resp) override {
@@ -522,16 +521,6 @@ class imageResource final : public resource::Resource,
     }
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
-    auto& d = resp.diagnostics;
-    d.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
-    d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
-    d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
-    d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
-  }
-
  private:
   // Reads the image every 2 seconds, for at most 20 minutes, until it is
   // "active"; "error" fails at once, a failed read ends the wait, and an
@@ -565,10 +554,6 @@ class imageResource final : public resource::Resource,
         },
         options, *clock_);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
@@ -102,25 +103,30 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
 
 namespace {
 
-class imageBuildResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct imageBuildShape {
+  using Model = imageBuildModel;
+  static constexpr const char* kTypeSuffix = "_compute_image_build";
+  static tf::schema::Schema Schema(const base::Context&) { return imageBuildSchema(); }
+
+  static constexpr const char* kRead = "Read image build";
+  static void Sync(Model& m, const gen::ImageBuild& build) {
+    syncBuildState(m, build);
+    if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
+    if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
+  }
+  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.images->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    common::ImportProjectScoped(req, resp, "Import image build", "import id must be <project-id>/<ibd-id>");
+  }
+};
+
+class imageBuildResource final : public common::resourceFrame<imageBuildShape, common::clientAPI> {
  public:
-  imageBuildResource() = default;
-  imageBuildResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
-      : client(std::move(c)), clock_(&clock) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_image_build";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = imageBuildSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     auto& diags = resp.diagnostics;
@@ -150,30 +156,6 @@ class imageBuildResource final : public resource::Resource, public resource::Res
       return;
     }
     common::NullUnknowns(m);
-    diags.Append(resp.state.Set(m));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageBuildModel m;
-    diags.Append(req.state.Get(m));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->images->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-    if (!answer) {
-      diags.AddError("Read image build", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Read image build", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncBuildState(m, *answer->JSON200);
-    if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
-    if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
     diags.Append(resp.state.Set(m));
   }
 
@@ -207,11 +189,6 @@ class imageBuildResource final : public resource::Resource, public resource::Res
     diags.AddError("Cancel image build", client->HTTPError(status, answer->Body).Text());
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    common::ImportProjectScoped(req, resp, "Import image build", "import id must be <project-id>/<ibd-id>");
-  }
-
  private:
   // Reads the build at once and every 10 seconds until it has succeeded;
   // "failed" or "canceled" ends the wait with the build's reason, so does a
@@ -242,9 +219,6 @@ class imageBuildResource final : public resource::Resource, public resource::Res
         },
         options, *clock_);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -35,25 +36,26 @@ std::string RecipeID(const imageRecipeModel& m) { return m.ID.ValueString(); }
 
 namespace {
 
-class imageRecipeResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct imageRecipeShape {
+  using Model = imageRecipeModel;
+  static constexpr const char* kTypeSuffix = "_compute_image_recipe";
+  static tf::schema::Schema Schema(const base::Context&) { return imageRecipeSchema(); }
+
+  static constexpr const char* kDelete = "Delete image recipe";
+  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+    return t.client.images->DeleteImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m), nullptr);
+  }
+  static constexpr auto Gone = common::GoneOrNoContent;
+
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    common::ImportProjectScoped(req, resp, "Import image recipe", "import id must be <project-id>/<irc-id>");
+  }
+};
+
+class imageRecipeResource final : public common::resourceFrame<imageRecipeShape, common::clientAPI> {
  public:
-  imageRecipeResource() = default;
-  explicit imageRecipeResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_image_recipe";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = imageRecipeSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     auto& diags = resp.diagnostics;
@@ -154,28 +156,6 @@ class imageRecipeResource final : public resource::Resource, public resource::Re
     diags.Append(resp.state.Set(plan));
   }
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageRecipeModel m;
-    diags.Append(req.state.Get(m));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->images->DeleteImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m), nullptr);
-    if (!answer) {
-      diags.AddError("Delete image recipe", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 204 || answer->StatusCode() == 404) return;
-    diags.AddError("Delete image recipe", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    common::ImportProjectScoped(req, resp, "Import image recipe", "import id must be <project-id>/<irc-id>");
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
@@ -61,24 +62,30 @@ schema::Schema ShareSchema() {
   return s;
 }
 
-class imageShareResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct imageShareShape {
+  using Model = imageShareModel;
+  static constexpr const char* kTypeSuffix = "_compute_image_share";
+  static tf::schema::Schema Schema(const base::Context&) { return ShareSchema(); }
+
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    const auto slash = req.id.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
+      resp.diagnostics.AddError("Import image share", "import id must be <project-id>/<img-id>");
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"),
+                                                    types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                    types::StringValue::Known(req.id.substr(0, slash))));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("image_id"),
+                                                    types::StringValue::Known(req.id.substr(slash + 1))));
+  }
+};
+
+class imageShareResource final : public common::resourceFrame<imageShareShape, common::clientAPI> {
  public:
-  imageShareResource() = default;
-  explicit imageShareResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_image_share";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = ShareSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     auto& diags = resp.diagnostics;
@@ -172,21 +179,6 @@ class imageShareResource final : public resource::Resource, public resource::Res
     }
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    const auto slash = req.id.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == req.id.size()) {
-      resp.diagnostics.AddError("Import image share", "import id must be <project-id>/<img-id>");
-      return;
-    }
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("id"),
-                                                    types::StringValue::Known(req.id)));
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                    types::StringValue::Known(req.id.substr(0, slash))));
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("image_id"),
-                                                    types::StringValue::Known(req.id.substr(slash + 1))));
-  }
-
  private:
   base::Status share(const base::Context& ctx, const std::string& project, const std::string& image,
                      const std::vector<std::string>& ids) const {
@@ -206,8 +198,6 @@ class imageShareResource final : public resource::Resource, public resource::Res
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return {};
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
