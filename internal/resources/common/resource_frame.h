@@ -12,15 +12,15 @@
 //     static tf::schema::Schema Schema(const base::Context& ctx) { return resource_vpc::VpcResourceSchema(ctx); }
 //     static constexpr const char* kRead = "Read VPC";
 //     static constexpr auto Sync = syncVPCState;
-//     static auto Get(const common::frameToolsOf<clientAPI>& t, const base::Context& ctx, const Model& m) {
-//       return t.client.GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+//     static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+//       return t.client.network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
 //     }
 //     static constexpr const char* kDelete = "Delete VPC";
-//     static auto Delete(const common::frameToolsOf<clientAPI>& t, const base::Context& ctx, const Model& m) {...}
+//     static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {...}
 //     static constexpr std::array kImportParts = {"id"};
 //   };
 //
-//   class vpcResource final : public common::resourceFrame<vpcShape, clientAPI> {
+//   class vpcResource final : public common::resourceFrame<vpcShape> {
 //    public:
 //     using resourceFrame::resourceFrame;
 //     void Create(...) override;
@@ -56,10 +56,12 @@
 //   names such. With neither, the resource offers no ModifyPlan (or writes
 //   its own).
 //
-// `Client` is the client view the resource calls through; Configure fills
-// it with the view's own ConfigureClient, found beside the view. Tests make
-// a configured resource with the view and a WaitClock of their own. Nothing
-// is kept between calls but what Configure set.
+// `Client` is the client view the resource calls through, common::clientAPI
+// unless a test gives another; Configure fills it with the view's own
+// ConfigureClient. Tests make a configured resource with the view and a
+// WaitClock of their own. Nothing is kept between calls but what Configure
+// set. A unit whose shape calls the platform includes the interface of the
+// API file it calls (api/gen/<file>.api.gen.h), as any unit does.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_
 
@@ -74,6 +76,7 @@
 #include "framework/resource/resource.h"
 #include "framework/tftypes/value.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -89,6 +92,7 @@ struct frameToolsOf {
   const velmoraclient::WaitClock& clock;
   const tf::log::Logger* logger;
 };
+using frameTools = frameToolsOf<clientAPI>;
 
 namespace frame_detail {
 
@@ -229,7 +233,7 @@ using layers = layerIf<layerIf<layerIf<layerIf<core<S, C>, kReads<S>, withRead>,
 
 }  // namespace frame_detail
 
-template <class Shape, class Client>
+template <class Shape, class Client = clientAPI>
 class resourceFrame : public frame_detail::layers<Shape, Client> {
   using layers = frame_detail::layers<Shape, Client>;
 

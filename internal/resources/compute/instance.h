@@ -49,7 +49,7 @@ struct instanceShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class instanceResource final : public common::resourceFrame<instanceShape, common::clientAPI>,
+class instanceResource final : public common::resourceFrame<instanceShape>,
                                public tf::resource::ResourceWithValidateConfig {
  public:
   using resourceFrame::resourceFrame;

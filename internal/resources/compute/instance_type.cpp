@@ -106,14 +106,14 @@ struct instanceTypeShape {
 
   static constexpr const char* kRead = "Read instance type";
   static constexpr auto Sync = syncInstanceTypeState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.hosts->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
   }
 
   static constexpr const char* kImportAttribute = "name";
 };
 
-class instanceTypeResource final : public common::resourceFrame<instanceTypeShape, common::clientAPI> {
+class instanceTypeResource final : public common::resourceFrame<instanceTypeShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     InstanceTypeModel model;

@@ -8,10 +8,10 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -59,7 +59,7 @@ struct sshCAShape {
 
   static constexpr const char* kRead = "Read SSH CA";
   static constexpr auto Sync = syncSSHCAState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.compute->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
   }
 
@@ -71,7 +71,7 @@ struct sshCAShape {
   }
 };
 
-class sshCAResource final : public common::resourceFrame<sshCAShape, common::clientAPI> {
+class sshCAResource final : public common::resourceFrame<sshCAShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     apply(ctx, req, resp);

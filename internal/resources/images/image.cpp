@@ -276,7 +276,7 @@ struct imageShape {
   }
 };
 
-class imageResource final : public common::resourceFrame<imageShape, common::clientAPI>,
+class imageResource final : public common::resourceFrame<imageShape>,
                             public resource::ResourceWithValidateConfig {
  public:
   using resourceFrame::resourceFrame;

@@ -114,7 +114,7 @@ struct imageBuildShape {
     if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
     if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
   }
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
@@ -124,7 +124,7 @@ struct imageBuildShape {
   }
 };
 
-class imageBuildResource final : public common::resourceFrame<imageBuildShape, common::clientAPI> {
+class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -42,7 +42,7 @@ struct imageRecipeShape {
   static tf::schema::Schema Schema(const base::Context&) { return imageRecipeSchema(); }
 
   static constexpr const char* kDelete = "Delete image recipe";
-  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->DeleteImageRecipeWithResponse(ctx, m.ProjectID.ValueString(), RecipeID(m), nullptr);
   }
   static constexpr auto Gone = common::GoneOrNoContent;
@@ -53,7 +53,7 @@ struct imageRecipeShape {
   }
 };
 
-class imageRecipeResource final : public common::resourceFrame<imageRecipeShape, common::clientAPI> {
+class imageRecipeResource final : public common::resourceFrame<imageRecipeShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -83,7 +83,7 @@ struct imageShareShape {
   }
 };
 
-class imageShareResource final : public common::resourceFrame<imageShareShape, common::clientAPI> {
+class imageShareResource final : public common::resourceFrame<imageShareShape> {
  public:
   using resourceFrame::resourceFrame;
 

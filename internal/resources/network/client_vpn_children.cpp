@@ -10,9 +10,9 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -56,11 +56,11 @@ struct authzRuleKind {
                                                              m.ClientVpnEndpointId.ValueString(),
                                                              authzRuleBody(m));
   }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
                                                               m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
                                                        m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
@@ -90,11 +90,11 @@ struct routeKind {
                                                         m.ClientVpnEndpointId.ValueString(),
                                                         body);
   }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
                                                   m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
                                                      m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
@@ -113,8 +113,8 @@ struct childShape : Kind {
 };
 
 template <class Kind>
-class childResource final : public resourceFrame<childShape<Kind>> {
-  using frame = resourceFrame<childShape<Kind>>;
+class childResource final : public common::resourceFrame<childShape<Kind>> {
+  using frame = common::resourceFrame<childShape<Kind>>;
 
  public:
   using Model = typename Kind::Model;

@@ -8,9 +8,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/string_lists.h"
 #include "internal/resources/network/wait.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -45,12 +45,12 @@ struct clientVpnEndpointShape {
 
   static constexpr const char* kRead = "Read client VPN endpoint";
   static constexpr auto Sync = syncCVPNState;
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->GetClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete client VPN endpoint";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "client VPN endpoint", m.Id.ValueString(), kAcceptedBelow300,
                           t.client.netadmin->DeleteClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(),
                                                                        m.Id.ValueString()),
@@ -60,7 +60,7 @@ struct clientVpnEndpointShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class clientVpnEndpointResource final : public resourceFrame<clientVpnEndpointShape> {
+class clientVpnEndpointResource final : public common::resourceFrame<clientVpnEndpointShape> {
  public:
   using resourceFrame::resourceFrame;
 

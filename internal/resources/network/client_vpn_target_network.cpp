@@ -9,8 +9,8 @@
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -75,7 +75,7 @@ struct clientVpnTargetNetworkShape {
   static schema::Schema Schema(const base::Context&) { return TargetNetworkSchema(); }
 
   static constexpr const char* kDelete = "Disassociate client VPN target network";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     const std::string project = m.ProjectID.ValueString();
     const std::string endpoint = m.ClientVpnEndpointID.ValueString();
     const std::string id = m.ID.ValueString();
@@ -107,7 +107,7 @@ struct clientVpnTargetNetworkShape {
   }
 };
 
-class clientVpnTargetNetworkResource final : public resourceFrame<clientVpnTargetNetworkShape> {
+class clientVpnTargetNetworkResource final : public common::resourceFrame<clientVpnTargetNetworkShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -7,8 +7,8 @@
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -110,12 +110,12 @@ struct dhcpOptionSetShape {
 
   static constexpr const char* kRead = "Read DHCP option set";
   static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete DHCP option set";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "DHCP option set", m.ID.ValueString(), kAccepted202,
                           t.client.network->DeleteDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
@@ -124,7 +124,7 @@ struct dhcpOptionSetShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class dhcpOptionSetResource final : public resourceFrame<dhcpOptionSetShape> {
+class dhcpOptionSetResource final : public common::resourceFrame<dhcpOptionSetShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -7,8 +7,8 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
@@ -44,7 +44,7 @@ struct dhcpOptionsAssociationShape {
   }
 };
 
-class dhcpOptionsAssociationResource final : public resourceFrame<dhcpOptionsAssociationShape> {
+class dhcpOptionsAssociationResource final : public common::resourceFrame<dhcpOptionsAssociationShape> {
  public:
   using resourceFrame::resourceFrame;
 

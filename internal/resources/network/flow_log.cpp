@@ -11,8 +11,8 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -73,12 +73,12 @@ struct flowLogShape {
 
   static constexpr const char* kRead = "Read flow log";
   static void Sync(Model& m, const gen::FlowLog& r) { flowLogAPIToModel(r, m); }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetFlowLogWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete flow log";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "flow log", m.ID.ValueString(), kAccepted202,
                           t.client.network->DeleteFlowLogWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
@@ -87,7 +87,7 @@ struct flowLogShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class flowLogResource final : public resourceFrame<flowLogShape> {
+class flowLogResource final : public common::resourceFrame<flowLogShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -8,8 +8,8 @@
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -68,7 +68,7 @@ struct metaFipPoolShape {
   static tf::schema::Schema Schema(const base::Context&) { return PoolSchema(); }
 
   static constexpr const char* kDelete = "Drain meta FIP pool";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     gen::UpdateMetaFipPoolRequest body;
     body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
     return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, m.ID.ValueString(), body);
@@ -77,7 +77,7 @@ struct metaFipPoolShape {
   static constexpr const char* kImportAttribute = "id";
 };
 
-class metaFipPoolResource final : public resourceFrame<metaFipPoolShape> {
+class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape> {
  public:
   using resourceFrame::resourceFrame;
 

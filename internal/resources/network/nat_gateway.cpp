@@ -11,9 +11,9 @@
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -91,12 +91,12 @@ struct natGatewayShape {
 
   static constexpr const char* kRead = "Read NAT gateway";
   static constexpr auto Sync = syncNATGWState;
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete NAT gateway";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     // The delete declares no typed answer: its status decides.
     return deletedAndGone(ctx, t, "NAT gateway", m.Id.ValueString(), kAcceptedBelow300,
                           t.client.network->DeleteNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
@@ -106,7 +106,7 @@ struct natGatewayShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class natGatewayResource final : public resourceFrame<natGatewayShape> {
+class natGatewayResource final : public common::resourceFrame<natGatewayShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -12,9 +12,9 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -136,12 +136,12 @@ struct networkInterfaceShape {
 
   static constexpr const char* kRead = "Read network interface";
   static constexpr auto Sync = syncNICState;
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete network interface";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "network interface", m.Id.ValueString(), kAcceptedTyped,
                           t.client.network->DeleteNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(),
                                                                       m.Id.ValueString()),
@@ -151,7 +151,7 @@ struct networkInterfaceShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class networkInterfaceResource final : public resourceFrame<networkInterfaceShape> {
+class networkInterfaceResource final : public common::resourceFrame<networkInterfaceShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -12,9 +12,9 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/string_lists.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -122,12 +122,12 @@ struct resolverInboundEndpointShape {
   static void Sync(const base::Context& ctx, Model& m, const gen::ResolverInboundEndpoint& e) {
     resolverInboundAPIToModel(ctx, e, m);
   }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.dns->GetResolverInboundEndpointWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete resolver inbound endpoint";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "resolver inbound endpoint", m.ID.ValueString(), kAccepted202,
                           t.client.dns->DeleteResolverInboundEndpointWithResponse(ctx, m.ProjectID.ValueString(),
                                                                              m.ID.ValueString()),
@@ -137,7 +137,7 @@ struct resolverInboundEndpointShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class resolverInboundEndpointResource final : public resourceFrame<resolverInboundEndpointShape> {
+class resolverInboundEndpointResource final : public common::resourceFrame<resolverInboundEndpointShape> {
  public:
   using resourceFrame::resourceFrame;
 

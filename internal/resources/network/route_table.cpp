@@ -7,8 +7,8 @@
 #include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -63,12 +63,12 @@ struct routeTableShape {
 
   static constexpr const char* kRead = "Read route table";
   static void Sync(Model& m, const gen::RouteTable& r) { routeTableAPIToModel(r, m); }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete route table";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "route table", m.ID.ValueString(), kAccepted202,
                           t.client.network->DeleteRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
@@ -77,7 +77,7 @@ struct routeTableShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class routeTableResource final : public resourceFrame<routeTableShape> {
+class routeTableResource final : public common::resourceFrame<routeTableShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -7,8 +7,8 @@
 #include "api/gen/network.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -53,7 +53,7 @@ struct routeTableAssociationShape {
   }
 
   static constexpr const char* kDelete = "Disassociate route table";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     gen::DisassociateRouteTableRequest body{.SubnetId = m.SubnetID.ValueString()};
     return t.client.network->DisassociateRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.RouteTableID.ValueString(),
                                                        body);
@@ -63,7 +63,7 @@ struct routeTableAssociationShape {
   static bool Gone(int status) { return status == 200 || status == 404 || status == 409; }
 };
 
-class routeTableAssociationResource final : public resourceFrame<routeTableAssociationShape> {
+class routeTableAssociationResource final : public common::resourceFrame<routeTableAssociationShape> {
  public:
   using resourceFrame::resourceFrame;
 

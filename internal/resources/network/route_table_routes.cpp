@@ -10,8 +10,8 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/security_group_rules.h"
 #include "internal/validators/validators.h"
@@ -185,7 +185,7 @@ struct routeTableRoutesShape {
   static constexpr std::array kImportParts = {"route_table_id"};
 };
 
-class routeTableRoutesResource final : public resourceFrame<routeTableRoutesShape> {
+class routeTableRoutesResource final : public common::resourceFrame<routeTableRoutesShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -8,9 +8,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -92,12 +92,12 @@ struct securityGroupShape {
 
   static constexpr const char* kRead = "Read security group";
   static constexpr auto Sync = syncSGState;
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete security group";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "security group", m.Id.ValueString(), kAcceptedTyped,
                           t.client.network->DeleteSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(),
                                                                    m.Id.ValueString(), nullptr),
@@ -107,7 +107,7 @@ struct securityGroupShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class securityGroupResource final : public resourceFrame<securityGroupShape> {
+class securityGroupResource final : public common::resourceFrame<securityGroupShape> {
  public:
   using resourceFrame::resourceFrame;
 

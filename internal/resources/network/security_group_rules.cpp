@@ -10,8 +10,8 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -179,7 +179,7 @@ struct sgRulesShape {
   static constexpr std::array kImportParts = {"security_group_id"};
 };
 
-class sgRulesResource final : public resourceFrame<sgRulesShape> {
+class sgRulesResource final : public common::resourceFrame<sgRulesShape> {
  public:
   using resourceFrame::resourceFrame;
 

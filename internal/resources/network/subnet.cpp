@@ -11,9 +11,9 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -110,12 +110,12 @@ struct subnetShape {
 
   static constexpr const char* kRead = "Read subnet";
   static constexpr auto Sync = syncSubnetState;
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete subnet";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "subnet", m.Id.ValueString(), kAcceptedTyped,
                           t.client.network->DeleteSubnetWithResponse(ctx, m.ProjectId.ValueString(),
                                                             m.Id.ValueString(), nullptr),
@@ -125,7 +125,7 @@ struct subnetShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class subnetResource final : public resourceFrame<subnetShape>, public resource::ResourceWithValidateConfig {
+class subnetResource final : public common::resourceFrame<subnetShape>, public resource::ResourceWithValidateConfig {
  public:
   using resourceFrame::resourceFrame;
 

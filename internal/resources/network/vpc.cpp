@@ -9,9 +9,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -102,12 +102,12 @@ struct vpcShape {
 
   static constexpr const char* kRead = "Read VPC";
   static constexpr auto Sync = syncVPCState;
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete VPC";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     const std::string project = m.ProjectId.ValueString();
     const std::string id = m.Id.ValueString();
     if (types::Known(m.InternetGateway) && m.InternetGateway.ValueBool()) {
@@ -128,7 +128,7 @@ struct vpcShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class vpcResource final : public resourceFrame<vpcShape> {
+class vpcResource final : public common::resourceFrame<vpcShape> {
  public:
   using resourceFrame::resourceFrame;
 

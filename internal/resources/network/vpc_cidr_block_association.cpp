@@ -6,8 +6,8 @@
 #include "api/gen/network.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
@@ -41,7 +41,7 @@ struct vpcCidrBlockAssociationShape {
   }
 
   static constexpr const char* kDelete = "Disassociate VPC CIDR block";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CIDRBlock.ValueString()};
     return t.client.network->DisassociateVpcCidrBlockWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString(), body);
   }
@@ -49,7 +49,7 @@ struct vpcCidrBlockAssociationShape {
   static bool Gone(int status) { return status == 200 || status == 404; }
 };
 
-class vpcCidrBlockAssociationResource final : public resourceFrame<vpcCidrBlockAssociationShape> {
+class vpcCidrBlockAssociationResource final : public common::resourceFrame<vpcCidrBlockAssociationShape> {
  public:
   using resourceFrame::resourceFrame;
 

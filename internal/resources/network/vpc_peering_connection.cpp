@@ -8,8 +8,8 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/resource_base.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -74,12 +74,12 @@ struct vpcPeeringConnectionShape {
 
   static constexpr const char* kRead = "Read VPC peering connection";
   static void Sync(Model& m, const gen::VpcPeeringConnection& r) { peeringAPIToModel(r, m); }
-  static auto Get(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetVpcPeeringConnectionWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete VPC peering connection";
-  static auto Delete(const frameTools& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "VPC peering connection", m.ID.ValueString(), kAccepted202,
                           t.client.network->DeleteVpcPeeringConnectionWithResponse(ctx, m.ProjectID.ValueString(),
                                                                           m.ID.ValueString()),
@@ -89,7 +89,7 @@ struct vpcPeeringConnectionShape {
   static constexpr std::array kImportParts = {"id"};
 };
 
-class vpcPeeringConnectionResource final : public resourceFrame<vpcPeeringConnectionShape> {
+class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeringConnectionShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -17,8 +17,8 @@
 
 #include "base/context.h"
 #include "base/error.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -105,7 +105,7 @@ inline constexpr auto kAcceptedBelow300 = [](const auto& answer) { return answer
 // error awaitDeleted gives (the unexpected-response error of a delete not
 // accepted, the wait's), or the call's own.
 template <typename Accepted, typename Answer, typename Probe>
-base::Result<Answer> deletedAndGone(const base::Context& ctx, const common::frameToolsOf<common::clientAPI>& t,
+base::Result<Answer> deletedAndGone(const base::Context& ctx, const common::frameTools& t,
                                     std::string kind, std::string id, Accepted&& accepted,
                                     base::Result<Answer> answer, Probe&& probe) {
   if (!answer) return answer;

@@ -14,7 +14,6 @@
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
@@ -145,19 +144,19 @@ struct organizationShape {
 
   static constexpr const char* kRead = "Read organization";
   static constexpr auto Sync = syncOrgStateFromAPI;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.tenancy->GetOrganizationWithResponse(ctx, m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete organization";
-  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.tenancy->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
   }
 
   static constexpr const char* kImportAttribute = "id";
 };
 
-class organizationResource final : public common::resourceFrame<organizationShape, common::clientAPI> {
+class organizationResource final : public common::resourceFrame<organizationShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     OrganizationModel model;

@@ -14,7 +14,6 @@
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/default_vpc.h"
 #include "internal/resources/platform/owner.h"
@@ -97,14 +96,14 @@ struct projectShape {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kDelete = "Delete project";
-  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.tenancy->DeleteProjectWithResponse(ctx, m.Id.ValueString());
   }
 
   static constexpr const char* kImportAttribute = "id";
 };
 
-class projectResource final : public common::resourceFrame<projectShape, common::clientAPI> {
+class projectResource final : public common::resourceFrame<projectShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     ProjectModel model;

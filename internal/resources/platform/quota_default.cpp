@@ -6,8 +6,8 @@
 #include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/validators/validators.h"
@@ -86,7 +86,7 @@ struct quotaDefaultShape {
   }
 };
 
-class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShape, common::clientAPI> {
+class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     quotaDefaultModel model;

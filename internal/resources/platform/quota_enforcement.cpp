@@ -7,8 +7,8 @@
 #include "api/gen/tenancy.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/validators/validators.h"
@@ -105,7 +105,7 @@ struct quotaEnforcementShape {
   }
 };
 
-class quotaEnforcementResource final : public common::resourceFrame<quotaEnforcementShape, common::clientAPI> {
+class quotaEnforcementResource final : public common::resourceFrame<quotaEnforcementShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     quotaEnforcementModel model;

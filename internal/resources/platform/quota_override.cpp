@@ -10,8 +10,8 @@
 #include "framework/validator/number_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/validators/validators.h"
@@ -74,7 +74,7 @@ struct quotaOverrideShape {
   }
 
   static constexpr const char* kDelete = "Delete quota override";
-  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.tenancy->DeleteQuotaOverrideWithResponse(ctx, m.ProjectID.ValueString(), m.Dimension.ValueString());
   }
   static constexpr auto Gone = common::GoneOrNoContent;
@@ -95,7 +95,7 @@ struct quotaOverrideShape {
   }
 };
 
-class quotaOverrideResource final : public common::resourceFrame<quotaOverrideShape, common::clientAPI> {
+class quotaOverrideResource final : public common::resourceFrame<quotaOverrideShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     quotaOverrideModel model;

@@ -8,10 +8,9 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -82,7 +81,7 @@ struct serviceEnablementShape {
 
   static constexpr const char* kRead = "Read service enablement";
   static constexpr auto Sync = syncServiceState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(m.Key.ValueString()));
   }
 
@@ -99,7 +98,7 @@ struct serviceEnablementShape {
   }
 };
 
-class serviceEnablementResource final : public common::resourceFrame<serviceEnablementShape, common::clientAPI> {
+class serviceEnablementResource final : public common::resourceFrame<serviceEnablementShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     serviceEnablementModel model;

@@ -13,13 +13,14 @@
 #include <utility>
 
 #include "api/gen/compute.gen.h"
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -53,14 +54,14 @@ struct imageFromSnapshotShape {
 
   static constexpr const char* kRead = "Read image";
   static constexpr auto Sync = syncImageState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr std::array kImportParts = {"id"};
 };
 
-class imageFromSnapshotResource final : public common::resourceFrame<imageFromSnapshotShape, common::clientAPI> {
+class imageFromSnapshotResource final : public common::resourceFrame<imageFromSnapshotShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -12,13 +12,14 @@
 #include <string_view>
 #include <utility>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_snapshot.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -50,14 +51,14 @@ struct snapshotShape {
 
   static constexpr const char* kRead = "Read snapshot";
   static constexpr auto Sync = syncSnapshotState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->GetSnapshotWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr std::array kImportParts = {"id"};
 };
 
-class snapshotResource final : public common::resourceFrame<snapshotShape, common::clientAPI> {
+class snapshotResource final : public common::resourceFrame<snapshotShape> {
  public:
   using resourceFrame::resourceFrame;
 

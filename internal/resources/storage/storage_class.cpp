@@ -12,7 +12,6 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -103,19 +102,19 @@ struct storageClassShape {
 
   static constexpr const char* kRead = "Read storage class";
   static constexpr auto Sync = syncStorageClassState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.storage->GetStorageClassWithResponse(ctx, m.Name.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete storage class";
-  static auto Delete(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.storage->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
   }
 
   static constexpr const char* kImportAttribute = "name";
 };
 
-class storageClassResource final : public common::resourceFrame<storageClassShape, common::clientAPI> {
+class storageClassResource final : public common::resourceFrame<storageClassShape> {
  public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     StorageClassModel model;

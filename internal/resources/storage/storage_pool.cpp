@@ -12,7 +12,6 @@
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -116,14 +115,14 @@ struct storagePoolShape {
 
   static constexpr const char* kRead = "Read storage pool";
   static constexpr auto Sync = syncStoragePoolState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.storage->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
   }
 
   static constexpr const char* kImportAttribute = "name";
 };
 
-class storagePoolResource final : public common::resourceFrame<storagePoolShape, common::clientAPI> {
+class storagePoolResource final : public common::resourceFrame<storagePoolShape> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -4,8 +4,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
 
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,13 +13,14 @@
 #include <string_view>
 #include <utility>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_volume.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace storage {
@@ -64,14 +65,14 @@ struct volumeShape {
 
   static constexpr const char* kRead = "Read volume";
   static constexpr auto Sync = syncVolumeState;
-  static auto Get(const common::frameToolsOf<common::clientAPI>& t, const base::Context& ctx, const Model& m) {
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->GetVolumeWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr std::array kImportParts = {"id"};
 };
 
-class volumeResource final : public common::resourceFrame<volumeShape, common::clientAPI> {
+class volumeResource final : public common::resourceFrame<volumeShape> {
  public:
   using resourceFrame::resourceFrame;
 

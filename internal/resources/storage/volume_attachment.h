@@ -19,8 +19,8 @@
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -63,7 +63,7 @@ struct volumeAttachmentShape {
                      tf::resource::ImportStateResponse& resp, std::string_view default_project);
 };
 
-class volumeAttachmentResource final : public common::resourceFrame<volumeAttachmentShape, common::clientAPI> {
+class volumeAttachmentResource final : public common::resourceFrame<volumeAttachmentShape> {
  public:
   using resourceFrame::resourceFrame;
 
