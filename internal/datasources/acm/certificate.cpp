@@ -10,6 +10,7 @@
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
@@ -86,15 +87,15 @@ class certificateDataSource final : public datasource::DataSource {
         {"domain_name", filterAttribute(true, "Filter: a name the certificate covers (primary or alternative).", {})},
         {"type", filterAttribute(true, "Filter by type.", certificateTypes())},
         {"status", filterAttribute(true, "Filter by status.", certificateStatuses())},
-        {"arn", computedString("The certificate ARN.")},
+        {"arn", common::ComputedString("The certificate ARN.")},
         {"subject_alternative_names", computedStrings("Names other than `domain_name`.")},
-        {"status_reason", computedString("Why the certificate is in this status.")},
-        {"not_before", computedString("Start of validity (RFC 3339).")},
-        {"not_after", computedString("End of validity (RFC 3339).")},
-        {"issuer", computedString("Issuer.")},
-        {"key_algorithm", computedString("Key algorithm.")},
-        {"serial", computedString("Serial number.")},
-        {"fingerprint_sha256", computedString("SHA-256 fingerprint.")},
+        {"status_reason", common::ComputedString("Why the certificate is in this status.")},
+        {"not_before", common::ComputedString("Start of validity (RFC 3339).")},
+        {"not_after", common::ComputedString("End of validity (RFC 3339).")},
+        {"issuer", common::ComputedString("Issuer.")},
+        {"key_algorithm", common::ComputedString("Key algorithm.")},
+        {"serial", common::ComputedString("Serial number.")},
+        {"fingerprint_sha256", common::ComputedString("SHA-256 fingerprint.")},
         {"tags", schema::MapAttribute(Type::String(), {.computed = true, .markdown_description = "Tags."})},
         {"in_use_by", computedStrings("ARNs of the listeners and front door aliases that serve it.")},
     };

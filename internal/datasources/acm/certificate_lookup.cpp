@@ -20,10 +20,6 @@ namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::Type;
 
-schema::Attribute computedString(std::string markdown) {
-  return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
-}
-
 schema::Attribute computedStrings(std::string markdown) {
   return schema::ListAttribute(Type::String(), {.computed = true, .markdown_description = std::move(markdown)});
 }

@@ -36,7 +36,6 @@ std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertifi
                                                      tf::diag::Diagnostics& diags);
 
 // Schema pieces both certificate data sources use.
-tf::schema::Attribute computedString(std::string markdown);
 tf::schema::Attribute computedStrings(std::string markdown);
 tf::schema::Attribute projectAttribute(std::string markdown);
 // An optional filter (computed too when `computed`); one of `allowed`

@@ -10,6 +10,7 @@
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
@@ -83,14 +84,14 @@ class certificatesDataSource final : public datasource::DataSource {
         {"certificates",
          schema::ListNestedAttribute(
              {
-                 {"id", computedString("The certificate id.")},
-                 {"arn", computedString("The certificate ARN.")},
-                 {"name", computedString("Label.")},
-                 {"type", computedString("`private`, `public` or `imported`.")},
-                 {"domain_name", computedString("Primary name.")},
+                 {"id", common::ComputedString("The certificate id.")},
+                 {"arn", common::ComputedString("The certificate ARN.")},
+                 {"name", common::ComputedString("Label.")},
+                 {"type", common::ComputedString("`private`, `public` or `imported`.")},
+                 {"domain_name", common::ComputedString("Primary name.")},
                  {"subject_alternative_names", computedStrings("Names other than `domain_name`.")},
-                 {"status", computedString("Status.")},
-                 {"not_after", computedString("End of validity (RFC 3339).")},
+                 {"status", common::ComputedString("Status.")},
+                 {"not_after", common::ComputedString("End of validity (RFC 3339).")},
                  {"in_use_by", computedStrings("What serves the certificate.")},
              },
              {.computed = true, .markdown_description = "The matching certificates."})},

@@ -7,6 +7,7 @@
 
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/catalog/data_source_client.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -41,8 +42,6 @@ std::optional<std::vector<azItem>> zonesFromAPI(const gen::AvailabilityZoneList&
 
 namespace {
 
-schema::Attribute Computed() { return schema::StringAttribute({.computed = true}); }
-
 void Describe(schema::Schema& s, std::string_view text) {
   s.description = std::string(text);
   s.markdown_description = std::string(text);
@@ -59,7 +58,10 @@ class regionsDataSource final : public datasource::DataSource {
     Describe(resp.schema, "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.");
     resp.schema.attributes.emplace(
         "items", schema::ListNestedAttribute(
-                     {{"name", Computed()}, {"display_name", Computed()}, {"state", Computed()}}, {.computed = true}));
+                     {{"name", common::ComputedString()},
+                      {"display_name", common::ComputedString()},
+                      {"state", common::ComputedString()}},
+                     {.computed = true}));
   }
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
@@ -94,10 +96,10 @@ class azsDataSource final : public datasource::DataSource {
                                                                       .description = "Region whose AZs to list.",
                                                                       .markdown_description = "Region whose AZs to list."}));
     resp.schema.attributes.emplace(
-        "items", schema::ListNestedAttribute({{"name", Computed()},
-                                              {"region", Computed()},
-                                              {"display_name", Computed()},
-                                              {"state", Computed()}},
+        "items", schema::ListNestedAttribute({{"name", common::ComputedString()},
+                                              {"region", common::ComputedString()},
+                                              {"display_name", common::ComputedString()},
+                                              {"state", common::ComputedString()}},
                                              {.computed = true}));
   }
 

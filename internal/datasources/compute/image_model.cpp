@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/model_values.h"
 
 namespace compute {
@@ -14,9 +15,7 @@ using tf::tftypes::Type;
 
 namespace {
 
-schema::Attribute ComputedString(std::string markdown = "") {
-  return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
-}
+using common::ComputedString;
 
 template <typename Enum>
 types::StringValue nullableEnum(const std::optional<Enum>& value) {

@@ -6,6 +6,7 @@
 
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/db/data_source_client.h"
 #include "internal/datasources/db/db.h"
 #include "internal/resources/common/answers.h"
@@ -48,10 +49,6 @@ std::vector<instanceClassItem> instanceClassItems(const gen::DBInstanceClassList
 
 namespace {
 
-schema::Attribute computedString(const char* markdown = "") {
-  return schema::StringAttribute({.computed = true, .markdown_description = markdown});
-}
-
 class engineVersionsDataSource final : public datasource::DataSource {
  public:
   void Metadata(const base::Context&, const datasource::MetadataRequest& req,
@@ -61,13 +58,13 @@ class engineVersionsDataSource final : public datasource::DataSource {
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     schema::Attributes item = {
-        {"engine", computedString()},
-        {"version", computedString()},
-        {"family", computedString()},
-        {"status", computedString("`available` or `deprecated`.")},
-        {"major_status", computedString("`current`, `legacy` or `next`.")},
-        {"image_id", computedString()},
-        {"published_at", computedString()},
+        {"engine", common::ComputedString()},
+        {"version", common::ComputedString()},
+        {"family", common::ComputedString()},
+        {"status", common::ComputedString("`available` or `deprecated`.")},
+        {"major_status", common::ComputedString("`current`, `legacy` or `next`.")},
+        {"image_id", common::ComputedString()},
+        {"published_at", common::ComputedString()},
     };
     resp.schema.markdown_description =
         "Lists the database engine versions the operator has published (SPEC-068 D-DB-3): one current minor per "
@@ -110,12 +107,12 @@ class instanceClassesDataSource final : public datasource::DataSource {
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     schema::Attributes item = {
-        {"name", computedString()},
-        {"instance_type", computedString()},
+        {"name", common::ComputedString()},
+        {"instance_type", common::ComputedString()},
         {"vcpus", schema::Int64Attribute({.computed = true})},
         {"memory_bytes", schema::Int64Attribute({.computed = true})},
-        {"status", computedString()},
-        {"description", computedString()},
+        {"status", common::ComputedString()},
+        {"description", common::ComputedString()},
     };
     resp.schema.markdown_description =
         "Lists the database instance classes (SPEC-068 D-DB-5): `db.m1.small` … with the instance type, vCPUs and "

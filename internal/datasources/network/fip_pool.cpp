@@ -11,10 +11,10 @@
 
 #include "api/gen/network.gen.h"
 #include "base/text.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/network/data_source_client.h"
 #include "internal/datasources/network/network.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/lookup.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
 

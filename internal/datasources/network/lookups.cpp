@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "api/gen/network.gen.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/network/data_source_client.h"
 #include "internal/datasources/network/network.h"
-#include "internal/resources/common/lookup.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 

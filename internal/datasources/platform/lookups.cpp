@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/platform/data_source_client.h"
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/platform/tenancy_models.h"
@@ -17,8 +18,6 @@ namespace schema = tf::schema;
 using tf::tftypes::Type;
 
 namespace {
-
-schema::Attribute Computed() { return schema::StringAttribute({.computed = true}); }
 
 schema::Attribute Described(schema::Attribute a, std::string_view text) {
   a.options.description = std::string(text);
@@ -72,7 +71,7 @@ class orgDataSource final : public lookup {
     a.emplace("id", Described(schema::StringAttribute({.required = true}), "Organization ID (e.g. `o-acme`)."));
     for (const char* name : {"name", "display_name", "description", "owner_user_id", "state", "created_at",
                              "updated_at", "created_by"}) {
-      a.emplace(name, Computed());
+      a.emplace(name, common::ComputedString());
     }
     a.emplace("regions", schema::ListAttribute(Type::String(), {.computed = true}));
   }
@@ -104,7 +103,7 @@ class projectDataSource final : public lookup {
     a.emplace("id", Described(schema::StringAttribute({.required = true}), "Project ID (e.g. `p-prod`)."));
     for (const char* name : {"organization_id", "name", "display_name", "description", "owner_user_id", "state",
                              "created_at", "updated_at", "created_by"}) {
-      a.emplace(name, Computed());
+      a.emplace(name, common::ComputedString());
     }
     a.emplace("regions", schema::ListAttribute(Type::String(), {.computed = true}));
     a.emplace("tags", schema::MapAttribute(Type::String(), {.computed = true}));
@@ -135,11 +134,11 @@ class projectQuotasDataSource final : public lookup {
              "limit, whether that limit is the registered `default` or an operator `override`, and current usage "
              "where the service reports it.");
     schema::Attributes quota = {
-        {"dimension", Computed()},
-        {"service", Computed()},
-        {"unit", Computed()},
+        {"dimension", common::ComputedString()},
+        {"service", common::ComputedString()},
+        {"unit", common::ComputedString()},
         {"limit", schema::Int64Attribute({.computed = true})},
-        {"source", Described(Computed(), "`default` or `override`.")},
+        {"source", Described(common::ComputedString(), "`default` or `override`.")},
         {"usage", Described(schema::Int64Attribute({.computed = true}),
                             "Current usage; null when the service does not report it.")},
     };

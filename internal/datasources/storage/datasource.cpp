@@ -9,9 +9,9 @@
 
 #include "api/gen/images.gen.h"
 #include "api/gen/storage.gen.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/storage/data_source_client.h"
 #include "internal/datasources/storage/storage.h"
-#include "internal/resources/common/lookup.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"

@@ -4,8 +4,8 @@
 // with the error text), the read by project and id, and the attribute
 // shapes of their schemas, with those every tracked object of a project
 // has (tags, created and updated times, creator).
-#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_LOOKUP_H_
-#define VELMORA_INTERNAL_RESOURCES_COMMON_LOOKUP_H_
+#ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
+#define VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 
 #include <memory>
 #include <optional>
@@ -98,8 +98,8 @@ void ReadByProjectAndID(const base::Context& ctx, const tf::datasource::ReadRequ
 }
 
 // A text value of a record's field, null where an optional one is absent.
-inline tf::types::StringValue TextOf(std::string text) { return tf::types::StringValue::Known(std::move(text)); }
-inline tf::types::StringValue TextOf(const std::optional<std::string>& text) { return NullableString(text); }
+tf::types::StringValue TextOf(std::string text);
+tf::types::StringValue TextOf(const std::optional<std::string>& text);
 
 // Sets what every tracked object of a project has, from its record: the
 // id, the project, the tags, the created and updated times and the creator.
@@ -114,32 +114,17 @@ void SetTracked(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
 }
 
 // A required text key of the lookup.
-inline tf::schema::Attribute LookupKey(std::string markdown) {
-  return tf::schema::StringAttribute({.required = true, .markdown_description = std::move(markdown)});
-}
-inline tf::schema::Attribute ComputedString(std::string markdown = "") {
-  return tf::schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
-}
-inline tf::schema::Attribute ComputedInt64(std::string markdown = "") {
-  return tf::schema::Int64Attribute({.computed = true, .markdown_description = std::move(markdown)});
-}
-inline tf::schema::Attribute ComputedBool() { return tf::schema::BoolAttribute({.computed = true}); }
-inline tf::schema::Attribute ComputedStringMap() {
-  return tf::schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true});
-}
+tf::schema::Attribute LookupKey(std::string markdown);
+// Computed attributes of the looked-up object.
+tf::schema::Attribute ComputedString(std::string markdown = "");
+tf::schema::Attribute ComputedInt64(std::string markdown = "");
+tf::schema::Attribute ComputedBool();
+tf::schema::Attribute ComputedStringMap();
 
 // The keys of an object looked up by id within a project, with the
 // attributes of every tracked object (SetTracked), beside `attributes`.
-inline tf::schema::Attributes ProjectLookupAttributes(std::string id_markdown, tf::schema::Attributes attributes) {
-  attributes.emplace("id", LookupKey(std::move(id_markdown)));
-  attributes.emplace("project_id", LookupKey("Parent project ID."));
-  attributes.emplace("tags", ComputedStringMap());
-  attributes.emplace("created_at", ComputedString());
-  attributes.emplace("updated_at", ComputedString());
-  attributes.emplace("created_by", ComputedString());
-  return attributes;
-}
+tf::schema::Attributes ProjectLookupAttributes(std::string id_markdown, tf::schema::Attributes attributes);
 
 }  // namespace common
 
-#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_LOOKUP_H_
+#endif  // VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_

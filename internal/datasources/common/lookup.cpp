@@ -1,0 +1,34 @@
+#include "internal/datasources/common/lookup.h"
+
+#include <utility>
+
+namespace common {
+
+namespace schema = tf::schema;
+
+tf::types::StringValue TextOf(std::string text) { return tf::types::StringValue::Known(std::move(text)); }
+tf::types::StringValue TextOf(const std::optional<std::string>& text) { return NullableString(text); }
+
+schema::Attribute LookupKey(std::string markdown) {
+  return schema::StringAttribute({.required = true, .markdown_description = std::move(markdown)});
+}
+schema::Attribute ComputedString(std::string markdown) {
+  return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
+}
+schema::Attribute ComputedInt64(std::string markdown) {
+  return schema::Int64Attribute({.computed = true, .markdown_description = std::move(markdown)});
+}
+schema::Attribute ComputedBool() { return schema::BoolAttribute({.computed = true}); }
+schema::Attribute ComputedStringMap() { return schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true}); }
+
+schema::Attributes ProjectLookupAttributes(std::string id_markdown, schema::Attributes attributes) {
+  attributes.emplace("id", LookupKey(std::move(id_markdown)));
+  attributes.emplace("project_id", LookupKey("Parent project ID."));
+  attributes.emplace("tags", ComputedStringMap());
+  attributes.emplace("created_at", ComputedString());
+  attributes.emplace("updated_at", ComputedString());
+  attributes.emplace("created_by", ComputedString());
+  return attributes;
+}
+
+}  // namespace common
