@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/datasources/acm/certificate_lookup.h"
+#include "internal/resources/common/over_http_test_support.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace acm {
@@ -24,9 +25,9 @@ class CertificateListAgainstFake : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fake_.Start());
-    auto built = NewDataSourceClientAdapterFor(fake_.BaseURL(), "tok", 1);
+    auto built = common::testing::NewTestClient(fake_.BaseURL(), {.project = ""});
     ASSERT_TRUE(built) << built.error().Text();
-    client_ = *built;
+    client_ = NewDataSourceClientAdapter(*built);
   }
 
   void Seed(const std::string& id, const std::string& domain, const std::string& status) {
@@ -89,9 +90,9 @@ TEST_F(CertificateListAgainstFake, RepeatedPageTokenOrAnErrorEndsTheWalk) {
 
   fakeapi::FakePlatform other;
   ASSERT_TRUE(other.Start());
-  auto built = NewDataSourceClientAdapterFor(other.BaseURL(), "tok", 1);
+  auto built = common::testing::NewTestClient(other.BaseURL(), {.project = ""});
   ASSERT_TRUE(built);
-  auto failing = *built;
+  auto failing = NewDataSourceClientAdapter(*built);
   other.FailNext(1, 403, "", "/v1/projects/p-1/acm/certificates");
   tf::diag::Diagnostics refused;
   listCertificates(ctx_, *failing, "p-1", std::nullopt, std::nullopt, std::nullopt, refused);

@@ -29,14 +29,4 @@ std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
   return std::make_shared<dataSourceClientAdapter>(std::move(inner));
 }
 
-base::Result<std::shared_ptr<const dataSourceClientAPI>> NewDataSourceClientAdapterFor(const std::string& endpoint,
-                                                                                       const std::string& token,
-                                                                                       int retry_max) {
-  auto opts = velmoraclient::DefaultClientOptions();
-  opts.RetryMax = retry_max;
-  auto built = velmoraclient::NewWithOptions(endpoint, token, "test", opts);
-  if (!built) return std::unexpected(built.error());
-  return NewDataSourceClientAdapter(std::make_shared<velmoraclient::Client>(std::move(*built)));
-}
-
 }  // namespace acm

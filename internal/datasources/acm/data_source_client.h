@@ -6,7 +6,6 @@
 #define VELMORA_INTERNAL_DATASOURCES_ACM_DATA_SOURCE_CLIENT_H_
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "api/gen/declarations.gen.h"
@@ -32,14 +31,6 @@ class dataSourceClientAPI : public common::clientBase {
 // The view over the provider's Client (data_source_client.cpp).
 std::shared_ptr<const dataSourceClientAPI> NewDataSourceClientAdapter(
     std::shared_ptr<const velmoraclient::Client> inner);
-
-// A view over a new Client of `endpoint` (a test platform), with `token`,
-// the client's default options and at most `retry_max` attempts per call.
-// Lets the data sources' tests reach a platform without parsing the whole
-// generated client.
-base::Result<std::shared_ptr<const dataSourceClientAPI>> NewDataSourceClientAdapterFor(const std::string& endpoint,
-                                                                                       const std::string& token,
-                                                                                       int retry_max);
 
 }  // namespace acm
 
