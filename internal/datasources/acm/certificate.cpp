@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
@@ -115,7 +116,7 @@ class certificateDataSource final : public datasource::DataSource {
     const std::string project = model.ProjectID.ValueString();
     std::optional<gen::AcmCertificate> found;
     if (types::Known(model.ID) && !model.ID.ValueString().empty()) {
-      auto answer = client->GetAcmCertificateWithResponse(ctx, project, model.ID.ValueString());
+      auto answer = client->loadbalancing->GetAcmCertificateWithResponse(ctx, project, model.ID.ValueString());
       if (!answer) {
         resp.diagnostics.AddError("Read certificate", answer.error().Text());
         return;
@@ -156,7 +157,7 @@ class certificateDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
 #include "framework/validator/string_validators.h"
 #include "internal/validators/validators.h"
@@ -38,9 +39,9 @@ schema::Attribute filterAttribute(bool computed, std::string markdown, const std
 }
 
 void configureData(const datasource::ConfigureRequest& req, datasource::ConfigureResponse& resp,
-                   std::shared_ptr<const dataSourceClientAPI>& client) {
+                   std::shared_ptr<const common::clientAPI>& client) {
   client = nullptr;
-  common::ConfigureClient(req, resp, client, NewDataSourceClientAdapter);
+  common::ConfigureClient(req, resp, client);
 }
 
 namespace {
@@ -58,7 +59,7 @@ std::vector<std::string> certificateStatuses() {
   return std::vector<std::string>(kCertificateStatuses.begin(), kCertificateStatuses.end());
 }
 
-std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const dataSourceClientAPI& client,
+std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const common::clientAPI& client,
                                                   std::string_view project, const std::optional<std::string>& domain,
                                                   const std::optional<std::string>& type,
                                                   const std::optional<std::string>& status,
@@ -72,7 +73,7 @@ std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, cons
                const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<gen::AcmCertificate>> {
         gen::ListAcmCertificatesParams page_query = query;
         page_query.PageToken = token;
-        auto answer = client.ListAcmCertificatesWithResponse(c, project, &page_query);
+        auto answer = client.loadbalancing->ListAcmCertificatesWithResponse(c, project, &page_query);
         if (!answer) return std::unexpected(answer.error());
         if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
         return velmoraclient::Page<gen::AcmCertificate>{.Items = std::move(answer->JSON200->Items),

@@ -15,14 +15,14 @@
 #include "framework/datasource/datasource.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
-#include "internal/datasources/acm/data_source_client.h"
+#include "internal/resources/common/client_api.h"
 
 namespace acm {
 
 // Every certificate of `project` the platform lists for the filters (each
 // sent only when given), across all pages, in page order. A failed walk
 // adds "List certificates" and gives nothing.
-std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const dataSourceClientAPI& client,
+std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const common::clientAPI& client,
                                                   std::string_view project, const std::optional<std::string>& domain,
                                                   const std::optional<std::string>& type,
                                                   const std::optional<std::string>& status,
@@ -45,7 +45,7 @@ tf::schema::Attribute filterAttribute(bool computed, std::string markdown, const
 // The Configure of both data sources: the client is always replaced, by
 // nothing when there is no provider data yet.
 void configureData(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                   std::shared_ptr<const dataSourceClientAPI>& client);
+                   std::shared_ptr<const common::clientAPI>& client);
 
 // The allowed values of the type and status filters.
 std::vector<std::string> certificateTypes();

@@ -27,7 +27,7 @@ class CertificateListAgainstFake : public ::testing::Test {
     ASSERT_TRUE(fake_.Start());
     auto built = common::testing::NewTestClient(fake_.BaseURL(), {.project = ""});
     ASSERT_TRUE(built) << built.error().Text();
-    client_ = NewDataSourceClientAdapter(*built);
+    client_ = common::NewClientAPI(*built);
   }
 
   void Seed(const std::string& id, const std::string& domain, const std::string& status) {
@@ -54,7 +54,7 @@ class CertificateListAgainstFake : public ::testing::Test {
 
   base::Context ctx_ = base::Context::Background();
   fakeapi::FakePlatform fake_;
-  std::shared_ptr<const dataSourceClientAPI> client_;
+  std::shared_ptr<const common::clientAPI> client_;
 };
 
 TEST_F(CertificateListAgainstFake, WalksEveryPageWithTheFilters) {
@@ -92,7 +92,7 @@ TEST_F(CertificateListAgainstFake, RepeatedPageTokenOrAnErrorEndsTheWalk) {
   ASSERT_TRUE(other.Start());
   auto built = common::testing::NewTestClient(other.BaseURL(), {.project = ""});
   ASSERT_TRUE(built);
-  auto failing = NewDataSourceClientAdapter(*built);
+  auto failing = common::NewClientAPI(*built);
   other.FailNext(1, 403, "", "/v1/projects/p-1/acm/certificates");
   tf::diag::Diagnostics refused;
   listCertificates(ctx_, *failing, "p-1", std::nullopt, std::nullopt, std::nullopt, refused);

@@ -133,7 +133,7 @@ class certificatesDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

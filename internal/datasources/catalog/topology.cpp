@@ -5,10 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "internal/datasources/catalog/catalog.h"
-#include "internal/datasources/catalog/data_source_client.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace catalog {
@@ -66,12 +67,12 @@ class regionsDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
     if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ListRegionsWithResponse(ctx);
+    auto answer = client->tenancy->ListRegionsWithResponse(ctx);
     const auto* got = common::Record(*client, answer, "Read regions", resp.diagnostics);
     if (!got) return;
     regionsModel model{.Items = regionsFromAPI(*got)};
@@ -79,7 +80,7 @@ class regionsDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 class azsDataSource final : public datasource::DataSource {
@@ -105,14 +106,14 @@ class azsDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     azsModel model;
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->ListAvailabilityZonesWithResponse(ctx, model.Region.ValueString());
+    auto answer = client->tenancy->ListAvailabilityZonesWithResponse(ctx, model.Region.ValueString());
     const auto* got = common::Record(*client, answer, "Read availability zones", resp.diagnostics);
     if (!got) return;
     model.Items = zonesFromAPI(*got);
@@ -120,7 +121,7 @@ class azsDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/client_base.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -56,10 +56,9 @@ void ReadOne(const base::Context& ctx, const tf::datasource::ReadRequest& req, t
   resp.diagnostics.Append(resp.state.Set(m));
 }
 
-// A lookup data source over the area's client view `View`: its type name is
-// the provider's with `suffix` ("_network_vpc"), and Configure sets
-// `client` to `kAdapt` over the provider's Client (common::ConfigureClient).
-template <class View, AdapterFn<View> kAdapt>
+// A lookup data source over the client view: its type name is the
+// provider's with `suffix` ("_network_vpc"), and Configure sets `client`
+// (common::ConfigureClient).
 class LookupDataSource : public tf::datasource::DataSource {
  public:
   explicit LookupDataSource(std::string suffix) : suffix_(std::move(suffix)) {}
@@ -70,29 +69,30 @@ class LookupDataSource : public tf::datasource::DataSource {
   }
   void Configure(const base::Context&, const tf::datasource::ConfigureRequest& req,
                  tf::datasource::ConfigureResponse& resp) override {
-    ConfigureClient(req, resp, client, kAdapt);
+    ConfigureClient(req, resp, client);
   }
 
  protected:
-  std::shared_ptr<const View> client;
+  std::shared_ptr<const clientAPI> client;
 
  private:
   std::string suffix_;
 };
 
 // ReadOne of the object the configuration names by `project_id` and `id`:
-// `get` is the view's Get operation of it (ctx, project, id, editors).
-template <typename Model, typename Client, typename Response, typename Convert>
+// `get` is the Get operation of it (ctx, project, id, editors) on the
+// view's interface `api` (&clientAPI::network).
+template <typename Model, typename API, typename Response, typename Convert>
 void ReadByProjectAndID(const base::Context& ctx, const tf::datasource::ReadRequest& req,
-                        tf::datasource::ReadResponse& resp, const std::shared_ptr<const Client>& client,
-                        const char* summary,
-                        base::Result<Response> (Client::*get)(const base::Context&, std::string_view,
-                                                               std::string_view, const gen::RequestEditorFns&) const,
+                        tf::datasource::ReadResponse& resp, const std::shared_ptr<const clientAPI>& client,
+                        const char* summary, const API* clientAPI::*api,
+                        base::Result<Response> (API::*get)(const base::Context&, std::string_view,
+                                                            std::string_view, const gen::RequestEditorFns&) const,
                         Convert&& convert) {
   ReadOne<Model>(
       ctx, req, resp, client, summary,
       [&](const base::Context& c, const Model& config) {
-        return ((*client).*get)(c, config.ProjectID.ValueString(), config.ID.ValueString(), {});
+        return (((*client).*api)->*get)(c, config.ProjectID.ValueString(), config.ID.ValueString(), {});
       },
       std::forward<Convert>(convert));
 }

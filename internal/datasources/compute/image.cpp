@@ -3,10 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "internal/datasources/compute/compute.h"
-#include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -47,7 +48,7 @@ class imgDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
@@ -59,7 +60,7 @@ class imgDataSource final : public datasource::DataSource {
       resp.diagnostics.AddError("Read image", std::string(kProjectRequired));
       return;
     }
-    auto answer = client->GetImageWithResponse(ctx, project, model.Id.ValueString());
+    auto answer = client->images->GetImageWithResponse(ctx, project, model.Id.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read image", answer.error().Text());
       return;
@@ -75,7 +76,7 @@ class imgDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "internal/datasources/compute/compute.h"
-#include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
@@ -32,7 +32,7 @@ class imgsDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
@@ -72,7 +72,7 @@ class imgsDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -22,10 +22,9 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/datasources/compute/image_model.h"
+#include "internal/resources/common/client_api.h"
 
 namespace compute {
-
-class dataSourceClientAPI;  // data_source_client.h
 
 struct imgsFilterModel {
   tf::types::StringValue Name;
@@ -87,7 +86,7 @@ gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::m
 // server's order. Fails with the first page that fails: with the call's
 // error, or with the HTTP error of an answer that is not a JSON 200; and as
 // velmoraclient::WalkPages fails when the pages do not end.
-base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const dataSourceClientAPI& client,
+base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const common::clientAPI& client,
                                                  const std::string& project, const gen::ListImagesParams& query);
 
 // Fills `model`'s computed attributes from `images` (filtered and ordered

@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "internal/datasources/compute/data_source_client.h"
+#include "api/gen/images.api.gen.h"
 #include "internal/datasources/compute/glob.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/poll.h"
 
@@ -84,14 +85,14 @@ gen::ListImagesParams buildListImagesParams(const imgsModel& model, const std::m
   return params;
 }
 
-base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const dataSourceClientAPI& client,
+base::Result<std::vector<gen::Image>> listImages(const base::Context& ctx, const common::clientAPI& client,
                                                  const std::string& project, const gen::ListImagesParams& query) {
   return velmoraclient::WalkPages(
       ctx, [&](const base::Context& c, const std::optional<std::string>& token)
                -> base::Result<velmoraclient::Page<gen::Image>> {
         gen::ListImagesParams page_query = query;
         page_query.PageToken = token;
-        auto answer = client.ListImagesWithResponse(c, project, &page_query);
+        auto answer = client.images->ListImagesWithResponse(c, project, &page_query);
         if (!answer) return std::unexpected(answer.error());
         if (!answer->JSON200) return std::unexpected(velmoraclient::HTTPErrorFromBody(answer->StatusCode(), answer->Body));
         return velmoraclient::Page<gen::Image>{.Items = std::move(answer->JSON200->Items),

@@ -6,10 +6,11 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/hosts.api.gen.h"
 #include "api/gen/hosts.gen.h"
 #include "internal/datasources/compute/compute.h"
-#include "internal/datasources/compute/data_source_client.h"
 #include "internal/datasources/compute/image_model.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -107,14 +108,14 @@ class itDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     itModel config;
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
+    auto answer = client->hosts->GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Read instance type", answer.error().Text());
       return;
@@ -152,7 +153,7 @@ class itDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/database.api.gen.h"
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/datasources/db/data_source_client.h"
 #include "internal/datasources/db/db.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -78,7 +79,7 @@ class engineVersionsDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client_);
+    common::ConfigureClient(req, resp, client_);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
@@ -87,7 +88,7 @@ class engineVersionsDataSource final : public datasource::DataSource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
     gen::ListDBEngineVersionsParams params;
     if (types::Known(model.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(model.Engine.ValueString());
-    auto answer = client_->ListDBEngineVersionsWithResponse(ctx, &params);
+    auto answer = client_->database->ListDBEngineVersionsWithResponse(ctx, &params);
     const auto* got = common::Record(*client_, answer, "List db engine versions", resp.diagnostics);
     if (!got) return;
     model.Items = engineVersionItems(*got);
@@ -95,7 +96,7 @@ class engineVersionsDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client_;
+  std::shared_ptr<const common::clientAPI> client_;
 };
 
 class instanceClassesDataSource final : public datasource::DataSource {
@@ -122,12 +123,12 @@ class instanceClassesDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client_);
+    common::ConfigureClient(req, resp, client_);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
     if (!velmoraclient::RequireClient(client_, resp.diagnostics)) return;
-    auto answer = client_->ListDBInstanceClassesWithResponse(ctx);
+    auto answer = client_->database->ListDBInstanceClassesWithResponse(ctx);
     const auto* got = common::Record(*client_, answer, "List db instance classes", resp.diagnostics);
     if (!got) return;
     instanceClassesModel model{.Items = instanceClassItems(*got)};
@@ -135,7 +136,7 @@ class instanceClassesDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client_;
+  std::shared_ptr<const common::clientAPI> client_;
 };
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/datasources/iam/data_source_client.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -104,7 +105,7 @@ class actionsDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
@@ -112,7 +113,7 @@ class actionsDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::ListIamActionsParams params;
-    auto answer = client->ListIamActionsWithResponse(ctx, &params);
+    auto answer = client->identity->ListIamActionsWithResponse(ctx, &params);
     const auto* got = common::Record(*client, answer, "Read actions", resp.diagnostics);
     if (!got) return;
     const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
@@ -138,7 +139,7 @@ class actionsDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

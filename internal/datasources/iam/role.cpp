@@ -5,12 +5,13 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/datasources/iam/data_source_client.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -62,14 +63,14 @@ class roleDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     roleModel config;
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
+    auto answer = client->identity->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
     const auto* got = common::Record(*client, answer, "Read role", resp.diagnostics);
     if (!got) return;
     const gen::RolePolicyView& v = *got;
@@ -84,7 +85,7 @@ class roleDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/datasources/iam/data_source_client.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -61,14 +62,14 @@ class userDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     userModel config;
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetUserWithResponse(ctx, config.ID.ValueString());
+    auto answer = client->identity->GetUserWithResponse(ctx, config.ID.ValueString());
     const auto* got = common::Record(*client, answer, "Read user", resp.diagnostics);
     if (!got) return;
     const gen::User& u = *got;
@@ -85,7 +86,7 @@ class userDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -9,12 +9,13 @@
 
 #include <fmt/format.h>
 
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "base/text.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/datasources/network/data_source_client.h"
 #include "internal/datasources/network/network.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -77,7 +78,7 @@ class fipPoolDataSource final : public datasource::DataSource {
 
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
@@ -85,7 +86,7 @@ class fipPoolDataSource final : public datasource::DataSource {
     resp.diagnostics.Append(req.config.Get(config));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = config.ProjectID.ValueString();
-    auto answer = client->GetProjectFipPoolsWithResponse(ctx, project);
+    auto answer = client->network->GetProjectFipPoolsWithResponse(ctx, project);
     const auto* got = common::Record(*client, answer, "Read FIP pool", resp.diagnostics);
     if (!got) return;
     // Matched byte for byte; no region selects every carve-out.
@@ -119,7 +120,7 @@ class fipPoolDataSource final : public datasource::DataSource {
   }
 
  private:
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/datasources/network/data_source_client.h"
 #include "internal/datasources/network/network.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 
@@ -192,7 +193,7 @@ struct natgwModel {
       types::Field{"created_by", &natgwModel::CreatedBy}};
 };
 
-using lookupDataSource = common::LookupDataSource<dataSourceClientAPI, NewDataSourceClientAdapter>;
+using lookupDataSource = common::LookupDataSource;
 
 class vpcDataSource final : public lookupDataSource {
  public:
@@ -216,7 +217,7 @@ class vpcDataSource final : public lookupDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<vpcModel>(
-        ctx, req, resp, client, "Read VPC", &dataSourceClientAPI::GetVPCWithResponse,
+        ctx, req, resp, client, "Read VPC", &common::clientAPI::network, &gen::NetworkAPI::GetVPCWithResponse,
         [](const gen::VPC& v, tf::diag::Diagnostics& diags) {
           vpcModel m;
           common::SetTracked(m, v, diags);
@@ -262,7 +263,7 @@ class subnetDataSource final : public lookupDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<subnetModel>(
-        ctx, req, resp, client, "Read subnet", &dataSourceClientAPI::GetSubnetWithResponse,
+        ctx, req, resp, client, "Read subnet", &common::clientAPI::network, &gen::NetworkAPI::GetSubnetWithResponse,
         [](const gen::Subnet& s, tf::diag::Diagnostics& diags) {
           subnetModel m;
           common::SetTracked(m, s, diags);
@@ -303,7 +304,8 @@ class sgDataSource final : public lookupDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<sgModel>(
-        ctx, req, resp, client, "Read security group", &dataSourceClientAPI::GetSecurityGroupWithResponse,
+        ctx, req, resp, client, "Read security group", &common::clientAPI::network,
+        &gen::NetworkAPI::GetSecurityGroupWithResponse,
         [](const gen::SecurityGroup& g, tf::diag::Diagnostics& diags) {
           sgModel m;
           common::SetTracked(m, g, diags);
@@ -335,7 +337,8 @@ class fipDataSource final : public lookupDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<fipModel>(
-        ctx, req, resp, client, "Read floating IP", &dataSourceClientAPI::GetFloatingIPWithResponse,
+        ctx, req, resp, client, "Read floating IP", &common::clientAPI::network,
+        &gen::NetworkAPI::GetFloatingIPWithResponse,
         [](const gen::FloatingIP& f, const fipModel& config, tf::diag::Diagnostics& diags) {
           fipModel m;
           common::SetTracked(m, f, diags);
@@ -372,7 +375,8 @@ class natgwDataSource final : public lookupDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<natgwModel>(
-        ctx, req, resp, client, "Read NAT gateway", &dataSourceClientAPI::GetNATGatewayWithResponse,
+        ctx, req, resp, client, "Read NAT gateway", &common::clientAPI::network,
+        &gen::NetworkAPI::GetNATGatewayWithResponse,
         [](const gen::NATGateway& n, tf::diag::Diagnostics& diags) {
           natgwModel m;
           common::SetTracked(m, n, diags);

@@ -5,10 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "api/gen/tenancy.api.gen.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/datasources/platform/data_source_client.h"
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/platform/tenancy_models.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ class lookup : public datasource::DataSource {
  public:
   void Configure(const base::Context&, const datasource::ConfigureRequest& req,
                  datasource::ConfigureResponse& resp) override {
-    ConfigureDataSourceClient(req, resp, client);
+    common::ConfigureClient(req, resp, client);
   }
 
  protected:
@@ -53,7 +54,7 @@ class lookup : public datasource::DataSource {
     return true;
   }
 
-  std::shared_ptr<const dataSourceClientAPI> client;
+  std::shared_ptr<const common::clientAPI> client;
 };
 
 class orgDataSource final : public lookup {
@@ -80,7 +81,7 @@ class orgDataSource final : public lookup {
     orgModel model;
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetOrganizationWithResponse(ctx, model.ID.ValueString());
+    auto answer = client->tenancy->GetOrganizationWithResponse(ctx, model.ID.ValueString());
     if (!Answered(answer, answer && answer->JSON200, "Read organization", resp.diagnostics)) return;
     orgModel found = orgFromAPI(*answer->JSON200, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
@@ -113,7 +114,7 @@ class projectDataSource final : public lookup {
     projectModel model;
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetProjectWithResponse(ctx, model.ID.ValueString());
+    auto answer = client->tenancy->GetProjectWithResponse(ctx, model.ID.ValueString());
     if (!Answered(answer, answer && answer->JSON200, "Read project", resp.diagnostics)) return;
     projectModel found = projectFromAPI(*answer->JSON200, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
@@ -150,7 +151,7 @@ class projectQuotasDataSource final : public lookup {
     projectQuotasModel model;
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->GetProjectQuotasWithResponse(ctx, model.ProjectID.ValueString());
+    auto answer = client->tenancy->GetProjectQuotasWithResponse(ctx, model.ProjectID.ValueString());
     if (!Answered(answer, answer && answer->JSON200, "Read project quotas", resp.diagnostics)) return;
     model.Quotas = quotasFromAPI(*answer->JSON200);
     resp.diagnostics.Append(resp.state.Set(model));

@@ -7,11 +7,13 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
+#include "api/gen/storage.api.gen.h"
 #include "api/gen/storage.gen.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/datasources/storage/data_source_client.h"
 #include "internal/datasources/storage/storage.h"
+#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -149,7 +151,7 @@ types::MapValue StringMapOf(const gen::Map<std::string>& entries, tf::diag::Diag
   return types::MapValue::New(types::StringType(), std::move(elements), diags);
 }
 
-using storageDataSource = common::LookupDataSource<dataSourceClientAPI, NewDataSourceClientAdapter>;
+using storageDataSource = common::LookupDataSource;
 
 class scDataSource final : public storageDataSource {
  public:
@@ -180,7 +182,7 @@ class scDataSource final : public storageDataSource {
     common::ReadOne<scModel>(
         ctx, req, resp, client, "Read storage class",
         [&](const base::Context& c, const scModel& config) {
-          return client->GetStorageClassWithResponse(c, config.Name.ValueString());
+          return client->storage->GetStorageClassWithResponse(c, config.Name.ValueString());
         },
         [](const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
           scModel m;
@@ -227,7 +229,7 @@ class volDataSource final : public storageDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<volModel>(
-        ctx, req, resp, client, "Read volume", &dataSourceClientAPI::GetVolumeWithResponse,
+        ctx, req, resp, client, "Read volume", &common::clientAPI::images, &gen::ImagesAPI::GetVolumeWithResponse,
         [](const gen::Volume& v, tf::diag::Diagnostics& diags) {
           volModel m;
           common::SetTracked(m, v, diags);
@@ -274,7 +276,7 @@ class snapDataSource final : public storageDataSource {
 
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
     common::ReadByProjectAndID<snapModel>(
-        ctx, req, resp, client, "Read snapshot", &dataSourceClientAPI::GetSnapshotWithResponse,
+        ctx, req, resp, client, "Read snapshot", &common::clientAPI::images, &gen::ImagesAPI::GetSnapshotWithResponse,
         [](const gen::Snapshot& s, tf::diag::Diagnostics& diags) {
           snapModel m;
           common::SetTracked(m, s, diags);

@@ -10,9 +10,9 @@
 // records, and so sees the operations and records of the API files it uses,
 // never the whole client. client_api.cpp is the one unit that does.
 //
-// Every area holds this one type, so a resource area and a data source area
-// that share a namespace have no view of their own whose names could clash
-// at link time.
+// Every resource and data source area holds this one type: no area has a
+// view of its own, so a resource area and a data source area that share a
+// namespace have no view classes whose names could clash at link time.
 //
 // Thread-safe: a view is complete when made and only read afterwards; it
 // keeps the provider's Client alive and calls nothing of its own.
