@@ -17,6 +17,7 @@
 #include "api/gen/compute.gen.h"
 #include "api/gen/foundation.gen.h"
 #include "internal/velmoraclient/idempotency.h"
+#include "internal/velmoraclient/replay.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace velmoraclient {
@@ -116,7 +117,7 @@ TEST_F(ClientOverHTTP, EveryRequestCarriesTheClientHeaders) {
   const std::string fixed = DeterministicKey("velmora_instance/p1/b", "b");
   auto keyed = c.API.CreateInstanceWithBodyWithResponse(
       ctx, "p1", "application/json", base::http::BytesBody(R"({"name":"b"})"),
-      {IdempotencyEditorFor("velmora_instance/p1/b", "b")});
+      {FirstKeyEditor({.scope = "velmora_instance/p1/b", .fingerprint = "b"})});
   ASSERT_TRUE(keyed) << keyed.error().Text();
 
   const auto log = fake_.Requests();

@@ -64,13 +64,6 @@ base::Status SetRandomIdempotencyKey(base::http::Request& request) {
   return {};
 }
 
-gen::RequestEditorFn IdempotencyEditorFor(std::string scope, std::string payload) {
-  std::string key = DeterministicKey(scope, payload);
-  return [key = std::move(key)](const base::Context&, base::http::Request& request) {
-    return SetIdempotencyKey(request, key);
-  };
-}
-
 gen::RequestEditorFn IdempotencyKeyEditor() {
   return [](const base::Context&, base::http::Request& request) { return SetRandomIdempotencyKey(request); };
 }

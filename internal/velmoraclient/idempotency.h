@@ -38,14 +38,11 @@ std::string DeterministicKey(std::string_view scope, std::string_view payload);
 // True for exactly "POST" and "PATCH" (case-sensitive).
 bool idempotentMethod(std::string_view method);
 
-// The per-call editor of a create or update: sets Idempotency-Key to the
-// deterministic key of (scope, payload), computed once here, replacing any
-// value present, whatever the method.
-gen::RequestEditorFn IdempotencyEditorFor(std::string scope, std::string payload);
-
-// The client-wide editor, installed last: gives a POST or PATCH that has no
-// non-empty Idempotency-Key a random (version-4) key. Fails only when the
-// random source does, and then nothing is sent.
+// The client-wide editor: gives a POST or PATCH that has no non-empty
+// Idempotency-Key a random (version-4) key. Client-wide editors run before a
+// call's own, so every POST and PATCH gets one, and a call's own editor (a
+// deterministic key, or a random one it keeps: replay.h) then replaces it.
+// Fails only when the random source does, and then nothing is sent.
 gen::RequestEditorFn IdempotencyKeyEditor();
 
 // The same two steps over a bare request.

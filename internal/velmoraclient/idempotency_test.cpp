@@ -6,6 +6,7 @@
 
 #include "base/crypto.h"
 #include "framework/types/primitive.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace velmoraclient {
 namespace {
@@ -81,9 +82,9 @@ TEST(IdempotencyKeyEditor, RandomKeyOnlyForPostAndPatchWithoutOne) {
   EXPECT_FALSE(idempotentMethod("POST "));
 }
 
-TEST(IdempotencyEditorFor, ReplacesTheRandomKeyOnAnyMethod) {
+TEST(FirstKeyEditor, ReplacesTheRandomKeyOnAnyMethod) {
   const auto random = IdempotencyKeyEditor();
-  const auto own = IdempotencyEditorFor("velmora_instance/p-1/web", "web|m1.small|img-123");
+  const auto own = FirstKeyEditor({.scope = "velmora_instance/p-1/web", .fingerprint = "web|m1.small|img-123"});
   for (const char* method : {"POST", "PATCH", "PUT"}) {
     base::http::Request req;
     req.method = method;

@@ -111,18 +111,40 @@ base::Result<std::string> UpdateTimeRevision(Get&& get, Failure&& failure) {
   return gen::FormatTime(got->JSON200->UpdatedAt);
 }
 
-// An update whose key covers the object's update time as `get()` reads it
-// now (UpdateTimeRevision), so that a change made once before (A to B, back
-// to A, then B again) is a new request and never gets the earlier answer
-// replayed: `send(editor)` under `request`'s key with that revision, its
-// answer taken as it comes. A read that fails gives its error.
+// An update keyed to the object's revision: `get()` (a generated Get call)
+// reads the object now, `revision_of(record)` takes the revision of its
+// JSON200 record (a version, an etag, an update time; "" for none), and
+// `send(editor)` makes the update under `request`'s key with that revision,
+// so that a change made once before (A to B, back to A, then B again) is a
+// new request and never gets the earlier answer replayed. `judge(result)`
+// says kStale for an answer that still shows the change unmade (an update
+// without a revision reads the object back for it): it is sent once more
+// under a fresh key. A read that fails gives its error, and an answer
+// without the record `failure(response)`, the error text; nothing is sent
+// then.
+template <typename Get, typename Failure, typename RevisionOf, typename Send, typename Judge>
+auto SendAtRevision(IdempotentRequest request, const tf::log::Logger* logger, Get&& get, Failure&& failure,
+                    RevisionOf&& revision_of, Send&& send, Judge&& judge)
+    -> base::Result<std::invoke_result_t<Send&, const gen::RequestEditorFn&>> {
+  auto got = get();
+  if (!got) return std::unexpected(std::move(got.error()));
+  if (!got->JSON200) return base::Fail(failure(*got));
+  request.revision = revision_of(*got->JSON200);
+  return SendIdempotent(request, logger, send, judge);
+}
+
+// SendAtRevision for records with an update time: the revision is the
+// object's `UpdatedAt` (UpdateTimeRevision), and the answer is taken as it
+// comes (the revision tells every change apart).
 template <typename Get, typename Failure, typename Send>
 auto SendAtUpdateTime(IdempotentRequest request, const tf::log::Logger* logger, Get&& get, Failure&& failure,
                       Send&& send) -> std::invoke_result_t<Send&, const gen::RequestEditorFn&> {
-  auto revision = UpdateTimeRevision(std::forward<Get>(get), std::forward<Failure>(failure));
-  if (!revision) return std::unexpected(std::move(revision.error()));
-  request.revision = *std::move(revision);
-  return SendIdempotent(request, logger, send, [](const auto&) { return Answer::kFresh; });
+  auto sent = SendAtRevision(
+      std::move(request), logger, std::forward<Get>(get), std::forward<Failure>(failure),
+      [](const auto& record) { return gen::FormatTime(record.UpdatedAt); }, send,
+      [](const auto&) { return Answer::kFresh; });
+  if (!sent) return std::unexpected(std::move(sent.error()));
+  return *std::move(sent);
 }
 
 }  // namespace velmoraclient

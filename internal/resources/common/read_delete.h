@@ -1,5 +1,7 @@
 // The Read and Delete of a resource whose state names its object: the
-// state into the resource's model, one call, and what its answer means.
+// state into the resource's model, one call, and what its answer means (a
+// 404 read removes the resource; the statuses a delete counts as done, and
+// the wait until the object is gone).
 //
 //   void Read(const base::Context& ctx, const resource::ReadRequest& req,
 //             resource::ReadResponse& resp) override {
@@ -15,21 +17,19 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/sync_model.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace common {
 
 // Reads the state into a Model, calls `get(model)` (a generated Get
 // answer), and writes the model as the state after `sync` copied the
-// answer's JSON200 record into it: `sync(model, record)`,
-// `sync(model, record, diags)`, `sync(ctx, model, record)` or
-// `sync(ctx, model, record, diags)`. A 404
+// answer's JSON200 record into it (any of SyncModel's forms). A 404
 // removes the resource; a call error or an answer without the record adds
 // `summary` with its error text (ReadOrRemove), and so does an error of
 // `sync`: nothing is written then. No client: an error.
@@ -43,17 +43,29 @@ void ReadResource(const base::Context& ctx, const tf::resource::ReadRequest& req
   auto answer = get(static_cast<const Model&>(model));
   const auto* got = ReadOrRemove(*client, answer, summary, resp);
   if (!got) return;
-  using Record = std::remove_cvref_t<decltype(*got)>;
-  if constexpr (std::is_invocable_v<Sync&, const base::Context&, Model&, const Record&, tf::diag::Diagnostics&>) {
-    sync(ctx, model, *got, resp.diagnostics);
-  } else if constexpr (std::is_invocable_v<Sync&, const base::Context&, Model&, const Record&>) {
-    sync(ctx, model, *got);
-  } else if constexpr (std::is_invocable_v<Sync&, Model&, const Record&, tf::diag::Diagnostics&>) {
-    sync(model, *got, resp.diagnostics);
-  } else {
-    sync(model, *got);
-  }
+  SyncModel(ctx, sync, model, *got, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+// The Read of an object the platform lists under its parent (a group's
+// members, a policy's attachments): ReadResource's steps with `get(model)`
+// the list's Get answer, and `found(model, list)` true when it found the
+// object in the JSON200 list and copied it into the model, which is then
+// the state; false removes the resource, as a 404 of the list does.
+template <typename Model, typename Client, typename Found, typename Get>
+void ReadListed(const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp,
+                const std::shared_ptr<const Client>& client, const std::string& summary, Found&& found, Get&& get) {
+  Model model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = get(static_cast<const Model&>(model));
+  const auto* list = ReadOrRemove(*client, answer, summary, resp);
+  if (!list) return;
+  if (!found(model, *list)) {
+    resp.state.RemoveResource();
+    return;
+  }
   resp.diagnostics.Append(resp.state.Set(model));
 }
 
@@ -69,6 +81,26 @@ void DeleteResource(const tf::resource::DeleteRequest& req, tf::resource::Delete
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = del(static_cast<const Model&>(model));
   CheckDeleted(*client, answer, summary, resp.diagnostics, gone);
+}
+
+// The Delete of an object the platform removes in its own time: `del(model)`
+// (a generated Delete answer); a 404 is done at once; an answer for which
+// `accepted` holds of its status is followed by `wait(model)` (base::Status:
+// the wait until the object is gone, velmoraclient::PollUntilGone), whose
+// error is added as `summary`; any other answer, or a call error, adds its
+// error. No client: an error.
+template <typename Model, typename Client, typename Delete, typename Wait>
+void DeleteAndWait(const tf::resource::DeleteRequest& req, tf::resource::DeleteResponse& resp,
+                   const std::shared_ptr<const Client>& client, const std::string& summary, Delete&& del,
+                   bool (*accepted)(int), Wait&& wait) {
+  Model model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = del(static_cast<const Model&>(model));
+  if (answer && answer->StatusCode() == 404) return;
+  if (!CheckDeleted(*client, answer, summary, resp.diagnostics, accepted)) return;
+  auto gone = wait(static_cast<const Model&>(model));
+  if (!gone) resp.diagnostics.AddError(summary, gone.error().Text());
 }
 
 }  // namespace common

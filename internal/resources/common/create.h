@@ -1,0 +1,272 @@
+// The create of a resource, in one place: the call sent under its key, an
+// answer that came but cannot be read asked for once more under the same
+// key, the read-back or wait of the object the answer names, the create sent
+// once more under a fresh key when that object is gone (the answer was a
+// replay of an earlier create's: velmoraclient/replay.h says why), and the
+// state written with the error when a step after the create failed, so that
+// Terraform keeps the object and taints it.
+//
+//   const gen::IamGroupCreateRequest body = buildGroupCreateBody(model);
+//   common::CreatedObject<gen::IamGroup> got = common::CreateUnderKey(
+//       *client, logger_,
+//       {.what = "velmora_iam_group create", .key = groupIdempotency(model), .noun = "group"},
+//       [&](const gen::RequestEditorFn& editor) {
+//         return client->identity->CreateGroupWithResponse(ctx, body, {editor});
+//       },
+//       &gen::CreateGroupResponse::JSON201,
+//       common::ReadBackBy(*client, &gen::IamGroup::Id, [&](const std::string& id) {
+//         return client->identity->GetGroupWithResponse(ctx, id);
+//       }));
+//   common::WriteCreated(ctx, resp, "Create group", model, got, applyAPI);
+//
+// Generic over the client view: `client` needs only
+// HTTPError(status, body) -> base::Error. Header only; nothing is kept
+// between calls, and everything is safe for concurrent use.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_CREATE_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_CREATE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "api/gen/runtime.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/log/logger.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/sync_model.h"
+#include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
+
+namespace common {
+
+// What one create came to.
+//   object set, error empty: the object as its read-back or wait ended;
+//   object set, error set:   the create made it and a later step failed (the
+//                            object is the create's answer): it goes into
+//                            state with the error;
+//   object empty:            nothing to track; `gone` when the answer named
+//                            an object that reads 404 or a gone state.
+template <typename T>
+struct CreatedObject {
+  std::optional<T> object;
+  bool gone = false;
+  std::string error;
+};
+
+// What a read-back or wait of a created object gives: the object as it
+// stands, nullopt when it is gone, or the error that ended it.
+template <typename T>
+using Settled = base::Result<std::optional<T>>;
+
+// Which idempotency key a create carries.
+enum class KeyChoice {
+  // DeterministicKey of `key`: an unreadable answer is asked for again under
+  // it, and an answer naming a gone object is sent again under a fresh key.
+  kDeterministic,
+  // A random key of the create's own, the same for the call asked again
+  // after an unreadable answer; no answer can be a stale replay.
+  kOwnRandom,
+  // The client's random key, a new one per request: the answer is taken as
+  // it comes, since asking again would make a second object.
+  kClientRandom,
+};
+
+// Whether the body of an answer without its record may be quoted: a create
+// whose answer carries a secret made once (a key's private half) withholds
+// it, and names the answer by its status alone.
+enum class AnswerBody { kQuoted, kWithheld };
+
+// The fixed inputs of one create.
+struct CreateCall {
+  // Names the request in the log ("velmora_iam_group create"); never holds
+  // an input's value.
+  std::string what;
+  // The scope and fingerprint of its deterministic key.
+  IdempotencyInputs key;
+  // Names the object in errors ("group").
+  std::string noun;
+  KeyChoice keyed = KeyChoice::kDeterministic;
+  // The status whose answer holds the record; 0: any 2xx. Such an answer
+  // without its record came but cannot be read.
+  int status = 0;
+  // The error of an object that is still gone after the resend, "{id}"
+  // standing for its id; empty: "the <noun> the create answered with is
+  // gone: it reads as not found or deleted".
+  std::string gone;
+  // Put before the error of a read-back or wait that failed; nullopt:
+  // "read the <noun> back after its create: ".
+  std::optional<std::string> settle_failed;
+  AnswerBody body = AnswerBody::kQuoted;
+};
+
+namespace create_internal {
+
+std::string GoneText(const CreateCall& call, std::string_view id);
+std::string SettleFailedText(const CreateCall& call, const base::Error& error);
+std::string WithheldText(const CreateCall& call, int status);
+gen::RequestEditorFn ClientKeyEditor();
+
+template <typename T>
+std::string IdOf(const T& record) {
+  if constexpr (requires { std::string_view(record.Id); }) {
+    return std::string(record.Id);
+  } else {
+    return std::string();
+  }
+}
+
+}  // namespace create_internal
+
+// True when `record` has a `State` (a text or an enumeration over text) for
+// which velmoraclient::IsGoneState holds; false for records without one.
+template <typename T>
+bool InGoneState(const T& record) {
+  if constexpr (requires { std::string_view(record.State); }) {
+    return velmoraclient::IsGoneState(record.State);
+  } else if constexpr (requires { std::string_view(record.State.Value()); }) {
+    return velmoraclient::IsGoneState(record.State.Value());
+  } else {
+    return false;
+  }
+}
+
+// One create under the editor it is given (what CreateUnderKey sends each
+// time): `post(editor)` (base::Result<Response>, whose `typed` member holds
+// the record), asked for once more with the same editor when the answer came
+// but cannot be read (velmoraclient::UnreadableAnswer, or a `call.status`
+// answer without its record) unless the key is the client's; then
+// `settle(record)` (Settled<Record>: the read-back or wait).
+template <typename Client, typename Record, typename Response, typename Post, typename Settle>
+CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, const gen::RequestEditorFn& editor,
+                                 Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
+  CreatedObject<Record> out;
+  const auto send = [&]() -> base::Result<Response> { return post(editor); };
+  base::Result<Response> answer =
+      call.keyed == KeyChoice::kClientRandom
+          ? send()
+          : velmoraclient::SendReadable(send, [&](const Response& got) {
+              const int status = got.StatusCode();
+              return (call.status == 0 ? status >= 200 && status < 300 : status == call.status) && !(got.*typed);
+            });
+  if (!answer) {
+    out.error = answer.error().Text();
+    return out;
+  }
+  if (!((*answer).*typed)) {
+    out.error = call.body == AnswerBody::kQuoted ? client.HTTPError(answer->StatusCode(), answer->Body).Text()
+                                                 : create_internal::WithheldText(call, answer->StatusCode());
+    return out;
+  }
+  out.object = std::move(*((*answer).*typed));
+  Settled<Record> now = settle(static_cast<const Record&>(*out.object));
+  if (!now) {
+    out.error = create_internal::SettleFailedText(call, now.error());
+  } else if (!*now) {
+    out.gone = true;
+    out.error = create_internal::GoneText(call, create_internal::IdOf(*out.object));
+    out.object.reset();
+  } else {
+    out.object = std::move(**now);
+  }
+  return out;
+}
+
+// The create of `call`: CreateOnce under the key `call.keyed` chooses; with
+// the deterministic key, when the object its answer names is gone, logs the
+// resend at WARN (`logger` may be null) and sends once more under a fresh
+// random key, giving what that gives.
+template <typename Client, typename Record, typename Response, typename Post, typename Settle>
+CreatedObject<Record> CreateUnderKey(const Client& client, const tf::log::Logger* logger, const CreateCall& call,
+                                     Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
+  const auto once = [&](const gen::RequestEditorFn& editor) {
+    return CreateOnce(client, call, editor, post, typed, settle);
+  };
+  switch (call.keyed) {
+    case KeyChoice::kClientRandom:
+      return once(create_internal::ClientKeyEditor());
+    case KeyChoice::kOwnRandom:
+      return once(velmoraclient::FreshKeyEditor());
+    case KeyChoice::kDeterministic:
+      break;
+  }
+  return velmoraclient::SendIdempotent(
+      {.what = call.what, .scope = call.key.scope, .fingerprint = call.key.fingerprint, .revision = {}}, logger,
+      once,
+      [](const CreatedObject<Record>& got) {
+        return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
+      });
+}
+
+// The object as the answer of a Get call `got` shows it: nullopt (gone) on
+// 404 or when `live(record)` is false, the JSON200 record otherwise; the
+// error of a call that failed or of another answer.
+template <typename Client, typename GetResponse, typename Live>
+auto LiveRecord(const Client& client, base::Result<GetResponse> got, Live&& live)
+    -> Settled<typename decltype(GetResponse::JSON200)::value_type> {
+  using T = typename decltype(GetResponse::JSON200)::value_type;
+  if (!got) return std::unexpected(std::move(got.error()));
+  if (got->StatusCode() == 404) return std::optional<T>();
+  if (!got->JSON200) return std::unexpected(client.HTTPError(got->StatusCode(), got->Body));
+  if (!live(static_cast<const T&>(*got->JSON200))) return std::optional<T>();
+  return std::move(got->JSON200);
+}
+
+// The settle step of a create whose object the Get call `get(record.*id)`
+// reads back: gone on 404 or in a gone state (InGoneState), else the record
+// as read. `client` and what `get` refers to must outlive the step.
+template <typename Client, typename Record, typename Get>
+auto ReadBackBy(const Client& client, std::string Record::*id, Get get) {
+  return [&client, id, read = std::move(get)](const Record& made) -> Settled<Record> {
+    return LiveRecord(client, read(static_cast<const std::string&>(made.*id)),
+                      [](const Record& now) { return !InGoneState(now); });
+  };
+}
+
+// A settle step that only judges: the create's answer stands when `settle`
+// finds the object, and `settle`'s gone or error otherwise. For a read that
+// lacks what the answer carries (a secret shown once) or that the resource
+// does not keep.
+template <typename Settle>
+auto KeepingTheAnswer(Settle settle) {
+  return [judge = std::move(settle)]<typename Record>(const Record& made) -> Settled<Record> {
+    Settled<Record> now = judge(made);
+    if (!now || !*now) return now;
+    return std::optional<Record>(made);
+  };
+}
+
+// The settle step of a create whose answer is the object as it stands.
+inline constexpr auto kAsAnswered = []<typename Record>(const Record& made) -> Settled<Record> {
+  return std::optional<Record>(made);
+};
+
+// Writes what a create made. No object: `summary` with the error, and no
+// state. An object: `sync` copies it into `model` (SyncModel's forms); when
+// a later step failed (`got.error`) or sync added an error, `summary` with
+// the error, and every unknown of the model made null; then the model is the
+// state, so that an object that exists is tracked whatever went wrong.
+// True when the object was made and written with no error: the caller may
+// go on with steps of its own (and write the state again).
+template <typename Model, typename Record, typename Sync>
+bool WriteCreated(const base::Context& ctx, tf::resource::CreateResponse& resp, const std::string& summary,
+                  Model& model, const CreatedObject<Record>& got, Sync&& sync) {
+  if (!got.object) {
+    resp.diagnostics.AddError(summary, got.error);
+    return false;
+  }
+  SyncModel(ctx, sync, model, *got.object, resp.diagnostics);
+  if (!got.error.empty()) resp.diagnostics.AddError(summary, got.error);
+  if (resp.diagnostics.HasError()) NullUnknowns(model);
+  resp.diagnostics.Append(resp.state.Set(model));
+  return !resp.diagnostics.HasError();
+}
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_CREATE_H_

@@ -1,0 +1,254 @@
+// The create protocol against the fake platform over loopback HTTP, which
+// keeps every answer under its Idempotency-Key as a platform does: the key
+// each choice sends, the answer asked for again, the replay of a deleted
+// object sent again under a fresh key, and what a failed read-back leaves.
+// The calls are made with the HTTP client alone (the fake's IAM groups), so
+// that this unit does not parse the generated client.
+#include "internal/resources/common/create.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/http/http.h"
+#include "internal/resources/common/over_http_test_support.h"
+#include "internal/velmoraclient/headers.h"
+#include "internal/velmoraclient/idempotency.h"
+
+namespace common {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* kGroups = "/v1/iam/groups";
+
+// The two records of the calls below, as a generated client shapes them.
+struct group {
+  std::string Id;
+  std::string State;
+};
+struct groupAnswer {
+  int status = 0;
+  std::string Body;
+  std::optional<group> JSON201;
+  std::optional<group> JSON200;
+  int StatusCode() const { return status; }
+};
+
+// What the protocol asks of a client view.
+struct view {
+  base::Error HTTPError(int status, std::string_view body) const {
+    return velmoraclient::HTTPErrorFromBody(status, body);
+  }
+};
+
+class CreateOverHTTP : public testing::FakePlatformTest {
+ protected:
+  // One call as the platform client makes it: the client-wide random key
+  // first, then the call's own editor.
+  base::Result<groupAnswer> Call(const std::string& method, const std::string& path,
+                                 const gen::RequestEditorFn& editor, const std::string& body = "") const {
+    base::http::Request req;
+    req.method = method;
+    req.url = fake_.BaseURL() + path;
+    req.header.Set("Authorization", "Bearer tok");
+    if (!body.empty()) {
+      req.header.Set("Content-Type", "application/json");
+      req.body = base::http::BytesBody(body);
+    }
+    for (const auto& edit : {velmoraclient::IdempotencyKeyEditor(), editor}) {
+      if (auto ok = edit(base::Context::Background(), req); !ok) return std::unexpected(ok.error());
+    }
+    base::http::Client http({});
+    auto got = http.Do(req);
+    if (!got) return std::unexpected(got.error());
+    groupAnswer out{.status = got->status_code, .Body = got->body};
+    if (got->status_code != 200 && got->status_code != 201) return out;
+    const testing::Json json = testing::Json::parse(got->body, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return base::Fail("decode group: not a JSON object");
+    group g{.Id = json.value("id", ""), .State = json.value("state", "")};
+    (got->status_code == 201 ? out.JSON201 : out.JSON200) = g;
+    return out;
+  }
+
+  // A create of a group named `name`, by default a name of its own, so that
+  // no two calls collide; the key is the call's.
+  CreatedObject<group> CreateGroup(const CreateCall& call, std::string name = "") {
+    if (name.empty()) name = "ops-" + std::to_string(++made_);
+    const std::string body = R"({"name":")" + name + R"("})";
+    const auto post = [&](const gen::RequestEditorFn& editor) { return Call("POST", kGroups, editor, body); };
+    const auto get = [&](const std::string& id) {
+      return Call("GET", std::string(kGroups) + "/" + id, velmoraclient::IdempotencyKeyEditor());
+    };
+    return CreateUnderKey(client_, &logger_, call, post, &groupAnswer::JSON201, ReadBackBy(client_, &group::Id, get));
+  }
+
+  std::vector<std::string> PostKeys() const { return testing::Keys(fake_, "POST", kGroups); }
+
+  void FailNext(fakeapi::Fault::Action action, const std::string& method, int times = 1, int status = 0) {
+    fakeapi::Fault fault;
+    fault.action = action;
+    fault.method = method;
+    fault.path_prefix = kGroups;
+    fault.times = times;
+    if (status != 0) fault.status = status;
+    fake_.AddFault(fault);
+  }
+
+  static CreateCall Keyed(KeyChoice keyed) {
+    return {.what = "velmora_iam_group create",
+            .key = {.scope = "velmora_iam_group/ops", .fingerprint = "ops"},
+            .noun = "group",
+            .keyed = keyed};
+  }
+
+  view client_;
+  int made_ = 0;
+  std::vector<std::string> lines_;
+  tf::log::Logger logger_{tf::log::Level::kTrace, [this](std::string_view line) { lines_.emplace_back(line); }};
+};
+
+TEST_F(CreateOverHTTP, EachKeyChoiceSendsItsKeyAndReadsTheObjectBack) {
+  const std::string deterministic = velmoraclient::DeterministicKey("velmora_iam_group/ops", "ops");
+  for (const KeyChoice keyed : {KeyChoice::kDeterministic, KeyChoice::kOwnRandom, KeyChoice::kClientRandom}) {
+    SCOPED_TRACE(static_cast<int>(keyed));
+    fake_.ClearRequests();
+    fake_.ClearIdempotencyRecords();
+    CreatedObject<group> got = CreateGroup(Keyed(keyed));
+    ASSERT_TRUE(got.object) << got.error;
+    EXPECT_EQ(got.error, "");
+    EXPECT_FALSE(got.gone);
+    EXPECT_TRUE(testing::Live(fake_, kGroups).contains(got.object->Id));
+    EXPECT_EQ(testing::Sent(fake_, "GET", got.object->Id).size(), 1u) << "read back once";
+    const std::vector<std::string> keys = PostKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].size(), 36u);
+    EXPECT_EQ(keys[0] == deterministic, keyed == KeyChoice::kDeterministic) << keys[0];
+    EXPECT_TRUE(lines_.empty());
+    ASSERT_TRUE(fake_.Delete(std::string(kGroups) + "/" + got.object->Id));
+  }
+}
+
+TEST_F(CreateOverHTTP, AReplayNamingADeletedObjectIsSentAgainUnderAFreshKey) {
+  CreatedObject<group> first = CreateGroup(Keyed(KeyChoice::kDeterministic));
+  ASSERT_TRUE(first.object) << first.error;
+  ASSERT_TRUE(fake_.Delete(std::string(kGroups) + "/" + first.object->Id));
+  fake_.ClearRequests();
+
+  CreatedObject<group> again = CreateGroup(Keyed(KeyChoice::kDeterministic));
+  ASSERT_TRUE(again.object) << again.error;
+  EXPECT_EQ(again.error, "");
+  EXPECT_NE(again.object->Id, first.object->Id);
+  EXPECT_TRUE(testing::Live(fake_, kGroups).contains(again.object->Id));
+  const std::vector<std::string> keys = PostKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0], velmoraclient::DeterministicKey("velmora_iam_group/ops", "ops"));
+  EXPECT_NE(keys[1], keys[0]);
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_THAT(lines_[0], HasSubstr("velmora_iam_group create"));
+  EXPECT_THAT(lines_[0], HasSubstr("velmora_iam_group/ops"));
+}
+
+// An answer that came but cannot be read is asked for again under the same
+// key, which only a key of the create's own allows: the client's random key
+// would make a second object.
+TEST_F(CreateOverHTTP, AnUnreadableAnswerIsAskedForAgainUnderTheSameKeyOnly) {
+  struct Case {
+    KeyChoice keyed;
+    std::size_t posts;
+  };
+  for (const Case& tc : {Case{KeyChoice::kDeterministic, 2}, Case{KeyChoice::kOwnRandom, 2},
+                         Case{KeyChoice::kClientRandom, 1}}) {
+    SCOPED_TRACE(static_cast<int>(tc.keyed));
+    fake_.ClearRequests();
+    fake_.ClearIdempotencyRecords();
+    const std::size_t before = testing::Live(fake_, kGroups).size();
+    FailNext(fakeapi::Fault::Action::kMalformedBody, "POST");
+    CreatedObject<group> got = CreateGroup(Keyed(tc.keyed));
+    fake_.ClearFaults();
+    const std::vector<std::string> keys = PostKeys();
+    ASSERT_EQ(keys.size(), tc.posts);
+    EXPECT_EQ(keys.front(), keys.back());
+    EXPECT_EQ(testing::Live(fake_, kGroups).size(), before + 1) << "one object made";
+    EXPECT_EQ(got.object.has_value(), tc.posts == 2) << got.error;
+    if (tc.posts == 1) {
+      EXPECT_THAT(got.error, HasSubstr("decode group"));
+    }
+  }
+}
+
+TEST_F(CreateOverHTTP, AFailedReadBackKeepsTheCreatedObjectWithItsError) {
+  struct Case {
+    std::optional<std::string> settle_failed;
+    std::string starts;
+  };
+  for (const Case& tc : {Case{std::nullopt, "read the group back after its create: "}, Case{"", "http 403"}}) {
+    fake_.ClearIdempotencyRecords();
+    FailNext(fakeapi::Fault::Action::kStatus, "GET", 1, 403);
+    CreateCall call = Keyed(KeyChoice::kDeterministic);
+    call.settle_failed = tc.settle_failed;
+    CreatedObject<group> got = CreateGroup(call);
+    fake_.ClearFaults();
+    ASSERT_TRUE(got.object) << got.error;
+    EXPECT_FALSE(got.gone);
+    EXPECT_THAT(got.error, StartsWith(tc.starts));
+    EXPECT_TRUE(testing::Live(fake_, kGroups).contains(got.object->Id));
+  }
+}
+
+// The resend's answer stands: an object still gone after it is named by
+// the call's text, or the default one.
+TEST_F(CreateOverHTTP, AnObjectStillGoneAfterTheResendIsNamedInTheError) {
+  struct Case {
+    std::string gone;
+    std::string want;  // "{id}" stands for the object's id
+  };
+  for (const Case& tc : {Case{"", "the group the create answered with is gone: it reads as not found or deleted"},
+                         Case{"group {id} is gone after its create", "group {id} is gone after its create"}}) {
+    fake_.ClearIdempotencyRecords();
+    CreateCall call = Keyed(KeyChoice::kDeterministic);
+    call.gone = tc.gone;
+    const std::string name = "gone-" + std::to_string(++made_);
+    CreatedObject<group> first = CreateGroup(call, name);
+    ASSERT_TRUE(first.object) << first.error;
+    ASSERT_TRUE(fake_.Delete(std::string(kGroups) + "/" + first.object->Id));
+    fake_.ClearRequests();
+    // The replay names the deleted group, which reads 404; so does the group
+    // the resend makes.
+    FailNext(fakeapi::Fault::Action::kStatus, "GET", 2, 404);
+    CreatedObject<group> got = CreateGroup(call, name);
+    fake_.ClearFaults();
+    EXPECT_FALSE(got.object);
+    EXPECT_TRUE(got.gone);
+    EXPECT_EQ(PostKeys().size(), 2u);
+    const std::vector<fakeapi::Request> reads = testing::Sent(fake_, "GET", "");
+    ASSERT_EQ(reads.size(), 2u);
+    std::string want = tc.want;
+    if (auto at = want.find("{id}"); at != std::string::npos) {
+      want.replace(at, 4, reads[1].path.substr(reads[1].path.rfind('/') + 1));
+    }
+    EXPECT_EQ(got.error, want);
+  }
+}
+
+TEST_F(CreateOverHTTP, AWithheldAnswerIsNamedByItsStatusAlone) {
+  fakeapi::Fault fault;
+  fault.action = fakeapi::Fault::Action::kStatus;
+  fault.status = 400;
+  fault.method = "POST";
+  fault.path_prefix = kGroups;
+  fault.body = R"({"error":"secret-bearing"})";
+  fake_.AddFault(fault);
+  CreateCall call = Keyed(KeyChoice::kDeterministic);
+  call.body = AnswerBody::kWithheld;
+  CreatedObject<group> got = CreateGroup(call);
+  EXPECT_FALSE(got.object);
+  EXPECT_EQ(got.error, "http 400: an answer without the group (not shown: it may hold a secret)");
+}
+
+}  // namespace
+}  // namespace common
