@@ -1,17 +1,21 @@
 // The one shape of the two probe resources (the health check and the
 // latency target): each create, read, update and delete is one call, with
-// no key of its own, answered with the probe or refused; `Traits` names the
-// resource's model, texts, bodies, sync and calls. Included by the two
-// resources' units only.
+// no key of its own (the client's random one), answered with the probe or
+// refused; `Traits` names the resource's model, texts, bodies, sync and
+// calls. Included by the two resources' units only.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_PROBE_RESOURCE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_PROBE_RESOURCE_H_
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/dns/integer_import.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/resource_base.h"
@@ -26,6 +30,9 @@ namespace dns {
 // Update, Delete calls over a common::clientAPI.
 template <typename Traits>
 class probeResource final : public resourceBase, public tf::resource::ResourceWithModifyPlan {
+  template <typename Answer>
+  using Record = typename decltype(Answer::JSON201)::value_type;
+
  public:
   using resourceBase::resourceBase;
   using Model = typename Traits::Model;
@@ -53,41 +60,25 @@ class probeResource final : public resourceBase, public tf::resource::ResourceWi
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string summary = std::string("Create ") + Traits::kNoun;
-    auto answer = Traits::Create(*client, ctx, model.ProjectId.ValueString(), Traits::CreateBody(model));
-    if (!answer) {
-      resp.diagnostics.AddError(summary, answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    Traits::Sync(model, *answer->JSON201, common::AnswerTo::kWrite);
-    resp.diagnostics.Append(resp.state.Set(model));
+    const std::string project = model.ProjectId.ValueString();
+    const auto body = Traits::CreateBody(model);
+    const auto post = [&](const gen::RequestEditorFn&) { return Traits::Create(*client, ctx, project, body); };
+    using Answer = typename std::invoke_result_t<decltype(post)&, const gen::RequestEditorFn&>::value_type;
+    const auto got = common::CreateUnderKey(
+        *client, logger_, {.noun = Traits::kNoun, .keyed = common::KeyChoice::kClientRandom},
+        post, &Answer::JSON201, common::kAsAnswered);
+    common::WriteCreated(ctx, resp, std::string("Create ") + Traits::kNoun, model, got,
+                         [](Model& m, const Record<Answer>& probe) {
+                           Traits::Sync(m, probe, common::AnswerTo::kWrite);
+                         });
   }
 
   void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
             tf::resource::ReadResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string summary = std::string("Read ") + Traits::kNoun;
-    auto answer = Traits::Get(*client, ctx, model.ProjectId.ValueString(), model.Id.ValueInt64());
-    if (!answer) {
-      resp.diagnostics.AddError(summary, answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    Traits::Sync(model, *answer->JSON200, common::AnswerTo::kRead);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<Model>(
+        ctx, req, resp, client, std::string("Read ") + Traits::kNoun,
+        [](Model& m, const auto& probe) { Traits::Sync(m, probe, common::AnswerTo::kRead); },
+        [&](const Model& m) { return Traits::Get(*client, ctx, m.ProjectId.ValueString(), m.Id.ValueInt64()); });
   }
 
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
@@ -95,35 +86,19 @@ class probeResource final : public resourceBase, public tf::resource::ResourceWi
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string summary = std::string("Update ") + Traits::kNoun;
     auto answer = Traits::Update(*client, ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(),
                                  Traits::UpdateBody(model));
-    if (!answer) {
-      resp.diagnostics.AddError(summary, answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    Traits::Sync(model, *answer->JSON200, common::AnswerTo::kWrite);
+    const auto* probe = common::Record(*client, answer, std::string("Update ") + Traits::kNoun, resp.diagnostics);
+    if (!probe) return;
+    Traits::Sync(model, *probe, common::AnswerTo::kWrite);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = Traits::Delete(*client, ctx, model.ProjectId.ValueString(), model.Id.ValueInt64());
-    const std::string summary = std::string("Delete ") + Traits::kNoun;
-    if (!answer) {
-      resp.diagnostics.AddError(summary, answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError(summary, client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<Model>(req, resp, client, std::string("Delete ") + Traits::kNoun, [&](const Model& m) {
+      return Traits::Delete(*client, ctx, m.ProjectId.ValueString(), m.Id.ValueInt64());
+    });
   }
 
   void ImportState(const base::Context&, const tf::resource::ImportStateRequest& req,

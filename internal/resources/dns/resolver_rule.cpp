@@ -13,6 +13,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
 #include "internal/resources/dns/resource_base.h"
@@ -100,16 +101,14 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DnsResolverRuleModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::GetResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
-    auto answer =
-        client->dns->GetResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
-    const auto* got = common::ReadOrRemove(*client, answer, "Read DNS resolver rule", resp);
-    if (!got) return;
-    resp.diagnostics.Append(syncResolverRuleState(ctx, model, *got));
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<DnsResolverRuleModel>(
+        ctx, req, resp, client, "Read DNS resolver rule",
+        [](const base::Context& c, DnsResolverRuleModel& m, const gen::ResolverRule& rule,
+           tf::diag::Diagnostics& diags) { diags.Append(syncResolverRuleState(c, m, rule)); },
+        [&](const DnsResolverRuleModel& m) {
+          const gen::GetResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
+          return client->dns->GetResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
+        });
   }
 
   // Every argument replaces the rule: only computed values can differ, and
@@ -125,13 +124,12 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    DnsResolverRuleModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::DeleteResolverRuleParams params{.VpcId = model.VpcId.ValueString()};
-    auto answer =
-        client->dns->DeleteResolverRuleWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueInt64(), &params);
-    common::CheckDeleted(*client, answer, "Delete DNS resolver rule", resp.diagnostics);
+    common::DeleteResource<DnsResolverRuleModel>(
+        req, resp, client, "Delete DNS resolver rule", [&](const DnsResolverRuleModel& m) {
+          const gen::DeleteResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
+          return client->dns->DeleteResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(),
+                                                             &params);
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
