@@ -10,6 +10,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -121,13 +122,10 @@ struct policyKind {
     if (!answer) return std::unexpected(std::move(answer.error()));
     return answerOf(c, *answer, answer->JSON200);
   }
-  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const common::clientAPI& c,
-                                                          const Model& m) {
+  static auto remove(const base::Context& ctx, const common::clientAPI& c, const Model& m) {
     gen::DeleteCustomPolicyParams params;
     params.Force = true;
-    auto answer = c.identity->DeleteCustomPolicyWithResponse(ctx, key(m), &params);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return std::pair{answer->StatusCode(), answer->Body};
+    return c.identity->DeleteCustomPolicyWithResponse(ctx, key(m), &params);
   }
   static constexpr std::string_view kImportAttribute = "id";
 };
@@ -172,13 +170,10 @@ struct roleKind {
     if (!answer) return std::unexpected(std::move(answer.error()));
     return answerOf(c, *answer, answer->JSON200);
   }
-  static base::Result<std::pair<int, std::string>> remove(const base::Context& ctx, const common::clientAPI& c,
-                                                          const Model& m) {
+  static auto remove(const base::Context& ctx, const common::clientAPI& c, const Model& m) {
     gen::DeleteCustomRoleParams params;
     params.Force = true;
-    auto answer = c.identity->DeleteCustomRoleWithResponse(ctx, key(m), &params);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return std::pair{answer->StatusCode(), answer->Body};
+    return c.identity->DeleteCustomRoleWithResponse(ctx, key(m), &params);
   }
   static constexpr std::string_view kImportAttribute = "name";
 };
@@ -220,35 +215,20 @@ class authoredResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    common::CreatedObject<typename K::API> got = K::create(ctx, *client, logger_, model, statements);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
-      return;
-    }
-    const typename K::API* created = &*got.object;
-    applyAPI(model, *created, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create " + std::string(K::kWhat), got.error);
-    if (resp.diagnostics.HasError()) {
-      // The object exists: it stays tracked, and the error taints it.
-      model.ID = types::StringValue::Known(created->Id);
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+    const auto got = K::create(ctx, *client, logger_, model, statements);
+    common::WriteCreated(ctx, resp, "Create " + std::string(K::kWhat), model, got,
+                         [](Model& m, const typename K::API& created, tf::diag::Diagnostics& diags) {
+                           // The id first: the object stays tracked when the rest does not convert.
+                           m.ID = types::StringValue::Known(created.Id);
+                           applyAPI(m, created, diags);
+                         });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string what = "Read " + std::string(K::kWhat);
-    auto answer = K::get(ctx, *client, model);
-    const auto* got = common::ReadOrRemove(*client, answer, what, resp);
-    if (!got) return;
-    applyAPI(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<Model>(
+        ctx, req, resp, client, "Read " + std::string(K::kWhat),
+        [](Model& m, const typename K::API& got, tf::diag::Diagnostics& diags) { applyAPI(m, got, diags); },
+        [&](const Model& m) { return K::get(ctx, *client, m); });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -270,17 +250,8 @@ class authoredResource final : public resource::Resource, public resource::Resou
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = K::remove(ctx, *client, model);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete " + std::string(K::kWhat), answer.error().Text());
-      return;
-    }
-    const auto& [status, body] = *answer;
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete " + std::string(K::kWhat), client->HTTPError(status, body).Text());
+    common::DeleteResource<Model>(req, resp, client, "Delete " + std::string(K::kWhat),
+                                  [&](const Model& m) { return K::remove(ctx, *client, m); });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

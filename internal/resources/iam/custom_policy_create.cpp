@@ -6,10 +6,9 @@
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/custom_policy.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -22,21 +21,16 @@ common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context&
   body.ScopeId = m.ScopeID.ValueString();
   body.ScopeType = gen::CustomPolicyCreateRequestScopeType(m.ScopeType.ValueString());
   body.Statements = gen::List<gen::PolicyStatement>(statements);
-  const IdempotencyInputs key = customPolicyIdempotency(m);
-  return velmoraclient::SendIdempotent(
-      {.what = "velmora_iam_custom_policy create", .scope = key.scope, .fingerprint = key.fingerprint,
-       .revision = {}},
-      logger,
+  return common::CreateUnderKey(
+      client, logger,
+      {.what = "velmora_iam_custom_policy create", .key = customPolicyIdempotency(m), .noun = "custom policy"},
       [&](const gen::RequestEditorFn& editor) {
-        return common::CreateThenReadBack(
-            client, "custom policy", [&] {
-              return client.identity->CreateCustomPolicyWithResponse(ctx, body, {editor});
-            },
-            &gen::CreateCustomPolicyResponse::JSON201, &gen::CustomPolicy::Id,
-            [&](const std::string& id) { return client.identity->GetCustomPolicyWithResponse(ctx, id); },
-            &gen::GetCustomPolicyResponse::JSON200);
+        return client.identity->CreateCustomPolicyWithResponse(ctx, body, {editor});
       },
-      common::JudgeCreated<gen::CustomPolicy>);
+      &gen::CreateCustomPolicyResponse::JSON201,
+      common::ReadBackBy(client, &gen::CustomPolicy::Id, [&](const std::string& id) {
+        return client.identity->GetCustomPolicyWithResponse(ctx, id);
+      }));
 }
 
 common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const common::clientAPI& client,
@@ -47,19 +41,16 @@ common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx
   body.Name = m.Name.ValueString();
   body.ScopeType = gen::CustomRoleCreateRequestScopeType(m.ScopeType.ValueString());
   body.Statements = gen::List<gen::PolicyStatement>(statements);
-  const IdempotencyInputs key = customRoleIdempotency(m);
-  return velmoraclient::SendIdempotent(
-      {.what = "velmora_iam_custom_role create", .scope = key.scope, .fingerprint = key.fingerprint,
-       .revision = {}},
-      logger,
+  return common::CreateUnderKey(
+      client, logger,
+      {.what = "velmora_iam_custom_role create", .key = customRoleIdempotency(m), .noun = "custom role"},
       [&](const gen::RequestEditorFn& editor) {
-        return common::CreateThenReadBack(
-            client, "custom role", [&] { return client.identity->CreateCustomRoleWithResponse(ctx, body, {editor}); },
-            &gen::CreateCustomRoleResponse::JSON201, &gen::CustomRole::Name,
-            [&](const std::string& name) { return client.identity->GetCustomRoleWithResponse(ctx, name); },
-            &gen::GetCustomRoleResponse::JSON200);
+        return client.identity->CreateCustomRoleWithResponse(ctx, body, {editor});
       },
-      common::JudgeCreated<gen::CustomRole>);
+      &gen::CreateCustomRoleResponse::JSON201,
+      common::ReadBackBy(client, &gen::CustomRole::Name, [&](const std::string& name) {
+        return client.identity->GetCustomRoleWithResponse(ctx, name);
+      }));
 }
 
 }  // namespace iam

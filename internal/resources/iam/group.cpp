@@ -6,16 +6,17 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
+#include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -30,10 +31,6 @@ constexpr std::string_view kGroupMarkdownDescription =
     "Manages a Velmora IAM group: a named bundle of users that policies attach to and roles bind to "
     "(SPEC-054 D-AZ2-7). Members, role bindings and policy attachments are separate resources: "
     "`velmora_iam_group_membership`, `velmora_iam_group_role_binding` and `velmora_iam_policy_attachment`.";
-
-schema::Attribute computedString(std::string text) {
-  return schema::StringAttribute({.computed = true, .description = text, .markdown_description = text});
-}
 
 }  // namespace
 
@@ -65,8 +62,8 @@ schema::Schema groupSchema() {
                            .markdown_description =
                                "Number of users currently in the group, as the platform counts them.",
                        }));
-  s.attributes.emplace("created_at", computedString("Creation time, RFC 3339."));
-  s.attributes.emplace("updated_at", computedString("Time of the last change, RFC 3339."));
+  s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
+  s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
   return s;
 }
 
@@ -125,18 +122,17 @@ class groupResource final : public resource::Resource, public resource::Resource
     groupModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    common::CreatedObject<gen::IamGroup> got = create(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create group", got.error);
-      return;
-    }
-    applyAPI(model, *got.object);
-    if (!got.error.empty()) {
-      // The group exists: it stays tracked, and the error taints it.
-      resp.diagnostics.AddError("Create group", got.error);
-      common::NullUnknowns(model);
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+    const gen::IamGroupCreateRequest body = buildGroupCreateBody(model);
+    const auto got = common::CreateUnderKey(
+        *client, logger_, {.what = "velmora_iam_group create", .key = groupIdempotency(model), .noun = "group"},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->identity->CreateGroupWithResponse(ctx, body, {editor});
+        },
+        &gen::CreateGroupResponse::JSON201, common::ReadBackBy(*client, &gen::IamGroup::Id, [&](const std::string& id) {
+          return client->identity->GetGroupWithResponse(ctx, id);
+        }));
+    common::WriteCreated(ctx, resp, "Create group", model, got,
+                         static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -153,11 +149,9 @@ class groupResource final : public resource::Resource, public resource::Resource
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto updated = update(ctx, prior.ID.ValueString(), plan);
-    if (!updated) {
-      resp.diagnostics.AddError("Update group", updated.error().Text());
-      return;
-    }
+    auto answer = client->identity->UpdateGroupWithResponse(ctx, prior.ID.ValueString(), buildGroupUpdateBody(plan));
+    const auto* updated = common::Record(*client, answer, "Update group", resp.diagnostics);
+    if (!updated) return;
     applyAPI(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
@@ -175,32 +169,6 @@ class groupResource final : public resource::Resource, public resource::Resource
   }
 
  private:
-  // The create under the group's deterministic key and the read-back of
-  // the group it names; sent once more with a fresh key when that group is
-  // gone (the answer was the replay of an earlier create's).
-  common::CreatedObject<gen::IamGroup> create(const base::Context& ctx, const groupModel& plan) const {
-    const IdempotencyInputs key = groupIdempotency(plan);
-    const gen::IamGroupCreateRequest body = buildGroupCreateBody(plan);
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_iam_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "group", [&] { return client->identity->CreateGroupWithResponse(ctx, body, {editor}); },
-              &gen::CreateGroupResponse::JSON201, &gen::IamGroup::Id,
-              [&](const std::string& id) { return client->identity->GetGroupWithResponse(ctx, id); },
-              &gen::GetGroupResponse::JSON200);
-        },
-        common::JudgeCreated<gen::IamGroup>);
-  }
-
-  base::Result<gen::IamGroup> update(const base::Context& ctx, const std::string& id, const groupModel& plan) const {
-    auto answer = client->identity->UpdateGroupWithResponse(ctx, id, buildGroupUpdateBody(plan));
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON200);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/validators/validators.h"
@@ -108,20 +109,19 @@ class groupMembershipResource final : public resource::Resource, public resource
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    groupMembershipModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->ListGroupMembersWithResponse(ctx, model.GroupID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read group membership", resp);
-    if (!got) return;
-    for (const gen::GroupMember& member : got->Items) {
-      if (member.UserId == model.UserID.ValueString()) {
-        model.ID = types::StringValue::Known(membershipID(model));
-        resp.diagnostics.Append(resp.state.Set(model));
-        return;
-      }
-    }
-    resp.state.RemoveResource();
+    common::ReadListed<groupMembershipModel>(
+        req, resp, client, "Read group membership",
+        [](groupMembershipModel& m, const gen::GroupMemberList& members) {
+          for (const gen::GroupMember& member : members.Items) {
+            if (member.UserId != m.UserID.ValueString()) continue;
+            m.ID = types::StringValue::Known(membershipID(m));
+            return true;
+          }
+          return false;
+        },
+        [&](const groupMembershipModel& m) {
+          return client->identity->ListGroupMembersWithResponse(ctx, m.GroupID.ValueString());
+        });
   }
 
   // Every input replaces the membership: the plan stands.
@@ -133,12 +133,10 @@ class groupMembershipResource final : public resource::Resource, public resource
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    groupMembershipModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->identity->RemoveGroupMemberWithResponse(ctx, model.GroupID.ValueString(), model.UserID.ValueString());
-    common::CheckDeleted(*client, answer, "Delete group membership", resp.diagnostics);
+    common::DeleteResource<groupMembershipModel>(
+        req, resp, client, "Delete group membership", [&](const groupMembershipModel& m) {
+          return client->identity->RemoveGroupMemberWithResponse(ctx, m.GroupID.ValueString(), m.UserID.ValueString());
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

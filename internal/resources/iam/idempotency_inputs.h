@@ -1,16 +1,14 @@
-// What a create's idempotency key is made of: the scope that names the
-// object and the fingerprint of the inputs the request sends.
+// The area's name for what a create's or update's idempotency key is made
+// of: the scope that names the object and the fingerprint of the inputs
+// the request sends (common::IdempotencyInputs).
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_IDEMPOTENCY_INPUTS_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_IDEMPOTENCY_INPUTS_H_
 
-#include <string>
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
-struct IdempotencyInputs {
-  std::string scope;
-  std::string fingerprint;
-};
+using IdempotencyInputs = common::IdempotencyInputs;
 
 }  // namespace iam
 

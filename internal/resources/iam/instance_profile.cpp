@@ -10,7 +10,9 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -179,18 +181,9 @@ class instanceProfileResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    common::CreatedObject<gen::InstanceProfile> got = create(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create instance profile", got.error);
-      return;
-    }
-    applyAPI(model, *got.object);
-    if (!got.error.empty()) {
-      // The profile exists: it stays tracked, and the error taints it.
-      resp.diagnostics.AddError("Create instance profile", got.error);
-      common::NullUnknowns(model);
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::WriteCreated(ctx, resp, "Create instance profile", model,
+                         createInstanceProfile(ctx, *client, logger_, model),
+                         static_cast<void (*)(instanceProfileModel&, const gen::InstanceProfile&)>(applyAPI));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -208,11 +201,10 @@ class instanceProfileResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto updated = update(ctx, plan, buildInstanceProfileUpdate(plan, prior));
-    if (!updated) {
-      resp.diagnostics.AddError("Update instance profile", updated.error().Text());
-      return;
-    }
+    auto answer = client->identity->UpdateInstanceProfileWithResponse(
+        ctx, plan.ProjectID.ValueString(), plan.ID.ValueString(), buildInstanceProfileUpdate(plan, prior));
+    const auto* updated = common::Record(*client, answer, "Update instance profile", resp.diagnostics);
+    if (!updated) return;
     applyAPI(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
@@ -231,19 +223,6 @@ class instanceProfileResource final : public resource::Resource, public resource
   }
 
  private:
-  common::CreatedObject<gen::InstanceProfile> create(const base::Context& ctx, const instanceProfileModel& m) const {
-    return createInstanceProfile(ctx, *client, logger_, m);
-  }
-
-  base::Result<gen::InstanceProfile> update(const base::Context& ctx, const instanceProfileModel& m,
-                                            const gen::UpdateInstanceProfileRequest& body) const {
-    auto answer = client->identity->UpdateInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                      m.ID.ValueString(), body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON200);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
@@ -306,31 +285,26 @@ class oidcProviderResource final : public resource::Resource,
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const oidcProviderModel plan = model;
-    common::CreatedObject<gen::OIDCProvider> got = create(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create OIDC provider", got.error);
-      return;
-    }
-    const gen::OIDCProvider* created = &*got.object;
-    applyAPI(ctx, model, *created, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create OIDC provider", got.error);
+    const auto got = createOIDCProvider(ctx, *client, logger_, model);
+    const auto sync = [](const base::Context& c, oidcProviderModel& m, const gen::OIDCProvider& p,
+                         tf::diag::Diagnostics& diags) {
+      // The id first: the provider stays tracked when the rest does not convert.
+      m.ID = types::StringValue::Known(p.Id);
+      applyAPI(c, m, p, diags);
+    };
+    if (!common::WriteCreated(ctx, resp, "Create OIDC provider", model, got, sync)) return;
     // The create takes no state: a differing desired one follows as an update.
-    if (!resp.diagnostics.HasError() && Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
+    if (Known(plan.State) && plan.State.ValueString() != got.object->State.Value()) {
       gen::UpdateOIDCProviderRequest body;
       body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
-      auto updated = update(ctx, created->Id, body);
-      if (!updated) {
-        resp.diagnostics.AddError("Create OIDC provider", updated.error().Text());
-      } else {
-        applyAPI(ctx, model, *updated, resp.diagnostics);
+      auto answer = client->identity->UpdateOIDCProviderWithResponse(ctx, got.object->Id, body);
+      if (const auto* updated = common::Record(*client, answer, "Create OIDC provider", resp.diagnostics)) {
+        sync(ctx, model, *updated, resp.diagnostics);
       }
+      // The provider exists: when the update fails, it stays tracked, and the error taints it.
+      if (resp.diagnostics.HasError()) common::NullUnknowns(model);
+      resp.diagnostics.Append(resp.state.Set(model));
     }
-    if (resp.diagnostics.HasError()) {
-      // The provider exists: it stays tracked, and the error taints it.
-      model.ID = types::StringValue::Known(created->Id);
-      common::NullUnknowns(model);
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -352,11 +326,9 @@ class oidcProviderResource final : public resource::Resource,
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto updated = update(ctx, prior.ID.ValueString(), body);
-    if (!updated) {
-      resp.diagnostics.AddError("Update OIDC provider", updated.error().Text());
-      return;
-    }
+    auto answer = client->identity->UpdateOIDCProviderWithResponse(ctx, prior.ID.ValueString(), body);
+    const auto* updated = common::Record(*client, answer, "Update OIDC provider", resp.diagnostics);
+    if (!updated) return;
     applyAPI(ctx, plan, *updated, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
@@ -375,18 +347,6 @@ class oidcProviderResource final : public resource::Resource,
   }
 
  private:
-  common::CreatedObject<gen::OIDCProvider> create(const base::Context& ctx, const oidcProviderModel& m) const {
-    return createOIDCProvider(ctx, *client, logger_, m);
-  }
-
-  base::Result<gen::OIDCProvider> update(const base::Context& ctx, const std::string& id,
-                                         const gen::UpdateOIDCProviderRequest& body) const {
-    auto answer = client->identity->UpdateOIDCProviderWithResponse(ctx, id, body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON200);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };

@@ -18,7 +18,7 @@
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/iam/idempotency_inputs.h"
 
 namespace iam {

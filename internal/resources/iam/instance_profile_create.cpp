@@ -5,11 +5,9 @@
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/iam/instance_profile.h"
-#include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -24,21 +22,18 @@ common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Co
   body.TrustPolicy = m.TrustPolicy.ValueString();
   body.Description = common::OptionalString(m.Description);
   body.CredentialTtlSeconds = common::OptionalInt64(m.CredentialTTLSeconds);
-  const IdempotencyInputs key = instanceProfileIdempotency(m);
   const std::string project = m.ProjectID.ValueString();
-  return velmoraclient::SendIdempotent(
-      {.what = "velmora_iam_instance_profile create", .scope = key.scope, .fingerprint = key.fingerprint,
-       .revision = {}},
-      logger,
+  return common::CreateUnderKey(
+      client, logger,
+      {.what = "velmora_iam_instance_profile create", .key = instanceProfileIdempotency(m),
+       .noun = "instance profile"},
       [&](const gen::RequestEditorFn& editor) {
-        return common::CreateThenReadBack(
-            client, "instance profile",
-            [&] { return client.identity->CreateInstanceProfileWithResponse(ctx, project, body, {editor}); },
-            &gen::CreateInstanceProfileResponse::JSON201, &gen::InstanceProfile::Id,
-            [&](const std::string& id) { return client.identity->GetInstanceProfileWithResponse(ctx, project, id); },
-            &gen::GetInstanceProfileResponse::JSON200);
+        return client.identity->CreateInstanceProfileWithResponse(ctx, project, body, {editor});
       },
-      common::JudgeCreated<gen::InstanceProfile>);
+      &gen::CreateInstanceProfileResponse::JSON201,
+      common::ReadBackBy(client, &gen::InstanceProfile::Id, [&](const std::string& id) {
+        return client.identity->GetInstanceProfileWithResponse(ctx, project, id);
+      }));
 }
 
 common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
@@ -52,21 +47,16 @@ common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context&
   body.ClientSecretRef = m.ClientSecretRef.ValueString();
   if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(knownStrings(m.Scopes));
   if (Known(m.JITEnabled)) body.JitEnabled = m.JITEnabled.ValueBool();
-  const IdempotencyInputs key = oidcProviderIdempotency(m);
-  return velmoraclient::SendIdempotent(
-      {.what = "velmora_iam_oidc_provider create", .scope = key.scope, .fingerprint = key.fingerprint,
-       .revision = {}},
-      logger,
+  return common::CreateUnderKey(
+      client, logger,
+      {.what = "velmora_iam_oidc_provider create", .key = oidcProviderIdempotency(m), .noun = "OIDC provider"},
       [&](const gen::RequestEditorFn& editor) {
-        return common::CreateThenReadBack(
-            client, "OIDC provider", [&] {
-              return client.identity->CreateOIDCProviderWithResponse(ctx, body, {editor});
-            },
-            &gen::CreateOIDCProviderResponse::JSON201, &gen::OIDCProvider::Id,
-            [&](const std::string& id) { return client.identity->GetOIDCProviderWithResponse(ctx, id); },
-            &gen::GetOIDCProviderResponse::JSON200);
+        return client.identity->CreateOIDCProviderWithResponse(ctx, body, {editor});
       },
-      common::JudgeCreated<gen::OIDCProvider>);
+      &gen::CreateOIDCProviderResponse::JSON201,
+      common::ReadBackBy(client, &gen::OIDCProvider::Id, [&](const std::string& id) {
+        return client.identity->GetOIDCProviderWithResponse(ctx, id);
+      }));
 }
 
 }  // namespace iam

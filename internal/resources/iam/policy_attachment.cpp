@@ -9,7 +9,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
@@ -19,7 +19,6 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -92,34 +91,37 @@ class policyAttachmentResource final : public resource::Resource, public resourc
     policyAttachmentModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    common::CreatedObject<gen::PolicyAttachment> got = attach(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create policy attachment", got.error);
-      return;
-    }
-    applyAPI(model, *got.object);
-    if (!got.error.empty()) {
-      // The attachment exists: it stays tracked, and the error taints it.
-      resp.diagnostics.AddError("Create policy attachment", got.error);
-      common::NullUnknowns(model);
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+    gen::PolicyAttachRequest body;
+    body.TargetKind = gen::PolicyAttachRequestTargetKind(model.TargetKind.ValueString());
+    body.TargetRef = model.TargetRef.ValueString();
+    const std::string policy = model.PolicyID.ValueString();
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_iam_policy_attachment create", .key = policyAttachmentIdempotency(model),
+         .noun = "policy attachment"},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->identity->AttachPolicyWithResponse(ctx, policy, body, {editor});
+        },
+        &gen::AttachPolicyResponse::JSON201,
+        [&](const gen::PolicyAttachment& created) { return findAttachment(ctx, policy, created.Id); });
+    common::WriteCreated(ctx, resp, "Create policy attachment", model, got,
+                         static_cast<void (*)(policyAttachmentModel&, const gen::PolicyAttachment&)>(applyAPI));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    policyAttachmentModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->ListPolicyAttachmentsWithResponse(ctx, model.PolicyID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read policy attachment", resp);
-    if (!got) return;
-    for (const gen::PolicyAttachment& a : got->Items) {
-      if (a.Id != model.ID.ValueString()) continue;
-      applyAPI(model, a);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.state.RemoveResource();
+    common::ReadListed<policyAttachmentModel>(
+        req, resp, client, "Read policy attachment",
+        [](policyAttachmentModel& m, const gen::PolicyAttachmentList& attachments) {
+          for (const gen::PolicyAttachment& a : attachments.Items) {
+            if (a.Id != m.ID.ValueString()) continue;
+            applyAPI(m, a);
+            return true;
+          }
+          return false;
+        },
+        [&](const policyAttachmentModel& m) {
+          return client->identity->ListPolicyAttachmentsWithResponse(ctx, m.PolicyID.ValueString());
+        });
   }
 
   // Every input replaces the attachment: no change reaches here.
@@ -146,31 +148,6 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   }
 
  private:
-  // The attach under the attachment's deterministic key and the read-back
-  // of the attachment it names among its policy's; sent once more with a
-  // fresh key when that attachment is gone (the answer was the replay of
-  // an earlier attach's).
-  common::CreatedObject<gen::PolicyAttachment> attach(const base::Context& ctx, const policyAttachmentModel& m) const {
-    gen::PolicyAttachRequest body;
-    body.TargetKind = gen::PolicyAttachRequestTargetKind(m.TargetKind.ValueString());
-    body.TargetRef = m.TargetRef.ValueString();
-    const IdempotencyInputs key = policyAttachmentIdempotency(m);
-    const std::string policy = m.PolicyID.ValueString();
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_iam_policy_attachment create", .scope = key.scope, .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "policy attachment",
-              [&] { return client->identity->AttachPolicyWithResponse(ctx, policy, body, {editor}); },
-              &gen::AttachPolicyResponse::JSON201, [&](const gen::PolicyAttachment& created) {
-                return findAttachment(ctx, policy, created.Id);
-              });
-        },
-        common::JudgeCreated<gen::PolicyAttachment>);
-  }
-
   // The attachment `id` among `policy`'s; nullopt when the policy or the
   // attachment is not there.
   base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Context& ctx,

@@ -9,6 +9,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -103,13 +104,12 @@ class resourcePolicyResource final : public resource::Resource, public resource:
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    resourcePolicyModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::DeleteResourcePolicyParams params;
-    params.ResourceArn = model.ResourceArn.ValueString();
-    auto answer = client->identity->DeleteResourcePolicyWithResponse(ctx, &params);
-    common::CheckDeleted(*client, answer, "Delete resource policy", resp.diagnostics);
+    common::DeleteResource<resourcePolicyModel>(
+        req, resp, client, "Delete resource policy", [&](const resourcePolicyModel& m) {
+          gen::DeleteResourcePolicyParams params;
+          params.ResourceArn = m.ResourceArn.ValueString();
+          return client->identity->DeleteResourcePolicyWithResponse(ctx, &params);
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -9,14 +9,14 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -92,11 +92,8 @@ struct userBinding {
     if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
     return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
   }
-  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const common::clientAPI& client,
-                                                          const Model& m) {
-    auto answer = client.identity->RevokeRoleWithResponse(ctx, m.UserID.ValueString(), m.ID.ValueString());
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return std::pair{answer->StatusCode(), answer->Body};
+  static auto revoke(const base::Context& ctx, const common::clientAPI& client, const Model& m) {
+    return client.identity->RevokeRoleWithResponse(ctx, m.UserID.ValueString(), m.ID.ValueString());
   }
 };
 
@@ -150,11 +147,8 @@ struct groupBinding {
     if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
     return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
   }
-  static base::Result<std::pair<int, std::string>> revoke(const base::Context& ctx, const common::clientAPI& client,
-                                                          const Model& m) {
-    auto answer = client.identity->RevokeGroupRoleWithResponse(ctx, m.GroupID.ValueString(), m.ID.ValueString());
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return std::pair{answer->StatusCode(), answer->Body};
+  static auto revoke(const base::Context& ctx, const common::clientAPI& client, const Model& m) {
+    return client.identity->RevokeGroupRoleWithResponse(ctx, m.GroupID.ValueString(), m.ID.ValueString());
   }
 };
 
@@ -215,31 +209,19 @@ class bindingResource final : public resource::Resource, public resource::Resour
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const IdempotencyInputs key =
-        bindingIdempotency(B::kScopePrefix, model.*B::kPrincipal, model.Role, model.ScopeType, model.ScopeID);
-    // Sent once more with a fresh key when the binding the answer names is
-    // not among the principal's: the answer was the replay of an earlier
-    // grant's, revoked since.
-    common::CreatedObject<gen::RoleBinding> got = velmoraclient::SendIdempotent(
+    // Read back among the principal's bindings: one that is not there was
+    // the replay of an earlier grant's, revoked since.
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
         {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
-         .scope = key.scope,
-         .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, B::kWhat, [&] { return B::grant(ctx, *client, model, editor); }, B::kGranted,
-              [&](const gen::RoleBinding& granted) { return findBinding(ctx, model, granted.Id); });
-        },
-        common::JudgeCreated<gen::RoleBinding>);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create " + std::string(B::kWhat), got.error);
-      return;
-    }
-    model.ID = types::StringValue::Known(got.object->Id);
-    // The binding exists: a failed read-back keeps it tracked with the error.
-    if (!got.error.empty()) resp.diagnostics.AddError("Create " + std::string(B::kWhat), got.error);
-    resp.diagnostics.Append(resp.state.Set(model));
+         .key = bindingIdempotency(B::kScopePrefix, model.*B::kPrincipal, model.Role, model.ScopeType, model.ScopeID),
+         .noun = std::string(B::kWhat)},
+        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, *client, model, editor); }, B::kGranted,
+        [&](const gen::RoleBinding& granted) { return findBinding(ctx, model, granted.Id); });
+    common::WriteCreated(ctx, resp, "Create " + std::string(B::kWhat), model, got,
+                         [](Model& m, const gen::RoleBinding& granted) {
+                           m.ID = types::StringValue::Known(granted.Id);
+                         });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -274,17 +256,8 @@ class bindingResource final : public resource::Resource, public resource::Resour
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = B::revoke(ctx, *client, model);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete " + std::string(B::kWhat), answer.error().Text());
-      return;
-    }
-    const auto& [status, body] = *answer;
-    if (status == 404 || status < 300) return;
-    resp.diagnostics.AddError("Delete " + std::string(B::kWhat), client->HTTPError(status, body).Text());
+    common::DeleteResource<Model>(req, resp, client, "Delete " + std::string(B::kWhat),
+                                  [&](const Model& m) { return B::revoke(ctx, *client, m); });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -10,7 +10,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/iam.h"
@@ -18,7 +18,6 @@
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -131,34 +130,35 @@ class serviceAccountResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     if (!fillProject(*client, model, resp.diagnostics)) return;
     const serviceAccountModel plan = model;
-    common::CreatedObject<gen::ServiceAccount> got = create(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create service account", got.error);
-      return;
-    }
-    const gen::ServiceAccount* created = &*got.object;
-    applyAPI(model, *created);
-    if (!got.error.empty()) {
-      // The account exists: it stays tracked, and the error taints it.
-      resp.diagnostics.AddError("Create service account", got.error);
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
+    gen::CreateServiceAccountRequest body;
+    body.DisplayName = model.DisplayName.ValueString();
+    body.Description = common::OptionalString(model.Description);
+    const std::string project = model.ProjectID.ValueString();
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_iam_service_account create", .key = serviceAccountIdempotency(model),
+         .noun = "service account"},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->identity->CreateServiceAccountWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateServiceAccountResponse::JSON201,
+        common::ReadBackBy(*client, &gen::ServiceAccount::Id, [&](const std::string& id) {
+          return client->identity->GetServiceAccountWithResponse(ctx, project, id);
+        }));
+    if (!common::WriteCreated(ctx, resp, "Create service account", model, got,
+                              static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI))) {
       return;
     }
     // The create takes no state: a differing desired one follows as an update.
-    if (Known(plan.State) && plan.State.ValueString() != created->State.Value()) {
-      gen::UpdateServiceAccountRequest body;
-      body.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
-      auto updated = update(ctx, model, body);
-      if (!updated) {
-        // The account exists: it stays tracked, and the error taints it.
-        resp.diagnostics.AddError("Create service account", updated.error().Text());
-        resp.diagnostics.Append(resp.state.Set(model));
-        return;
-      }
-      applyAPI(model, *updated);
+    if (Known(plan.State) && plan.State.ValueString() != got.object->State.Value()) {
+      gen::UpdateServiceAccountRequest change;
+      change.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
+      auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, project, model.ID.ValueString(), change);
+      // The account exists: when the update fails, it stays tracked, and the error taints it.
+      const auto* updated = common::Record(*client, answer, "Create service account", resp.diagnostics);
+      if (updated) applyAPI(model, *updated);
+      resp.diagnostics.Append(resp.state.Set(model));
     }
-    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -175,11 +175,11 @@ class serviceAccountResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto updated = update(ctx, plan, buildServiceAccountUpdate(plan, prior));
-    if (!updated) {
-      resp.diagnostics.AddError("Update service account", updated.error().Text());
-      return;
-    }
+    auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, plan.ProjectID.ValueString(),
+                                                                     plan.ID.ValueString(),
+                                                                     buildServiceAccountUpdate(plan, prior));
+    const auto* updated = common::Record(*client, answer, "Update service account", resp.diagnostics);
+    if (!updated) return;
     applyAPI(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
@@ -197,39 +197,6 @@ class serviceAccountResource final : public resource::Resource, public resource:
   }
 
  private:
-  // The create under the account's deterministic key and the read-back of
-  // the account it names; sent once more with a fresh key when that account
-  // is gone (the answer was the replay of an earlier create's).
-  common::CreatedObject<gen::ServiceAccount> create(const base::Context& ctx, const serviceAccountModel& m) const {
-    gen::CreateServiceAccountRequest body;
-    body.DisplayName = m.DisplayName.ValueString();
-    body.Description = common::OptionalString(m.Description);
-    const IdempotencyInputs key = serviceAccountIdempotency(m);
-    const std::string project = m.ProjectID.ValueString();
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_iam_service_account create", .scope = key.scope, .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "service account",
-              [&] { return client->identity->CreateServiceAccountWithResponse(ctx, project, body, {editor}); },
-              &gen::CreateServiceAccountResponse::JSON201, &gen::ServiceAccount::Id,
-              [&](const std::string& id) { return client->identity->GetServiceAccountWithResponse(ctx, project, id); },
-              &gen::GetServiceAccountResponse::JSON200);
-        },
-        common::JudgeCreated<gen::ServiceAccount>);
-  }
-
-  base::Result<gen::ServiceAccount> update(const base::Context& ctx, const serviceAccountModel& m,
-                                           const gen::UpdateServiceAccountRequest& body) const {
-    auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(),
-                                                                     body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON200);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
@@ -292,29 +259,40 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     if (!fillProject(*client, model, resp.diagnostics)) return;
-    common::CreatedObject<gen::SigningKey> got = createKey(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create signing key", got.error);
-      return;
-    }
-    applyCreatedKey(model, *got.object);
-    // The key exists: when its read-back failed, it goes into state with the
-    // error, so that Terraform keeps tracking it.
-    if (!got.error.empty()) resp.diagnostics.AddError("Create signing key", got.error);
-    resp.diagnostics.Append(resp.state.Set(model));
+    gen::CreateSigningKeyRequest body;
+    body.Label = common::OptionalString(model.Label);
+    body.Ttl = common::OptionalString(model.TTL);
+    const std::string project = model.ProjectID.ValueString();
+    const std::string account = model.ServiceAccountID.ValueString();
+    // The platform replays the whole answer, secret included, so a create
+    // repeated after a lost answer gets the secret it made; the read, which
+    // carries none, only judges: a key that reads 404 or revoked was the
+    // replay of an earlier create, whose key was revoked since.
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_iam_service_account_key create", .key = serviceAccountKeyIdempotency(model),
+         .noun = "signing key", .body = common::AnswerBody::kWithheld},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor});
+        },
+        &gen::CreateSigningKeyResponse::JSON201, common::KeepingTheAnswer([&](const gen::SigningKey& made) {
+          return common::LiveRecord(*client,
+                                    client->identity->GetSigningKeyWithResponse(ctx, project, account, made.Id),
+                                    [](const gen::SigningKey& now) { return !now.RevokedAt; });
+        }));
+    common::WriteCreated(ctx, resp, "Create signing key", model, got, applyCreatedKey);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    serviceAccountKeyModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->GetSigningKeyWithResponse(ctx, model.ProjectID.ValueString(),
-                                                              model.ServiceAccountID.ValueString(),
-                                                              model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read signing key", resp);
-    if (!got) return;
-    if (got->Label) model.Label = types::StringValue::Known(*got->Label);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<serviceAccountKeyModel>(
+        ctx, req, resp, client, "Read signing key",
+        [](serviceAccountKeyModel& m, const gen::SigningKey& key) {
+          if (key.Label) m.Label = types::StringValue::Known(*key.Label);
+        },
+        [&](const serviceAccountKeyModel& m) {
+          return client->identity->GetSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
+                                                             m.ServiceAccountID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
@@ -338,40 +316,6 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
   }
 
  private:
-  // The create under the key's deterministic key, then a read of the key its
-  // answer names; sent once more with a fresh key when that key reads 404
-  // or revoked (the answer was the replay of an earlier create, whose key
-  // was revoked since). The platform replays the whole answer, secret
-  // included, so a create repeated after a lost answer gets the secret it
-  // made; the read, which carries none, only judges.
-  common::CreatedObject<gen::SigningKey> createKey(const base::Context& ctx, const serviceAccountKeyModel& m) const {
-    gen::CreateSigningKeyRequest body;
-    body.Label = common::OptionalString(m.Label);
-    body.Ttl = common::OptionalString(m.TTL);
-    const std::string project = m.ProjectID.ValueString();
-    const std::string account = m.ServiceAccountID.ValueString();
-    const IdempotencyInputs key = serviceAccountKeyIdempotency(m);
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_iam_service_account_key create", .scope = key.scope, .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "signing key",
-              [&] { return client->identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor}); },
-              &gen::CreateSigningKeyResponse::JSON201,
-              [&](const gen::SigningKey& made) -> base::Result<std::optional<gen::SigningKey>> {
-                auto now = common::LiveRecord(
-                    *client, client->identity->GetSigningKeyWithResponse(ctx, project, account, made.Id),
-                    [](const gen::SigningKey& now_key) { return !now_key.RevokedAt; });
-                if (!now || !*now) return now;
-                return made;  // the read carries no secret
-              },
-              common::AnswerBody::kWithheld);
-        },
-        common::JudgeCreated<gen::SigningKey>);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };

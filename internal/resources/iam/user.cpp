@@ -7,14 +7,14 @@
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/types.h"
 #include "framework/planmodifier/standard.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace iam {
 
@@ -123,40 +123,37 @@ class userResource final : public resource::Resource, public resource::ResourceW
     UserModel plan;
     resp.diagnostics.Append(req.plan.Get(plan));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    common::CreatedObject<gen::User> got = create(ctx, plan);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create user", got.error);
-      return;
-    }
-    const gen::User* created = &*got.object;
+    const gen::CreateUserRequest body = buildUserCreateBody(plan);
+    const auto got = common::CreateUnderKey(
+        *client, logger_, {.what = "velmora_user create", .key = userIdempotency(plan), .noun = "user"},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->identity->CreateUserWithResponse(ctx, body, {editor});
+        },
+        &gen::CreateUserResponse::JSON201, common::ReadBackBy(*client, &gen::User::Id, [&](const std::string& id) {
+          return client->identity->GetUserWithResponse(ctx, id);
+        }));
     UserModel model = plan;
-    model.Id = types::StringValue::Known(created->Id);
-    copyFlags(model, *created);
-    if (!Known(model.Password)) model.Password = types::StringValue::Null();
-    const std::string desired = velmoraclient::StringOrEmpty(plan.State);
-    model.State = types::StringValue::Known(created->State.Value());
-    if (!got.error.empty()) {
-      // The user exists but could not be read back: it stays tracked, and
-      // the error taints it.
-      resp.diagnostics.AddError("Create user", got.error);
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
+    if (!common::WriteCreated(ctx, resp, "Create user", model, got, [](UserModel& m, const gen::User& created) {
+          m.Id = types::StringValue::Known(created.Id);
+          copyFlags(m, created);
+          if (!Known(m.Password)) m.Password = types::StringValue::Null();
+          m.State = types::StringValue::Known(created.State.Value());
+        })) {
       return;
     }
-    if (!desired.empty() && desired != created->State.Value()) {
-      gen::UpdateUserRequest body;
-      body.State = gen::UpdateUserRequestState(desired);
-      auto updated = update(ctx, created->Id, body);
-      if (!updated) {
-        // The user exists: it stays tracked, and the error taints it.
-        resp.diagnostics.AddError("Set user state", updated.error().Text());
+    const std::string desired = velmoraclient::StringOrEmpty(plan.State);
+    if (!desired.empty() && desired != got.object->State.Value()) {
+      gen::UpdateUserRequest change;
+      change.State = gen::UpdateUserRequestState(desired);
+      auto answer = client->identity->UpdateUserWithResponse(ctx, got.object->Id, change);
+      // The user exists: when the update fails, it stays tracked, and the error taints it.
+      if (const auto* updated = common::Record(*client, answer, "Set user state", resp.diagnostics)) {
+        model.State = types::StringValue::Known(updated->State.Value());
+      } else {
         common::NullUnknowns(model);
-        resp.diagnostics.Append(resp.state.Set(model));
-        return;
       }
-      model.State = types::StringValue::Known(updated->State.Value());
+      resp.diagnostics.Append(resp.state.Set(model));
     }
-    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -191,11 +188,9 @@ class userResource final : public resource::Resource, public resource::ResourceW
       resp.diagnostics.Append(resp.state.Set(plan));
       return;
     }
-    auto updated = update(ctx, plan.Id.ValueString(), *body);
-    if (!updated) {
-      resp.diagnostics.AddError("Update user", updated.error().Text());
-      return;
-    }
+    auto answer = client->identity->UpdateUserWithResponse(ctx, plan.Id.ValueString(), *body);
+    const auto* updated = common::Record(*client, answer, "Update user", resp.diagnostics);
+    if (!updated) return;
     plan.DisplayName = types::StringValue::Known(updated->DisplayName);
     plan.State = types::StringValue::Known(updated->State.Value());
     copyFlags(plan, *updated);
@@ -215,33 +210,6 @@ class userResource final : public resource::Resource, public resource::ResourceW
   }
 
  private:
-  // The create of a user under its deterministic key and the read-back of
-  // the user it names; sent once more with a fresh key when that user is
-  // gone (deleted, so the answer was the replay of an earlier create's).
-  common::CreatedObject<gen::User> create(const base::Context& ctx, const UserModel& plan) const {
-    const IdempotencyInputs key = userIdempotency(plan);
-    const gen::CreateUserRequest body = buildUserCreateBody(plan);
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_user create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}}, logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "user", [&] { return client->identity->CreateUserWithResponse(ctx, body, {editor}); },
-              &gen::CreateUserResponse::JSON201, &gen::User::Id,
-              [&](const std::string& id) { return client->identity->GetUserWithResponse(ctx, id); },
-              &gen::GetUserResponse::JSON200);
-        },
-        common::JudgeCreated<gen::User>);
-  }
-
-  // The one update call of a user (the client's random key applies).
-  base::Result<gen::User> update(const base::Context& ctx, const std::string& id,
-                                 const gen::UpdateUserRequest& body) const {
-    auto answer = client->identity->UpdateUserWithResponse(ctx, id, body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON200);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
