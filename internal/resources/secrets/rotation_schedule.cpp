@@ -8,6 +8,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -98,17 +99,13 @@ class rotationScheduleResource final : public resource::Resource {
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SecretsRotationScheduleModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                       StringOrEmpty(model.SecretId));
-    const auto* got = common::ReadOrRemove(*client, answer, "Read rotation schedule", resp);
-    if (!got) return;
     // What the platform holds, drift included.
-    syncRotationState(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<SecretsRotationScheduleModel>(
+        ctx, req, resp, client, "Read rotation schedule", syncRotationState,
+        [&](const SecretsRotationScheduleModel& m) {
+          return client->secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId),
+                                                                StringOrEmpty(m.SecretId));
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -127,13 +124,13 @@ class rotationScheduleResource final : public resource::Resource {
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    SecretsRotationScheduleModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->secrets->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                          StringOrEmpty(model.SecretId));
-    common::CheckDeleted(*client, answer, "Delete rotation schedule", resp.diagnostics, common::GoneOrNoContent);
+    common::DeleteResource<SecretsRotationScheduleModel>(
+        req, resp, client, "Delete rotation schedule",
+        [&](const SecretsRotationScheduleModel& m) {
+          return client->secrets->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId),
+                                                                   StringOrEmpty(m.SecretId));
+        },
+        common::GoneOrNoContent);
   }
 
  private:

@@ -10,7 +10,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -133,20 +135,25 @@ class secretResource final : public resource::Resource, public resource::Resourc
     const gen::SecretCreateRequest body = buildSecretCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
-    created got = velmoraclient::SendIdempotent(
-        secretCreateRequest(model), logger_,
-        [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
-        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got.secret) {
-      resp.diagnostics.AddError("Create secret", got.error);
-      return;
-    }
-    syncSecretState(ctx, model, *got.secret, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create secret", got.error);
-    // The secret exists: whatever went wrong after its create, it goes into
-    // state with the error, so that Terraform keeps tracking it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    const velmoraclient::IdempotentRequest key = secretCreateRequest(model);
+    // A secret that reads 404 or scheduled for deletion was an earlier
+    // secret's, its answer replayed.
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = key.what,
+         .key = {.scope = key.scope, .fingerprint = key.fingerprint},
+         .noun = "secret",
+         .status = 201,
+         .gone = "secret {id} is gone: it reads as deleted after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->secrets->CreateSecretWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateSecretResponse::JSON201, [&](const gen::Secret& made) {
+          return common::LiveRecord(*client, client->secrets->GetSecretWithResponse(ctx, project, made.Id),
+                                    [](const gen::Secret& now) { return !now.DeletionScheduledAt; });
+        });
+    common::WriteCreated(ctx, resp, "Create secret", model, got, syncSecretState);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -181,21 +188,15 @@ class secretResource final : public resource::Resource, public resource::Resourc
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    SecretsSecretModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    // Nothing set: the platform applies the secret's own recovery window.
-    const gen::DeleteSecretParams params;
-    auto answer =
-        client->secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.Id),
-                                                  &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete secret", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 202 || status == 404) return;
-    resp.diagnostics.AddError("Delete secret", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<SecretsSecretModel>(
+        req, resp, client, "Delete secret",
+        [&](const SecretsSecretModel& m) {
+          // Nothing set: the platform applies the secret's own recovery window.
+          const gen::DeleteSecretParams params;
+          return client->secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id),
+                                                           &params);
+        },
+        common::GoneOrAccepted);
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
@@ -204,49 +205,6 @@ class secretResource final : public resource::Resource, public resource::Resourc
   }
 
  private:
-  // One create under `editor`'s key and the read-back of the secret it
-  // names. `secret` is the platform's record (none when the create was
-  // refused, with `error`); `gone` when the read-back found it gone or
-  // scheduled for deletion (the answer was a replay for an earlier secret);
-  // `error` beside a `secret` when the read-back failed otherwise.
-  struct created {
-    std::optional<gen::Secret> secret;
-    bool gone = false;
-    std::string error;
-  };
-  created createOnce(const base::Context& ctx, const std::string& project, const gen::SecretCreateRequest& body,
-                     const gen::RequestEditorFn& editor) const {
-    created out;
-    auto answer = client->secrets->CreateSecretWithResponse(ctx, project, body, {editor});
-    // An answer that came but cannot be read: the same request under the
-    // same key gets the answer the platform kept, and creates nothing more.
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->secrets->CreateSecretWithResponse(ctx, project, body, {editor});
-    }
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON201) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    out.secret = *answer->JSON201;
-    auto read = client->secrets->GetSecretWithResponse(ctx, project, out.secret->Id);
-    if (!read) {
-      out.error = read.error().Text();
-    } else if (read->StatusCode() == 404 || (read->JSON200 && read->JSON200->DeletionScheduledAt)) {
-      out.gone = true;
-      out.error = "secret " + out.secret->Id + " is gone: it reads as deleted after its create";
-      out.secret.reset();
-    } else if (!read->JSON200) {
-      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
-    } else {
-      out.secret = *read->JSON200;
-    }
-    return out;
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/secrets/secrets.h"
@@ -91,17 +91,29 @@ class secretVersionResource final : public resource::Resource {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    common::CreatedObject<gen::SecretVersion> got = create(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Put secret value", got.error);
-      return;
-    }
-    syncVersionState(ctx, model, *got.object, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Put secret value", got.error);
-    // The version exists: whatever went wrong after its put, it goes into
-    // state with the error, so that Terraform keeps tracking it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    const gen::SecretValuePutRequest body = buildSecretValuePutBody(model);
+    const std::string project = model.ProjectId.ValueString();
+    const std::string secret = model.SecretId.ValueString();
+    const std::string stage = known(model.VersionStage) ? model.VersionStage.ValueString() : std::string("CURRENT");
+    const velmoraclient::IdempotentRequest key = secretVersionCreateRequest(*client, model);
+    // A version that is gone, or no longer carries the stage asked for, was
+    // the answer of an earlier put of the same value, since superseded (A,
+    // then B, then A again must make A current once more).
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "secret version"},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->secrets->PutSecretValueWithResponse(ctx, project, secret, body, {editor});
+        },
+        &gen::PutSecretValueResponse::JSON201, [&](const gen::SecretVersion& made) {
+          return common::LiveRecord(*client,
+                                    client->secrets->GetSecretVersionWithResponse(ctx, project, secret, made.Id),
+                                    [&](const gen::SecretVersion& now) {
+                                      const auto& stages = now.VersionStages;
+                                      return std::find(stages.begin(), stages.end(), stage) != stages.end();
+                                    });
+        });
+    common::WriteCreated(ctx, resp, "Put secret value", model, got, syncVersionState);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -142,36 +154,6 @@ class secretVersionResource final : public resource::Resource {
   }
 
  private:
-  // The put under the version's key and the read-back of the version its
-  // answer names; sent once more with a fresh key when that version is gone,
-  // or no longer carries the stage asked for: then the answer was the
-  // replay of an earlier put of the same value, since superseded (A, then
-  // B, then A again must make A current once more).
-  common::CreatedObject<gen::SecretVersion> create(const base::Context& ctx,
-                                                   const SecretsSecretVersionModel& m) const {
-    const gen::SecretValuePutRequest body = buildSecretValuePutBody(m);
-    const std::string project = m.ProjectId.ValueString();
-    const std::string secret = m.SecretId.ValueString();
-    const std::string stage = known(m.VersionStage) ? m.VersionStage.ValueString() : std::string("CURRENT");
-    return velmoraclient::SendIdempotent(
-        secretVersionCreateRequest(*client, m), logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "secret version",
-              [&] { return client->secrets->PutSecretValueWithResponse(ctx, project, secret, body, {editor}); },
-              &gen::PutSecretValueResponse::JSON201,
-              [&](const gen::SecretVersion& made) {
-                return common::LiveRecord(*client, client->secrets->GetSecretVersionWithResponse(ctx, project, secret,
-                                                                                                 made.Id),
-                                          [&](const gen::SecretVersion& now) {
-                                            const auto& stages = now.VersionStages;
-                                            return std::find(stages.begin(), stages.end(), stage) != stages.end();
-                                          });
-              });
-        },
-        common::JudgeCreated<gen::SecretVersion>);
-  }
-
   std::shared_ptr<const common::clientAPI> client;
   const tf::log::Logger* logger_ = nullptr;
 };
