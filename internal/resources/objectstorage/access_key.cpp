@@ -13,6 +13,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/validators/validators.h"
@@ -165,13 +166,10 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    s3AccessKeyModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(model.ProjectID),
-                                                             StringOrEmpty(model.AccessKeyID));
-    common::CheckDeleted(*client, answer, "Delete access key", resp.diagnostics);
+    common::DeleteResource<s3AccessKeyModel>(req, resp, client, "Delete access key", [&](const s3AccessKeyModel& m) {
+      return client->objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectID),
+                                                                  StringOrEmpty(m.AccessKeyID));
+    });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,
