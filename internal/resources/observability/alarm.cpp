@@ -59,22 +59,19 @@ class alarmResource final : public resource::Resource,
     const gen::CreateAlarmRequest body = buildAlarmCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
-    auto got = createIdempotent<gen::Alarm>(
-        *client, logger_, "velmora_alarm create", "alarm", alarmCreateIdempotency(model),
+    const auto got = common::CreateUnderKey(
+        *client, logger_, createCall("velmora_alarm create", "alarm", alarmCreateIdempotency(model)),
         [&](const gen::RequestEditorFn& editor) {
           return client->observability->CreateAlarmWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->observability->GetAlarmWithResponse(ctx, project, id); });
-    if (!got.record) {
-      resp.diagnostics.AddError("Create alarm", got.error);
-      return;
-    }
-    syncAlarmState(ctx, model, *got.record, resp.diagnostics, common::AnswerTo::kWrite);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create alarm", got.error);
-    // The alarm exists: whatever went wrong after the create, it goes into
-    // state with the error, so the next apply replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateAlarmResponse::JSON201,
+        common::ReadBackBy(*client, &gen::Alarm::Id, [&](const std::string& id) {
+          return client->observability->GetAlarmWithResponse(ctx, project, id);
+        }));
+    common::WriteCreated(ctx, resp, "Create alarm", model, got,
+                         [](const base::Context& c, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+                           syncAlarmState(c, m, a, diags, common::AnswerTo::kWrite);
+                         });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -112,13 +109,10 @@ class alarmResource final : public resource::Resource,
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    AlarmModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->observability->DeleteAlarmWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
-                                                       nullptr);
-    common::CheckDeleted(*client, answer, "Delete alarm", resp.diagnostics);
+    common::DeleteResource<AlarmModel>(req, resp, client, "Delete alarm", [&](const AlarmModel& m) {
+      return client->observability->DeleteAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
+                                                            nullptr);
+    });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest& req,

@@ -160,24 +160,21 @@ class dashboardResource final : public resource::Resource, public resource::Reso
     body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
-    auto got = createIdempotent<gen::Dashboard>(
-        *client, logger_, "velmora_dashboard create", "dashboard", dashboardCreateIdempotency(model),
+    const auto got = common::CreateUnderKey(
+        *client, logger_, createCall("velmora_dashboard create", "dashboard", dashboardCreateIdempotency(model)),
         [&](const gen::RequestEditorFn& editor) {
           return client->observability->CreateDashboardWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->observability->GetDashboardWithResponse(ctx, project, id); });
-    if (!got.record) {
-      resp.diagnostics.AddError("Create dashboard", got.error);
-      return;
-    }
-    model.ID = types::StringValue::Known(got.record->Id);
-    syncDashboardState(ctx, model, *got.record, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create dashboard", got.error);
-    // The dashboard exists: whatever went wrong after the create, its id and
-    // the planned values go into state with the error, so the next apply
-    // replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateDashboardResponse::JSON201,
+        common::ReadBackBy(*client, &gen::Dashboard::Id, [&](const std::string& id) {
+          return client->observability->GetDashboardWithResponse(ctx, project, id);
+        }));
+    common::WriteCreated(ctx, resp, "Create dashboard", model, got,
+                         [](const base::Context& c, dashboardModel& m, const gen::Dashboard& d,
+                            tf::diag::Diagnostics& diags) {
+                           m.ID = types::StringValue::Known(d.Id);
+                           syncDashboardState(c, m, d, diags);
+                         });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {

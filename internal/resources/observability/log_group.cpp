@@ -112,22 +112,17 @@ class logGroupResource final : public resource::Resource, public resource::Resou
     const gen::CreateLogGroupRequest body = buildLogGroupCreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
-    auto got = createIdempotent<gen::LogGroup>(
-        *client, logger_, "velmora_log_group create", "log group", logGroupCreateIdempotency(model),
+    const auto got = common::CreateUnderKey(
+        *client, logger_, createCall("velmora_log_group create", "log group", logGroupCreateIdempotency(model)),
         [&](const gen::RequestEditorFn& editor) {
           return client->observability->CreateLogGroupWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) { return client->observability->GetLogGroupWithResponse(ctx, project, id); });
-    if (!got.record) {
-      resp.diagnostics.AddError("Create log group", got.error);
-      return;
-    }
-    syncLogGroupState(ctx, model, *got.record, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create log group", got.error);
-    // The group exists: whatever went wrong after the create, it goes into
-    // state with the error, so the next apply replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateLogGroupResponse::JSON201,
+        common::ReadBackBy(*client, &gen::LogGroup::Id, [&](const std::string& id) {
+          return client->observability->GetLogGroupWithResponse(ctx, project, id);
+        }));
+    common::WriteCreated(ctx, resp, "Create log group", model, got,
+                         syncLogGroupState);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {

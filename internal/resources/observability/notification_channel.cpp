@@ -143,26 +143,23 @@ class notificationChannelResource final : public resource::Resource, public reso
     body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
-    auto got = createIdempotent<gen::NotificationChannel>(
-        *client, logger_, "velmora_notification_channel create", "notification channel", notificationChannelCreateIdempotency(model),
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        createCall("velmora_notification_channel create", "notification channel",
+                   notificationChannelCreateIdempotency(model)),
         [&](const gen::RequestEditorFn& editor) {
           return client->observability->CreateNotificationChannelWithResponse(ctx, project, body, {editor});
         },
-        [&](const std::string& id) {
+        &gen::CreateNotificationChannelResponse::JSON201,
+        common::ReadBackBy(*client, &gen::NotificationChannel::Id, [&](const std::string& id) {
           return client->observability->GetNotificationChannelWithResponse(ctx, project, id);
-        });
-    if (!got.record) {
-      resp.diagnostics.AddError("Create notification channel", got.error);
-      return;
-    }
-    model.ID = types::StringValue::Known(got.record->Id);
-    syncNotificationChannelState(ctx, model, *got.record, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create notification channel", got.error);
-    // The channel exists: whatever went wrong after the create, its id and
-    // the planned values go into state with the error, so the next apply
-    // replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        }));
+    common::WriteCreated(ctx, resp, "Create notification channel", model, got,
+                         [](const base::Context& c, notificationChannelModel& m, const gen::NotificationChannel& n,
+                            tf::diag::Diagnostics& diags) {
+                           m.ID = types::StringValue::Known(n.Id);
+                           syncNotificationChannelState(c, m, n, diags);
+                         });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
