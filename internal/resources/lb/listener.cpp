@@ -216,33 +216,27 @@ class listenerResource final : public resource::Resource, public resource::Resou
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    listenerModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->loadbalancing->DeleteListenerWithResponse(ctx, project, id, nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete listener", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404) return;
-    if (status != 200 && status != 202 && status != 204) {
-      resp.diagnostics.AddError("Delete listener", client->HTTPError(status, answer->Body).Text());
-      return;
-    }
-    velmoraclient::PollOptions wait = kListenerGone;
-    wait.ID = id;
-    auto gone = velmoraclient::PollUntilGone(
-        ctx,
-        [&](const base::Context& c) -> base::Result<int> {
-          auto got = client->loadbalancing->GetListenerWithResponse(c, project, id);
-          if (!got) return std::unexpected(got.error());
-          return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
+    common::DeleteAndWait<listenerModel>(
+        req, resp, client, "Delete listener",
+        [&](const listenerModel& m) {
+          return client->loadbalancing->DeleteListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(),
+                                                                   nullptr);
         },
-        wait, *clock_);
-    if (!gone) resp.diagnostics.AddError("Delete listener", gone.error().Text());
+        common::OkAcceptedOrNoContent,
+        [&](const listenerModel& m) {
+          const std::string project = m.ProjectID.ValueString();
+          const std::string id = m.ID.ValueString();
+          velmoraclient::PollOptions wait = kListenerGone;
+          wait.ID = id;
+          return velmoraclient::PollUntilGone(
+              ctx,
+              [&](const base::Context& c) -> base::Result<int> {
+                auto got = client->loadbalancing->GetListenerWithResponse(c, project, id);
+                if (!got) return std::unexpected(got.error());
+                return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
+              },
+              wait, *clock_);
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest&,

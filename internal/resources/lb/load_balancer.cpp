@@ -11,7 +11,8 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/lb/create_once.h"
+#include "internal/resources/common/read_delete.h"
+#include "internal/resources/lb/create_call.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -125,38 +126,31 @@ class loadBalancerResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     gen::CreateLoadBalancerRequest body = buildLoadBalancerCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const common::IdempotencyInputs key = loadBalancerCreateIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
-    common::CreatedObject<gen::LoadBalancer> got = createUnderKey(
-        *client, logger_, "velmora_load_balancer create", key, "load balancer", 202,
-        &gen::CreateLoadBalancerResponse::JSON202,
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        createCall("velmora_load_balancer create", "load balancer", loadBalancerCreateIdempotency(model), 202),
         [&](const gen::RequestEditorFn& e) {
           return client->loadbalancing->CreateLoadBalancerWithResponse(ctx, project, body, {e});
         },
-        [&](const std::string& id) { return client->loadbalancing->GetLoadBalancerWithResponse(ctx, project, id); });
-    if (!got.object) {
-      resp.diagnostics.AddError("Create load balancer", got.error);
-      return;
-    }
-    // The load balancer exists from here on: whatever fails below, its id
-    // goes into the state with the error, so the next apply replaces it.
-    resp.diagnostics.Append(syncLBState(ctx, model, *got.object));
-    if (!got.error.empty()) resp.diagnostics.AddError("Create load balancer", got.error);
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateLoadBalancerResponse::JSON202,
+        common::KeepingTheAnswer(common::ReadBackBy(*client, &gen::LoadBalancer::Id, [&](const std::string& id) {
+          return client->loadbalancing->GetLoadBalancerWithResponse(ctx, project, id);
+        })));
+    common::WriteCreated(ctx, resp, "Create load balancer", model, got,
+                         [](const base::Context& c, LoadBalancerModel& m, const gen::LoadBalancer& made,
+                            tf::diag::Diagnostics& diags) { diags.Append(syncLBState(c, m, made)); });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    LoadBalancerModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->loadbalancing->GetLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                     model.Id.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read load balancer", resp);
-    if (!got) return;
-    resp.diagnostics.Append(syncLBState(ctx, model, *got));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<LoadBalancerModel>(
+        ctx, req, resp, client, "Read load balancer",
+        [](const base::Context& c, LoadBalancerModel& m, const gen::LoadBalancer& got, tf::diag::Diagnostics& diags) {
+          diags.Append(syncLBState(c, m, got));
+        },
+        [&](const LoadBalancerModel& m) {
+          return client->loadbalancing->GetLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+        });
   }
 
   // Reached only for security_group_ids, the one input that does not
@@ -183,19 +177,11 @@ class loadBalancerResource final : public resource::Resource,
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    LoadBalancerModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->loadbalancing->DeleteLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(),
-                                                              model.Id.ValueString(), nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete load balancer", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || (status > 0 && status < 300)) return;
-    resp.diagnostics.AddError("Delete load balancer", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<LoadBalancerModel>(
+        req, resp, client, "Delete load balancer", [&](const LoadBalancerModel& m) {
+          return client->loadbalancing->DeleteLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                       m.Id.ValueString(), nullptr);
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,

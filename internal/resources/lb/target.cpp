@@ -10,6 +10,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/validators/validators.h"
@@ -221,38 +222,32 @@ class targetResource final : public resource::Resource, public resource::Resourc
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    targetModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string group = model.TargetGroupID.ValueString();
-    const std::string target_id = model.TargetID.ValueString();
-    gen::DeregisterTargetRequest body;
-    body.TargetId = target_id;
-    auto answer = client->loadbalancing->DeregisterTargetWithResponse(ctx, project, group, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Deregister target", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404) return;
-    if (status != 200 && status != 202 && status != 204) {
-      resp.diagnostics.AddError("Deregister target", client->HTTPError(status, answer->Body).Text());
-      return;
-    }
-    velmoraclient::PollOptions wait = kTargetGone;
-    wait.ID = target_id;
-    auto gone = velmoraclient::PollUntilGone(
-        ctx,
-        [&](const base::Context& c) -> base::Result<int> {
-          auto found = listTargets(c, *client, project, group, true);
-          if (!found) return std::unexpected(found.error());
-          if (found->group_gone) return velmoraclient::kGone;
-          if (found->unsure) return 0;
-          return findTarget(*found, target_id) != nullptr ? 0 : velmoraclient::kGone;
+    common::DeleteAndWait<targetModel>(
+        req, resp, client, "Deregister target",
+        [&](const targetModel& m) {
+          gen::DeregisterTargetRequest body;
+          body.TargetId = m.TargetID.ValueString();
+          return client->loadbalancing->DeregisterTargetWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                     m.TargetGroupID.ValueString(), body);
         },
-        wait, *clock_);
-    if (!gone) resp.diagnostics.AddError("Deregister target", gone.error().Text());
+        common::OkAcceptedOrNoContent,
+        [&](const targetModel& m) {
+          const std::string project = m.ProjectID.ValueString();
+          const std::string group = m.TargetGroupID.ValueString();
+          const std::string target_id = m.TargetID.ValueString();
+          velmoraclient::PollOptions wait = kTargetGone;
+          wait.ID = target_id;
+          return velmoraclient::PollUntilGone(
+              ctx,
+              [&](const base::Context& c) -> base::Result<int> {
+                auto found = listTargets(c, *client, project, group, true);
+                if (!found) return std::unexpected(found.error());
+                if (found->group_gone) return velmoraclient::kGone;
+                if (found->unsure) return 0;
+                return findTarget(*found, target_id) != nullptr ? 0 : velmoraclient::kGone;
+              },
+              wait, *clock_);
+        });
   }
 
   void ImportState(const base::Context&, const resource::ImportStateRequest&,

@@ -11,7 +11,7 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/lb/create_once.h"
+#include "internal/resources/lb/create_call.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -107,27 +107,19 @@ class targetGroupResource final : public resource::Resource, public resource::Re
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(model);
-    const common::IdempotencyInputs key = targetGroupCreateIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
-    common::CreatedObject<gen::TargetGroup> got = createUnderKey(
-        *client, logger_, "velmora_target_group create", key, "target group", 201,
-        &gen::CreateTargetGroupResponse::JSON201,
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        createCall("velmora_target_group create", "target group", targetGroupCreateIdempotency(model), 201),
         [&](const gen::RequestEditorFn& e) {
           return client->loadbalancing->CreateTargetGroupWithResponse(ctx, project, body, {e});
         },
-        [&](const std::string& id) { return client->loadbalancing->GetTargetGroupWithResponse(ctx, project, id); });
-    if (!got.object) {
-      resp.diagnostics.AddError("Create target group", got.error);
-      return;
-    }
-    // The target group exists: a failed read-back still leaves it tracked
-    // (Terraform taints it), with the create's answer.
-    syncTGState(model, *got.object);
-    if (!got.error.empty()) {
-      resp.diagnostics.AddError("Create target group", got.error);
-      common::NullUnknowns(model);
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateTargetGroupResponse::JSON201,
+        common::KeepingTheAnswer(common::ReadBackBy(*client, &gen::TargetGroup::Id, [&](const std::string& id) {
+          return client->loadbalancing->GetTargetGroupWithResponse(ctx, project, id);
+        })));
+    common::WriteCreated(ctx, resp, "Create target group", model, got,
+                         syncTGState);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -155,19 +147,11 @@ class targetGroupResource final : public resource::Resource, public resource::Re
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    TargetGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->loadbalancing->DeleteTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
-                                                             nullptr);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete target group", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || (status > 0 && status < 300)) return;
-    resp.diagnostics.AddError("Delete target group", client->HTTPError(status, answer->Body).Text());
+    common::DeleteResource<TargetGroupModel>(
+        req, resp, client, "Delete target group", [&](const TargetGroupModel& m) {
+          return client->loadbalancing->DeleteTargetGroupWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                      m.Id.ValueString(), nullptr);
+        });
   }
 
   void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
