@@ -8,6 +8,7 @@
 #include "internal/resources/asg/group_resource.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
@@ -73,25 +74,16 @@ void groupResource::Update(const base::Context& ctx, const resource::UpdateReque
 
 void groupResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
                            resource::DeleteResponse& resp) {
-  AsgAutoScalingGroupModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
-  auto answer = client->autoscaling->DeleteAutoScalingGroupWithResponse(ctx, project, id);
-  if (!answer) {
-    resp.diagnostics.AddError("Delete auto scaling group", answer.error().Text());
-    return;
-  }
-  const int status = answer->StatusCode();
-  if (status == 404) return;
-  if (status != 202) {
-    resp.diagnostics.AddError("Delete auto scaling group", client->HTTPError(status, answer->Body).Text());
-    return;
-  }
-  if (auto drained = drainGroup(ctx, *client, *clock_, project, id); !drained) {
-    resp.diagnostics.AddError("Delete auto scaling group", drained.error().Text());
-  }
+  common::DeleteAndWait<AsgAutoScalingGroupModel>(
+      req, resp, client, "Delete auto scaling group",
+      [&](const AsgAutoScalingGroupModel& m) {
+        return client->autoscaling->DeleteAutoScalingGroupWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                       m.Id.ValueString());
+      },
+      common::Accepted,
+      [&](const AsgAutoScalingGroupModel& m) {
+        return drainGroup(ctx, *client, *clock_, m.ProjectId.ValueString(), m.Id.ValueString());
+      });
 }
 
 }  // namespace asg
