@@ -15,6 +15,7 @@
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -173,28 +174,26 @@ class backupPlanResource final : public resource::Resource,
     const gen::CreateBackupPlanRequest body = buildBackupPlanCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
-    auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
-      return client->backup->CreateBackupPlanWithResponse(ctx, project, body, {editor});
-    });
-    const auto* got = common::Record(*client, answer, &gen::CreateBackupPlanResponse::JSON201, "Create backup plan",
-                                     resp.diagnostics);
-    if (!got) return;
-    planAPIToModel(ctx, *got, model, resp.diagnostics);
-    // The plan exists: a failed copy still records it, with the error.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    const auto got = common::CreateUnderKey(
+        *client, nullptr, {.noun = "backup plan", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->backup->CreateBackupPlanWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateBackupPlanResponse::JSON201, common::kAsAnswered);
+    common::WriteCreated(ctx, resp, "Create backup plan", model, got,
+                         [](const base::Context& c, backupPlanModel& m, const gen::BackupPlan& made,
+                            tf::diag::Diagnostics& diags) { planAPIToModel(c, made, m, diags); });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    backupPlanModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->backup->GetBackupPlanWithResponse(ctx, model.ProjectID.ValueString(), model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read backup plan", resp);
-    if (!got) return;
-    planAPIToModel(ctx, *got, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<backupPlanModel>(
+        ctx, req, resp, client, "Read backup plan",
+        [](const base::Context& c, backupPlanModel& m, const gen::BackupPlan& got, tf::diag::Diagnostics& diags) {
+          planAPIToModel(c, got, m, diags);
+        },
+        [&](const backupPlanModel& m) {
+          return client->backup->GetBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

@@ -13,7 +13,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace backup {
 
@@ -45,21 +44,6 @@ tf::types::ListValue listToState(const base::Context& ctx, const std::vector<std
 // "import ID must be <project-id>/<prefix-id>, got "<id>"".
 void importProjectScoped(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                          tf::resource::ImportStateResponse& resp, std::string_view kind, std::string_view prefix);
-
-// A create under a random idempotency key of its own: `create(editor)` is
-// the POST (a result whose JSON201 holds the record). An answer that came
-// but could not be read is asked for once more under the same key, so that
-// the platform's kept answer names the object it made rather than leaving
-// it untracked.
-template <typename Create>
-auto createKeepingTheKey(Create&& create) {
-  const gen::RequestEditorFn editor = velmoraclient::FreshKeyEditor();
-  auto answer = create(editor);
-  if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-    answer = create(editor);
-  }
-  return answer;
-}
 
 }  // namespace backup
 

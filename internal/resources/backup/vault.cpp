@@ -12,6 +12,7 @@
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/validators/validators.h"
@@ -97,30 +98,30 @@ class backupVaultResource final : public resource::Resource, public resource::Re
     const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
-    auto answer = createKeepingTheKey([&](const gen::RequestEditorFn& editor) {
-      return client->backup->CreateBackupVaultWithResponse(ctx, project, body, {editor});
-    });
-    const auto* got = common::Record(*client, answer, &gen::CreateBackupVaultResponse::JSON201, "Create backup vault",
-                                     resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(got->Id);
-    model.DisplayName = types::StringValue::Known(got->DisplayName);
-    resp.diagnostics.Append(resp.state.Set(model));
+    const auto got = common::CreateUnderKey(
+        *client, nullptr, {.noun = "backup vault", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->backup->CreateBackupVaultWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateBackupVaultResponse::JSON201, common::kAsAnswered);
+    common::WriteCreated(ctx, resp, "Create backup vault", model, got,
+                         [](backupVaultModel& m, const gen::BackupVault& made) {
+                           m.ID = types::StringValue::Known(made.Id);
+                           m.DisplayName = types::StringValue::Known(made.DisplayName);
+                         });
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    backupVaultModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->backup->GetBackupVaultWithResponse(ctx, model.ProjectID.ValueString(),
-                                                             model.ID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read backup vault", resp);
-    if (!got) return;
-    model.Name = types::StringValue::Known(got->Name);
-    model.DisplayName = types::StringValue::Known(got->DisplayName);
-    model.Tags = mapToState(ctx, got->Tags, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<backupVaultModel>(
+        ctx, req, resp, client, "Read backup vault",
+        [](const base::Context& c, backupVaultModel& m, const gen::BackupVault& got, tf::diag::Diagnostics& diags) {
+          m.Name = types::StringValue::Known(got.Name);
+          m.DisplayName = types::StringValue::Known(got.DisplayName);
+          m.Tags = mapToState(c, got.Tags, m.Tags, diags);
+        },
+        [&](const backupVaultModel& m) {
+          return client->backup->GetBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+        });
   }
 
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
