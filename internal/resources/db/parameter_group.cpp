@@ -8,7 +8,7 @@
 #include "api/gen/database.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -16,7 +16,6 @@
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace db {
 
@@ -192,25 +191,18 @@ class parameterGroupResource final : public resource::Resource, public resource:
     if (resp.diagnostics.HasError()) return;
     gen::DBParameterGroupCreateRequest body = buildParameterGroupCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const common::IdempotencyInputs key = parameterGroupIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
-    // Sent once more with a fresh key when the group the answer names is
-    // gone: the answer was the replay of an earlier create's.
-    common::CreatedObject<gen::DBParameterGroup> got = velmoraclient::SendIdempotent(
-        {.what = "velmora_db_parameter_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_,
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_db_parameter_group create", .key = parameterGroupIdempotency(model),
+         .noun = "parameter group"},
         [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "parameter group", [&] {
-                return client->database->CreateDBParameterGroupWithResponse(ctx, project, body, {editor});
-              },
-              &gen::CreateDBParameterGroupResponse::JSON201, &gen::DBParameterGroup::Name,
-              [&](const std::string& name) {
-                return client->database->GetDBParameterGroupWithResponse(ctx, project, name);
-              },
-              &gen::GetDBParameterGroupResponse::JSON200);
+          return client->database->CreateDBParameterGroupWithResponse(ctx, project, body, {editor});
         },
-        common::JudgeCreated<gen::DBParameterGroup>);
+        &gen::CreateDBParameterGroupResponse::JSON201,
+        common::ReadBackBy(*client, &gen::DBParameterGroup::Name, [&](const std::string& name) {
+          return client->database->GetDBParameterGroupWithResponse(ctx, project, name);
+        }));
     if (!got.object) {
       resp.diagnostics.AddError("Create db parameter group", got.error);
       return;

@@ -9,7 +9,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
@@ -18,7 +18,6 @@
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace db {
 
@@ -106,35 +105,18 @@ class subnetGroupResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     gen::DBSubnetGroupCreateRequest body = buildSubnetGroupCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const common::IdempotencyInputs key = subnetGroupIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
-    // Sent once more with a fresh key when the group the answer names is
-    // gone: the answer was the replay of an earlier create's.
-    common::CreatedObject<gen::DBSubnetGroup> got = velmoraclient::SendIdempotent(
-        {.what = "velmora_db_subnet_group create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_,
+    const auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_db_subnet_group create", .key = subnetGroupIdempotency(model), .noun = "subnet group"},
         [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "subnet group", [&] {
-                return client->database->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor});
-              },
-              &gen::CreateDBSubnetGroupResponse::JSON201, &gen::DBSubnetGroup::Name,
-              [&](const std::string& name) {
-                return client->database->GetDBSubnetGroupWithResponse(ctx, project, name);
-              },
-              &gen::GetDBSubnetGroupResponse::JSON200);
+          return client->database->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor});
         },
-        common::JudgeCreated<gen::DBSubnetGroup>);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create db subnet group", got.error);
-      return;
-    }
-    syncSubnetGroup(ctx, model, *got.object, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create db subnet group", got.error);
-    // The group exists: whatever went wrong after its create, it stays
-    // tracked with the error, so that the next apply replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateDBSubnetGroupResponse::JSON201,
+        common::ReadBackBy(*client, &gen::DBSubnetGroup::Name, [&](const std::string& name) {
+          return client->database->GetDBSubnetGroupWithResponse(ctx, project, name);
+        }));
+    common::WriteCreated(ctx, resp, "Create db subnet group", model, got, syncSubnetGroup);
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
