@@ -13,7 +13,7 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/validators/validators.h"
@@ -311,18 +311,14 @@ class certificateResource final : public resource::Resource,
     std::optional<std::string> name = optString(model.Name);
     if (diags.HasError()) return std::nullopt;
     // post(editor): the typed create call; typed: its answer's record.
+    const velmoraclient::IdempotentRequest key = certificateCreateRequest(*client, model);
     const auto send = [&](auto&& post, auto typed) {
-      return velmoraclient::SendIdempotent(
-          certificateCreateRequest(*client, model), logger_,
-          [&](const gen::RequestEditorFn& editor) {
-            return common::CreateThenReadBack(
-                *client, "certificate", [&] { return post(editor); }, typed, &gen::AcmCertificate::Id,
-                [&](const std::string& id) {
-                  return client->loadbalancing->GetAcmCertificateWithResponse(ctx, project, id);
-                },
-                &gen::GetAcmCertificateResponse::JSON200);
-          },
-          common::JudgeCreated<gen::AcmCertificate>);
+      return common::CreateUnderKey(
+          *client, logger_,
+          {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "certificate"},
+          post, typed, common::ReadBackBy(*client, &gen::AcmCertificate::Id, [&](const std::string& id) {
+            return client->loadbalancing->GetAcmCertificateWithResponse(ctx, project, id);
+          }));
     };
     const bool imported = model.Type.ValueString() == "imported";
     common::CreatedObject<gen::AcmCertificate> got;

@@ -16,7 +16,7 @@
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
@@ -240,19 +240,17 @@ class dnsCredentialResource final : public resource::Resource,
   common::CreatedObject<gen::AcmDnsCredential> create(const base::Context& ctx, const dnsCredentialModel& m,
                                                       const gen::AcmCreateDnsCredentialRequest& body) const {
     const std::string project = m.ProjectID.ValueString();
-    return velmoraclient::SendIdempotent(
-        dnsCredentialCreateRequest(*client, m), logger_,
+    const velmoraclient::IdempotentRequest key = dnsCredentialCreateRequest(*client, m);
+    return common::CreateUnderKey(
+        *client, logger_,
+        {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "DNS credential"},
         [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "DNS credential",
-              [&] { return client->loadbalancing->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor}); },
-              &gen::CreateAcmDnsCredentialResponse::JSON201, &gen::AcmDnsCredential::Id,
-              [&](const std::string& id) {
-                return client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
-              },
-              &gen::GetAcmDnsCredentialResponse::JSON200);
+          return client->loadbalancing->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor});
         },
-        common::JudgeCreated<gen::AcmDnsCredential>);
+        &gen::CreateAcmDnsCredentialResponse::JSON201,
+        common::ReadBackBy(*client, &gen::AcmDnsCredential::Id, [&](const std::string& id) {
+          return client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
+        }));
   }
 
   std::shared_ptr<const common::clientAPI> client;
