@@ -17,6 +17,7 @@
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -172,84 +173,87 @@ schema::Attribute setting(schema::Attribute a) {
   return a;
 }
 
-class acmSettingsResource final : public resource::Resource, public resource::ResourceWithImportState {
+schema::Schema acmSettingsSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kAcmSettingsMarkdownDescription);
+  s.attributes = {
+      {"id", schema::StringAttribute({.computed = true,
+                                      .markdown_description = "Always `acm-settings`.",
+                                      .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}})},
+      {"enabled", setting(schema::BoolAttribute(
+                      {.markdown_description = "Public issuance is on. It needs a directory; nothing talks to the "
+                                               "CA until it is on."}))},
+      {"directory_url",
+       setting(schema::StringAttribute(
+           {.markdown_description = "The ACME directory, an `https` URL. The platform queries it before "
+                                    "accepting it. A different directory is a different ACME account.",
+            .validators = {tf::validator::StringLengthAtMost(2048)}}))},
+      {"contacts", setting(schema::ListAttribute(
+                       Type::String(),
+                       {.markdown_description = "Contact e-mail addresses of the ACME account, with or without a "
+                                                "`mailto:` prefix; the first is the registered one.",
+                        .validators = {tf::validator::ListSizeAtMost(5)}}))},
+      {"resolvers", setting(schema::ListAttribute(
+                        Type::String(),
+                        {.markdown_description =
+                             "Public resolvers of the DNS pre-checks, as `host:port`. An internal resolver would "
+                             "show a view of the zone that the CA never sees.",
+                         .validators = {tf::validator::ListSizeAtMost(8)}}))},
+      {"ca_bundle", setting(schema::StringAttribute(
+                        {.markdown_description = "An absolute path of a PEM file with extra trust roots for the "
+                                                 "CA's own TLS; the file must exist on every control-plane node.",
+                         .validators = {tf::validator::StringLengthAtMost(4096)}}))},
+      {"staging", setting(schema::BoolAttribute(
+                      {.markdown_description = "Marks issued certificates `testOnly`. Must agree with the "
+                                               "directory: a staging directory needs true, a production one "
+                                               "false."}))},
+      {"validation_zone", setting(schema::StringAttribute(
+                              {.markdown_description = "The zone that CNAME delegations point into; empty turns "
+                                                       "the `cname` solver off."}))},
+      {"validation_project", setting(schema::StringAttribute(
+                                 {.markdown_description = "The project that hosts the validation zone (default "
+                                                          "`p-system`)."}))},
+      {"validation_credential",
+       setting(schema::StringAttribute(
+           {.markdown_description = "The id of the Cloudflare `velmora_acm_dns_credential` in the validation "
+                                    "project that hosts the validation zone at Cloudflare; empty keeps the zone "
+                                    "in the platform's DNS service. Needs `validation_zone`."}))},
+      {"caa_identity", setting(schema::StringAttribute(
+                           {.markdown_description = "The CA's CAA identity (the domain name under which the CA "
+                                                    "issues, as written in CAA records), or `none` to skip the "
+                                                    "CAA check."}))},
+      {"confirm_production",
+       schema::BoolAttribute({.optional = true,
+                              .markdown_description = "Confirms that public issuance may order from a production "
+                                                      "CA; sent with the change that needs it and never read "
+                                                      "back."})},
+      {"sources", schema::MapAttribute(Type::String(),
+                                       {.computed = true,
+                                        .markdown_description =
+                                            "API setting name (such as `directoryUrl`) to where its value comes "
+                                            "from: `settings` (set through the API) or `environment`."})},
+      {"ready", schema::BoolAttribute(
+                    {.computed = true, .markdown_description = "Public issuance may talk to the CA now."})},
+      {"test_only", schema::BoolAttribute({.computed = true,
+                                           .markdown_description = "Certificates this configuration issues are "
+                                                                   "not browser-trusted."})},
+  };
+  return s;
+}
+
+struct acmSettingsShape {
+  using Model = acmSettingsModel;
+  static constexpr const char* kTypeSuffix = "_acm_settings";
+  static schema::Schema Schema(const base::Context&) { return acmSettingsSchema(); }
+  static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    importSingleton(ctx, req, resp, kACMSettingsID, "Import ACME settings",
+                    "the ACME settings are a singleton: import them");
+  }
+};
+
+class acmSettingsResource final : public common::resourceFrame<acmSettingsShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_acm_settings";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kAcmSettingsMarkdownDescription);
-    resp.schema.attributes = {
-        {"id", schema::StringAttribute({.computed = true,
-                                        .markdown_description = "Always `acm-settings`.",
-                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}})},
-        {"enabled", setting(schema::BoolAttribute(
-                        {.markdown_description = "Public issuance is on. It needs a directory; nothing talks to the "
-                                                 "CA until it is on."}))},
-        {"directory_url",
-         setting(schema::StringAttribute(
-             {.markdown_description = "The ACME directory, an `https` URL. The platform queries it before "
-                                      "accepting it. A different directory is a different ACME account.",
-              .validators = {tf::validator::StringLengthAtMost(2048)}}))},
-        {"contacts", setting(schema::ListAttribute(
-                         Type::String(),
-                         {.markdown_description = "Contact e-mail addresses of the ACME account, with or without a "
-                                                  "`mailto:` prefix; the first is the registered one.",
-                          .validators = {tf::validator::ListSizeAtMost(5)}}))},
-        {"resolvers", setting(schema::ListAttribute(
-                          Type::String(),
-                          {.markdown_description =
-                               "Public resolvers of the DNS pre-checks, as `host:port`. An internal resolver would "
-                               "show a view of the zone that the CA never sees.",
-                           .validators = {tf::validator::ListSizeAtMost(8)}}))},
-        {"ca_bundle", setting(schema::StringAttribute(
-                          {.markdown_description = "An absolute path of a PEM file with extra trust roots for the "
-                                                   "CA's own TLS; the file must exist on every control-plane node.",
-                           .validators = {tf::validator::StringLengthAtMost(4096)}}))},
-        {"staging", setting(schema::BoolAttribute(
-                        {.markdown_description = "Marks issued certificates `testOnly`. Must agree with the "
-                                                 "directory: a staging directory needs true, a production one "
-                                                 "false."}))},
-        {"validation_zone", setting(schema::StringAttribute(
-                                {.markdown_description = "The zone that CNAME delegations point into; empty turns "
-                                                         "the `cname` solver off."}))},
-        {"validation_project", setting(schema::StringAttribute(
-                                   {.markdown_description = "The project that hosts the validation zone (default "
-                                                            "`p-system`)."}))},
-        {"validation_credential",
-         setting(schema::StringAttribute(
-             {.markdown_description = "The id of the Cloudflare `velmora_acm_dns_credential` in the validation "
-                                      "project that hosts the validation zone at Cloudflare; empty keeps the zone "
-                                      "in the platform's DNS service. Needs `validation_zone`."}))},
-        {"caa_identity", setting(schema::StringAttribute(
-                             {.markdown_description = "The CA's CAA identity (the domain name under which the CA "
-                                                      "issues, as written in CAA records), or `none` to skip the "
-                                                      "CAA check."}))},
-        {"confirm_production",
-         schema::BoolAttribute({.optional = true,
-                                .markdown_description = "Confirms that public issuance may order from a production "
-                                                        "CA; sent with the change that needs it and never read "
-                                                        "back."})},
-        {"sources", schema::MapAttribute(Type::String(),
-                                         {.computed = true,
-                                          .markdown_description =
-                                              "API setting name (such as `directoryUrl`) to where its value comes "
-                                              "from: `settings` (set through the API) or `environment`."})},
-        {"ready", schema::BoolAttribute(
-                      {.computed = true, .markdown_description = "Public issuance may talk to the CA now."})},
-        {"test_only", schema::BoolAttribute({.computed = true,
-                                             .markdown_description = "Certificates this configuration issues are "
-                                                                     "not browser-trusted."})},
-    };
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     write(ctx, req.plan, resp.state, resp.diagnostics);
   }
@@ -290,18 +294,6 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
     }
   }
 
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    if (base::TrimSpace(req.id) != kACMSettingsID) {
-      resp.diagnostics.AddError("Import ACME settings",
-                                "the ACME settings are a singleton: import them with the id " +
-                                    base::Quote(kACMSettingsID) + ", got " + base::Quote(req.id));
-      return;
-    }
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
-                                       {.id = std::string(kACMSettingsID)}, resp);
-  }
-
  private:
   std::optional<gen::AcmSettings> get(const base::Context& ctx, tf::diag::Diagnostics& diags) const {
     auto answer = client->loadbalancing->GetAcmSettingsWithResponse(ctx);
@@ -339,8 +331,6 @@ class acmSettingsResource final : public resource::Resource, public resource::Re
     if (diags.HasError()) return;
     diags.Append(state.Set(model));
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

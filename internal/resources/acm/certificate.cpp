@@ -1,6 +1,7 @@
 // velmora_certificate: schema and the resource's operations.
 #include "internal/resources/acm/certificate.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -160,29 +163,28 @@ schema::Schema certificateSchema() {
   return s;
 }
 
-class certificateResource final : public resource::Resource,
-                                  public resource::ResourceWithImportState,
-                                  public resource::ResourceWithValidateConfig,
-                                  public resource::ResourceWithModifyPlan {
+struct certificateShape {
+  using Model = certificateModel;
+  static constexpr const char* kTypeSuffix = "_certificate";
+  static schema::Schema Schema(const base::Context&) { return certificateSchema(); }
+
+  static constexpr const char* kRead = "Read certificate";
+  static void Sync(const base::Context& ctx, Model& m, const gen::AcmCertificate& r, tf::diag::Diagnostics& diags) {
+    diags.Append(applyCertificate(ctx, m, r));
+    if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->GetAcmCertificateWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
+
+class certificateResource final : public common::resourceFrame<certificateShape>,
+                                  public resource::ResourceWithValidateConfig {
  public:
-  certificateResource() = default;
-  certificateResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_certificate";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = certificateSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
                       resource::ValidateConfigResponse& resp) override {
@@ -190,14 +192,6 @@ class certificateResource final : public resource::Resource,
     resp.diagnostics.Append(req.config.Get(model));
     if (resp.diagnostics.HasError()) return;
     validateCertificate(model, resp.diagnostics);
-  }
-
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp,
-                                 {"project_id", "name", "type", "domain_name", "subject_alternative_names",
-                                  "dns_provider", "credential_id", "certificate_pem", "certificate_chain_pem",
-                                  "private_key_pem", "tags", "wait_for_issued"});
   }
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
@@ -224,29 +218,6 @@ class certificateResource final : public resource::Resource,
     if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    certificateModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->loadbalancing->GetAcmCertificateWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                       model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read certificate", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read certificate", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(applyCertificate(ctx, model, *answer->JSON200));
-    if (model.WaitForIssued.IsNull()) model.WaitForIssued = types::BoolValue::Known(true);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   // Reached only through wait_for_issued or a request-only input that the
   // state did not hold yet: nothing is sent; the certificate is read again
   // and the planned inputs are stored with it.
@@ -256,17 +227,10 @@ class certificateResource final : public resource::Resource,
     resp.diagnostics.Append(req.plan.Get(plan));
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->loadbalancing->GetAcmCertificateWithResponse(ctx, prior.ProjectID.ValueString(),
-                                                                       prior.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read certificate", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read certificate", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(applyCertificate(ctx, plan, *answer->JSON200));
+    auto answer = certificateShape::Get(tools(), ctx, prior);
+    const auto* got = common::Record(*client, answer, "Read certificate", resp.diagnostics);
+    if (!got) return;
+    resp.diagnostics.Append(applyCertificate(ctx, plan, *got));
     resp.diagnostics.Append(resp.state.Set(plan));
   }
 
@@ -277,23 +241,12 @@ class certificateResource final : public resource::Resource,
     const std::string project = model.ProjectID.ValueString();
     const std::string id = model.ID.ValueString();
     auto answer = client->loadbalancing->DeleteAcmCertificateWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete certificate", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || (status > 0 && status < 300)) return;
-    if (status == 409) {
+    if (answer && answer->StatusCode() == 409) {
       resp.diagnostics.AddError("Certificate is still attached",
-                                attachedMessage(ctx, *client, project, id, status, answer->Body));
+                                attachedMessage(ctx, *client, project, id, 409, answer->Body));
       return;
     }
-    resp.diagnostics.AddError("Delete certificate", client->HTTPError(status, answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+    common::CheckDeleted(*client, answer, "Delete certificate", resp.diagnostics);
   }
 
  private:
@@ -357,10 +310,6 @@ class certificateResource final : public resource::Resource,
     if (!got.error.empty()) diags.AddError(imported ? "Import certificate" : "Request certificate", got.error);
     return std::move(got.object);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // velmora_acm_dns_credential.
 #include "internal/resources/acm/dns_credential.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,11 +16,13 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -64,75 +67,77 @@ constexpr std::string_view kDnsCredentialMarkdownDescription =
 
 std::vector<pm::ModifierPtr> keepAndReplace() { return {pm::UseStateForUnknown(), pm::RequiresReplace()}; }
 
-class dnsCredentialResource final : public resource::Resource,
-                                    public resource::ResourceWithImportState,
-                                    public resource::ResourceWithModifyPlan {
+schema::Schema dnsCredentialSchema() {
+  const auto computed = [](std::string markdown, bool keep = false) {
+    schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
+    if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
+    return schema::StringAttribute(std::move(o));
+  };
+  schema::Schema s;
+  s.markdown_description = std::string(kDnsCredentialMarkdownDescription);
+  s.attributes = {
+      {"id", computed("The credential id.", true)},
+      {"project_id", schema::StringAttribute({.optional = true,
+                                              .computed = true,
+                                              .markdown_description = "Project the credential belongs to; falls "
+                                                                      "back to the provider's `project`.",
+                                              .plan_modifiers = keepAndReplace(),
+                                              .validators = {validators::ProjectID()}})},
+      {"name", schema::StringAttribute({.optional = true,
+                                        .computed = true,
+                                        .markdown_description = "Operator-facing label.",
+                                        .plan_modifiers = keepAndReplace(),
+                                        .validators = {tf::validator::StringLengthAtMost(64)}})},
+      {"dns_provider",
+       schema::StringAttribute({.required = true,
+                                .markdown_description = "The DNS provider; the API calls this field `provider`, a "
+                                                        "name that Terraform reserves for its own use.",
+                                .plan_modifiers = {pm::RequiresReplace()},
+                                .validators = {tf::validator::StringOneOf({"cloudflare"})}})},
+      {"token", schema::StringAttribute(
+                    {.required = true,
+                     .sensitive = true,
+                     .markdown_description = "The DNS provider's API token (for Cloudflare: the Zone:Read and "
+                                             "DNS:Edit permissions on the zones). Never read back; a new value "
+                                             "rotates the token in place."})},
+      {"zones", schema::SetAttribute(Type::String(), {.required = true,
+                                                      .markdown_description = "The DNS zones the token may edit.",
+                                                      .plan_modifiers = {keepSameNameSet(), pm::RequiresReplace()},
+                                                      .validators = {tf::validator::SetSizeBetween(1, 20)}})},
+      {"arn", computed("The credential ARN.", true)},
+      {"state", computed("`active`, or `invalid` when the token stopped working.")},
+      {"state_reason", computed("Why the credential is `invalid`.")},
+      {"token_fingerprint", computed("Fingerprint of the current token; changes when the token is rotated.")},
+      {"validated_at", computed("When the platform last validated the token (RFC 3339).")},
+      {"token_expires_at", computed("When the token expires, where the DNS provider reports it (RFC 3339).")},
+      {"warnings", schema::ListAttribute(Type::String(),
+                                         {.computed = true,
+                                          .markdown_description = "Warnings the validation raised, such as a "
+                                                                  "token that can edit more zones than listed."})},
+  };
+  return s;
+}
+
+struct dnsCredentialShape {
+  using Model = dnsCredentialModel;
+  static constexpr const char* kTypeSuffix = "_acm_dns_credential";
+  static schema::Schema Schema(const base::Context&) { return dnsCredentialSchema(); }
+
+  static constexpr const char* kRead = "Read DNS credential";
+  static void Sync(const base::Context& ctx, Model& m, const gen::AcmDnsCredential& r, tf::diag::Diagnostics& diags) {
+    diags.Append(applyDNSCredential(ctx, m, r));
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->GetAcmDnsCredentialWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                   m.ID.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
+
+class dnsCredentialResource final : public common::resourceFrame<dnsCredentialShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_acm_dns_credential";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    const auto computed = [](std::string markdown, bool keep = false) {
-      schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
-      if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
-      return schema::StringAttribute(std::move(o));
-    };
-    resp.schema.markdown_description = std::string(kDnsCredentialMarkdownDescription);
-    resp.schema.attributes = {
-        {"id", computed("The credential id.", true)},
-        {"project_id", schema::StringAttribute({.optional = true,
-                                                .computed = true,
-                                                .markdown_description = "Project the credential belongs to; falls "
-                                                                        "back to the provider's `project`.",
-                                                .plan_modifiers = keepAndReplace(),
-                                                .validators = {validators::ProjectID()}})},
-        {"name", schema::StringAttribute({.optional = true,
-                                          .computed = true,
-                                          .markdown_description = "Operator-facing label.",
-                                          .plan_modifiers = keepAndReplace(),
-                                          .validators = {tf::validator::StringLengthAtMost(64)}})},
-        {"dns_provider",
-         schema::StringAttribute({.required = true,
-                                  .markdown_description = "The DNS provider; the API calls this field `provider`, a "
-                                                          "name that Terraform reserves for its own use.",
-                                  .plan_modifiers = {pm::RequiresReplace()},
-                                  .validators = {tf::validator::StringOneOf({"cloudflare"})}})},
-        {"token", schema::StringAttribute(
-                      {.required = true,
-                       .sensitive = true,
-                       .markdown_description = "The DNS provider's API token (for Cloudflare: the Zone:Read and "
-                                               "DNS:Edit permissions on the zones). Never read back; a new value "
-                                               "rotates the token in place."})},
-        {"zones", schema::SetAttribute(Type::String(), {.required = true,
-                                                        .markdown_description = "The DNS zones the token may edit.",
-                                                        .plan_modifiers = {keepSameNameSet(), pm::RequiresReplace()},
-                                                        .validators = {tf::validator::SetSizeBetween(1, 20)}})},
-        {"arn", computed("The credential ARN.", true)},
-        {"state", computed("`active`, or `invalid` when the token stopped working.")},
-        {"state_reason", computed("Why the credential is `invalid`.")},
-        {"token_fingerprint", computed("Fingerprint of the current token; changes when the token is rotated.")},
-        {"validated_at", computed("When the platform last validated the token (RFC 3339).")},
-        {"token_expires_at", computed("When the token expires, where the DNS provider reports it (RFC 3339).")},
-        {"warnings", schema::ListAttribute(Type::String(),
-                                           {.computed = true,
-                                            .markdown_description = "Warnings the validation raised, such as a "
-                                                                    "token that can edit more zones than listed."})},
-    };
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp, {"project_id", "name", "dns_provider", "token", "zones"});
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     dnsCredentialModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -159,28 +164,6 @@ class dnsCredentialResource final : public resource::Resource,
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    dnsCredentialModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                         model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read DNS credential", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read DNS credential", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(applyDNSCredential(ctx, model, *answer->JSON200));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   // Only the token changes in place: it is rotated on the credential the
   // prior state names.
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -193,15 +176,9 @@ class dnsCredentialResource final : public resource::Resource,
     body.Token = plan.Token.ValueString();
     auto answer = client->loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
                                                                                  prior.ID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Rotate DNS credential token", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Rotate DNS credential token", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(applyDNSCredential(ctx, plan, *answer->JSON200));
+    const auto* got = common::Record(*client, answer, "Rotate DNS credential token", resp.diagnostics);
+    if (!got) return;
+    resp.diagnostics.Append(applyDNSCredential(ctx, plan, *got));
     resp.diagnostics.Append(resp.state.Set(plan));
   }
 
@@ -211,26 +188,15 @@ class dnsCredentialResource final : public resource::Resource,
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string id = model.ID.ValueString();
     auto answer = client->loadbalancing->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete DNS credential", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || (status > 0 && status < 300)) return;
-    if (status == 409) {
+    if (answer && answer->StatusCode() == 409) {
       resp.diagnostics.AddError(
           "DNS credential is still in use",
           fmt::format("credential {} is still the solver of a domain binding (velmora_acm_domain) or of a "
                       "certificate request: {}. Remove those first.",
-                      id, client->HTTPError(status, answer->Body).Text()));
+                      id, client->HTTPError(409, answer->Body).Text()));
       return;
     }
-    resp.diagnostics.AddError("Delete DNS credential", client->HTTPError(status, answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
+    common::CheckDeleted(*client, answer, "Delete DNS credential", resp.diagnostics);
   }
 
  private:
@@ -252,9 +218,6 @@ class dnsCredentialResource final : public resource::Resource,
           return client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
         }));
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // velmora_acm_domain.
 #include "internal/resources/acm/domain.h"
 
+#include <array>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
@@ -11,9 +13,11 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/validators/validators.h"
@@ -65,61 +69,75 @@ schema::Attribute computed(std::string markdown, bool keep) {
   return schema::StringAttribute(std::move(o));
 }
 
-class domainResource final : public resource::Resource,
-                             public resource::ResourceWithImportState,
-                             public resource::ResourceWithModifyPlan {
+schema::Schema domainSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kDomainMarkdownDescription);
+  s.attributes = {
+      {"id", computed("The domain binding id.", true)},
+      {"project_id", schema::StringAttribute({.optional = true,
+                                              .computed = true,
+                                              .markdown_description = "Project the binding belongs to; falls "
+                                                                      "back to the provider's `project`.",
+                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                              .validators = {validators::ProjectID()}})},
+      {"domain", schema::StringAttribute(
+                     {.required = true,
+                      .markdown_description = "The DNS name. A wildcard covers the name without the `*.`.",
+                      .plan_modifiers = {keepSameDomainName(), pm::RequiresReplace()}})},
+      {"solver", schema::StringAttribute(
+                     {.required = true,
+                      .markdown_description = "The DNS-01 solver.",
+                      .plan_modifiers = {pm::RequiresReplace()},
+                      .validators = {tf::validator::StringOneOf({"vmdns", "cloudflare", "cname"})}})},
+      {"credential_id",
+       schema::StringAttribute({.optional = true,
+                                .markdown_description = "For `cloudflare` only: the id of the "
+                                                        "`velmora_acm_dns_credential` that edits the zone.",
+                                .plan_modifiers = {pm::RequiresReplace()}})},
+      {"arn", computed("The binding ARN.", true)},
+      {"state", computed("`pending_cname` (the CNAME does not resolve yet), `verified` or `failed`.", false)},
+      {"state_reason", computed("Why the binding is not `verified`.", false)},
+      {"cname_name", computed("`cname` solver: the record name to create in your zone.", true)},
+      {"cname_target", computed("`cname` solver: what that record points to.", true)},
+      {"cname_instruction", computed("`cname` solver: the record to create, as a sentence that can be handed to "
+                                     "whoever runs the zone.",
+                                     true)},
+      {"verified_at", computed("When the binding was verified (RFC 3339).", false)},
+  };
+  return s;
+}
+
+struct domainShape {
+  using Model = domainModel;
+  static constexpr const char* kTypeSuffix = "_acm_domain";
+  static schema::Schema Schema(const base::Context&) { return domainSchema(); }
+
+  static constexpr const char* kRead = "Read domain binding";
+  static constexpr auto Sync = applyDomain;
+  // A pending delegation is checked again on every refresh; a check that
+  // fails changes nothing.
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const std::string project = m.ProjectID.ValueString();
+    const std::string id = m.ID.ValueString();
+    auto answer = t.client.loadbalancing->GetAcmDomainWithResponse(ctx, project, id);
+    if (answer && answer->JSON200 && answer->JSON200->State.Value() == "pending_cname") {
+      auto verified = t.client.loadbalancing->VerifyAcmDomainWithResponse(ctx, project, id);
+      if (verified && verified->JSON200) answer->JSON200 = std::move(verified->JSON200);
+    }
+    return answer;
+  }
+
+  static constexpr const char* kDelete = "Delete domain binding";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->DeleteAcmDomainWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr std::array kImportParts = {"id"};
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
+
+class domainResource final : public common::resourceFrame<domainShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_acm_domain";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kDomainMarkdownDescription);
-    resp.schema.attributes = {
-        {"id", computed("The domain binding id.", true)},
-        {"project_id", schema::StringAttribute({.optional = true,
-                                                .computed = true,
-                                                .markdown_description = "Project the binding belongs to; falls "
-                                                                        "back to the provider's `project`.",
-                                                .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                                .validators = {validators::ProjectID()}})},
-        {"domain", schema::StringAttribute(
-                       {.required = true,
-                        .markdown_description = "The DNS name. A wildcard covers the name without the `*.`.",
-                        .plan_modifiers = {keepSameDomainName(), pm::RequiresReplace()}})},
-        {"solver", schema::StringAttribute(
-                       {.required = true,
-                        .markdown_description = "The DNS-01 solver.",
-                        .plan_modifiers = {pm::RequiresReplace()},
-                        .validators = {tf::validator::StringOneOf({"vmdns", "cloudflare", "cname"})}})},
-        {"credential_id",
-         schema::StringAttribute({.optional = true,
-                                  .markdown_description = "For `cloudflare` only: the id of the "
-                                                          "`velmora_acm_dns_credential` that edits the zone.",
-                                  .plan_modifiers = {pm::RequiresReplace()}})},
-        {"arn", computed("The binding ARN.", true)},
-        {"state", computed("`pending_cname` (the CNAME does not resolve yet), `verified` or `failed`.", false)},
-        {"state_reason", computed("Why the binding is not `verified`.", false)},
-        {"cname_name", computed("`cname` solver: the record name to create in your zone.", true)},
-        {"cname_target", computed("`cname` solver: what that record points to.", true)},
-        {"cname_instruction", computed("`cname` solver: the record to create, as a sentence that can be handed to "
-                                       "whoever runs the zone.",
-                                       true)},
-        {"verified_at", computed("When the binding was verified (RFC 3339).", false)},
-    };
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp, {"project_id", "domain", "solver", "credential_id"});
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     domainModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -131,45 +149,10 @@ class domainResource final : public resource::Resource,
     body.Domain = model.Domain.ValueString();
     body.Solver = model.Solver.ValueString();
     auto answer = client->loadbalancing->CreateAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), body);
-    if (!answer) {
-      resp.diagnostics.AddError("Create domain binding", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON201) {
-      resp.diagnostics.AddError("Create domain binding", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    applyDomain(model, *answer->JSON201);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    domainModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto answer = client->loadbalancing->GetAcmDomainWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Read domain binding", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read domain binding", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    gen::AcmDomainBinding binding = std::move(*answer->JSON200);
-    // A pending delegation is checked again on every refresh; a check that
-    // fails changes nothing.
-    if (binding.State.Value() == "pending_cname") {
-      auto verified = client->loadbalancing->VerifyAcmDomainWithResponse(ctx, project, id);
-      if (verified && verified->JSON200) binding = std::move(*verified->JSON200);
-    }
-    applyDomain(model, binding);
+    const auto* got = common::Record(*client, answer, &gen::CreateAcmDomainResponse::JSON201, "Create domain binding",
+                                     resp.diagnostics);
+    if (!got) return;
+    applyDomain(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -177,29 +160,6 @@ class domainResource final : public resource::Resource,
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     resp.state.SetRaw(req.state.Raw());
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    domainModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->loadbalancing->DeleteAcmDomainWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                     model.ID.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete domain binding", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404 || (status > 0 && status < 300)) return;
-    resp.diagnostics.AddError("Delete domain binding", client->HTTPError(status, answer->Body).Text());
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

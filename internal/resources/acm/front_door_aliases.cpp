@@ -11,13 +11,14 @@
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "api/gen/loadbalancing.gen.h"
-#include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/values.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
@@ -84,52 +85,55 @@ tf::diag::Diagnostics applyAliases(frontDoorAliasesModel& m, const gen::FrontDoo
   return diags;
 }
 
-class frontDoorAliasesResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_front_door_aliases";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kFrontDoorAliasesMarkdownDescription);
-    resp.schema.attributes = {
-        {"id", schema::StringAttribute({.computed = true,
-                                        .markdown_description = "Always `front-door-aliases`.",
-                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}})},
-        {"aliases",
-         schema::SetNestedAttribute(
-             {
-                 {"name", schema::StringAttribute(
-                              {.required = true, .markdown_description = "The public DNS name of the alias."})},
-                 {"certificate_id",
-                  schema::StringAttribute({.required = true,
-                                           .markdown_description =
-                                               "The id of the `velmora_certificate` that the alias serves. A "
-                                               "certificate of another project is refused unless it is visible to "
-                                               "the cluster administrator."})},
-             },
-             {.required = true,
-              .markdown_description = "The aliases; an empty set removes them all.",
-              .validators = {tf::validator::SetSizeAtMost(8)}})},
-        {"states", schema::MapAttribute(tf::tftypes::Type::String(),
-                                        {.computed = true,
+schema::Schema frontDoorAliasesSchema() {
+  schema::Schema s;
+  s.markdown_description = std::string(kFrontDoorAliasesMarkdownDescription);
+  s.attributes = {
+      {"id", schema::StringAttribute({.computed = true,
+                                      .markdown_description = "Always `front-door-aliases`.",
+                                      .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}})},
+      {"aliases",
+       schema::SetNestedAttribute(
+           {
+               {"name", schema::StringAttribute(
+                            {.required = true, .markdown_description = "The public DNS name of the alias."})},
+               {"certificate_id",
+                schema::StringAttribute({.required = true,
                                          .markdown_description =
-                                             "Alias name to its state: `pending_dns` (the name does not resolve to "
-                                             "the front door yet), `serving`, `names_mismatch` (the certificate "
-                                             "does not cover the name) or `expired`."})},
-        {"state_reasons", schema::MapAttribute(tf::tftypes::Type::String(),
-                                               {.computed = true,
-                                                .markdown_description = "Alias name to why it is not `serving`; "
-                                                                        "aliases that serve are absent."})},
-    };
-  }
+                                             "The id of the `velmora_certificate` that the alias serves. A "
+                                             "certificate of another project is refused unless it is visible to "
+                                             "the cluster administrator."})},
+           },
+           {.required = true,
+            .markdown_description = "The aliases; an empty set removes them all.",
+            .validators = {tf::validator::SetSizeAtMost(8)}})},
+      {"states", schema::MapAttribute(tf::tftypes::Type::String(),
+                                      {.computed = true,
+                                       .markdown_description =
+                                           "Alias name to its state: `pending_dns` (the name does not resolve to "
+                                           "the front door yet), `serving`, `names_mismatch` (the certificate "
+                                           "does not cover the name) or `expired`."})},
+      {"state_reasons", schema::MapAttribute(tf::tftypes::Type::String(),
+                                             {.computed = true,
+                                              .markdown_description = "Alias name to why it is not `serving`; "
+                                                                      "aliases that serve are absent."})},
+  };
+  return s;
+}
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+struct frontDoorAliasesShape {
+  using Model = frontDoorAliasesModel;
+  static constexpr const char* kTypeSuffix = "_front_door_aliases";
+  static schema::Schema Schema(const base::Context&) { return frontDoorAliasesSchema(); }
+  static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    importSingleton(ctx, req, resp, kAliasesID, "Import front door aliases",
+                    "the front door alias list is a singleton: import it");
   }
+};
 
+class frontDoorAliasesResource final : public common::resourceFrame<frontDoorAliasesShape> {
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     write(ctx, req.plan, resp.state, resp.diagnostics);
   }
@@ -159,18 +163,6 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
   void Delete(const base::Context& ctx, const resource::DeleteRequest&, resource::DeleteResponse& resp) override {
     if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
     put(ctx, {}, resp.diagnostics);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    if (base::TrimSpace(req.id) != kAliasesID) {
-      resp.diagnostics.AddError("Import front door aliases",
-                                "the front door alias list is a singleton: import it with the id " +
-                                    base::Quote(kAliasesID) + ", got " + base::Quote(req.id));
-      return;
-    }
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
-                                       {.id = std::string(kAliasesID)}, resp);
   }
 
  private:
@@ -208,8 +200,6 @@ class frontDoorAliasesResource final : public resource::Resource, public resourc
     if (diags.HasError()) return;
     diags.Append(state.Set(model));
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -72,15 +72,4 @@ pm::ModifierPtr keepSameNameSet(std::string domain_attribute) {
   return std::make_shared<sameNameSet>(std::move(domain_attribute));
 }
 
-void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
-                                  std::initializer_list<std::string_view> inputs) {
-  const Value& prior = req.state.Raw();
-  const Value& plan = req.plan.Raw();
-  if (prior.IsNull() || plan.IsNull() || plan == prior) return;
-  for (std::string_view name : inputs) {
-    if (!(plan.Attribute(name) == prior.Attribute(name))) return;
-  }
-  resp.plan.SetRaw(prior);
-}
-
 }  // namespace acm

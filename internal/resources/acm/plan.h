@@ -5,12 +5,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_PLAN_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_PLAN_H_
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 
 #include "framework/planmodifier/planmodifier.h"
-#include "framework/resource/resource.h"
 
 namespace acm {
 
@@ -23,13 +20,6 @@ tf::planmodifier::ModifierPtr keepSameDomainName();
 // duplicates); with `domain_attribute`, the stored value of that attribute
 // is left out of both first.
 tf::planmodifier::ModifierPtr keepSameNameSet(std::string domain_attribute = "");
-
-// The resource-level step after those modifiers: when every one of
-// `inputs` plans its stored value, the whole plan becomes the prior state,
-// so that the platform's values are not planned as unknown for an update
-// with nothing to do.
-void keepPriorWhenInputsUnchanged(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp,
-                                  std::initializer_list<std::string_view> inputs);
 
 }  // namespace acm
 

@@ -1,5 +1,5 @@
 // The certificate area's conversions between model values and API fields,
-// and its fixed data: the issue wait's pace.
+// its fixed data (the issue wait's pace) and the import of its singletons.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 
@@ -13,6 +13,7 @@
 #include "api/gen/types.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -41,6 +42,13 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
 
 // Strings as a known set of strings.
 tf::types::SetValue stringSet(const std::vector<std::string>& values);
+
+// ImportState of an object there is one of, known by the fixed `id`: an
+// identifier that is `id` but for surrounding white space sets `id`; any
+// other is the error `summary`, "<what> with the id "<id>", got "<given>"".
+void importSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
+                     std::string_view what);
 
 }  // namespace acm
 
