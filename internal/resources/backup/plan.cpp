@@ -16,9 +16,8 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -147,24 +146,34 @@ void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& p, backupPl
 
 namespace {
 
-class backupPlanResource final : public resource::Resource,
-                                 public resource::ResourceWithImportState,
-                                 public common::ModifyPlanKeepingPrior {
+struct backupPlanShape {
+  using Model = backupPlanModel;
+  static constexpr const char* kTypeSuffix = "_backup_plan";
+  static schema::Schema Schema(const base::Context&) { return backupPlanSchema(); }
+
+  static constexpr const char* kRead = "Read backup plan";
+  static void Sync(const base::Context& ctx, Model& m, const gen::BackupPlan& r, tf::diag::Diagnostics& diags) {
+    planAPIToModel(ctx, r, m, diags);
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.backup->GetBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete backup plan";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.backup->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr auto Gone = common::GoneOrNoContent;
+
+  static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    importProjectScoped(ctx, req, resp, "velmora_backup_plan", "bp");
+  }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
+
+class backupPlanResource final : public common::resourceFrame<backupPlanShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_backup_plan";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = backupPlanSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     backupPlanModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -185,17 +194,6 @@ class backupPlanResource final : public resource::Resource,
                             tf::diag::Diagnostics& diags) { planAPIToModel(c, made, m, diags); });
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<backupPlanModel>(
-        ctx, req, resp, client, "Read backup plan",
-        [](const base::Context& c, backupPlanModel& m, const gen::BackupPlan& got, tf::diag::Diagnostics& diags) {
-          planAPIToModel(c, got, m, diags);
-        },
-        [&](const backupPlanModel& m) {
-          return client->backup->GetBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     backupPlanModel plan;
     backupPlanModel prior;
@@ -212,21 +210,6 @@ class backupPlanResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<backupPlanModel>(
-        req, resp, client, "Delete backup plan", [&](const backupPlanModel& m) {
-          return client->backup->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        }, common::GoneOrNoContent);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    importProjectScoped(ctx, req, resp, "velmora_backup_plan", "bp");
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -73,22 +73,35 @@ gen::CreateBackupVaultRequest buildBackupVaultCreateBody(const base::Context& ct
 
 namespace {
 
-class backupVaultResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct backupVaultShape {
+  using Model = backupVaultModel;
+  static constexpr const char* kTypeSuffix = "_backup_vault";
+  static schema::Schema Schema(const base::Context&) { return backupVaultSchema(); }
+
+  static constexpr const char* kRead = "Read backup vault";
+  static void Sync(const base::Context& ctx, Model& m, const gen::BackupVault& r, tf::diag::Diagnostics& diags) {
+    m.Name = types::StringValue::Known(r.Name);
+    m.DisplayName = types::StringValue::Known(r.DisplayName);
+    m.Tags = mapToState(ctx, r.Tags, m.Tags, diags);
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.backup->GetBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+
+  static constexpr const char* kDelete = "Delete backup vault";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.backup->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr auto Gone = common::GoneOrNoContent;
+
+  static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    importProjectScoped(ctx, req, resp, "velmora_backup_vault", "bv");
+  }
+};
+
+class backupVaultResource final : public common::resourceFrame<backupVaultShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_backup_vault";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = backupVaultSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     backupVaultModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -111,37 +124,9 @@ class backupVaultResource final : public resource::Resource, public resource::Re
                          });
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<backupVaultModel>(
-        ctx, req, resp, client, "Read backup vault",
-        [](const base::Context& c, backupVaultModel& m, const gen::BackupVault& got, tf::diag::Diagnostics& diags) {
-          m.Name = types::StringValue::Known(got.Name);
-          m.DisplayName = types::StringValue::Known(got.DisplayName);
-          m.Tags = mapToState(c, got.Tags, m.Tags, diags);
-        },
-        [&](const backupVaultModel& m) {
-          return client->backup->GetBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
-  }
-
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Internal", "velmora_backup_vault is immutable; all changes force replacement");
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<backupVaultModel>(
-        req, resp, client, "Delete backup vault", [&](const backupVaultModel& m) {
-          return client->backup->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        }, common::GoneOrNoContent);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    importProjectScoped(ctx, req, resp, "velmora_backup_vault", "bv");
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
