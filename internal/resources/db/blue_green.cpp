@@ -12,6 +12,7 @@
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
@@ -251,33 +252,34 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clien
 
 namespace {
 
-class blueGreenResource final : public resource::Resource,
-                                public resource::ResourceWithImportState,
-                                public resource::ResourceWithModifyPlan {
- public:
-  blueGreenResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client_(std::move(client)), clock_(&clock) {}
+struct blueGreenShape {
+  using Model = blueGreenModel;
+  static constexpr const char* kTypeSuffix = "_db_blue_green_deployment";
+  static constexpr auto Schema = blueGreenSchema;
 
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_db_blue_green_deployment";
+  static constexpr const char* kRead = "Read blue/green deployment";
+  static constexpr auto Sync = syncBlueGreen;
+  // The state names the deployment by its project, instance and id, or by
+  // the "<project>/<instance>/<id>" an import gave as its id.
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    std::string project = velmoraclient::StringOrEmpty(m.ProjectId);
+    std::string instance = velmoraclient::StringOrEmpty(m.DbInstanceId);
+    std::string id = velmoraclient::StringOrEmpty(m.Id);
+    if (auto parts = splitImportID(id, 3)) {
+      project = (*parts)[0];
+      instance = (*parts)[1];
+      id = (*parts)[2];
+    }
+    return t.client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
   }
 
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = blueGreenSchema(ctx);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client_);
-    logger_ = req.logger;
-  }
+  static constexpr std::string_view kImportAttribute = "id";
 
   // When no input changes once the attribute rules have run (a bare major
   // met by the running version), the values the framework left open are the
   // state's: nothing is planned.
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
+  static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
+                        resource::ModifyPlanResponse& resp) {
     if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;
     // A switchover makes the former blue the second instance.
     common::openDerivedWhenInputsChange(req, resp, {"switchover"}, {"green_instance_id"});
@@ -297,12 +299,17 @@ class blueGreenResource final : public resource::Resource,
     common::UnknownsFromPriorUnlessConfigured(plan, prior, config);
     resp.diagnostics.Append(resp.plan.Set(plan));
   }
+};
+
+class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     blueGreenModel model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client_->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::DBBlueGreenDeploymentCreateRequest body = buildBlueGreenCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
@@ -312,12 +319,12 @@ class blueGreenResource final : public resource::Resource,
     auto created = sendAcceptedCreate(
         {.what = "velmora_db_blue_green_deployment create", .scope = key.scope, .fingerprint = key.fingerprint,
          .revision = {}},
-        logger_, *client_,
+        logger_, *client,
         [&](const gen::RequestEditorFn& editor) {
-          return client_->database->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
+          return client->database->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
         },
         &gen::CreateBlueGreenDeploymentResponse::JSON202, [&](const std::string& id) {
-          return waitDeployment(ctx, *client_, *clock_, project, instance, id, kBlueGreenCreateTimeout,
+          return waitDeployment(ctx, *client, *clock_, project, instance, id, kBlueGreenCreateTimeout,
                                 [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; });
         });
     if (!created.accepted) {
@@ -347,33 +354,11 @@ class blueGreenResource final : public resource::Resource,
     if (switched.error) resp.diagnostics.AddError("Blue/green switchover", switched.error->Text());
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    blueGreenModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
-    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
-    std::string instance = velmoraclient::StringOrEmpty(model.DbInstanceId);
-    std::string id = velmoraclient::StringOrEmpty(model.Id);
-    if (auto parts = splitImportID(id, 3)) {
-      project = (*parts)[0];
-      instance = (*parts)[1];
-      id = (*parts)[2];
-      model.ProjectId = types::StringValue::Known(project);
-      model.DbInstanceId = types::StringValue::Known(instance);
-    }
-    auto answer = client_->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-    const auto* got = common::ReadOrRemove(*client_, answer, "Read blue/green deployment", resp);
-    if (!got) return;
-    syncBlueGreen(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     blueGreenModel plan, prior;
     resp.diagnostics.Append(req.plan.Get(plan));
     resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     plan.ProjectId = prior.ProjectId;
     plan.Id = prior.Id;
     const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
@@ -405,7 +390,7 @@ class blueGreenResource final : public resource::Resource,
           "roll back with `velmoractl db blue-green rollback` (the writes green took since are lost), then refresh");
       return;
     } else {
-      auto answer = client_->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+      auto answer = client->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
       if (answer && answer->JSON200) {
         const types::BoolValue planned = plan.Switchover;
         syncBlueGreen(ctx, plan, *answer->JSON200, resp.diagnostics);
@@ -420,11 +405,11 @@ class blueGreenResource final : public resource::Resource,
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     blueGreenModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
     const std::string instance = velmoraclient::StringOrEmpty(model.DbInstanceId);
     const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client_->database->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    auto answer = client->database->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete blue/green deployment", answer.error().Text());
       return;
@@ -432,12 +417,12 @@ class blueGreenResource final : public resource::Resource,
     const int status = answer->StatusCode();
     if (status == 404) return;
     if (status != 202 && status != 204) {
-      resp.diagnostics.AddError("Delete blue/green deployment", client_->HTTPError(status, answer->Body).Text());
+      resp.diagnostics.AddError("Delete blue/green deployment", client->HTTPError(status, answer->Body).Text());
       return;
     }
     const auto deadline = clock_->Now() + kDeleteTimeout;
     for (;;) {
-      auto read = client_->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+      auto read = client->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
       if (!read) {
         resp.diagnostics.AddError("Delete blue/green deployment", read.error().Text());
         return;
@@ -453,12 +438,6 @@ class blueGreenResource final : public resource::Resource,
     }
   }
 
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-  }
-
  private:
   // The state of a deployment the platform holds: nothing left unknown.
   static bool write(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
@@ -471,18 +450,14 @@ class blueGreenResource final : public resource::Resource,
                                  const std::string& id, const types::Int64Value& timeout) {
     gen::DBBlueGreenSwitchoverRequest body;
     body.TimeoutSeconds = common::OptionalInt64(timeout);
-    auto answer = client_->database->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
+    auto answer = client->database->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
     if (!answer) return {.last = std::nullopt, .error = answer.error()};
     if (!answer->JSON202) {
-      return {.last = std::nullopt, .error = client_->HTTPError(answer->StatusCode(), answer->Body)};
+      return {.last = std::nullopt, .error = client->HTTPError(answer->StatusCode(), answer->Body)};
     }
-    return waitDeployment(ctx, *client_, *clock_, project, instance, id, kSwitchoverTimeout,
+    return waitDeployment(ctx, *client, *clock_, project, instance, id, kSwitchoverTimeout,
                           [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == kCompleted; });
   }
-
-  std::shared_ptr<const common::clientAPI> client_;
-  const velmoraclient::WaitClock* clock_;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -166,23 +167,23 @@ tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::cli
 
 namespace {
 
-class parameterGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct parameterGroupShape {
+  using Model = parameterGroupModel;
+  static constexpr const char* kTypeSuffix = "_db_parameter_group";
+  static constexpr auto Schema = parameterGroupSchema;
+
+  static constexpr const char* kDelete = "Delete db parameter group";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.database->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
+                                                                 velmoraclient::StringOrEmpty(m.Name));
+  }
+  static constexpr auto Gone = common::GoneOrNoContent;
+
+  static constexpr std::string_view kImportAttribute = "name";
+};
+
+class parameterGroupResource final : public common::resourceFrame<parameterGroupShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_db_parameter_group";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = parameterGroupSchema(ctx);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     parameterGroupModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -231,25 +232,18 @@ class parameterGroupResource final : public resource::Resource, public resource:
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
+  // The group's record, then its parameters.
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    parameterGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
-    std::string name = velmoraclient::StringOrEmpty(model.Name);
-    if (auto parts = splitImportID(name, 2)) {
-      project = (*parts)[0];
-      name = (*parts)[1];
-      model.ProjectId = types::StringValue::Known(project);
-    }
-    auto answer = client->database->GetDBParameterGroupWithResponse(ctx, project, name);
-    const auto* got = common::ReadOrRemove(*client, answer, "Read db parameter group", resp);
-    if (!got) return;
-    syncParameterGroup(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(readParameters(ctx, *client, model));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadResource<parameterGroupModel>(
+        ctx, req, resp, client, "Read db parameter group",
+        [&](parameterGroupModel& m, const gen::DBParameterGroup& group, tf::diag::Diagnostics& diags) {
+          syncParameterGroup(ctx, m, group, diags);
+          if (!diags.HasError()) diags.Append(readParameters(ctx, *client, m));
+        },
+        [&](const parameterGroupModel& m) {
+          const auto [project, name] = projectAndID(m.ProjectId, m.Name);
+          return client->database->GetDBParameterGroupWithResponse(ctx, project, name);
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -283,20 +277,6 @@ class parameterGroupResource final : public resource::Resource, public resource:
     resp.diagnostics.Append(resp.state.Set(plan));
   }
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<parameterGroupModel>(
-        req, resp, client, "Delete db parameter group", [&](const parameterGroupModel& m) {
-          return client->database->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
-                                                                      velmoraclient::StringOrEmpty(m.Name));
-        }, common::GoneOrNoContent);
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
-                                                    types::StringValue::Known(req.id)));
-  }
-
  private:
   // A known planned map is what the apply result must hold: a removed
   // parameter the platform keeps (it has no default) shows again on the
@@ -304,9 +284,6 @@ class parameterGroupResource final : public resource::Resource, public resource:
   static void keepPlanned(parameterGroupModel& model, const types::MapValue& planned) {
     if (!planned.IsUnknown()) model.Parameters = planned;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
+#include "internal/resources/db/read_unless_deleting.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -20,19 +22,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_db_snapshot::DbSnapshotModel;
 using tf::tftypes::AttributePath;
-
-namespace {
-
-constexpr std::string_view kSnapshotMarkdownDescription =
-    "Manages a manual database snapshot (SPEC-068 D-DB-10): a consistent point of an instance (its WAL archive "
-    "makes point-in-time restore possible from it). Create waits for `available`; a manual snapshot has no "
-    "expiry. Every attribute but `name`, `db_instance_id` and `tags` is the instance's at the time of the "
-    "snapshot. A blue/green switchover moves the snapshots taken before it to the retained old instance (they are "
-    "of its data), so `db_instance_id` then reads as that instance and the next apply replaces the resource with "
-    "a fresh snapshot of the new engine — add `lifecycle { ignore_changes = [db_instance_id] }` to keep the "
-    "pre-upgrade one. Import with `<projectId>/<snapshotId>`.";
-
-}  // namespace
 
 void syncSnapshot(const base::Context& ctx, DbSnapshotModel& m, const gen::DBSnapshot& s,
                   tf::diag::Diagnostics& diags) {
@@ -136,32 +125,30 @@ void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& clie
 
 namespace {
 
-class snapshotResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct snapshotShape {
+  using Model = DbSnapshotModel;
+  static constexpr const char* kTypeSuffix = "_db_snapshot";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a manual database snapshot (SPEC-068 D-DB-10): a consistent point of an instance (its WAL archive "
+      "makes point-in-time restore possible from it). Create waits for `available`; a manual snapshot has no "
+      "expiry. Every attribute but `name`, `db_instance_id` and `tags` is the instance's at the time of the "
+      "snapshot. A blue/green switchover moves the snapshots taken before it to the retained old instance (they are "
+      "of its data), so `db_instance_id` then reads as that instance and the next apply replaces the resource with "
+      "a fresh snapshot of the new engine — add `lifecycle { ignore_changes = [db_instance_id] }` to keep the "
+      "pre-upgrade one. Import with `<projectId>/<snapshotId>`.";
+  static constexpr auto Schema = resource_db_snapshot::DbSnapshotResourceSchema;
+  static constexpr std::string_view kImportAttribute = "id";
+};
+
+class snapshotResource final : public common::resourceFrame<snapshotShape> {
  public:
-  snapshotResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client_(std::move(client)), clock_(&clock) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_db_snapshot";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_db_snapshot::DbSnapshotResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kSnapshotMarkdownDescription);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client_);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     DbSnapshotModel model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client_->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     gen::DBSnapshotCreateRequest body;
     body.DbInstanceId = model.DbInstanceId.ValueString();
@@ -172,12 +159,12 @@ class snapshotResource final : public resource::Resource, public resource::Resou
     const std::string project = model.ProjectId.ValueString();
     auto created = sendAcceptedCreate(
         {.what = "velmora_db_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, *client_,
+        logger_, *client,
         [&](const gen::RequestEditorFn& editor) {
-          return client_->database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
+          return client->database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateDBSnapshotResponse::JSON202,
-        [&](const std::string& id) { return waitSnapshot(ctx, *client_, *clock_, project, id, kSnapshotCreateTimeout); });
+        [&](const std::string& id) { return waitSnapshot(ctx, *client, *clock_, project, id, kSnapshotCreateTimeout); });
     if (!created.accepted) {
       resp.diagnostics.AddError("Create db snapshot", created.error);
       return;
@@ -196,32 +183,10 @@ class snapshotResource final : public resource::Resource, public resource::Resou
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DbSnapshotModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
-    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
-    std::string id = velmoraclient::StringOrEmpty(model.Id);
-    if (auto parts = splitImportID(id, 2)) {
-      project = (*parts)[0];
-      id = (*parts)[1];
-      model.ProjectId = types::StringValue::Known(project);
-    }
-    auto answer = client_->database->DescribeDBSnapshotWithResponse(ctx, project, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Read db snapshot", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404 || (answer->JSON200 && answer->JSON200->Status.value == "deleting")) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read db snapshot", client_->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncSnapshot(ctx, model, *answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    readUnlessDeleting<DbSnapshotModel>(ctx, req, resp, client, "Read db snapshot", syncSnapshot,
+                                        [&](const std::string& project, const std::string& id) {
+                                          return client->database->DescribeDBSnapshotWithResponse(ctx, project, id);
+                                        });
   }
 
   // No call changes a snapshot: the prior state stands while the tags are
@@ -242,10 +207,10 @@ class snapshotResource final : public resource::Resource, public resource::Resou
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     DbSnapshotModel model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
     const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client_->database->DeleteDBSnapshotWithResponse(ctx, project, id);
+    auto answer = client->database->DeleteDBSnapshotWithResponse(ctx, project, id);
     if (!answer) {
       resp.diagnostics.AddError("Delete db snapshot", answer.error().Text());
       return;
@@ -253,22 +218,11 @@ class snapshotResource final : public resource::Resource, public resource::Resou
     const int status = answer->StatusCode();
     if (status == 204 || status == 404) return;
     if (status == 202) {
-      waitSnapshotDeleted(ctx, *client_, *clock_, project, id, resp.diagnostics);
+      waitSnapshotDeleted(ctx, *client, *clock_, project, id, resp.diagnostics);
       return;
     }
-    resp.diagnostics.AddError("Delete db snapshot", client_->HTTPError(status, answer->Body).Text());
+    resp.diagnostics.AddError("Delete db snapshot", client->HTTPError(status, answer->Body).Text());
   }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client_;
-  const velmoraclient::WaitClock* clock_;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -10,10 +10,9 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -24,14 +23,6 @@ namespace db {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_db_subnet_group::DbSubnetGroupModel;
-
-namespace {
-
-constexpr std::string_view kSubnetGroupMarkdownDescription =
-    "Manages a database subnet group (SPEC-068 D-DB-4): the customer subnets an instance's endpoint port lands in "
-    "— one VPC, one subnet per availability zone. Import with `<projectId>/<name>`.";
-
-}  // namespace
 
 gen::DBSubnetGroupCreateRequest buildSubnetGroupCreateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
                                                            tf::diag::Diagnostics& diags) {
@@ -77,26 +68,36 @@ common::IdempotencyInputs subnetGroupIdempotency(const DbSubnetGroupModel& m) {
 
 namespace {
 
-class subnetGroupResource final : public resource::Resource,
-                                  public resource::ResourceWithImportState,
-                                  public common::ModifyPlanKeepingPrior {
+struct subnetGroupShape {
+  using Model = DbSubnetGroupModel;
+  static constexpr const char* kTypeSuffix = "_db_subnet_group";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a database subnet group (SPEC-068 D-DB-4): the customer subnets an instance's endpoint port lands in "
+      "— one VPC, one subnet per availability zone. Import with `<projectId>/<name>`.";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_db_subnet_group::DbSubnetGroupResourceSchema(ctx);
+  }
+
+  static constexpr const char* kRead = "Read db subnet group";
+  static constexpr auto Sync = syncSubnetGroup;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const auto [project, name] = projectAndID(m.ProjectId, m.Name);
+    return t.client.database->GetDBSubnetGroupWithResponse(ctx, project, name);
+  }
+
+  static constexpr const char* kDelete = "Delete db subnet group";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.database->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
+                                                              velmoraclient::StringOrEmpty(m.Name));
+  }
+  static constexpr auto Gone = common::GoneOrNoContent;
+
+  static constexpr std::string_view kImportAttribute = "name";
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
+
+class subnetGroupResource final : public common::resourceFrame<subnetGroupShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_db_subnet_group";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_db_subnet_group::DbSubnetGroupResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kSubnetGroupMarkdownDescription);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     DbSubnetGroupModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -119,25 +120,6 @@ class subnetGroupResource final : public resource::Resource,
     common::WriteCreated(ctx, resp, "Create db subnet group", model, got, syncSubnetGroup);
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    DbSubnetGroupModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
-    std::string name = velmoraclient::StringOrEmpty(model.Name);
-    if (auto parts = splitImportID(name, 2)) {
-      project = (*parts)[0];
-      name = (*parts)[1];
-      model.ProjectId = types::StringValue::Known(project);
-    }
-    auto answer = client->database->GetDBSubnetGroupWithResponse(ctx, project, name);
-    const auto* got = common::ReadOrRemove(*client, answer, "Read db subnet group", resp);
-    if (!got) return;
-    syncSubnetGroup(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     DbSubnetGroupModel plan, prior;
     resp.diagnostics.Append(req.plan.Get(plan));
@@ -154,24 +136,6 @@ class subnetGroupResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<DbSubnetGroupModel>(
-        req, resp, client, "Delete db subnet group", [&](const DbSubnetGroupModel& m) {
-          return client->database->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
-                                                                   velmoraclient::StringOrEmpty(m.Name));
-        }, common::GoneOrNoContent);
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"),
-                                                    types::StringValue::Known(req.id)));
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

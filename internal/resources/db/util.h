@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "api/gen/declarations.gen.h"
@@ -64,6 +65,12 @@ void setTags(const base::Context& ctx, tf::types::MapValue& target, const std::o
 // project identifier (begins "p-"); nullopt otherwise, which is no error:
 // the caller then uses `id` whole with the project it holds.
 std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t n);
+
+// The project and the identifier (or name) of the object a state names:
+// `id` under `project` (each "" when null or unknown), unless `id` is a
+// "<project>/<id>" that splitImportID takes apart, as an import leaves it.
+std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& project,
+                                                 const tf::types::StringValue& id);
 
 // Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
