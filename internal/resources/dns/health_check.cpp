@@ -79,12 +79,6 @@ struct healthCheckTraits {
   static gen::CreateHealthCheckRequest CreateBody(const Model& m) { return buildHealthCheckCreateBody(m); }
   static gen::UpdateHealthCheckRequest UpdateBody(const Model& m) { return buildHealthCheckUpdateBody(m); }
   static void Sync(Model& m, const gen::HealthCheck& h, common::AnswerTo to) { syncHealthCheckState(m, h, to); }
-  static void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
-    keepPriorWhenInputsUnchanged(req, resp,
-                                 {"address", "enabled", "expected_status", "failure_threshold", "interval_seconds",
-                                  "name", "path", "port", "project_id", "protocol", "region", "success_threshold",
-                                  "timeout_seconds"});
-  }
   static auto Create(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
                      const gen::CreateHealthCheckRequest& body) {
     return c.dns->CreateHealthCheckWithResponse(ctx, project, body);

@@ -73,11 +73,6 @@ struct latencyTargetTraits {
   static gen::CreateLatencyTargetRequest CreateBody(const Model& m) { return buildLatencyTargetCreateBody(m); }
   static gen::UpdateLatencyTargetRequest UpdateBody(const Model& m) { return buildLatencyTargetUpdateBody(m); }
   static void Sync(Model& m, const gen::LatencyTarget& t, common::AnswerTo to) { syncLatencyTargetState(m, t, to); }
-  static void KeepPrior(const tf::resource::ModifyPlanRequest& req, tf::resource::ModifyPlanResponse& resp) {
-    keepPriorWhenInputsUnchanged(req, resp,
-                                 {"address", "enabled", "ewma_alpha", "interval_seconds", "name", "probe_path",
-                                  "probe_port", "probe_protocol", "project_id", "region", "timeout_seconds"});
-  }
   static auto Create(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
                      const gen::CreateLatencyTargetRequest& body) {
     return c.dns->CreateLatencyTargetWithResponse(ctx, project, body);

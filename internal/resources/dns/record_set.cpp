@@ -1,5 +1,6 @@
 #include "internal/resources/dns/record_set.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -10,9 +11,9 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
-#include "internal/resources/dns/resource_base.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace dns {
@@ -26,29 +27,39 @@ constexpr const char* kRecordSetDescription =
     "Manages a Velmora DNS record set (SPEC-049). name/type/ttl/routing_policy are immutable (a change recreates "
     "the set); the records list is updated in place.";
 
-class recordSetResource final : public resourceBase, public resource::ResourceWithModifyPlan {
- public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_dns_record_set";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_dns_record_set::DnsRecordSetResourceSchema(ctx);
-    resp.schema.markdown_description = kRecordSetDescription;
+struct recordSetShape {
+  using Model = DnsRecordSetModel;
+  static constexpr const char* kTypeSuffix = "_dns_record_set";
+  static constexpr const char* kMarkdownDescription = kRecordSetDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    auto schema = resource_dns_record_set::DnsRecordSetResourceSchema(ctx);
     // No call changes either after the create: only the records are sent
     // by an update.
-    common::ReplaceOnChange(resp.schema, {"vpc_id", "alias_target"});
-    resp.schema.attributes.at("records").options.plan_modifiers.push_back(recordsKeepStoredOrder());
+    common::ReplaceOnChange(schema, {"vpc_id", "alias_target"});
+    schema.attributes.at("records").options.plan_modifiers.push_back(recordsKeepStoredOrder());
+    return schema;
   }
+  static constexpr const char* kRead = "Read DNS record set";
+  static void Sync(const base::Context& ctx, Model& m, const gen::RecordSet& rs, tf::diag::Diagnostics& diags) {
+    syncRecordSetState(ctx, m, rs, diags, common::AnswerTo::kRead);
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.dns->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
+                                                  m.Id.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete DNS record set";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.dns->DeleteRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
+                                                     m.Id.ValueString());
+  }
+  static constexpr auto Gone = common::GoneOkOrNoContent;
+  static constexpr std::array kImportParts = {"zone_id", "id"};
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
 
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp, {"alias_target", "name", "project_id", "records", "routing_policy", "ttl",
-                                             "type", "vpc_id", "zone_id"});
-  }
+class recordSetResource final : public common::resourceFrame<recordSetShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     DnsRecordSetModel model;
@@ -83,18 +94,6 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
                          });
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<DnsRecordSetModel>(
-        ctx, req, resp, client, "Read DNS record set",
-        [](const base::Context& c, DnsRecordSetModel& m, const gen::RecordSet& rs, tf::diag::Diagnostics& diags) {
-          syncRecordSetState(c, m, rs, diags, common::AnswerTo::kRead);
-        },
-        [&](const DnsRecordSetModel& m) {
-          return client->dns->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
-                                                       m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     DnsRecordSetModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -112,23 +111,6 @@ class recordSetResource final : public resourceBase, public resource::ResourceWi
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<DnsRecordSetModel>(
-        req, resp, client, "Delete DNS record set",
-        [&](const DnsRecordSetModel& m) {
-          return client->dns->DeleteRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
-                                                          m.Id.ValueString());
-        },
-        common::GoneOkOrNoContent);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(),
-                                  {"zone_id", "id"});
-  }
-
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,9 @@
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
-#include "internal/resources/dns/resource_base.h"
 #include "internal/resources/dns/values.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -32,31 +33,59 @@ constexpr const char* kResolverRuleDescription =
     "else resolves as before, Velmora's private zones included. A target is an address in the VPC, a public "
     "address, or a private address in a network the operator allows. Every argument replaces the rule.";
 
-class resolverRuleResource final : public resourceBase, public resource::ResourceWithModifyPlan {
+struct resolverRuleShape {
+  using Model = DnsResolverRuleModel;
+  static constexpr const char* kTypeSuffix = "_dns_resolver_rule";
+  static constexpr const char* kMarkdownDescription = kResolverRuleDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
+    auto& domain = schema.attributes.at("domain").options.plan_modifiers;
+    domain.insert(domain.begin(), trailingDotPlanModifier(true));
+    auto& targets = schema.attributes.at("forward_to").options.plan_modifiers;
+    targets.insert(targets.begin(), targetsKeepStoredSpelling());
+    return schema;
+  }
+  static constexpr const char* kRead = "Read DNS resolver rule";
+  static void Sync(const base::Context& ctx, Model& m, const gen::ResolverRule& rule, tf::diag::Diagnostics& diags) {
+    diags.Append(syncResolverRuleState(ctx, m, rule));
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const gen::GetResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
+    return t.client.dns->GetResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
+  }
+  static constexpr const char* kDelete = "Delete DNS resolver rule";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const gen::DeleteResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
+    return t.client.dns->DeleteResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
+  }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view default_project) {
+    auto parts = projectscope::SplitImportID(req.id, default_project, 2);
+    if (!parts) {
+      resp.diagnostics.AddError("Import DNS resolver rule",
+                                "expected `<project_id>/<vpc_id>/<id>`, got " + base::Quote(req.id));
+      return;
+    }
+    const std::string& text = (*parts)[2];
+    std::int64_t id = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+      resp.diagnostics.AddError("Import DNS resolver rule", "id must be an integer");
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known((*parts)[0])));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("vpc_id"), types::StringValue::Known((*parts)[1])));
+    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::Int64Value::Known(id)));
+  }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
+
+class resolverRuleResource final : public common::resourceFrame<resolverRuleShape> {
  public:
   resolverRuleResource() = default;
   resolverRuleResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock,
                        std::chrono::nanoseconds retry, std::chrono::nanoseconds wait)
-      : resourceBase(std::move(client), clock), createRetry(retry), createWait(wait) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_dns_resolver_rule";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
-    resp.schema.markdown_description = kResolverRuleDescription;
-    auto& domain = resp.schema.attributes.at("domain").options.plan_modifiers;
-    domain.insert(domain.begin(), trailingDotPlanModifier(true));
-    auto& targets = resp.schema.attributes.at("forward_to").options.plan_modifiers;
-    targets.insert(targets.begin(), targetsKeepStoredSpelling());
-  }
-
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp, {"domain", "forward_tls", "forward_to", "project_id", "recurse", "vpc_id"});
-  }
+      : resourceFrame(std::move(client), clock), createRetry(retry), createWait(wait) {}
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     DnsResolverRuleModel model;
@@ -100,17 +129,6 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     }
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<DnsResolverRuleModel>(
-        ctx, req, resp, client, "Read DNS resolver rule",
-        [](const base::Context& c, DnsResolverRuleModel& m, const gen::ResolverRule& rule,
-           tf::diag::Diagnostics& diags) { diags.Append(syncResolverRuleState(c, m, rule)); },
-        [&](const DnsResolverRuleModel& m) {
-          const gen::GetResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
-          return client->dns->GetResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), &params);
-        });
-  }
-
   // Every argument replaces the rule: only computed values can differ, and
   // what the plan leaves open is what the state holds.
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -121,35 +139,6 @@ class resolverRuleResource final : public resourceBase, public resource::Resourc
     if (resp.diagnostics.HasError()) return;
     common::UnknownsFromPrior(model, prior);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<DnsResolverRuleModel>(
-        req, resp, client, "Delete DNS resolver rule", [&](const DnsResolverRuleModel& m) {
-          const gen::DeleteResolverRuleParams params{.VpcId = m.VpcId.ValueString()};
-          return client->dns->DeleteResolverRuleWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(),
-                                                             &params);
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    auto parts = projectscope::SplitImportID(req.id, client ? client->DefaultProject() : std::string(), 2);
-    if (!parts) {
-      resp.diagnostics.AddError("Import DNS resolver rule",
-                                "expected `<project_id>/<vpc_id>/<id>`, got " + base::Quote(req.id));
-      return;
-    }
-    const std::string& text = (*parts)[2];
-    std::int64_t id = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-      resp.diagnostics.AddError("Import DNS resolver rule", "id must be an integer");
-      return;
-    }
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known((*parts)[0])));
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("vpc_id"), types::StringValue::Known((*parts)[1])));
-    resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::Int64Value::Known(id)));
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "internal/resources/dns/zone.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,9 +10,9 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
-#include "internal/resources/dns/resource_base.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -35,27 +36,33 @@ struct zoneOutcome {
   std::string error;
 };
 
-class zoneResource final : public resourceBase, public resource::ResourceWithModifyPlan {
- public:
-  using resourceBase::resourceBase;
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_dns_zone";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
-    resp.schema.markdown_description = kZoneMarkdownDescription;
-    auto& name = resp.schema.attributes.at("name").options.plan_modifiers;
+struct zoneShape {
+  using Model = DnsZoneModel;
+  static constexpr const char* kTypeSuffix = "_dns_zone";
+  static constexpr const char* kMarkdownDescription = kZoneMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
+    auto& name = schema.attributes.at("name").options.plan_modifiers;
     name.insert(name.begin(), trailingDotPlanModifier());
+    return schema;
   }
+  static constexpr const char* kRead = "Read DNS zone";
+  static void Sync(Model& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kRead); }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.dns->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete DNS zone";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.dns->DeleteZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
+  }
+  static constexpr auto Gone = common::GoneOkOrNoContent;
+  static constexpr std::array kImportParts = {"id"};
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
 
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
-    keepPriorWhenInputsUnchanged(req, resp,
-                                 {"comment", "default_ttl", "name", "project_id", "region", "visibility", "vpc_id"});
-  }
+class zoneResource final : public common::resourceFrame<zoneShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     DnsZoneModel model;
@@ -81,15 +88,6 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
         }));
     common::WriteCreated(ctx, resp, "Create DNS zone", model, got,
                          [](DnsZoneModel& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kWrite); });
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<DnsZoneModel>(
-        ctx, req, resp, client, "Read DNS zone",
-        [](DnsZoneModel& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kRead); },
-        [&](const DnsZoneModel& m) {
-          return client->dns->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -120,20 +118,6 @@ class zoneResource final : public resourceBase, public resource::ResourceWithMod
     }
     syncZoneState(model, *got->zone, common::AnswerTo::kWrite);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<DnsZoneModel>(
-        req, resp, client, "Delete DNS zone",
-        [&](const DnsZoneModel& m) {
-          return client->dns->DeleteZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        },
-        common::GoneOkOrNoContent);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
   }
 
  private:
