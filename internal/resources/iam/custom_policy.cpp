@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
@@ -11,6 +12,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -178,17 +180,12 @@ struct roleKind {
   static constexpr std::string_view kImportAttribute = "name";
 };
 
+// The frame's shape of an authored kind `K`.
 template <typename K>
-class authoredResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct authoredShape {
   using Model = typename K::Model;
-
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + std::string(K::kTypeSuffix);
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+  static constexpr std::string_view kTypeSuffix = K::kTypeSuffix;
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.markdown_description = std::string(K::kDescription);
     K::attributes(s.attributes);
@@ -200,22 +197,32 @@ class authoredResource final : public resource::Resource, public resource::Resou
     s.attributes.emplace("cedar", computedText("The Cedar source the platform renders from the statements."));
     s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
     s.attributes.emplace("updated_at", computedText("Time of the last update, RFC 3339."));
-    resp.schema = std::move(s);
+    return s;
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static inline const std::string kRead = "Read " + std::string(K::kWhat);
+  static void Sync(Model& m, const typename K::API& got, tf::diag::Diagnostics& diags) { applyAPI(m, got, diags); }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return K::get(ctx, t.client, m);
   }
+  static inline const std::string kDelete = "Delete " + std::string(K::kWhat);
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return K::remove(ctx, t.client, m);
+  }
+  static constexpr std::string_view kImportAttribute = K::kImportAttribute;
+};
 
+template <typename K>
+class authoredResource final : public common::resourceFrame<authoredShape<K>> {
+  using Model = typename K::Model;
+
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
     const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const auto got = K::create(ctx, *client, logger_, model, statements);
+    const auto got = K::create(ctx, *this->client, this->logger_, model, statements);
     common::WriteCreated(ctx, resp, "Create " + std::string(K::kWhat), model, got,
                          [](Model& m, const typename K::API& created, tf::diag::Diagnostics& diags) {
                            // The id first: the object stays tracked when the rest does not convert.
@@ -224,22 +231,15 @@ class authoredResource final : public resource::Resource, public resource::Resou
                          });
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<Model>(
-        ctx, req, resp, client, "Read " + std::string(K::kWhat),
-        [](Model& m, const typename K::API& got, tf::diag::Diagnostics& diags) { applyAPI(m, got, diags); },
-        [&](const Model& m) { return K::get(ctx, *client, m); });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     Model plan, prior;
     resp.diagnostics.Append(req.plan.Get(plan));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
     std::vector<gen::PolicyStatement> statements = statementsTFToAPI(plan.Statements, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto updated = K::update(ctx, *client, K::key(prior), plan, std::move(statements));
+    auto updated = K::update(ctx, *this->client, K::key(prior), plan, std::move(statements));
     if (!updated) {
       resp.diagnostics.AddError("Update " + std::string(K::kWhat), updated.error().Text());
       return;
@@ -248,21 +248,6 @@ class authoredResource final : public resource::Resource, public resource::Resou
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<Model>(req, resp, client, "Delete " + std::string(K::kWhat),
-                                  [&](const Model& m) { return K::remove(ctx, *client, m); });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName(std::string(K::kImportAttribute)),
-                                       req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -23,7 +24,6 @@ namespace iam {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 
 namespace {
 
@@ -101,22 +101,25 @@ void applyAPI(groupModel& model, const gen::IamGroup& group) {
 
 namespace {
 
-class groupResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct groupShape {
+  using Model = groupModel;
+  static constexpr const char* kTypeSuffix = "_iam_group";
+  static tf::schema::Schema Schema(const base::Context&) { return groupSchema(); }
+  static constexpr const char* kRead = "Read group";
+  static constexpr auto Sync = static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI);
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->GetGroupWithResponse(ctx, m.ID.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete group";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->DeleteGroupWithResponse(ctx, m.ID.ValueString());
+  }
+  static constexpr const char* kImportAttribute = "id";
+};
+
+class groupResource final : public common::resourceFrame<groupShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_group";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = groupSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     groupModel model;
@@ -132,15 +135,7 @@ class groupResource final : public resource::Resource, public resource::Resource
           return client->identity->GetGroupWithResponse(ctx, id);
         }));
     common::WriteCreated(ctx, resp, "Create group", model, got,
-                         static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<groupModel>(
-        ctx, req, resp, client, "Read group",
-        static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI), [&](const groupModel& m) {
-          return client->identity->GetGroupWithResponse(ctx, m.ID.ValueString());
-        });
+                         Shape::Sync);
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -155,22 +150,6 @@ class groupResource final : public resource::Resource, public resource::Resource
     applyAPI(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<groupModel>(
-        req, resp, client, "Delete group", [&](const groupModel& m) {
-          return client->identity->DeleteGroupWithResponse(ctx, m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "internal/resources/iam/group_membership.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
@@ -9,6 +10,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/validators/validators.h"
@@ -73,21 +75,25 @@ groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag
 
 namespace {
 
-class groupMembershipResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct groupMembershipShape {
+  using Model = groupMembershipModel;
+  static constexpr const char* kTypeSuffix = "_iam_group_membership";
+  static tf::schema::Schema Schema(const base::Context&) { return groupMembershipSchema(); }
+  static constexpr const char* kDelete = "Delete group membership";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->RemoveGroupMemberWithResponse(ctx, m.GroupID.ValueString(), m.UserID.ValueString());
+  }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    groupMembershipModel model = groupMembershipFromImportID(req.id, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+};
+
+class groupMembershipResource final : public common::resourceFrame<groupMembershipShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_group_membership";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = groupMembershipSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     groupMembershipModel model;
@@ -131,23 +137,6 @@ class groupMembershipResource final : public resource::Resource, public resource
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<groupMembershipModel>(
-        req, resp, client, "Delete group membership", [&](const groupMembershipModel& m) {
-          return client->identity->RemoveGroupMemberWithResponse(ctx, m.GroupID.ValueString(), m.UserID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    groupMembershipModel model = groupMembershipFromImportID(req.id, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

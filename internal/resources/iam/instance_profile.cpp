@@ -1,5 +1,6 @@
 #include "internal/resources/iam/instance_profile.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -29,7 +31,6 @@ namespace iam {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
 IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& m) {
@@ -129,14 +130,10 @@ schema::Attribute profileText(bool required, std::string doc, std::vector<tf::va
   return schema::StringAttribute(std::move(o));
 }
 
-class instanceProfileResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_instance_profile";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct instanceProfileShape {
+  using Model = instanceProfileModel;
+  static constexpr const char* kTypeSuffix = "_iam_instance_profile";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.markdown_description =
         "Manages a Velmora instance profile: a service account of the project bound to a Cedar trust policy and a "
@@ -166,14 +163,23 @@ class instanceProfileResource final : public resource::Resource, public resource
     s.attributes.emplace("state", schema::StringAttribute({.computed = true,
                                                            .description = state,
                                                            .markdown_description = state}));
-    resp.schema = std::move(s);
+    return s;
   }
+  static constexpr const char* kRead = "Read instance profile";
+  static constexpr auto Sync = static_cast<void (*)(instanceProfileModel&, const gen::InstanceProfile&)>(applyAPI);
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->GetInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete instance profile";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr std::array kImportParts = {"id"};
+};
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+class instanceProfileResource final : public common::resourceFrame<instanceProfileShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     instanceProfileModel model;
@@ -182,17 +188,7 @@ class instanceProfileResource final : public resource::Resource, public resource
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     common::WriteCreated(ctx, resp, "Create instance profile", model,
-                         createInstanceProfile(ctx, *client, logger_, model),
-                         static_cast<void (*)(instanceProfileModel&, const gen::InstanceProfile&)>(applyAPI));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<instanceProfileModel>(
-        ctx, req, resp, client, "Read instance profile",
-        [](instanceProfileModel& m, const gen::InstanceProfile& p) { applyAPI(m, p); },
-        [&](const instanceProfileModel& m) {
-          return client->identity->GetInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
+                         createInstanceProfile(ctx, *client, logger_, model), Shape::Sync);
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -208,35 +204,12 @@ class instanceProfileResource final : public resource::Resource, public resource
     applyAPI(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<instanceProfileModel>(
-        req, resp, client, "Delete instance profile", [&](const instanceProfileModel& m) {
-          return client->identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                     m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
-class oidcProviderResource final : public resource::Resource,
-                                   public resource::ResourceWithImportState,
-                                   public common::ModifyPlanKeepingPrior {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_oidc_provider";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct oidcProviderShape {
+  using Model = oidcProviderModel;
+  static constexpr const char* kTypeSuffix = "_iam_oidc_provider";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.markdown_description =
         "Manages an OpenID Connect identity provider users sign in through. The federation is for identity only: "
@@ -271,14 +244,26 @@ class oidcProviderResource final : public resource::Resource,
                                                                .markdown_description = jit}));
     s.attributes.emplace("state", profileText(false, "Lifecycle state; the platform creates providers active.",
                                        {tf::validator::StringOneOf({"active", "disabled"})}));
-    resp.schema = std::move(s);
+    return s;
   }
+  static constexpr const char* kRead = "Read OIDC provider";
+  static void Sync(const base::Context& c, Model& m, const gen::OIDCProvider& p, tf::diag::Diagnostics& diags) {
+    applyAPI(c, m, p, diags);
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->GetOIDCProviderWithResponse(ctx, m.ID.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete OIDC provider";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->DeleteOIDCProviderWithResponse(ctx, m.ID.ValueString());
+  }
+  static constexpr const char* kImportAttribute = "id";
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+};
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+class oidcProviderResource final : public common::resourceFrame<oidcProviderShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     oidcProviderModel model;
@@ -307,17 +292,6 @@ class oidcProviderResource final : public resource::Resource,
     }
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<oidcProviderModel>(
-        ctx, req, resp, client, "Read OIDC provider",
-        [](const base::Context& c, oidcProviderModel& m, const gen::OIDCProvider& p, tf::diag::Diagnostics& diags) {
-          applyAPI(c, m, p, diags);
-        },
-        [&](const oidcProviderModel& m) {
-          return client->identity->GetOIDCProviderWithResponse(ctx, m.ID.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     oidcProviderModel plan, prior;
     resp.diagnostics.Append(req.plan.Get(plan));
@@ -333,22 +307,6 @@ class oidcProviderResource final : public resource::Resource,
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<oidcProviderModel>(
-        req, resp, client, "Delete OIDC provider", [&](const oidcProviderModel& m) {
-          return client->identity->DeleteOIDCProviderWithResponse(ctx, m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
@@ -12,6 +13,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/role_binding.h"
@@ -51,14 +53,10 @@ constexpr std::string_view kDescription =
     "Attaches a `velmora_iam_custom_policy` to a principal or resource (SPEC-054 D-AZ2-4). All inputs are "
     "immutable; a change re-creates the attachment (detach + attach).";
 
-class policyAttachmentResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_policy_attachment";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct policyAttachmentShape {
+  using Model = policyAttachmentModel;
+  static constexpr const char* kTypeSuffix = "_iam_policy_attachment";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(kDescription);
     s.markdown_description = std::string(kDescription);
@@ -78,14 +76,29 @@ class policyAttachmentResource final : public resource::Resource, public resourc
     s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
     s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
     s.attributes.emplace("created_by", computedText("The principal that created the attachment."));
-    resp.schema = std::move(s);
+    return s;
   }
+  static constexpr const char* kDelete = "Delete policy attachment";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->DetachPolicyWithResponse(ctx, m.PolicyID.ValueString(), m.ID.ValueString());
+  }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    std::string policy, attachment;
+    if (!bindingFromImportID(req.id, "Expected `<policy_id>:<attachment_id>` (e.g. `cp-abc:pa-xyz`), got ", policy,
+                             attachment, resp.diagnostics)) {
+      return;
+    }
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("policy_id"), types::StringValue::Known(policy)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(attachment)));
+  }
+};
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+class policyAttachmentResource final : public common::resourceFrame<policyAttachmentShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     policyAttachmentModel model;
@@ -127,26 +140,6 @@ class policyAttachmentResource final : public resource::Resource, public resourc
   // Every input replaces the attachment: no change reaches here.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<policyAttachmentModel>(
-        req, resp, client, "Delete policy attachment", [&](const policyAttachmentModel& m) {
-          return client->identity->DetachPolicyWithResponse(ctx, m.PolicyID.ValueString(), m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    std::string policy, attachment;
-    if (!bindingFromImportID(req.id, "Expected `<policy_id>:<attachment_id>` (e.g. `cp-abc:pa-xyz`), got ", policy,
-                             attachment, resp.diagnostics)) {
-      return;
-    }
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("policy_id"), types::StringValue::Known(policy)));
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(attachment)));
-  }
-
  private:
   // The attachment `id` among `policy`'s; nullopt when the policy or the
   // attachment is not there.
@@ -162,9 +155,6 @@ class policyAttachmentResource final : public resource::Resource, public resourc
     }
     return std::nullopt;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
@@ -10,6 +11,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
@@ -42,14 +44,10 @@ constexpr std::string_view kResourcePolicyDescription =
     "Manages the resource policy attached to a single resource ARN (SPEC-054 D-AZ2-9). At most one exists per "
     "resource; a statement selects `principals` (who) since the resource is pinned by `resource_arn`.";
 
-class resourcePolicyResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_resource_policy";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct resourcePolicyShape {
+  using Model = resourcePolicyModel;
+  static constexpr const char* kTypeSuffix = "_iam_resource_policy";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(kResourcePolicyDescription);
     s.markdown_description = std::string(kResourcePolicyDescription);
@@ -70,13 +68,27 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
     s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
     s.attributes.emplace("created_by", computedText("The principal that created the policy."));
-    resp.schema = std::move(s);
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kDelete = "Delete resource policy";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    gen::DeleteResourcePolicyParams params;
+    params.ResourceArn = m.ResourceArn.ValueString();
+    return t.client.identity->DeleteResourcePolicyWithResponse(ctx, &params);
   }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("resource_arn"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+  }
+};
+
+class resourcePolicyResource final : public common::resourceFrame<resourcePolicyShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     apply(ctx, req, resp);
@@ -101,23 +113,6 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     applyAPI(model, got->Items.front(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<resourcePolicyModel>(
-        req, resp, client, "Delete resource policy", [&](const resourcePolicyModel& m) {
-          gen::DeleteResourcePolicyParams params;
-          params.ResourceArn = m.ResourceArn.ValueString();
-          return client->identity->DeleteResourcePolicyWithResponse(ctx, &params);
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("resource_arn"), types::StringValue::Known(req.id)));
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
   }
 
  private:
@@ -145,8 +140,6 @@ class resourcePolicyResource final : public resource::Resource, public resource:
     if (!got) return;
     applyAPI(model, *got, diags);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/validators/validators.h"
@@ -152,17 +154,12 @@ struct groupBinding {
   }
 };
 
+// The frame's shape of a binding kind `B`.
 template <typename B>
-class bindingResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct bindingShape {
   using Model = typename B::Model;
-
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + std::string(B::kTypeSuffix);
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+  static constexpr std::string_view kTypeSuffix = B::kTypeSuffix;
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.description = std::string(B::kDescription);
     s.markdown_description = std::string(B::kDescription);
@@ -196,27 +193,40 @@ class bindingResource final : public resource::Resource, public resource::Resour
                                          .markdown_description = scope_id_text,
                                          .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                                      }));
-    resp.schema = std::move(s);
+    return s;
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static inline const std::string kDelete = "Delete " + std::string(B::kWhat);
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return B::revoke(ctx, t.client, m);
   }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    std::string principal, binding;
+    if (!bindingFromImportID(req.id, B::kImportForm, principal, binding, resp.diagnostics)) return;
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName(std::string(B::kPrincipalAttribute)),
+                                                    types::StringValue::Known(principal)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(binding)));
+  }
+};
 
+template <typename B>
+class bindingResource final : public common::resourceFrame<bindingShape<B>> {
+  using Model = typename B::Model;
+
+ public:
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
     // Read back among the principal's bindings: one that is not there was
     // the replay of an earlier grant's, revoked since.
     const auto got = common::CreateUnderKey(
-        *client, logger_,
+        *this->client, this->logger_,
         {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
          .key = bindingIdempotency(B::kScopePrefix, model.*B::kPrincipal, model.Role, model.ScopeType, model.ScopeID),
          .noun = std::string(B::kWhat)},
-        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, *client, model, editor); }, B::kGranted,
+        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, *this->client, model, editor); }, B::kGranted,
         [&](const gen::RoleBinding& granted) { return findBinding(ctx, model, granted.Id); });
     common::WriteCreated(ctx, resp, "Create " + std::string(B::kWhat), model, got,
                          [](Model& m, const gen::RoleBinding& granted) {
@@ -227,11 +237,11 @@ class bindingResource final : public resource::Resource, public resource::Resour
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
     bool gone = false;
     auto all = velmoraclient::WalkPages(
         ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
-          return B::page(c, *client, model, token, gone);
+          return B::page(c, *this->client, model, token, gone);
         });
     if (!all) {
       resp.diagnostics.AddError("Read " + std::string(B::kWhat), all.error().Text());
@@ -255,21 +265,6 @@ class bindingResource final : public resource::Resource, public resource::Resour
   // Every input replaces the binding: no change reaches here.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<Model>(req, resp, client, "Delete " + std::string(B::kWhat),
-                                  [&](const Model& m) { return B::revoke(ctx, *client, m); });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    std::string principal, binding;
-    if (!bindingFromImportID(req.id, B::kImportForm, principal, binding, resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName(std::string(B::kPrincipalAttribute)),
-                                                    types::StringValue::Known(principal)));
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(binding)));
-  }
-
  private:
   // The binding `id` among the principal's; nullopt when it is not there or
   // the principal is gone.
@@ -277,7 +272,7 @@ class bindingResource final : public resource::Resource, public resource::Resour
                                                             const std::string& id) const {
     bool gone = false;
     auto all = velmoraclient::WalkPages(ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
-      return B::page(c, *client, model, token, gone);
+      return B::page(c, *this->client, model, token, gone);
     });
     if (!all) return std::unexpected(std::move(all.error()));
     if (gone) return std::nullopt;
@@ -286,9 +281,6 @@ class bindingResource final : public resource::Resource, public resource::Resour
     }
     return std::nullopt;
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "internal/resources/iam/service_account.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/schema_attributes.h"
 #include "internal/validators/validators.h"
@@ -79,14 +81,10 @@ bool fillProject(const common::clientAPI& client, M& model, tf::diag::Diagnostic
   return !diags.HasError();
 }
 
-class serviceAccountResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_service_account";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct serviceAccountShape {
+  using Model = serviceAccountModel;
+  static constexpr const char* kTypeSuffix = "_iam_service_account";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.markdown_description =
         "Manages a project-scoped Velmora service account: a non-human principal for pipelines, sidecars and "
@@ -115,14 +113,23 @@ class serviceAccountResource final : public resource::Resource, public resource:
                                           "Lifecycle state; the platform creates accounts `active`.",
                                       .validators = {tf::validator::StringOneOf({"active", "disabled"})},
                                   }));
-    resp.schema = std::move(s);
+    return s;
   }
+  static constexpr const char* kRead = "Read service account";
+  static constexpr auto Sync = static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI);
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete service account";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr std::array kImportParts = {"id"};
+};
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+class serviceAccountResource final : public common::resourceFrame<serviceAccountShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     serviceAccountModel model;
@@ -145,8 +152,7 @@ class serviceAccountResource final : public resource::Resource, public resource:
         common::ReadBackBy(*client, &gen::ServiceAccount::Id, [&](const std::string& id) {
           return client->identity->GetServiceAccountWithResponse(ctx, project, id);
         }));
-    if (!common::WriteCreated(ctx, resp, "Create service account", model, got,
-                              static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI))) {
+    if (!common::WriteCreated(ctx, resp, "Create service account", model, got, Shape::Sync)) {
       return;
     }
     // The create takes no state: a differing desired one follows as an update.
@@ -159,14 +165,6 @@ class serviceAccountResource final : public resource::Resource, public resource:
       if (updated) applyAPI(model, *updated);
       resp.diagnostics.Append(resp.state.Set(model));
     }
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<serviceAccountModel>(
-        ctx, req, resp, client, "Read service account",
-        static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI), [&](const serviceAccountModel& m) {
-          return client->identity->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -183,32 +181,12 @@ class serviceAccountResource final : public resource::Resource, public resource:
     applyAPI(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<serviceAccountModel>(
-        req, resp, client, "Delete service account", [&](const serviceAccountModel& m) {
-          return client->identity->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
-class serviceAccountKeyResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_service_account_key";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct serviceAccountKeyShape {
+  using Model = serviceAccountKeyModel;
+  static constexpr const char* kTypeSuffix = "_iam_service_account_key";
+  static schema::Schema Schema(const base::Context&) {
     schema::Schema s;
     s.markdown_description =
         "Manages a signing key of a Velmora service account. The platform hands out the key's secret once, when "
@@ -245,14 +223,27 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
                                                                 "create's answer.",
                                                             .plan_modifiers = {
                                                                 tf::planmodifier::UseStateForUnknown()}}));
-    resp.schema = std::move(s);
+    return s;
   }
+  static constexpr const char* kRead = "Read signing key";
+  static void Sync(Model& m, const gen::SigningKey& key) {
+    if (key.Label) m.Label = types::StringValue::Known(*key.Label);
+  }
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->GetSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
+                                                        m.ServiceAccountID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr const char* kDelete = "Revoke signing key";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
+                                                           m.ServiceAccountID.ValueString(), m.ID.ValueString());
+  }
+  static constexpr std::array kImportParts = {"service_account_id", "id"};
+};
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+class serviceAccountKeyResource final : public common::resourceFrame<serviceAccountKeyShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     serviceAccountKeyModel model;
@@ -283,41 +274,10 @@ class serviceAccountKeyResource final : public resource::Resource, public resour
     common::WriteCreated(ctx, resp, "Create signing key", model, got, applyCreatedKey);
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<serviceAccountKeyModel>(
-        ctx, req, resp, client, "Read signing key",
-        [](serviceAccountKeyModel& m, const gen::SigningKey& key) {
-          if (key.Label) m.Label = types::StringValue::Known(*key.Label);
-        },
-        [&](const serviceAccountKeyModel& m) {
-          return client->identity->GetSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
-                                                             m.ServiceAccountID.ValueString(), m.ID.ValueString());
-        });
-  }
-
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Update signing key",
                               "signing keys are immutable; use lifecycle.replace_triggered_by or destroy+create");
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<serviceAccountKeyModel>(
-        req, resp, client, "Revoke signing key", [&](const serviceAccountKeyModel& m) {
-          return client->identity->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                m.ServiceAccountID.ValueString(),
-                                                                m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(),
-                                  {"service_account_id", "id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

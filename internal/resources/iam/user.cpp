@@ -12,6 +12,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -21,7 +22,6 @@ namespace iam {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_user::UserModel;
-using tf::tftypes::AttributePath;
 
 namespace {
 
@@ -94,30 +94,36 @@ void syncUser(UserModel& model, const gen::User& user) {
 
 namespace {
 
-class userResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_user";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_user::UserResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kUserMarkdownDescription);
+struct userShape {
+  using Model = UserModel;
+  static constexpr const char* kTypeSuffix = "_user";
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    auto schema = resource_user::UserResourceSchema(ctx);
+    schema.markdown_description = std::string(kUserMarkdownDescription);
     // The platform keeps the bare address: another way of writing the same
     // address ("Ada <ada@example.com>") is the same user.
-    resp.schema.attributes.at("email").options.plan_modifiers = {tf::planmodifier::RequiresReplaceIf(
+    schema.attributes.at("email").options.plan_modifiers = {tf::planmodifier::RequiresReplaceIf(
         [](const base::Context&, const tf::planmodifier::Request& r, bool& replace, tf::diag::Diagnostics&) {
           replace = emailReplaces(r.state_value, r.plan_value);
         },
         "A different address replaces the user.", "A different address replaces the user.")};
+    return schema;
   }
+  static constexpr const char* kRead = "Read user";
+  static constexpr auto Sync = syncUser;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->GetUserWithResponse(ctx, m.Id.ValueString());
+  }
+  static constexpr const char* kDelete = "Delete user";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.identity->DeleteUserWithResponse(ctx, m.Id.ValueString());
+  }
+  static constexpr const char* kImportAttribute = "id";
+};
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+class userResource final : public common::resourceFrame<userShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     UserModel plan;
@@ -156,13 +162,6 @@ class userResource final : public resource::Resource, public resource::ResourceW
     }
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<UserModel>(
-        ctx, req, resp, client, "Read user", syncUser, [&](const UserModel& m) {
-          return client->identity->GetUserWithResponse(ctx, m.Id.ValueString());
-        });
-  }
-
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     UserModel plan, prior;
     resp.diagnostics.Append(req.plan.Get(plan));
@@ -196,22 +195,6 @@ class userResource final : public resource::Resource, public resource::ResourceW
     copyFlags(plan, *updated);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<UserModel>(
-        req, resp, client, "Delete user", [&](const UserModel& m) {
-          return client->identity->DeleteUserWithResponse(ctx, m.Id.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

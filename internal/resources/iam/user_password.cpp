@@ -1,6 +1,7 @@
 #include "internal/resources/iam/user_password.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
@@ -9,6 +10,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -66,22 +68,21 @@ std::string fingerprintPassword(std::string_view password) { return base::Sha256
 
 namespace {
 
-class userPasswordResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct userPasswordShape {
+  using Model = userPasswordModel;
+  static constexpr const char* kTypeSuffix = "_iam_user_password";
+  static tf::schema::Schema Schema(const base::Context&) { return userPasswordSchema(); }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
+    resp.diagnostics.Append(
+        resp.state.SetAttribute(AttributePath().WithAttributeName("user_id"), types::StringValue::Known(req.id)));
+  }
+};
+
+class userPasswordResource final : public common::resourceFrame<userPasswordShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_user_password";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = userPasswordSchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     apply(ctx, req, resp);
   }
@@ -94,14 +95,6 @@ class userPasswordResource final : public resource::Resource, public resource::R
 
   // The password stays on the platform; the framework drops the state.
   void Delete(const base::Context&, const resource::DeleteRequest&, resource::DeleteResponse&) override {}
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
-    resp.diagnostics.Append(
-        resp.state.SetAttribute(AttributePath().WithAttributeName("user_id"), types::StringValue::Known(req.id)));
-  }
 
  private:
   template <typename Req, typename Resp>
@@ -128,8 +121,6 @@ class userPasswordResource final : public resource::Resource, public resource::R
     if (answer->StatusCode() >= 300) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     return {};
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
