@@ -9,6 +9,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -69,21 +70,27 @@ void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRota
 
 namespace {
 
-class rotationScheduleResource final : public resource::Resource {
+struct rotationScheduleShape {
+  using Model = SecretsRotationScheduleModel;
+  static constexpr const char* kTypeSuffix = "_secrets_rotation_schedule";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return rotationScheduleSchema(ctx); }
+  // What the platform holds, drift included.
+  static constexpr const char* kRead = "Read rotation schedule";
+  static constexpr auto Sync = syncRotationState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId));
+  }
+  static constexpr const char* kDelete = "Delete rotation schedule";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.secrets->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId),
+                                                              StringOrEmpty(m.SecretId));
+  }
+  static constexpr auto Gone = common::GoneOrNoContent;
+};
+
+class rotationScheduleResource final : public common::resourceFrame<rotationScheduleShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_secrets_rotation_schedule";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = rotationScheduleSchema(ctx);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     SecretsRotationScheduleModel model;
@@ -96,16 +103,6 @@ class rotationScheduleResource final : public resource::Resource {
       return;
     }
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    // What the platform holds, drift included.
-    common::ReadResource<SecretsRotationScheduleModel>(
-        ctx, req, resp, client, "Read rotation schedule", syncRotationState,
-        [&](const SecretsRotationScheduleModel& m) {
-          return client->secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId),
-                                                                StringOrEmpty(m.SecretId));
-        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -121,16 +118,6 @@ class rotationScheduleResource final : public resource::Resource {
       return;
     }
     resp.diagnostics.Append(resp.state.Set(plan));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<SecretsRotationScheduleModel>(
-        req, resp, client, "Delete rotation schedule",
-        [&](const SecretsRotationScheduleModel& m) {
-          return client->secrets->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId),
-                                                                   StringOrEmpty(m.SecretId));
-        },
-        common::GoneOrNoContent);
   }
 
  private:
@@ -153,8 +140,6 @@ class rotationScheduleResource final : public resource::Resource {
     syncRotationAfterPut(model, planned, *answer->JSON200);
     return {};
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

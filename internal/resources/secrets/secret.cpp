@@ -13,6 +13,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -109,22 +110,23 @@ velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& p
 
 namespace {
 
-class secretResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct secretShape {
+  using Model = SecretsSecretModel;
+  static constexpr const char* kTypeSuffix = "_secrets_secret";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return secretSchema(ctx); }
+  static constexpr const char* kDelete = "Delete secret";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    // Nothing set: the platform applies the secret's own recovery window.
+    const gen::DeleteSecretParams params;
+    return t.client.secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id), &params);
+  }
+  static constexpr auto Gone = common::GoneOrAccepted;
+  static constexpr const char* kImportAttribute = "id";
+};
+
+class secretResource final : public common::resourceFrame<secretShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_secrets_secret";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = secretSchema(ctx);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     SecretsSecretModel model;
@@ -186,27 +188,6 @@ class secretResource final : public resource::Resource, public resource::Resourc
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<SecretsSecretModel>(
-        req, resp, client, "Delete secret",
-        [&](const SecretsSecretModel& m) {
-          // Nothing set: the platform applies the secret's own recovery window.
-          const gen::DeleteSecretParams params;
-          return client->secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id),
-                                                           &params);
-        },
-        common::GoneOrAccepted);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -68,22 +69,21 @@ void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, co
 
 namespace {
 
-class secretVersionResource final : public resource::Resource {
+struct secretVersionShape {
+  using Model = SecretsSecretVersionModel;
+  static constexpr const char* kTypeSuffix = "_secrets_secret_version";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return secretVersionSchema(ctx); }
+  static constexpr const char* kRead = "Read secret version";
+  static constexpr auto Sync = syncVersionState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.secrets->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId),
+                                                          StringOrEmpty(m.Id));
+  }
+};
+
+class secretVersionResource final : public common::resourceFrame<secretVersionShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_secrets_secret_version";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = secretVersionSchema(ctx);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
+  using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     SecretsSecretVersionModel model;
@@ -116,15 +116,6 @@ class secretVersionResource final : public resource::Resource {
     common::WriteCreated(ctx, resp, "Put secret value", model, got, syncVersionState);
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<SecretsSecretVersionModel>(
-        ctx, req, resp, client, "Read secret version", syncVersionState, [&](const SecretsSecretVersionModel& m) {
-          return client->secrets->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId),
-                                                               StringOrEmpty(m.SecretId),
-                                                               StringOrEmpty(m.Id));
-        });
-  }
-
   // Every configurable attribute replaces the version: no plan reaches here
   // with a change to make, and the prior state stands.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
@@ -152,10 +143,6 @@ class secretVersionResource final : public resource::Resource {
     }
     resp.diagnostics.AddError("Delete secret version", client->HTTPError(status, answer->Body).Text());
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace
