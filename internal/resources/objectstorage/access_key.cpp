@@ -1,6 +1,7 @@
 #include "internal/resources/objectstorage/access_key.h"
 
 #include <memory>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "internal/resources/common/created_read_back.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/validators/validators.h"
@@ -97,23 +99,34 @@ velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& 
 
 namespace {
 
-class s3AccessKeyResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct s3AccessKeyShape {
+  using Model = s3AccessKeyModel;
+  static constexpr const char* kTypeSuffix = "_s3_access_key";
+  static tf::schema::Schema Schema(const base::Context&) { return s3AccessKeySchema(); }
+  static constexpr const char* kDelete = "Delete access key";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectID),
+                                                                 StringOrEmpty(m.AccessKeyID));
+  }
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view default_project) {
+    auto split = splitS3ImportID(req.id, std::string(default_project));
+    if (!split) {
+      resp.diagnostics.AddError("Import access key",
+                                "expected `<project_id>/<access_key_id>` (or `<access_key_id>` when the provider has "
+                                "a `project`), got " +
+                                    base::Quote(req.id));
+      return;
+    }
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
+                                                    types::StringValue::Known(split->project)));
+    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("access_key_id"),
+                                                    types::StringValue::Known(split->id)));
+  }
+};
+
+class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_s3_access_key";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = s3AccessKeySchema();
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
     s3AccessKeyModel model;
     resp.diagnostics.Append(req.plan.Get(model));
@@ -165,29 +178,6 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
   // Every input replaces the key: an update has nothing to send.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<s3AccessKeyModel>(req, resp, client, "Delete access key", [&](const s3AccessKeyModel& m) {
-      return client->objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectID),
-                                                                  StringOrEmpty(m.AccessKeyID));
-    });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    auto split = splitS3ImportID(req.id, client ? client->DefaultProject() : std::string());
-    if (!split) {
-      resp.diagnostics.AddError("Import access key",
-                                "expected `<project_id>/<access_key_id>` (or `<access_key_id>` when the provider has "
-                                "a `project`), got " +
-                                    base::Quote(req.id));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("project_id"),
-                                                    types::StringValue::Known(split->project)));
-    resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("access_key_id"),
-                                                    types::StringValue::Known(split->id)));
-  }
-
  private:
   // The create under the key's deterministic key, then the listing that
   // shows whether the key its answer names is still there; sent once more
@@ -233,9 +223,6 @@ class s3AccessKeyResource final : public resource::Resource, public resource::Re
         },
         common::JudgeCreated<gen::S3AccessKeyCreated>);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

@@ -121,37 +121,18 @@ velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan
           .revision = {}};
 }
 
-void s3BucketResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
-                                resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_s3_bucket";
-}
-
-void s3BucketResource::Schema(const base::Context& ctx, const resource::SchemaRequest&,
-                              resource::SchemaResponse& resp) {
-  resp.schema = s3BucketSchema(ctx);
-}
-
-void s3BucketResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
-                                 resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  logger_ = req.logger;
-}
-
-void s3BucketResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
-                            resource::ReadResponse& resp) {
-  s3BucketModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->objectstorage->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                               StringOrEmpty(model.BucketId));
-  const auto* got = common::ReadOrRemove(*client, answer, "Read bucket", resp);
-  if (!got) return;
+void s3BucketShape::Sync(const base::Context& ctx, s3BucketModel& model, const gen::S3Bucket& bucket,
+                         tf::diag::Diagnostics& diags) {
   const types::MapValue prior_tags = model.Tags;
-  syncS3BucketState(ctx, model, *got, resp.diagnostics);
+  syncS3BucketState(ctx, model, bucket, diags);
   keepEmptyTags(model, prior_tags);
   if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+base::Result<gen::GetS3BucketResponse> s3BucketShape::Get(const common::frameTools& t, const base::Context& ctx,
+                                                          const s3BucketModel& model) {
+  return t.client.objectstorage->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId),
+                                                         StringOrEmpty(model.BucketId));
 }
 
 void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
@@ -244,9 +225,9 @@ void s3BucketResource::Delete(const base::Context& ctx, const resource::DeleteRe
   awaitRemoved(ctx, project, id, resp.diagnostics);
 }
 
-void s3BucketResource::ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                                   resource::ImportStateResponse& resp) {
-  auto split = splitS3ImportID(req.id, client ? client->DefaultProject() : std::string());
+void s3BucketShape::Import(const base::Context&, const resource::ImportStateRequest& req,
+                           resource::ImportStateResponse& resp, std::string_view default_project) {
+  auto split = splitS3ImportID(req.id, std::string(default_project));
   if (!split) {
     resp.diagnostics.AddError("Import bucket",
                               "expected `<project_id>/<bucket_id>` (or `<bucket_id>` when the provider has a "

@@ -20,6 +20,7 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -76,27 +77,33 @@ struct bucketWait {
   bool gone = false;
 };
 
-class s3BucketResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
- public:
-  s3BucketResource() = default;
-  s3BucketResource(std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock)
-      : client(std::move(client)), clock_(&clock) {}
+// What velmora_s3_bucket does as every resource does (resource_frame.h).
+struct s3BucketShape {
+  using Model = s3BucketModel;
+  static constexpr const char* kTypeSuffix = "_s3_bucket";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return s3BucketSchema(ctx); }
+  static constexpr const char* kRead = "Read bucket";
+  // syncS3BucketState, keepEmptyTags over the stored tags, and
+  // force_destroy false unless the state knows it.
+  static void Sync(const base::Context& ctx, Model& model, const gen::S3Bucket& bucket, tf::diag::Diagnostics& diags);
+  static base::Result<gen::GetS3BucketResponse> Get(const common::frameTools& t, const base::Context& ctx,
+                                                    const Model& model);
+  // "<project_id>/<bucket_id>", or "<bucket_id>" with a default project;
+  // force_destroy false.
+  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
+};
 
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
+class s3BucketResource final : public common::resourceFrame<s3BucketShape> {
+ public:
+  using resourceFrame::resourceFrame;
+
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
               tf::resource::UpdateResponse& resp) override;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
 
   // Reads the bucket at once and then every second until it is
   // "available"; "error" ends the wait at once with "bucket entered `error`
@@ -110,8 +117,6 @@ class s3BucketResource final : public tf::resource::Resource, public tf::resourc
   // "empty".
   base::Result<bool> bucketHasObjects(const base::Context& ctx, std::string_view project, std::string_view id) const;
 
-  std::shared_ptr<const common::clientAPI> client;
-
  private:
   // One create under `editor`'s key and its wait.
   struct created {
@@ -124,9 +129,6 @@ class s3BucketResource final : public tf::resource::Resource, public tf::resourc
   // The wait for removal after an accepted delete; adds its diagnostic.
   void awaitRemoved(const base::Context& ctx, std::string_view project, std::string_view id,
                     tf::diag::Diagnostics& diags) const;
-
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace objectstorage
