@@ -52,6 +52,8 @@ namespace common {
 //                            state with the error;
 //   object empty:            nothing to track; `gone` when the answer named
 //                            an object that reads 404 or a gone state.
+//   gone with an object:     the call keeps such an answer (GoneAnswer::
+//                            kTracked): the object is the answer's record.
 template <typename T>
 struct CreatedObject {
   std::optional<T> object;
@@ -75,6 +77,17 @@ enum class KeyChoice {
   // The client's random key, a new one per request: the answer is taken as
   // it comes, since asking again would make a second object.
   kClientRandom,
+};
+
+// What becomes of an object the platform answered with that reads as gone
+// when it is settled (after the resend, under the deterministic key).
+enum class GoneAnswer {
+  // Nothing is tracked: the create fails with the gone text.
+  kDropped,
+  // The answer's record is kept with the gone text as the error, so that
+  // the state holds the object the platform said it made (Terraform taints
+  // it, and the next refresh drops it if it stays gone).
+  kTracked,
 };
 
 // Whether the body of an answer without its record may be quoted: a create
@@ -103,6 +116,7 @@ struct CreateCall {
   // "read the <noun> back after its create: ".
   std::optional<std::string> settle_failed;
   AnswerBody body = AnswerBody::kQuoted;
+  GoneAnswer gone_answer = GoneAnswer::kDropped;
 };
 
 namespace create_internal {
@@ -170,7 +184,7 @@ CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, c
   } else if (!*now) {
     out.gone = true;
     out.error = create_internal::GoneText(call, create_internal::IdOf(*out.object));
-    out.object.reset();
+    if (call.gone_answer == GoneAnswer::kDropped) out.object.reset();
   } else {
     out.object = std::move(**now);
   }

@@ -201,17 +201,21 @@ TEST_F(CreateOverHTTP, AFailedReadBackKeepsTheCreatedObjectWithItsError) {
 }
 
 // The resend's answer stands: an object still gone after it is named by
-// the call's text, or the default one.
+// the call's text, or the default one, and is kept when the call tracks it.
 TEST_F(CreateOverHTTP, AnObjectStillGoneAfterTheResendIsNamedInTheError) {
   struct Case {
     std::string gone;
     std::string want;  // "{id}" stands for the object's id
+    GoneAnswer answer = GoneAnswer::kDropped;
   };
   for (const Case& tc : {Case{"", "the group the create answered with is gone: it reads as not found or deleted"},
-                         Case{"group {id} is gone after its create", "group {id} is gone after its create"}}) {
+                         Case{"group {id} is gone after its create", "group {id} is gone after its create"},
+                         Case{"group {id} is gone after its create", "group {id} is gone after its create",
+                              GoneAnswer::kTracked}}) {
     fake_.ClearIdempotencyRecords();
     CreateCall call = Keyed(KeyChoice::kDeterministic);
     call.gone = tc.gone;
+    call.gone_answer = tc.answer;
     const std::string name = "gone-" + std::to_string(++made_);
     CreatedObject<group> first = CreateGroup(call, name);
     ASSERT_TRUE(first.object) << first.error;
@@ -222,16 +226,20 @@ TEST_F(CreateOverHTTP, AnObjectStillGoneAfterTheResendIsNamedInTheError) {
     FailNext(fakeapi::Fault::Action::kStatus, "GET", 2, 404);
     CreatedObject<group> got = CreateGroup(call, name);
     fake_.ClearFaults();
-    EXPECT_FALSE(got.object);
     EXPECT_TRUE(got.gone);
     EXPECT_EQ(PostKeys().size(), 2u);
     const std::vector<fakeapi::Request> reads = testing::Sent(fake_, "GET", "");
     ASSERT_EQ(reads.size(), 2u);
+    const std::string resent_id = reads[1].path.substr(reads[1].path.rfind('/') + 1);
     std::string want = tc.want;
-    if (auto at = want.find("{id}"); at != std::string::npos) {
-      want.replace(at, 4, reads[1].path.substr(reads[1].path.rfind('/') + 1));
-    }
+    if (auto at = want.find("{id}"); at != std::string::npos) want.replace(at, 4, resent_id);
     EXPECT_EQ(got.error, want);
+    if (tc.answer == GoneAnswer::kTracked) {
+      ASSERT_TRUE(got.object);
+      EXPECT_EQ(got.object->Id, resent_id);
+    } else {
+      EXPECT_FALSE(got.object);
+    }
   }
 }
 

@@ -56,6 +56,22 @@
 //   names such. With neither, the resource offers no ModifyPlan (or writes
 //   its own).
 //
+// - Create, when the shape has `kCreate`: the plan read into the model and
+//   the client required; with `kProject` (a pointer to the model's project
+//   member) the project filled from the client's default; then
+//   `Create(tools, ctx, model, diags)`, the common::CreatedObject of one
+//   CreateUnderKey (an error it adds to `diags` before sending ends the
+//   step, with no state), written by common::WriteCreated with `kCreate` as
+//   its error summary and `SyncCreated` (the shape's, or `Sync`).
+// - Update, when the shape has `kUpdate`: the plan and the prior state read
+//   and the client required; then the answer of
+//   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
+//   ends the step), whose record (common::Record, `kUpdate` as the error
+//   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
+//   which becomes the state. With `kImmutable` (true) instead, every update
+//   is refused as an internal error: the schema replaces on any change.
+// Without either the resource writes the step.
+//
 // `Client` is the client view the resource calls through, common::clientAPI
 // unless a test gives another; Configure fills it with the view's own
 // ConfigureClient. Tests make a configured resource with the view and a
@@ -77,8 +93,12 @@
 #include "framework/tftypes/value.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/sync_model.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace common {
@@ -115,6 +135,9 @@ class core : public tf::resource::Resource {
     resp.type_name = req.provider_type_name;
     resp.type_name += Shape::kTypeSuffix;
   }
+
+  // The type's name as the provider serves it.
+  static std::string typeName() { return std::string("velmora").append(Shape::kTypeSuffix); }
 
   void Schema(const base::Context& ctx, const tf::resource::SchemaRequest&,
               tf::resource::SchemaResponse& resp) override {
@@ -211,6 +234,87 @@ class withModifyPlan : public Base, public tf::resource::ResourceWithModifyPlan 
   }
 };
 
+// The sync a create's or an update's answer is copied with: the step's own
+// when the shape has one, else the shape's Sync.
+template <class Shape>
+constexpr auto createdSync() {
+  if constexpr (requires { Shape::SyncCreated; }) {
+    return Shape::SyncCreated;
+  } else {
+    return Shape::Sync;
+  }
+}
+template <class Shape>
+constexpr auto updatedSync() {
+  if constexpr (requires { Shape::SyncUpdated; }) {
+    return Shape::SyncUpdated;
+  } else {
+    return Shape::Sync;
+  }
+}
+
+template <class Base>
+class withCreate : public Base {
+ public:
+  using Base::Base;
+  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
+              tf::resource::CreateResponse& resp) override {
+    using Shape = typename Base::Shape;
+    typename Base::Model model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+    if constexpr (requires { Shape::kProject; }) {
+      projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+    }
+    auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+  }
+};
+
+template <class Base>
+class withUpdate : public Base {
+ public:
+  using Base::Base;
+  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
+              tf::resource::UpdateResponse& resp) override {
+    using Shape = typename Base::Shape;
+    if constexpr (requires { Shape::kImmutable; }) {
+      static_assert(Shape::kImmutable);
+      resp.diagnostics.AddError("Internal", this->typeName() + " is immutable; all changes force replacement");
+    } else {
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      if (resp.diagnostics.HasError()) return;
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      const auto answer = Shape::Update(this->tools(), ctx, plan, prior, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      const auto* got = Record(*this->client, answer, Shape::kUpdate, resp.diagnostics);
+      if (got == nullptr) return;
+      SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      resp.diagnostics.Append(resp.state.Set(plan));
+    }
+  }
+};
+
+// A shape takes the create or update step when it has the step's summary and
+// its call in the frame's form.
+template <class S, class C>
+inline constexpr bool kCreates = requires(const frameToolsOf<C>& t, const base::Context& ctx, typename S::Model& m,
+                                          tf::diag::Diagnostics& diags) {
+  S::kCreate;
+  S::Create(t, ctx, m, diags);
+};
+template <class S, class C>
+inline constexpr bool kUpdates =
+    requires(const frameToolsOf<C>& t, const base::Context& ctx, const typename S::Model& m,
+             tf::diag::Diagnostics& diags) {
+      S::kUpdate;
+      S::Update(t, ctx, m, m, diags);
+    } || requires { S::kImmutable; };
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>
@@ -227,9 +331,12 @@ template <class B, bool kOn, template <class> class Layer>
 using layerIf = std::conditional_t<kOn, Layer<B>, B>;
 
 template <class S, class C>
-using layers = layerIf<layerIf<layerIf<layerIf<core<S, C>, kReads<S>, withRead>, kDeletes<S>, withDelete>,
-                               kImports<S>, withImport>,
-                       kPlans<S>, withModifyPlan>;
+using layers = layerIf<
+    layerIf<layerIf<layerIf<layerIf<layerIf<core<S, C>, kCreates<S, C>, withCreate>, kUpdates<S, C>, withUpdate>,
+                            kReads<S>, withRead>,
+                    kDeletes<S>, withDelete>,
+            kImports<S>, withImport>,
+    kPlans<S>, withModifyPlan>;
 
 }  // namespace frame_detail
 

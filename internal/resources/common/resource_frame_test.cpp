@@ -37,6 +37,8 @@ struct thingAnswer {
 struct thingCalls {
   thingAnswer get;
   base::Result<thingAnswer> del = thingAnswer{};
+  CreatedObject<thing> made;
+  thingAnswer updated;
   std::vector<std::string> asked;
 };
 
@@ -126,11 +128,43 @@ struct fullShape {
   }
 };
 
+// A shape that also creates and updates: the create answers `made` (or
+// fails its read-back when `settle_error` is set), the update answers
+// `updated`; a name "bad" is refused before anything is sent.
+struct writingShape : fullShape {
+  static constexpr const char* kTypeSuffix = "_writing";
+  static constexpr const char* kCreate = "Create thing";
+  static constexpr auto kProject = &thingModel::ProjectID;
+  static CreatedObject<thing> Create(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
+                                     tf::diag::Diagnostics& diags) {
+    if (m.Name.ValueString() == "bad") {
+      diags.AddError("Bad name", "refused before sending");
+      return {};
+    }
+    t.client.Calls().asked.push_back("create " + m.Name.ValueString() + " in " + m.ProjectID.ValueString());
+    return t.client.Calls().made;
+  }
+  static void SyncCreated(Model& m, const thing& made) {
+    m.ID = StringValue::Known("t-" + made.name);
+    Sync(m, made);
+  }
+  static constexpr const char* kUpdate = "Update thing";
+  static base::Result<thingAnswer> Update(const frameToolsOf<testClient>& t, const base::Context&, const Model& plan,
+                                          const Model& prior, tf::diag::Diagnostics&) {
+    t.client.Calls().asked.push_back("update " + prior.Name.ValueString() + " to " + plan.Name.ValueString());
+    return t.client.Calls().updated;
+  }
+};
+
 // Only what every resource has: the resource writes the rest.
 struct bareShape {
   using Model = thingModel;
   static constexpr std::string_view kTypeSuffix = "_bare";
   static tf::schema::Schema Schema(const base::Context& ctx) { return ThingSchema(ctx); }
+};
+
+struct immutableShape : bareShape {
+  static constexpr bool kImmutable = true;
 };
 
 struct byNameShape : bareShape {
@@ -162,6 +196,13 @@ class writtenWithReadDelete : public written<Base> {
 };
 
 using fullResource = written<resourceFrame<fullShape, testClient>>;
+using writingResource = resourceFrame<writingShape, testClient>;
+class immutableResource final : public resourceFrame<immutableShape, testClient> {
+ public:
+  void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
+  void Read(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) override {}
+  void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
+};
 template <class Shape>
 using bareResource = writtenWithReadDelete<resourceFrame<Shape, testClient>>;
 
@@ -371,6 +412,90 @@ TEST_F(ResourceFrame, PlansThePriorStateWhileNoSettableInputChanges) {
       EXPECT_TRUE(resp.plan.Raw() == plan.Raw());
     }
   }
+}
+
+TEST_F(ResourceFrame, CreatesThroughTheShapesCallAndKeepsWhatWasMade) {
+  struct Case {
+    const char* what;
+    std::string name;
+    CreatedObject<thing> made;
+    std::string error;      // empty: none
+    std::string asked;      // empty: nothing sent
+    std::string id, state;  // the state written; empty id: none
+  };
+  const std::vector<Case> cases = {
+      {"made", "a", {.object = thing{"a", "up"}}, "", "create a in dp", "t-a", "up"},
+      {"a later step failed", "a", {.object = thing{"a", "pending"}, .error = "wait: timed out"},
+       "Create thing: wait: timed out", "create a in dp", "t-a", "pending"},
+      {"nothing made", "a", {.error = "status 409"}, "Create thing: status 409", "create a in dp", "", ""},
+      {"refused before sending", "bad", {}, "Bad name: refused before sending", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.made = c.made};
+    writingResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan{.ID = StringValue::Unknown(),
+                    .ProjectID = StringValue::Unknown(),
+                    .Name = StringValue::Known(c.name),
+                    .Note = StringValue::Null(),
+                    .State = StringValue::Unknown()};
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    r.Create(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked});
+    EXPECT_EQ(resp.state.IsNull(), c.id.empty());
+    if (!c.id.empty()) {
+      EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+      EXPECT_EQ(AttributeOf(resp.state, "id"), c.id);
+      EXPECT_EQ(AttributeOf(resp.state, "project_id"), "dp");
+      EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    }
+  }
+}
+
+TEST_F(ResourceFrame, UpdatesThroughTheShapesCallAndSync) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string error;
+    std::string state;  // after the update
+  };
+  const std::vector<Case> cases = {
+      {"updated", {.status = 200, .JSON200 = thing{"b", "changed"}}, "", "changed"},
+      {"refused", {.status = 409, .Body = "busy"}, "Update thing: status 409: busy", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.updated = c.answer};
+    writingResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan = Stored("t-1", "b");
+    plan.State = StringValue::Unknown();
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+  }
+
+  writingResource unconfigured;
+  tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, StateOf(Stored("t-1", "b")).Raw()),
+                                  tf::tfsdk::Plan(&schema_, StateOf(Stored("t-1", "b")).Raw()),
+                                  StateOf(Stored("t-1", "a")), nullptr};
+  tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+  unconfigured.Update(ctx_, req, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "Internal: the provider is not configured");
+
+  immutableResource immutable;
+  tf::resource::UpdateResponse refused{StateOf(Stored("t-1", "a")), nullptr, {}};
+  immutable.Update(ctx_, req, refused);
+  EXPECT_EQ(FirstError(refused.diagnostics),
+            "Internal: velmora_bare is immutable; all changes force replacement");
 }
 
 }  // namespace

@@ -115,42 +115,28 @@ struct groupShape {
     return t.client.identity->DeleteGroupWithResponse(ctx, m.ID.ValueString());
   }
   static constexpr const char* kImportAttribute = "id";
-};
 
-class groupResource final : public common::resourceFrame<groupShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    groupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::IamGroupCreateRequest body = buildGroupCreateBody(model);
-    const auto got = common::CreateUnderKey(
-        *client, logger_, {.what = "velmora_iam_group create", .key = groupIdempotency(model), .noun = "group"},
+  static constexpr const char* kCreate = "Create group";
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    const gen::IamGroupCreateRequest body = buildGroupCreateBody(m);
+    return common::CreateUnderKey(
+        t.client, t.logger, {.what = "velmora_iam_group create", .key = groupIdempotency(m), .noun = "group"},
         [&](const gen::RequestEditorFn& editor) {
-          return client->identity->CreateGroupWithResponse(ctx, body, {editor});
+          return t.client.identity->CreateGroupWithResponse(ctx, body, {editor});
         },
-        &gen::CreateGroupResponse::JSON201, common::ReadBackBy(*client, &gen::IamGroup::Id, [&](const std::string& id) {
-          return client->identity->GetGroupWithResponse(ctx, id);
+        &gen::CreateGroupResponse::JSON201, common::ReadBackBy(t.client, &gen::IamGroup::Id, [&](const std::string& id) {
+          return t.client.identity->GetGroupWithResponse(ctx, id);
         }));
-    common::WriteCreated(ctx, resp, "Create group", model, got,
-                         Shape::Sync);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    groupModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->UpdateGroupWithResponse(ctx, prior.ID.ValueString(), buildGroupUpdateBody(plan));
-    const auto* updated = common::Record(*client, answer, "Update group", resp.diagnostics);
-    if (!updated) return;
-    applyAPI(plan, *updated);
-    resp.diagnostics.Append(resp.state.Set(plan));
+  static constexpr const char* kUpdate = "Update group";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
+                     tf::diag::Diagnostics&) {
+    return t.client.identity->UpdateGroupWithResponse(ctx, prior.ID.ValueString(), buildGroupUpdateBody(plan));
   }
 };
+
+using groupResource = common::resourceFrame<groupShape>;
 
 }  // namespace
 
