@@ -96,11 +96,7 @@ struct policyKind {
   }
   static const std::string& key(const Model& m) { return m.ID.ValueString(); }
 
-  static common::CreatedObject<API> create(const base::Context& ctx, const common::clientAPI& c,
-                                           const tf::log::Logger* logger,
-                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
-    return createCustomPolicy(ctx, c, logger, m, statements);
-  }
+  static constexpr auto create = createCustomPolicy;
   static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const common::clientAPI& c,
                                                         const Model& m) {
     return c.identity->GetCustomPolicyWithResponse(ctx, key(m));
@@ -143,11 +139,7 @@ struct roleKind {
   }
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
 
-  static common::CreatedObject<API> create(const base::Context& ctx, const common::clientAPI& c,
-                                           const tf::log::Logger* logger,
-                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
-    return createCustomRole(ctx, c, logger, m, statements);
-  }
+  static constexpr auto create = createCustomRole;
   static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const common::clientAPI& c,
                                                       const Model& m) {
     return c.identity->GetCustomRoleWithResponse(ctx, key(m));
