@@ -100,7 +100,7 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
 }
 
 void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
-              tf::diag::Diagnostics& diags) {
+              tf::diag::Diagnostics&) {
   model.ID = types::StringValue::Known(p.Id);
   model.Name = types::StringValue::Known(p.Name);
   model.DisplayName = types::StringValue::Known(p.DisplayName);
@@ -111,7 +111,7 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
   model.State = types::StringValue::Known(p.State.Value());
   // The same scopes in another order are the configured ones.
   if (!(Known(model.Scopes) && common::sameMembers(ctx, model.Scopes, p.Scopes))) {
-    model.Scopes = stringSliceToList(p.Scopes, diags);
+    model.Scopes = common::StringList(p.Scopes);
   }
 }
 
