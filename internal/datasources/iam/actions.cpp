@@ -14,9 +14,7 @@
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/datasources/iam/iam.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
+#include "internal/datasources/common/lookup.h"
 
 namespace iam {
 
@@ -63,12 +61,9 @@ schema::Attribute computed(schema::Attribute (*make)(schema::Options), std::stri
   return make({.computed = true, .description = doc, .markdown_description = doc});
 }
 
-class actionsDataSource final : public datasource::DataSource {
+class actionsDataSource final : public common::LookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_actions";
-  }
+  actionsDataSource() : LookupDataSource("_iam_actions") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description =
@@ -103,43 +98,36 @@ class actionsDataSource final : public datasource::DataSource {
                                                                     "The returned catalog entries."}));
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    actionsModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::ListIamActionsParams params;
-    auto answer = client->identity->ListIamActionsWithResponse(ctx, &params);
-    const auto* got = common::Record(*client, answer, "Read actions", resp.diagnostics);
-    if (!got) return;
-    const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
-    const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
-    std::vector<gen::ActionInfo> passed = filterActions(got->Actions, service, mutating_only);
-    std::vector<types::AnyValue> names, actions;
-    names.reserve(passed.size());
-    actions.reserve(passed.size());
-    for (const gen::ActionInfo& a : passed) {
-      names.emplace_back(types::StringValue::Known(a.Action));
-      actions.emplace_back(types::ObjectValue::New(actionObjectType(),
-                                                   {{"action", types::StringValue::Known(a.Action)},
-                                                    {"service", types::StringValue::Known(a.Service)},
-                                                    {"verb", types::StringValue::Known(a.Verb)},
-                                                    {"description", types::StringValue::Known(a.Description)},
-                                                    {"mutating", types::BoolValue::Known(a.Mutating)}},
-                                                   resp.diagnostics));
-    }
-    model.Names = types::ListValue::New(types::StringType(), std::move(names), resp.diagnostics);
-    model.Actions = types::ListValue::New(types::ObjectType(actionObjectType()), std::move(actions), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    common::ReadOne<actionsModel>(
+        ctx, req, resp, client, "Read actions",
+        [&](const base::Context& c, const actionsModel&) {
+          gen::ListIamActionsParams params;
+          return client->identity->ListIamActionsWithResponse(c, &params);
+        },
+        [](const gen::ActionCatalog& got, const actionsModel& config, tf::diag::Diagnostics& diags) {
+          actionsModel model = config;
+          const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
+          const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
+          std::vector<gen::ActionInfo> passed = filterActions(got.Actions, service, mutating_only);
+          std::vector<types::AnyValue> names, actions;
+          names.reserve(passed.size());
+          actions.reserve(passed.size());
+          for (const gen::ActionInfo& a : passed) {
+            names.emplace_back(types::StringValue::Known(a.Action));
+            actions.emplace_back(types::ObjectValue::New(actionObjectType(),
+                                                         {{"action", types::StringValue::Known(a.Action)},
+                                                          {"service", types::StringValue::Known(a.Service)},
+                                                          {"verb", types::StringValue::Known(a.Verb)},
+                                                          {"description", types::StringValue::Known(a.Description)},
+                                                          {"mutating", types::BoolValue::Known(a.Mutating)}},
+                                                         diags));
+          }
+          model.Names = types::ListValue::New(types::StringType(), std::move(names), diags);
+          model.Actions = types::ListValue::New(types::ObjectType(actionObjectType()), std::move(actions), diags);
+          return model;
+        });
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/datasources/iam/iam.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
+#include "internal/datasources/common/lookup.h"
 
 namespace iam {
 
@@ -40,12 +38,9 @@ schema::Attribute computedRole(schema::Attribute (*make)(schema::Options), std::
   return make({.computed = true, .description = doc, .markdown_description = doc});
 }
 
-class roleDataSource final : public datasource::DataSource {
+class roleDataSource final : public common::LookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_role";
-  }
+  roleDataSource() : LookupDataSource("_iam_role") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description =
@@ -61,31 +56,23 @@ class roleDataSource final : public datasource::DataSource {
     a.emplace("policy_source", computedRole(schema::StringAttribute, "The human-readable Cedar source of that policy."));
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    roleModel config;
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
-    const auto* got = common::Record(*client, answer, "Read role", resp.diagnostics);
-    if (!got) return;
-    const gen::RolePolicyView& v = *got;
-    roleModel m;
-    m.Name = types::StringValue::Known(v.Role.Name);
-    m.Scope = types::StringValue::Known(v.Role.Scope.Value());
-    m.Assignable = types::BoolValue::Known(v.Role.Assignable);
-    m.Description = types::StringValue::Known(v.Role.Description);
-    m.PolicyID = types::StringValue::Known(v.Policy.Id);
-    m.PolicySource = types::StringValue::Known(v.Policy.Source);
-    resp.diagnostics.Append(resp.state.Set(m));
+    common::ReadOne<roleModel>(
+        ctx, req, resp, client, "Read role",
+        [&](const base::Context& c, const roleModel& config) {
+          return client->identity->GetRolePolicyWithResponse(c, config.Name.ValueString());
+        },
+        [](const gen::RolePolicyView& v, tf::diag::Diagnostics&) {
+          roleModel m;
+          m.Name = types::StringValue::Known(v.Role.Name);
+          m.Scope = types::StringValue::Known(v.Role.Scope.Value());
+          m.Assignable = types::BoolValue::Known(v.Role.Assignable);
+          m.Description = types::StringValue::Known(v.Role.Description);
+          m.PolicyID = types::StringValue::Known(v.Policy.Id);
+          m.PolicySource = types::StringValue::Known(v.Policy.Source);
+          return m;
+        });
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -9,11 +9,8 @@
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/datasources/iam/iam.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/model_values.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
@@ -40,12 +37,9 @@ struct userModel {
       types::Field{"updated_at", &userModel::UpdatedAt},   types::Field{"created_by", &userModel::CreatedBy}};
 };
 
-class userDataSource final : public datasource::DataSource {
+class userDataSource final : public common::LookupDataSource {
  public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_user";
-  }
+  userDataSource() : LookupDataSource("_iam_user") {}
 
   void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
     resp.schema.markdown_description =
@@ -60,33 +54,25 @@ class userDataSource final : public datasource::DataSource {
     }
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
   void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    userModel config;
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->GetUserWithResponse(ctx, config.ID.ValueString());
-    const auto* got = common::Record(*client, answer, "Read user", resp.diagnostics);
-    if (!got) return;
-    const gen::User& u = *got;
-    userModel m;
-    m.ID = types::StringValue::Known(u.Id);
-    m.Email = types::StringValue::Known(u.Email.value);
-    m.DisplayName = types::StringValue::Known(u.DisplayName);
-    m.State = types::StringValue::Known(u.State.Value());
-    m.CreatedBy = types::StringValue::Known(u.CreatedBy);
-    m.CreatedAt = types::StringValue::Known(common::stateTime(u.CreatedAt));
-    m.UpdatedAt = types::StringValue::Known(common::stateTime(u.UpdatedAt));
-    m.LastLoginAt = common::nullableTime(u.LastLoginAt);
-    resp.diagnostics.Append(resp.state.Set(m));
+    common::ReadOne<userModel>(
+        ctx, req, resp, client, "Read user",
+        [&](const base::Context& c, const userModel& config) {
+          return client->identity->GetUserWithResponse(c, config.ID.ValueString());
+        },
+        [](const gen::User& u, tf::diag::Diagnostics&) {
+          userModel m;
+          m.ID = types::StringValue::Known(u.Id);
+          m.Email = types::StringValue::Known(u.Email.value);
+          m.DisplayName = types::StringValue::Known(u.DisplayName);
+          m.State = types::StringValue::Known(u.State.Value());
+          m.CreatedBy = types::StringValue::Known(u.CreatedBy);
+          m.CreatedAt = types::StringValue::Known(common::stateTime(u.CreatedAt));
+          m.UpdatedAt = types::StringValue::Known(common::stateTime(u.UpdatedAt));
+          m.LastLoginAt = common::nullableTime(u.LastLoginAt);
+          return m;
+        });
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
@@ -20,7 +19,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace backup {
 
@@ -170,47 +168,33 @@ struct backupPlanShape {
     importProjectScoped(ctx, req, resp, "velmora_backup_plan", "bp");
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
 
-class backupPlanResource final : public common::resourceFrame<backupPlanShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    backupPlanModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateBackupPlanRequest body = buildBackupPlanCreateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, nullptr, {.noun = "backup plan", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
+  static constexpr const char* kCreate = "Create backup plan";
+  static constexpr auto kProject = &Model::ProjectID;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateBackupPlanRequest body = buildBackupPlanCreateBody(ctx, m, diags);
+    if (diags.HasError()) return common::CreatedObject<gen::BackupPlan>{};
+    const std::string project = m.ProjectID.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger, {.noun = "backup plan", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
         [&](const gen::RequestEditorFn& editor) {
-          return client->backup->CreateBackupPlanWithResponse(ctx, project, body, {editor});
+          return t.client.backup->CreateBackupPlanWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateBackupPlanResponse::JSON201, common::kAsAnswered);
-    common::WriteCreated(ctx, resp, "Create backup plan", model, got,
-                         [](const base::Context& c, backupPlanModel& m, const gen::BackupPlan& made,
-                            tf::diag::Diagnostics& diags) { planAPIToModel(c, made, m, diags); });
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    backupPlanModel plan;
-    backupPlanModel prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::UpdateBackupPlanRequest body = buildBackupPlanUpdateBody(ctx, plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer =
-        client->backup->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Update backup plan", resp.diagnostics);
-    if (!got) return;
-    planAPIToModel(ctx, *got, plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(plan));
+  static constexpr const char* kUpdate = "Update backup plan";
+  static base::Result<gen::UpdateBackupPlanResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                            const Model& plan, const Model& prior,
+                                                            tf::diag::Diagnostics& diags) {
+    const gen::UpdateBackupPlanRequest body = buildBackupPlanUpdateBody(ctx, plan, diags);
+    if (diags.HasError()) return base::Fail("the plan's maps do not convert: nothing is sent");
+    return t.client.backup->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(),
+                                                         body);
   }
 };
+
+using backupPlanResource = common::resourceFrame<backupPlanShape>;
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "api/gen/backup.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
@@ -16,7 +15,6 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace backup {
 
@@ -98,36 +96,30 @@ struct backupVaultShape {
                      resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(ctx, req, resp, "velmora_backup_vault", "bv");
   }
-};
 
-class backupVaultResource final : public common::resourceFrame<backupVaultShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    backupVaultModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, nullptr, {.noun = "backup vault", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
+  static constexpr const char* kCreate = "Create backup vault";
+  static constexpr auto kProject = &Model::ProjectID;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, m, diags);
+    if (diags.HasError()) return common::CreatedObject<gen::BackupVault>{};
+    const std::string project = m.ProjectID.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger, {.noun = "backup vault", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
         [&](const gen::RequestEditorFn& editor) {
-          return client->backup->CreateBackupVaultWithResponse(ctx, project, body, {editor});
+          return t.client.backup->CreateBackupVaultWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateBackupVaultResponse::JSON201, common::kAsAnswered);
-    common::WriteCreated(ctx, resp, "Create backup vault", model, got,
-                         [](backupVaultModel& m, const gen::BackupVault& made) {
-                           m.ID = types::StringValue::Known(made.Id);
-                           m.DisplayName = types::StringValue::Known(made.DisplayName);
-                         });
+  }
+  static void SyncCreated(Model& m, const gen::BackupVault& made) {
+    m.ID = types::StringValue::Known(made.Id);
+    m.DisplayName = types::StringValue::Known(made.DisplayName);
   }
 
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError("Internal", "velmora_backup_vault is immutable; all changes force replacement");
-  }
+  // No call changes a vault: every input replaces it.
+  static constexpr bool kImmutable = true;
 };
+
+using backupVaultResource = common::resourceFrame<backupVaultShape>;
 
 }  // namespace
 

@@ -133,6 +133,16 @@ TEST_F(CreateOverHTTP, EachKeyChoiceSendsItsKeyAndReadsTheObjectBack) {
   }
 }
 
+TEST_F(CreateOverHTTP, ACreateUnderTheInputsOfARequestSendsThatRequestsFirstKey) {
+  const velmoraclient::IdempotentRequest request{
+      .what = "velmora_iam_group create", .scope = "velmora_iam_group/ops", .fingerprint = "ops", .revision = {}};
+  CreatedObject<group> got = CreateGroup({.what = request.what, .key = InputsOf(request), .noun = "group"});
+  ASSERT_TRUE(got.object) << got.error;
+  const std::vector<std::string> keys = PostKeys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(request));
+}
+
 TEST_F(CreateOverHTTP, AReplayNamingADeletedObjectIsSentAgainUnderAFreshKey) {
   CreatedObject<group> first = CreateGroup(Keyed(KeyChoice::kDeterministic));
   ASSERT_TRUE(first.object) << first.error;

@@ -10,6 +10,7 @@
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
@@ -28,13 +29,13 @@ namespace types = tf::types;
 using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
-IdempotencyInputs customPolicyIdempotency(const customPolicyModel& m) {
+common::IdempotencyInputs customPolicyIdempotency(const customPolicyModel& m) {
   const std::string type = StringOrEmpty(m.ScopeType), id = StringOrEmpty(m.ScopeID), name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_custom_policy/" + type + "/" + id + "/" + name,
           .fingerprint = velmoraclient::Fingerprint({type, id, name})};
 }
 
-IdempotencyInputs customRoleIdempotency(const customRoleModel& m) {
+common::IdempotencyInputs customRoleIdempotency(const customRoleModel& m) {
   const std::string name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_custom_role/" + name,
           .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.ScopeType)})};
@@ -51,12 +52,7 @@ void applyAuthored(M& model, const A& api, tf::diag::Diagnostics& diags) {
   model.Name = types::StringValue::Known(api.Name);
   model.ScopeType = types::StringValue::Known(api.ScopeType.Value());
   // The platform keeps no empty description; a configured "" stays.
-  const bool empty_kept = Known(model.Description) && model.Description.ValueString().empty();
-  if (api.Description && !api.Description->empty()) {
-    model.Description = types::StringValue::Known(*api.Description);
-  } else if (!empty_kept) {
-    model.Description = types::StringValue::Null();
-  }
+  model.Description = common::TextKeepingEmpty(model.Description, api.Description);
   model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
   model.Cedar = common::NullableString(api.Cedar);
   model.CreatedAt = types::StringValue::Known(common::stateTime(api.CreatedAt));
@@ -76,12 +72,6 @@ void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Dia
 }
 
 namespace {
-
-template <typename A>
-base::Result<A> answerOf(const common::clientAPI& client, const auto& answer, const std::optional<A>& typed) {
-  if (typed) return *typed;
-  return std::unexpected(client.HTTPError(answer.StatusCode(), answer.Body));
-}
 
 struct policyKind {
   using Model = customPolicyModel;
@@ -106,23 +96,18 @@ struct policyKind {
   }
   static const std::string& key(const Model& m) { return m.ID.ValueString(); }
 
-  static common::CreatedObject<API> create(const base::Context& ctx, const common::clientAPI& c,
-                                           const tf::log::Logger* logger,
-                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
-    return createCustomPolicy(ctx, c, logger, m, statements);
-  }
+  static constexpr auto create = createCustomPolicy;
   static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const common::clientAPI& c,
                                                         const Model& m) {
     return c.identity->GetCustomPolicyWithResponse(ctx, key(m));
   }
-  static base::Result<API> update(const base::Context& ctx, const common::clientAPI& c, const std::string& k,
-                                  const Model& m, std::vector<gen::PolicyStatement> statements) {
+  using Updated = gen::UpdateCustomPolicyResponse;
+  static base::Result<Updated> update(const base::Context& ctx, const common::clientAPI& c, const std::string& k,
+                                      const Model& m, std::vector<gen::PolicyStatement> statements) {
     gen::CustomPolicyUpdateRequest body;
     body.Description = Known(m.Description) ? m.Description.ValueString() : std::string();
     body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    auto answer = c.identity->UpdateCustomPolicyWithResponse(ctx, k, body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return answerOf(c, *answer, answer->JSON200);
+    return c.identity->UpdateCustomPolicyWithResponse(ctx, k, body);
   }
   static auto remove(const base::Context& ctx, const common::clientAPI& c, const Model& m) {
     gen::DeleteCustomPolicyParams params;
@@ -154,23 +139,18 @@ struct roleKind {
   }
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
 
-  static common::CreatedObject<API> create(const base::Context& ctx, const common::clientAPI& c,
-                                           const tf::log::Logger* logger,
-                                           const Model& m, const std::vector<gen::PolicyStatement>& statements) {
-    return createCustomRole(ctx, c, logger, m, statements);
-  }
+  static constexpr auto create = createCustomRole;
   static base::Result<gen::GetCustomRoleResponse> get(const base::Context& ctx, const common::clientAPI& c,
                                                       const Model& m) {
     return c.identity->GetCustomRoleWithResponse(ctx, key(m));
   }
-  static base::Result<API> update(const base::Context& ctx, const common::clientAPI& c, const std::string& k,
-                                  const Model& m, std::vector<gen::PolicyStatement> statements) {
+  using Updated = gen::UpdateCustomRoleResponse;
+  static base::Result<Updated> update(const base::Context& ctx, const common::clientAPI& c, const std::string& k,
+                                      const Model& m, std::vector<gen::PolicyStatement> statements) {
     gen::CustomRoleUpdateRequest body;
     body.Description = Known(m.Description) ? m.Description.ValueString() : std::string();
     body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    auto answer = c.identity->UpdateCustomRoleWithResponse(ctx, k, body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    return answerOf(c, *answer, answer->JSON200);
+    return c.identity->UpdateCustomRoleWithResponse(ctx, k, body);
   }
   static auto remove(const base::Context& ctx, const common::clientAPI& c, const Model& m) {
     gen::DeleteCustomRoleParams params;
@@ -209,46 +189,30 @@ struct authoredShape {
     return K::remove(ctx, t.client, m);
   }
   static constexpr std::string_view kImportAttribute = K::kImportAttribute;
+
+  static inline const std::string kCreate = "Create " + std::string(K::kWhat);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(m.Statements, diags);
+    if (diags.HasError()) return common::CreatedObject<typename K::API>{};
+    return K::create(ctx, t.client, t.logger, m, statements);
+  }
+  static void SyncCreated(Model& m, const typename K::API& created, tf::diag::Diagnostics& diags) {
+    // The id first: the object stays tracked when the rest does not convert.
+    m.ID = types::StringValue::Known(created.Id);
+    applyAPI(m, created, diags);
+  }
+
+  static inline const std::string kUpdate = "Update " + std::string(K::kWhat);
+  static base::Result<typename K::Updated> Update(const common::frameTools& t, const base::Context& ctx,
+                                                  const Model& plan, const Model& prior, tf::diag::Diagnostics& diags) {
+    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(plan.Statements, diags);
+    if (diags.HasError()) return base::Fail("the statements do not convert: nothing is sent");
+    return K::update(ctx, t.client, K::key(prior), plan, std::move(statements));
+  }
 };
 
 template <typename K>
-class authoredResource final : public common::resourceFrame<authoredShape<K>> {
-  using Model = typename K::Model;
-
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-    const std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const auto got = K::create(ctx, *this->client, this->logger_, model, statements);
-    common::WriteCreated(ctx, resp, "Create " + std::string(K::kWhat), model, got,
-                         [](Model& m, const typename K::API& created, tf::diag::Diagnostics& diags) {
-                           // The id first: the object stays tracked when the rest does not convert.
-                           m.ID = types::StringValue::Known(created.Id);
-                           applyAPI(m, created, diags);
-                         });
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    Model plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(plan.Statements, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto updated = K::update(ctx, *this->client, K::key(prior), plan, std::move(statements));
-    if (!updated) {
-      resp.diagnostics.AddError("Update " + std::string(K::kWhat), updated.error().Text());
-      return;
-    }
-    applyAPI(plan, *updated, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(plan));
-  }
-};
+using authoredResource = common::resourceFrame<authoredShape<K>>;
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 #include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/iam/statements.h"
 
 namespace iam {
@@ -72,8 +72,8 @@ struct customRoleModel {
 // fingerprint scope_type|scope_id|name. Role: scope
 // "velmora_iam_custom_role/<name>", fingerprint name|scope_type (the scope
 // type is sent and replaces the role, so it belongs to the key).
-IdempotencyInputs customPolicyIdempotency(const customPolicyModel& plan);
-IdempotencyInputs customRoleIdempotency(const customRoleModel& plan);
+common::IdempotencyInputs customPolicyIdempotency(const customPolicyModel& plan);
+common::IdempotencyInputs customRoleIdempotency(const customRoleModel& plan);
 
 // Copies the platform's object into `model`. An absent or empty description
 // is null unless the model holds "" (planned or stored); the model's

@@ -9,6 +9,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
@@ -80,7 +81,7 @@ gen::IamGroupUpdateRequest buildGroupUpdateBody(const groupModel& plan) {
   return body;
 }
 
-IdempotencyInputs groupIdempotency(const groupModel& plan) {
+common::IdempotencyInputs groupIdempotency(const groupModel& plan) {
   const std::string name = velmoraclient::StringOrEmpty(plan.Name);
   return {.scope = "velmora_iam_group/" + name, .fingerprint = velmoraclient::Fingerprint({name})};
 }
@@ -88,12 +89,7 @@ IdempotencyInputs groupIdempotency(const groupModel& plan) {
 void applyAPI(groupModel& model, const gen::IamGroup& group) {
   model.ID = types::StringValue::Known(group.Id);
   model.Name = types::StringValue::Known(group.Name);
-  const bool empty_kept = Known(model.Description) && model.Description.ValueString().empty();
-  if (group.Description && !group.Description->empty()) {
-    model.Description = types::StringValue::Known(*group.Description);
-  } else if (!empty_kept) {
-    model.Description = types::StringValue::Null();
-  }
+  model.Description = common::TextKeepingEmpty(model.Description, group.Description);
   model.MemberCount = types::Int64Value::Known(group.MemberCount);
   model.CreatedAt = types::StringValue::Known(common::stateTime(group.CreatedAt));
   model.UpdatedAt = types::StringValue::Known(common::stateTime(group.UpdatedAt));

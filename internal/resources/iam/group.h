@@ -10,7 +10,7 @@
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
@@ -39,7 +39,7 @@ gen::IamGroupCreateRequest buildGroupCreateBody(const groupModel& plan);
 gen::IamGroupUpdateRequest buildGroupUpdateBody(const groupModel& plan);
 
 // Scope "velmora_iam_group/<name>"; fingerprint the name.
-IdempotencyInputs groupIdempotency(const groupModel& plan);
+common::IdempotencyInputs groupIdempotency(const groupModel& plan);
 
 // Copies a platform group into `model`. An absent or empty description is
 // null, unless the model holds "" (configured or stored), which stays.

@@ -19,7 +19,7 @@ TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   groupModel m;
   m.Name = types::StringValue::Known("ops-team");
   m.Description = types::StringValue::Null();
-  IdempotencyInputs key = groupIdempotency(m);
+  common::IdempotencyInputs key = groupIdempotency(m);
   EXPECT_EQ(key.scope, "velmora_iam_group/ops-team");
   EXPECT_EQ(key.fingerprint, "ops-team");
   EXPECT_FALSE(buildGroupCreateBody(m).Description.has_value());

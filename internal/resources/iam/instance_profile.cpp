@@ -33,7 +33,7 @@ namespace schema = tf::schema;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& m) {
+common::IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& m) {
   const std::string project = StringOrEmpty(m.ProjectID), name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_instance_profile/" + project + "/" + name,
           .fingerprint = velmoraclient::Fingerprint({project, name, StringOrEmpty(m.ServiceAccountID)})};
@@ -73,7 +73,7 @@ std::vector<std::string> knownStrings(const types::ListValue& list) {
   return out;
 }
 
-IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
+common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
   const std::string name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_oidc_provider/" + name,
           .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.IssuerURL)})};
@@ -100,7 +100,7 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
 }
 
 void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
-              tf::diag::Diagnostics& diags) {
+              tf::diag::Diagnostics&) {
   model.ID = types::StringValue::Known(p.Id);
   model.Name = types::StringValue::Known(p.Name);
   model.DisplayName = types::StringValue::Known(p.DisplayName);
@@ -111,7 +111,7 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
   model.State = types::StringValue::Known(p.State.Value());
   // The same scopes in another order are the configured ones.
   if (!(Known(model.Scopes) && common::sameMembers(ctx, model.Scopes, p.Scopes))) {
-    model.Scopes = stringSliceToList(p.Scopes, diags);
+    model.Scopes = common::StringList(p.Scopes);
   }
 }
 
@@ -175,36 +175,23 @@ struct instanceProfileShape {
     return t.client.identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
   static constexpr std::array kImportParts = {"id"};
-};
 
-class instanceProfileResource final : public common::resourceFrame<instanceProfileShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    instanceProfileModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    common::WriteCreated(ctx, resp, "Create instance profile", model,
-                         createInstanceProfile(ctx, *client, logger_, model), Shape::Sync);
+  static constexpr const char* kCreate = "Create instance profile";
+  static constexpr auto kProject = &Model::ProjectID;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    return createInstanceProfile(ctx, t.client, t.logger, m);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    instanceProfileModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->UpdateInstanceProfileWithResponse(
-        ctx, plan.ProjectID.ValueString(), plan.ID.ValueString(), buildInstanceProfileUpdate(plan, prior));
-    const auto* updated = common::Record(*client, answer, "Update instance profile", resp.diagnostics);
-    if (!updated) return;
-    applyAPI(plan, *updated);
-    resp.diagnostics.Append(resp.state.Set(plan));
+  static constexpr const char* kUpdate = "Update instance profile";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
+                     tf::diag::Diagnostics&) {
+    return t.client.identity->UpdateInstanceProfileWithResponse(ctx, plan.ProjectID.ValueString(),
+                                                                plan.ID.ValueString(),
+                                                                buildInstanceProfileUpdate(plan, prior));
   }
 };
+
+using instanceProfileResource = common::resourceFrame<instanceProfileShape>;
 
 struct oidcProviderShape {
   using Model = oidcProviderModel;
@@ -259,6 +246,13 @@ struct oidcProviderShape {
   }
   static constexpr const char* kImportAttribute = "id";
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kUpdate = "Update OIDC provider";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
+                     tf::diag::Diagnostics& diags) {
+    const gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
+    return t.client.identity->UpdateOIDCProviderWithResponse(ctx, prior.ID.ValueString(), body);
+  }
 };
 
 class oidcProviderResource final : public common::resourceFrame<oidcProviderShape> {
@@ -290,22 +284,6 @@ class oidcProviderResource final : public common::resourceFrame<oidcProviderShap
       if (resp.diagnostics.HasError()) common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
     }
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    oidcProviderModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->identity->UpdateOIDCProviderWithResponse(ctx, prior.ID.ValueString(), body);
-    const auto* updated = common::Record(*client, answer, "Update OIDC provider", resp.diagnostics);
-    if (!updated) return;
-    applyAPI(ctx, plan, *updated, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(plan));
   }
 };
 

@@ -19,7 +19,7 @@
 #include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
@@ -49,7 +49,7 @@ struct instanceProfileModel {
 // Scope "velmora_iam_instance_profile/<project>/<name>"; fingerprint
 // project|name|service_account_id (the account is sent and replaces the
 // profile). `plan` has its project filled.
-IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& plan);
+common::IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& plan);
 
 // The differences to send: displayName, description (never an unknown one,
 // which the configuration leaves to the platform), trustPolicy, and
@@ -83,7 +83,7 @@ struct oidcProviderModel {
 };
 
 // Scope "velmora_iam_oidc_provider/<name>"; fingerprint name|issuer_url.
-IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& plan);
+common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& plan);
 
 // The differences to send: the four texts when changed, jitEnabled and state
 // when known and changed, scopes when known and not the same members.

@@ -17,7 +17,7 @@ TEST(InstanceProfile, KeyAndUpdateBody) {
   prior.Description = StringValue::Known("front");
   prior.TrustPolicy = StringValue::Known("permit (principal, action, resource);");
   prior.CredentialTTLSeconds = types::Int64Value::Known(3600);
-  IdempotencyInputs key = instanceProfileIdempotency(prior);
+  common::IdempotencyInputs key = instanceProfileIdempotency(prior);
   EXPECT_EQ(key.scope, "velmora_iam_instance_profile/p-1/web");
   EXPECT_EQ(key.fingerprint, "p-1|web|sa-1");
 

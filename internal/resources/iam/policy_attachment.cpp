@@ -29,7 +29,7 @@ namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
-IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& m) {
+common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& m) {
   using velmoraclient::StringOrEmpty;
   const std::string p = StringOrEmpty(m.PolicyID), k = StringOrEmpty(m.TargetKind), r = StringOrEmpty(m.TargetRef);
   return {.scope = "velmora_iam_policy_attachment/" + p + "/" + k + "/" + r,
@@ -52,6 +52,21 @@ namespace {
 constexpr std::string_view kDescription =
     "Attaches a `velmora_iam_custom_policy` to a principal or resource (SPEC-054 D-AZ2-4). All inputs are "
     "immutable; a change re-creates the attachment (detach + attach).";
+
+// The attachment `id` among `policy`'s; nullopt when the policy or the
+// attachment is not there.
+base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Context& ctx,
+                                                                  const common::clientAPI& client,
+                                                                  const std::string& policy, const std::string& id) {
+  auto answer = client.identity->ListPolicyAttachmentsWithResponse(ctx, policy);
+  if (!answer) return std::unexpected(std::move(answer.error()));
+  if (answer->StatusCode() == 404) return std::nullopt;
+  if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+  for (gen::PolicyAttachment& a : answer->JSON200->Items) {
+    if (a.Id == id) return std::optional<gen::PolicyAttachment>(std::move(a));
+  }
+  return std::nullopt;
+}
 
 struct policyAttachmentShape {
   using Model = policyAttachmentModel;
@@ -94,32 +109,30 @@ struct policyAttachmentShape {
     resp.diagnostics.Append(
         resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(attachment)));
   }
+
+  static constexpr const char* kCreate = "Create policy attachment";
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    gen::PolicyAttachRequest body;
+    body.TargetKind = gen::PolicyAttachRequestTargetKind(m.TargetKind.ValueString());
+    body.TargetRef = m.TargetRef.ValueString();
+    const std::string policy = m.PolicyID.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_iam_policy_attachment create", .key = policyAttachmentIdempotency(m),
+         .noun = "policy attachment"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.identity->AttachPolicyWithResponse(ctx, policy, body, {editor});
+        },
+        &gen::AttachPolicyResponse::JSON201,
+        [&](const gen::PolicyAttachment& created) { return findAttachment(ctx, t.client, policy, created.Id); });
+  }
+  static constexpr auto SyncCreated =
+      static_cast<void (*)(policyAttachmentModel&, const gen::PolicyAttachment&)>(applyAPI);
 };
 
 class policyAttachmentResource final : public common::resourceFrame<policyAttachmentShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    policyAttachmentModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::PolicyAttachRequest body;
-    body.TargetKind = gen::PolicyAttachRequestTargetKind(model.TargetKind.ValueString());
-    body.TargetRef = model.TargetRef.ValueString();
-    const std::string policy = model.PolicyID.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        {.what = "velmora_iam_policy_attachment create", .key = policyAttachmentIdempotency(model),
-         .noun = "policy attachment"},
-        [&](const gen::RequestEditorFn& editor) {
-          return client->identity->AttachPolicyWithResponse(ctx, policy, body, {editor});
-        },
-        &gen::AttachPolicyResponse::JSON201,
-        [&](const gen::PolicyAttachment& created) { return findAttachment(ctx, policy, created.Id); });
-    common::WriteCreated(ctx, resp, "Create policy attachment", model, got,
-                         static_cast<void (*)(policyAttachmentModel&, const gen::PolicyAttachment&)>(applyAPI));
-  }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     common::ReadListed<policyAttachmentModel>(
@@ -139,22 +152,6 @@ class policyAttachmentResource final : public common::resourceFrame<policyAttach
 
   // Every input replaces the attachment: no change reaches here.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-
- private:
-  // The attachment `id` among `policy`'s; nullopt when the policy or the
-  // attachment is not there.
-  base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Context& ctx,
-                                                                    const std::string& policy,
-                                                                    const std::string& id) const {
-    auto answer = client->identity->ListPolicyAttachmentsWithResponse(ctx, policy);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (answer->StatusCode() == 404) return std::nullopt;
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    for (gen::PolicyAttachment& a : answer->JSON200->Items) {
-      if (a.Id == id) return std::optional<gen::PolicyAttachment>(std::move(a));
-    }
-    return std::nullopt;
-  }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
@@ -35,7 +35,7 @@ struct policyAttachmentModel {
 
 // Scope "velmora_iam_policy_attachment/<policy_id>/<target_kind>/<target_ref>";
 // fingerprint the same three joined by "|".
-IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& plan);
+common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& plan);
 
 // Copies the platform's attachment into `model`; an absent createdBy is null.
 void applyAPI(policyAttachmentModel& model, const gen::PolicyAttachment& attachment);

@@ -14,7 +14,7 @@ TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
   m.PolicyID = types::StringValue::Known("cp-1");
   m.TargetKind = types::StringValue::Known("resource");
   m.TargetRef = types::StringValue::Known("vrn:velmora:compute:p-1:instance/i-1");
-  IdempotencyInputs key = policyAttachmentIdempotency(m);
+  common::IdempotencyInputs key = policyAttachmentIdempotency(m);
   EXPECT_EQ(key.scope, "velmora_iam_policy_attachment/cp-1/resource/vrn:velmora:compute:p-1:instance/i-1");
   EXPECT_EQ(key.fingerprint, "cp-1|resource|vrn:velmora:compute:p-1:instance/i-1");
 

@@ -84,17 +84,46 @@ struct resourcePolicyShape {
     resp.diagnostics.Append(
         resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(req.id)));
   }
+
+  // The one write of a resource policy, its create and its update alike:
+  // the whole statement list under the ARN (a PUT, so no idempotency key).
+  static constexpr const char* kPut = "Put resource policy";
+  static base::Result<gen::PutResourcePolicyResponse> Put(const common::frameTools& t, const base::Context& ctx,
+                                                          const Model& m, tf::diag::Diagnostics& diags) {
+    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(m.Statements, diags);
+    if (diags.HasError()) return base::Fail("the statements do not convert: nothing is sent");
+    gen::PutResourcePolicyParams params;
+    params.ResourceArn = m.ResourceArn.ValueString();
+    gen::ResourcePolicyPutRequest body;
+    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
+    return t.client.identity->PutResourcePolicyWithResponse(ctx, &params, body);
+  }
+  static void SyncPut(Model& m, const gen::ResourcePolicy& p, tf::diag::Diagnostics& diags) { applyAPI(m, p, diags); }
+
+  static constexpr const char* kUpdate = kPut;
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics& diags) {
+    return Put(t, ctx, plan, diags);
+  }
+  static constexpr auto SyncUpdated = SyncPut;
 };
 
 class resourcePolicyResource final : public common::resourceFrame<resourcePolicyShape> {
  public:
   using resourceFrame::resourceFrame;
 
+  // A put, not a create under a key: its answer is the policy as it stands.
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    apply(ctx, req, resp);
-  }
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    apply(ctx, req, resp);
+    resourcePolicyModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    const auto answer = Shape::Put(tools(), ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const auto* got = common::Record(*client, answer, Shape::kPut, resp.diagnostics);
+    if (!got) return;
+    Shape::SyncPut(model, *got, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
@@ -113,32 +142,6 @@ class resourcePolicyResource final : public common::resourceFrame<resourcePolicy
     applyAPI(model, got->Items.front(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  template <typename Req, typename Resp>
-  void apply(const base::Context& ctx, const Req& req, Resp& resp) const {
-    resourcePolicyModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    put(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  // The one write of a resource policy: the whole statement list under the
-  // ARN (a PUT, so no idempotency key). On success `model` holds the answer.
-  void put(const base::Context& ctx, resourcePolicyModel& model, tf::diag::Diagnostics& diags) const {
-    std::vector<gen::PolicyStatement> statements = statementsTFToAPI(model.Statements, diags);
-    if (diags.HasError()) return;
-    gen::PutResourcePolicyParams params;
-    params.ResourceArn = model.ResourceArn.ValueString();
-    gen::ResourcePolicyPutRequest body;
-    body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-    auto answer = client->identity->PutResourcePolicyWithResponse(ctx, &params, body);
-    const auto* got = common::Record(*client, answer, "Put resource policy", diags);
-    if (!got) return;
-    applyAPI(model, *got, diags);
   }
 };
 

@@ -27,7 +27,7 @@ namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
-IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const types::StringValue& principal,
+common::IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const types::StringValue& principal,
                                      const types::StringValue& role, const types::StringValue& scope_type,
                                      const types::StringValue& scope_id) {
   using velmoraclient::StringOrEmpty;
@@ -154,6 +154,23 @@ struct groupBinding {
   }
 };
 
+// The binding `id` among the principal's of `model`; nullopt when it is not
+// there or the principal is gone.
+template <typename B>
+base::Result<std::optional<gen::RoleBinding>> findBinding(const base::Context& ctx, const common::clientAPI& client,
+                                                          const typename B::Model& model, const std::string& id) {
+  bool gone = false;
+  auto all = velmoraclient::WalkPages(ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
+    return B::page(c, client, model, token, gone);
+  });
+  if (!all) return std::unexpected(std::move(all.error()));
+  if (gone) return std::nullopt;
+  for (gen::RoleBinding& b : *all) {
+    if (b.Id == id) return std::optional<gen::RoleBinding>(std::move(b));
+  }
+  return std::nullopt;
+}
+
 // The frame's shape of a binding kind `B`.
 template <typename B>
 struct bindingShape {
@@ -208,6 +225,20 @@ struct bindingShape {
     resp.diagnostics.Append(
         resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(binding)));
   }
+
+  static inline const std::string kCreate = "Create " + std::string(B::kWhat);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    // Read back among the principal's bindings: one that is not there was
+    // the replay of an earlier grant's, revoked since.
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
+         .key = bindingIdempotency(B::kScopePrefix, m.*B::kPrincipal, m.Role, m.ScopeType, m.ScopeID),
+         .noun = std::string(B::kWhat)},
+        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, t.client, m, editor); }, B::kGranted,
+        [&](const gen::RoleBinding& granted) { return findBinding<B>(ctx, t.client, m, granted.Id); });
+  }
+  static void SyncCreated(Model& m, const gen::RoleBinding& granted) { m.ID = types::StringValue::Known(granted.Id); }
 };
 
 template <typename B>
@@ -215,72 +246,27 @@ class bindingResource final : public common::resourceFrame<bindingShape<B>> {
   using Model = typename B::Model;
 
  public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-    // Read back among the principal's bindings: one that is not there was
-    // the replay of an earlier grant's, revoked since.
-    const auto got = common::CreateUnderKey(
-        *this->client, this->logger_,
-        {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
-         .key = bindingIdempotency(B::kScopePrefix, model.*B::kPrincipal, model.Role, model.ScopeType, model.ScopeID),
-         .noun = std::string(B::kWhat)},
-        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, *this->client, model, editor); }, B::kGranted,
-        [&](const gen::RoleBinding& granted) { return findBinding(ctx, model, granted.Id); });
-    common::WriteCreated(ctx, resp, "Create " + std::string(B::kWhat), model, got,
-                         [](Model& m, const gen::RoleBinding& granted) {
-                           m.ID = types::StringValue::Known(granted.Id);
-                         });
-  }
-
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     Model model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-    bool gone = false;
-    auto all = velmoraclient::WalkPages(
-        ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
-          return B::page(c, *this->client, model, token, gone);
-        });
-    if (!all) {
-      resp.diagnostics.AddError("Read " + std::string(B::kWhat), all.error().Text());
+    auto found = findBinding<B>(ctx, *this->client, model, model.ID.ValueString());
+    if (!found) {
+      resp.diagnostics.AddError("Read " + std::string(B::kWhat), found.error().Text());
       return;
     }
-    if (gone) {
+    if (!*found) {
       resp.state.RemoveResource();
       return;
     }
-    for (const gen::RoleBinding& b : *all) {
-      if (b.Id != model.ID.ValueString()) continue;
-      model.Role = types::StringValue::Known(b.Role);
-      model.ScopeType = types::StringValue::Known(b.ScopeType.Value());
-      model.ScopeID = types::StringValue::Known(b.ScopeId);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.state.RemoveResource();
+    model.Role = types::StringValue::Known((*found)->Role);
+    model.ScopeType = types::StringValue::Known((*found)->ScopeType.Value());
+    model.ScopeID = types::StringValue::Known((*found)->ScopeId);
+    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   // Every input replaces the binding: no change reaches here.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-
- private:
-  // The binding `id` among the principal's; nullopt when it is not there or
-  // the principal is gone.
-  base::Result<std::optional<gen::RoleBinding>> findBinding(const base::Context& ctx, const Model& model,
-                                                            const std::string& id) const {
-    bool gone = false;
-    auto all = velmoraclient::WalkPages(ctx, [&](const base::Context& c, const std::optional<std::string>& token) {
-      return B::page(c, *this->client, model, token, gone);
-    });
-    if (!all) return std::unexpected(std::move(all.error()));
-    if (gone) return std::nullopt;
-    for (gen::RoleBinding& b : *all) {
-      if (b.Id == id) return std::optional<gen::RoleBinding>(std::move(b));
-    }
-    return std::nullopt;
-  }
 };
 
 }  // namespace

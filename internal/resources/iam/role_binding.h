@@ -14,7 +14,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
@@ -48,7 +48,7 @@ struct groupRoleBindingModel {
 
 // Scope `scope_prefix` + principal/role/scope_type/scope_id; fingerprint
 // the same four joined by "|".
-IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const tf::types::StringValue& principal,
+common::IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const tf::types::StringValue& principal,
                                      const tf::types::StringValue& role, const tf::types::StringValue& scope_type,
                                      const tf::types::StringValue& scope_id);
 

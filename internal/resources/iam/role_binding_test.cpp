@@ -12,11 +12,11 @@ namespace types = tf::types;
 
 TEST(RoleBindingIdempotency, ScopeAndFingerprintNameAllFourInputs) {
   const auto s = [](const char* v) { return types::StringValue::Known(v); };
-  IdempotencyInputs user = bindingIdempotency("velmora_iam_role_binding/", s("u-ada"), s("project-admin"),
+  common::IdempotencyInputs user = bindingIdempotency("velmora_iam_role_binding/", s("u-ada"), s("project-admin"),
                                               s("project"), s("p-1"));
   EXPECT_EQ(user.scope, "velmora_iam_role_binding/u-ada/project-admin/project/p-1");
   EXPECT_EQ(user.fingerprint, "u-ada|project-admin|project|p-1");
-  IdempotencyInputs group = bindingIdempotency("velmora_iam_group_role_binding/", s("g-ops"), s("viewer"),
+  common::IdempotencyInputs group = bindingIdempotency("velmora_iam_group_role_binding/", s("g-ops"), s("viewer"),
                                                s("install"), s("install"));
   EXPECT_EQ(group.scope, "velmora_iam_group_role_binding/g-ops/viewer/install/install");
   EXPECT_EQ(group.fingerprint, "g-ops|viewer|install|install");

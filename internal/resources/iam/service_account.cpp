@@ -28,13 +28,13 @@ namespace schema = tf::schema;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& m) {
+common::IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& m) {
   const std::string project = StringOrEmpty(m.ProjectID), name = StringOrEmpty(m.DisplayName);
   return {.scope = "velmora_iam_service_account/" + project + "/" + name,
           .fingerprint = velmoraclient::Fingerprint({project, name})};
 }
 
-IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& m) {
+common::IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& m) {
   const std::string project = StringOrEmpty(m.ProjectID), account = StringOrEmpty(m.ServiceAccountID);
   return {.scope = "velmora_iam_service_account_key/" + project + "/" + account,
           .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.Label), StringOrEmpty(m.TTL)})};
@@ -73,13 +73,6 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
 }
 
 namespace {
-
-// Fills the project of a plan; false (with "Missing project") when there is none.
-template <typename M>
-bool fillProject(const common::clientAPI& client, M& model, tf::diag::Diagnostics& diags) {
-  projectscope::Fill(&model.ProjectID, client.DefaultProject(), diags);
-  return !diags.HasError();
-}
 
 struct serviceAccountShape {
   using Model = serviceAccountModel;
@@ -125,6 +118,14 @@ struct serviceAccountShape {
     return t.client.identity->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
   static constexpr std::array kImportParts = {"id"};
+
+  static constexpr const char* kUpdate = "Update service account";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
+                     tf::diag::Diagnostics&) {
+    return t.client.identity->UpdateServiceAccountWithResponse(ctx, plan.ProjectID.ValueString(),
+                                                               plan.ID.ValueString(),
+                                                               buildServiceAccountUpdate(plan, prior));
+  }
 };
 
 class serviceAccountResource final : public common::resourceFrame<serviceAccountShape> {
@@ -135,7 +136,8 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
     serviceAccountModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    if (!fillProject(*client, model, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
     const serviceAccountModel plan = model;
     gen::CreateServiceAccountRequest body;
     body.DisplayName = model.DisplayName.ValueString();
@@ -165,21 +167,6 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
       if (updated) applyAPI(model, *updated);
       resp.diagnostics.Append(resp.state.Set(model));
     }
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    serviceAccountModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, plan.ProjectID.ValueString(),
-                                                                     plan.ID.ValueString(),
-                                                                     buildServiceAccountUpdate(plan, prior));
-    const auto* updated = common::Record(*client, answer, "Update service account", resp.diagnostics);
-    if (!updated) return;
-    applyAPI(plan, *updated);
-    resp.diagnostics.Append(resp.state.Set(plan));
   }
 };
 
@@ -239,40 +226,38 @@ struct serviceAccountKeyShape {
                                                            m.ServiceAccountID.ValueString(), m.ID.ValueString());
   }
   static constexpr std::array kImportParts = {"service_account_id", "id"};
+
+  static constexpr const char* kCreate = "Create signing key";
+  static constexpr auto kProject = &Model::ProjectID;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    gen::CreateSigningKeyRequest body;
+    body.Label = common::OptionalString(m.Label);
+    body.Ttl = common::OptionalString(m.TTL);
+    const std::string project = m.ProjectID.ValueString();
+    const std::string account = m.ServiceAccountID.ValueString();
+    // The platform replays the whole answer, secret included, so a create
+    // repeated after a lost answer gets the secret it made; the read, which
+    // carries none, only judges: a key that reads 404 or revoked was the
+    // replay of an earlier create, whose key was revoked since.
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_iam_service_account_key create", .key = serviceAccountKeyIdempotency(m),
+         .noun = "signing key", .body = common::AnswerBody::kWithheld},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor});
+        },
+        &gen::CreateSigningKeyResponse::JSON201, common::KeepingTheAnswer([&](const gen::SigningKey& made) {
+          return common::LiveRecord(t.client,
+                                    t.client.identity->GetSigningKeyWithResponse(ctx, project, account, made.Id),
+                                    [](const gen::SigningKey& now) { return !now.RevokedAt; });
+        }));
+  }
+  static constexpr auto SyncCreated = applyCreatedKey;
 };
 
 class serviceAccountKeyResource final : public common::resourceFrame<serviceAccountKeyShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    serviceAccountKeyModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    if (!fillProject(*client, model, resp.diagnostics)) return;
-    gen::CreateSigningKeyRequest body;
-    body.Label = common::OptionalString(model.Label);
-    body.Ttl = common::OptionalString(model.TTL);
-    const std::string project = model.ProjectID.ValueString();
-    const std::string account = model.ServiceAccountID.ValueString();
-    // The platform replays the whole answer, secret included, so a create
-    // repeated after a lost answer gets the secret it made; the read, which
-    // carries none, only judges: a key that reads 404 or revoked was the
-    // replay of an earlier create, whose key was revoked since.
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        {.what = "velmora_iam_service_account_key create", .key = serviceAccountKeyIdempotency(model),
-         .noun = "signing key", .body = common::AnswerBody::kWithheld},
-        [&](const gen::RequestEditorFn& editor) {
-          return client->identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor});
-        },
-        &gen::CreateSigningKeyResponse::JSON201, common::KeepingTheAnswer([&](const gen::SigningKey& made) {
-          return common::LiveRecord(*client,
-                                    client->identity->GetSigningKeyWithResponse(ctx, project, account, made.Id),
-                                    [](const gen::SigningKey& now) { return !now.RevokedAt; });
-        }));
-    common::WriteCreated(ctx, resp, "Create signing key", model, got, applyCreatedKey);
-  }
 
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Update signing key",

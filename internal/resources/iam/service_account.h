@@ -9,7 +9,7 @@
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
@@ -29,7 +29,7 @@ struct serviceAccountModel {
 
 // Scope "velmora_iam_service_account/<project>/<display_name>";
 // fingerprint project|display_name. `plan` has its project filled.
-IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& plan);
+common::IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& plan);
 
 // The update of a planned account over its prior state: displayName and
 // description when their known planned texts differ (an unknown
@@ -63,7 +63,7 @@ struct serviceAccountKeyModel {
 // and nothing secret is sent: the fingerprint stays plain. Two keys of one
 // account with the same label and lifetime are one key to this rule: give
 // each its own label. `plan` has its project filled.
-IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& plan);
+common::IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& plan);
 
 // The state of a created key: `id`, `label` and `secret` (null when the
 // answer holds none) from the answer; a label the answer leaves out stays as

@@ -46,7 +46,7 @@ TEST(ServiceAccountUpdate, SendsTheDifferencesAndNeverAnUnknownDescription) {
   }
   serviceAccountModel named = prior;
   named.DisplayName = StringValue::Known("ci");
-  IdempotencyInputs key = serviceAccountIdempotency(named);
+  common::IdempotencyInputs key = serviceAccountIdempotency(named);
   EXPECT_EQ(key.scope, "velmora_iam_service_account/p-1/ci");
   EXPECT_EQ(key.fingerprint, "p-1|ci");
 }

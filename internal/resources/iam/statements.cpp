@@ -242,21 +242,9 @@ std::vector<gen::PolicyStatement> statementsTFToAPI(const types::ListValue& stat
 
 // --- API to state.
 
-types::ListValue stringSliceToList(const std::vector<std::string>& values, tf::diag::Diagnostics& diags) {
-  std::vector<types::AnyValue> elements;
-  elements.reserve(values.size());
-  for (const std::string& v : values) elements.emplace_back(types::StringValue::Known(v));
-  tf::diag::Diagnostics local;
-  types::ListValue list = types::ListValue::New(types::StringType(), std::move(elements), local);
-  diags.Append(local);
-  if (local.HasError()) return types::ListValue::Null(types::StringType());
-  return list;
-}
-
-types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>>& values,
-                                      tf::diag::Diagnostics& diags) {
+types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>>& values) {
   if (!values) return types::ListValue::Null(types::StringType());
-  return stringSliceToList(*values, diags);
+  return common::StringList(*values);
 }
 
 namespace {
@@ -274,7 +262,7 @@ types::ObjectValue resourcesAPIToTF(const std::optional<gen::StatementResources>
                                     tf::diag::Diagnostics& diags) {
   if (!value) return types::ObjectValue::Null(resourcesObjectType());
   return object(resourcesObjectType(),
-                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"arns", stringSlicePtrToList(value->Arns, diags)}},
+                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"arns", stringSlicePtrToList(value->Arns)}},
                 diags);
 }
 
@@ -295,7 +283,7 @@ types::ListValue conditionsAPIToTF(const std::optional<gen::List<gen::StatementC
                                   {{"key", types::StringValue::Known(c.Key)},
                                    {"op", types::StringValue::Known(c.Op.Value())},
                                    {"value", common::NullableString(c.Value)},
-                                   {"values", stringSlicePtrToList(c.Values, diags)}},
+                                   {"values", stringSlicePtrToList(c.Values)}},
                                   diags);
     if (diags.HasError()) return types::ListValue::Null(element);
     elements.emplace_back(std::move(o));
@@ -312,8 +300,8 @@ types::ListValue statementsAPIToTF(const std::vector<gen::PolicyStatement>& stat
   for (const gen::PolicyStatement& s : statements) {
     tf::diag::Diagnostics local;
     types::AttrValues values = {{"effect", types::StringValue::Known(s.Effect.Value())},
-                                {"actions", stringSlicePtrToList(s.Actions, local)},
-                                {"not_actions", stringSlicePtrToList(s.NotActions, local)},
+                                {"actions", stringSlicePtrToList(s.Actions)},
+                                {"not_actions", stringSlicePtrToList(s.NotActions)},
                                 {"resources", resourcesAPIToTF(s.Resources, local)},
                                 {"principals", principalsAPIToTF(s.Principals, local)},
                                 {"conditions", conditionsAPIToTF(s.Conditions, local)}};

@@ -62,9 +62,9 @@ tf::types::ObjectValue principalsAPIToTF(const std::optional<gen::StatementPrinc
                                          tf::diag::Diagnostics& diags);
 tf::types::ListValue conditionsAPIToTF(const std::optional<gen::List<gen::StatementCondition>>& value,
                                        tf::diag::Diagnostics& diags);
-tf::types::ListValue stringSliceToList(const std::vector<std::string>& values, tf::diag::Diagnostics& diags);
-tf::types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>>& values,
-                                          tf::diag::Diagnostics& diags);
+// Present strings as a known list of them (common::StringList); absent: a
+// null list.
+tf::types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>>& values);
 
 // `kept` (the planned value, or in a read the stored one) when it says what
 // `from_api` says: the same statements once a configured empty `conditions`

@@ -58,7 +58,7 @@ gen::CreateUserRequest buildUserCreateBody(const UserModel& plan) {
   return body;
 }
 
-IdempotencyInputs userIdempotency(const UserModel& plan) {
+common::IdempotencyInputs userIdempotency(const UserModel& plan) {
   using velmoraclient::StringOrEmpty;
   const std::string email = StringOrEmpty(plan.Email);
   return {

@@ -9,7 +9,7 @@
 
 #include "api/gen/identity.gen.h"
 #include "codegen/generated/resource_user.h"
-#include "internal/resources/iam/idempotency_inputs.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
@@ -19,7 +19,7 @@ gen::CreateUserRequest buildUserCreateBody(const resource_user::UserModel& plan)
 
 // Scope "velmora_user/<email>"; fingerprint email|display_name as
 // configured. The password never goes into a key.
-IdempotencyInputs userIdempotency(const resource_user::UserModel& plan);
+common::IdempotencyInputs userIdempotency(const resource_user::UserModel& plan);
 
 // The update of a planned user over its prior state: displayName when it
 // changed, state when it is known, not empty and changed; nullopt when there

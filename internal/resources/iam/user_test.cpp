@@ -27,7 +27,7 @@ UserModel Planned(std::string email, std::string display_name) {
 
 TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
   UserModel m = Planned("ada@example.com", "Ada");
-  IdempotencyInputs key = userIdempotency(m);
+  common::IdempotencyInputs key = userIdempotency(m);
   EXPECT_EQ(key.scope, "velmora_user/ada@example.com");
   EXPECT_EQ(key.fingerprint, "ada@example.com|Ada");
   m.Password = types::StringValue::Known("correct horse");

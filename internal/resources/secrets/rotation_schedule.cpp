@@ -13,7 +13,7 @@
 #include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace secrets {
 
@@ -130,10 +130,9 @@ class rotationScheduleResource final : public common::resourceFrame<rotationSche
     // The client gives the POST a random key. A put replaces the schedule
     // whole, so an answer that came but cannot be read is asked for again
     // with the same body: that changes nothing more.
-    auto answer = client->secrets->PutSecretRotationWithResponse(ctx, project, secret, body);
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 200 && !answer->JSON200) {
-      answer = client->secrets->PutSecretRotationWithResponse(ctx, project, secret, body);
-    }
+    auto answer = velmoraclient::SendReadable(
+        [&] { return client->secrets->PutSecretRotationWithResponse(ctx, project, secret, body); },
+        [](const gen::PutSecretRotationResponse& got) { return got.StatusCode() == 200 && !got.JSON200; });
     if (!answer) return std::unexpected(answer.error());
     if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
     const SecretsRotationScheduleModel planned = model;

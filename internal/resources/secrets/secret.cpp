@@ -10,12 +10,12 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/secrets/secrets.h"
-#include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -74,12 +74,8 @@ void syncSecretState(const base::Context&, SecretsSecretModel& model, const gen:
   model.Name = types::StringValue::Known(s.Name);
   model.Region = types::StringValue::Known(s.Region);
   model.RecoveryWindowDays = types::Int64Value::Known(s.RecoveryWindowDays);
-  if (s.Description && !s.Description->empty()) {
-    model.Description = types::StringValue::Known(*s.Description);
-  } else if (!(known(model.Description) && model.Description.ValueString().empty())) {
-    // The platform keeps no empty description; a configured "" stays.
-    model.Description = types::StringValue::Null();
-  }
+  // The platform keeps no empty description; a configured "" stays.
+  model.Description = common::TextKeepingEmpty(model.Description, s.Description);
   const bool none = !s.Tags || s.Tags->empty();
   if (none && (model.Tags.IsNull() || model.Tags.IsUnknown())) {
     model.Tags = types::MapValue::Null(types::StringType());
@@ -122,73 +118,56 @@ struct secretShape {
   }
   static constexpr auto Gone = common::GoneOrAccepted;
   static constexpr const char* kImportAttribute = "id";
-};
 
-class secretResource final : public common::resourceFrame<secretShape> {
- public:
-  using resourceFrame::resourceFrame;
+  static constexpr const char* kRead = "Read secret";
+  static constexpr auto Sync = syncSecretState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    // The address may name the project itself; the answer's project is
+    // the one the state keeps.
+    Model named = m;
+    const secretAddress at = secretAddressOf(named);
+    return t.client.secrets->GetSecretWithResponse(ctx, at.project, at.secret);
+  }
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    SecretsSecretModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::SecretCreateRequest body = buildSecretCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const velmoraclient::IdempotentRequest key = secretCreateRequest(model);
+  static constexpr const char* kCreate = "Create secret";
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::SecretCreateRequest body = buildSecretCreateBody(m, diags);
+    if (diags.HasError()) return common::CreatedObject<gen::Secret>{};
+    const std::string project = m.ProjectId.ValueString();
+    const velmoraclient::IdempotentRequest key = secretCreateRequest(m);
     // A secret that reads 404 or scheduled for deletion was an earlier
     // secret's, its answer replayed.
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
+    return common::CreateUnderKey(
+        t.client, t.logger,
         {.what = key.what,
-         .key = {.scope = key.scope, .fingerprint = key.fingerprint},
+         .key = common::InputsOf(key),
          .noun = "secret",
          .status = 201,
          .gone = "secret {id} is gone: it reads as deleted after its create",
          .settle_failed = ""},
         [&](const gen::RequestEditorFn& editor) {
-          return client->secrets->CreateSecretWithResponse(ctx, project, body, {editor});
+          return t.client.secrets->CreateSecretWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateSecretResponse::JSON201, [&](const gen::Secret& made) {
-          return common::LiveRecord(*client, client->secrets->GetSecretWithResponse(ctx, project, made.Id),
+          return common::LiveRecord(t.client, t.client.secrets->GetSecretWithResponse(ctx, project, made.Id),
                                     [](const gen::Secret& now) { return !now.DeletionScheduledAt; });
         });
-    common::WriteCreated(ctx, resp, "Create secret", model, got, syncSecretState);
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    SecretsSecretModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const secretAddress at = secretAddressOf(model);
-    auto answer = client->secrets->GetSecretWithResponse(ctx, at.project, at.secret);
-    const auto* got = common::ReadOrRemove(*client, answer, "Read secret", resp);
-    if (!got) return;
-    syncSecretState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    SecretsSecretModel plan;
-    SecretsSecretModel prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::SecretUpdateRequest body = buildSecretUpdateBody(plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kUpdate = "Update secret";
+  static base::Result<gen::UpdateSecretResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                        const Model& plan, const Model& prior,
+                                                        tf::diag::Diagnostics& diags) {
+    const gen::SecretUpdateRequest body = buildSecretUpdateBody(plan, diags);
+    if (diags.HasError()) return base::Fail("the tags do not convert: nothing is sent");
     // No key of its own: the client gives the PATCH a random one.
-    auto answer = client->secrets->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId),
-                                                            StringOrEmpty(prior.Id), body);
-    const auto* got = common::Record(*client, answer, "Update secret", resp.diagnostics);
-    if (!got) return;
-    syncSecretState(ctx, plan, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(plan));
+    return t.client.secrets->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId), StringOrEmpty(prior.Id),
+                                                      body);
   }
 };
+
+using secretResource = common::resourceFrame<secretShape>;
 
 }  // namespace
 

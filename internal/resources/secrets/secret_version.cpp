@@ -17,7 +17,6 @@
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/secrets/secrets.h"
-#include "internal/resources/secrets/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -48,8 +47,8 @@ tf::schema::Schema secretVersionSchema(const base::Context& ctx) {
 gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan) {
   gen::SecretValuePutRequest body;
   body.SecretString = plan.SecretString.ValueString();
-  if (known(plan.ValueKind)) body.ValueKind = gen::SecretValuePutRequestValueKind(plan.ValueKind.ValueString());
-  if (known(plan.VersionStage)) {
+  if (Known(plan.ValueKind)) body.ValueKind = gen::SecretValuePutRequestValueKind(plan.ValueKind.ValueString());
+  if (Known(plan.VersionStage)) {
     body.VersionStage = gen::SecretValuePutRequestVersionStage(plan.VersionStage.ValueString());
   }
   return body;
@@ -61,7 +60,7 @@ void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, co
   model.SecretId = types::StringValue::Known(v.SecretId);
   model.ValueBytes = types::Int64Value::Known(v.ValueBytes);
   model.ValueKind = types::StringValue::Known(v.ValueKind.Value());
-  if (!known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
+  if (!Known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
   std::vector<types::AnyValue> stages;
   for (const std::string& stage : v.VersionStages) stages.emplace_back(types::StringValue::Known(stage));
   model.VersionStages = types::ListValue::New(types::StringType(), std::move(stages), diags);
@@ -79,42 +78,37 @@ struct secretVersionShape {
     return t.client.secrets->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId),
                                                           StringOrEmpty(m.Id));
   }
-};
 
-class secretVersionResource final : public common::resourceFrame<secretVersionShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    SecretsSecretVersionModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::SecretValuePutRequest body = buildSecretValuePutBody(model);
-    const std::string project = model.ProjectId.ValueString();
-    const std::string secret = model.SecretId.ValueString();
-    const std::string stage = known(model.VersionStage) ? model.VersionStage.ValueString() : std::string("CURRENT");
-    const velmoraclient::IdempotentRequest key = secretVersionCreateRequest(*client, model);
+  static constexpr const char* kCreate = "Put secret value";
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    const gen::SecretValuePutRequest body = buildSecretValuePutBody(m);
+    const std::string project = m.ProjectId.ValueString();
+    const std::string secret = m.SecretId.ValueString();
+    const std::string stage = Known(m.VersionStage) ? m.VersionStage.ValueString() : std::string("CURRENT");
+    const velmoraclient::IdempotentRequest key = secretVersionCreateRequest(t.client, m);
     // A version that is gone, or no longer carries the stage asked for, was
     // the answer of an earlier put of the same value, since superseded (A,
     // then B, then A again must make A current once more).
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "secret version"},
+    return common::CreateUnderKey(
+        t.client, t.logger, {.what = key.what, .key = common::InputsOf(key), .noun = "secret version"},
         [&](const gen::RequestEditorFn& editor) {
-          return client->secrets->PutSecretValueWithResponse(ctx, project, secret, body, {editor});
+          return t.client.secrets->PutSecretValueWithResponse(ctx, project, secret, body, {editor});
         },
         &gen::PutSecretValueResponse::JSON201, [&](const gen::SecretVersion& made) {
-          return common::LiveRecord(*client,
-                                    client->secrets->GetSecretVersionWithResponse(ctx, project, secret, made.Id),
+          return common::LiveRecord(t.client,
+                                    t.client.secrets->GetSecretVersionWithResponse(ctx, project, secret, made.Id),
                                     [&](const gen::SecretVersion& now) {
                                       const auto& stages = now.VersionStages;
                                       return std::find(stages.begin(), stages.end(), stage) != stages.end();
                                     });
         });
-    common::WriteCreated(ctx, resp, "Put secret value", model, got, syncVersionState);
   }
+};
+
+class secretVersionResource final : public common::resourceFrame<secretVersionShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   // Every configurable attribute replaces the version: no plan reaches here
   // with a change to make, and the prior state stands.
