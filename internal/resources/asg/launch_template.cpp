@@ -238,18 +238,12 @@ class launchTemplateResource final : public common::resourceFrame<launchTemplate
     } else {
       gen::LaunchTemplateVersionSpec request = fieldsOfVersion(plan.Version).toSpec(resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      auto made = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
-      if (!made) {
-        resp.diagnostics.AddError("Create launch template version", made.error().Text());
-        return;
-      }
-      if (!made->JSON201) {
-        resp.diagnostics.AddError("Create launch template version",
-                                  client->HTTPError(made->StatusCode(), made->Body).Text());
-        return;
-      }
-      plan.Version = versionValueFromAPI(*made->JSON201, plan.Version, resp.diagnostics);
-      plan.LatestVersionId = types::StringValue::Known(made->JSON201->Id);
+      auto version = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
+      const auto* made = common::Record(*client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
+                                        "Create launch template version", resp.diagnostics);
+      if (made == nullptr) return;
+      plan.Version = versionValueFromAPI(*made, plan.Version, resp.diagnostics);
+      plan.LatestVersionId = types::StringValue::Known(made->Id);
     }
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
