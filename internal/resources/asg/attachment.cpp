@@ -8,12 +8,14 @@
 #include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
 #include "framework/planmodifier/standard.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/validators/validators.h"
+#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
@@ -21,6 +23,7 @@ namespace asg {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -47,8 +50,6 @@ struct attachmentModel {
       types::Field{"decrement_desired_on_detach", &attachmentModel::DecrementOnDetach},
       types::Field{"lifecycle_state", &attachmentModel::LifecycleState}};
 };
-
-std::string Text(const types::StringValue& v) { return v.IsNull() || v.IsUnknown() ? "" : v.ValueString(); }
 
 schema::Schema AttachmentSchema() {
   namespace pm = tf::planmodifier;
@@ -86,71 +87,78 @@ schema::Schema AttachmentSchema() {
   return s;
 }
 
-class attachmentResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_asg_attachment";
+// `m` with the parts of an imported `id` ("<project>/<group>/<instance>")
+// set, and the detach flag at its default; `m` as it is for any other id.
+void resolveImported(attachmentModel& m) {
+  if (auto parts = splitImportID(StringOrEmpty(m.Id), 3)) {
+    m.ProjectId = types::StringValue::Known((*parts)[0]);
+    m.AutoScalingGroupId = types::StringValue::Known((*parts)[1]);
+    m.InstanceId = types::StringValue::Known((*parts)[2]);
+    m.Id = types::StringValue::Known((*parts)[1] + "/" + (*parts)[2]);
+    if (m.DecrementOnDetach.IsNull() || m.DecrementOnDetach.IsUnknown()) {
+      m.DecrementOnDetach = types::BoolValue::Known(false);
+    }
   }
+}
 
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = AttachmentSchema();
-  }
+using attachedMembers = common::RecordOf<gen::AttachInstancesResponse>;
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
+struct attachmentShape {
+  using Model = attachmentModel;
+  static constexpr const char* kTypeSuffix = "_asg_attachment";
+  static tf::schema::Schema Schema(const base::Context&) { return AttachmentSchema(); }
+  static constexpr const char* kImportAttribute = "id";
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    attachmentModel m;
-    resp.diagnostics.Append(req.plan.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&m.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  // The attach carries the client's random key; the member it answers
+  // names the lifecycle state ("Pending" until it does).
+  static constexpr const char* kCreate = "Attach instance";
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
     gen::AttachInstancesRequest body;
     body.InstanceIds = gen::List<std::string>{m.InstanceId.ValueString()};
-    auto answer = client->autoscaling->AttachInstancesWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                   m.AutoScalingGroupId.ValueString(),
-                                                                   body);
-    const auto* got = common::Record(*client, answer, "Attach instance", resp.diagnostics);
-    if (!got) return;
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_asg_attachment create", .noun = "attachment", .keyed = common::KeyChoice::kClientRandom},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.autoscaling->AttachInstancesWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                   m.AutoScalingGroupId.ValueString(), body, {editor});
+        },
+        &gen::AttachInstancesResponse::JSON200, common::kAsAnswered);
+  }
+  static void SyncCreated(Model& m, const attachedMembers& got) {
     m.Id = types::StringValue::Known(m.AutoScalingGroupId.ValueString() + "/" + m.InstanceId.ValueString());
     m.LifecycleState = types::StringValue::Known("Pending");
-    for (const auto& member : got->Items) {
+    for (const auto& member : got.Items) {
       if (member.InstanceId == m.InstanceId.ValueString()) {
         m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());
       }
     }
-    resp.diagnostics.Append(resp.state.Set(m));
   }
+};
 
+// Read finds the instance among the group's members; the update touches no
+// call; a detach the platform refuses as no longer attached is a warning.
+class attachmentResource final : public common::resourceFrame<attachmentShape> {
+ public:
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    attachmentModel m;
-    resp.diagnostics.Append(req.state.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    if (auto parts = splitImportID(Text(m.Id), 3)) {
-      m.ProjectId = types::StringValue::Known((*parts)[0]);
-      m.AutoScalingGroupId = types::StringValue::Known((*parts)[1]);
-      m.InstanceId = types::StringValue::Known((*parts)[2]);
-      m.Id = types::StringValue::Known((*parts)[1] + "/" + (*parts)[2]);
-      if (m.DecrementOnDetach.IsNull() || m.DecrementOnDetach.IsUnknown()) {
-        m.DecrementOnDetach = types::BoolValue::Known(false);
-      }
-    }
-    auto answer =
-        client->autoscaling->ListAutoScalingGroupInstancesWithResponse(ctx, Text(m.ProjectId),
-                                                                       Text(m.AutoScalingGroupId));
-    const auto* got = common::ReadOrRemove(*client, answer, "Read attachment", resp);
-    if (!got) return;
-    for (const auto& member : got->Items) {
-      if (member.InstanceId != Text(m.InstanceId)) continue;
-      if (!memberLive(member.LifecycleState.Value())) break;
-      m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());
-      resp.diagnostics.Append(resp.state.Set(m));
-      return;
-    }
-    resp.state.RemoveResource();
+    common::ReadListed<attachmentModel>(
+        req, resp, client, "Read attachment",
+        [](attachmentModel& m, const auto& members) {
+          resolveImported(m);
+          for (const auto& member : members.Items) {
+            if (member.InstanceId != StringOrEmpty(m.InstanceId)) continue;
+            if (!memberLive(member.LifecycleState.Value())) return false;
+            m.LifecycleState = types::StringValue::Known(member.LifecycleState.Value());
+            return true;
+          }
+          return false;
+        },
+        [&](const attachmentModel& m) {
+          attachmentModel at = m;
+          resolveImported(at);
+          return client->autoscaling->ListAutoScalingGroupInstancesWithResponse(ctx, StringOrEmpty(at.ProjectId),
+                                                                                StringOrEmpty(at.AutoScalingGroupId));
+        });
   }
 
   // Only decrement_desired_on_detach changes in place, and it matters at
@@ -168,9 +176,9 @@ class attachmentResource final : public resource::Resource, public resource::Res
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::DetachInstancesRequest body;
     body.DecrementDesiredCapacity = types::Known(m.DecrementOnDetach) && m.DecrementOnDetach.ValueBool();
-    body.InstanceIds = gen::List<std::string>{Text(m.InstanceId)};
-    auto answer = client->autoscaling->DetachInstancesWithResponse(ctx, Text(m.ProjectId), Text(m.AutoScalingGroupId),
-                                                                   body);
+    body.InstanceIds = gen::List<std::string>{StringOrEmpty(m.InstanceId)};
+    auto answer = client->autoscaling->DetachInstancesWithResponse(ctx, StringOrEmpty(m.ProjectId),
+                                                                   StringOrEmpty(m.AutoScalingGroupId), body);
     if (!answer) {
       resp.diagnostics.AddError("Detach instance", answer.error().Text());
       return;
@@ -183,14 +191,6 @@ class attachmentResource final : public resource::Resource, public resource::Res
     }
     resp.diagnostics.AddError("Detach instance", client->HTTPError(status, answer->Body).Text());
   }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

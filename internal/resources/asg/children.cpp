@@ -1,6 +1,5 @@
 #include "internal/resources/asg/children.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,19 +7,19 @@
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/velmoraclient/provider_data.h"
+#include "internal/resources/common/attribute_path.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace asg {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
 using types::Known;
+using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -41,27 +40,25 @@ constexpr std::string_view kConfigDescription =
     "[{lowerBound?, upperBound?, scalingAdjustment}], cooldownSeconds?}`; scheduled: `{scheduleCron, timeZone?, "
     "minSize?, maxSize?, desiredSize?}`.";
 
-std::string ChildText(const types::StringValue& v) { return v.IsNull() || v.IsUnknown() ? "" : v.ValueString(); }
-
-tf::tftypes::AttributePath Attr(const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); }
-
-// The address of a hook or a policy: by project, group and name, and Read's
-// import form.
+// The address of a hook or a policy: by project, group and name.
 template <typename Model>
 struct address {
   std::string project, group, name;
-  static address Of(const Model& m) { return {ChildText(m.ProjectId), ChildText(m.AutoScalingGroupId), ChildText(m.Name)}; }
-  // The state's address, or the one an imported `id` names (its parts then
-  // set in `m`).
-  static address ForRead(Model& m) {
-    if (auto parts = splitImportID(ChildText(m.Id), 3)) {
-      m.ProjectId = types::StringValue::Known((*parts)[0]);
-      m.AutoScalingGroupId = types::StringValue::Known((*parts)[1]);
-      m.Name = types::StringValue::Known((*parts)[2]);
-    }
-    return Of(m);
+  static address Of(const Model& m) {
+    return {StringOrEmpty(m.ProjectId), StringOrEmpty(m.AutoScalingGroupId), StringOrEmpty(m.Name)};
   }
 };
+
+// `m` with the parts of an imported `id` ("<project>/<group>/<name>") set,
+// which a Read then resolves; `m` as it is for any other id.
+template <typename Model>
+void resolveImported(Model& m) {
+  if (auto parts = splitImportID(StringOrEmpty(m.Id), 3)) {
+    m.ProjectId = types::StringValue::Known((*parts)[0]);
+    m.AutoScalingGroupId = types::StringValue::Known((*parts)[1]);
+    m.Name = types::StringValue::Known((*parts)[2]);
+  }
+}
 
 // --- Lifecycle hooks.
 
@@ -82,13 +79,13 @@ struct hookKind {
 
   static std::optional<gen::LifecycleHookPutRequest> Body(const hookModel& m, tf::diag::Diagnostics& diags) {
     gen::LifecycleHookPutRequest body;
-    body.Transition = gen::LifecycleHookPutRequestTransition(ChildText(m.Transition));
+    body.Transition = gen::LifecycleHookPutRequestTransition(StringOrEmpty(m.Transition));
     if (Known(m.HeartbeatTimeoutSeconds)) body.HeartbeatTimeoutSeconds = m.HeartbeatTimeoutSeconds.ValueInt64();
     if (Known(m.DefaultResult)) body.DefaultResult = gen::LifecycleHookPutRequestDefaultResult(m.DefaultResult.ValueString());
     if (Known(m.NotificationMetadata)) {
       auto doc = gen::ParseJSON(m.NotificationMetadata.ValueString());
       if (!doc) {
-        diags.AddAttributeError(Attr("notification_metadata"), "Invalid JSON", doc.error().Text());
+        diags.AddAttributeError(common::Attr("notification_metadata"), "Invalid JSON", doc.error().Text());
         return std::nullopt;
       }
       if (!doc->IsNull()) body.NotificationMetadata = std::move(*doc);
@@ -101,6 +98,8 @@ struct hookKind {
     m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, h.NotificationMetadata);
   }
 
+  using Record = gen::LifecycleHook;
+  using PutResponse = gen::PutLifecycleHookResponse;
   static constexpr auto kGet = &gen::AutoscalingAPI::GetLifecycleHookWithResponse;
   static constexpr auto kPut = &gen::AutoscalingAPI::PutLifecycleHookWithResponse;
   static constexpr auto kDelete = &gen::AutoscalingAPI::DeleteLifecycleHookWithResponse;
@@ -124,16 +123,16 @@ struct policyKind {
 
   static std::optional<gen::ScalingPolicyPutRequest> Body(const policyModel& m, tf::diag::Diagnostics& diags) {
     gen::ScalingPolicyPutRequest body;
-    auto doc = gen::ParseJSON(ChildText(m.Config));
+    auto doc = gen::ParseJSON(StringOrEmpty(m.Config));
     if (!doc || !(doc->IsObject() || doc->IsNull())) {
-      diags.AddAttributeError(Attr("config"), "Invalid JSON",
+      diags.AddAttributeError(common::Attr("config"), "Invalid JSON",
                               doc ? "config must be a JSON object, not " + std::string(doc->KindName())
                                   : doc.error().Text());
       return std::nullopt;
     }
     if (doc->IsObject()) body.Config = gen::ScalingPolicyConfig(gen::ScalingPolicyConfig::Base(doc->AsObject()));
     if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-    body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(ChildText(m.PolicyKind));
+    body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(StringOrEmpty(m.PolicyKind));
     return body;
   }
 
@@ -146,100 +145,87 @@ struct policyKind {
     if (m.Config.IsNull()) m.Config = types::StringValue::Known("null");
   }
 
+  using Record = gen::ScalingPolicy;
+  using PutResponse = gen::PutScalingPolicyResponse;
   static constexpr auto kGet = &gen::AutoscalingAPI::GetScalingPolicyWithResponse;
   static constexpr auto kPut = &gen::AutoscalingAPI::PutScalingPolicyWithResponse;
   static constexpr auto kDelete = &gen::AutoscalingAPI::DeleteScalingPolicyWithResponse;
 };
 
-// The resource a hook and a policy share, over its `Kind`: the type name
+// The shape a hook and a policy share, over its `Kind`: the type name
 // (`kSuffix`), the schema, the view's GET, PUT and DELETE by address
-// (`kGet`, `kPut`, `kDelete`), the PUT's body from the plan (`Body`: none,
-// with the error added, for an input the platform cannot take), the answer
-// copied into the model (`Sync`, and `AfterRead` on a Read) and the noun of
-// its errors (`kNoun`). Create and Update are both the PUT; the id is
-// passed through on import.
+// (`kGet`, `kPut`, `kDelete`; the PUT answers `PutResponse` with a
+// `Record`), the PUT's body from the plan (`Body`: none, with the error
+// added, for an input the platform cannot take), the answer copied into the
+// model (`Sync`, and `AfterRead` on a Read) and the noun of its errors
+// (`kNoun`). Create and Update are both the PUT, under the client's random
+// key; the planned document text stays as written: it is what was sent, and
+// the apply must return it. The id is passed through on import.
 template <typename Kind>
-class childResource final : public resource::Resource, public resource::ResourceWithImportState {
+struct childShape {
   using Model = typename Kind::Model;
+  static constexpr const char* kTypeSuffix = Kind::kSuffix;
+  static tf::schema::Schema Schema(const base::Context& ctx) { return Kind::Schema(ctx); }
 
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + Kind::kSuffix;
+  static inline const std::string kRead = "Read " + std::string(Kind::kNoun);
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    Model at = m;
+    resolveImported(at);
+    const auto where = address<Model>::Of(at);
+    return ((*t.client.autoscaling).*Kind::kGet)(ctx, where.project, where.group, where.name, {});
   }
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = Kind::Schema(ctx);
-  }
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    Model m;
-    resp.diagnostics.Append(req.plan.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&m.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    if (!put(ctx, m, "Create", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(m));
+  // The parts of an imported id stay in the state.
+  static void Sync(Model& m, const typename Kind::Record& got) {
+    resolveImported(m);
+    Kind::Sync(m, got);
+    Kind::AfterRead(m, got);
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    Model m;
-    resp.diagnostics.Append(req.state.Get(m));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const auto at = address<Model>::ForRead(m);
-    auto answer = ((*client->autoscaling).*Kind::kGet)(ctx, at.project, at.group, at.name, {});
-    const auto* got = common::ReadOrRemove(*client, answer, "Read " + std::string(Kind::kNoun), resp);
-    if (!got) return;
-    Kind::Sync(m, *got);
-    Kind::AfterRead(m, *got);
-    resp.diagnostics.Append(resp.state.Set(m));
+  static inline const std::string kDelete = "Delete " + std::string(Kind::kNoun);
+  static constexpr auto Gone = common::GoneOrNoContent;
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const auto where = address<Model>::Of(m);
+    return ((*t.client.autoscaling).*Kind::kDelete)(ctx, where.project, where.group, where.name, {});
   }
+  static constexpr const char* kImportAttribute = "id";
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    Model m, prior;
-    resp.diagnostics.Append(req.plan.Get(m));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    m.ProjectId = prior.ProjectId;
-    m.Id = prior.Id;
-    if (!put(ctx, m, "Update", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(m));
+  static inline const std::string kCreate = "Create " + std::string(Kind::kNoun);
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<typename Kind::Record> Create(const common::frameTools& t, const base::Context& ctx,
+                                                             Model& m, tf::diag::Diagnostics& diags) {
+    auto body = Kind::Body(m, diags);
+    if (!body) return {};
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = std::string("velmora").append(Kind::kSuffix).append(" create"),
+         .noun = Kind::kNoun,
+         .keyed = common::KeyChoice::kClientRandom},
+        [&](const gen::RequestEditorFn& editor) { return put(t, ctx, m, *body, {editor}); },
+        &Kind::PutResponse::JSON200, common::kAsAnswered);
   }
+  static constexpr auto SyncCreated = Kind::Sync;
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<Model>(
-        req, resp, client, "Delete " + std::string(Kind::kNoun),
-        [&](const Model& m) {
-          const auto at = address<Model>::Of(m);
-          return ((*client->autoscaling).*Kind::kDelete)(ctx, at.project, at.group, at.name, {});
-        },
-        common::GoneOrNoContent);
+  static inline const std::string kUpdate = "Update " + std::string(Kind::kNoun);
+  static base::Result<typename Kind::PutResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                         const Model& plan, const Model& prior,
+                                                         tf::diag::Diagnostics& diags) {
+    auto body = Kind::Body(plan, diags);
+    if (!body) return base::Fail("the body does not convert");
+    // The object stays where the state has it.
+    Model at = plan;
+    at.ProjectId = prior.ProjectId;
+    return put(t, ctx, at, *body, {});
   }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, Attr("id"), req, resp);
-  }
+  static constexpr auto SyncUpdated = Kind::Sync;
 
  private:
-  // The PUT of the planned object; the answer copied in. The planned
-  // document text stays as written: it is what was sent, and the apply must
-  // return it.
-  bool put(const base::Context& ctx, Model& m, const std::string& verb, tf::diag::Diagnostics& diags) const {
-    auto body = Kind::Body(m, diags);
-    if (!body) return false;
-    const auto at = address<Model>::Of(m);
-    auto answer = ((*client->autoscaling).*Kind::kPut)(ctx, at.project, at.group, at.name, *body, {});
-    const auto* got = common::Record(*client, answer, verb + " " + Kind::kNoun, diags);
-    if (!got) return false;
-    Kind::Sync(m, *got);
-    return true;
+  template <typename Body>
+  static base::Result<typename Kind::PutResponse> put(const common::frameTools& t, const base::Context& ctx,
+                                                      const Model& m, const Body& body,
+                                                      const gen::RequestEditorFns& editors) {
+    const auto where = address<Model>::Of(m);
+    return ((*t.client.autoscaling).*Kind::kPut)(ctx, where.project, where.group, where.name, body, editors);
   }
-
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
@@ -263,7 +249,11 @@ tf::schema::Schema scalingPolicySchema(const base::Context& ctx) {
   return s;
 }
 
-std::unique_ptr<resource::Resource> NewLifecycleHookResource() { return std::make_unique<childResource<hookKind>>(); }
-std::unique_ptr<resource::Resource> NewScalingPolicyResource() { return std::make_unique<childResource<policyKind>>(); }
+std::unique_ptr<resource::Resource> NewLifecycleHookResource() {
+  return std::make_unique<common::resourceFrame<childShape<hookKind>>>();
+}
+std::unique_ptr<resource::Resource> NewScalingPolicyResource() {
+  return std::make_unique<common::resourceFrame<childShape<policyKind>>>();
+}
 
 }  // namespace asg

@@ -8,6 +8,7 @@
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/group_resource.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/derived_plan.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -28,24 +29,14 @@ constexpr std::string_view kGroupMarkdownDescription =
 
 }  // namespace
 
-void groupResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
-                             resource::MetadataResponse& resp) {
-  resp.type_name = req.provider_type_name + "_asg_auto_scaling_group";
+tf::schema::Schema groupShape::Schema(const base::Context& ctx) {
+  tf::schema::Schema schema = resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema(ctx);
+  schema.markdown_description = std::string(kGroupMarkdownDescription);
+  return schema;
 }
 
-void groupResource::Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) {
-  resp.schema = resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema(ctx);
-  resp.schema.markdown_description = std::string(kGroupMarkdownDescription);
-}
-
-void groupResource::Configure(const base::Context&, const resource::ConfigureRequest& req,
-                              resource::ConfigureResponse& resp) {
-  common::ConfigureClient(req, resp, client);
-  if (req.logger != nullptr) logger_ = req.logger;
-}
-
-void groupResource::ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                               resource::ModifyPlanResponse& resp) {
+void groupShape::PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
+                           resource::ModifyPlanResponse& resp) {
   if (req.plan.IsNull()) return;
   // The platform derives the zones from the subnets whenever they change.
   common::openDerivedWhenInputsChange(req, resp, {"subnet_ids"}, {"availability_zones"});
@@ -69,27 +60,16 @@ void groupResource::Read(const base::Context& ctx, const resource::ReadRequest& 
     model.ProjectId = types::StringValue::Known(project);
   }
   auto answer = client->autoscaling->GetAutoScalingGroupWithResponse(ctx, project, id);
-  if (!answer) {
-    resp.diagnostics.AddError("Read auto scaling group", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404 || (answer->JSON200 && answer->JSON200->State.Value() == "deleting")) {
+  // A group that is deleting is gone, as one that reads 404.
+  if (answer && answer->JSON200 && answer->JSON200->State.Value() == "deleting") {
     resp.state.RemoveResource();
     return;
   }
-  if (!answer->JSON200) {
-    resp.diagnostics.AddError("Read auto scaling group",
-                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
-  syncGroup(model, *answer->JSON200, resp.diagnostics);
+  const auto* got = common::ReadOrRemove(*client, answer, "Read auto scaling group", resp);
+  if (got == nullptr) return;
+  syncGroup(model, *got, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));
-}
-
-void groupResource::ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                                resource::ImportStateResponse& resp) {
-  resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
 }
 
 std::unique_ptr<resource::Resource> NewGroupResource() { return std::make_unique<groupResource>(); }

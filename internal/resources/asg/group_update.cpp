@@ -8,7 +8,7 @@
 #include "internal/resources/asg/group_resource.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/waited_delete.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
@@ -72,18 +72,12 @@ void groupResource::Update(const base::Context& ctx, const resource::UpdateReque
   resp.diagnostics.Append(resp.state.Set(plan));
 }
 
-void groupResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
-                           resource::DeleteResponse& resp) {
-  common::DeleteAndWait<AsgAutoScalingGroupModel>(
-      req, resp, client, "Delete auto scaling group",
-      [&](const AsgAutoScalingGroupModel& m) {
-        return client->autoscaling->DeleteAutoScalingGroupWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                       m.Id.ValueString());
-      },
-      common::Accepted,
-      [&](const AsgAutoScalingGroupModel& m) {
-        return drainGroup(ctx, *client, *clock_, m.ProjectId.ValueString(), m.Id.ValueString());
-      });
+base::Result<gen::DeleteAutoScalingGroupResponse> groupShape::Delete(const common::frameTools& t,
+                                                                    const base::Context& ctx, const Model& m) {
+  const std::string project = m.ProjectId.ValueString();
+  const std::string id = m.Id.ValueString();
+  return common::WaitedDelete(t.client.autoscaling->DeleteAutoScalingGroupWithResponse(ctx, project, id),
+                              common::Accepted, [&] { return drainGroup(ctx, t.client, t.clock, project, id); });
 }
 
 }  // namespace asg

@@ -6,17 +6,15 @@
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace asg {
 
@@ -24,10 +22,11 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_asg_launch_template::VersionValue;
 using types::Known;
+using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kLaunchTemplateMarkdownDescription =
+constexpr const char* kLaunchTemplateMarkdownDescription =
     "Manages a launch template (SPEC-028 D-ASG-1) — the versioned instance blueprint an auto scaling group "
     "launches from. The `version` block is the blueprint the resource keeps current: every change to it creates a "
     "**new immutable version** and moves `latest_version_id`; groups referencing `$LATEST` launch from it from then "
@@ -100,33 +99,33 @@ common::IdempotencyInputs launchTemplateIdempotency(const AsgLaunchTemplateModel
 
 namespace {
 
-class launchTemplateResource final : public resource::Resource,
-                                     public resource::ResourceWithImportState,
-                                     public resource::ResourceWithModifyPlan {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_asg_launch_template";
-  }
+// The template's own attributes of a create's answer.
+gen::LaunchTemplate templateOf(const gen::LaunchTemplateWithVersion& m) {
+  return gen::LaunchTemplate{m.Arn,  m.CreatedAt, m.CreatedBy,       m.DefaultVersionId, m.Description, m.Id,
+                             m.LatestVersionId, m.Name, m.ProjectId, m.Tags,              m.UpdatedAt};
+}
 
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_asg_launch_template::AsgLaunchTemplateResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kLaunchTemplateMarkdownDescription);
+struct launchTemplateShape {
+  using Model = AsgLaunchTemplateModel;
+  static constexpr const char* kTypeSuffix = "_asg_launch_template";
+  static constexpr const char* kMarkdownDescription = kLaunchTemplateMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_asg_launch_template::AsgLaunchTemplateResourceSchema(ctx);
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    if (req.logger != nullptr) logger_ = req.logger;
+  static constexpr const char* kDelete = "Delete launch template";
+  static constexpr auto Gone = common::GoneOrNoContent;
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.autoscaling->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
+  static constexpr const char* kImportAttribute = "id";
 
   // A version is made only for what the configuration asks: when every
   // configured blueprint attribute equals the stored one, the stored block
   // is planned whole (the attributes left to the platform would otherwise
   // show unknown, and a change of tags alone would make a version); else
   // the apply makes a new version, so latest_version_id is open.
-  void ModifyPlan(const base::Context&, const resource::ModifyPlanRequest& req,
-                  resource::ModifyPlanResponse& resp) override {
+  static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
+                        resource::ModifyPlanResponse& resp) {
     if (req.state.IsNull() || req.plan.IsNull()) return;
     AsgLaunchTemplateModel plan, prior, config;
     resp.diagnostics.Append(req.plan.Get(plan));
@@ -144,82 +143,79 @@ class launchTemplateResource final : public resource::Resource,
     resp.diagnostics.Append(resp.plan.Set(plan));
   }
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    AsgLaunchTemplateModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Create launch template";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::LaunchTemplateWithVersion> Create(const common::frameTools& t,
+                                                                      const base::Context& ctx, Model& m,
+                                                                      tf::diag::Diagnostics& diags) {
     gen::LaunchTemplateCreateRequest body;
-    body.Name = model.Name.ValueString();
-    body.Description = common::OptionalString(model.Description);
-    body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
-    body.Version = fieldsOfVersion(model.Version).toSpec(resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const common::IdempotencyInputs key = launchTemplateIdempotency(model);
-    created got = velmoraclient::SendIdempotent(
-        {.what = "velmora_asg_launch_template create", .scope = key.scope, .fingerprint = key.fingerprint},
-        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
-        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got.made) {
-      resp.diagnostics.AddError("Create launch template", got.error);
-      return;
-    }
-    gen::LaunchTemplate t;
-    if (got.read) {
-      t = *got.read;
-    } else {
-      const auto& m = *got.made;
-      t = gen::LaunchTemplate{m.Arn,  m.CreatedAt, m.CreatedBy,       m.DefaultVersionId, m.Description, m.Id,
-                              m.LatestVersionId, m.Name, m.ProjectId, m.Tags,              m.UpdatedAt};
-    }
-    syncLaunchTemplate(model, t, resp.diagnostics);
-    VersionValue block = versionValueFromAPI(got.made->Version, model.Version, resp.diagnostics);
-    if (!resp.diagnostics.HasError()) model.Version = block;
-    if (!got.error.empty()) resp.diagnostics.AddError("Create launch template", got.error);
-    // The template exists: whatever failed after its create, it goes into
-    // state with the error, so that the next apply replaces it.
-    if (resp.diagnostics.HasError()) {
-      model.Id = types::StringValue::Known(got.made->Id);
-      common::NullUnknowns(model);
-      if (model.Version.IsUnknown()) model.Version = VersionValue();
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.Name = m.Name.ValueString();
+    body.Description = common::OptionalString(m.Description);
+    body.Tags = common::TagsFromModel(m.Tags, diags);
+    body.Version = fieldsOfVersion(m.Version).toSpec(diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_asg_launch_template create",
+         .key = launchTemplateIdempotency(m),
+         .noun = "launch template",
+         .status = 201,
+         .gone = "launch template {id} is gone: it reads 404 (not found) after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateLaunchTemplateResponse::JSON201,
+        // The read-back holds the template as it stands, not its version:
+        // the version is the create's answer. Only a 404 reads as gone.
+        [&](const gen::LaunchTemplateWithVersion& made) -> common::Settled<gen::LaunchTemplateWithVersion> {
+          auto read = common::LiveRecord(t.client,
+                                         t.client.autoscaling->GetLaunchTemplateWithResponse(ctx, project, made.Id),
+                                         [](const gen::LaunchTemplate&) { return true; });
+          if (!read) return std::unexpected(std::move(read.error()));
+          if (!*read) return std::optional<gen::LaunchTemplateWithVersion>();
+          const gen::LaunchTemplate& now = **read;
+          return gen::LaunchTemplateWithVersion{
+              now.Arn,  now.CreatedAt, now.CreatedBy, now.DefaultVersionId, now.Description, now.Id, now.LatestVersionId,
+              now.Name, now.ProjectId, now.Tags,      now.UpdatedAt,        made.Version};
+        });
   }
+  static void SyncCreated(Model& m, const gen::LaunchTemplateWithVersion& made, tf::diag::Diagnostics& diags) {
+    syncLaunchTemplate(m, templateOf(made), diags);
+    VersionValue block = versionValueFromAPI(made.Version, m.Version, diags);
+    if (!diags.HasError()) m.Version = block;
+  }
+};
 
+// Read takes the current version too when the state has none (an import);
+// an update of the blueprint makes a new version beside the template's
+// own change.
+class launchTemplateResource final : public common::resourceFrame<launchTemplateShape> {
+ public:
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    AsgLaunchTemplateModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    std::string project = model.ProjectId.IsNull() ? "" : model.ProjectId.ValueString();
-    std::string id = model.Id.IsNull() ? "" : model.Id.ValueString();
-    const auto parts = splitImportID(id, 2);
-    if (parts) {
-      project = (*parts)[0];
-      id = (*parts)[1];
-      model.ProjectId = types::StringValue::Known(project);
-    }
-    auto answer = client->autoscaling->GetLaunchTemplateWithResponse(ctx, project, id);
-    const auto* got = common::ReadOrRemove(*client, answer, "Read launch template", resp);
-    if (!got) return;
-    syncLaunchTemplate(model, *got, resp.diagnostics);
-    if (parts || !Known(model.Version)) {
-      auto version = client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, got->Id,
-                                                                               got->LatestVersionId);
-      if (!version) {
-        resp.diagnostics.AddError("Read launch template version", version.error().Text());
-        return;
-      }
-      if (!version->JSON200) {
-        resp.diagnostics.AddError("Read launch template version",
-                                  client->HTTPError(version->StatusCode(), version->Body).Text());
-        return;
-      }
-      model.Version = versionValueFromAPI(*version->JSON200, model.Version, resp.diagnostics);
-    }
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    std::string project;
+    bool imported = false;
+    common::ReadResource<AsgLaunchTemplateModel>(
+        ctx, req, resp, client, "Read launch template",
+        [&](AsgLaunchTemplateModel& model, const gen::LaunchTemplate& got, tf::diag::Diagnostics& diags) {
+          syncLaunchTemplate(model, got, diags);
+          if (!imported && Known(model.Version)) return;
+          auto version =
+              client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, got.Id, got.LatestVersionId);
+          const auto* stored = common::Record(*client, version, "Read launch template version", diags);
+          if (stored != nullptr) model.Version = versionValueFromAPI(*stored, model.Version, diags);
+        },
+        [&](const AsgLaunchTemplateModel& model) {
+          project = StringOrEmpty(model.ProjectId);
+          std::string id = StringOrEmpty(model.Id);
+          if (const auto parts = splitImportID(id, 2)) {
+            imported = true;
+            project = (*parts)[0];
+            id = (*parts)[1];
+          }
+          return client->autoscaling->GetLaunchTemplateWithResponse(ctx, project, id);
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -242,82 +238,16 @@ class launchTemplateResource final : public resource::Resource,
     } else {
       gen::LaunchTemplateVersionSpec request = fieldsOfVersion(plan.Version).toSpec(resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      auto made = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
-      if (!made) {
-        resp.diagnostics.AddError("Create launch template version", made.error().Text());
-        return;
-      }
-      if (!made->JSON201) {
-        resp.diagnostics.AddError("Create launch template version",
-                                  client->HTTPError(made->StatusCode(), made->Body).Text());
-        return;
-      }
-      plan.Version = versionValueFromAPI(*made->JSON201, plan.Version, resp.diagnostics);
-      plan.LatestVersionId = types::StringValue::Known(made->JSON201->Id);
+      auto version = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
+      const auto* made = common::Record(*client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
+                                        "Create launch template version", resp.diagnostics);
+      if (made == nullptr) return;
+      plan.Version = versionValueFromAPI(*made, plan.Version, resp.diagnostics);
+      plan.LatestVersionId = types::StringValue::Known(made->Id);
     }
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(plan));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<AsgLaunchTemplateModel>(
-        req, resp, client, "Delete launch template", [&](const AsgLaunchTemplateModel& m) {
-          return client->autoscaling->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                       m.Id.ValueString());
-        }, common::GoneOrNoContent);
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  // One create under `editor`'s key and the read-back of the template it
-  // names: `made` the answer (none when refused, with `error`); `gone` when
-  // the read-back found it gone (a replayed answer); `read` the read-back;
-  // `error` beside `made` when the read-back failed otherwise.
-  struct created {
-    std::optional<gen::LaunchTemplateWithVersion> made;
-    std::optional<gen::LaunchTemplate> read;
-    bool gone = false;
-    std::string error;
-  };
-  created createOnce(const base::Context& ctx, const std::string& project, const gen::LaunchTemplateCreateRequest& body,
-                     const gen::RequestEditorFn& editor) const {
-    created out;
-    auto answer = client->autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
-    // An answer that came but cannot be read: the same request under the
-    // same key gets the answer the platform kept, and makes nothing more.
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->autoscaling->CreateLaunchTemplateWithResponse(ctx, project, body, {editor});
-    }
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON201) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    out.made = *answer->JSON201;
-    auto read = client->autoscaling->GetLaunchTemplateWithResponse(ctx, project, out.made->Id);
-    if (!read) {
-      out.error = read.error().Text();
-    } else if (read->StatusCode() == 404) {
-      out.gone = true;
-      out.error = "launch template " + out.made->Id + " is gone: it reads 404 (not found) after its create";
-      out.made.reset();
-    } else if (!read->JSON200) {
-      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
-    } else {
-      out.read = *read->JSON200;
-    }
-    return out;
-  }
-
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
 
 }  // namespace

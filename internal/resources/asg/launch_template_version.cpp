@@ -6,13 +6,11 @@
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "framework/planmodifier/standard.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/velmoraclient/provider_data.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace asg {
 
@@ -20,6 +18,7 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_asg_launch_template_version::MetadataOptionsValue;
 using types::Known;
+using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -28,8 +27,6 @@ constexpr std::string_view kLaunchTemplateVersionMarkdownDescription =
     "resource with a new version; the template's `$LATEST` moves to it. Destroy removes the version unless a "
     "group's own reference, `$DEFAULT`, or the last version points at it — then the version stays on the platform "
     "and is only dropped from state.";
-
-std::string Text(const types::StringValue& v) { return v.IsNull() || v.IsUnknown() ? "" : v.ValueString(); }
 
 }  // namespace
 
@@ -105,67 +102,68 @@ tf::schema::Schema launchTemplateVersionSchema(const base::Context& ctx) {
 
 namespace {
 
-class launchTemplateVersionResource final : public resource::Resource, public resource::ResourceWithImportState {
+// `m`'s project from an imported `id` ("<project>/<template>/<version>"),
+// with the template and the version the id names; `m`'s own otherwise.
+struct versionAddress {
+  std::string project, template_id, id;
+};
+versionAddress resolveImported(versionModel& m) {
+  versionAddress at{StringOrEmpty(m.ProjectId), StringOrEmpty(m.LaunchTemplateId), StringOrEmpty(m.Id)};
+  if (auto parts = splitImportID(at.id, 3)) {
+    at = {(*parts)[0], (*parts)[1], (*parts)[2]};
+    m.ProjectId = types::StringValue::Known(at.project);
+  }
+  return at;
+}
+
+struct versionShape {
+  using Model = versionModel;
+  static constexpr const char* kTypeSuffix = "_asg_launch_template_version";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return launchTemplateVersionSchema(ctx); }
+  static constexpr const char* kRead = "Read launch template version";
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    Model resolved = m;
+    const versionAddress at = resolveImported(resolved);
+    return t.client.autoscaling->GetLaunchTemplateVersionWithResponse(ctx, at.project, at.template_id, at.id);
+  }
+  // The project of an imported id stays in the state.
+  static void Sync(Model& m, const gen::LaunchTemplateVersion& got, tf::diag::Diagnostics& diags) {
+    resolveImported(m);
+    m.sync(got, diags);
+  }
+  static constexpr const char* kImportAttribute = "id";
+
+  // The POST carries the client's random key. The version exists once it
+  // answers: a failed copy still puts it into state, with the error, so
+  // that it stays tracked and is replaced.
+  static constexpr const char* kCreate = "Create launch template version";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::LaunchTemplateVersion> Create(const common::frameTools& t,
+                                                                  const base::Context& ctx, Model& m,
+                                                                  tf::diag::Diagnostics& diags) {
+    const gen::LaunchTemplateVersionSpec request = m.fields().toSpec(diags);
+    if (diags.HasError()) return {};
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_asg_launch_template_version create",
+         .noun = "launch template version",
+         .keyed = common::KeyChoice::kClientRandom},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.autoscaling->CreateLaunchTemplateVersionWithResponse(
+              ctx, m.ProjectId.ValueString(), StringOrEmpty(m.LaunchTemplateId), request, {editor});
+        },
+        &gen::CreateLaunchTemplateVersionResponse::JSON201, common::kAsAnswered);
+  }
+  static void SyncCreated(Model& m, const gen::LaunchTemplateVersion& got, tf::diag::Diagnostics& diags) {
+    m.sync(got, diags);
+    if (diags.HasError()) m.Id = types::StringValue::Known(got.Id);
+  }
+};
+
+// A version is never changed, and a delete the platform refuses while
+// something references the version keeps it there with a warning.
+class launchTemplateVersionResource final : public common::resourceFrame<versionShape> {
  public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_asg_launch_template_version";
-  }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = launchTemplateVersionSchema(ctx);
-  }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    versionModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::LaunchTemplateVersionSpec request = model.fields().toSpec(resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                               Text(model.LaunchTemplateId), request);
-    const auto* got = common::Record(*client, answer, &gen::CreateLaunchTemplateVersionResponse::JSON201,
-                                     "Create launch template version", resp.diagnostics);
-    if (!got) return;
-    model.sync(*got, resp.diagnostics);
-    // The version exists: a failed copy still puts it into state, with the
-    // error, so that it stays tracked and is replaced.
-    if (resp.diagnostics.HasError()) {
-      model.Id = types::StringValue::Known(got->Id);
-      common::NullUnknowns(model);
-      if (model.MetadataOptions.IsUnknown()) model.MetadataOptions = MetadataOptionsValue();
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    versionModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    std::string project = Text(model.ProjectId);
-    std::string template_id = Text(model.LaunchTemplateId);
-    std::string id = Text(model.Id);
-    if (auto parts = splitImportID(id, 3)) {
-      project = (*parts)[0];
-      template_id = (*parts)[1];
-      id = (*parts)[2];
-      model.ProjectId = types::StringValue::Known(project);
-    }
-    auto answer = client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, template_id, id);
-    const auto* got = common::ReadOrRemove(*client, answer, "Read launch template version", resp);
-    if (!got) return;
-    model.sync(*got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Update launch template version", "versions are immutable; this is a provider bug");
   }
@@ -174,9 +172,8 @@ class launchTemplateVersionResource final : public resource::Resource, public re
     versionModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->autoscaling->DeleteLaunchTemplateVersionWithResponse(ctx, Text(model.ProjectId),
-                                                                               Text(model.LaunchTemplateId),
-                                                                               Text(model.Id));
+    auto answer = client->autoscaling->DeleteLaunchTemplateVersionWithResponse(
+        ctx, StringOrEmpty(model.ProjectId), StringOrEmpty(model.LaunchTemplateId), StringOrEmpty(model.Id));
     if (!answer) {
       resp.diagnostics.AddError("Delete launch template version", answer.error().Text());
       return;
@@ -191,14 +188,6 @@ class launchTemplateVersionResource final : public resource::Resource, public re
     }
     resp.diagnostics.AddError("Delete launch template version", client->HTTPError(status, answer->Body).Text());
   }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"), req, resp);
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "internal/resources/lb/listener.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -8,10 +9,11 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/waited_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/textutil/casefold.h"
@@ -91,26 +93,19 @@ void syncListenerRead(listenerModel& m, const gen::Listener& l) {
 
 namespace {
 
-class listenerResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  listenerResource() = default;
-  listenerResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
-      : client(std::move(c)), clock_(&clock) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_lb_listener";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct listenerShape {
+  using Model = listenerModel;
+  static constexpr const char* kTypeSuffix = "_lb_listener";
+  static tf::schema::Schema Schema(const base::Context&) {
     const auto replaced = [](std::string markdown, std::vector<tf::validator::ValidatorPtr> validators) {
       return schema::Options{.required = true,
                              .markdown_description = std::move(markdown),
                              .plan_modifiers = {pm::RequiresReplace()},
                              .validators = std::move(validators)};
     };
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
-    resp.schema.attributes = {
+    schema::Schema s;
+    s.markdown_description = std::string(kMarkdownDescription);
+    s.attributes = {
         {"id", schema::StringAttribute({.computed = true,
                                         .markdown_description = "Listener ID (lis-...).",
                                         .plan_modifiers = {pm::UseStateForUnknown()}})},
@@ -140,48 +135,80 @@ class listenerResource final : public resource::Resource, public resource::Resou
                                            .markdown_description = "Listener lifecycle state.",
                                            .plan_modifiers = {pm::UseStateForUnknown()}})},
     };
+    return s;
+  }
+  static constexpr const char* kRead = "Read listener";
+  static constexpr auto Sync = syncListenerRead;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    listenerModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateListenerRequest body;
-    body.Port = model.Port.ValueInt64();
-    body.Protocol = gen::CreateListenerRequestProtocol(model.Protocol.ValueString());
-    body.DefaultAction.Type = "forward";
-    body.DefaultAction.TargetGroupId = model.DefaultTargetGroupID.ValueString();
-    if (auto [certs, ok] = stringList(ctx, model.CertificateIDs, resp.diagnostics); ok && !certs.empty()) {
-      body.CertificateIds = gen::List<std::string>(std::move(certs));
-    }
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->loadbalancing->CreateListenerWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                    model.LoadBalancerID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateListenerResponse::JSON201, "Create listener",
-                                     resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(got->Id);
-    model.State = types::StringValue::Known(got->State);
-    if (model.CertificateIDs.IsNull() || model.CertificateIDs.IsUnknown()) {
-      model.CertificateIDs =
-          certificateIDsFromAPI(got->Certificates, types::ListValue::Null(types::StringType()));
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<listenerModel>(
-        ctx, req, resp, client, "Read listener", syncListenerRead, [&](const listenerModel& m) {
-          return client->loadbalancing->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+  // The delete waits until the listener reads 404; the wait's error is the
+  // delete's.
+  static constexpr const char* kDelete = "Delete listener";
+  static constexpr auto Gone = common::GoneOrTaken;
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const std::string project = m.ProjectID.ValueString();
+    const std::string id = m.ID.ValueString();
+    return common::WaitedDelete(
+        t.client.loadbalancing->DeleteListenerWithResponse(ctx, project, id, nullptr), common::OkAcceptedOrNoContent,
+        [&] {
+          velmoraclient::PollOptions wait = kListenerGone;
+          wait.ID = id;
+          return velmoraclient::PollUntilGone(
+              ctx,
+              [&](const base::Context& c) -> base::Result<int> {
+                auto got = t.client.loadbalancing->GetListenerWithResponse(c, project, id);
+                if (!got) return std::unexpected(got.error());
+                return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
+              },
+              wait, t.clock);
         });
   }
+
+  static void Import(const base::Context&, const resource::ImportStateRequest&, resource::ImportStateResponse& resp,
+                     std::string_view) {
+    resp.diagnostics.AddError("Import unsupported",
+                              "velmora_lb_listener import needs both project and listener id; recreate via config "
+                              "instead");
+  }
+
+  // The POST carries the client's random key; its answer is the listener
+  // as made.
+  static constexpr const char* kCreate = "Create listener";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::Listener> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                     tf::diag::Diagnostics& diags) {
+    gen::CreateListenerRequest body;
+    body.Port = m.Port.ValueInt64();
+    body.Protocol = gen::CreateListenerRequestProtocol(m.Protocol.ValueString());
+    body.DefaultAction.Type = "forward";
+    body.DefaultAction.TargetGroupId = m.DefaultTargetGroupID.ValueString();
+    if (auto [certs, ok] = stringList(ctx, m.CertificateIDs, diags); ok && !certs.empty()) {
+      body.CertificateIds = gen::List<std::string>(std::move(certs));
+    }
+    if (diags.HasError()) return {};
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_lb_listener create", .noun = "listener", .keyed = common::KeyChoice::kClientRandom},
+        [&](const gen::RequestEditorFn& e) {
+          return t.client.loadbalancing->CreateListenerWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                    m.LoadBalancerID.ValueString(), body, {e});
+        },
+        &gen::CreateListenerResponse::JSON201, common::kAsAnswered);
+  }
+  static void SyncCreated(Model& m, const gen::Listener& got) {
+    m.ID = types::StringValue::Known(got.Id);
+    m.State = types::StringValue::Known(got.State);
+    if (m.CertificateIDs.IsNull() || m.CertificateIDs.IsUnknown()) {
+      m.CertificateIDs = certificateIDsFromAPI(got.Certificates, types::ListValue::Null(types::StringType()));
+    }
+  }
+};
+
+class listenerResource final : public common::resourceFrame<listenerShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   // Only the certificate list changes in place: it is replaced whole (an
   // empty array removes every certificate), and the prior state with the
@@ -214,41 +241,6 @@ class listenerResource final : public resource::Resource, public resource::Resou
     prior.CertificateIDs = std::move(planned);
     resp.diagnostics.Append(resp.state.Set(prior));
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteAndWait<listenerModel>(
-        req, resp, client, "Delete listener",
-        [&](const listenerModel& m) {
-          return client->loadbalancing->DeleteListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString(),
-                                                                   nullptr);
-        },
-        common::OkAcceptedOrNoContent,
-        [&](const listenerModel& m) {
-          const std::string project = m.ProjectID.ValueString();
-          const std::string id = m.ID.ValueString();
-          velmoraclient::PollOptions wait = kListenerGone;
-          wait.ID = id;
-          return velmoraclient::PollUntilGone(
-              ctx,
-              [&](const base::Context& c) -> base::Result<int> {
-                auto got = client->loadbalancing->GetListenerWithResponse(c, project, id);
-                if (!got) return std::unexpected(got.error());
-                return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
-              },
-              wait, *clock_);
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest&,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.AddError("Import unsupported",
-                              "velmora_lb_listener import needs both project and listener id; recreate via config "
-                              "instead");
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace

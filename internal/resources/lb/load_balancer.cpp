@@ -1,23 +1,18 @@
 #include "internal/resources/lb/load_balancer.h"
 
-#include <optional>
+#include <array>
 #include <string>
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/keep_prior_plan.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/lb/create_call.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace lb {
 
@@ -26,7 +21,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kLoadBalancerMarkdownDescription =
+constexpr const char* kLoadBalancerMarkdownDescription =
     "A load balancer of a project. A load balancer is immutable once created: it changes through its "
     "listeners, target groups and replicas, so a change of any argument but `security_group_ids` forces "
     "replacement. `security_group_ids` alone is changed in place. Listeners, rules and target groups are separate "
@@ -95,62 +90,52 @@ common::IdempotencyInputs loadBalancerCreateIdempotency(const LoadBalancerModel&
 
 namespace {
 
-class loadBalancerResource final : public resource::Resource,
-                                   public resource::ResourceWithImportState,
-                                   public common::ModifyPlanKeepingPrior {
- public:
-  loadBalancerResource() = default;
-  explicit loadBalancerResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_load_balancer";
+struct loadBalancerShape {
+  using Model = LoadBalancerModel;
+  static constexpr const char* kTypeSuffix = "_load_balancer";
+  static constexpr const char* kMarkdownDescription = kLoadBalancerMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_load_balancer::LoadBalancerResourceSchema(ctx);
   }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_load_balancer::LoadBalancerResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kLoadBalancerMarkdownDescription);
+  static constexpr const char* kRead = "Read load balancer";
+  static void Sync(const base::Context& ctx, Model& m, const gen::LoadBalancer& got, tf::diag::Diagnostics& diags) {
+    diags.Append(syncLBState(ctx, m, got));
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->GetLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
+  static constexpr const char* kDelete = "Delete load balancer";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->DeleteLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
+                                                                  nullptr);
+  }
+  static constexpr std::array kImportParts = {"id"};
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    LoadBalancerModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateLoadBalancerRequest body = buildLoadBalancerCreateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        createCall("velmora_load_balancer create", "load balancer", loadBalancerCreateIdempotency(model), 202),
+  static constexpr const char* kCreate = "Create load balancer";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::LoadBalancer> Create(const common::frameTools& t, const base::Context& ctx,
+                                                         Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateLoadBalancerRequest body = buildLoadBalancerCreateBody(ctx, m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_load_balancer create",
+         .key = loadBalancerCreateIdempotency(m),
+         .noun = "load balancer",
+         .status = 202,
+         .gone = "load balancer {id} is gone right after its create",
+         .settle_failed = ""},
         [&](const gen::RequestEditorFn& e) {
-          return client->loadbalancing->CreateLoadBalancerWithResponse(ctx, project, body, {e});
+          return t.client.loadbalancing->CreateLoadBalancerWithResponse(ctx, project, body, {e});
         },
         &gen::CreateLoadBalancerResponse::JSON202,
-        common::KeepingTheAnswer(common::ReadBackBy(*client, &gen::LoadBalancer::Id, [&](const std::string& id) {
-          return client->loadbalancing->GetLoadBalancerWithResponse(ctx, project, id);
+        // The answer is what the state keeps; the read-back only tells a
+        // replayed answer of an object since deleted.
+        common::KeepingTheAnswer(common::ReadBackBy(t.client, &gen::LoadBalancer::Id, [&](const std::string& id) {
+          return t.client.loadbalancing->GetLoadBalancerWithResponse(ctx, project, id);
         })));
-    common::WriteCreated(ctx, resp, "Create load balancer", model, got,
-                         [](const base::Context& c, LoadBalancerModel& m, const gen::LoadBalancer& made,
-                            tf::diag::Diagnostics& diags) { diags.Append(syncLBState(c, m, made)); });
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<LoadBalancerModel>(
-        ctx, req, resp, client, "Read load balancer",
-        [](const base::Context& c, LoadBalancerModel& m, const gen::LoadBalancer& got, tf::diag::Diagnostics& diags) {
-          diags.Append(syncLBState(c, m, got));
-        },
-        [&](const LoadBalancerModel& m) {
-          return client->loadbalancing->GetLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
   }
 
   // Reached only for security_group_ids, the one input that does not
@@ -158,41 +143,21 @@ class loadBalancerResource final : public resource::Resource,
   // one removes every group) and its answer becomes the state. The PATCH
   // carries the client's random key: the same change sent twice is
   // harmless.
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    LoadBalancerModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static constexpr const char* kUpdate = "Update load balancer";
+  static base::Result<gen::UpdateLoadBalancerResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                              const Model& plan, const Model&,
+                                                              tf::diag::Diagnostics& diags) {
     gen::UpdateLoadBalancerRequest body;
-    auto [groups, ok] = stringList(ctx, model.SecurityGroupIds, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    auto [groups, ok] = stringList(ctx, plan.SecurityGroupIds, diags);
+    // The diagnostics say why; nothing is sent.
+    if (diags.HasError()) return base::Fail("the security groups do not convert");
     if (ok) body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
-    auto answer = client->loadbalancing->UpdateLoadBalancerWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                        model.Id.ValueString(),
-                                                                        body);
-    const auto* got = common::Record(*client, answer, "Update load balancer", resp.diagnostics);
-    if (!got) return;
-    resp.diagnostics.Append(syncLBState(ctx, model, *got));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    return t.client.loadbalancing->UpdateLoadBalancerWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                                  plan.Id.ValueString(), body);
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<LoadBalancerModel>(
-        req, resp, client, "Delete load balancer", [&](const LoadBalancerModel& m) {
-          return client->loadbalancing->DeleteLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                       m.Id.ValueString(), nullptr);
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
+
+using loadBalancerResource = common::resourceFrame<loadBalancerShape>;
 
 }  // namespace
 

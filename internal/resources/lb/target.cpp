@@ -2,15 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/waited_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/validators/validators.h"
@@ -122,21 +124,14 @@ void syncTargetState(targetModel& m, const gen::Target& t) {
 
 namespace {
 
-class targetResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  targetResource() = default;
-  targetResource(std::shared_ptr<const common::clientAPI> c, const velmoraclient::WaitClock& clock)
-      : client(std::move(c)), clock_(&clock) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_lb_target";
-  }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
+struct targetShape {
+  using Model = targetModel;
+  static constexpr const char* kTypeSuffix = "_lb_target";
+  static tf::schema::Schema Schema(const base::Context&) {
     const auto keep_replace = [] { return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()}; };
-    resp.schema.markdown_description = std::string(kTargetMarkdownDescription);
-    resp.schema.attributes = {
+    schema::Schema s;
+    s.markdown_description = std::string(kTargetMarkdownDescription);
+    s.attributes = {
         {"id", schema::StringAttribute({.computed = true,
                                         .markdown_description = "Synthetic `<target_group_id>/<target_id>` identifier.",
                                         .plan_modifiers = {pm::UseStateForUnknown()}})},
@@ -176,28 +171,67 @@ class targetResource final : public resource::Resource, public resource::Resourc
                                   .markdown_description = "Data-plane health state (initial/healthy/unhealthy).",
                                   .plan_modifiers = {pm::UseStateForUnknown()}})},
     };
+    return s;
   }
 
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  // The delete waits until the group no longer lists the target; the
+  // wait's error is the delete's.
+  static constexpr const char* kDelete = "Deregister target";
+  static constexpr auto Gone = common::GoneOrTaken;
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const std::string project = m.ProjectID.ValueString();
+    const std::string group = m.TargetGroupID.ValueString();
+    const std::string target_id = m.TargetID.ValueString();
+    gen::DeregisterTargetRequest body;
+    body.TargetId = target_id;
+    return common::WaitedDelete(
+        t.client.loadbalancing->DeregisterTargetWithResponse(ctx, project, group, body), common::OkAcceptedOrNoContent,
+        [&] {
+          velmoraclient::PollOptions wait = kTargetGone;
+          wait.ID = target_id;
+          return velmoraclient::PollUntilGone(
+              ctx,
+              [&](const base::Context& c) -> base::Result<int> {
+                auto found = listTargets(c, t.client, project, group, true);
+                if (!found) return std::unexpected(found.error());
+                if (found->group_gone) return velmoraclient::kGone;
+                if (found->unsure) return 0;
+                return findTarget(*found, target_id) != nullptr ? 0 : velmoraclient::kGone;
+              },
+              wait, t.clock);
+        });
   }
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    targetModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->loadbalancing->RegisterTargetWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                    model.TargetGroupID.ValueString(),
-                                                                    buildRegisterTargetBody(model));
-    const auto* got = common::Record(*client, answer, &gen::RegisterTargetResponse::JSON201, "Register target",
-                                     resp.diagnostics);
-    if (!got) return;
-    syncTargetState(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+  static void Import(const base::Context&, const resource::ImportStateRequest&, resource::ImportStateResponse& resp,
+                     std::string_view) {
+    resp.diagnostics.AddError("Import unsupported",
+                              "velmora_lb_target import needs project + target group + target id; recreate via "
+                              "config instead");
   }
+
+  // The registration carries the client's random key; its answer is the
+  // target as registered.
+  static constexpr const char* kCreate = "Register target";
+  static constexpr auto kProject = &Model::ProjectID;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    const gen::RegisterTargetRequest body = buildRegisterTargetBody(m);
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_lb_target create", .noun = "target", .keyed = common::KeyChoice::kClientRandom},
+        [&](const gen::RequestEditorFn& e) {
+          return t.client.loadbalancing->RegisterTargetWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                    m.TargetGroupID.ValueString(), body, {e});
+        },
+        &gen::RegisterTargetResponse::JSON201, common::kAsAnswered);
+  }
+  static constexpr auto SyncCreated = syncTargetState;
+};
+
+// Read walks the group's pages of targets, which no one answer holds; an
+// update is refused in the resource's own words.
+class targetResource final : public common::resourceFrame<targetShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     targetModel model;
@@ -220,46 +254,6 @@ class targetResource final : public resource::Resource, public resource::Resourc
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
     resp.diagnostics.AddError("Internal", "velmora_lb_target has no in-place updates; all changes force replacement");
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteAndWait<targetModel>(
-        req, resp, client, "Deregister target",
-        [&](const targetModel& m) {
-          gen::DeregisterTargetRequest body;
-          body.TargetId = m.TargetID.ValueString();
-          return client->loadbalancing->DeregisterTargetWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                     m.TargetGroupID.ValueString(), body);
-        },
-        common::OkAcceptedOrNoContent,
-        [&](const targetModel& m) {
-          const std::string project = m.ProjectID.ValueString();
-          const std::string group = m.TargetGroupID.ValueString();
-          const std::string target_id = m.TargetID.ValueString();
-          velmoraclient::PollOptions wait = kTargetGone;
-          wait.ID = target_id;
-          return velmoraclient::PollUntilGone(
-              ctx,
-              [&](const base::Context& c) -> base::Result<int> {
-                auto found = listTargets(c, *client, project, group, true);
-                if (!found) return std::unexpected(found.error());
-                if (found->group_gone) return velmoraclient::kGone;
-                if (found->unsure) return 0;
-                return findTarget(*found, target_id) != nullptr ? 0 : velmoraclient::kGone;
-              },
-              wait, *clock_);
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest&,
-                   resource::ImportStateResponse& resp) override {
-    resp.diagnostics.AddError("Import unsupported",
-                              "velmora_lb_target import needs project + target group + target id; recreate via "
-                              "config instead");
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const velmoraclient::WaitClock* clock_ = &velmoraclient::SystemWaitClock();
 };
 
 }  // namespace

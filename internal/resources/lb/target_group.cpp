@@ -1,22 +1,18 @@
 #include "internal/resources/lb/target_group.h"
 
-#include <optional>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/lb/create_call.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace lb {
 
@@ -25,7 +21,7 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kTargetGroupMarkdownDescription =
+constexpr const char* kTargetGroupMarkdownDescription =
     "A target group of a project: a named set of targets in one VPC that receives traffic on one port and "
     "protocol. Listeners forward to target groups; targets are registered with `velmora_lb_target`.\n\n"
     "Only `display_name` changes in place; `name`, `port`, `protocol`, `target_type`, `vpc_id` and `project_id` "
@@ -79,90 +75,62 @@ common::IdempotencyInputs targetGroupCreateIdempotency(const TargetGroupModel& m
 
 namespace {
 
-class targetGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  targetGroupResource() = default;
-  explicit targetGroupResource(std::shared_ptr<const common::clientAPI> c) : client(std::move(c)) {}
-
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_target_group";
+struct targetGroupShape {
+  using Model = TargetGroupModel;
+  static constexpr const char* kTypeSuffix = "_target_group";
+  static constexpr const char* kMarkdownDescription = kTargetGroupMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_target_group::TargetGroupResourceSchema(ctx);
   }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_target_group::TargetGroupResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kTargetGroupMarkdownDescription);
+  static constexpr const char* kRead = "Read target group";
+  static constexpr auto Sync = syncTGState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->GetTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static constexpr const char* kDelete = "Delete target group";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.loadbalancing->DeleteTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
+                                                                 nullptr);
   }
+  static constexpr std::array kImportParts = {"id"};
 
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    TargetGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(model);
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        createCall("velmora_target_group create", "target group", targetGroupCreateIdempotency(model), 201),
+  static constexpr const char* kCreate = "Create target group";
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    const gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(m);
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_target_group create",
+         .key = targetGroupCreateIdempotency(m),
+         .noun = "target group",
+         .status = 201,
+         .gone = "target group {id} is gone right after its create",
+         .settle_failed = ""},
         [&](const gen::RequestEditorFn& e) {
-          return client->loadbalancing->CreateTargetGroupWithResponse(ctx, project, body, {e});
+          return t.client.loadbalancing->CreateTargetGroupWithResponse(ctx, project, body, {e});
         },
         &gen::CreateTargetGroupResponse::JSON201,
-        common::KeepingTheAnswer(common::ReadBackBy(*client, &gen::TargetGroup::Id, [&](const std::string& id) {
-          return client->loadbalancing->GetTargetGroupWithResponse(ctx, project, id);
+        // The answer is what the state keeps; the read-back only tells a
+        // replayed answer of an object since deleted.
+        common::KeepingTheAnswer(common::ReadBackBy(t.client, &gen::TargetGroup::Id, [&](const std::string& id) {
+          return t.client.loadbalancing->GetTargetGroupWithResponse(ctx, project, id);
         })));
-    common::WriteCreated(ctx, resp, "Create target group", model, got,
-                         syncTGState);
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<TargetGroupModel>(
-        ctx, req, resp, client, "Read target group", syncTGState, [&](const TargetGroupModel& m) {
-          return client->loadbalancing->GetTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
   }
 
   // Reached for display_name, the one input that changes in place; the
   // PATCH carries the client's random key.
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    TargetGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static constexpr const char* kUpdate = "Update target group";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
     gen::UpdateTargetGroupRequest body;
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    auto answer =
-        client->loadbalancing->UpdateTargetGroupWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString(),
-                                                             body);
-    const auto* got = common::Record(*client, answer, "Update target group", resp.diagnostics);
-    if (!got) return;
-    syncTGState(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.DisplayName = common::OptionalString(plan.DisplayName);
+    return t.client.loadbalancing->UpdateTargetGroupWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                                 plan.Id.ValueString(), body);
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<TargetGroupModel>(
-        req, resp, client, "Delete target group", [&](const TargetGroupModel& m) {
-          return client->loadbalancing->DeleteTargetGroupWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                      m.Id.ValueString(), nullptr);
-        });
-  }
-
-  void ImportState(const base::Context& ctx, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
-    projectscope::ImportComposite(ctx, req, resp, client ? client->DefaultProject() : std::string(), {"id"});
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
 };
+
+using targetGroupResource = common::resourceFrame<targetGroupShape>;
 
 }  // namespace
 

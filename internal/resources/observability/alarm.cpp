@@ -2,18 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "api/gen/observability.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/keep_prior_plan.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace observability {
 
@@ -22,108 +19,77 @@ using resource_alarm::AlarmModel;
 
 namespace {
 
-constexpr std::string_view kMarkdownDescription =
+constexpr const char* kAlarmMarkdownDescription =
     "Manages a Velmora observability alarm. Each alarm watches a PromQL metric and routes notifications to "
     "notification channels when the threshold trips (SPEC-020 D-OBS-8).";
 
-}  // namespace
-
-namespace {
-
-class alarmResource final : public resource::Resource,
-                            public resource::ResourceWithImportState,
-                            public common::ModifyPlanKeepingPrior {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_alarm";
+struct alarmShape {
+  using Model = AlarmModel;
+  static constexpr const char* kTypeSuffix = "_alarm";
+  static constexpr const char* kMarkdownDescription = kAlarmMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) { return resource_alarm::AlarmResourceSchema(ctx); }
+  static constexpr const char* kRead = "Read alarm";
+  static void Sync(const base::Context& ctx, Model& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+    syncAlarmState(ctx, m, a, diags, common::AnswerTo::kRead);
   }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_alarm::AlarmResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kMarkdownDescription);
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
+  static constexpr const char* kDelete = "Delete alarm";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->DeleteAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
+                                                           nullptr);
   }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    AlarmModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateAlarmRequest body = buildAlarmCreateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_, createCall("velmora_alarm create", "alarm", alarmCreateIdempotency(model)),
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->CreateAlarmWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateAlarmResponse::JSON201,
-        common::ReadBackBy(*client, &gen::Alarm::Id, [&](const std::string& id) {
-          return client->observability->GetAlarmWithResponse(ctx, project, id);
-        }));
-    common::WriteCreated(ctx, resp, "Create alarm", model, got,
-                         [](const base::Context& c, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
-                           syncAlarmState(c, m, a, diags, common::AnswerTo::kWrite);
-                         });
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<AlarmModel>(
-        ctx, req, resp, client, "Read alarm",
-        [](const base::Context& c, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
-          syncAlarmState(c, m, a, diags, common::AnswerTo::kRead);
-        },
-        [&](const AlarmModel& m) {
-          return client->observability->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    AlarmModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::UpdateAlarmRequest body = buildAlarmUpdateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto [alarm, error] = updateAtRevision<gen::Alarm>(
-        *client, logger_, "velmora_alarm update", alarmUpdateIdempotency(model),
-        [&] { return client->observability->GetAlarmWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->UpdateAlarmWithResponse(ctx, project, id, body, {editor});
-        });
-    if (!alarm) {
-      resp.diagnostics.AddError("Update alarm", error);
-      return;
-    }
-    syncAlarmState(ctx, model, *alarm, resp.diagnostics, common::AnswerTo::kWrite);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<AlarmModel>(req, resp, client, "Delete alarm", [&](const AlarmModel& m) {
-      return client->observability->DeleteAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
-                                                            nullptr);
-    });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import alarm", "alarmId");
   }
+  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
+  static constexpr const char* kCreate = "Create alarm";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::Alarm> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                  tf::diag::Diagnostics& diags) {
+    const gen::CreateAlarmRequest body = buildAlarmCreateBody(ctx, m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_alarm create",
+         .key = alarmCreateIdempotency(m),
+         .noun = "alarm",
+         .status = 201,
+         .gone = "alarm {id} is gone right after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->CreateAlarmWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateAlarmResponse::JSON201, common::ReadBackBy(t.client, &gen::Alarm::Id, [&](const std::string& id) {
+          return t.client.observability->GetAlarmWithResponse(ctx, project, id);
+        }));
+  }
+  static void SyncCreated(const base::Context& ctx, Model& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+    syncAlarmState(ctx, m, a, diags, common::AnswerTo::kWrite);
+  }
+
+  static constexpr const char* kUpdate = "Update alarm";
+  static base::Result<gen::UpdateAlarmResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                       const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
+    const gen::UpdateAlarmRequest body = buildAlarmUpdateBody(ctx, plan, diags);
+    if (diags.HasError()) return base::Fail("the update body does not convert");
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    return updateAtRevision(
+        t.client, t.logger, "velmora_alarm update", alarmUpdateIdempotency(plan),
+        [&] { return t.client.observability->GetAlarmWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->UpdateAlarmWithResponse(ctx, project, id, body, {editor});
+        });
+  }
+  static constexpr auto SyncUpdated = SyncCreated;
 };
+
+using alarmResource = common::resourceFrame<alarmShape>;
 
 }  // namespace
 

@@ -2,22 +2,21 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/attribute_path.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace observability {
 
@@ -127,110 +126,81 @@ common::IdempotencyInputs dashboardUpdateIdempotency(const dashboardModel& m) {
 
 namespace {
 
-class dashboardResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_dashboard";
+struct dashboardShape {
+  using Model = dashboardModel;
+  static constexpr const char* kTypeSuffix = "_dashboard";
+  static tf::schema::Schema Schema(const base::Context&) { return dashboardSchema(); }
+  static constexpr const char* kRead = "Read dashboard";
+  static constexpr auto Sync = syncDashboardState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->GetDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = dashboardSchema();
+  static constexpr const char* kDelete = "Delete dashboard";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->DeleteDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    dashboardModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(model.BodyJSON), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateDashboardRequest body;
-    body.Name = model.Name.ValueString();
-    body.Body = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    body.Description = common::OptionalString(model.Description);
-    body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_, createCall("velmora_dashboard create", "dashboard", dashboardCreateIdempotency(model)),
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->CreateDashboardWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateDashboardResponse::JSON201,
-        common::ReadBackBy(*client, &gen::Dashboard::Id, [&](const std::string& id) {
-          return client->observability->GetDashboardWithResponse(ctx, project, id);
-        }));
-    common::WriteCreated(ctx, resp, "Create dashboard", model, got,
-                         [](const base::Context& c, dashboardModel& m, const gen::Dashboard& d,
-                            tf::diag::Diagnostics& diags) {
-                           m.ID = types::StringValue::Known(d.Id);
-                           syncDashboardState(c, m, d, diags);
-                         });
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<dashboardModel>(
-        ctx, req, resp, client, "Read dashboard", syncDashboardState, [&](const dashboardModel& m) {
-          return client->observability->GetDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    dashboardModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(model.BodyJSON), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::UpdateDashboardRequest body;
-    body.Body = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    // A description removed from the configuration plans null: "" is what
-    // clears it on the platform.
-    body.Description = common::OptionalString(model.Description).value_or(std::string());
-    body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto [dashboard, error] = updateAtRevision<gen::Dashboard>(
-        *client, logger_, "velmora_dashboard update", dashboardUpdateIdempotency(model),
-        [&] { return client->observability->GetDashboardWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->UpdateDashboardWithResponse(ctx, project, id, body, {editor});
-        });
-    if (!dashboard) {
-      resp.diagnostics.AddError("Update dashboard", error);
-      return;
-    }
-    syncDashboardState(ctx, model, *dashboard, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<dashboardModel>(
-        req, resp, client, "Delete dashboard", [&](const dashboardModel& m) {
-          return client->observability->DeleteDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import dashboard", "dashboardId");
   }
 
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
+  static constexpr const char* kCreate = "Create dashboard";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::Dashboard> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                      tf::diag::Diagnostics& diags) {
+    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(m.BodyJSON), diags);
+    if (diags.HasError()) return {};
+    gen::CreateDashboardRequest body;
+    body.Name = m.Name.ValueString();
+    body.Body = parsed.value_or(gen::JSONValue());
+    body.DisplayName = common::OptionalString(m.DisplayName);
+    body.Description = common::OptionalString(m.Description);
+    body.Tags = mapFromTF(ctx, m.Tags, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectID.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_dashboard create",
+         .key = dashboardCreateIdempotency(m),
+         .noun = "dashboard",
+         .status = 201,
+         .gone = "dashboard {id} is gone right after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->CreateDashboardWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateDashboardResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::Dashboard::Id, [&](const std::string& id) {
+          return t.client.observability->GetDashboardWithResponse(ctx, project, id);
+        }));
+  }
+
+  static constexpr const char* kUpdate = "Update dashboard";
+  static base::Result<gen::UpdateDashboardResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                           const Model& plan, const Model&,
+                                                           tf::diag::Diagnostics& diags) {
+    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(plan.BodyJSON), diags);
+    if (diags.HasError()) return base::Fail("the body is no JSON object");
+    gen::UpdateDashboardRequest body;
+    body.Body = parsed.value_or(gen::JSONValue());
+    body.DisplayName = common::OptionalString(plan.DisplayName);
+    // A description removed from the configuration plans null: "" is what
+    // clears it on the platform.
+    body.Description = common::OptionalString(plan.Description).value_or(std::string());
+    body.Tags = mapFromTF(ctx, plan.Tags, diags);
+    if (diags.HasError()) return base::Fail("the tags do not convert");
+    const std::string project = plan.ProjectID.ValueString();
+    const std::string id = plan.ID.ValueString();
+    return updateAtRevision(
+        t.client, t.logger, "velmora_dashboard update", dashboardUpdateIdempotency(plan),
+        [&] { return t.client.observability->GetDashboardWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->UpdateDashboardWithResponse(ctx, project, id, body, {editor});
+        });
+  }
 };
+
+using dashboardResource = common::resourceFrame<dashboardShape>;
 
 }  // namespace
 

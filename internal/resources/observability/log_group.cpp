@@ -2,19 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace observability {
 
@@ -24,7 +23,7 @@ using resource_log_group::LogGroupModel;
 
 namespace {
 
-constexpr std::string_view kLogGroupMarkdownDescription =
+constexpr const char* kLogGroupMarkdownDescription =
     "Manages a Velmora observability log group — the namespace logs are ingested into for retention + "
     "access-control (SPEC-020 D-OBS-6).";
 
@@ -85,92 +84,67 @@ common::IdempotencyInputs logGroupUpdateIdempotency(const LogGroupModel& m) {
 
 namespace {
 
-class logGroupResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_log_group";
+struct logGroupShape {
+  using Model = LogGroupModel;
+  static constexpr const char* kTypeSuffix = "_log_group";
+  static constexpr const char* kMarkdownDescription = kLogGroupMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) { return resource_log_group::LogGroupResourceSchema(ctx); }
+  static constexpr const char* kRead = "Read log group";
+  static constexpr auto Sync = syncLogGroupState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
-
-  void Schema(const base::Context& ctx, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = resource_log_group::LogGroupResourceSchema(ctx);
-    resp.schema.markdown_description = std::string(kLogGroupMarkdownDescription);
+  static constexpr const char* kDelete = "Delete log group";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    LogGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateLogGroupRequest body = buildLogGroupCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_, createCall("velmora_log_group create", "log group", logGroupCreateIdempotency(model)),
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->CreateLogGroupWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateLogGroupResponse::JSON201,
-        common::ReadBackBy(*client, &gen::LogGroup::Id, [&](const std::string& id) {
-          return client->observability->GetLogGroupWithResponse(ctx, project, id);
-        }));
-    common::WriteCreated(ctx, resp, "Create log group", model, got,
-                         syncLogGroupState);
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<LogGroupModel>(
-        ctx, req, resp, client, "Read log group", syncLogGroupState, [&](const LogGroupModel& m) {
-          return client->observability->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    LogGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::UpdateLogGroupRequest body = buildLogGroupUpdateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string id = model.Id.ValueString();
-    auto [group, error] = updateAtRevision<gen::LogGroup>(
-        *client, logger_, "velmora_log_group update", logGroupUpdateIdempotency(model),
-        [&] { return client->observability->GetLogGroupWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->UpdateLogGroupWithResponse(ctx, project, id, body, {editor});
-        });
-    if (!group) {
-      resp.diagnostics.AddError("Update log group", error);
-      return;
-    }
-    syncLogGroupState(ctx, model, *group, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<LogGroupModel>(
-        req, resp, client, "Delete log group", [&](const LogGroupModel& m) {
-          return client->observability->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import log group", "logGroupId");
   }
 
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
+  static constexpr const char* kCreate = "Create log group";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::LogGroup> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                     tf::diag::Diagnostics& diags) {
+    const gen::CreateLogGroupRequest body = buildLogGroupCreateBody(m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_log_group create",
+         .key = logGroupCreateIdempotency(m),
+         .noun = "log group",
+         .status = 201,
+         .gone = "log group {id} is gone right after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->CreateLogGroupWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateLogGroupResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::LogGroup::Id, [&](const std::string& id) {
+          return t.client.observability->GetLogGroupWithResponse(ctx, project, id);
+        }));
+  }
+
+  static constexpr const char* kUpdate = "Update log group";
+  static base::Result<gen::UpdateLogGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                          const Model& plan, const Model&,
+                                                          tf::diag::Diagnostics& diags) {
+    const gen::UpdateLogGroupRequest body = buildLogGroupUpdateBody(plan, diags);
+    if (diags.HasError()) return base::Fail("the update body does not convert");
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    return updateAtRevision(
+        t.client, t.logger, "velmora_log_group update", logGroupUpdateIdempotency(plan),
+        [&] { return t.client.observability->GetLogGroupWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->UpdateLogGroupWithResponse(ctx, project, id, body, {editor});
+        });
+  }
 };
+
+using logGroupResource = common::resourceFrame<logGroupShape>;
 
 }  // namespace
 

@@ -2,23 +2,22 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/attribute_path.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace observability {
 
@@ -109,116 +108,84 @@ common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificatio
 
 namespace {
 
-class notificationChannelResource final : public resource::Resource, public resource::ResourceWithImportState {
- public:
-  void Metadata(const base::Context&, const resource::MetadataRequest& req,
-                resource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_notification_channel";
+struct notificationChannelShape {
+  using Model = notificationChannelModel;
+  static constexpr const char* kTypeSuffix = "_notification_channel";
+  static tf::schema::Schema Schema(const base::Context&) { return notificationChannelSchema(); }
+  static constexpr const char* kRead = "Read notification channel";
+  static constexpr auto Sync = syncNotificationChannelState;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->GetNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                      m.ID.ValueString());
   }
-
-  void Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) override {
-    resp.schema = notificationChannelSchema();
+  static constexpr const char* kDelete = "Delete notification channel";
+  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.observability->DeleteNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                         m.ID.ValueString());
   }
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-    logger_ = req.logger;
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    notificationChannelModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateNotificationChannelRequest body;
-    body.Name = model.Name.ValueString();
-    body.Type = gen::CreateNotificationChannelRequestType(model.Type.ValueString());
-    body.Config = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    body.Description = common::OptionalString(model.Description);
-    body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        createCall("velmora_notification_channel create", "notification channel",
-                   notificationChannelCreateIdempotency(model)),
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->CreateNotificationChannelWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateNotificationChannelResponse::JSON201,
-        common::ReadBackBy(*client, &gen::NotificationChannel::Id, [&](const std::string& id) {
-          return client->observability->GetNotificationChannelWithResponse(ctx, project, id);
-        }));
-    common::WriteCreated(ctx, resp, "Create notification channel", model, got,
-                         [](const base::Context& c, notificationChannelModel& m, const gen::NotificationChannel& n,
-                            tf::diag::Diagnostics& diags) {
-                           m.ID = types::StringValue::Known(n.Id);
-                           syncNotificationChannelState(c, m, n, diags);
-                         });
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadResource<notificationChannelModel>(
-        ctx, req, resp, client, "Read notification channel", syncNotificationChannelState,
-        [&](const notificationChannelModel& m) {
-          return client->observability->GetNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                           m.ID.ValueString());
-        });
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    notificationChannelModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(model.ConfigJSON), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::UpdateNotificationChannelRequest body;
-    body.Config = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    // A description removed from the configuration plans null: "" is what
-    // clears it on the platform.
-    body.Description = common::OptionalString(model.Description).value_or(std::string());
-    body.Tags = mapFromTF(ctx, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
-    auto [channel, error] = updateAtRevision<gen::NotificationChannel>(
-        *client, logger_, "velmora_notification_channel update", notificationChannelUpdateIdempotency(model),
-        [&] { return client->observability->GetNotificationChannelWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return client->observability->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
-        });
-    if (!channel) {
-      resp.diagnostics.AddError("Update notification channel", error);
-      return;
-    }
-    syncNotificationChannelState(ctx, model, *channel, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    common::DeleteResource<notificationChannelModel>(
-        req, resp, client, "Delete notification channel", [&](const notificationChannelModel& m) {
-          return client->observability->DeleteNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                              m.ID.ValueString());
-        });
-  }
-
-  void ImportState(const base::Context&, const resource::ImportStateRequest& req,
-                   resource::ImportStateResponse& resp) override {
+  static void Import(const base::Context&, const resource::ImportStateRequest& req,
+                     resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import notification channel", "channelId");
   }
 
- private:
-  std::shared_ptr<const common::clientAPI> client;
-  const tf::log::Logger* logger_ = nullptr;
+  static constexpr const char* kCreate = "Create notification channel";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::NotificationChannel> Create(const common::frameTools& t, const base::Context& ctx,
+                                                                Model& m, tf::diag::Diagnostics& diags) {
+    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(m.ConfigJSON), diags);
+    if (diags.HasError()) return {};
+    gen::CreateNotificationChannelRequest body;
+    body.Name = m.Name.ValueString();
+    body.Type = gen::CreateNotificationChannelRequestType(m.Type.ValueString());
+    body.Config = parsed.value_or(gen::JSONValue());
+    body.DisplayName = common::OptionalString(m.DisplayName);
+    body.Description = common::OptionalString(m.Description);
+    body.Tags = mapFromTF(ctx, m.Tags, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectID.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_notification_channel create",
+         .key = notificationChannelCreateIdempotency(m),
+         .noun = "notification channel",
+         .status = 201,
+         .gone = "notification channel {id} is gone right after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->CreateNotificationChannelWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateNotificationChannelResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::NotificationChannel::Id, [&](const std::string& id) {
+          return t.client.observability->GetNotificationChannelWithResponse(ctx, project, id);
+        }));
+  }
+
+  static constexpr const char* kUpdate = "Update notification channel";
+  static base::Result<gen::UpdateNotificationChannelResponse> Update(const common::frameTools& t,
+                                                                     const base::Context& ctx, const Model& plan,
+                                                                     const Model&, tf::diag::Diagnostics& diags) {
+    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(plan.ConfigJSON), diags);
+    if (diags.HasError()) return base::Fail("the configuration is no JSON object");
+    gen::UpdateNotificationChannelRequest body;
+    body.Config = parsed.value_or(gen::JSONValue());
+    body.DisplayName = common::OptionalString(plan.DisplayName);
+    // A description removed from the configuration plans null: "" is what
+    // clears it on the platform.
+    body.Description = common::OptionalString(plan.Description).value_or(std::string());
+    body.Tags = mapFromTF(ctx, plan.Tags, diags);
+    if (diags.HasError()) return base::Fail("the tags do not convert");
+    const std::string project = plan.ProjectID.ValueString();
+    const std::string id = plan.ID.ValueString();
+    return updateAtRevision(
+        t.client, t.logger, "velmora_notification_channel update", notificationChannelUpdateIdempotency(plan),
+        [&] { return t.client.observability->GetNotificationChannelWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.observability->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
+        });
+  }
 };
+
+using notificationChannelResource = common::resourceFrame<notificationChannelShape>;
 
 }  // namespace
 
