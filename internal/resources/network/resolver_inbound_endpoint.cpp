@@ -8,17 +8,15 @@
 #include "api/gen/dns.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/string_lists.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -135,46 +133,33 @@ struct resolverInboundEndpointShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class resolverInboundEndpointResource final : public common::resourceFrame<resolverInboundEndpointShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    resolverInboundEndpointModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Create resolver inbound endpoint";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::ResolverInboundEndpoint> Create(const common::frameTools& t,
+                                                                    const base::Context& ctx, Model& m,
+                                                                    tf::diag::Diagnostics& diags) {
     gen::CreateResolverInboundEndpointRequest body;
-    body.VpcId = model.VPCID.ValueString();
-    body.FloatingIPId = model.FloatingIPID.ValueString();
-    body.AllowedCidrs = stringsIfKnown(model.AllowedCIDRs, resp.diagnostics);
-    body.SubnetIds = stringsIfKnown(model.SubnetIDs, resp.diagnostics);
-    body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIDs, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->dns->CreateResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateResolverInboundEndpointResponse::JSON202,
-                                     "Create resolver inbound endpoint", resp.diagnostics);
-    if (!got) return;
-    resolverInboundAPIToModel(ctx, *got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.VpcId = m.VPCID.ValueString();
+    body.FloatingIPId = m.FloatingIPID.ValueString();
+    body.AllowedCidrs = stringsIfKnown(m.AllowedCIDRs, diags);
+    body.SubnetIds = stringsIfKnown(m.SubnetIDs, diags);
+    body.SecurityGroupIds = stringsIfKnown(m.SecurityGroupIDs, diags);
+    if (diags.HasError()) return {};
+    return createAsAnswered(
+        t, "resolver inbound endpoint", [&](const gen::RequestEditorFn& editor) {
+          return t.client.dns->CreateResolverInboundEndpointWithResponse(ctx, m.ProjectID.ValueString(), body,
+                                                                         {editor});
+        },
+        &gen::CreateResolverInboundEndpointResponse::JSON202);
   }
 
   // Every change of what the platform holds replaces the endpoint; what is
-  // left is a list between null and empty, none either way: the plan is the
-  // new state, with what it left open as the state held it.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    resolverInboundEndpointModel model;
-    resolverInboundEndpointModel prior;
-    resp.diagnostics.Append(req.plan.Get(model));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError()) return;
-    common::UnknownsFromPrior(model, prior);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
+  // left is a list between null and empty, none either way.
+  static constexpr bool kUpdateWritesPlan = true;
 };
+
+using resolverInboundEndpointResource = common::resourceFrame<resolverInboundEndpointShape>;
 
 }  // namespace
 
