@@ -12,7 +12,6 @@
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 
 namespace network {
 

@@ -2,13 +2,14 @@
 // subnets, security groups, network interfaces, NAT gateways), as the pieces
 // of common::CreateUnderKey and velmoraclient::SendAtUpdateTime they share.
 //
-// An asynchronous object's create goes under its deterministic key, answered 202 with the object,
-// and settles with the wait until the object is available. An object that
-// reads as gone in the wait was an earlier create's answer, replayed for the
-// same key, and the create is sent once more under a fresh key
-// (velmoraclient/replay.h says why); one still gone after that stays tracked
-// with the error, as does one whose wait failed, with the create's answer
-// as its state. Nothing here keeps state between calls.
+// An asynchronous object's create goes under its deterministic key, is
+// answered 202 with the object, and settles with the wait until the object
+// is available. An object that reads as gone in the wait was an earlier
+// create's answer, replayed for the same key, and the create is sent once
+// more under a fresh key (velmoraclient/replay.h says why); one still gone
+// after that stays tracked with the error, as does one whose wait failed,
+// with the create's answer as its state. Nothing here keeps state between
+// calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CREATE_WAIT_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_CREATE_WAIT_H_
 
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "base/context.h"
+#include "base/error.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/resource_frame.h"
@@ -66,6 +68,11 @@ common::CreatedObject<Record> createAsAnswered(const common::frameTools& t, std:
                                 {.noun = std::move(noun), .keyed = common::KeyChoice::kClientRandom},
                                 std::forward<Post>(post), typed, common::kAsAnswered);
 }
+
+// What an update step answers when its body did not convert and nothing was
+// sent: the frame ends the step on the error already in its diagnostics, so
+// this text is never shown.
+inline std::unexpected<base::Error> notSent() { return base::Fail("not sent: the request body did not convert"); }
 
 // An update named `what` under `key`, keyed also to the object's update
 // time as `get()` (a Get call) reads it now, so that a change made once

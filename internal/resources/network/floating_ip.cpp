@@ -6,11 +6,11 @@
 
 #include "api/gen/network.api.gen.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 #include "internal/validators/validators.h"
 
 namespace network {
@@ -23,7 +23,7 @@ void syncFIPState(FloatingIpModel& m, const gen::FloatingIP& fip, tf::diag::Diag
   m.Address = types::StringValue::Known(fip.Address);
   m.Region = types::StringValue::Known(fip.Region);
   if (fip.ProjectId) m.ProjectId = types::StringValue::Known(*fip.ProjectId);
-  syncTags(m.Tags, fip.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, fip.Tags, diags);
 }
 
 namespace {
@@ -76,7 +76,7 @@ struct floatingIPShape {
                                                             tf::diag::Diagnostics& diags) {
     gen::UpdateFloatingIPRequest body;
     body.Tags = common::TagsFromModel(plan.Tags, diags);
-    if (diags.HasError()) return base::Fail("the update body was refused");
+    if (diags.HasError()) return notSent();
     return t.client.network->UpdateFloatingIPWithResponse(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(),
                                                           body);
   }

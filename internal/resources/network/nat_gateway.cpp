@@ -9,12 +9,12 @@
 #include "internal/deprecated/deprecated.h"
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -53,7 +53,7 @@ void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diag
   } else if (!m.FloatingIpid.IsNull()) {
     m.FloatingIpid = types::StringValue::Known(g.FloatingIPId);
   }
-  syncTags(m.Tags, g.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, g.Tags, diags);
 }
 
 common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const std::string& floating_ip) {

@@ -9,12 +9,12 @@
 
 #include "api/gen/network.api.gen.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -79,7 +79,7 @@ void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen:
   m.SubnetId = types::StringValue::Known(nic.SubnetId);
   m.Name = types::StringValue::Known(nic.Name);
   m.DisplayName = types::StringValue::Known(nic.DisplayName);
-  syncOptionalString(m.Description, nic.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, nic.Description);
   m.InterfaceType =
       nic.InterfaceType ? types::StringValue::Known(std::string(nic.InterfaceType->Value())) : types::StringValue();
   m.OwnerId = common::NullableString(nic.OwnerId);
@@ -90,10 +90,10 @@ void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen:
   if (nic.SecurityGroupIds.IsNull()) {
     m.SecurityGroupIds = types::ListValue::Null(types::StringType());
   } else if (!common::sameMembers(ctx, m.SecurityGroupIds, groups)) {
-    m.SecurityGroupIds = nullableStringList(&groups);
+    m.SecurityGroupIds = common::StringList(groups);
   }
   common::NullIfUnknown(m.ThroughputMbps);
-  syncTags(m.Tags, nic.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, nic.Tags, diags);
 }
 
 common::IdempotencyInputs nicCreateIdempotency(const NetworkInterfaceModel& m) {
@@ -168,9 +168,10 @@ struct networkInterfaceShape {
 
   static constexpr const char* kUpdate = "Update network interface";
   static base::Result<gen::UpdateNetworkInterfaceResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                     const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
+                                                                  const Model& plan, const Model&,
+                                                                  tf::diag::Diagnostics& diags) {
     const gen::UpdateNetworkInterfaceRequest body = buildNICUpdateBody(plan, diags);
-    if (diags.HasError()) return base::Fail("the update body was refused");
+    if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return sendAtUpdateTime(

@@ -6,6 +6,7 @@
 
 #include "api/gen/network.api.gen.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -48,11 +49,11 @@ void syncSGState(SecurityGroupModel& m, const gen::SecurityGroup& g, tf::diag::D
   m.Name = types::StringValue::Known(g.Name);
   m.DisplayName = types::StringValue::Known(g.DisplayName);
   m.Region = types::StringValue::Known(g.Region);
-  syncOptionalString(m.Description, g.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, g.Description);
   m.DefaultEgressAllow = types::BoolValue::Known(g.DefaultEgressAllow);
   m.OwnedBy = ownedByValue<resource_security_group::OwnedByValue>(g.OwnedBy,
                                                                  resource_security_group::NewOwnedByValueMust);
-  syncTags(m.Tags, g.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, g.Tags, diags);
 }
 
 common::IdempotencyInputs securityGroupCreateIdempotency(const SecurityGroupModel& m) {
@@ -125,9 +126,10 @@ struct securityGroupShape {
 
   static constexpr const char* kUpdate = "Update security group";
   static base::Result<gen::UpdateSecurityGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                     const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
+                                                               const Model& plan, const Model&,
+                                                               tf::diag::Diagnostics& diags) {
     const gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(plan, diags);
-    if (diags.HasError()) return base::Fail("the update body was refused");
+    if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return sendAtUpdateTime(

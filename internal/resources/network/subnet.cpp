@@ -8,6 +8,7 @@
 
 #include "api/gen/network.api.gen.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -56,7 +57,7 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   m.Region = types::StringValue::Known(s.Region);
   m.AvailabilityZone = types::StringValue::Known(s.AvailabilityZone);
   m.Type = types::StringValue::Known(std::string(s.Type.Value()));
-  syncOptionalString(m.Description, s.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, s.Description);
   if (auto length = prefixLengthOf(s.CidrBlock)) {
     m.PrefixLength = types::Int64Value::Known(*length);
   } else {
@@ -64,7 +65,7 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   }
   m.ResolverAddress = common::NullIfEmpty(s.ResolverAddress);
   m.OwnedBy = ownedByValue<resource_subnet::OwnedByValue>(s.OwnedBy, resource_subnet::NewOwnedByValueMust);
-  syncTags(m.Tags, s.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, s.Tags, diags);
 }
 
 common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
@@ -142,9 +143,9 @@ struct subnetShape {
 
   static constexpr const char* kUpdate = "Update subnet";
   static base::Result<gen::UpdateSubnetResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                     const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
+                                                        const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
     const gen::UpdateSubnetRequest body = buildSubnetUpdateBody(plan, diags);
-    if (diags.HasError()) return base::Fail("the update body was refused");
+    if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return sendAtUpdateTime(

@@ -7,6 +7,7 @@
 #include "api/gen/network.api.gen.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -53,7 +54,7 @@ void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags
   m.DisplayName = types::StringValue::Known(vpc.DisplayName);
   m.CidrBlock = types::StringValue::Known(vpc.CidrBlock);
   m.Region = types::StringValue::Known(vpc.Region);
-  syncOptionalString(m.Description, vpc.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, vpc.Description);
   m.Arn = common::NullableString(vpc.Arn);
   m.TransitIp = common::NullIfEmpty(vpc.TransitIp);
   m.DhcpOptionsId = common::NullIfEmpty(vpc.DhcpOptionsId);
@@ -61,8 +62,9 @@ void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags
   m.DnsHostnames = types::BoolValue::Known(vpc.DnsHostnames);
   m.DnsResolution = types::BoolValue::Known(vpc.DnsResolution);
   m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
-  syncTags(m.Tags, vpc.Tags, diags);
-  m.SecondaryCidrBlocks = nullableStringList(vpc.SecondaryCidrBlocks ? &*vpc.SecondaryCidrBlocks : nullptr);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, vpc.Tags, diags);
+  m.SecondaryCidrBlocks = vpc.SecondaryCidrBlocks ? common::StringList(*vpc.SecondaryCidrBlocks)
+                                               : types::ListValue::Null(types::StringType());
 }
 
 common::IdempotencyInputs vpcCreateIdempotency(const VpcModel& m) {
@@ -147,7 +149,7 @@ struct vpcShape {
   static base::Result<gen::UpdateVPCResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                      const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
     const gen::UpdateVPCRequest body = buildVPCUpdateBody(plan, diags);
-    if (diags.HasError()) return base::Fail("the update body was refused");
+    if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return sendAtUpdateTime(
