@@ -48,12 +48,8 @@ common::CreatedObject<Record> createAwaited(const common::frameTools& t, const b
        .settle_failed = std::string(),
        .gone_answer = common::GoneAnswer::kTracked},
       std::forward<Post>(post), typed, [&](const Record& made) -> common::Settled<Record> {
-        bool gone = false;
-        auto ready = pollUntilAvailable(
-            ctx, t.clock, options, made.Id, [&](const base::Context& c) { return get(c, made.Id); }, &gone);
-        if (gone) return std::optional<Record>();
-        if (!ready) return std::unexpected(std::move(ready.error()));
-        return std::optional<Record>(std::move(*ready));
+        return pollUntilAvailable(ctx, t.clock, options, made.Id,
+                                  [&](const base::Context& c) { return get(c, made.Id); });
       });
 }
 

@@ -7,13 +7,13 @@
 
 #include "api/gen/network.api.gen.h"
 #include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/security_group_rules.h"
-#include "internal/resources/network/whole_set.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -183,38 +183,22 @@ struct routeTableRoutesShape {
   static constexpr const char* kTypeSuffix = "_network_route_table_routes";
   static tf::schema::Schema Schema(const base::Context&) { return RoutesSchema(); }
   static constexpr std::array kImportParts = {"route_table_id"};
-
-  static constexpr auto kProject = &Model::ProjectID;
-  // The PUT of Create and Update; the planned routes are stored with the
-  // states the answer gives them.
-  static Model Put(const common::frameTools& t, const base::Context& ctx, Model model, tf::diag::Diagnostics& diags) {
-    auto routes = routesTFToAPI(model.Routes, diags);
-    if (diags.HasError() || !routes) return model;
-    gen::RouteList body{.Items = std::move(*routes)};
-    auto answer = t.client.network->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                              model.RouteTableID.ValueString(), body);
-    const auto* got = common::Record(t.client, answer, "Replace routes", diags);
-    if (!got) return model;
-    tf::diag::Diagnostics converted;
-    types::SetValue stored = plannedRoutesWithStates(model.Routes, got->Items, converted);
-    diags.Append(converted);
-    if (converted.HasError()) return model;
-    model.Routes = std::move(stored);
-    model.ID = model.RouteTableID;
-    return model;
-  }
-
-  static constexpr const char* kClear = "Delete routes";
-  static auto Clear(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    gen::RouteList empty{.Items = gen::List<gen::Route>::Empty()};
-    return t.client.network->ReplaceRoutesWithResponse(ctx, m.ProjectID.ValueString(), m.RouteTableID.ValueString(),
-                                                       empty);
-  }
 };
 
-class routeTableRoutesResource final : public wholeSetResource<routeTableRoutesShape> {
+class routeTableRoutesResource final : public common::resourceFrame<routeTableRoutesShape> {
  public:
-  using wholeSetResource::wholeSetResource;
+  using resourceFrame::resourceFrame;
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    routeTableRoutesModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    model = putRoutes(ctx, std::move(model), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     routeTableRoutesModel model;
@@ -243,6 +227,51 @@ class routeTableRoutesResource final : public wholeSetResource<routeTableRoutesS
     if (resp.diagnostics.HasError()) return;
     model.ID = model.RouteTableID;
     resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    routeTableRoutesModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    model = putRoutes(ctx, std::move(model), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    routeTableRoutesModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::RouteList empty{.Items = gen::List<gen::Route>::Empty()};
+    auto answer = client->network->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.RouteTableID.ValueString(), empty);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete routes", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404 || answer->JSON200) return;
+    resp.diagnostics.AddError("Delete routes", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+  }
+
+ private:
+  // The PUT of Create and Update; the planned routes are stored with the
+  // states the answer gives them.
+  routeTableRoutesModel putRoutes(const base::Context& ctx, routeTableRoutesModel model,
+                                  tf::diag::Diagnostics& diags) const {
+    auto routes = routesTFToAPI(model.Routes, diags);
+    if (diags.HasError() || !routes) return model;
+    gen::RouteList body{.Items = std::move(*routes)};
+    auto answer = client->network->ReplaceRoutesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                             model.RouteTableID.ValueString(), body);
+    const auto* got = common::Record(*client, answer, "Replace routes", diags);
+    if (!got) return model;
+    tf::diag::Diagnostics converted;
+    types::SetValue stored = plannedRoutesWithStates(model.Routes, got->Items, converted);
+    diags.Append(converted);
+    if (converted.HasError()) return model;
+    model.Routes = std::move(stored);
+    model.ID = model.RouteTableID;
+    return model;
   }
 };
 

@@ -8,11 +8,12 @@
 #include "api/gen/network.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
+#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/whole_set.h"
 #include "internal/validators/validators.h"
+#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -186,19 +187,60 @@ struct sgRulesShape {
     m.Rules = rulesAPIToTF(list.Rules, diags);
     m.ID = m.SecurityGroupID;
   }
+};
 
-  static constexpr auto kProject = &Model::ProjectID;
+class sgRulesResource final : public common::resourceFrame<sgRulesShape> {
+ public:
+  using resourceFrame::resourceFrame;
+
+  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    sgRulesModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    model = putRules(ctx, std::move(model), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
+    sgRulesModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    model = putRules(ctx, std::move(model), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
+  }
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
+    sgRulesModel model;
+    resp.diagnostics.Append(req.state.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    gen::SecurityGroupRuleList empty{.Rules = gen::List<gen::SecurityGroupRule>::Empty()};
+    auto answer = client->network->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                         model.SecurityGroupID.ValueString(), empty);
+    if (!answer) {
+      resp.diagnostics.AddError("Delete security group rules", answer.error().Text());
+      return;
+    }
+    if (answer->StatusCode() == 404 || answer->JSON200) return;
+    resp.diagnostics.AddError("Delete security group rules",
+                              client->HTTPError(answer->StatusCode(), answer->Body).Text());
+  }
+
+ private:
   // The PUT of Create and Update. After a 200 that holds as many rules as
   // planned, the planned set is stored: the platform may write a rule in its
   // own form (a normalised block, the full port range of an `all` rule), and
   // the next Read shows its list.
-  static Model Put(const common::frameTools& t, const base::Context& ctx, Model model, tf::diag::Diagnostics& diags) {
+  sgRulesModel putRules(const base::Context& ctx, sgRulesModel model, tf::diag::Diagnostics& diags) const {
     auto rules = rulesTFToAPI(model.Rules, diags);
     if (diags.HasError() || !rules) return model;
     gen::SecurityGroupRuleList body{.Rules = std::move(*rules)};
-    auto answer = t.client.network->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                          model.SecurityGroupID.ValueString(), body);
-    const auto* got = common::Record(t.client, answer, "Replace security group rules", diags);
+    auto answer = client->network->ReplaceSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
+                                                                         model.SecurityGroupID.ValueString(), body);
+    const auto* got = common::Record(*client, answer, "Replace security group rules", diags);
     if (!got) return model;
     tf::diag::Diagnostics converted;
     types::SetValue stored = rulesAPIToTF(got->Rules, converted);
@@ -209,16 +251,7 @@ struct sgRulesShape {
     model.ID = model.SecurityGroupID;
     return model;
   }
-
-  static constexpr const char* kClear = "Delete security group rules";
-  static auto Clear(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    gen::SecurityGroupRuleList empty{.Rules = gen::List<gen::SecurityGroupRule>::Empty()};
-    return t.client.network->ReplaceSecurityGroupRulesWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                   m.SecurityGroupID.ValueString(), empty);
-  }
 };
-
-using sgRulesResource = wholeSetResource<sgRulesShape>;
 
 }  // namespace
 
