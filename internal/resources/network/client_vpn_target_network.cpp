@@ -12,6 +12,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -22,6 +23,7 @@ namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -31,8 +33,7 @@ constexpr const char* kClientVpnTargetNetworkDescription =
     "subnet's CIDR. The subnet must belong to the endpoint's VPC.";
 
 schema::Attribute Text(schema::Options o, const char* markdown) {
-  o.markdown_description = markdown;
-  return schema::StringAttribute(std::move(o));
+  return schema::StringAttribute(WithMarkdown(std::move(o), markdown));
 }
 
 schema::Schema TargetNetworkSchema() {

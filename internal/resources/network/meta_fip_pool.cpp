@@ -12,6 +12,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -21,6 +22,7 @@ namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -29,36 +31,31 @@ constexpr const char* kDescription =
     "per-project carve-outs are cut from. Install/bootstrap-admin scope. `cidr`, `region`, and `carve_prefix` are "
     "immutable; only `state` is mutable. Destroying drains the pool (no hard delete).";
 
-schema::Options Markdown(schema::Options o, const char* text) {
-  o.markdown_description = text;
-  return o;
-}
-
 schema::Schema PoolSchema() {
   schema::Schema s;
   s.markdown_description = kDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(Markdown(id, "Meta-pool ID (e.g. `metafip-abcd1234`).")));
+  s.attributes.emplace("id", schema::StringAttribute(WithMarkdown(id, "Meta-pool ID (e.g. `metafip-abcd1234`).")));
   schema::Options cidr{.required = true};
   cidr.plan_modifiers = {planmodifier::RequiresReplace()};
   cidr.validators = {validators::CIDRShape()};
-  s.attributes.emplace("cidr", schema::StringAttribute(Markdown(
+  s.attributes.emplace("cidr", schema::StringAttribute(WithMarkdown(
                                    cidr, "CIDR supply for the region (e.g. `198.51.100.0/22`). Must not overlap an "
                                          "existing meta-pool in the region.")));
   schema::Options region{.optional = true, .computed = true};
   region.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
-  s.attributes.emplace("region", schema::StringAttribute(Markdown(
+  s.attributes.emplace("region", schema::StringAttribute(WithMarkdown(
                                      region, "Region the supply serves. Defaults to the install's default region.")));
   schema::Options carve{.optional = true, .computed = true};
   carve.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
   carve.validators = {tf::validator::Int64Between(16, 28)};
   s.attributes.emplace("carve_prefix",
-                       schema::Int64Attribute(Markdown(
+                       schema::Int64Attribute(WithMarkdown(
                            carve, "Default prefix length for per-project carve-outs, in [16,28]. Defaults to 24.")));
   schema::Options state{.optional = true, .computed = true};
   state.validators = {tf::validator::StringOneOf({"active", "draining"})};
-  s.attributes.emplace("state", schema::StringAttribute(Markdown(
+  s.attributes.emplace("state", schema::StringAttribute(WithMarkdown(
                                     state, "`active` (carve-outs may be cut) or `draining` (no new carve-outs; "
                                            "existing carves keep working).")));
   return s;

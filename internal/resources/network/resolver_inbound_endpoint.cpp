@@ -14,6 +14,7 @@
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/string_lists.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
@@ -24,6 +25,7 @@ namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -58,11 +60,6 @@ constexpr const char* kSecurityGroupIDs =
     "every instance in the VPC. With its own port, a mistake here costs the endpoint and nothing else.\n\n"
     "Mutually exclusive with `allowed_cidrs`.";
 
-schema::Options EndpointMarkdown(schema::Options o, const char* text) {
-  if (text != nullptr) o.markdown_description = text;
-  return o;
-}
-
 // An identifier input that replaces the endpoint: required, or (the
 // project) optional and computed, keeping its state when unset.
 schema::Attribute Identifier(bool required, const char* prefix, const char* text) {
@@ -70,7 +67,7 @@ schema::Attribute Identifier(bool required, const char* prefix, const char* text
   o.plan_modifiers = {planmodifier::RequiresReplace()};
   if (!required) o.plan_modifiers.insert(o.plan_modifiers.begin(), planmodifier::UseStateForUnknown());
   o.validators = {validators::ID(prefix)};
-  return schema::StringAttribute(EndpointMarkdown(o, text));
+  return schema::StringAttribute(WithMarkdown(o, text));
 }
 
 // An optional list input that replaces the endpoint, `element` checking
@@ -81,7 +78,7 @@ schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* tex
   schema::Options o{.optional = true};
   o.plan_modifiers = {common::sameMembersKeepState(), common::requiresReplaceEmptyIsNull()};
   o.validators = {tf::validator::ListValueStringsAre({std::move(element)})};
-  return schema::ListAttribute(tf::tftypes::Type::String(), EndpointMarkdown(o, text));
+  return schema::ListAttribute(tf::tftypes::Type::String(), WithMarkdown(o, text));
 }
 
 schema::Schema EndpointSchema() {
@@ -89,7 +86,7 @@ schema::Schema EndpointSchema() {
   s.markdown_description = kResolverInboundEndpointDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(EndpointMarkdown(id, "Endpoint ID (`rie-*`).")));
+  s.attributes.emplace("id", schema::StringAttribute(WithMarkdown(id, "Endpoint ID (`rie-*`).")));
   s.attributes.emplace("project_id", Identifier(false, "p", nullptr));
   s.attributes.emplace("vpc_id",
                        Identifier(true, "vpc", "VPC whose recursor to expose (needs `dns_resolution = true`)."));
@@ -101,11 +98,11 @@ schema::Schema EndpointSchema() {
   schema::Options nics{.computed = true};
   nics.plan_modifiers = {planmodifier::UseStateForUnknown()};
   s.attributes.emplace("nic_ids", schema::ListAttribute(tf::tftypes::Type::String(),
-                                                        EndpointMarkdown(nics, "The Velmora-owned NICs backing this endpoint, "
-                                                                       "one per subnet. These carry the security "
-                                                                       "groups.")));
+                                                        WithMarkdown(nics, "The Velmora-owned NICs backing this endpoint, "
+                                                                           "one per subnet. These carry the security "
+                                                                           "groups.")));
   s.attributes.emplace(
-      "address", schema::StringAttribute(EndpointMarkdown(
+      "address", schema::StringAttribute(WithMarkdown(
                      {.computed = true}, "The floating IP address on-prem resolvers point at (:53 udp+tcp).")));
   return s;
 }
