@@ -35,8 +35,12 @@
 // - Read, when the shape has `kRead`: common::ReadResource with `kRead` as
 //   its error summary, the answer of `Get(tools, ctx, model)` and `Sync`,
 //   which copies the answer's record into the model (in any form
-//   ReadResource takes; a function, not an overload set). Without `kRead`
-//   the resource writes Read.
+//   ReadResource takes; a function, not an overload set). With `Found`
+//   instead of `Sync`, common::ReadListed: `Found(model, record)` true when
+//   the answer's record still holds the object (and copied it into the
+//   model), false when it holds it no more (the resource is removed), for
+//   an object its parent lists or one whose state can say it is gone.
+//   Without `kRead` the resource writes Read.
 // - Delete, when the shape has `kDelete`: common::DeleteResource with
 //   `kDelete` as its error summary and the answer of
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
@@ -69,8 +73,14 @@
 //   ends the step), whose record (common::Record, `kUpdate` as the error
 //   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
 //   which becomes the state. With `kImmutable` (true) instead, every update
-//   is refused as an internal error: the schema replaces on any change.
-// Without either the resource writes the step.
+//   is refused as an internal error: the schema replaces on any change; the
+//   error reads "<type> " and `kImmutableText` when the shape has one
+//   (else "is immutable; all changes force replacement"). With
+//   `kUpdateWritesPlan` (true) instead, nothing is sent: the plan, what it
+//   left unknown taken from the prior state (UnknownsFromPrior), becomes
+//   the state, for a resource whose every change of what the platform
+//   holds replaces it.
+// Without any of these the resource writes the step.
 //
 // `Client` is the client view the resource calls through, common::clientAPI
 // unless a test gives another; Configure fills it with the view's own
@@ -97,6 +107,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/resources/common/keep_prior_plan.h"
+#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -170,8 +181,12 @@ class withRead : public Base {
             tf::resource::ReadResponse& resp) override {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
-    ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync,
-                        [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); });
+    auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
+    if constexpr (requires { &Shape::Found; }) {
+      ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
+    } else {
+      ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
+    }
   }
 };
 
@@ -282,7 +297,19 @@ class withUpdate : public Base {
     using Shape = typename Base::Shape;
     if constexpr (requires { Shape::kImmutable; }) {
       static_assert(Shape::kImmutable);
-      resp.diagnostics.AddError("Internal", this->typeName() + " is immutable; all changes force replacement");
+      if constexpr (requires { Shape::kImmutableText; }) {
+        resp.diagnostics.AddError("Internal", this->typeName() + " " + std::string(Shape::kImmutableText));
+      } else {
+        resp.diagnostics.AddError("Internal", this->typeName() + " is immutable; all changes force replacement");
+      }
+    } else if constexpr (requires { Shape::kUpdateWritesPlan; }) {
+      static_assert(Shape::kUpdateWritesPlan);
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError()) return;
+      UnknownsFromPrior(plan, prior);
+      resp.diagnostics.Append(resp.state.Set(plan));
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -314,7 +341,7 @@ inline constexpr bool kUpdates =
              tf::diag::Diagnostics& diags) {
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
-    } || requires { S::kImmutable; };
+    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; };
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>

@@ -167,6 +167,32 @@ struct immutableShape : bareShape {
   static constexpr bool kImmutable = true;
 };
 
+// Read as its parent lists it: the thing is there while its state is not
+// "gone".
+struct listedShape : bareShape {
+  static constexpr const char* kRead = "Read listed thing";
+  static base::Result<thingAnswer> Get(const frameToolsOf<testClient>& t, const base::Context&, const Model& m) {
+    t.client.Calls().asked.push_back("list for " + m.ID.ValueString());
+    return t.client.Calls().get;
+  }
+  static bool Found(Model& m, const thing& t) {
+    if (t.state == "gone") return false;
+    m.State = StringValue::Known(t.state);
+    return true;
+  }
+};
+
+// Refused in a text of its own.
+struct unchangingShape : bareShape {
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+};
+
+// Nothing to send: the plan becomes the state.
+struct planWritingShape : bareShape {
+  static constexpr bool kUpdateWritesPlan = true;
+};
+
 struct byNameShape : bareShape {
   static constexpr std::string_view kImportAttribute = "name";
 };
@@ -205,6 +231,22 @@ class immutableResource final : public resourceFrame<immutableShape, testClient>
 };
 template <class Shape>
 using bareResource = writtenWithReadDelete<resourceFrame<Shape, testClient>>;
+// Only the frame's read: the resource writes every other step.
+class listedResource final : public resourceFrame<listedShape, testClient> {
+ public:
+  using resourceFrame::resourceFrame;
+  void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
+  void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
+  void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
+};
+// Only the frame's update: the resource writes every other step.
+template <class Shape>
+class updateOnlyResource final : public resourceFrame<Shape, testClient> {
+ public:
+  void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
+  void Read(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) override {}
+  void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
+};
 
 class ResourceFrame : public ::testing::Test {
  protected:
@@ -321,6 +363,24 @@ TEST_F(ResourceFrame, ReadsThroughTheShapesCallAndSync) {
     if (!c.removed) {
       EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
     }
+  }
+}
+
+TEST_F(ResourceFrame, ReadsWhatTheAnswerStillHoldsThroughTheShapesFound) {
+  // What the parent answers, and the state read from it ("<removed>": none).
+  const std::vector<std::pair<thingAnswer, std::string>> cases = {
+      {{.status = 200, .JSON200 = thing{"b", "down"}}, "down"},
+      {{.status = 200, .JSON200 = thing{"b", "gone"}}, "<removed>"},
+      {{.status = 404, .Body = "no such parent"}, "<removed>"},
+  };
+  for (const auto& [answer, want] : cases) {
+    calls_ = {.get = answer};
+    listedResource r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::ReadResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Read(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+    EXPECT_FALSE(resp.diagnostics.HasError()) << FirstError(resp.diagnostics);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"list for t-1"});
+    EXPECT_EQ(resp.state.IsNull() ? "<removed>" : AttributeOf(resp.state, "state"), want);
   }
 }
 
@@ -496,6 +556,30 @@ TEST_F(ResourceFrame, UpdatesThroughTheShapesCallAndSync) {
   immutable.Update(ctx_, req, refused);
   EXPECT_EQ(FirstError(refused.diagnostics),
             "Internal: velmora_bare is immutable; all changes force replacement");
+}
+
+TEST_F(ResourceFrame, RefusesAnUpdateInTheShapesTextOrWritesThePlanWithoutSending) {
+  thingModel plan = Stored("t-1", "b");
+  plan.State = StringValue::Unknown();
+  const Value planned = StateOf(plan).Raw();
+  tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                  StateOf(Stored("t-1", "a")), nullptr};
+
+  updateOnlyResource<unchangingShape> unchanging;
+  tf::resource::UpdateResponse refused{StateOf(Stored("t-1", "a")), nullptr, {}};
+  unchanging.Update(ctx_, req, refused);
+  EXPECT_EQ(FirstError(refused.diagnostics),
+            "Internal: velmora_bare has no in-place updates; all changes force replacement");
+  EXPECT_EQ(AttributeOf(refused.state, "name"), "a");
+
+  // Unconfigured too: nothing is sent, so no client is asked for.
+  updateOnlyResource<planWritingShape> writing;
+  tf::resource::UpdateResponse written{StateOf(Stored("t-1", "a")), nullptr, {}};
+  writing.Update(ctx_, req, written);
+  EXPECT_EQ(FirstError(written.diagnostics), "");
+  EXPECT_EQ(AttributeOf(written.state, "name"), "b");
+  EXPECT_EQ(AttributeOf(written.state, "state"), "up");
+  EXPECT_TRUE(written.state.Raw().IsWhollyKnown());
 }
 
 }  // namespace

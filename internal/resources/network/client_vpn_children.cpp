@@ -5,16 +5,13 @@
 #include <string>
 
 #include "api/gen/netadmin.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -35,7 +32,7 @@ std::optional<std::string> SentIfNotEmpty(const types::StringValue& v) {
 }
 
 // What sets the two children apart: the frame's shape, the identifier
-// alias and the create.
+// alias and the create's call (`Post`, under the editor it is given).
 struct authzRuleKind {
   using Model = ClientVpnAuthorizationRuleModel;
   static constexpr const char* kTypeSuffix = "_client_vpn_authorization_rule";
@@ -51,10 +48,11 @@ struct authzRuleKind {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     return resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema(ctx);
   }
-  static auto Create(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
-    return c.netadmin->AuthorizeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
-                                                             m.ClientVpnEndpointId.ValueString(),
-                                                             authzRuleBody(m));
+  static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
+                   const gen::RequestEditorFn& editor) {
+    return t.client.netadmin->AuthorizeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                    m.ClientVpnEndpointId.ValueString(),
+                                                                    authzRuleBody(m), {editor});
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
@@ -82,13 +80,13 @@ struct routeKind {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     return resource_client_vpn_route::ClientVpnRouteResourceSchema(ctx);
   }
-  static auto Create(const common::clientAPI& c, const base::Context& ctx, const Model& m) {
+  static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
+                   const gen::RequestEditorFn& editor) {
     gen::CreateClientVpnRouteRequest body;
     body.DestinationCidr = m.DestinationCidr.ValueString();
     body.TargetSubnetId = m.TargetSubnetId.ValueString();
-    return c.netadmin->CreateClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
-                                                        m.ClientVpnEndpointId.ValueString(),
-                                                        body);
+    return t.client.netadmin->CreateClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
+                                                               m.ClientVpnEndpointId.ValueString(), body, {editor});
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
@@ -102,58 +100,32 @@ struct routeKind {
 };
 
 // What both children share beside the frame: the parent and the identifier
-// in the import, the identifier alias refused when planned.
+// in the import, the identifier alias refused when planned, the create's
+// answer stored as it comes (202) and no change in place.
 template <class Kind>
 struct childShape : Kind {
+  using Model = typename Kind::Model;
   static constexpr std::array kImportParts = {"client_vpn_endpoint_id", "id"};
   static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {
     refuseForeignAlias(req, resp, Kind::kAlias, Kind::kNoun);
   }
-};
 
-template <class Kind>
-class childResource final : public common::resourceFrame<childShape<Kind>> {
-  using frame = common::resourceFrame<childShape<Kind>>;
-
- public:
-  using Model = typename Kind::Model;
-  using frame::frame;
-
-  void Configure(const base::Context&, const resource::ConfigureRequest& req,
-                 resource::ConfigureResponse& resp) override {
-    auto [configured, ok] = configureFromProvider(req, resp);
-    if (ok) this->client = std::move(configured);
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    Model model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, this->client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = Kind::Create(*this->client, ctx, model);
-    const auto* got = common::Record(*this->client, answer, &decltype(answer)::value_type::JSON202, Kind::kCreate,
-                                     resp.diagnostics);
-    if (!got) return;
-    Kind::Sync(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    using Answer = typename decltype(Kind::Post(t, ctx, m, {}))::value_type;
+    return createAsAnswered(
+        t, Kind::kNoun, [&](const gen::RequestEditorFn& editor) { return Kind::Post(t, ctx, m, editor); },
+        &Answer::JSON202);
   }
 
   // Every input replaces the child and the identifier alias can only repeat
-  // the identifier, so nothing changes in place: the plan is the new state,
-  // with what it left open (the identifier, the creator) as the state held
-  // it.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    Model model;
-    Model prior;
-    resp.diagnostics.Append(req.plan.Get(model));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError()) return;
-    common::UnknownsFromPrior(model, prior);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
+  // the identifier, so nothing changes in place.
+  static constexpr bool kUpdateWritesPlan = true;
 };
+
+template <class Kind>
+using childResource = common::resourceFrame<childShape<Kind>>;
 
 }  // namespace
 

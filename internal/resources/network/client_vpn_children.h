@@ -24,10 +24,10 @@ namespace network {
 using resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleModel;
 using resource_client_vpn_route::ClientVpnRouteModel;
 
-// The Configure step both children share: no provider data, {nullptr,
-// false} and nothing reported; the provider's Client, an adapter over it and
-// true; anything else, "Internal" / "unexpected provider data type <T>" in
-// `resp` and false.
+// What the frame's Configure makes of `req` for both children, as a value:
+// no provider data, {nullptr, false} and nothing reported; the provider's
+// Client, an adapter over it and true; anything else, "Internal" /
+// "unexpected provider data type <T>" in `resp` and false.
 std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
     const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp);
 

@@ -5,15 +5,13 @@
 #include <utility>
 
 #include "api/gen/netadmin.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/string_lists.h"
 #include "internal/resources/network/wait.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -58,45 +56,31 @@ struct clientVpnEndpointShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class clientVpnEndpointResource final : public common::resourceFrame<clientVpnEndpointShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    ClientVpnEndpointModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Create client VPN endpoint";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::ClientVpnEndpoint> Create(const common::frameTools& t, const base::Context& ctx,
+                                                              Model& m, tf::diag::Diagnostics& diags) {
     gen::CreateClientVpnEndpointRequest body;
-    body.ClientCidrBlock = model.ClientCidrBlock.ValueString();
-    body.VpcId = model.VpcId.ValueString();
-    body.SubnetIds = stringsIfKnown(model.SubnetIds, resp.diagnostics);
-    body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIds, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->netadmin->CreateClientVpnEndpointWithResponse(ctx, model.ProjectId.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateClientVpnEndpointResponse::JSON202,
-                                     "Create client VPN endpoint", resp.diagnostics);
-    if (!got) return;
-    syncCVPNState(ctx, model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.ClientCidrBlock = m.ClientCidrBlock.ValueString();
+    body.VpcId = m.VpcId.ValueString();
+    body.SubnetIds = stringsIfKnown(m.SubnetIds, diags);
+    body.SecurityGroupIds = stringsIfKnown(m.SecurityGroupIds, diags);
+    if (diags.HasError()) return {};
+    return createAsAnswered(
+        t, "client VPN endpoint", [&](const gen::RequestEditorFn& editor) {
+          return t.client.netadmin->CreateClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), body,
+                                                                        {editor});
+        },
+        &gen::CreateClientVpnEndpointResponse::JSON202);
   }
 
   // Nothing the platform holds changes in place (the identifier alias can
-  // only repeat the identifier), so the plan is the new state, with what it
-  // left open as the state held it.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    ClientVpnEndpointModel model;
-    ClientVpnEndpointModel prior;
-    resp.diagnostics.Append(req.plan.Get(model));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError()) return;
-    common::UnknownsFromPrior(model, prior);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
+  // only repeat the identifier).
+  static constexpr bool kUpdateWritesPlan = true;
 };
+
+using clientVpnEndpointResource = common::resourceFrame<clientVpnEndpointShape>;
 
 }  // namespace
 

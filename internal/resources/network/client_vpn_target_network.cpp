@@ -7,10 +7,12 @@
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/netadmin.gen.h"
 #include "framework/planmodifier/standard.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -21,6 +23,7 @@ namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -30,8 +33,7 @@ constexpr const char* kClientVpnTargetNetworkDescription =
     "subnet's CIDR. The subnet must belong to the endpoint's VPC.";
 
 schema::Attribute Text(schema::Options o, const char* markdown) {
-  o.markdown_description = markdown;
-  return schema::StringAttribute(std::move(o));
+  return schema::StringAttribute(WithMarkdown(std::move(o), markdown));
 }
 
 schema::Schema TargetNetworkSchema() {
@@ -74,18 +76,29 @@ struct clientVpnTargetNetworkShape {
   static constexpr const char* kTypeSuffix = "_client_vpn_target_network";
   static schema::Schema Schema(const base::Context&) { return TargetNetworkSchema(); }
 
+  static constexpr const char* kRead = "Read client VPN target network";
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.netadmin->GetClientVpnTargetNetworkAssociationWithResponse(
+        ctx, m.ProjectID.ValueString(), m.ClientVpnEndpointID.ValueString(), m.ID.ValueString());
+  }
+  // A disassociated association is gone, though the platform still shows it.
+  static bool Found(Model& m, const gen::ClientVpnTargetNetworkAssociation& a) {
+    const std::string state = a.State.Value();
+    if (state == "disassociated") return false;
+    m.SubnetID = types::StringValue::Known(a.SubnetId);
+    m.State = types::StringValue::Known(state);
+    return true;
+  }
+
   static constexpr const char* kDelete = "Disassociate client VPN target network";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const std::string project = m.ProjectID.ValueString();
-    const std::string endpoint = m.ClientVpnEndpointID.ValueString();
-    const std::string id = m.ID.ValueString();
     return deletedAndGone(
-        ctx, t, "client VPN target network association", id,
-        [](const auto& a) { return a.StatusCode() == 200 || a.StatusCode() == 202 || a.StatusCode() == 204; },
-        t.client.netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, project, endpoint, id),
-        [&](const base::Context& c) {
-          return t.client.netadmin->GetClientVpnTargetNetworkAssociationWithResponse(c, project, endpoint, id);
-        });
+        ctx, t, "client VPN target network association", m.ID.ValueString(),
+        [](const auto& a) { return common::OkAcceptedOrNoContent(a.StatusCode()); },
+        t.client.netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                          m.ClientVpnEndpointID.ValueString(),
+                                                                          m.ID.ValueString()),
+        [&](const base::Context& c) { return Get(t, c, m); });
   }
 
   // Taken as given: no white space trimmed, empty parts kept, no default
@@ -105,56 +118,31 @@ struct clientVpnTargetNetworkShape {
       if (resp.diagnostics.HasError()) return;
     }
   }
-};
 
-class clientVpnTargetNetworkResource final : public common::resourceFrame<clientVpnTargetNetworkShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    clientVpnTargetNetworkModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Associate client VPN target network";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::ClientVpnTargetNetworkAssociation> Create(const common::frameTools& t,
+                                                                              const base::Context& ctx, Model& m,
+                                                                              tf::diag::Diagnostics&) {
     gen::AssociateClientVpnTargetNetworkRequest body;
-    body.SubnetId = model.SubnetID.ValueString();
-    auto answer = client->netadmin->AssociateClientVpnTargetNetworkWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                                model.ClientVpnEndpointID.ValueString(),
-                                                                                body);
-    constexpr const char* kAssociate = "Associate client VPN target network";
-    const auto* got = common::Record(*client, answer, &gen::AssociateClientVpnTargetNetworkResponse::JSON202,
-                                     kAssociate, resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(got->Id);
-    model.State = types::StringValue::Known(std::string(got->State.Value()));
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.SubnetId = m.SubnetID.ValueString();
+    return createAsAnswered(
+        t, "client VPN target network association", [&](const gen::RequestEditorFn& editor) {
+          return t.client.netadmin->AssociateClientVpnTargetNetworkWithResponse(
+              ctx, m.ProjectID.ValueString(), m.ClientVpnEndpointID.ValueString(), body, {editor});
+        },
+        &gen::AssociateClientVpnTargetNetworkResponse::JSON202);
+  }
+  static void SyncCreated(Model& m, const gen::ClientVpnTargetNetworkAssociation& a) {
+    m.ID = types::StringValue::Known(a.Id);
+    m.State = types::StringValue::Known(std::string(a.State.Value()));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    clientVpnTargetNetworkModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->netadmin->GetClientVpnTargetNetworkAssociationWithResponse(
-        ctx, model.ProjectID.ValueString(), model.ClientVpnEndpointID.ValueString(), model.ID.ValueString());
-    constexpr const char* kRead = "Read client VPN target network";
-    const auto* got = common::ReadOrRemove(*client, answer, kRead, resp);
-    if (!got) return;
-    const std::string state = got->State.Value();
-    if (state == "disassociated") {
-      resp.state.RemoveResource();
-      return;
-    }
-    model.SubnetID = types::StringValue::Known(got->SubnetId);
-    model.State = types::StringValue::Known(state);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError(
-        "Internal", "velmora_client_vpn_target_network has no in-place updates; all changes force replacement");
-  }
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
 };
+
+using clientVpnTargetNetworkResource = common::resourceFrame<clientVpnTargetNetworkShape>;
 
 }  // namespace
 

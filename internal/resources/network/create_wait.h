@@ -1,8 +1,15 @@
-// The create of an asynchronous network object under a deterministic key:
-// the create call answered 202 with the object, then the wait until it is
-// available. An object that reads as gone in the wait was an earlier
+// The creates of the area and the update of its asynchronous objects (VPCs,
+// subnets, security groups, network interfaces, NAT gateways), as the pieces
+// of common::CreateUnderKey and velmoraclient::SendAtUpdateTime they share.
+//
+// An asynchronous object's create goes under its deterministic key, is
+// answered 202 with the object, and settles with the wait until the object
+// is available. An object that reads as gone in the wait was an earlier
 // create's answer, replayed for the same key, and the create is sent once
-// more under a fresh key (velmoraclient/replay.h says why).
+// more under a fresh key (velmoraclient/replay.h says why); one still gone
+// after that stays tracked with the error, as does one whose wait failed,
+// with the create's answer as its state. Nothing here keeps state between
+// calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CREATE_WAIT_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_CREATE_WAIT_H_
 
@@ -11,53 +18,75 @@
 #include <utility>
 
 #include "base/context.h"
-#include "framework/log/logger.h"
-#include "internal/resources/common/client_api.h"
+#include "base/error.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/wait.h"
 #include "internal/velmoraclient/replay_create.h"
 
 namespace network {
 
-// `call(editor)` makes the create call (a generated response with JSON202
-// holding an Object); `get(ctx, id)` reads the object. The outcome's
-// `last_seen` holds the accepted record when the wait fails.
-template <typename Object, typename Call, typename Get>
-velmoraclient::CreateOutcome<Object> createAndAwait(const base::Context& ctx, const common::clientAPI& client,
-                                                    const velmoraclient::WaitClock& clock,
-                                                    const tf::log::Logger* logger,
-                                                    const velmoraclient::IdempotentRequest& request,
-                                                    const velmoraclient::PollOptions& options, Call&& call,
-                                                    Get&& get) {
-  std::optional<Object> accepted;
-  return velmoraclient::SendCreate<Object>(
-      request, logger,
-      [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-        auto answer = velmoraclient::SendReadable([&] { return call(editor); },
-                                                  [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
-        if (!answer) return std::unexpected(answer.error());
-        if (!answer->JSON202) return base::Fail(client.HTTPError(answer->StatusCode(), answer->Body).Text());
-        accepted = *answer->JSON202;
-        return answer->JSON202->Id;
-      },
-      [&](const std::string& id, velmoraclient::CreateOutcome<Object>& out) {
-        auto ready = pollUntilAvailable(
-            ctx, clock, options, id, [&](const base::Context& c) { return get(c, id); }, &out.gone);
-        if (ready) {
-          out.object = std::move(*ready);
-        } else {
-          out.error = ready.error().Text();
-          out.last_seen = accepted;
-        }
+// The create of an asynchronous object named `what` ("velmora_vpc create")
+// under `key`: `post(editor)` sends it, answered 202 with the object in
+// `typed`; then pollUntilAvailable with `options` of `get(ctx, id)` (a Get
+// call) for the answer's id, on the frame's clock, the wait's error as it
+// is the error of a failed settle, and "<kind> <id> is gone after its
+// create" (the kind of `options`) that of an object still gone after the
+// resend, which stays tracked.
+template <typename Post, typename Response, typename Record, typename Get>
+common::CreatedObject<Record> createAwaited(const common::frameTools& t, const base::Context& ctx, std::string what,
+                                            common::IdempotencyInputs key, const velmoraclient::PollOptions& options,
+                                            Post&& post, std::optional<Record> Response::*typed, Get&& get) {
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = std::move(what),
+       .key = std::move(key),
+       .noun = options.Kind,
+       .status = 202,
+       .gone = options.Kind + " {id} is gone after its create",
+       .settle_failed = std::string(),
+       .gone_answer = common::GoneAnswer::kTracked},
+      std::forward<Post>(post), typed, [&](const Record& made) -> common::Settled<Record> {
+        return pollUntilAvailable(ctx, t.clock, options, made.Id,
+                                  [&](const base::Context& c) { return get(c, made.Id); });
       });
 }
 
-// The revision an update's key covers: the object's update time as `get()`
-// reads it now.
-template <typename Get>
-base::Result<std::string> currentRevision(const common::clientAPI& client, Get&& get) {
-  return velmoraclient::UpdateTimeRevision(std::forward<Get>(get), [&](const auto& r) {
-    return client.HTTPError(r.StatusCode(), r.Body).Text();
-  });
+// The create of an object stored as its first answer shows it, under the
+// client's random key (a new one per request: asking again would make a
+// second object): `post(editor)` sends it, `typed` is the answer's record;
+// `noun` names the object in errors.
+template <typename Post, typename Response, typename Record>
+common::CreatedObject<Record> createAsAnswered(const common::frameTools& t, std::string noun, Post&& post,
+                                               std::optional<Record> Response::*typed) {
+  return common::CreateUnderKey(t.client, t.logger,
+                                {.noun = std::move(noun), .keyed = common::KeyChoice::kClientRandom},
+                                std::forward<Post>(post), typed, common::kAsAnswered);
+}
+
+// What an update step answers when its body did not convert and nothing was
+// sent: the frame ends the step on the error already in its diagnostics, so
+// this text is never shown.
+inline std::unexpected<base::Error> notSent() { return base::Fail("not sent: the request body did not convert"); }
+
+// An update named `what` under `key`, keyed also to the object's update
+// time as `get()` (a Get call) reads it now, so that a change made once
+// before (A to B, back to A, then B again) is a new request and never gets
+// the earlier answer replayed; `send(editor)` makes the call. The read's
+// error, or the unexpected-answer text of a read without the object, ends
+// it before anything is sent.
+template <typename Get, typename Send>
+auto sendAtUpdateTime(const common::frameTools& t, std::string what, common::IdempotencyInputs key, Get&& get,
+                      Send&& send) {
+  return velmoraclient::SendAtUpdateTime(
+      {.what = std::move(what),
+       .scope = std::move(key.scope),
+       .fingerprint = std::move(key.fingerprint),
+       .revision = {}},
+      t.logger,
+      std::forward<Get>(get), [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
+      std::forward<Send>(send));
 }
 
 }  // namespace network

@@ -5,14 +5,13 @@
 
 #include "api/gen/network.api.gen.h"
 #include "framework/validator/collection_validators.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -122,33 +121,28 @@ struct dhcpOptionSetShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class dhcpOptionSetResource final : public common::resourceFrame<dhcpOptionSetShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    dhcpOptionSetModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->network->CreateDhcpOptionSetWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                   dhcpCreateBody(model));
-    const auto* got = common::Record(*client, answer, &gen::CreateDhcpOptionSetResponse::JSON202,
-                                     "Create DHCP option set", resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(got->Id);
-    model.Name = types::StringValue::Known(got->Name);
-    resp.diagnostics.Append(resp.state.Set(model));
+  static constexpr const char* kCreate = "Create DHCP option set";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::DhcpOptionSet> Create(const common::frameTools& t, const base::Context& ctx,
+                                                          Model& m, tf::diag::Diagnostics&) {
+    const gen::CreateDhcpOptionSetRequest body = dhcpCreateBody(m);
+    return createAsAnswered(
+        t, "DHCP option set", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->CreateDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), body, {editor});
+        },
+        &gen::CreateDhcpOptionSetResponse::JSON202);
+  }
+  // The options stay as planned; the next Read takes them from the platform.
+  static void SyncCreated(Model& m, const gen::DhcpOptionSet& r) {
+    m.ID = types::StringValue::Known(r.Id);
+    m.Name = types::StringValue::Known(r.Name);
   }
 
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError("Internal",
-                              "velmora_network_dhcp_option_set is immutable; all changes force replacement");
-  }
+  static constexpr bool kImmutable = true;
 };
+
+using dhcpOptionSetResource = common::resourceFrame<dhcpOptionSetShape>;
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/schema_parts.h"
@@ -42,47 +42,40 @@ struct dhcpOptionsAssociationShape {
                                                 tf::validator::StringRegexMatches("^(dopt-[a-z0-9-]+)?$"), ""));
     return s;
   }
+
+  static constexpr const char* kCreate = "Associate DHCP options";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                tf::diag::Diagnostics&) {
+    gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = m.DhcpOptionsID.ValueString()};
+    return createAsAnswered(
+        t, "DHCP options association", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->AssociateVpcDhcpOptionsWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                       m.VPCID.ValueString(), body, {editor});
+        },
+        &gen::AssociateVpcDhcpOptionsResponse::JSON200);
+  }
+  static void SyncCreated(Model& m, const gen::VPC&) {
+    m.ID = types::StringValue::Known(associationID(m.VPCID.ValueString(), m.DhcpOptionsID.ValueString()));
+  }
+
+  static constexpr const char* kRead = "Read DHCP options association";
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetVPCWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString());
+  }
+  static bool Found(Model& m, const gen::VPC& vpc) {
+    if (!holdsDhcpOptions(vpc.DhcpOptionsId, m.DhcpOptionsID.ValueString())) return false;
+    SyncCreated(m, vpc);
+    return true;
+  }
+
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
 };
 
 class dhcpOptionsAssociationResource final : public common::resourceFrame<dhcpOptionsAssociationShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    dhcpOptionsAssociationModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = model.DhcpOptionsID.ValueString()};
-    auto answer = client->network->AssociateVpcDhcpOptionsWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                       model.VPCID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Associate DHCP options", resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.DhcpOptionsID.ValueString()));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    dhcpOptionsAssociationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->network->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read DHCP options association", resp);
-    if (!got) return;
-    if (!holdsDhcpOptions(got->DhcpOptionsId, model.DhcpOptionsID.ValueString())) {
-      resp.state.RemoveResource();
-      return;
-    }
-    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.DhcpOptionsID.ValueString()));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError(
-        "Internal",
-        "velmora_network_dhcp_options_association has no in-place updates; all changes force replacement");
-  }
 
   // The VPC is reset only while it still holds this association's set: a
   // newer association (a replacement created first, or a second resource

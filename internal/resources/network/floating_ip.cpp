@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -24,7 +23,7 @@ void syncFIPState(FloatingIpModel& m, const gen::FloatingIP& fip, tf::diag::Diag
   m.Address = types::StringValue::Known(fip.Address);
   m.Region = types::StringValue::Known(fip.Region);
   if (fip.ProjectId) m.ProjectId = types::StringValue::Known(*fip.ProjectId);
-  syncTags(m.Tags, fip.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, fip.Tags, diags);
 }
 
 namespace {
@@ -53,50 +52,37 @@ struct floatingIPShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class floatingIPResource final : public common::resourceFrame<floatingIPShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    FloatingIpModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Allocate floating IP";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::FloatingIP> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                       tf::diag::Diagnostics& diags) {
     gen::AllocateFloatingIPRequest body;
-    body.Region = common::OptionalString(model.Region);
-    body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+    body.Region = common::OptionalString(m.Region);
+    body.Tags = common::TagsFromModel(m.Tags, diags);
+    if (diags.HasError()) return {};
     // The allocation carries the client's random key: the platform's pool
     // decides the address, and a repeated apply means another allocation.
-    auto answer = client->network->AllocateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::AllocateFloatingIPResponse::JSON201, "Allocate floating IP",
-                                     resp.diagnostics);
-    if (!got) return;
-    syncFIPState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    return createAsAnswered(
+        t, "floating IP", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->AllocateFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), body, {editor});
+        },
+        &gen::AllocateFloatingIPResponse::JSON201);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    FloatingIpModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static constexpr const char* kUpdate = "Update floating IP";
+  static base::Result<gen::UpdateFloatingIPResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                            const Model& plan, const Model&,
+                                                            tf::diag::Diagnostics& diags) {
     gen::UpdateFloatingIPRequest body;
-    body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->network->UpdateFloatingIPWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                model.Id.ValueString(),
-                                                                body);
-    const auto* got = common::Record(*client, answer, "Update floating IP", resp.diagnostics);
-    if (!got) return;
-    syncFIPState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.Tags = common::TagsFromModel(plan.Tags, diags);
+    if (diags.HasError()) return notSent();
+    return t.client.network->UpdateFloatingIPWithResponse(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(),
+                                                          body);
   }
 };
+
+using floatingIPResource = common::resourceFrame<floatingIPShape>;
 
 }  // namespace
 

@@ -8,14 +8,13 @@
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -85,38 +84,30 @@ struct flowLogShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class flowLogResource final : public common::resourceFrame<flowLogShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    flowLogModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Create flow log";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::FlowLog> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                    tf::diag::Diagnostics&) {
     gen::CreateFlowLogRequest body;
-    body.LogGroupId = model.LogGroupID.ValueString();
-    body.ResourceId = model.ResourceID.ValueString();
-    body.ResourceType = gen::CreateFlowLogRequestResourceType(model.ResourceType.ValueString());
-    if (const std::string traffic = model.TrafficType.ValueString(); !traffic.empty()) {
+    body.LogGroupId = m.LogGroupID.ValueString();
+    body.ResourceId = m.ResourceID.ValueString();
+    body.ResourceType = gen::CreateFlowLogRequestResourceType(m.ResourceType.ValueString());
+    if (const std::string traffic = m.TrafficType.ValueString(); !traffic.empty()) {
       body.TrafficType = gen::CreateFlowLogRequestTrafficType(traffic);
     }
-    auto answer = client->network->CreateFlowLogWithResponse(ctx, model.ProjectID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateFlowLogResponse::JSON202, "Create flow log",
-                                     resp.diagnostics);
-    if (!got) return;
-    flowLogAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    return createAsAnswered(
+        t, "flow log", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->CreateFlowLogWithResponse(ctx, m.ProjectID.ValueString(), body, {editor});
+        },
+        &gen::CreateFlowLogResponse::JSON202);
   }
 
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError("Internal",
-                              "velmora_flow_log has no in-place updates; all changes force replacement");
-  }
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
 };
+
+using flowLogResource = common::resourceFrame<flowLogShape>;
 
 }  // namespace
 

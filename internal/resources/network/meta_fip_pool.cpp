@@ -7,9 +7,12 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -19,6 +22,7 @@ namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -27,36 +31,31 @@ constexpr const char* kDescription =
     "per-project carve-outs are cut from. Install/bootstrap-admin scope. `cidr`, `region`, and `carve_prefix` are "
     "immutable; only `state` is mutable. Destroying drains the pool (no hard delete).";
 
-schema::Options Markdown(schema::Options o, const char* text) {
-  o.markdown_description = text;
-  return o;
-}
-
 schema::Schema PoolSchema() {
   schema::Schema s;
   s.markdown_description = kDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(Markdown(id, "Meta-pool ID (e.g. `metafip-abcd1234`).")));
+  s.attributes.emplace("id", schema::StringAttribute(WithMarkdown(id, "Meta-pool ID (e.g. `metafip-abcd1234`).")));
   schema::Options cidr{.required = true};
   cidr.plan_modifiers = {planmodifier::RequiresReplace()};
   cidr.validators = {validators::CIDRShape()};
-  s.attributes.emplace("cidr", schema::StringAttribute(Markdown(
+  s.attributes.emplace("cidr", schema::StringAttribute(WithMarkdown(
                                    cidr, "CIDR supply for the region (e.g. `198.51.100.0/22`). Must not overlap an "
                                          "existing meta-pool in the region.")));
   schema::Options region{.optional = true, .computed = true};
   region.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
-  s.attributes.emplace("region", schema::StringAttribute(Markdown(
+  s.attributes.emplace("region", schema::StringAttribute(WithMarkdown(
                                      region, "Region the supply serves. Defaults to the install's default region.")));
   schema::Options carve{.optional = true, .computed = true};
   carve.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
   carve.validators = {tf::validator::Int64Between(16, 28)};
   s.attributes.emplace("carve_prefix",
-                       schema::Int64Attribute(Markdown(
+                       schema::Int64Attribute(WithMarkdown(
                            carve, "Default prefix length for per-project carve-outs, in [16,28]. Defaults to 24.")));
   schema::Options state{.optional = true, .computed = true};
   state.validators = {tf::validator::StringOneOf({"active", "draining"})};
-  s.attributes.emplace("state", schema::StringAttribute(Markdown(
+  s.attributes.emplace("state", schema::StringAttribute(WithMarkdown(
                                     state, "`active` (carve-outs may be cut) or `draining` (no new carve-outs; "
                                            "existing carves keep working).")));
   return s;
@@ -75,6 +74,21 @@ struct metaFipPoolShape {
   }
 
   static constexpr const char* kImportAttribute = "id";
+
+  // PATCHes the pool's state.
+  static auto SetState(const common::frameTools& t, const base::Context& ctx, const std::string& id,
+                       const std::string& target) {
+    gen::UpdateMetaFipPoolRequest body;
+    body.State = gen::UpdateMetaFipPoolRequestState(target);
+    return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, id, body);
+  }
+
+  static constexpr const char* kUpdate = "Update meta FIP pool";
+  static constexpr auto Sync = syncMetaFipPoolState;
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return SetState(t, ctx, plan.ID.ValueString(), metaFipPoolTargetState(plan.State));
+  }
 };
 
 class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape> {
@@ -89,24 +103,21 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
     body.Cidr = model.Cidr.ValueString();
     body.Region = common::OptionalString(model.Region);
     body.CarvePrefix = common::OptionalInt64(model.CarvePrefix);
-    auto answer = client->netadmin->CreateMetaFipPoolWithResponse(ctx, body);
-    const auto* got = common::Record(*client, answer, &gen::CreateMetaFipPoolResponse::JSON201, "Create meta FIP pool",
-                                     resp.diagnostics);
-    if (!got) return;
+    const common::CreatedObject<gen::MetaFipPool> created = createAsAnswered(
+        tools(), "meta FIP pool", [&](const gen::RequestEditorFn& editor) {
+          return client->netadmin->CreateMetaFipPoolWithResponse(ctx, body, {editor});
+        },
+        &gen::CreateMetaFipPoolResponse::JSON201);
     const types::StringValue planned_state = model.State;
-    syncMetaFipPoolState(model, *got);
+    if (!common::WriteCreated(ctx, resp, "Create meta FIP pool", model, created, syncMetaFipPoolState)) return;
     // A new pool starts in the platform's state; a configured other state is
     // set by the call that changes it, so that the result is what was planned.
-    if (types::Known(planned_state) && planned_state.ValueString() != model.State.ValueString()) {
-      auto set = setState(ctx, model.ID.ValueString(), metaFipPoolTargetState(planned_state));
-      if (!set) {
-        // The pool exists: it stays tracked (Terraform taints it).
-        resp.diagnostics.AddError("Create meta FIP pool", set.error().Text());
-        resp.diagnostics.Append(resp.state.Set(model));
-        return;
-      }
-      syncMetaFipPoolState(model, *set);
-    }
+    if (!types::Known(planned_state) || planned_state.ValueString() == model.State.ValueString()) return;
+    auto answer = Shape::SetState(tools(), ctx, model.ID.ValueString(), metaFipPoolTargetState(planned_state));
+    // The pool exists either way: it stays tracked (Terraform taints it).
+    const auto* set = common::Record(*client, answer, "Create meta FIP pool", resp.diagnostics);
+    if (set == nullptr) return;
+    syncMetaFipPoolState(model, *set);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -126,32 +137,6 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
       return;
     }
     resp.state.RemoveResource();
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    metaFipPoolModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto set = setState(ctx, model.ID.ValueString(), metaFipPoolTargetState(model.State));
-    if (!set) {
-      resp.diagnostics.AddError("Update meta FIP pool", set.error().Text());
-      return;
-    }
-    syncMetaFipPoolState(model, *set);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  // PATCHes the pool's state; the pool as answered, or the call's error or
-  // the unexpected-response text.
-  base::Result<gen::MetaFipPool> setState(const base::Context& ctx, const std::string& id,
-                                          const std::string& target) const {
-    gen::UpdateMetaFipPoolRequest body;
-    body.State = gen::UpdateMetaFipPoolRequestState(target);
-    auto answer = client->netadmin->UpdateMetaFipPoolWithResponse(ctx, id, body);
-    if (!answer) return std::unexpected(std::move(answer.error()));
-    if (!answer->JSON200) return std::unexpected(client->HTTPError(answer->StatusCode(), answer->Body));
-    return std::move(*answer->JSON200);
   }
 };
 

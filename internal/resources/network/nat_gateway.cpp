@@ -7,18 +7,17 @@
 #include "api/gen/network.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/deprecated/deprecated.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/alias_replace.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -54,7 +53,7 @@ void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diag
   } else if (!m.FloatingIpid.IsNull()) {
     m.FloatingIpid = types::StringValue::Known(g.FloatingIPId);
   }
-  syncTags(m.Tags, g.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, g.Tags, diags);
 }
 
 common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const std::string& floating_ip) {
@@ -104,47 +103,38 @@ struct natGatewayShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
+
+  static constexpr const char* kCreate = "Create NAT gateway";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::NATGateway> Create(const common::frameTools& t, const base::Context& ctx,
+                                                       Model& m, tf::diag::Diagnostics& diags) {
+    const types::StringValue fip = resolveNATFloatingIP(m, diags);
+    if (diags.HasError()) return {};
+    gen::CreateNATGatewayRequest body;
+    body.VpcId = m.VpcId.ValueString();
+    body.SubnetId = m.SubnetId.ValueString();
+    body.FloatingIPId = fip.ValueString();
+    body.Region = common::OptionalString(m.Region);
+    body.AvailabilityZone = common::OptionalString(m.AvailabilityZone);
+    body.Tags = common::TagsFromModel(m.Tags, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return createAwaited(
+        t, ctx, "velmora_nat_gateway create", natCreateIdempotency(m, fip.ValueString()),
+        velmoraclient::waits::kNATGateway,
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->CreateNATGatewayWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateNATGatewayResponse::JSON202,
+        [&](const base::Context& c, const std::string& id) {
+          return t.client.network->GetNATGatewayWithResponse(c, project, id);
+        });
+  }
 };
 
 class natGatewayResource final : public common::resourceFrame<natGatewayShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    NatGatewayModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const types::StringValue fip = resolveNATFloatingIP(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateNATGatewayRequest body;
-    body.VpcId = model.VpcId.ValueString();
-    body.SubnetId = model.SubnetId.ValueString();
-    body.FloatingIPId = fip.ValueString();
-    body.Region = common::OptionalString(model.Region);
-    body.AvailabilityZone = common::OptionalString(model.AvailabilityZone);
-    body.Tags = common::TagsFromModel(model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto got = create(ctx, model, fip.ValueString(), body);
-    if (!got.id) {
-      resp.diagnostics.AddError("Create NAT gateway", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(*got.id);
-    if (got.object) syncNATGWState(model, *got.object, resp.diagnostics);
-    if (!got.object || resp.diagnostics.HasError()) {
-      // The gateway exists: keep it tracked (Terraform taints it).
-      if (!got.object) {
-        resp.diagnostics.AddError("Create NAT gateway", got.error);
-        if (got.last_seen) syncNATGWState(model, *got.last_seen, resp.diagnostics);
-      }
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
 
   // What is left to change in place is the spelling of the floating IP,
   // which the platform never sees: the plan is the new state.
@@ -153,25 +143,6 @@ class natGatewayResource final : public common::resourceFrame<natGatewayShape> {
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  // The one place the create is sent with its idempotency key.
-  velmoraclient::CreateOutcome<gen::NATGateway> create(const base::Context& ctx, const NatGatewayModel& m,
-                                                       const std::string& fip,
-                                                       const gen::CreateNATGatewayRequest& body) const {
-    const auto key = natCreateIdempotency(m, fip);
-    const std::string project = m.ProjectId.ValueString();
-    return createAndAwait<gen::NATGateway>(
-        ctx, *client, *clock_, logger_,
-        {.what = "velmora_nat_gateway create", .scope = key.scope, .fingerprint = key.fingerprint},
-        velmoraclient::waits::kNATGateway,
-        [&](const gen::RequestEditorFn& editor) {
-          return client->network->CreateNATGatewayWithResponse(ctx, project, body, {editor});
-        },
-        [&](const base::Context& c, const std::string& id) {
-          return client->network->GetNATGatewayWithResponse(c, project, id);
-        });
   }
 };
 

@@ -8,18 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "api/gen/network.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/values.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -81,7 +79,7 @@ void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen:
   m.SubnetId = types::StringValue::Known(nic.SubnetId);
   m.Name = types::StringValue::Known(nic.Name);
   m.DisplayName = types::StringValue::Known(nic.DisplayName);
-  syncOptionalString(m.Description, nic.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, nic.Description);
   m.InterfaceType =
       nic.InterfaceType ? types::StringValue::Known(std::string(nic.InterfaceType->Value())) : types::StringValue();
   m.OwnerId = common::NullableString(nic.OwnerId);
@@ -92,10 +90,10 @@ void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen:
   if (nic.SecurityGroupIds.IsNull()) {
     m.SecurityGroupIds = types::ListValue::Null(types::StringType());
   } else if (!common::sameMembers(ctx, m.SecurityGroupIds, groups)) {
-    m.SecurityGroupIds = nullableStringList(&groups);
+    m.SecurityGroupIds = common::StringList(groups);
   }
   common::NullIfUnknown(m.ThroughputMbps);
-  syncTags(m.Tags, nic.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, nic.Tags, diags);
 }
 
 common::IdempotencyInputs nicCreateIdempotency(const NetworkInterfaceModel& m) {
@@ -149,92 +147,43 @@ struct networkInterfaceShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class networkInterfaceResource final : public common::resourceFrame<networkInterfaceShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    NetworkInterfaceModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateNetworkInterfaceRequest body = buildNICCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto got = create(ctx, model, body);
-    if (!got.id) {
-      resp.diagnostics.AddError("Create network interface", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(*got.id);
-    if (got.object) syncNICState(ctx, model, *got.object, resp.diagnostics);
-    if (!got.object || resp.diagnostics.HasError()) {
-      // The object exists: keep it tracked (Terraform taints it).
-      if (!got.object) {
-        resp.diagnostics.AddError("Create network interface", got.error);
-        if (got.last_seen) syncNICState(ctx, model, *got.last_seen, resp.diagnostics);
-      }
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    NetworkInterfaceModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateNetworkInterfaceRequest body = buildNICUpdateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = update(ctx, model, body);
-    const auto* got = common::Record(*client, answer, "Update network interface", resp.diagnostics);
-    if (!got) return;
-    syncNICState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  // The one place each call is sent with its idempotency key.
-  velmoraclient::CreateOutcome<gen::NetworkInterface> create(const base::Context& ctx, const NetworkInterfaceModel& m,
-                                                 const gen::CreateNetworkInterfaceRequest& body) const {
-    const auto key = nicCreateIdempotency(m);
+  static constexpr const char* kCreate = "Create network interface";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::NetworkInterface> Create(const common::frameTools& t, const base::Context& ctx,
+                                                             Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateNetworkInterfaceRequest body = buildNICCreateBody(m, diags);
+    if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
-    return createAndAwait<gen::NetworkInterface>(
-        ctx, *client, *clock_, logger_,
-        {.what = "velmora_network_interface create", .scope = key.scope, .fingerprint = key.fingerprint},
-        velmoraclient::waits::kNetworkInterface,
+    return createAwaited(
+        t, ctx, "velmora_network_interface create", nicCreateIdempotency(m), velmoraclient::waits::kNetworkInterface,
         [&](const gen::RequestEditorFn& editor) {
-          return client->network->CreateNetworkInterfaceWithResponse(ctx, project, body, {editor});
+          return t.client.network->CreateNetworkInterfaceWithResponse(ctx, project, body, {editor});
         },
+        &gen::CreateNetworkInterfaceResponse::JSON202,
         [&](const base::Context& c, const std::string& id) {
-          return client->network->GetNetworkInterfaceWithResponse(c, project, id);
+          return t.client.network->GetNetworkInterfaceWithResponse(c, project, id);
         });
   }
-  // The key covers the object's update time as it is now, so that a change
-  // made once before (A to B, back to A, then B again) is a new request and
-  // never gets the earlier answer replayed.
-  base::Result<gen::UpdateNetworkInterfaceResponse> update(const base::Context& ctx, const NetworkInterfaceModel& m,
-                                          const gen::UpdateNetworkInterfaceRequest& body) const {
-    const auto key = nicUpdateIdempotency(m);
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] {
-      return client->network->GetNetworkInterfaceWithResponse(ctx, project, id);
-    });
-    if (!revision) return std::unexpected(std::move(revision.error()));
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_network_interface update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
-        logger_,
+
+  static constexpr const char* kUpdate = "Update network interface";
+  static base::Result<gen::UpdateNetworkInterfaceResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                                  const Model& plan, const Model&,
+                                                                  tf::diag::Diagnostics& diags) {
+    const gen::UpdateNetworkInterfaceRequest body = buildNICUpdateBody(plan, diags);
+    if (diags.HasError()) return notSent();
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    return sendAtUpdateTime(
+        t, "velmora_network_interface update", nicUpdateIdempotency(plan),
+        [&] { return t.client.network->GetNetworkInterfaceWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->network->UpdateNetworkInterfaceWithResponse(ctx, project, id, body, {editor});
-        },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
+          return t.client.network->UpdateNetworkInterfaceWithResponse(ctx, project, id, body, {editor});
+        });
   }
 };
+
+using networkInterfaceResource = common::resourceFrame<networkInterfaceShape>;
 
 }  // namespace
 

@@ -8,17 +8,16 @@
 #include "api/gen/dns.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
+#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/string_lists.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -26,6 +25,7 @@ namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
+using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -60,11 +60,6 @@ constexpr const char* kSecurityGroupIDs =
     "every instance in the VPC. With its own port, a mistake here costs the endpoint and nothing else.\n\n"
     "Mutually exclusive with `allowed_cidrs`.";
 
-schema::Options EndpointMarkdown(schema::Options o, const char* text) {
-  if (text != nullptr) o.markdown_description = text;
-  return o;
-}
-
 // An identifier input that replaces the endpoint: required, or (the
 // project) optional and computed, keeping its state when unset.
 schema::Attribute Identifier(bool required, const char* prefix, const char* text) {
@@ -72,7 +67,7 @@ schema::Attribute Identifier(bool required, const char* prefix, const char* text
   o.plan_modifiers = {planmodifier::RequiresReplace()};
   if (!required) o.plan_modifiers.insert(o.plan_modifiers.begin(), planmodifier::UseStateForUnknown());
   o.validators = {validators::ID(prefix)};
-  return schema::StringAttribute(EndpointMarkdown(o, text));
+  return schema::StringAttribute(WithMarkdown(o, text));
 }
 
 // An optional list input that replaces the endpoint, `element` checking
@@ -83,7 +78,7 @@ schema::Attribute InputList(tf::validator::ValidatorPtr element, const char* tex
   schema::Options o{.optional = true};
   o.plan_modifiers = {common::sameMembersKeepState(), common::requiresReplaceEmptyIsNull()};
   o.validators = {tf::validator::ListValueStringsAre({std::move(element)})};
-  return schema::ListAttribute(tf::tftypes::Type::String(), EndpointMarkdown(o, text));
+  return schema::ListAttribute(tf::tftypes::Type::String(), WithMarkdown(o, text));
 }
 
 schema::Schema EndpointSchema() {
@@ -91,7 +86,7 @@ schema::Schema EndpointSchema() {
   s.markdown_description = kResolverInboundEndpointDescription;
   schema::Options id{.computed = true};
   id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(EndpointMarkdown(id, "Endpoint ID (`rie-*`).")));
+  s.attributes.emplace("id", schema::StringAttribute(WithMarkdown(id, "Endpoint ID (`rie-*`).")));
   s.attributes.emplace("project_id", Identifier(false, "p", nullptr));
   s.attributes.emplace("vpc_id",
                        Identifier(true, "vpc", "VPC whose recursor to expose (needs `dns_resolution = true`)."));
@@ -103,11 +98,11 @@ schema::Schema EndpointSchema() {
   schema::Options nics{.computed = true};
   nics.plan_modifiers = {planmodifier::UseStateForUnknown()};
   s.attributes.emplace("nic_ids", schema::ListAttribute(tf::tftypes::Type::String(),
-                                                        EndpointMarkdown(nics, "The Velmora-owned NICs backing this endpoint, "
-                                                                       "one per subnet. These carry the security "
-                                                                       "groups.")));
+                                                        WithMarkdown(nics, "The Velmora-owned NICs backing this endpoint, "
+                                                                           "one per subnet. These carry the security "
+                                                                           "groups.")));
   s.attributes.emplace(
-      "address", schema::StringAttribute(EndpointMarkdown(
+      "address", schema::StringAttribute(WithMarkdown(
                      {.computed = true}, "The floating IP address on-prem resolvers point at (:53 udp+tcp).")));
   return s;
 }
@@ -135,46 +130,33 @@ struct resolverInboundEndpointShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class resolverInboundEndpointResource final : public common::resourceFrame<resolverInboundEndpointShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    resolverInboundEndpointModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Create resolver inbound endpoint";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::ResolverInboundEndpoint> Create(const common::frameTools& t,
+                                                                    const base::Context& ctx, Model& m,
+                                                                    tf::diag::Diagnostics& diags) {
     gen::CreateResolverInboundEndpointRequest body;
-    body.VpcId = model.VPCID.ValueString();
-    body.FloatingIPId = model.FloatingIPID.ValueString();
-    body.AllowedCidrs = stringsIfKnown(model.AllowedCIDRs, resp.diagnostics);
-    body.SubnetIds = stringsIfKnown(model.SubnetIDs, resp.diagnostics);
-    body.SecurityGroupIds = stringsIfKnown(model.SecurityGroupIDs, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->dns->CreateResolverInboundEndpointWithResponse(ctx, model.ProjectID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateResolverInboundEndpointResponse::JSON202,
-                                     "Create resolver inbound endpoint", resp.diagnostics);
-    if (!got) return;
-    resolverInboundAPIToModel(ctx, *got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.VpcId = m.VPCID.ValueString();
+    body.FloatingIPId = m.FloatingIPID.ValueString();
+    body.AllowedCidrs = stringsIfKnown(m.AllowedCIDRs, diags);
+    body.SubnetIds = stringsIfKnown(m.SubnetIDs, diags);
+    body.SecurityGroupIds = stringsIfKnown(m.SecurityGroupIDs, diags);
+    if (diags.HasError()) return {};
+    return createAsAnswered(
+        t, "resolver inbound endpoint", [&](const gen::RequestEditorFn& editor) {
+          return t.client.dns->CreateResolverInboundEndpointWithResponse(ctx, m.ProjectID.ValueString(), body,
+                                                                         {editor});
+        },
+        &gen::CreateResolverInboundEndpointResponse::JSON202);
   }
 
   // Every change of what the platform holds replaces the endpoint; what is
-  // left is a list between null and empty, none either way: the plan is the
-  // new state, with what it left open as the state held it.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    resolverInboundEndpointModel model;
-    resolverInboundEndpointModel prior;
-    resp.diagnostics.Append(req.plan.Get(model));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError()) return;
-    common::UnknownsFromPrior(model, prior);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
+  // left is a list between null and empty, none either way.
+  static constexpr bool kUpdateWritesPlan = true;
 };
+
+using resolverInboundEndpointResource = common::resourceFrame<resolverInboundEndpointShape>;
 
 }  // namespace
 

@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -75,44 +74,33 @@ struct routeTableShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class routeTableResource final : public common::resourceFrame<routeTableShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    routeTableModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kCreate = "Create route table";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::RouteTable> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                       tf::diag::Diagnostics&) {
     gen::CreateRouteTableRequest body;
-    body.VpcId = model.VPCID.ValueString();
-    if (types::Known(model.Name)) body.Name = model.Name.ValueString();
-    auto answer = client->network->CreateRouteTableWithResponse(ctx, model.ProjectID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateRouteTableResponse::JSON202, "Create route table",
-                                     resp.diagnostics);
-    if (!got) return;
-    routeTableAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    body.VpcId = m.VPCID.ValueString();
+    if (types::Known(m.Name)) body.Name = m.Name.ValueString();
+    // Stored as the first answer shows it: the table needs no wait.
+    return createAsAnswered(
+        t, "route table", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->CreateRouteTableWithResponse(ctx, m.ProjectID.ValueString(), body, {editor});
+        },
+        &gen::CreateRouteTableResponse::JSON202);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    routeTableModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static constexpr const char* kUpdate = "Update route table";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
     gen::UpdateRouteTableRequest body;
-    if (types::Known(model.Name)) body.Name = model.Name.ValueString();
-    auto answer = client->network->UpdateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                model.ID.ValueString(),
-                                                                body);
-    const auto* got = common::Record(*client, answer, "Update route table", resp.diagnostics);
-    if (!got) return;
-    routeTableAPIToModel(*got, model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    if (types::Known(plan.Name)) body.Name = plan.Name.ValueString();
+    return t.client.network->UpdateRouteTableWithResponse(ctx, plan.ProjectID.ValueString(), plan.ID.ValueString(),
+                                                          body);
   }
 };
+
+using routeTableResource = common::resourceFrame<routeTableShape>;
 
 }  // namespace
 

@@ -5,13 +5,12 @@
 
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -61,50 +60,38 @@ struct routeTableAssociationShape {
   // A 409 means the subnet is bound elsewhere already (a replacement that
   // associated it first): nothing of this association is left.
   static bool Gone(int status) { return status == 200 || status == 404 || status == 409; }
+
+  static constexpr const char* kCreate = "Associate route table";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::RouteTable> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                       tf::diag::Diagnostics&) {
+    gen::AssociateRouteTableRequest body{.SubnetId = m.SubnetID.ValueString()};
+    return createAsAnswered(
+        t, "route table association", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->AssociateRouteTableWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                   m.RouteTableID.ValueString(), body, {editor});
+        },
+        &gen::AssociateRouteTableResponse::JSON200);
+  }
+  static void SyncCreated(Model& m, const gen::RouteTable&) {
+    m.ID = types::StringValue::Known(associationID(m.RouteTableID.ValueString(), m.SubnetID.ValueString()));
+  }
+
+  static constexpr const char* kRead = "Read route table association";
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.RouteTableID.ValueString());
+  }
+  static bool Found(Model& m, const gen::RouteTable& table) {
+    if (!listHolds(table.SubnetIds, m.SubnetID.ValueString())) return false;
+    SyncCreated(m, table);
+    return true;
+  }
+
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
 };
 
-class routeTableAssociationResource final : public common::resourceFrame<routeTableAssociationShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    routeTableAssociationModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::AssociateRouteTableRequest body{.SubnetId = model.SubnetID.ValueString()};
-    auto answer = client->network->AssociateRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                   model.RouteTableID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Associate route table", resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(associationID(model.RouteTableID.ValueString(), model.SubnetID.ValueString()));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    routeTableAssociationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer =
-        client->network->GetRouteTableWithResponse(ctx, model.ProjectID.ValueString(),
-                                                   model.RouteTableID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read route table association", resp);
-    if (!got) return;
-    if (!listHolds(got->SubnetIds, model.SubnetID.ValueString())) {
-      resp.state.RemoveResource();
-      return;
-    }
-    model.ID = types::StringValue::Known(associationID(model.RouteTableID.ValueString(), model.SubnetID.ValueString()));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError(
-        "Internal",
-        "velmora_network_route_table_association has no in-place updates; all changes force replacement");
-  }
-};
+using routeTableAssociationResource = common::resourceFrame<routeTableAssociationShape>;
 
 }  // namespace
 

@@ -22,6 +22,12 @@ inline tf::schema::Options Described(tf::schema::Options o, std::string_view tex
   return o;
 }
 
+// `o` with `text` as its markdown description alone (null: none).
+inline tf::schema::Options WithMarkdown(tf::schema::Options o, const char* text) {
+  if (text != nullptr) o.markdown_description = text;
+  return o;
+}
+
 // A schema with `text` as its description.
 inline tf::schema::Schema WithDescription(std::string_view text) {
   tf::schema::Schema s;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -15,7 +15,6 @@
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -50,11 +49,11 @@ void syncSGState(SecurityGroupModel& m, const gen::SecurityGroup& g, tf::diag::D
   m.Name = types::StringValue::Known(g.Name);
   m.DisplayName = types::StringValue::Known(g.DisplayName);
   m.Region = types::StringValue::Known(g.Region);
-  syncOptionalString(m.Description, g.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, g.Description);
   m.DefaultEgressAllow = types::BoolValue::Known(g.DefaultEgressAllow);
   m.OwnedBy = ownedByValue<resource_security_group::OwnedByValue>(g.OwnedBy,
                                                                  resource_security_group::NewOwnedByValueMust);
-  syncTags(m.Tags, g.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, g.Tags, diags);
 }
 
 common::IdempotencyInputs securityGroupCreateIdempotency(const SecurityGroupModel& m) {
@@ -105,92 +104,44 @@ struct securityGroupShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class securityGroupResource final : public common::resourceFrame<securityGroupShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    SecurityGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateSecurityGroupRequest body = buildSecurityGroupCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto got = create(ctx, model, body);
-    if (!got.id) {
-      resp.diagnostics.AddError("Create security group", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(*got.id);
-    if (got.object) syncSGState(model, *got.object, resp.diagnostics);
-    if (!got.object || resp.diagnostics.HasError()) {
-      // The object exists: keep it tracked (Terraform taints it).
-      if (!got.object) {
-        resp.diagnostics.AddError("Create security group", got.error);
-        if (got.last_seen) syncSGState(model, *got.last_seen, resp.diagnostics);
-      }
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    SecurityGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = update(ctx, model, body);
-    const auto* got = common::Record(*client, answer, "Update security group", resp.diagnostics);
-    if (!got) return;
-    syncSGState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  // The one place each call is sent with its idempotency key.
-  velmoraclient::CreateOutcome<gen::SecurityGroup> create(const base::Context& ctx, const SecurityGroupModel& m,
-                                                 const gen::CreateSecurityGroupRequest& body) const {
-    const auto key = securityGroupCreateIdempotency(m);
+  static constexpr const char* kCreate = "Create security group";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::SecurityGroup> Create(const common::frameTools& t, const base::Context& ctx,
+                                                          Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateSecurityGroupRequest body = buildSecurityGroupCreateBody(m, diags);
+    if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
-    return createAndAwait<gen::SecurityGroup>(
-        ctx, *client, *clock_, logger_,
-        {.what = "velmora_security_group create", .scope = key.scope, .fingerprint = key.fingerprint},
+    return createAwaited(
+        t, ctx, "velmora_security_group create", securityGroupCreateIdempotency(m),
         velmoraclient::waits::kSecurityGroup,
         [&](const gen::RequestEditorFn& editor) {
-          return client->network->CreateSecurityGroupWithResponse(ctx, project, body, {editor});
+          return t.client.network->CreateSecurityGroupWithResponse(ctx, project, body, {editor});
         },
+        &gen::CreateSecurityGroupResponse::JSON202,
         [&](const base::Context& c, const std::string& id) {
-          return client->network->GetSecurityGroupWithResponse(c, project, id);
+          return t.client.network->GetSecurityGroupWithResponse(c, project, id);
         });
   }
-  // The key covers the object's update time as it is now, so that a change
-  // made once before (A to B, back to A, then B again) is a new request and
-  // never gets the earlier answer replayed.
-  base::Result<gen::UpdateSecurityGroupResponse> update(const base::Context& ctx, const SecurityGroupModel& m,
-                                          const gen::UpdateSecurityGroupRequest& body) const {
-    const auto key = securityGroupUpdateIdempotency(m);
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] {
-      return client->network->GetSecurityGroupWithResponse(ctx, project, id);
-    });
-    if (!revision) return std::unexpected(std::move(revision.error()));
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_security_group update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
-        logger_,
+
+  static constexpr const char* kUpdate = "Update security group";
+  static base::Result<gen::UpdateSecurityGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                               const Model& plan, const Model&,
+                                                               tf::diag::Diagnostics& diags) {
+    const gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(plan, diags);
+    if (diags.HasError()) return notSent();
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    return sendAtUpdateTime(
+        t, "velmora_security_group update", securityGroupUpdateIdempotency(plan),
+        [&] { return t.client.network->GetSecurityGroupWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->network->UpdateSecurityGroupWithResponse(ctx, project, id, body, {editor});
-        },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
+          return t.client.network->UpdateSecurityGroupWithResponse(ctx, project, id, body, {editor});
+        });
   }
 };
+
+using securityGroupResource = common::resourceFrame<securityGroupShape>;
 
 }  // namespace
 

@@ -177,6 +177,16 @@ struct sgRulesShape {
   static constexpr const char* kTypeSuffix = "_network_security_group_rules";
   static tf::schema::Schema Schema(const base::Context&) { return RulesSchema(); }
   static constexpr std::array kImportParts = {"security_group_id"};
+
+  static constexpr const char* kRead = "Read security group rules";
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->ListSecurityGroupRulesWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                m.SecurityGroupID.ValueString());
+  }
+  static void Sync(Model& m, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags) {
+    m.Rules = rulesAPIToTF(list.Rules, diags);
+    m.ID = m.SecurityGroupID;
+  }
 };
 
 class sgRulesResource final : public common::resourceFrame<sgRulesShape> {
@@ -191,20 +201,6 @@ class sgRulesResource final : public common::resourceFrame<sgRulesShape> {
     if (resp.diagnostics.HasError()) return;
     model = putRules(ctx, std::move(model), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    sgRulesModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->network->ListSecurityGroupRulesWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                      model.SecurityGroupID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read security group rules", resp);
-    if (!got) return;
-    model.Rules = rulesAPIToTF(got->Rules, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    model.ID = model.SecurityGroupID;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "api/gen/network.api.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -18,7 +18,6 @@
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -58,7 +57,7 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   m.Region = types::StringValue::Known(s.Region);
   m.AvailabilityZone = types::StringValue::Known(s.AvailabilityZone);
   m.Type = types::StringValue::Known(std::string(s.Type.Value()));
-  syncOptionalString(m.Description, s.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, s.Description);
   if (auto length = prefixLengthOf(s.CidrBlock)) {
     m.PrefixLength = types::Int64Value::Known(*length);
   } else {
@@ -66,7 +65,7 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   }
   m.ResolverAddress = common::NullIfEmpty(s.ResolverAddress);
   m.OwnedBy = ownedByValue<resource_subnet::OwnedByValue>(s.OwnedBy, resource_subnet::NewOwnedByValueMust);
-  syncTags(m.Tags, s.Tags, diags);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, s.Tags, diags);
 }
 
 common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
@@ -123,6 +122,39 @@ struct subnetShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
+
+  static constexpr const char* kCreate = "Create subnet";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::Subnet> Create(const common::frameTools& t, const base::Context& ctx,
+                                                   Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateSubnetRequest body = buildSubnetCreateBody(m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return createAwaited(
+        t, ctx, "velmora_subnet create", subnetCreateIdempotency(m), velmoraclient::waits::kSubnet,
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->CreateSubnetWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateSubnetResponse::JSON202,
+        [&](const base::Context& c, const std::string& id) {
+          return t.client.network->GetSubnetWithResponse(c, project, id);
+        });
+  }
+
+  static constexpr const char* kUpdate = "Update subnet";
+  static base::Result<gen::UpdateSubnetResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                        const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
+    const gen::UpdateSubnetRequest body = buildSubnetUpdateBody(plan, diags);
+    if (diags.HasError()) return notSent();
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    return sendAtUpdateTime(
+        t, "velmora_subnet update", subnetUpdateIdempotency(plan),
+        [&] { return t.client.network->GetSubnetWithResponse(ctx, project, id); },
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->UpdateSubnetWithResponse(ctx, project, id, body, {editor});
+        });
+  }
 };
 
 class subnetResource final : public common::resourceFrame<subnetShape>, public resource::ResourceWithValidateConfig {
@@ -147,84 +179,6 @@ class subnetResource final : public common::resourceFrame<subnetShape>, public r
         fmt::format("cidr_block {} is a /{} block, and prefix_length asks for {}. With cidr_block set the subnet "
                     "takes the block's length: remove prefix_length or set it to {}.",
                     block.ValueString(), *block_length, length.ValueInt64(), *block_length));
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    SubnetModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateSubnetRequest body = buildSubnetCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto got = create(ctx, model, body);
-    if (!got.id) {
-      resp.diagnostics.AddError("Create subnet", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(*got.id);
-    if (got.object) syncSubnetState(model, *got.object, resp.diagnostics);
-    if (!got.object || resp.diagnostics.HasError()) {
-      // The subnet exists: keep it tracked (Terraform taints it).
-      if (!got.object) {
-        resp.diagnostics.AddError("Create subnet", got.error);
-        if (got.last_seen) syncSubnetState(model, *got.last_seen, resp.diagnostics);
-      }
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    SubnetModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateSubnetRequest body = buildSubnetUpdateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = update(ctx, model, body);
-    const auto* got = common::Record(*client, answer, "Update subnet", resp.diagnostics);
-    if (!got) return;
-    syncSubnetState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  // The one place each call is sent with its idempotency key.
-  velmoraclient::CreateOutcome<gen::Subnet> create(const base::Context& ctx, const SubnetModel& m,
-                                                   const gen::CreateSubnetRequest& body) const {
-    const auto key = subnetCreateIdempotency(m);
-    const std::string project = m.ProjectId.ValueString();
-    return createAndAwait<gen::Subnet>(
-        ctx, *client, *clock_, logger_,
-        {.what = "velmora_subnet create", .scope = key.scope, .fingerprint = key.fingerprint},
-        velmoraclient::waits::kSubnet,
-        [&](const gen::RequestEditorFn& editor) {
-          return client->network->CreateSubnetWithResponse(ctx, project, body, {editor});
-        },
-        [&](const base::Context& c, const std::string& id) {
-          return client->network->GetSubnetWithResponse(c, project, id);
-        });
-  }
-  // The key covers the subnet's update time as it is now, so that a change
-  // made once before (A to B, back to A, then B again) is a new request and
-  // never gets the earlier answer replayed.
-  base::Result<gen::UpdateSubnetResponse> update(const base::Context& ctx, const SubnetModel& m,
-                                                 const gen::UpdateSubnetRequest& body) const {
-    const auto key = subnetUpdateIdempotency(m);
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] { return client->network->GetSubnetWithResponse(ctx, project, id); });
-    if (!revision) return std::unexpected(std::move(revision.error()));
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_subnet update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return client->network->UpdateSubnetWithResponse(ctx, project, id, body, {editor});
-        },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
   }
 };
 

@@ -1,37 +1,6 @@
 #include "internal/resources/network/values.h"
 
-#include <algorithm>
-#include <map>
-#include <memory>
-#include <utility>
-
-#include "internal/resources/common/model_values.h"
-
 namespace network {
-
-namespace types = tf::types;
-
-void syncOptionalString(types::StringValue& value, const std::optional<std::string>& answer) {
-  if (answer) {
-    value = types::StringValue::Known(*answer);
-    return;
-  }
-  if (types::Known(value) && value.ValueString().empty()) return;
-  value = types::StringValue();
-}
-
-void syncTags(types::MapValue& value, const std::optional<gen::Tags>& answer, tf::diag::Diagnostics& diags) {
-  if (!answer && types::Known(value) && value.Elements().empty()) return;
-  value = common::TagsToModel(answer, diags);
-}
-
-types::ListValue nullableStringList(const std::vector<std::string>* answer) {
-  if (answer == nullptr) return types::ListValue::Null(types::StringType());
-  std::vector<types::AnyValue> elements;
-  elements.reserve(answer->size());
-  for (const auto& s : *answer) elements.emplace_back(types::StringValue::Known(s));
-  return types::ListValue::Must(types::StringType(), std::move(elements));
-}
 
 std::optional<std::int64_t> prefixLengthOf(std::string_view block) {
   const auto slash = block.find('/');

@@ -6,8 +6,8 @@
 
 #include "api/gen/network.api.gen.h"
 #include "framework/log/logger.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -16,7 +16,6 @@
 #include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -55,7 +54,7 @@ void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags
   m.DisplayName = types::StringValue::Known(vpc.DisplayName);
   m.CidrBlock = types::StringValue::Known(vpc.CidrBlock);
   m.Region = types::StringValue::Known(vpc.Region);
-  syncOptionalString(m.Description, vpc.Description);
+  m.Description = common::StringKeepingEmpty(m.Description, vpc.Description);
   m.Arn = common::NullableString(vpc.Arn);
   m.TransitIp = common::NullIfEmpty(vpc.TransitIp);
   m.DhcpOptionsId = common::NullIfEmpty(vpc.DhcpOptionsId);
@@ -63,8 +62,9 @@ void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags
   m.DnsHostnames = types::BoolValue::Known(vpc.DnsHostnames);
   m.DnsResolution = types::BoolValue::Known(vpc.DnsResolution);
   m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
-  syncTags(m.Tags, vpc.Tags, diags);
-  m.SecondaryCidrBlocks = nullableStringList(vpc.SecondaryCidrBlocks ? &*vpc.SecondaryCidrBlocks : nullptr);
+  m.Tags = common::TagsKeepingEmpty(m.Tags, vpc.Tags, diags);
+  m.SecondaryCidrBlocks = vpc.SecondaryCidrBlocks ? common::StringList(*vpc.SecondaryCidrBlocks)
+                                               : types::ListValue::Null(types::StringType());
 }
 
 common::IdempotencyInputs vpcCreateIdempotency(const VpcModel& m) {
@@ -126,90 +126,42 @@ struct vpcShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
-};
 
-class vpcResource final : public common::resourceFrame<vpcShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    VpcModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::CreateVPCRequest body = buildVPCCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto got = create(ctx, model, body);
-    if (!got.id) {
-      resp.diagnostics.AddError("Create VPC", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(*got.id);
-    if (got.object) syncVPCState(model, *got.object, resp.diagnostics);
-    if (!got.object || resp.diagnostics.HasError()) {
-      // The VPC exists: keep it tracked (Terraform taints it) with what the
-      // create answered.
-      if (!got.object) {
-        resp.diagnostics.AddError("Create VPC", got.error);
-        if (got.last_seen) syncVPCState(model, *got.last_seen, resp.diagnostics);
-      }
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    VpcModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateVPCRequest body = buildVPCUpdateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = update(ctx, model, body);
-    const auto* got = common::Record(*client, answer, "Update VPC", resp.diagnostics);
-    if (!got) return;
-    syncVPCState(model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  // The one place each call is sent with its idempotency key.
-  velmoraclient::CreateOutcome<gen::VPC> create(const base::Context& ctx, const VpcModel& m,
-                                                const gen::CreateVPCRequest& body) const {
-    const auto key = vpcCreateIdempotency(m);
+  static constexpr const char* kCreate = "Create VPC";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx,
+                                                Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateVPCRequest body = buildVPCCreateBody(m, diags);
+    if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
-    return createAndAwait<gen::VPC>(
-        ctx, *client, *clock_, logger_,
-        {.what = "velmora_vpc create", .scope = key.scope, .fingerprint = key.fingerprint}, velmoraclient::waits::kVPC,
+    return createAwaited(
+        t, ctx, "velmora_vpc create", vpcCreateIdempotency(m), velmoraclient::waits::kVPC,
         [&](const gen::RequestEditorFn& editor) {
-          return client->network->CreateVPCWithResponse(ctx, project, body, {editor});
+          return t.client.network->CreateVPCWithResponse(ctx, project, body, {editor});
         },
+        &gen::CreateVPCResponse::JSON202,
         [&](const base::Context& c, const std::string& id) {
-          return client->network->GetVPCWithResponse(c, project, id);
+          return t.client.network->GetVPCWithResponse(c, project, id);
         });
   }
-  // The key covers the VPC's update time as it is now, so that a change
-  // made once before (A to B, back to A, then B again) is a new request and
-  // never gets the earlier answer replayed.
-  base::Result<gen::UpdateVPCResponse> update(const base::Context& ctx, const VpcModel& m,
-                                              const gen::UpdateVPCRequest& body) const {
-    const auto key = vpcUpdateIdempotency(m);
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    auto revision = currentRevision(*client, [&] { return client->network->GetVPCWithResponse(ctx, project, id); });
-    if (!revision) return std::unexpected(std::move(revision.error()));
-    return velmoraclient::SendIdempotent(
-        {.what = "velmora_vpc update", .scope = key.scope, .fingerprint = key.fingerprint, .revision = *revision},
-        logger_,
+
+  static constexpr const char* kUpdate = "Update VPC";
+  static base::Result<gen::UpdateVPCResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                     const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
+    const gen::UpdateVPCRequest body = buildVPCUpdateBody(plan, diags);
+    if (diags.HasError()) return notSent();
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
+    return sendAtUpdateTime(
+        t, "velmora_vpc update", vpcUpdateIdempotency(plan),
+        [&] { return t.client.network->GetVPCWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->network->UpdateVPCWithResponse(ctx, project, id, nullptr, body, {editor});
-        },
-        [](const auto&) { return velmoraclient::Answer::kFresh; });
+          return t.client.network->UpdateVPCWithResponse(ctx, project, id, nullptr, body, {editor});
+        });
   }
 };
+
+using vpcResource = common::resourceFrame<vpcShape>;
 
 }  // namespace
 

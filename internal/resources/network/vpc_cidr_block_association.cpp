@@ -4,14 +4,13 @@
 
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -47,48 +46,38 @@ struct vpcCidrBlockAssociationShape {
   }
   // A 409 (subnets still carved from the block) keeps the association.
   static bool Gone(int status) { return status == 200 || status == 404; }
+
+  static constexpr const char* kCreate = "Associate VPC CIDR block";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                tf::diag::Diagnostics&) {
+    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CIDRBlock.ValueString()};
+    return createAsAnswered(
+        t, "VPC CIDR block association", [&](const gen::RequestEditorFn& editor) {
+          return t.client.network->AssociateVpcCidrBlockWithResponse(ctx, m.ProjectID.ValueString(),
+                                                                     m.VPCID.ValueString(), body, {editor});
+        },
+        &gen::AssociateVpcCidrBlockResponse::JSON200);
+  }
+  static void SyncCreated(Model& m, const gen::VPC&) {
+    m.ID = types::StringValue::Known(associationID(m.VPCID.ValueString(), m.CIDRBlock.ValueString()));
+  }
+
+  static constexpr const char* kRead = "Read VPC CIDR block association";
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    return t.client.network->GetVPCWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString());
+  }
+  static bool Found(Model& m, const gen::VPC& vpc) {
+    if (!listHolds(vpc.SecondaryCidrBlocks, m.CIDRBlock.ValueString())) return false;
+    SyncCreated(m, vpc);
+    return true;
+  }
+
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
 };
 
-class vpcCidrBlockAssociationResource final : public common::resourceFrame<vpcCidrBlockAssociationShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    vpcCidrBlockAssociationModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = model.CIDRBlock.ValueString()};
-    auto answer = client->network->AssociateVpcCidrBlockWithResponse(ctx, model.ProjectID.ValueString(),
-                                                                     model.VPCID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Associate VPC CIDR block", resp.diagnostics);
-    if (!got) return;
-    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.CIDRBlock.ValueString()));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    vpcCidrBlockAssociationModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->network->GetVPCWithResponse(ctx, model.ProjectID.ValueString(), model.VPCID.ValueString());
-    const auto* got = common::ReadOrRemove(*client, answer, "Read VPC CIDR block association", resp);
-    if (!got) return;
-    if (!listHolds(got->SecondaryCidrBlocks, model.CIDRBlock.ValueString())) {
-      resp.state.RemoveResource();
-      return;
-    }
-    model.ID = types::StringValue::Known(associationID(model.VPCID.ValueString(), model.CIDRBlock.ValueString()));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError(
-        "Internal",
-        "velmora_network_vpc_cidr_block_association has no in-place updates; all changes force replacement");
-  }
-};
+using vpcCidrBlockAssociationResource = common::resourceFrame<vpcCidrBlockAssociationShape>;
 
 }  // namespace
 

@@ -7,8 +7,10 @@
 #include "api/gen/network.api.gen.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
@@ -87,6 +89,9 @@ struct vpcPeeringConnectionShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
+
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
 };
 
 class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeringConnectionShape> {
@@ -103,41 +108,26 @@ class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeri
     gen::CreateVpcPeeringConnectionRequest body;
     body.AccepterVpcId = model.AccepterVPCID.ValueString();
     body.RequesterVpcId = model.RequesterVPCID.ValueString();
-    auto created = client->network->CreateVpcPeeringConnectionWithResponse(ctx, project, body);
-    if (!created) {
-      resp.diagnostics.AddError("Create VPC peering connection", created.error().Text());
-      return;
-    }
-    if (!created->JSON202) {
-      resp.diagnostics.AddError("Create VPC peering connection",
-                                client->HTTPError(created->StatusCode(), created->Body).Text());
-      return;
-    }
+    auto created = createAsAnswered(
+        tools(), "VPC peering connection", [&](const gen::RequestEditorFn& editor) {
+          return client->network->CreateVpcPeeringConnectionWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateVpcPeeringConnectionResponse::JSON202);
     const bool accept = acceptsOnCreate(model.AutoAccept);
     model.AutoAccept = types::BoolValue::Known(accept);
-    if (!accept) {
-      peeringAPIToModel(*created->JSON202, model);
-      resp.diagnostics.Append(resp.state.Set(model));
+    if (!common::WriteCreated(ctx, resp, "Create VPC peering connection", model, created, Shape::Sync) || !accept) {
       return;
     }
-    auto accepted = client->network->AcceptVpcPeeringConnectionWithResponse(ctx, project, created->JSON202->Id);
-    if (!accepted || !accepted->JSON200) {
-      resp.diagnostics.AddError("Accept VPC peering connection",
-                                accepted ? client->HTTPError(accepted->StatusCode(), accepted->Body).Text()
-                                         : accepted.error().Text());
+    auto accepted = client->network->AcceptVpcPeeringConnectionWithResponse(ctx, project, created.object->Id);
+    const auto* got = common::Record(*client, accepted, "Accept VPC peering connection", resp.diagnostics);
+    if (got == nullptr) {
       // The connection exists: keep it tracked (Terraform taints it).
-      peeringAPIToModel(*created->JSON202, model);
       common::NullUnknowns(model);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    peeringAPIToModel(*accepted->JSON200, model);
+    peeringAPIToModel(*got, model);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError(
-        "Internal", "velmora_network_vpc_peering_connection has no in-place updates; all changes force replacement");
   }
 };
 
