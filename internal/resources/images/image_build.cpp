@@ -9,11 +9,12 @@
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
-#include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -97,8 +98,8 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
   m.Reason = common::NullableString(build.Reason);
   m.OutputImageID = common::NullableString(build.OutputImageId);
   m.InstanceID = common::NullableString(build.InstanceId);
-  m.CreatedAt = types::StringValue::Known(utcTime(build.CreatedAt));
-  m.FinishedAt = nullableTime(build.FinishedAt);
+  m.CreatedAt = common::nullableUTCTime(build.CreatedAt);
+  m.FinishedAt = common::nullableUTCTime(build.FinishedAt);
 }
 
 namespace {
@@ -135,28 +136,38 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    auto started = client->images->BuildImageRecipeWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                m.RecipeID.ValueString());
-    if (!started) {
-      diags.AddError("Start image build", started.error().Text());
+    const std::string project = m.ProjectID.ValueString();
+    const bool wait = m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool();
+    const std::int64_t minutes =
+        m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
+    // Every start is a build of its own: the client's key, never asked for
+    // again.
+    auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_compute_image_build create",
+         .key = {},
+         .noun = "image build",
+         .keyed = common::KeyChoice::kClientRandom,
+         .status = 202,
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->images->BuildImageRecipeWithResponse(ctx, project, m.RecipeID.ValueString(), {editor});
+        },
+        &gen::BuildImageRecipeResponse::JSON202,
+        [&](const gen::ImageBuild& started) -> common::Settled<gen::ImageBuild> {
+          if (!wait) return started;
+          auto ended = pollUntilTerminal(ctx, project, started.Id, std::chrono::minutes(minutes));
+          if (!ended) return std::unexpected(std::move(ended.error()));
+          return std::optional<gen::ImageBuild>(std::move(*ended));
+        });
+    if (!got.object) {
+      diags.AddError("Start image build", got.error);
       return;
     }
-    if (!started->JSON202) {
-      diags.AddError("Start image build", client->HTTPError(started->StatusCode(), started->Body).Text());
-      return;
-    }
-    syncBuildState(m, *started->JSON202);
-    if (m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool()) {
-      const std::int64_t minutes = m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
-      auto ended = pollUntilTerminal(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), std::chrono::minutes(minutes));
-      if (ended) syncBuildState(m, *ended);
-      common::NullUnknowns(m);
-      diags.Append(resp.state.Set(m));
-      if (!ended) diags.AddError("Image build", ended.error().Text());
-      return;
-    }
-    common::NullUnknowns(m);
-    diags.Append(resp.state.Set(m));
+    common::WriteCreated(ctx, resp, "Image build", m, got, [](imageBuildModel& model, const gen::ImageBuild& build) {
+      syncBuildState(model, build);
+      common::NullUnknowns(model);
+    });
   }
 
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
