@@ -289,7 +289,8 @@ struct imageShape {
     const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
     if (keep || !delete_them) params.KeepSnapshots = true;
     auto answer = t.client.images->DeleteImageWithResponse(ctx, project, id, &params);
-    if (!answer || answer->StatusCode() != 202) return answer;
+    if (!answer || answer->StatusCode() == 404) return answer;
+    if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
     velmoraclient::PollOptions options = velmoraclient::waits::kImageGone;
     options.ID = id;
     std::string stuck;

@@ -198,7 +198,8 @@ base::Result<gen::DeleteImageResponse> imageFromSnapshotShape::Delete(const comm
   const std::string id = model.Id.ValueString();
   const gen::DeleteImageParams params;
   auto answer = t.client.images->DeleteImageWithResponse(ctx, project, id, &params);
-  if (!answer || answer->StatusCode() != 202) return answer;
+  if (!answer || answer->StatusCode() == 404) return answer;
+  if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
   velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(900), "image", id, ""};
   std::string stuck;
   auto gone = velmoraclient::PollUntilGone(

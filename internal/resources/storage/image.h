@@ -1,6 +1,6 @@
 // velmora_compute_image_from_snapshot: an image of a project promoted from
 // one of its snapshots, created and deleted asynchronously. The
-// constructor is in storage.h; the class and the steps are here for the
+// constructor is in storage.h; the shape and the steps are here for the
 // tests.
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_

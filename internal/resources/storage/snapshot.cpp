@@ -153,7 +153,8 @@ base::Result<gen::DeleteSnapshotResponse> snapshotShape::Delete(const common::fr
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
   auto answer = t.client.images->DeleteSnapshotWithResponse(ctx, project, id);
-  if (!answer || answer->StatusCode() != 202) return answer;
+  if (!answer || answer->StatusCode() == 404) return answer;
+  if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
   velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(120), "snapshot", id, ""};
   auto gone = velmoraclient::PollUntilGone(
       ctx,

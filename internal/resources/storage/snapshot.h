@@ -1,6 +1,6 @@
 // velmora_compute_snapshot: a point-in-time snapshot of a volume, created
 // and deleted asynchronously; it outlives its source volume. The
-// constructor is in storage.h; the class and the steps are here for the
+// constructor is in storage.h; the shape and the steps are here for the
 // tests.
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_SNAPSHOT_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_SNAPSHOT_H_
