@@ -15,6 +15,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
+#include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -36,18 +37,13 @@ constexpr std::string_view kMarkdownDescription =
     "still be read (`velmoractl image-builds logs`). Destroy cancels a build that is still running and forgets a "
     "finished one; the image it produced is never deregistered here. Import with `<project-id>/<ibd-id>`.";
 
-schema::Attribute KeptComputed(std::string description = "") {
-  return schema::StringAttribute(
-      {.computed = true, .markdown_description = std::move(description), .plan_modifiers = {pm::UseStateForUnknown()}});
-}
-
 }  // namespace
 
 schema::Schema imageBuildSchema() {
   schema::Schema s;
   s.markdown_description = std::string(kMarkdownDescription);
   auto& a = s.attributes;
-  a.emplace("id", KeptComputed("Build ID (`ibd-*`)."));
+  a.emplace("id", computedString("Build ID (`ibd-*`).", true));
   a.emplace("project_id", schema::StringAttribute({.optional = true,
                                                    .computed = true,
                                                    .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
@@ -74,13 +70,14 @@ schema::Schema imageBuildSchema() {
                                         "How long `wait` waits before failing the apply (the build keeps running).",
                                     .default_value = tf::defaults::StaticInt64(60)}));
   a.emplace("number", schema::Int64Attribute({.computed = true, .markdown_description = "Sequence number within the recipe."}));
-  a.emplace("phase", KeptComputed("`pending`, `launching`, `provisioning`, `testing`, `imaging`, `distributing`, "
-                                  "`succeeded`, `failed` or `canceled`."));
-  a.emplace("reason", KeptComputed("Why the build failed or was canceled."));
-  a.emplace("output_image_id", KeptComputed("The registered image, once `succeeded`."));
-  a.emplace("instance_id", KeptComputed("The throwaway build instance."));
-  a.emplace("created_at", KeptComputed());
-  a.emplace("finished_at", KeptComputed());
+  a.emplace("phase", computedString("`pending`, `launching`, `provisioning`, `testing`, `imaging`, `distributing`, "
+                                    "`succeeded`, `failed` or `canceled`.",
+                                    true));
+  a.emplace("reason", computedString("Why the build failed or was canceled.", true));
+  a.emplace("output_image_id", computedString("The registered image, once `succeeded`.", true));
+  a.emplace("instance_id", computedString("The throwaway build instance.", true));
+  a.emplace("created_at", computedString("", true));
+  a.emplace("finished_at", computedString("", true));
   return s;
 }
 
