@@ -190,17 +190,12 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   // and ends the steps.
   auto act = [&](const char* summary, auto&& call) {
     auto answer = call();
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
+    const gen::Image* got = common::Record(client, answer, summary, diags);
+    if (got == nullptr) {
       out.ok = false;
       return false;
     }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client.HTTPError(answer->StatusCode(), answer->Body).Text());
-      out.ok = false;
-      return false;
-    }
-    out.image = *answer->JSON200;
+    out.image = *got;
     return true;
   };
 
@@ -452,19 +447,14 @@ class imageResource final : public common::resourceFrame<imageShape>,
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     auto answer = client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-    if (!answer) {
-      diags.AddError("Read image", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404 || (answer->JSON200 && IsGone(*answer->JSON200))) {
+    // An image being deleted is gone already, as a 404 is.
+    if (answer && answer->JSON200 && IsGone(*answer->JSON200)) {
       resp.state.RemoveResource();
       return;
     }
-    if (!answer->JSON200) {
-      diags.AddError("Read image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncImageState(m, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read image", resp);
+    if (got == nullptr) return;
+    syncImageState(m, *got);
     diags.Append(resp.state.Set(m));
   }
 
