@@ -48,8 +48,9 @@ namespace common {
 // What one create came to.
 //   object set, error empty: the object as its read-back or wait ended;
 //   object set, error set:   the create made it and a later step failed (the
-//                            object is the create's answer): it goes into
-//                            state with the error;
+//                            object is the create's answer, or what a
+//                            failed wait last read: SettledSeen): it goes
+//                            into state with the error;
 //   object empty:            nothing to track; `gone` when the answer named
 //                            an object that reads 404 or a gone state.
 //   gone with an object:     the call keeps such an answer (GoneAnswer::
@@ -65,6 +66,17 @@ struct CreatedObject {
 // stands, nullopt when it is gone, or the error that ended it.
 template <typename T>
 using Settled = base::Result<std::optional<T>>;
+
+// What a settle step that waits may give instead of Settled<T>: `settled`,
+// as a settle step's, and `last_seen`, the object as the wait last read it.
+// When the wait fails, that object, not the create's answer, is the one
+// kept with the error, so that the state holds what the platform last
+// showed (a state reason the answer did not carry yet).
+template <typename T>
+struct SettledSeen {
+  Settled<T> settled;
+  std::optional<T> last_seen;
+};
 
 // Which idempotency key a create carries.
 enum class KeyChoice {
@@ -133,6 +145,18 @@ std::string SettleFailedText(const CreateCall& call, const base::Error& error);
 std::string WithheldText(const CreateCall& call, int status);
 gen::RequestEditorFn ClientKeyEditor();
 
+// The outcome of a settle step, either form; a failed wait that read the
+// object leaves that object in `object`.
+template <typename T>
+Settled<T> Outcome(Settled<T> now, std::optional<T>&) {
+  return now;
+}
+template <typename T>
+Settled<T> Outcome(SettledSeen<T> seen, std::optional<T>& object) {
+  if (!seen.settled && seen.last_seen) object = std::move(seen.last_seen);
+  return std::move(seen.settled);
+}
+
 template <typename T>
 std::string IdOf(const T& record) {
   if constexpr (requires { std::string_view(record.Id); }) {
@@ -162,7 +186,8 @@ bool InGoneState(const T& record) {
 // the record), asked for once more with the same editor when the answer came
 // but cannot be read (velmoraclient::UnreadableAnswer, or a `call.status`
 // answer without its record) unless the key is the client's; then
-// `settle(record)` (Settled<Record>: the read-back or wait).
+// `settle(record)` (Settled<Record>, or SettledSeen<Record>: the read-back
+// or wait).
 template <typename Client, typename Record, typename Response, typename Post, typename Settle>
 CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, const gen::RequestEditorFn& editor,
                                  Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
@@ -185,7 +210,8 @@ CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, c
     return out;
   }
   out.object = std::move(*((*answer).*typed));
-  Settled<Record> now = settle(static_cast<const Record&>(*out.object));
+  Settled<Record> now =
+      create_internal::Outcome<Record>(settle(static_cast<const Record&>(*out.object)), out.object);
   if (!now) {
     out.error = create_internal::SettleFailedText(call, now.error());
   } else if (!*now) {

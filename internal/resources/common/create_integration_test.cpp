@@ -253,6 +253,38 @@ TEST_F(CreateOverHTTP, AnObjectStillGoneAfterTheResendIsNamedInTheError) {
   }
 }
 
+// A wait that read the object before it failed leaves that object, not the
+// answer, with its error; one that read nothing leaves the answer.
+TEST_F(CreateOverHTTP, AFailedWaitKeepsTheObjectItLastRead) {
+  for (const bool read : {true, false}) {
+    SCOPED_TRACE(read);
+    fake_.ClearIdempotencyRecords();
+    const std::string body = R"({"name":"waited-)" + std::to_string(++made_) + R"("})";
+    const auto post = [&](const gen::RequestEditorFn& editor) { return Call("POST", kGroups, editor, body); };
+    std::string answered;
+    const auto wait = [&](const group& made) -> SettledSeen<group> {
+      answered = made.State;
+      SettledSeen<group> out{.settled = std::unexpected(base::Error("the group never settled")), .last_seen = {}};
+      if (!read) return out;
+      const std::string path = std::string(kGroups) + "/" + made.Id;
+      testing::Json now = *fake_.Get(path);
+      now["state"] = "pending";
+      fake_.Put(path, now);
+      auto got = Call("GET", path, velmoraclient::IdempotencyKeyEditor());
+      if (got && got->JSON200) out.last_seen = got->JSON200;
+      return out;
+    };
+    CreateCall call = Keyed(KeyChoice::kDeterministic);
+    call.settle_failed = "";
+    CreatedObject<group> got = CreateUnderKey(client_, &logger_, call, post, &groupAnswer::JSON201, wait);
+    ASSERT_TRUE(got.object);
+    EXPECT_FALSE(got.gone);
+    EXPECT_EQ(got.error, "the group never settled");
+    EXPECT_EQ(got.object->State, read ? "pending" : answered);
+    EXPECT_NE(answered, "pending");
+  }
+}
+
 TEST_F(CreateOverHTTP, AWithheldAnswerIsNamedByItsStatusAlone) {
   fakeapi::Fault fault;
   fault.action = fakeapi::Fault::Action::kStatus;

@@ -16,6 +16,7 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -162,7 +163,7 @@ void syncImageState(imageModel& m, const gen::Image& image) {
       // The configured text stays while it names the platform's instant: the
       // platform writes UTC, a configuration may use any offset.
       if (!sameInstant(m.DeprecateAt.ValueString(), *image.DeprecateAt)) {
-        m.DeprecateAt = types::StringValue::Known(utcTime(*image.DeprecateAt));
+        m.DeprecateAt = common::nullableUTCTime(image.DeprecateAt);
       }
     } else if (!image.DeprecatedAt) {
       m.DeprecateAt = types::StringValue::Null();
@@ -173,11 +174,11 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   m.OwnerProjectID = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
   m.SharedWith = stringSet(image.SharedWith ? std::vector<std::string>(image.SharedWith->begin(), image.SharedWith->end())
                                             : std::vector<std::string>{});
-  m.DeprecatedAt = nullableTime(image.DeprecatedAt);
-  m.DisabledAt = nullableTime(image.DisabledAt);
-  m.LastLaunchedAt = nullableTime(image.LastLaunchedAt);
-  m.CreatedAt = types::StringValue::Known(utcTime(image.CreatedAt));
-  m.UpdatedAt = types::StringValue::Known(utcTime(image.UpdatedAt));
+  m.DeprecatedAt = common::nullableUTCTime(image.DeprecatedAt);
+  m.DisabledAt = common::nullableUTCTime(image.DisabledAt);
+  m.LastLaunchedAt = common::nullableUTCTime(image.LastLaunchedAt);
+  m.CreatedAt = common::nullableUTCTime(image.CreatedAt);
+  m.UpdatedAt = common::nullableUTCTime(image.UpdatedAt);
 }
 
 LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
@@ -189,17 +190,12 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
   // and ends the steps.
   auto act = [&](const char* summary, auto&& call) {
     auto answer = call();
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
+    const gen::Image* got = common::Record(client, answer, summary, diags);
+    if (got == nullptr) {
       out.ok = false;
       return false;
     }
-    if (!answer->JSON200) {
-      diags.AddError(summary, client.HTTPError(answer->StatusCode(), answer->Body).Text());
-      out.ok = false;
-      return false;
-    }
-    out.image = *answer->JSON200;
+    out.image = *got;
     return true;
   };
 
@@ -274,6 +270,45 @@ struct imageShape {
     d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
     d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
   }
+
+  // Waits, every 2 seconds for at most 15 minutes, until the image reads 404
+  // or "deleted"; "error" fails at once.
+  static constexpr const char* kDelete = "Delete image";
+  static constexpr auto Gone = common::GoneOrAccepted;
+  static base::Result<gen::DeleteImageResponse> Delete(const common::frameTools& t, const base::Context& ctx,
+                                                       const Model& m) {
+    const std::string project = m.ProjectID.ValueString();
+    const std::string id = m.ID.ValueString();
+    gen::DeleteImageParams params;
+    const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
+    const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
+    if (keep || !delete_them) params.KeepSnapshots = true;
+    auto answer = t.client.images->DeleteImageWithResponse(ctx, project, id, &params);
+    if (!answer || answer->StatusCode() == 404) return answer;
+    if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
+    velmoraclient::PollOptions options = velmoraclient::waits::kImageGone;
+    options.ID = id;
+    std::string stuck;
+    auto gone = velmoraclient::PollUntilGone(
+        ctx,
+        [&](const base::Context& c) -> base::Result<int> {
+          auto got = t.client.images->GetImageWithResponse(c, project, id);
+          if (!got) return std::unexpected(got.error());
+          if (got->StatusCode() == 404) return velmoraclient::kGone;
+          if (!got->JSON200) return 0;
+          if (got->JSON200->State.Value() == "deleted") return velmoraclient::kGone;
+          if (got->JSON200->State.Value() == "error") {
+            stuck = fmt::format("image {} entered state {} during delete: {}", id, base::Quote("error"),
+                                Reason(got->JSON200->StateReason));
+            return velmoraclient::kTerminal;
+          }
+          return 0;
+        },
+        options, t.clock);
+    if (!stuck.empty()) return base::Fail(stuck);
+    if (!gone) return std::unexpected(std::move(gone.error()));
+    return answer;
+  }
 };
 
 class imageResource final : public common::resourceFrame<imageShape>,
@@ -296,45 +331,50 @@ class imageResource final : public common::resourceFrame<imageShape>,
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    std::optional<gen::Tags> tags = tagsOf(m.Tags, diags);
+    std::optional<gen::Tags> tags = common::TagsFromModel(m.Tags, diags);
     const std::vector<blockDeviceMappingModel> mappings = MappingsOf(m.BlockDeviceMapping, diags);
     if (diags.HasError()) return;
     const std::string project = m.ProjectID.ValueString();
     const bool capture = !m.SourceInstanceID.IsNull();
     const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
-    const common::IdempotencyInputs key = imageCreateIdempotency(m);
-
-    auto send = [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-      auto accepted = [&](const auto& answer) -> base::Result<std::string> {
-        if (!answer) return std::unexpected(answer.error());
-        if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return answer->JSON202->Id;
-      };
-      if (capture) {
-        gen::CreateImageFromInstanceRequest body;
-        body.Name = m.Name.ValueString();
-        body.DisplayName = common::OptionalString(m.DisplayName);
-        body.Description = common::OptionalString(m.Description);
-        body.NoReboot = common::OptionalBool(m.NoReboot);
-        body.Tags = tags;
-        if (!mappings.empty()) {
-          gen::List<gen::CreateImageFromInstanceRequestBlockDeviceMappings> list;
-          for (const auto& e : mappings) {
-            gen::CreateImageFromInstanceRequestBlockDeviceMappings b;
-            b.DeviceIndex = e.DeviceIndex.ValueInt64();
-            b.VolumeId = e.VolumeID.ValueString();
-            b.DeleteOnTermination = common::OptionalBool(e.DeleteOnTermination);
-            list.push_back(std::move(b));
-          }
-          body.BlockDeviceMappings = std::move(list);
+    const common::CreateCall call{.what = "velmora_compute_image create",
+                                  .key = imageCreateIdempotency(m),
+                                  .noun = "image",
+                                  .status = 202,
+                                  .gone = "image {id} is gone after its create",
+                                  .settle_failed = "",
+                                  .gone_answer = common::GoneAnswer::kTracked};
+    const auto active = [&](const gen::Image& made) { return waitActive(ctx, project, made.Id); };
+    // An image that reads as gone right after its create was an earlier
+    // create's answer, replayed for the same key: it is sent once more under
+    // a fresh key.
+    common::CreatedObject<gen::Image> got;
+    if (capture) {
+      gen::CreateImageFromInstanceRequest body;
+      body.Name = m.Name.ValueString();
+      body.DisplayName = common::OptionalString(m.DisplayName);
+      body.Description = common::OptionalString(m.Description);
+      body.NoReboot = common::OptionalBool(m.NoReboot);
+      body.Tags = tags;
+      if (!mappings.empty()) {
+        gen::List<gen::CreateImageFromInstanceRequestBlockDeviceMappings> list;
+        for (const auto& e : mappings) {
+          gen::CreateImageFromInstanceRequestBlockDeviceMappings b;
+          b.DeviceIndex = e.DeviceIndex.ValueInt64();
+          b.VolumeId = e.VolumeID.ValueString();
+          b.DeleteOnTermination = common::OptionalBool(e.DeleteOnTermination);
+          list.push_back(std::move(b));
         }
-        const std::string instance = m.SourceInstanceID.ValueString();
-        return accepted(velmoraclient::SendReadable(
-            [&] {
-              return client->compute->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor});
-            },
-            [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; }));
+        body.BlockDeviceMappings = std::move(list);
       }
+      const std::string instance = m.SourceInstanceID.ValueString();
+      got = common::CreateUnderKey(
+          *client, logger_, call,
+          [&](const gen::RequestEditorFn& editor) {
+            return client->compute->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor});
+          },
+          &gen::CreateImageFromInstanceResponse::JSON202, active);
+    } else {
       gen::CreateImageFromSnapshotRequest body;
       body.Name = m.Name.ValueString();
       body.SourceSnapshotId = m.SourceSnapshotID.ValueString();
@@ -343,38 +383,28 @@ class imageResource final : public common::resourceFrame<imageShape>,
       body.OsFamily = common::OptionalString(m.OSFamily);
       body.OsDistribution = common::OptionalString(m.OSDistribution);
       body.OsVersion = common::OptionalString(m.OSVersion);
-      if (auto arch = common::OptionalString(m.Architecture)) body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
+      if (auto arch = common::OptionalString(m.Architecture)) {
+        body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
+      }
       body.Tags = tags;
-      return accepted(velmoraclient::SendReadable(
-          [&] { return client->images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
-          [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; }));
-    };
-    // An image that reads as gone right after its create was an earlier
-    // create's answer, replayed for the same key: it is sent once more under
-    // a fresh key.
-    auto got = velmoraclient::SendCreate<gen::Image>(
-        {.what = "velmora_compute_image create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_, send,
-        [&](const std::string& id, velmoraclient::CreateOutcome<gen::Image>& out) {
-          auto active = pollUntilActive(ctx, project, id, &out.gone);
-          if (active) {
-            out.object = std::move(*active);
-          } else {
-            out.error = active.error().Text();
-          }
-        });
-    if (!got.id) {
+      got = common::CreateUnderKey(
+          *client, logger_, call,
+          [&](const gen::RequestEditorFn& editor) {
+            return client->images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor});
+          },
+          &gen::CreateImageFromSnapshotResponse::JSON202, active);
+    }
+    if (!got.object) {
       diags.AddError(failure, got.error);
       return;
     }
-    m.ID = types::StringValue::Known(*got.id);
-    if (!got.object) {
-      // The image exists: it stays tracked (tainted) with what the plan held.
-      common::NullUnknowns(m);
-      diags.Append(resp.state.Set(m));
-      diags.AddError("Create image", got.error);
+    // The image exists: it stays tracked (tainted) whatever failed after
+    // its create.
+    if (!got.error.empty()) {
+      common::WriteCreated(ctx, resp, "Create image", m, got, syncImageState);
       return;
     }
-    gen::Image created = std::move(*got.object);
+    gen::Image created = *got.object;
     if (capture) {
       // A capture takes no OS fields: configured ones go in by the update
       // the API offers, or the state would contradict the configuration.
@@ -393,16 +423,13 @@ class imageResource final : public common::resourceFrame<imageShape>,
              .fingerprint = update_key.fingerprint, .revision = gen::FormatTime(created.UpdatedAt)},
             logger_,
             [&](const gen::RequestEditorFn& editor) {
-              return client->images->UpdateImageWithResponse(ctx, project, *got.id, os, {editor});
+              return client->images->UpdateImageWithResponse(ctx, project, created.Id, os, {editor});
             },
             [](const auto&) { return velmoraclient::Answer::kFresh; });
         if (!answer || !answer->JSON200) {
           // The image exists: it stays tracked (tainted) with what it holds.
-          syncImageState(m, created);
-          common::NullUnknowns(m);
-          diags.Append(resp.state.Set(m));
-          diags.AddError(failure, !answer ? answer.error().Text()
-                                          : client->HTTPError(answer->StatusCode(), answer->Body).Text());
+          got.error = !answer ? answer.error().Text() : client->HTTPError(answer->StatusCode(), answer->Body).Text();
+          common::WriteCreated(ctx, resp, failure, m, got, syncImageState);
           return;
         }
         created = *answer->JSON200;
@@ -420,19 +447,14 @@ class imageResource final : public common::resourceFrame<imageShape>,
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     auto answer = client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
-    if (!answer) {
-      diags.AddError("Read image", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404 || (answer->JSON200 && IsGone(*answer->JSON200))) {
+    // An image being deleted is gone already, as a 404 is.
+    if (answer && answer->JSON200 && IsGone(*answer->JSON200)) {
       resp.state.RemoveResource();
       return;
     }
-    if (!answer->JSON200) {
-      diags.AddError("Read image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    syncImageState(m, *answer->JSON200);
+    const auto* got = common::ReadOrRemove(*client, answer, "Read image", resp);
+    if (got == nullptr) return;
+    syncImageState(m, *got);
     diags.Append(resp.state.Set(m));
   }
 
@@ -451,7 +473,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
     body.OsFamily = common::OptionalString(plan.OSFamily);
     body.OsDistribution = common::OptionalString(plan.OSDistribution);
     body.OsVersion = common::OptionalString(plan.OSVersion);
-    body.Tags = tagsOf(plan.Tags, diags);
+    body.Tags = common::TagsFromModel(plan.Tags, diags);
     if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
     if (diags.HasError()) return;
     plan.ID = prior.ID;
@@ -474,69 +496,23 @@ class imageResource final : public common::resourceFrame<imageShape>,
     diags.Append(resp.state.Set(plan));
   }
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageModel m;
-    diags.Append(req.state.Get(m));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    const std::string project = m.ProjectID.ValueString();
-    const std::string id = m.ID.ValueString();
-    gen::DeleteImageParams params;
-    const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
-    const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
-    if (keep || !delete_them) params.KeepSnapshots = true;
-    auto answer = client->images->DeleteImageWithResponse(ctx, project, id, &params);
-    if (!answer) {
-      diags.AddError("Delete image", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) return;
-    if (!answer->JSON202) {
-      diags.AddError("Delete image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    velmoraclient::PollOptions options = velmoraclient::waits::kImageGone;
-    options.ID = id;
-    std::string stuck;
-    auto gone = velmoraclient::PollUntilGone(
-        ctx,
-        [&](const base::Context& c) -> base::Result<int> {
-          auto got = client->images->GetImageWithResponse(c, project, id);
-          if (!got) return std::unexpected(got.error());
-          if (got->StatusCode() == 404) return velmoraclient::kGone;
-          if (!got->JSON200) return 0;
-          if (got->JSON200->State.Value() == "deleted") return velmoraclient::kGone;
-          if (got->JSON200->State.Value() == "error") {
-            stuck = fmt::format("image {} entered state {} during delete: {}", id, base::Quote("error"),
-                                Reason(got->JSON200->StateReason));
-            return velmoraclient::kTerminal;
-          }
-          return 0;
-        },
-        options, *clock_);
-    if (!stuck.empty()) {
-      diags.AddError("Delete image", stuck);
-    } else if (!gone) {
-      diags.AddError("Delete image", gone.error().Text());
-    }
-  }
-
  private:
   // Reads the image every 2 seconds, for at most 20 minutes, until it is
   // "active"; "error" fails at once, a failed read ends the wait, and an
-  // image that is gone (404, "deleted", "deleting") sets `gone` and ends it.
-  base::Result<gen::Image> pollUntilActive(const base::Context& ctx, const std::string& project,
-                                           const std::string& id, bool* gone) const {
+  // image that is gone (404, "deleted", "deleting") ends it as nullopt.
+  common::Settled<gen::Image> waitActive(const base::Context& ctx, const std::string& project,
+                                         const std::string& id) const {
     velmoraclient::PollOptions options = velmoraclient::waits::kImage;
     options.ID = id;
-    return velmoraclient::Poll(
+    bool gone = false;
+    auto active = velmoraclient::Poll(
         ctx,
         [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
           auto got = client->images->GetImageWithResponse(c, project, id);
           if (!got) return std::unexpected(got.error());
           if (got->StatusCode() == 404 || (got->JSON200 && IsGone(*got->JSON200))) {
-            *gone = true;
-            return std::unexpected(base::Error(fmt::format("image {} is gone after its create", id)));
+            gone = true;
+            return std::unexpected(base::Error("image " + id + " is gone"));
           }
           if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
           return std::optional<gen::Image>(*got->JSON200);
@@ -553,6 +529,9 @@ class imageResource final : public common::resourceFrame<imageShape>,
           return verdict;
         },
         options, *clock_);
+    if (gone) return std::optional<gen::Image>();
+    if (!active) return std::unexpected(std::move(active.error()));
+    return std::optional<gen::Image>(std::move(*active));
   }
 };
 

@@ -9,9 +9,11 @@
 #include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
@@ -35,18 +37,13 @@ constexpr std::string_view kMarkdownDescription =
     "still be read (`velmoractl image-builds logs`). Destroy cancels a build that is still running and forgets a "
     "finished one; the image it produced is never deregistered here. Import with `<project-id>/<ibd-id>`.";
 
-schema::Attribute KeptComputed(std::string description = "") {
-  return schema::StringAttribute(
-      {.computed = true, .markdown_description = std::move(description), .plan_modifiers = {pm::UseStateForUnknown()}});
-}
-
 }  // namespace
 
 schema::Schema imageBuildSchema() {
   schema::Schema s;
   s.markdown_description = std::string(kMarkdownDescription);
   auto& a = s.attributes;
-  a.emplace("id", KeptComputed("Build ID (`ibd-*`)."));
+  a.emplace("id", computedString("Build ID (`ibd-*`).", true));
   a.emplace("project_id", schema::StringAttribute({.optional = true,
                                                    .computed = true,
                                                    .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
@@ -73,13 +70,14 @@ schema::Schema imageBuildSchema() {
                                         "How long `wait` waits before failing the apply (the build keeps running).",
                                     .default_value = tf::defaults::StaticInt64(60)}));
   a.emplace("number", schema::Int64Attribute({.computed = true, .markdown_description = "Sequence number within the recipe."}));
-  a.emplace("phase", KeptComputed("`pending`, `launching`, `provisioning`, `testing`, `imaging`, `distributing`, "
-                                  "`succeeded`, `failed` or `canceled`."));
-  a.emplace("reason", KeptComputed("Why the build failed or was canceled."));
-  a.emplace("output_image_id", KeptComputed("The registered image, once `succeeded`."));
-  a.emplace("instance_id", KeptComputed("The throwaway build instance."));
-  a.emplace("created_at", KeptComputed());
-  a.emplace("finished_at", KeptComputed());
+  a.emplace("phase", computedString("`pending`, `launching`, `provisioning`, `testing`, `imaging`, `distributing`, "
+                                    "`succeeded`, `failed` or `canceled`.",
+                                    true));
+  a.emplace("reason", computedString("Why the build failed or was canceled.", true));
+  a.emplace("output_image_id", computedString("The registered image, once `succeeded`.", true));
+  a.emplace("instance_id", computedString("The throwaway build instance.", true));
+  a.emplace("created_at", computedString("", true));
+  a.emplace("finished_at", computedString("", true));
   return s;
 }
 
@@ -97,8 +95,8 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
   m.Reason = common::NullableString(build.Reason);
   m.OutputImageID = common::NullableString(build.OutputImageId);
   m.InstanceID = common::NullableString(build.InstanceId);
-  m.CreatedAt = types::StringValue::Known(utcTime(build.CreatedAt));
-  m.FinishedAt = nullableTime(build.FinishedAt);
+  m.CreatedAt = common::nullableUTCTime(build.CreatedAt);
+  m.FinishedAt = common::nullableUTCTime(build.FinishedAt);
 }
 
 namespace {
@@ -135,28 +133,38 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    auto started = client->images->BuildImageRecipeWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                m.RecipeID.ValueString());
-    if (!started) {
-      diags.AddError("Start image build", started.error().Text());
+    const std::string project = m.ProjectID.ValueString();
+    const bool wait = m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool();
+    const std::int64_t minutes =
+        m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
+    // Every start is a build of its own: the client's key, never asked for
+    // again.
+    auto got = common::CreateUnderKey(
+        *client, logger_,
+        {.what = "velmora_compute_image_build create",
+         .key = {},
+         .noun = "image build",
+         .keyed = common::KeyChoice::kClientRandom,
+         .status = 202,
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return client->images->BuildImageRecipeWithResponse(ctx, project, m.RecipeID.ValueString(), {editor});
+        },
+        &gen::BuildImageRecipeResponse::JSON202,
+        [&](const gen::ImageBuild& started) -> common::Settled<gen::ImageBuild> {
+          if (!wait) return started;
+          auto ended = pollUntilTerminal(ctx, project, started.Id, std::chrono::minutes(minutes));
+          if (!ended) return std::unexpected(std::move(ended.error()));
+          return std::optional<gen::ImageBuild>(std::move(*ended));
+        });
+    if (!got.object) {
+      diags.AddError("Start image build", got.error);
       return;
     }
-    if (!started->JSON202) {
-      diags.AddError("Start image build", client->HTTPError(started->StatusCode(), started->Body).Text());
-      return;
-    }
-    syncBuildState(m, *started->JSON202);
-    if (m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool()) {
-      const std::int64_t minutes = m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
-      auto ended = pollUntilTerminal(ctx, m.ProjectID.ValueString(), m.ID.ValueString(), std::chrono::minutes(minutes));
-      if (ended) syncBuildState(m, *ended);
-      common::NullUnknowns(m);
-      diags.Append(resp.state.Set(m));
-      if (!ended) diags.AddError("Image build", ended.error().Text());
-      return;
-    }
-    common::NullUnknowns(m);
-    diags.Append(resp.state.Set(m));
+    common::WriteCreated(ctx, resp, "Image build", m, got, [](imageBuildModel& model, const gen::ImageBuild& build) {
+      syncBuildState(model, build);
+      common::NullUnknowns(model);
+    });
   }
 
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

@@ -6,6 +6,7 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/images/image_recipe.h"
+#include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
 
 namespace images {
@@ -125,12 +126,6 @@ schema::Attributes DistributionAttributes() {
   return a;
 }
 
-schema::Attribute Computed(std::string description = "", bool keep = false) {
-  schema::Options o{.computed = true, .markdown_description = std::move(description)};
-  if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
-  return schema::StringAttribute(std::move(o));
-}
-
 }  // namespace
 
 schema::Schema imageRecipeSchema() {
@@ -141,7 +136,7 @@ schema::Schema imageRecipeSchema() {
       "that rolls a fleet onto every successfully built image. A build is started with "
       "`velmora_compute_image_build` or `velmoractl image-recipes build`. Import with `<project-id>/<irc-id>`.";
   auto& a = s.attributes;
-  a.emplace("id", Computed("Recipe ID (`irc-*`).", true));
+  a.emplace("id", computedString("Recipe ID (`irc-*`).", true));
   a.emplace("project_id", schema::StringAttribute({.optional = true,
                                                    .computed = true,
                                                    .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
@@ -191,13 +186,13 @@ schema::Schema imageRecipeSchema() {
   a.emplace("tags", schema::MapAttribute(Type::String(),
                                          {.optional = true, .validators = {v::MapSizeAtMost(50), validators::TagMap()}}));
   a.emplace("build_count", schema::Int64Attribute({.computed = true}));
-  a.emplace("next_run_at", Computed("Next scheduled run, when a schedule is set."));
-  a.emplace("last_schedule_at", Computed());
+  a.emplace("next_run_at", computedString("Next scheduled run, when a schedule is set."));
+  a.emplace("last_schedule_at", computedString());
   a.emplace("last_schedule_result",
-            Computed("`started`, `skipped_base_unchanged`, `skipped_in_flight` or the failure reason of the last "
+            computedString("`started`, `skipped_base_unchanged`, `skipped_in_flight` or the failure reason of the last "
                      "scheduled run."));
-  a.emplace("created_at", Computed("", true));
-  a.emplace("updated_at", Computed());
+  a.emplace("created_at", computedString("", true));
+  a.emplace("updated_at", computedString());
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -192,7 +193,7 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
       auto ids = stringsOf(o->SharedWith, diags);
       out.SharedWith = gen::List<std::string>(ids);
     }
-    out.Tags = tagsOf(o->Tags, diags);
+    out.Tags = common::TagsFromModel(o->Tags, diags);
     r.Output = std::move(out);
   }
   if (auto s = ObjectAs<recipeScheduleModel>(m.Schedule, diags)) {
@@ -225,7 +226,7 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
     }
     r.Distribution = std::move(dist);
   }
-  r.Tags = tagsOf(m.Tags, diags);
+  r.Tags = common::TagsFromModel(m.Tags, diags);
   return r;
 }
 
@@ -358,8 +359,8 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
       const auto& ir = *d->InstanceRefresh;
       dist.InstanceRefresh = ObjectOf(
           recipeInstanceRefreshModel{
-              .AutoScalingGroupIDs =
-                  stringList(std::vector<std::string>(ir.AutoScalingGroupIds.begin(), ir.AutoScalingGroupIds.end())),
+              .AutoScalingGroupIDs = common::StringList(
+                  std::vector<std::string>(ir.AutoScalingGroupIds.begin(), ir.AutoScalingGroupIds.end())),
               .MinHealthyPercentage = Kept(h.MinHealthyPercentage, ir.MinHealthyPercentage, to),
               .InstanceWarmupSeconds = Kept(h.InstanceWarmupSeconds, ir.InstanceWarmupSeconds, to),
               .MaxBatchSize = Kept(h.MaxBatchSize, ir.MaxBatchSize, to)},
@@ -372,12 +373,12 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
 
   m.Tags = tagsToState(recipe.Tags, m.Tags);
   m.BuildCount = types::Int64Value::Known(recipe.BuildCount);
-  m.NextRunAt = nullableTime(recipe.NextRunAt);
-  m.LastScheduleAt = nullableTime(recipe.LastScheduleAt);
+  m.NextRunAt = common::nullableUTCTime(recipe.NextRunAt);
+  m.LastScheduleAt = common::nullableUTCTime(recipe.LastScheduleAt);
   m.LastScheduleResult = recipe.LastScheduleResult ? types::StringValue::Known(*recipe.LastScheduleResult)
                                                    : types::StringValue::Null();
-  m.CreatedAt = types::StringValue::Known(utcTime(recipe.CreatedAt));
-  m.UpdatedAt = types::StringValue::Known(utcTime(recipe.UpdatedAt));
+  m.CreatedAt = common::nullableUTCTime(recipe.CreatedAt);
+  m.UpdatedAt = common::nullableUTCTime(recipe.UpdatedAt);
 }
 
 }  // namespace images

@@ -8,6 +8,7 @@
 #include "framework/validator/number_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/images/image.h"
+#include "internal/resources/images/values.h"
 #include "internal/validators/validators.h"
 
 namespace images {
@@ -24,11 +25,6 @@ constexpr std::string_view kImageSchemaMarkdownDescription =
     "(D-IMG-4/5); shares are a separate `velmora_compute_image_share`. Destroy deregisters the image; the "
     "snapshots an instance capture took for it go with it unless `deregister_keep_snapshots` is set. Import with "
     "`<project-id>/<img-id>`.";
-
-template <typename V>
-bool KnownImageSchema(const V& v) {
-  return !v.IsNull() && !v.IsUnknown();
-}
 
 // The architecture's default. On the snapshot path an unconfigured
 // architecture is "amd64". An instance capture takes the instance's, which
@@ -61,19 +57,13 @@ schema::Attributes BlockDeviceMappingAttributes() {
   return a;
 }
 
-schema::Attribute ComputedImageSchema(std::string description = "", bool keep = false) {
-  schema::Options o{.computed = true, .markdown_description = std::move(description)};
-  if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
-  return schema::StringAttribute(std::move(o));
-}
-
 }  // namespace
 
 schema::Schema imageSchema() {
   schema::Schema s;
   s.markdown_description = std::string(kImageSchemaMarkdownDescription);
   auto& a = s.attributes;
-  a.emplace("id", ComputedImageSchema("Image ID (`img-*`).", true));
+  a.emplace("id", computedString("Image ID (`img-*`).", true));
   a.emplace("project_id",
             schema::StringAttribute({.optional = true,
                                      .computed = true,
@@ -173,22 +163,22 @@ schema::Schema imageSchema() {
   a.emplace("tags", schema::MapAttribute(tf::tftypes::Type::String(),
                                          {.optional = true,
                                           .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}}));
-  a.emplace("state", ComputedImageSchema());
+  a.emplace("state", computedString());
   a.emplace("size_bytes", schema::Int64Attribute({.computed = true, .plan_modifiers = {pm::UseStateForUnknown()}}));
-  a.emplace("format", ComputedImageSchema("`qcow2` or `raw`.", true));
-  a.emplace("storage_class", ComputedImageSchema("", true));
-  a.emplace("scope", ComputedImageSchema("", true));
-  a.emplace("owner_project_id", ComputedImageSchema("", true));
+  a.emplace("format", computedString("`qcow2` or `raw`.", true));
+  a.emplace("storage_class", computedString("", true));
+  a.emplace("scope", computedString("", true));
+  a.emplace("owner_project_id", computedString("", true));
   a.emplace("shared_with",
             schema::SetAttribute(tf::tftypes::Type::String(),
                                  {.computed = true,
                                   .markdown_description =
                                       "Projects the image is shared with (managed by `velmora_compute_image_share`)."}));
-  a.emplace("deprecated_at", ComputedImageSchema("When the deprecation took effect."));
-  a.emplace("disabled_at", ComputedImageSchema());
-  a.emplace("last_launched_at", ComputedImageSchema());
-  a.emplace("created_at", ComputedImageSchema("", true));
-  a.emplace("updated_at", ComputedImageSchema());
+  a.emplace("deprecated_at", computedString("When the deprecation took effect."));
+  a.emplace("disabled_at", computedString());
+  a.emplace("last_launched_at", computedString());
+  a.emplace("created_at", computedString("", true));
+  a.emplace("updated_at", computedString());
   return s;
 }
 

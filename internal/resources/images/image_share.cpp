@@ -9,6 +9,7 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
@@ -108,36 +109,26 @@ class imageShareResource final : public common::resourceFrame<imageShareShape> {
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     auto& diags = resp.diagnostics;
-    imageShareModel m;
-    diags.Append(req.state.Get(m));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString());
-    if (!answer) {
-      diags.AddError("Read image share", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) {
-      resp.state.RemoveResource();
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Read image share", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    std::set<std::string> shared;
-    if (answer->JSON200->SharedWith) shared.insert(answer->JSON200->SharedWith->begin(), answer->JSON200->SharedWith->end());
-    std::vector<std::string> now;
-    if (m.ProjectIDs.IsNull()) {
-      now.assign(shared.begin(), shared.end());  // an import adopts every share
-    } else {
-      for (const auto& p : stringsOf(m.ProjectIDs, diags)) {
-        if (shared.contains(p)) now.push_back(p);
-      }
-      if (diags.HasError()) return;
-    }
-    m.ProjectIDs = stringSet(Sorted(now));
-    m.ID = types::StringValue::Known(m.ProjectID.ValueString() + "/" + m.ImageID.ValueString());
-    diags.Append(resp.state.Set(m));
+    common::ReadListed<imageShareModel>(
+        req, resp, client, "Read image share",
+        [&](imageShareModel& m, const gen::Image& image) {
+          std::set<std::string> shared;
+          if (image.SharedWith) shared.insert(image.SharedWith->begin(), image.SharedWith->end());
+          std::vector<std::string> now;
+          if (m.ProjectIDs.IsNull()) {
+            now.assign(shared.begin(), shared.end());  // an import adopts every share
+          } else {
+            for (const auto& p : stringsOf(m.ProjectIDs, diags)) {
+              if (shared.contains(p)) now.push_back(p);
+            }
+          }
+          m.ProjectIDs = stringSet(Sorted(now));
+          m.ID = types::StringValue::Known(m.ProjectID.ValueString() + "/" + m.ImageID.ValueString());
+          return true;
+        },
+        [&](const imageShareModel& m) {
+          return client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString());
+        });
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

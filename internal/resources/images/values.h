@@ -10,30 +10,23 @@
 #include "api/gen/declarations.gen.h"
 #include "api/gen/types.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
 namespace images {
 
-// Null when absent, else the instant in UTC as RFC 3339 with whole seconds
-// ("2026-12-31T00:00:00Z"), whatever offset the platform wrote.
-tf::types::StringValue nullableTime(const std::optional<gen::Time>& time);
-// The same text of a present time.
-std::string utcTime(const gen::Time& time);
+// A computed string attribute with `description` as its markdown; with
+// `keep`, planned as the state holds it (UseStateForUnknown).
+tf::schema::Attribute computedString(std::string description = "", bool keep = false);
 
 // A known set of strings with `items` as members (empty: a known empty set).
 tf::types::SetValue stringSet(const std::vector<std::string>& items);
-// A known list of strings in the given order (empty: a known empty list).
-tf::types::ListValue stringList(const std::vector<std::string>& items);
 
 // The members of a set or list as strings; null or unknown: none.
 // Conversion problems go to `diags`.
 std::vector<std::string> stringsOf(const tf::types::SetValue& set, tf::diag::Diagnostics& diags);
 std::vector<std::string> stringsOf(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
-
-// Every entry of a known map (an empty map stays present); null or unknown:
-// absent. Conversion problems go to `diags`.
-std::optional<gen::Tags> tagsOf(const tf::types::MapValue& map, tf::diag::Diagnostics& diags);
 
 // The tags to store from the platform's `tags` and the model's prior map:
 // absent keeps a null or known prior (an unknown one becomes null); an empty

@@ -6,7 +6,6 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
@@ -14,7 +13,6 @@
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
@@ -73,8 +71,6 @@ IdempotencyInputs imageFromSnapshotUpdateIdempotency(const ImageFromSnapshotMode
   };
 }
 
-std::optional<std::string> imgStrPtr(const types::StringValue& value) { return common::OptionalString(value); }
-
 void syncImageState(ImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
   m.Id = types::StringValue::Known(image.Id);
   m.ProjectId = types::StringValue::Known(image.ProjectId);
@@ -97,20 +93,23 @@ tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx) {
   return s;
 }
 
-base::Result<gen::Image> imageFromSnapshotResource::pollUntilActive(const base::Context& ctx,
-                                                                    std::string_view project,
-                                                                    std::string_view id, bool* gone) const {
+namespace {
+
+// Reads the image until it is "active": nullopt once it reads 404 or a gone
+// state.
+common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::Context& ctx,
+                                       const std::string& project, const std::string& id) {
   velmoraclient::PollOptions options = velmoraclient::waits::kImageFromSnapshot;
-  options.ID = std::string(id);
-  return velmoraclient::Poll(
+  options.ID = id;
+  bool gone = false;
+  auto active = velmoraclient::Poll(
       ctx,
       [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
-        auto got = client->images->GetImageWithResponse(c, project, id);
+        auto got = t.client.images->GetImageWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
-        if (gone != nullptr &&
-            (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
-          *gone = true;
-          return std::unexpected(base::Error(fmt::format("image {} is gone after its create", id)));
+        if (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value()))) {
+          gone = true;
+          return std::unexpected(base::Error("image " + id + " is gone"));
         }
         if (got->JSON200) return std::optional<gen::Image>(*got->JSON200);
         return std::optional<gen::Image>();
@@ -123,135 +122,90 @@ base::Result<gen::Image> imageFromSnapshotResource::pollUntilActive(const base::
         if (verdict.Failed) verdict.FailureReason = "image entered `error` state";
         return verdict;
       },
-      options, *clock_);
+      options, t.clock);
+  if (gone) return std::optional<gen::Image>();
+  if (!active) return std::unexpected(std::move(active.error()));
+  return std::optional<gen::Image>(std::move(*active));
 }
 
-void imageFromSnapshotResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
-                                       resource::CreateResponse& resp) {
-  ImageFromSnapshotModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  createImage(ctx, model, resp);
-}
+}  // namespace
 
-void imageFromSnapshotResource::createImage(const base::Context& ctx, ImageFromSnapshotModel& model,
-                                            resource::CreateResponse& resp) {
-  auto& diags = resp.diagnostics;
-  const IdempotencyInputs key = imageFromSnapshotCreateIdempotency(model);
+common::CreatedObject<gen::Image> imageFromSnapshotShape::Create(const common::frameTools& t,
+                                                                 const base::Context& ctx, Model& model,
+                                                                 tf::diag::Diagnostics& diags) {
   gen::CreateImageFromSnapshotRequest body;
   body.Name = model.Name.ValueString();
   body.SourceSnapshotId = model.SourceSnapshotId.ValueString();
-  body.DisplayName = imgStrPtr(model.DisplayName);
-  body.Description = imgStrPtr(model.Description);
-  body.OsFamily = imgStrPtr(model.OsFamily);
-  body.OsDistribution = imgStrPtr(model.OsDistribution);
-  body.OsVersion = imgStrPtr(model.OsVersion);
-  if (auto arch = imgStrPtr(model.Architecture)) body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
+  body.OsFamily = common::OptionalString(model.OsFamily);
+  body.OsDistribution = common::OptionalString(model.OsDistribution);
+  body.OsVersion = common::OptionalString(model.OsVersion);
+  if (auto arch = common::OptionalString(model.Architecture)) {
+    body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
+  }
   body.Tags = common::TagsFromModel(model.Tags, diags);
-  if (diags.HasError()) return;
+  if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // An image that reads as gone right after its create was an earlier
   // create's answer, replayed for the same key: it is sent once more under
   // a fresh key.
-  auto got = velmoraclient::SendCreate<gen::Image>(
-      {.what = "velmora_image_from_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-        auto answer = velmoraclient::SendReadable(
-            [&] { return client->images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor}); },
-            [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
-        if (!answer) return std::unexpected(answer.error());
-        if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return answer->JSON202->Id;
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_image_from_snapshot create",
+       .key = imageFromSnapshotCreateIdempotency(model),
+       .noun = "image",
+       .status = 202,
+       .gone = "image {id} is gone after its create",
+       .settle_failed = "",
+       .gone_answer = common::GoneAnswer::kTracked},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor});
       },
-      [&](const std::string& id, velmoraclient::CreateOutcome<gen::Image>& out) {
-        auto active = pollUntilActive(ctx, project, id, &out.gone);
-        if (active) {
-          out.object = std::move(*active);
-        } else {
-          out.error = active.error().Text();
-        }
-      });
-  if (!got.id) {
-    diags.AddError("Create image from snapshot", got.error);
-    return;
-  }
-  model.Id = types::StringValue::Known(*got.id);
-  if (got.object) syncImageState(model, *got.object, diags);
-  if (!got.object || diags.HasError()) {
-    // The image exists: it stays tracked (tainted).
-    common::NullUnknowns(model);
-    diags.Append(resp.state.Set(model));
-    if (!got.object) diags.AddError("Create image from snapshot", got.error);
-    return;
-  }
-  diags.Append(resp.state.Set(model));
+      &gen::CreateImageFromSnapshotResponse::JSON202,
+      [&](const gen::Image& made) { return waitActive(t, ctx, project, made.Id); });
 }
 
-void imageFromSnapshotResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
-                                       resource::UpdateResponse& resp) {
-  ImageFromSnapshotModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  updateImage(ctx, model, resp);
-}
-
-void imageFromSnapshotResource::updateImage(const base::Context& ctx, ImageFromSnapshotModel& model,
-                                            resource::UpdateResponse& resp) {
-  auto& diags = resp.diagnostics;
+base::Result<gen::UpdateImageResponse> imageFromSnapshotShape::Update(const common::frameTools& t,
+                                                                      const base::Context& ctx, const Model& plan,
+                                                                      const Model&, tf::diag::Diagnostics& diags) {
   gen::UpdateImageRequest body;
-  body.DisplayName = imgStrPtr(model.DisplayName);
-  body.Description = imgStrPtr(model.Description);
-  body.OsFamily = imgStrPtr(model.OsFamily);
-  body.OsDistribution = imgStrPtr(model.OsDistribution);
-  body.OsVersion = imgStrPtr(model.OsVersion);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
-  if (diags.HasError()) return;
-  const IdempotencyInputs key = imageFromSnapshotUpdateIdempotency(model);
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
+  body.DisplayName = common::OptionalString(plan.DisplayName);
+  body.Description = common::OptionalString(plan.Description);
+  body.OsFamily = common::OptionalString(plan.OsFamily);
+  body.OsDistribution = common::OptionalString(plan.OsDistribution);
+  body.OsVersion = common::OptionalString(plan.OsVersion);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  if (diags.HasError()) return base::Fail("the image's tags do not convert");
+  const IdempotencyInputs key = imageFromSnapshotUpdateIdempotency(plan);
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
   // The key covers the image's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
   // never gets the earlier answer replayed.
-  auto answer = velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_image_from_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->images->GetImageWithResponse(ctx, project, id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+  return velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_image_from_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+      [&] { return t.client.images->GetImageWithResponse(ctx, project, id); },
+      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
-        return client->images->UpdateImageWithResponse(ctx, project, id, body, {editor});
+        return t.client.images->UpdateImageWithResponse(ctx, project, id, body, {editor});
       });
-  const auto* got = common::Record(*client, answer, "Update image", diags);
-  if (!got) return;
-  syncImageState(model, *got, diags);
-  if (diags.HasError()) return;
-  diags.Append(resp.state.Set(model));
 }
 
-void imageFromSnapshotResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
-                                       resource::DeleteResponse& resp) {
-  ImageFromSnapshotModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+base::Result<gen::DeleteImageResponse> imageFromSnapshotShape::Delete(const common::frameTools& t,
+                                                                      const base::Context& ctx, const Model& model) {
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
   const gen::DeleteImageParams params;
-  auto answer = client->images->DeleteImageWithResponse(ctx, project, id, &params);
-  if (!answer) {
-    resp.diagnostics.AddError("Delete image", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) return;
-  if (!answer->JSON202) {
-    resp.diagnostics.AddError("Delete image", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
+  auto answer = t.client.images->DeleteImageWithResponse(ctx, project, id, &params);
+  if (!answer || answer->StatusCode() == 404) return answer;
+  if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
   velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(900), "image", id, ""};
   std::string stuck;
   auto gone = velmoraclient::PollUntilGone(
       ctx,
       [&](const base::Context& c) -> base::Result<int> {
-        auto got = client->images->GetImageWithResponse(c, project, id);
+        auto got = t.client.images->GetImageWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
         if (got->StatusCode() == 404) return velmoraclient::kGone;
         if (got->JSON200 && got->JSON200->State.Value() == "error") {
@@ -263,12 +217,10 @@ void imageFromSnapshotResource::Delete(const base::Context& ctx, const resource:
         }
         return 0;
       },
-      options, *clock_);
-  if (!stuck.empty()) {
-    resp.diagnostics.AddError("Delete image", stuck);
-  } else if (!gone) {
-    resp.diagnostics.AddError("Delete image", gone.error().Text());
-  }
+      options, t.clock);
+  if (!stuck.empty()) return base::Fail(stuck);
+  if (!gone) return std::unexpected(std::move(gone.error()));
+  return answer;
 }
 
 std::unique_ptr<resource::Resource> NewImageFromSnapshotResource() {

@@ -1,16 +1,11 @@
 // velmora_compute_image_from_snapshot: an image of a project promoted from
 // one of its snapshots, created and deleted asynchronously. The
-// constructor is in storage.h; the class and the steps are here for the
+// constructor is in storage.h; the shape and the steps are here for the
 // tests.
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 
 #include <array>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
 
 #include "api/gen/compute.gen.h"
 #include "api/gen/images.api.gen.h"
@@ -18,11 +13,8 @@
 #include "base/context.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace storage {
 
@@ -35,10 +27,6 @@ namespace storage {
 IdempotencyInputs imageFromSnapshotCreateIdempotency(const resource_image_from_snapshot::ImageFromSnapshotModel& m);
 IdempotencyInputs imageFromSnapshotUpdateIdempotency(const resource_image_from_snapshot::ImageFromSnapshotModel& m);
 
-// A known value as a present one (an empty string too); null or unknown:
-// absent.
-std::optional<std::string> imgStrPtr(const tf::types::StringValue& value);
-
 // Copies the image into `model`. Texts the record leaves out are null,
 // except a "" that `model` holds; `source_snapshot_id` stays when the
 // record has none; `tags` are never read (an unknown map becomes null).
@@ -47,6 +35,9 @@ void syncImageState(resource_image_from_snapshot::ImageFromSnapshotModel& model,
 
 tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx);
 
+// Creates and deletes wait: a create until the image is "active" (every 2
+// seconds, for at most 15 minutes; "error" fails at once), a delete until it
+// reads 404 (every second, for at most 15 minutes; "error" fails at once).
 struct imageFromSnapshotShape {
   using Model = resource_image_from_snapshot::ImageFromSnapshotModel;
   static constexpr const char* kTypeSuffix = "_compute_image_from_snapshot";
@@ -58,31 +49,25 @@ struct imageFromSnapshotShape {
     return t.client.images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
+  static constexpr const char* kCreate = "Create image from snapshot";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::Image> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                  tf::diag::Diagnostics& diags);
+
+  static constexpr const char* kUpdate = "Update image";
+  static base::Result<gen::UpdateImageResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                       const Model& plan, const Model& prior,
+                                                       tf::diag::Diagnostics& diags);
+
+  static constexpr const char* kDelete = "Delete image";
+  static constexpr auto Gone = common::GoneOrAccepted;
+  static base::Result<gen::DeleteImageResponse> Delete(const common::frameTools& t, const base::Context& ctx,
+                                                       const Model& m);
+
   static constexpr std::array kImportParts = {"id"};
 };
 
-class imageFromSnapshotResource final : public common::resourceFrame<imageFromSnapshotShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-              tf::resource::CreateResponse& resp) override;
-  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
-              tf::resource::UpdateResponse& resp) override;
-  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
-              tf::resource::DeleteResponse& resp) override;
-
-  // Reads the image every 2 seconds, for at most 15 minutes, until it is
-  // "active"; "error" fails at once, a failed read ends the wait.
-  base::Result<gen::Image> pollUntilActive(const base::Context& ctx, std::string_view project,
-                                           std::string_view id, bool* gone = nullptr) const;
-
- private:
-  void createImage(const base::Context& ctx, resource_image_from_snapshot::ImageFromSnapshotModel& model,
-                   tf::resource::CreateResponse& resp);
-  void updateImage(const base::Context& ctx, resource_image_from_snapshot::ImageFromSnapshotModel& model,
-                   tf::resource::UpdateResponse& resp);
-};
+using imageFromSnapshotResource = common::resourceFrame<imageFromSnapshotShape>;
 
 }  // namespace storage
 

@@ -1,16 +1,12 @@
 #include "internal/resources/storage/snapshot.h"
 
-#include <fmt/format.h>
-
 #include "api/gen/images.api.gen.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
@@ -46,8 +42,6 @@ IdempotencyInputs snapshotUpdateIdempotency(const SnapshotModel& m) {
   };
 }
 
-std::optional<std::string> snapStrPtr(const types::StringValue& value) { return common::OptionalString(value); }
-
 void syncSnapshotState(const base::Context&, SnapshotModel& model, const gen::Snapshot& s,
                        tf::diag::Diagnostics& diags) {
   model.Id = types::StringValue::Known(s.Id);
@@ -65,19 +59,23 @@ tf::schema::Schema snapshotSchema(const base::Context& ctx) {
   return s;
 }
 
-base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Context& ctx, std::string_view project,
-                                                                 std::string_view id, bool* gone) const {
+namespace {
+
+// Reads the snapshot until it is "available": nullopt once it reads 404 or
+// a gone state.
+common::Settled<gen::Snapshot> waitAvailable(const common::frameTools& t, const base::Context& ctx,
+                                             const std::string& project, const std::string& id) {
   velmoraclient::PollOptions options = velmoraclient::waits::kSnapshot;
-  options.ID = std::string(id);
-  return velmoraclient::Poll(
+  options.ID = id;
+  bool gone = false;
+  auto available = velmoraclient::Poll(
       ctx,
       [&](const base::Context& c) -> base::Result<std::optional<gen::Snapshot>> {
-        auto got = client->images->GetSnapshotWithResponse(c, project, id);
+        auto got = t.client.images->GetSnapshotWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
-        if (gone != nullptr &&
-            (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
-          *gone = true;
-          return std::unexpected(base::Error(fmt::format("snapshot {} is gone after its create", id)));
+        if (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value()))) {
+          gone = true;
+          return std::unexpected(base::Error("snapshot " + id + " is gone"));
         }
         if (got->JSON200) return std::optional<gen::Snapshot>(*got->JSON200);
         return std::optional<gen::Snapshot>();
@@ -90,131 +88,84 @@ base::Result<gen::Snapshot> snapshotResource::pollUntilAvailable(const base::Con
         if (verdict.Failed) verdict.FailureReason = "entered `error` state";
         return verdict;
       },
-      options, *clock_);
+      options, t.clock);
+  if (gone) return std::optional<gen::Snapshot>();
+  if (!available) return std::unexpected(std::move(available.error()));
+  return std::optional<gen::Snapshot>(std::move(*available));
 }
 
-void snapshotResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
-                              resource::CreateResponse& resp) {
-  SnapshotModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  createSnapshot(ctx, model, resp);
-}
+}  // namespace
 
-void snapshotResource::createSnapshot(const base::Context& ctx, SnapshotModel& model,
-                                      resource::CreateResponse& resp) {
-  auto& diags = resp.diagnostics;
-  const IdempotencyInputs key = snapshotCreateIdempotency(model);
+common::CreatedObject<gen::Snapshot> snapshotShape::Create(const common::frameTools& t, const base::Context& ctx,
+                                                           Model& model, tf::diag::Diagnostics& diags) {
   gen::CreateSnapshotRequest body;
   body.Name = model.Name.ValueString();
   body.SourceVolumeId = model.SourceVolumeId.ValueString();
-  body.DisplayName = snapStrPtr(model.DisplayName);
-  body.Description = snapStrPtr(model.Description);
+  body.DisplayName = common::OptionalString(model.DisplayName);
+  body.Description = common::OptionalString(model.Description);
   body.Tags = common::TagsFromModel(model.Tags, diags);
-  if (diags.HasError()) return;
+  if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // A snapshot that reads as gone right after its create was an earlier
   // create's answer, replayed for the same key: it is sent once more under
   // a fresh key.
-  auto got = velmoraclient::SendCreate<gen::Snapshot>(
-      {.what = "velmora_compute_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-        auto answer = velmoraclient::SendReadable(
-            [&] { return client->images->CreateSnapshotWithResponse(ctx, project, body, {editor}); },
-            [](const auto& a) { return a.StatusCode() == 202 && !a.JSON202; });
-        if (!answer) return std::unexpected(answer.error());
-        if (!answer->JSON202) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return answer->JSON202->Id;
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_compute_snapshot create",
+       .key = snapshotCreateIdempotency(model),
+       .noun = "snapshot",
+       .status = 202,
+       .gone = "snapshot {id} is gone after its create",
+       .settle_failed = "",
+       .gone_answer = common::GoneAnswer::kTracked},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.images->CreateSnapshotWithResponse(ctx, project, body, {editor});
       },
-      [&](const std::string& id, velmoraclient::CreateOutcome<gen::Snapshot>& out) {
-        auto available = pollUntilAvailable(ctx, project, id, &out.gone);
-        if (available) {
-          out.object = std::move(*available);
-        } else {
-          out.error = available.error().Text();
-        }
-      });
-  if (!got.id) {
-    diags.AddError("Create snapshot", got.error);
-    return;
-  }
-  model.Id = types::StringValue::Known(*got.id);
-  if (got.object) syncSnapshotState(ctx, model, *got.object, diags);
-  if (!got.object || diags.HasError()) {
-    // The snapshot exists: it stays tracked (tainted).
-    common::NullUnknowns(model);
-    diags.Append(resp.state.Set(model));
-    if (!got.object) diags.AddError("Create snapshot", got.error);
-    return;
-  }
-  diags.Append(resp.state.Set(model));
+      &gen::CreateSnapshotResponse::JSON202,
+      [&](const gen::Snapshot& made) { return waitAvailable(t, ctx, project, made.Id); });
 }
 
-void snapshotResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
-                              resource::UpdateResponse& resp) {
-  SnapshotModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  updateSnapshot(ctx, model, resp);
-}
-
-void snapshotResource::updateSnapshot(const base::Context& ctx, SnapshotModel& model,
-                                      resource::UpdateResponse& resp) {
-  auto& diags = resp.diagnostics;
+base::Result<gen::UpdateSnapshotResponse> snapshotShape::Update(const common::frameTools& t,
+                                                                const base::Context& ctx, const Model& plan,
+                                                                const Model&, tf::diag::Diagnostics& diags) {
   gen::UpdateSnapshotRequest body;
-  body.Description = snapStrPtr(model.Description);
-  body.DisplayName = snapStrPtr(model.DisplayName);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
-  if (diags.HasError()) return;
-  const IdempotencyInputs key = snapshotUpdateIdempotency(model);
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
+  body.Description = common::OptionalString(plan.Description);
+  body.DisplayName = common::OptionalString(plan.DisplayName);
+  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  if (diags.HasError()) return base::Fail("the snapshot's tags do not convert");
+  const IdempotencyInputs key = snapshotUpdateIdempotency(plan);
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
   // The key covers the snapshot's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
-  auto answer = velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_compute_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->images->GetSnapshotWithResponse(ctx, project, id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+  return velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_compute_snapshot update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+      [&] { return t.client.images->GetSnapshotWithResponse(ctx, project, id); },
+      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
-        return client->images->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
+        return t.client.images->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
       });
-  const auto* got = common::Record(*client, answer, "Update snapshot", diags);
-  if (!got) return;
-  syncSnapshotState(ctx, model, *got, diags);
-  if (diags.HasError()) return;
-  diags.Append(resp.state.Set(model));
 }
 
-void snapshotResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
-                              resource::DeleteResponse& resp) {
-  SnapshotModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+base::Result<gen::DeleteSnapshotResponse> snapshotShape::Delete(const common::frameTools& t,
+                                                                const base::Context& ctx, const Model& model) {
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
-  auto answer = client->images->DeleteSnapshotWithResponse(ctx, project, id);
-  if (!answer) {
-    resp.diagnostics.AddError("Delete snapshot", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404) return;
-  if (!answer->JSON202) {
-    resp.diagnostics.AddError("Delete snapshot", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return;
-  }
+  auto answer = t.client.images->DeleteSnapshotWithResponse(ctx, project, id);
+  if (!answer || answer->StatusCode() == 404) return answer;
+  if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
   velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(120), "snapshot", id, ""};
   auto gone = velmoraclient::PollUntilGone(
       ctx,
       [&](const base::Context& c) -> base::Result<int> {
-        auto got = client->images->GetSnapshotWithResponse(c, project, id);
+        auto got = t.client.images->GetSnapshotWithResponse(c, project, id);
         if (!got) return std::unexpected(got.error());
         return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
       },
-      options, *clock_);
-  if (!gone) resp.diagnostics.AddError("Delete snapshot", gone.error().Text());
+      options, t.clock);
+  if (!gone) return std::unexpected(std::move(gone.error()));
+  return answer;
 }
 
 std::unique_ptr<resource::Resource> NewSnapshotResource() { return std::make_unique<snapshotResource>(); }

@@ -11,11 +11,9 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
@@ -112,28 +110,10 @@ struct storageClassShape {
   }
 
   static constexpr const char* kImportAttribute = "name";
-};
 
-class storageClassResource final : public common::resourceFrame<storageClassShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    StorageClassModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    createClass(ctx, model, resp);
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    StorageClassModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    updateClass(ctx, model, resp);
-  }
-
- private:
-  void createClass(const base::Context& ctx, StorageClassModel& model, resource::CreateResponse& resp) {
-    auto& diags = resp.diagnostics;
-    const IdempotencyInputs key = storageClassCreateIdempotency(model);
+  static constexpr const char* kCreate = "Create storage class";
+  static common::CreatedObject<gen::StorageClass> Create(const common::frameTools& t, const base::Context& ctx,
+                                                         Model& model, tf::diag::Diagnostics& diags) {
     gen::CreateStorageClassRequest body;
     body.Name = model.Name.ValueString();
     body.Driver = gen::CreateStorageClassRequestDriver(model.Driver.ValueString());
@@ -143,72 +123,56 @@ class storageClassResource final : public common::resourceFrame<storageClassShap
     body.IsDefault = common::OptionalBool(model.IsDefault);
     body.Options = OptionsFromModel(model.Options, diags);
     body.Qos = qosFromPlan(model.Qos);
-    if (diags.HasError()) return;
+    if (diags.HasError()) return {};
     // A class that reads as gone right after its create was an earlier
     // create's answer, replayed for the same key: it is sent once more
     // under a fresh key.
-    const std::string name = body.Name;
-    auto got = velmoraclient::SendCreate<gen::StorageClass>(
-        {.what = "velmora_storage_class create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-          auto answer = velmoraclient::SendReadable(
-              [&] { return client->storage->CreateStorageClassWithResponse(ctx, body, {editor}); },
-              [](const auto& a) { return a.StatusCode() == 201 && !a.JSON201; });
-          if (!answer) return std::unexpected(answer.error());
-          if (!answer->JSON201) return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
-          return answer->JSON201->Id;
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_storage_class create",
+         .key = storageClassCreateIdempotency(model),
+         .noun = "storage class",
+         .status = 201,
+         .gone = "the object {id} is gone after its create",
+         .settle_failed = "",
+         .gone_answer = common::GoneAnswer::kTracked},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.storage->CreateStorageClassWithResponse(ctx, body, {editor});
         },
-        [&](const std::string&, velmoraclient::CreateOutcome<gen::StorageClass>& out) {
-          velmoraclient::ReadBack(
-              name, out, [&](const std::string& n) { return client->storage->GetStorageClassWithResponse(ctx, n); },
-              [](const auto& r) { return r.JSON200 ? &*r.JSON200 : nullptr; },
-              [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-        });
-    if (!got.id) {
-      diags.AddError("Create storage class", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(*got.id);
-    if (got.object) syncStorageClassState(model, *got.object, diags);
-    if (!got.object || diags.HasError()) {
-      // The class exists: it stays tracked (tainted).
-      common::NullUnknowns(model);
-      diags.Append(resp.state.Set(model));
-      if (!got.object) diags.AddError("Create storage class", got.error);
-      return;
-    }
-    diags.Append(resp.state.Set(model));
+        &gen::CreateStorageClassResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::StorageClass::Name, [&](const std::string& name) {
+          return t.client.storage->GetStorageClassWithResponse(ctx, name);
+        }));
   }
 
-  void updateClass(const base::Context& ctx, StorageClassModel& model, resource::UpdateResponse& resp) {
-    auto& diags = resp.diagnostics;
+  static constexpr const char* kUpdate = "Update storage class";
+  static base::Result<gen::UpdateStorageClassResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                              const Model& plan, const Model&,
+                                                              tf::diag::Diagnostics& diags) {
     gen::UpdateStorageClassRequest body;
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    body.Description = common::OptionalString(model.Description);
-    body.IsDefault = common::OptionalBool(model.IsDefault);
-    body.Options = OptionsFromModel(model.Options, diags);
+    body.DisplayName = common::OptionalString(plan.DisplayName);
+    body.Description = common::OptionalString(plan.Description);
+    body.IsDefault = common::OptionalBool(plan.IsDefault);
+    body.Options = OptionsFromModel(plan.Options, diags);
     // Always sent: an unconfigured qos clears the limits.
-    body.Qos = qosFromPlan(model.Qos).value_or(gen::StorageClassQoS{});
-    if (diags.HasError()) return;
-    const IdempotencyInputs key = storageClassUpdateIdempotency(model, *body.Qos);
-    const std::string name = model.Name.ValueString();
+    body.Qos = qosFromPlan(plan.Qos).value_or(gen::StorageClassQoS{});
+    if (diags.HasError()) return base::Fail("the storage class's options do not convert");
+    const IdempotencyInputs key = storageClassUpdateIdempotency(plan, *body.Qos);
+    const std::string name = plan.Name.ValueString();
     // The key covers the class's update time as it is now, so that a change
     // made once before (A to B, back to A, then B again) is a new request
     // and never gets the earlier answer replayed.
-    auto answer = velmoraclient::SendAtUpdateTime(
-        {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&] { return client->storage->GetStorageClassWithResponse(ctx, name); },
-        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+    return velmoraclient::SendAtUpdateTime(
+        {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+        [&] { return t.client.storage->GetStorageClassWithResponse(ctx, name); },
+        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
+          return t.client.storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
         });
-    const auto* got = common::Record(*client, answer, "Update storage class", diags);
-    if (!got) return;
-    syncStorageClassState(model, *got, diags);
-    if (diags.HasError()) return;
-    diags.Append(resp.state.Set(model));
   }
 };
+
+using storageClassResource = common::resourceFrame<storageClassShape>;
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -33,12 +32,6 @@ bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool()
 std::optional<std::string> NonEmpty(const types::StringValue& v) {
   if (!types::Known(v) || v.ValueString().empty()) return std::nullopt;
   return v.ValueString();
-}
-
-types::ListValue Strings(const std::vector<std::string>& items, tf::diag::Diagnostics& diags) {
-  std::vector<types::AnyValue> elements;
-  for (const auto& s : items) elements.emplace_back(types::StringValue::Known(s));
-  return types::ListValue::New(types::StringType(), std::move(elements), diags);
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ IdempotencyInputs storagePoolCreateIdempotency(const StoragePoolModel& m) {
 }
 
 void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const gen::StoragePool& pool,
-                          tf::diag::Diagnostics& diags) {
+                          tf::diag::Diagnostics&) {
   m.Id = types::StringValue::Known(pool.Id);
   m.PoolId = types::StringValue::Known(pool.Id);
   m.Name = types::StringValue::Known(pool.Name);
@@ -88,7 +81,7 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
   const std::vector<std::string> paths(pool.DevicePaths.begin(), pool.DevicePaths.end());
   // The platform lists the device paths in its own order; the same members
   // in the configured order are the same pool.
-  if (!common::sameMembers(ctx, m.Disks, paths)) m.Disks = Strings(paths, diags);
+  if (!common::sameMembers(ctx, m.Disks, paths)) m.Disks = common::StringList(paths);
   if (m.CreateStorageClass.IsNull() || m.CreateStorageClass.IsUnknown()) {
     m.CreateStorageClass = types::BoolValue::Known(false);
   }
@@ -99,6 +92,31 @@ void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const g
 }
 
 namespace {
+
+// Waits for the intent to be done; "error" (with the node's error text)
+// or the time-out fails.
+base::Result<gen::NodeStorageIntent> waitIntent(const common::frameTools& t, const base::Context& ctx,
+                                                const std::string& id) {
+  velmoraclient::PollOptions options = kStorageIntentWait;
+  options.ID = id;
+  return velmoraclient::Poll(
+      ctx,
+      [&](const base::Context& c) -> base::Result<std::optional<gen::NodeStorageIntent>> {
+        auto got = t.client.storage->GetNodeStorageIntentWithResponse(c, id);
+        if (!got) return std::unexpected(got.error());
+        if (got->JSON200) return std::optional<gen::NodeStorageIntent>(*got->JSON200);
+        return std::optional<gen::NodeStorageIntent>();
+      },
+      [](const gen::NodeStorageIntent& intent) {
+        velmoraclient::PollVerdict verdict;
+        verdict.State = intent.State.Value();
+        verdict.Done = verdict.State == gen::NodeStorageIntentState::kDone;
+        verdict.Failed = verdict.State == gen::NodeStorageIntentState::kError;
+        if (verdict.Failed) verdict.FailureReason = "failed: " + intent.Error.value_or("no error reported");
+        return verdict;
+      },
+      options, t.clock);
+}
 
 struct storagePoolShape {
   using Model = StoragePoolModel;
@@ -119,6 +137,16 @@ struct storagePoolShape {
     return t.client.storage->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
   }
 
+  static constexpr const char* kDelete = "Delete storage pool";
+  static base::Result<gen::DeleteStoragePoolResponse> Delete(const common::frameTools& t, const base::Context& ctx,
+                                                             const Model& m) {
+    auto answer = t.client.storage->DeleteStoragePoolWithResponse(ctx, m.Name.ValueString());
+    if (!answer || !answer->JSON202) return answer;
+    // Queued on the node, which may still fail it.
+    if (auto done = waitIntent(t, ctx, answer->JSON202->Id); !done) return std::unexpected(std::move(done.error()));
+    return answer;
+  }
+
   static constexpr const char* kImportAttribute = "name";
 };
 
@@ -127,10 +155,65 @@ class storagePoolResource final : public common::resourceFrame<storagePoolShape>
   using resourceFrame::resourceFrame;
 
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
+    auto& diags = resp.diagnostics;
     StoragePoolModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    createPool(ctx, model, resp);
+    diags.Append(req.plan.Get(model));
+    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
+    const std::vector<std::string> disks = stringList(model.Disks, diags);
+    if (diags.HasError()) return;
+    gen::CreateStoragePoolRequest body;
+    body.Name = model.Name.ValueString();
+    body.Disks = gen::List<std::string>(disks);
+    if (auto driver = NonEmpty(model.Driver)) body.Driver = gen::CreateStoragePoolRequestDriver(*driver);
+    body.NodeId = NonEmpty(model.NodeId);
+    if (IsTrue(model.CreateStorageClass)) body.CreateStorageClass = true;
+    body.StorageClassName = NonEmpty(model.StorageClassName);
+    if (IsTrue(model.ForceWipe)) body.ForceWipe = true;
+    const common::frameTools t = tools();
+    // A pool that reads as gone once its create is done was an earlier
+    // create's answer (or intent), replayed for the same key: it is sent
+    // once more under a fresh key.
+    std::optional<std::string> intent;  // the attempt's queued intent, if any
+    const auto read_back = common::ReadBackBy(t.client, &gen::StoragePool::Name, [&](const std::string& name) {
+      return t.client.storage->GetStoragePoolWithResponse(ctx, name);
+    });
+    auto got = common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_storage_pool create",
+         .key = storagePoolCreateIdempotency(model),
+         .noun = "storage pool",
+         .gone = "the object " + body.Name + " is gone after its create",
+         .settle_failed = "",
+         .gone_answer = common::GoneAnswer::kTracked},
+        [&](const gen::RequestEditorFn& editor) {
+          intent.reset();
+          auto answer = t.client.storage->CreateStoragePoolWithResponse(ctx, body, {editor});
+          if (answer && answer->JSON202) {
+            // Queued: the pool is named by the name it was sent under, and
+            // built once the intent is done.
+            intent = answer->JSON202->Id;
+            answer->JSON201.emplace().Name = body.Name;
+          }
+          return answer;
+        },
+        &gen::CreateStoragePoolResponse::JSON201,
+        [&](const gen::StoragePool& made) -> common::Settled<gen::StoragePool> {
+          // Queued on the node: the pool is being built and stays tracked
+          // from here, tainted when the node fails it.
+          if (intent) {
+            if (auto done = waitIntent(t, ctx, *intent); !done) return std::unexpected(std::move(done.error()));
+          }
+          return read_back(made);
+        });
+    if (!got.object || got.error.empty()) {
+      common::WriteCreated(ctx, resp, "Create storage pool", model, got, syncStoragePoolState);
+      return;
+    }
+    // The pool exists but did not settle: it stays tracked (tainted) by the
+    // name it was sent under, with what the plan held.
+    common::NullUnknowns(model);
+    diags.Append(resp.state.Set(model));
+    diags.AddError("Create storage pool", got.error);
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
@@ -160,128 +243,14 @@ class storagePoolResource final : public common::resourceFrame<storagePoolShape>
       const auto* got = common::Record(*client, answer, "Shrink storage pool", diags);
       if (!got) return;
     }
-    readInto(ctx, plan, resp.state, diags);
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    StoragePoolModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->storage->DeleteStoragePoolWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Delete storage pool", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404) return;
-    if (answer->JSON202) {
-      // Queued on the node, which may still fail it.
-      if (auto done = waitIntent(ctx, answer->JSON202->Id); !done) {
-        resp.diagnostics.AddError("Delete storage pool", done.error().Text());
-      }
-      return;
-    }
-    if (status < 300) return;
-    resp.diagnostics.AddError("Delete storage pool", client->HTTPError(status, answer->Body).Text());
-  }
-
- private:
-  void createPool(const base::Context& ctx, StoragePoolModel& model, resource::CreateResponse& resp) {
-    auto& diags = resp.diagnostics;
-    const std::vector<std::string> disks = stringList(model.Disks, diags);
-    if (diags.HasError()) return;
-    gen::CreateStoragePoolRequest body;
-    body.Name = model.Name.ValueString();
-    body.Disks = gen::List<std::string>(disks);
-    if (auto driver = NonEmpty(model.Driver)) body.Driver = gen::CreateStoragePoolRequestDriver(*driver);
-    body.NodeId = NonEmpty(model.NodeId);
-    if (IsTrue(model.CreateStorageClass)) body.CreateStorageClass = true;
-    body.StorageClassName = NonEmpty(model.StorageClassName);
-    if (IsTrue(model.ForceWipe)) body.ForceWipe = true;
-    const IdempotencyInputs key = storagePoolCreateIdempotency(model);
-    // A pool that reads as gone once its create is done was an earlier
-    // create's answer (or intent), replayed for the same key: it is sent
-    // once more under a fresh key.
-    std::optional<std::string> intent;  // the attempt's queued intent, if any
-    auto got = velmoraclient::SendCreate<gen::StoragePool>(
-        {.what = "velmora_storage_pool create", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&](const gen::RequestEditorFn& editor) -> base::Result<std::string> {
-          intent.reset();
-          auto answer = velmoraclient::SendReadable(
-              [&] { return client->storage->CreateStoragePoolWithResponse(ctx, body, {editor}); },
-              [](const auto& a) {
-                return (a.StatusCode() == 201 && !a.JSON201) || (a.StatusCode() == 202 && !a.JSON202);
-              });
-          if (!answer) return std::unexpected(answer.error());
-          if (answer->JSON202) {
-            intent = answer->JSON202->Id;
-            return body.Name;
-          }
-          if (answer->JSON201) return body.Name;
-          return base::Fail(client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        },
-        [&](const std::string& name, velmoraclient::CreateOutcome<gen::StoragePool>& out) {
-          // Queued on the node: the pool is being built and stays tracked
-          // from here, tainted when the node fails it.
-          if (intent) {
-            if (auto done = waitIntent(ctx, *intent); !done) {
-              out.error = done.error().Text();
-              return;
-            }
-          }
-          velmoraclient::ReadBack(
-              name, out, [&](const std::string& n) { return client->storage->GetStoragePoolWithResponse(ctx, n); },
-              [](const auto& r) { return r.JSON200 ? &*r.JSON200 : nullptr; },
-              [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); });
-        });
-    if (!got.id) {
-      diags.AddError("Create storage pool", got.error);
-      return;
-    }
-    if (got.object) syncStoragePoolState(ctx, model, *got.object, diags);
-    if (!got.object || diags.HasError()) {
-      common::NullUnknowns(model);
-      diags.Append(resp.state.Set(model));
-      if (!got.object) diags.AddError("Create storage pool", got.error);
-      return;
-    }
-    diags.Append(resp.state.Set(model));
-  }
-
-  // Waits for the intent to be done; "error" (with the node's error text)
-  // or the time-out fails.
-  base::Result<gen::NodeStorageIntent> waitIntent(const base::Context& ctx, const std::string& id) const {
-    velmoraclient::PollOptions options = kStorageIntentWait;
-    options.ID = id;
-    return velmoraclient::Poll(
-        ctx,
-        [&](const base::Context& c) -> base::Result<std::optional<gen::NodeStorageIntent>> {
-          auto got = client->storage->GetNodeStorageIntentWithResponse(c, id);
-          if (!got) return std::unexpected(got.error());
-          if (got->JSON200) return std::optional<gen::NodeStorageIntent>(*got->JSON200);
-          return std::optional<gen::NodeStorageIntent>();
-        },
-        [](const gen::NodeStorageIntent& intent) {
-          velmoraclient::PollVerdict verdict;
-          verdict.State = intent.State.Value();
-          verdict.Done = verdict.State == gen::NodeStorageIntentState::kDone;
-          verdict.Failed = verdict.State == gen::NodeStorageIntentState::kError;
-          if (verdict.Failed) verdict.FailureReason = "failed: " + intent.Error.value_or("no error reported");
-          return verdict;
-        },
-        options, *clock_);
-  }
-
-  // Reads the pool into `model` and writes it to `state` ("Read storage
-  // pool" on failure, a 404 included).
-  void readInto(const base::Context& ctx, StoragePoolModel& model, tf::tfsdk::State& state,
-                tf::diag::Diagnostics& diags) const {
-    auto answer = client->storage->GetStoragePoolWithResponse(ctx, model.Name.ValueString());
+    // The pool as it now stands ("Read storage pool" on failure, a 404
+    // included).
+    auto answer = client->storage->GetStoragePoolWithResponse(ctx, name);
     const auto* got = common::Record(*client, answer, "Read storage pool", diags);
     if (!got) return;
-    syncStoragePoolState(ctx, model, *got, diags);
+    syncStoragePoolState(ctx, plan, *got, diags);
     if (diags.HasError()) return;
-    diags.Append(state.Set(model));
+    diags.Append(resp.state.Set(plan));
   }
 };
 

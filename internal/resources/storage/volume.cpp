@@ -4,7 +4,6 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
@@ -106,167 +105,112 @@ tf::schema::Schema volumeSchema(const base::Context& ctx) {
   return s;
 }
 
-base::Result<gen::Volume> volumeResource::pollUntilStable(const base::Context& ctx, std::string_view project,
-                                                          std::string_view id,
-                                                          const std::set<std::string, std::less<>>& wanted,
-                                                          std::optional<gen::Volume>* last_seen, bool* gone) const {
-  const auto deadline = clock_->Now() + kVolumeWaitTimeout;
+namespace {
+
+// The wait of a create: the volume once "available" or "attached", nullopt
+// once it reads 404 or a gone state, and the last volume it read.
+common::SettledSeen<gen::Volume> waitStable(const common::frameTools& t, const base::Context& ctx,
+                                            const std::string& project, const std::string& id) {
+  common::SettledSeen<gen::Volume> out{.settled = std::optional<gen::Volume>(), .last_seen = {}};
+  const auto failed = [&out](base::Error error) {
+    out.settled = std::unexpected(std::move(error));
+    return out;
+  };
+  const auto deadline = t.clock.Now() + kVolumeWaitTimeout;
   std::string last_state;
-  while (clock_->Now() < deadline) {
-    auto got = client->images->GetVolumeWithResponse(ctx, project, id);
-    if (!got) return std::unexpected(got.error());
-    if (gone != nullptr &&
-        (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
-      *gone = true;
-      return std::unexpected(base::Error(fmt::format("volume {} is gone after its create", id)));
+  while (t.clock.Now() < deadline) {
+    auto got = t.client.images->GetVolumeWithResponse(ctx, project, id);
+    if (!got) return failed(got.error());
+    if (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value()))) {
+      return out;
     }
     if (got->JSON200) {
-      const gen::Volume& volume = *got->JSON200;
-      if (last_seen != nullptr) *last_seen = volume;
-      last_state = volume.State.Value();
-      if (wanted.contains(last_state)) return volume;
+      out.last_seen = *got->JSON200;
+      last_state = out.last_seen->State.Value();
+      if (last_state == gen::VolumeState::kAvailable || last_state == gen::VolumeState::kAttached) {
+        out.settled = out.last_seen;
+        return out;
+      }
       if (last_state == gen::VolumeState::kError) {
-        return std::unexpected(base::Error("volume entered `error` state during create reconciliation"));
+        return failed(base::Error("volume entered `error` state during create reconciliation"));
       }
     }
-    if (auto slept = clock_->SleepFor(ctx, kVolumeWaitInterval); !slept) return std::unexpected(slept.error());
+    if (auto slept = t.clock.SleepFor(ctx, kVolumeWaitInterval); !slept) return failed(slept.error());
   }
-  return std::unexpected(base::Error(fmt::format("volume {} never reached a stable state (last seen: {}) within {}",
-                                                 id, last_state, base::FormatDuration(kVolumeWaitTimeout))));
+  return failed(base::Error(fmt::format("volume {} never reached a stable state (last seen: {}) within {}", id,
+                                        last_state, base::FormatDuration(kVolumeWaitTimeout))));
 }
 
-void volumeResource::Create(const base::Context& ctx, const resource::CreateRequest& req,
-                            resource::CreateResponse& resp) {
-  VolumeModel model;
-  resp.diagnostics.Append(req.plan.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  createVolume(ctx, model, resp);
-}
-
-volumeResource::created volumeResource::createOnce(const base::Context& ctx, const std::string& project,
-                                                   const gen::CreateVolumeRequest& body,
-                                                   const gen::RequestEditorFn& editor) const {
-  created out;
-  auto answer = client->images->CreateVolumeWithResponse(ctx, project, body, {editor});
-  // An answer that came but cannot be read: the same request under the same
-  // key gets the answer the platform kept, and makes nothing more.
-  if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 202 && !answer->JSON202) {
-    answer = client->images->CreateVolumeWithResponse(ctx, project, body, {editor});
-  }
-  if (!answer) {
-    out.error = answer.error().Text();
-    return out;
-  }
-  if (!answer->JSON202) {
-    out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-    return out;
-  }
-  out.id = answer->JSON202->Id;
-  auto stable = pollUntilStable(ctx, project, *out.id,
-                                {std::string(gen::VolumeState::kAvailable), std::string(gen::VolumeState::kAttached)},
-                                &out.last_seen, &out.gone);
-  if (stable) {
-    out.stable = std::move(*stable);
-  } else {
-    out.error = stable.error().Text();
-  }
-  return out;
-}
-
-void volumeResource::createVolume(const base::Context& ctx, VolumeModel& model, resource::CreateResponse& resp) {
-  auto& diags = resp.diagnostics;
-  const IdempotencyInputs key = volumeCreateIdempotency(model);
-  gen::CreateVolumeRequest body = volumeCreateBody(model, diags);
-  if (diags.HasError()) return;
-  const std::string project = model.ProjectId.ValueString();
-  // A volume that reads as gone right after its create was an earlier
-  // create's answer, replayed for the same key: the core sends the create
-  // once more under a fresh key.
-  created got = velmoraclient::SendIdempotent(
-      {.what = "velmora_volume create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}}, logger_,
-      [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, project, body, editor); },
-      [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-  if (!got.id) {
-    diags.AddError("Create volume", got.error);
-    return;
-  }
-  model.Id = types::StringValue::Known(*got.id);
-  if (!got.stable) {
-    // The volume exists: it stays tracked (tainted) with what was last read.
-    tf::diag::Diagnostics ignored;
-    if (got.last_seen) syncVolumeState(ctx, model, *got.last_seen, ignored);
-    common::NullUnknowns(model);
-    diags.Append(resp.state.Set(model));
-    diags.AddError("Create volume", got.error);
-    return;
-  }
-  syncVolumeState(ctx, model, *got.stable, diags);
-  if (diags.HasError()) {
-    common::NullUnknowns(model);
-    diags.Append(resp.state.Set(model));
-    return;
-  }
-  diags.Append(resp.state.Set(model));
-}
-
-void volumeResource::growVolume(const base::Context& ctx, const VolumeModel& plan, const VolumeModel& prior,
-                                tf::diag::Diagnostics& diags) const {
+// Grows the volume to the planned size when it is larger than the prior
+// one, and waits for it ("Resize volume" on failure).
+void growVolume(const common::frameTools& t, const base::Context& ctx, const VolumeModel& plan,
+                const VolumeModel& prior, tf::diag::Diagnostics& diags) {
   if (!types::Known(plan.SizeBytes) || !types::Known(prior.SizeBytes)) return;
   const std::int64_t target = plan.SizeBytes.ValueInt64();
   if (target <= prior.SizeBytes.ValueInt64()) return;
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
-  auto resized = client->images->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
+  auto resized = t.client.images->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
   if (!resized) {
     diags.AddError("Resize volume", resized.error().Text());
     return;
   }
   if (!resized->JSON202) {
     diags.AddError("Resize volume",
-                   fmt::format("volume {}: {}", id, client->HTTPError(resized->StatusCode(), resized->Body).Text()));
+                   fmt::format("volume {}: {}", id, t.client.HTTPError(resized->StatusCode(), resized->Body).Text()));
     return;
   }
-  if (auto grown = common::waitVolumeGrown(ctx, *client, *clock_, project, id, target); !grown) {
+  if (auto grown = common::waitVolumeGrown(ctx, t.client, t.clock, project, id, target); !grown) {
     diags.AddError("Resize volume", grown.error().Text());
   }
 }
 
-void volumeResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
-                            resource::UpdateResponse& resp) {
-  VolumeModel plan;
-  VolumeModel prior;
-  resp.diagnostics.Append(req.plan.Get(plan));
-  resp.diagnostics.Append(req.state.Get(prior));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  growVolume(ctx, plan, prior, resp.diagnostics);
-  if (resp.diagnostics.HasError()) return;
-  updateVolume(ctx, plan, resp);
+}  // namespace
+
+common::CreatedObject<gen::Volume> volumeShape::Create(const common::frameTools& t, const base::Context& ctx,
+                                                       Model& model, tf::diag::Diagnostics& diags) {
+  const gen::CreateVolumeRequest body = volumeCreateBody(model, diags);
+  if (diags.HasError()) return {};
+  const std::string project = model.ProjectId.ValueString();
+  // A volume that reads as gone right after its create was an earlier
+  // create's answer, replayed for the same key: the core sends the create
+  // once more under a fresh key.
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_volume create",
+       .key = volumeCreateIdempotency(model),
+       .noun = "volume",
+       .status = 202,
+       .gone = "volume {id} is gone after its create",
+       .settle_failed = "",
+       .gone_answer = common::GoneAnswer::kTracked},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.images->CreateVolumeWithResponse(ctx, project, body, {editor});
+      },
+      &gen::CreateVolumeResponse::JSON202,
+      [&](const gen::Volume& made) { return waitStable(t, ctx, project, made.Id); });
 }
 
-void volumeResource::updateVolume(const base::Context& ctx, VolumeModel& model, resource::UpdateResponse& resp) {
-  auto& diags = resp.diagnostics;
-  gen::UpdateVolumeRequest body = volumeUpdateBody(model, diags);
-  if (diags.HasError()) return;
-  const IdempotencyInputs key = volumeUpdateIdempotency(model);
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
+base::Result<gen::UpdateVolumeResponse> volumeShape::Update(const common::frameTools& t, const base::Context& ctx,
+                                                            const Model& plan, const Model& prior,
+                                                            tf::diag::Diagnostics& diags) {
+  growVolume(t, ctx, plan, prior, diags);
+  if (diags.HasError()) return base::Fail("the volume did not grow");
+  const gen::UpdateVolumeRequest body = volumeUpdateBody(plan, diags);
+  if (diags.HasError()) return base::Fail("the volume's tags do not convert");
+  const IdempotencyInputs key = volumeUpdateIdempotency(plan);
+  const std::string project = plan.ProjectId.ValueString();
+  const std::string id = plan.Id.ValueString();
   // The key covers the volume's update time as it is now, so that a change
   // made once before (A to B, back to A, then B again) is a new request and
   // never gets the earlier answer replayed.
-  auto answer = velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_volume update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-      [&] { return client->images->GetVolumeWithResponse(ctx, project, id); },
-      [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+  return velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_volume update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+      [&] { return t.client.images->GetVolumeWithResponse(ctx, project, id); },
+      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
-        return client->images->UpdateVolumeWithResponse(ctx, project, id, body, {editor});
+        return t.client.images->UpdateVolumeWithResponse(ctx, project, id, body, {editor});
       });
-  const auto* got = common::Record(*client, answer, "Update volume", diags);
-  if (!got) return;
-  syncVolumeState(ctx, model, *got, diags);
-  if (diags.HasError()) return;
-  diags.Append(resp.state.Set(model));
 }
 
 void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,

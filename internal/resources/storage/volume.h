@@ -6,12 +6,6 @@
 
 #include <array>
 #include <chrono>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <string_view>
-#include <utility>
 
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
@@ -19,20 +13,16 @@
 #include "codegen/generated/resource_volume.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace storage {
 
 inline constexpr std::chrono::seconds kVolumeWaitTimeout{120};
 inline constexpr std::chrono::seconds kVolumeWaitInterval{1};
 
-// What a create's or update's idempotency key is made of.
-struct IdempotencyInputs {
-  std::string scope;
-  std::string fingerprint;
-};
+// The area's idempotency keys are made of the core's inputs.
+using common::IdempotencyInputs;
 
 // Create: scope "velmora_volume/<project>/<name>"; fingerprint
 // name|size_bytes|storage_class, then the replacing input the create also
@@ -58,6 +48,11 @@ void syncVolumeState(const base::Context& ctx, resource_volume::VolumeModel& mod
 // rule that a volume never shrinks.
 tf::schema::Schema volumeSchema(const base::Context& ctx);
 
+// A create waits until the volume is "available" or "attached": at once,
+// then once a second for at most 120 seconds; a transport error or the
+// state "error" ends the wait, and a volume that did not settle is kept as
+// the wait last read it. An update grows the volume first when the plan is
+// larger, and waits for that ("Resize volume" on failure).
 struct volumeShape {
   using Model = resource_volume::VolumeModel;
   static constexpr const char* kTypeSuffix = "_volume";
@@ -69,6 +64,16 @@ struct volumeShape {
     return t.client.images->GetVolumeWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
+  static constexpr const char* kCreate = "Create volume";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::Volume> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                   tf::diag::Diagnostics& diags);
+
+  static constexpr const char* kUpdate = "Update volume";
+  static base::Result<gen::UpdateVolumeResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                        const Model& plan, const Model& prior,
+                                                        tf::diag::Diagnostics& diags);
+
   static constexpr std::array kImportParts = {"id"};
 };
 
@@ -76,43 +81,8 @@ class volumeResource final : public common::resourceFrame<volumeShape> {
  public:
   using resourceFrame::resourceFrame;
 
-  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-              tf::resource::CreateResponse& resp) override;
-  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
-              tf::resource::UpdateResponse& resp) override;
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
-
-  // Reads the volume until its state is one of `wanted`: at once, then once a
-  // second for at most 120 seconds. Fails at once on a transport error or
-  // the state "error"; other answers go on. `last_seen` receives the last
-  // volume read. With `gone` given, a 404 or a gone state ("deleting",
-  // "deleted", ...) ends the wait at once and sets it.
-  base::Result<gen::Volume> pollUntilStable(const base::Context& ctx, std::string_view project, std::string_view id,
-                                            const std::set<std::string, std::less<>>& wanted,
-                                            std::optional<gen::Volume>* last_seen = nullptr,
-                                            bool* gone = nullptr) const;
-
- private:
-  // One create under `editor`'s key and the wait for the volume it names.
-  struct created {
-    std::optional<std::string> id;  // set once the create was accepted
-    std::optional<gen::Volume> stable;
-    std::optional<gen::Volume> last_seen;
-    bool gone = false;
-    std::string error;
-  };
-  created createOnce(const base::Context& ctx, const std::string& project, const gen::CreateVolumeRequest& body,
-                     const gen::RequestEditorFn& editor) const;
-
-  // The two calls that send a change, each through one place.
-  void createVolume(const base::Context& ctx, resource_volume::VolumeModel& model, tf::resource::CreateResponse& resp);
-  void updateVolume(const base::Context& ctx, resource_volume::VolumeModel& model,
-                    tf::resource::UpdateResponse& resp);
-  // Grows the volume to the planned size when it is larger than the prior
-  // one, and waits for it ("Resize volume" on failure).
-  void growVolume(const base::Context& ctx, const resource_volume::VolumeModel& plan,
-                  const resource_volume::VolumeModel& prior, tf::diag::Diagnostics& diags) const;
 };
 
 }  // namespace storage

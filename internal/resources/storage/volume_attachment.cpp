@@ -9,6 +9,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -168,21 +169,19 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
 
 void volumeAttachmentResource::Read(const base::Context& ctx, const resource::ReadRequest& req,
                                     resource::ReadResponse& resp) {
-  volumeAttachmentModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = client->images->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(), model.VolumeID.ValueString());
-  const auto* got = common::ReadOrRemove(*client, answer, "Read volume attachment", resp);
-  if (!got) return;
-  const gen::Volume& v = *got;
-  if (v.AttachedTo.value_or("") != model.InstanceID.ValueString()) {
-    // Detached, or attached elsewhere: this attachment is gone.
-    resp.state.RemoveResource();
-    return;
-  }
-  if (v.AttachmentMode) model.Mode = types::StringValue::Known(v.AttachmentMode->Value());
-  model.ID = types::StringValue::Known(model.InstanceID.ValueString() + "/" + model.VolumeID.ValueString());
-  resp.diagnostics.Append(resp.state.Set(model));
+  common::ReadListed<volumeAttachmentModel>(
+      req, resp, client, "Read volume attachment",
+      [](volumeAttachmentModel& model, const gen::Volume& v) {
+        // Detached, or attached elsewhere: this attachment is gone.
+        if (v.AttachedTo.value_or("") != model.InstanceID.ValueString()) return false;
+        if (v.AttachmentMode) model.Mode = types::StringValue::Known(v.AttachmentMode->Value());
+        model.ID = types::StringValue::Known(model.InstanceID.ValueString() + "/" + model.VolumeID.ValueString());
+        return true;
+      },
+      [&](const volumeAttachmentModel& model) {
+        return client->images->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(),
+                                                     model.VolumeID.ValueString());
+      });
 }
 
 void volumeAttachmentResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
