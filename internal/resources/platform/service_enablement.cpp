@@ -96,6 +96,14 @@ struct serviceEnablementShape {
           resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
     }
   }
+
+  // The PATCH carries the client's random idempotency key.
+  static constexpr const char* kUpdate = "Update service enablement";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(plan.Key.ValueString()),
+                                                       gen::UpdateServiceRequest{.Enabled = plan.Enabled.ValueBool()});
+  }
 };
 
 class serviceEnablementResource final : public common::resourceFrame<serviceEnablementShape> {
@@ -105,14 +113,6 @@ class serviceEnablementResource final : public common::resourceFrame<serviceEnab
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError()) return;
     if (!patch(ctx, model, "Create", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    serviceEnablementModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    if (!patch(ctx, model, "Update", resp.diagnostics)) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -137,15 +137,13 @@ class serviceEnablementResource final : public common::resourceFrame<serviceEnab
   }
 
  private:
-  // Writes the model's switch and copies the answer in; false after an
-  // error headed "<verb> service enablement". The PATCH carries the
-  // client's random idempotency key.
+  // Writes the model's switch (the update's call) and copies the answer
+  // in; false after an error headed "<verb> service enablement".
   bool patch(const base::Context& ctx, serviceEnablementModel& model, std::string_view verb,
              tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return false;
     const std::string summary = std::string(verb) + " service enablement";
-    auto answer = client->tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
-                                                             gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
+    auto answer = serviceEnablementShape::Update(tools(), ctx, model, model, diags);
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
     syncServiceState(model, *got);
