@@ -7,12 +7,11 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_PROBE_RESOURCE_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_PROBE_RESOURCE_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "internal/projectscope/projectscope.h"
+#include "api/gen/dns.api.gen.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -22,17 +21,16 @@
 
 namespace dns {
 
-// Traits: Model; kSuffix ("_dns_health_check"); kNoun ("DNS health
-// check"); kMarkdownDescription; Schema(ctx); CreateBody(model);
-// UpdateBody(model); Sync(model, answer, common::AnswerTo); and Create, Get,
-// Update, Delete calls over a common::clientAPI. The plan keeps the prior
-// state while no input (what a configuration sets) changes.
+// Traits: Model; Record, the probe as the platform answers it; kSuffix
+// ("_dns_health_check"); kNoun ("DNS health check"); kMarkdownDescription;
+// Schema(ctx); CreateBody(model); UpdateBody(model); Sync(model, answer,
+// common::AnswerTo); and the gen::DnsAPI members of its calls, kCreateCall,
+// kGetCall, kUpdateCall and kDeleteCall. The plan keeps the prior state
+// while no input (what a configuration sets) changes.
 template <typename Traits>
 struct probeShape {
   using Model = typename Traits::Model;
-  using Answer = typename std::invoke_result_t<decltype(&Traits::Get), const common::clientAPI&,
-                                               const base::Context&, const std::string&, std::int64_t>::value_type;
-  using Record = typename decltype(Answer::JSON200)::value_type;
+  using Record = typename Traits::Record;
 
   static constexpr const char* kTypeSuffix = Traits::kSuffix;
   static constexpr const char* kMarkdownDescription = Traits::kMarkdownDescription;
@@ -40,11 +38,11 @@ struct probeShape {
   static inline const std::string kRead = std::string("Read ") + Traits::kNoun;
   static void Sync(Model& m, const Record& probe) { Traits::Sync(m, probe, common::AnswerTo::kRead); }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return Traits::Get(t.client, ctx, m.ProjectId.ValueString(), m.Id.ValueInt64());
+    return (t.client.dns->*Traits::kGetCall)(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), {});
   }
   static inline const std::string kDelete = std::string("Delete ") + Traits::kNoun;
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return Traits::Delete(t.client, ctx, m.ProjectId.ValueString(), m.Id.ValueInt64());
+    return (t.client.dns->*Traits::kDeleteCall)(ctx, m.ProjectId.ValueString(), m.Id.ValueInt64(), {});
   }
   static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,
                      tf::resource::ImportStateResponse& resp, std::string_view default_project) {
@@ -57,7 +55,9 @@ struct probeShape {
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
     const std::string project = m.ProjectId.ValueString();
     const auto body = Traits::CreateBody(m);
-    const auto post = [&](const gen::RequestEditorFn&) { return Traits::Create(t.client, ctx, project, body); };
+    const auto post = [&](const gen::RequestEditorFn&) {
+      return (t.client.dns->*Traits::kCreateCall)(ctx, project, body, {});
+    };
     using Created = typename std::invoke_result_t<decltype(post)&, const gen::RequestEditorFn&>::value_type;
     return common::CreateUnderKey(t.client, t.logger,
                                   {.noun = Traits::kNoun, .keyed = common::KeyChoice::kClientRandom}, post,
@@ -68,7 +68,8 @@ struct probeShape {
   static inline const std::string kUpdate = std::string("Update ") + Traits::kNoun;
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
                      tf::diag::Diagnostics&) {
-    return Traits::Update(t.client, ctx, plan.ProjectId.ValueString(), plan.Id.ValueInt64(), Traits::UpdateBody(plan));
+    return (t.client.dns->*Traits::kUpdateCall)(ctx, plan.ProjectId.ValueString(), plan.Id.ValueInt64(),
+                                                Traits::UpdateBody(plan), {});
   }
   static constexpr auto SyncUpdated = SyncCreated;
 };

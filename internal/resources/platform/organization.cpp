@@ -155,6 +155,8 @@ struct organizationShape {
 
   static constexpr const char* kImportAttribute = "id";
 
+  // Sent once more with a fresh key when the organization the answer names
+  // is gone: the answer was the replay of an earlier create's.
   static constexpr const char* kCreate = "Create organization";
   static common::CreatedObject<gen::Organization> Create(const common::frameTools& t, const base::Context& ctx,
                                                          Model& m, tf::diag::Diagnostics& diags) {

@@ -102,6 +102,8 @@ struct projectShape {
 
   static constexpr const char* kImportAttribute = "id";
 
+  // Sent once more with a fresh key when the project the answer names is
+  // gone: the answer was the replay of an earlier create's.
   static constexpr const char* kCreate = "Create project";
   static common::CreatedObject<gen::Project> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                     tf::diag::Diagnostics& diags) {
