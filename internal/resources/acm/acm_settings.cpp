@@ -243,15 +243,6 @@ schema::Schema acmSettingsSchema() {
   return s;
 }
 
-// The current settings, as they stand before a write.
-std::optional<gen::AcmSettings> currentSettings(const common::frameTools& t, const base::Context& ctx,
-                                                tf::diag::Diagnostics& diags) {
-  const auto answer = t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
-  const auto* got = common::Record(t.client, answer, "Read ACME settings", diags);
-  if (got == nullptr) return std::nullopt;
-  return *got;
-}
-
 struct acmSettingsShape {
   using Model = acmSettingsModel;
   static constexpr const char* kTypeSuffix = "_acm_settings";
@@ -267,10 +258,18 @@ struct acmSettingsShape {
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmSettings& s, tf::diag::Diagnostics& diags) {
     diags.Append(applyACMSettings(ctx, m, s, true));
   }
+  // The settings as they stand before a write.
+  static std::optional<gen::AcmSettings> Current(const common::frameTools& t, const base::Context& ctx,
+                                                 tf::diag::Diagnostics& diags) {
+    const auto answer = Get(t, ctx);
+    const auto* got = common::Record(t.client, answer, kGet, diags);
+    if (got == nullptr) return std::nullopt;
+    return *got;
+  }
 
   // The current settings, then the one PUT.
   static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    auto current = currentSettings(t, ctx, diags);
+    auto current = Current(t, ctx, diags);
     if (!current) return false;
     gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, m, *current, diags);
     if (diags.HasError()) return false;
@@ -282,7 +281,7 @@ struct acmSettingsShape {
   }
 
   static void Reset(const common::frameTools& t, const base::Context& ctx, tf::diag::Diagnostics& diags) {
-    auto current = currentSettings(t, ctx, diags);
+    auto current = Current(t, ctx, diags);
     if (!current) return;
     std::vector<gen::UpdateAcmSettingsRequestReset> reset;
     for (std::string_view name : kACMSettingNames) {
