@@ -141,12 +141,10 @@ class quotaEnforcementResource final : public common::resourceFrame<quotaEnforce
     if (service.empty()) return;
     if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->tenancy->DeleteQuotaServiceEnforcementWithResponse(ctx, service);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete quota enforcement", answer.error().Text());
-      return;
-    }
-    if (answer->JSON200 || answer->StatusCode() == 404) return;
-    resp.diagnostics.AddError("Delete quota enforcement", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    if (answer && answer->StatusCode() == 404) return;
+    // The answer is the whole setting as it now stands: only a refusal
+    // matters.
+    common::Record(*client, answer, "Delete quota enforcement", resp.diagnostics);
   }
 
  private:

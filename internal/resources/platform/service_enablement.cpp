@@ -120,18 +120,10 @@ class serviceEnablementResource final : public common::resourceFrame<serviceEnab
     serviceEnablementModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete service enablement", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) return;
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Delete service enablement",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!serviceNeedsSwitchOn(*answer->JSON200)) return;
+    auto answer = serviceEnablementShape::Get(tools(), ctx, model);
+    if (answer && answer->StatusCode() == 404) return;
+    const auto* got = common::Record(*client, answer, "Delete service enablement", resp.diagnostics);
+    if (!got || !serviceNeedsSwitchOn(*got)) return;
     model.Enabled = types::BoolValue::Known(true);
     patch(ctx, model, "Delete", resp.diagnostics);
   }
