@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
@@ -14,11 +15,12 @@
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/singleton.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
 
@@ -245,36 +247,41 @@ struct acmSettingsShape {
   using Model = acmSettingsModel;
   static constexpr const char* kTypeSuffix = "_acm_settings";
   static schema::Schema Schema(const base::Context&) { return acmSettingsSchema(); }
-  static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    importSingleton(ctx, req, resp, kACMSettingsID, "Import ACME settings",
-                    "the ACME settings are a singleton: import them");
-  }
-};
+  static constexpr std::string_view kID = kACMSettingsID;
+  static constexpr const char* kImport = "Import ACME settings";
+  static constexpr const char* kImportWhat = "the ACME settings are a singleton: import them";
 
-class acmSettingsResource final : public common::resourceFrame<acmSettingsShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    write(ctx, req.plan, resp.state, resp.diagnostics);
+  static constexpr const char* kGet = "Read ACME settings";
+  static auto Get(const common::frameTools& t, const base::Context& ctx) {
+    return t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
   }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    write(ctx, req.plan, resp.state, resp.diagnostics);
+  static void Sync(const base::Context& ctx, Model& m, const gen::AcmSettings& s, tf::diag::Diagnostics& diags) {
+    diags.Append(applyACMSettings(ctx, m, s, true));
   }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    acmSettingsModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto current = get(ctx, resp.diagnostics);
-    if (!current) return;
-    resp.diagnostics.Append(applyACMSettings(ctx, model, *current, true));
-    resp.diagnostics.Append(resp.state.Set(model));
+  // The settings as they stand before a write.
+  static std::optional<gen::AcmSettings> Current(const common::frameTools& t, const base::Context& ctx,
+                                                 tf::diag::Diagnostics& diags) {
+    const auto answer = Get(t, ctx);
+    const auto* got = common::Record(t.client, answer, kGet, diags);
+    if (got == nullptr) return std::nullopt;
+    return *got;
   }
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest&, resource::DeleteResponse& resp) override {
-    if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto current = get(ctx, resp.diagnostics);
+  // The current settings, then the one PUT.
+  static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    auto current = Current(t, ctx, diags);
+    if (!current) return false;
+    gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, m, *current, diags);
+    if (diags.HasError()) return false;
+    const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
+    const auto* got = common::Record(t.client, answer, "Update ACME settings", diags);
+    if (got == nullptr) return false;
+    diags.Append(applyACMSettings(ctx, m, *got, false));
+    return !diags.HasError();
+  }
+
+  static void Reset(const common::frameTools& t, const base::Context& ctx, tf::diag::Diagnostics& diags) {
+    auto current = Current(t, ctx, diags);
     if (!current) return;
     std::vector<gen::UpdateAcmSettingsRequestReset> reset;
     for (std::string_view name : kACMSettingNames) {
@@ -284,54 +291,13 @@ class acmSettingsResource final : public common::resourceFrame<acmSettingsShape>
     gen::UpdateAcmSettingsRequest body;
     body.ConfirmProduction = true;
     body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
-    auto answer = client->loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
-    if (!answer) {
-      resp.diagnostics.AddError("Reset ACME settings", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Reset ACME settings", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    }
-  }
-
- private:
-  std::optional<gen::AcmSettings> get(const base::Context& ctx, tf::diag::Diagnostics& diags) const {
-    auto answer = client->loadbalancing->GetAcmSettingsWithResponse(ctx);
-    if (!answer) {
-      diags.AddError("Read ACME settings", answer.error().Text());
-      return std::nullopt;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Read ACME settings", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return std::nullopt;
-    }
-    return std::move(*answer->JSON200);
-  }
-
-  // Create and Update alike: the current settings, then the one PUT.
-  void write(const base::Context& ctx, const tf::tfsdk::Plan& plan, tf::tfsdk::State& state,
-             tf::diag::Diagnostics& diags) const {
-    acmSettingsModel model;
-    diags.Append(plan.Get(model));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto current = get(ctx, diags);
-    if (!current) return;
-    gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, model, *current, diags);
-    if (diags.HasError()) return;
-    auto answer = client->loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
-    if (!answer) {
-      diags.AddError("Update ACME settings", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      diags.AddError("Update ACME settings", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    diags.Append(applyACMSettings(ctx, model, *answer->JSON200, false));
-    if (diags.HasError()) return;
-    diags.Append(state.Set(model));
+    // Only a refusal matters: the state goes whatever the answer holds.
+    const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
+    common::Record(t.client, answer, "Reset ACME settings", diags);
   }
 };
+
+using acmSettingsResource = singletonResource<acmSettingsShape>;
 
 }  // namespace
 

@@ -60,12 +60,6 @@ pm::ModifierPtr replaceUnlessNew() {
       kReplaceUnlessNew, kReplaceUnlessNew);
 }
 
-schema::Attribute computedString(std::string markdown, bool keep_state = false) {
-  schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
-  if (keep_state) o.plan_modifiers = {pm::UseStateForUnknown()};
-  return schema::StringAttribute(std::move(o));
-}
-
 schema::Attribute requestOnly(std::string markdown, bool sensitive = false,
                               std::vector<tf::validator::ValidatorPtr> validators = {}) {
   return schema::StringAttribute({.optional = true,
@@ -78,9 +72,6 @@ schema::Attribute requestOnly(std::string markdown, bool sensitive = false,
 schema::Schema certificateSchema() {
   schema::Schema s;
   s.markdown_description = std::string(kCertificateMarkdownDescription);
-  const auto keep_and_replace = [] {
-    return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()};
-  };
   s.attributes = {
       {"id", computedString("The certificate id.", true)},
       {"project_id",
@@ -88,12 +79,12 @@ schema::Schema certificateSchema() {
                                 .computed = true,
                                 .markdown_description =
                                     "Project the certificate belongs to; falls back to the provider's `project`.",
-                                .plan_modifiers = keep_and_replace(),
+                                .plan_modifiers = keepAndReplace(),
                                 .validators = {validators::ProjectID()}})},
       {"name", schema::StringAttribute({.optional = true,
                                         .computed = true,
                                         .markdown_description = "Operator-facing label.",
-                                        .plan_modifiers = keep_and_replace(),
+                                        .plan_modifiers = keepAndReplace(),
                                         .validators = {tf::validator::StringLengthAtMost(64)}})},
       {"type", schema::StringAttribute(
                    {.required = true,
@@ -179,6 +170,15 @@ struct certificateShape {
 
   static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  // Reached only through wait_for_issued or a request-only input that the
+  // state did not hold yet: nothing is sent; the certificate is read again
+  // and the planned inputs are stored with it.
+  static constexpr const char* kUpdate = "Read certificate";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model&, const Model& prior,
+                     tf::diag::Diagnostics&) {
+    return Get(t, ctx, prior);
+  }
 };
 
 class certificateResource final : public common::resourceFrame<certificateShape>,
@@ -218,22 +218,6 @@ class certificateResource final : public common::resourceFrame<certificateShape>
     if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
   }
 
-  // Reached only through wait_for_issued or a request-only input that the
-  // state did not hold yet: nothing is sent; the certificate is read again
-  // and the planned inputs are stored with it.
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    certificateModel plan;
-    certificateModel prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = certificateShape::Get(tools(), ctx, prior);
-    const auto* got = common::Record(*client, answer, "Read certificate", resp.diagnostics);
-    if (!got) return;
-    resp.diagnostics.Append(applyCertificate(ctx, plan, *got));
-    resp.diagnostics.Append(resp.state.Set(plan));
-  }
-
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     certificateModel model;
     resp.diagnostics.Append(req.state.Get(model));
@@ -260,8 +244,8 @@ class certificateResource final : public common::resourceFrame<certificateShape>
   std::optional<gen::AcmCertificate> create(const base::Context& ctx, const certificateModel& model,
                                             tf::diag::Diagnostics& diags) const {
     const std::string project = model.ProjectID.ValueString();
-    std::optional<gen::Tags> tags = tagsFrom(ctx, model.Tags, diags);
-    std::optional<std::string> name = optString(model.Name);
+    std::optional<gen::Tags> tags = common::TagsFromModel(model.Tags, diags);
+    std::optional<std::string> name = common::OptionalString(model.Name);
     if (diags.HasError()) return std::nullopt;
     // post(editor): the typed create call; typed: its answer's record.
     const velmoraclient::IdempotentRequest key = certificateCreateRequest(*client, model);
@@ -278,8 +262,8 @@ class certificateResource final : public common::resourceFrame<certificateShape>
     if (imported) {
       gen::AcmImportCertificateRequest body;
       body.CertificatePem = model.CertificatePEM.ValueString();
-      body.CertificateChainPem = optString(model.CertificateChainPEM);
-      body.PrivateKeyPem = optString(model.PrivateKeyPEM);
+      body.CertificateChainPem = common::OptionalString(model.CertificateChainPEM);
+      body.PrivateKeyPem = common::OptionalString(model.PrivateKeyPEM);
       body.Name = name;
       body.Tags = tags;
       got = send(
@@ -291,7 +275,7 @@ class certificateResource final : public common::resourceFrame<certificateShape>
       gen::AcmRequestCertificateRequest body;
       body.Type = model.Type.ValueString();
       body.DomainName = model.DomainName.ValueString();
-      body.CredentialId = optString(model.CredentialID);
+      body.CredentialId = common::OptionalString(model.CredentialID);
       body.Name = name;
       body.Tags = tags;
       if (types::Known(model.SubjectAlternativeNames)) {

@@ -12,7 +12,6 @@
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/collection_validators.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
@@ -65,18 +64,11 @@ constexpr std::string_view kDnsCredentialMarkdownDescription =
     "Import with `<project_id>/<credential_id>`; the first apply after an import takes the token from the "
     "configuration.";
 
-std::vector<pm::ModifierPtr> keepAndReplace() { return {pm::UseStateForUnknown(), pm::RequiresReplace()}; }
-
 schema::Schema dnsCredentialSchema() {
-  const auto computed = [](std::string markdown, bool keep = false) {
-    schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
-    if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
-    return schema::StringAttribute(std::move(o));
-  };
   schema::Schema s;
   s.markdown_description = std::string(kDnsCredentialMarkdownDescription);
   s.attributes = {
-      {"id", computed("The credential id.", true)},
+      {"id", computedString("The credential id.", true)},
       {"project_id", schema::StringAttribute({.optional = true,
                                               .computed = true,
                                               .markdown_description = "Project the credential belongs to; falls "
@@ -104,12 +96,12 @@ schema::Schema dnsCredentialSchema() {
                                                       .markdown_description = "The DNS zones the token may edit.",
                                                       .plan_modifiers = {keepSameNameSet(), pm::RequiresReplace()},
                                                       .validators = {tf::validator::SetSizeBetween(1, 20)}})},
-      {"arn", computed("The credential ARN.", true)},
-      {"state", computed("`active`, or `invalid` when the token stopped working.")},
-      {"state_reason", computed("Why the credential is `invalid`.")},
-      {"token_fingerprint", computed("Fingerprint of the current token; changes when the token is rotated.")},
-      {"validated_at", computed("When the platform last validated the token (RFC 3339).")},
-      {"token_expires_at", computed("When the token expires, where the DNS provider reports it (RFC 3339).")},
+      {"arn", computedString("The credential ARN.", true)},
+      {"state", computedString("`active`, or `invalid` when the token stopped working.")},
+      {"state_reason", computedString("Why the credential is `invalid`.")},
+      {"token_fingerprint", computedString("Fingerprint of the current token; changes when the token is rotated.")},
+      {"validated_at", computedString("When the platform last validated the token (RFC 3339).")},
+      {"token_expires_at", computedString("When the token expires, where the DNS provider reports it (RFC 3339).")},
       {"warnings", schema::ListAttribute(Type::String(),
                                          {.computed = true,
                                           .markdown_description = "Warnings the validation raised, such as a "
@@ -134,54 +126,52 @@ struct dnsCredentialShape {
 
   static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
 
-class dnsCredentialResource final : public common::resourceFrame<dnsCredentialShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    dnsCredentialModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+  // The create under the credential's key and the read-back of the
+  // credential its answer names; sent once more with a fresh key when that
+  // one is gone (the answer was the replay of an earlier create's).
+  static constexpr const char* kCreate = "Create DNS credential";
+  static constexpr auto kProject = &Model::ProjectID;
+  static common::CreatedObject<gen::AcmDnsCredential> Create(const common::frameTools& t, const base::Context& ctx,
+                                                             Model& m, tf::diag::Diagnostics& diags) {
     std::vector<std::string> zones;
-    resp.diagnostics.Append(model.Zones.ElementsAs(zones));
-    if (resp.diagnostics.HasError()) return;
+    diags.Append(m.Zones.ElementsAs(zones));
+    if (diags.HasError()) return {};
     gen::AcmCreateDnsCredentialRequest body;
-    body.Name = optString(model.Name);
-    body.Provider = model.Provider.ValueString();
-    body.Token = model.Token.ValueString();
+    body.Name = common::OptionalString(m.Name);
+    body.Provider = m.Provider.ValueString();
+    body.Token = m.Token.ValueString();
     body.Zones = gen::List<std::string>(std::move(zones));
-    common::CreatedObject<gen::AcmDnsCredential> got = create(ctx, model, body);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create DNS credential", got.error);
-      return;
-    }
-    resp.diagnostics.Append(applyDNSCredential(ctx, model, *got.object));
-    // The credential exists: when its read-back failed, it goes into state
-    // with the error, so that Terraform keeps tracking it.
-    if (!got.error.empty()) resp.diagnostics.AddError("Create DNS credential", got.error);
-    common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    const std::string project = m.ProjectID.ValueString();
+    const velmoraclient::IdempotentRequest key = dnsCredentialCreateRequest(t.client, m);
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "DNS credential"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.loadbalancing->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateAcmDnsCredentialResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::AcmDnsCredential::Id, [&](const std::string& id) {
+          return t.client.loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
+        }));
   }
 
   // Only the token changes in place: it is rotated on the credential the
   // prior state names.
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    dnsCredentialModel plan;
-    dnsCredentialModel prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static constexpr const char* kUpdate = "Rotate DNS credential token";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
+                     tf::diag::Diagnostics&) {
     gen::AcmRotateDnsCredentialTokenRequest body;
     body.Token = plan.Token.ValueString();
-    auto answer = client->loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
-                                                                                 prior.ID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Rotate DNS credential token", resp.diagnostics);
-    if (!got) return;
-    resp.diagnostics.Append(applyDNSCredential(ctx, plan, *got));
-    resp.diagnostics.Append(resp.state.Set(plan));
+    return t.client.loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
+                                                                           prior.ID.ValueString(), body);
   }
+};
 
+// The delete's refusal while the credential is in use has a text of its
+// own.
+class dnsCredentialResource final : public common::resourceFrame<dnsCredentialShape> {
+ public:
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     dnsCredentialModel model;
     resp.diagnostics.Append(req.state.Get(model));
@@ -197,26 +187,6 @@ class dnsCredentialResource final : public common::resourceFrame<dnsCredentialSh
       return;
     }
     common::CheckDeleted(*client, answer, "Delete DNS credential", resp.diagnostics);
-  }
-
- private:
-  // The create under the credential's key and the read-back of the
-  // credential its answer names; sent once more with a fresh key when that
-  // one is gone (the answer was the replay of an earlier create's).
-  common::CreatedObject<gen::AcmDnsCredential> create(const base::Context& ctx, const dnsCredentialModel& m,
-                                                      const gen::AcmCreateDnsCredentialRequest& body) const {
-    const std::string project = m.ProjectID.ValueString();
-    const velmoraclient::IdempotentRequest key = dnsCredentialCreateRequest(*client, m);
-    return common::CreateUnderKey(
-        *client, logger_,
-        {.what = key.what, .key = {.scope = key.scope, .fingerprint = key.fingerprint}, .noun = "DNS credential"},
-        [&](const gen::RequestEditorFn& editor) {
-          return client->loadbalancing->CreateAcmDnsCredentialWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateAcmDnsCredentialResponse::JSON201,
-        common::ReadBackBy(*client, &gen::AcmDnsCredential::Id, [&](const std::string& id) {
-          return client->loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
-        }));
   }
 };
 

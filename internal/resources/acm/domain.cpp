@@ -9,19 +9,17 @@
 #include "api/gen/loadbalancing.api.gen.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/validator/string_validators.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/textutil/casefold.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
 
@@ -63,22 +61,16 @@ constexpr std::string_view kDomainMarkdownDescription =
     "it again.\n\n"
     "Import with `<project_id>/<domain_binding_id>`.";
 
-schema::Attribute computed(std::string markdown, bool keep) {
-  schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
-  if (keep) o.plan_modifiers = {pm::UseStateForUnknown()};
-  return schema::StringAttribute(std::move(o));
-}
-
 schema::Schema domainSchema() {
   schema::Schema s;
   s.markdown_description = std::string(kDomainMarkdownDescription);
   s.attributes = {
-      {"id", computed("The domain binding id.", true)},
+      {"id", computedString("The domain binding id.", true)},
       {"project_id", schema::StringAttribute({.optional = true,
                                               .computed = true,
                                               .markdown_description = "Project the binding belongs to; falls "
                                                                       "back to the provider's `project`.",
-                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
+                                              .plan_modifiers = keepAndReplace(),
                                               .validators = {validators::ProjectID()}})},
       {"domain", schema::StringAttribute(
                      {.required = true,
@@ -94,15 +86,15 @@ schema::Schema domainSchema() {
                                 .markdown_description = "For `cloudflare` only: the id of the "
                                                         "`velmora_acm_dns_credential` that edits the zone.",
                                 .plan_modifiers = {pm::RequiresReplace()}})},
-      {"arn", computed("The binding ARN.", true)},
-      {"state", computed("`pending_cname` (the CNAME does not resolve yet), `verified` or `failed`.", false)},
-      {"state_reason", computed("Why the binding is not `verified`.", false)},
-      {"cname_name", computed("`cname` solver: the record name to create in your zone.", true)},
-      {"cname_target", computed("`cname` solver: what that record points to.", true)},
-      {"cname_instruction", computed("`cname` solver: the record to create, as a sentence that can be handed to "
-                                     "whoever runs the zone.",
-                                     true)},
-      {"verified_at", computed("When the binding was verified (RFC 3339).", false)},
+      {"arn", computedString("The binding ARN.", true)},
+      {"state", computedString("`pending_cname` (the CNAME does not resolve yet), `verified` or `failed`.", false)},
+      {"state_reason", computedString("Why the binding is not `verified`.", false)},
+      {"cname_name", computedString("`cname` solver: the record name to create in your zone.", true)},
+      {"cname_target", computedString("`cname` solver: what that record points to.", true)},
+      {"cname_instruction", computedString("`cname` solver: the record to create, as a sentence that can be "
+                                           "handed to whoever runs the zone.",
+                                           true)},
+      {"verified_at", computedString("When the binding was verified (RFC 3339).", false)},
   };
   return s;
 }
@@ -134,28 +126,25 @@ struct domainShape {
 
   static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kCreate = "Create domain binding";
+  static constexpr auto kProject = &Model::ProjectID;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    gen::AcmCreateDomainBindingRequest body;
+    body.CredentialId = common::OptionalString(m.CredentialID);
+    body.Domain = m.Domain.ValueString();
+    body.Solver = m.Solver.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger, {.noun = "domain binding", .keyed = common::KeyChoice::kClientRandom},
+        [&](const gen::RequestEditorFn&) {
+          return t.client.loadbalancing->CreateAcmDomainWithResponse(ctx, m.ProjectID.ValueString(), body);
+        },
+        &gen::CreateAcmDomainResponse::JSON201, common::kAsAnswered);
+  }
 };
 
 class domainResource final : public common::resourceFrame<domainShape> {
  public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    domainModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::AcmCreateDomainBindingRequest body;
-    body.CredentialId = optString(model.CredentialID);
-    body.Domain = model.Domain.ValueString();
-    body.Solver = model.Solver.ValueString();
-    auto answer = client->loadbalancing->CreateAcmDomainWithResponse(ctx, model.ProjectID.ValueString(), body);
-    const auto* got = common::Record(*client, answer, &gen::CreateAcmDomainResponse::JSON201, "Create domain binding",
-                                     resp.diagnostics);
-    if (!got) return;
-    applyDomain(model, *got);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   // Every input replaces the binding: nothing changes in place.
   void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     resp.state.SetRaw(req.state.Raw());

@@ -16,10 +16,11 @@
 #include "framework/types/primitive.h"
 #include "framework/validator/collection_validators.h"
 #include "internal/resources/acm/acm.h"
+#include "internal/resources/acm/singleton.h"
 #include "internal/resources/acm/values.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
 
@@ -121,86 +122,56 @@ schema::Schema frontDoorAliasesSchema() {
   return s;
 }
 
+// Writes `aliases` as the cluster's whole list: the list the platform
+// answered with, or nullopt after an error added to `diags`.
+std::optional<gen::FrontDoorAliases> putAliases(const common::frameTools& t, const base::Context& ctx,
+                                                const std::vector<aliasModel>& aliases, tf::diag::Diagnostics& diags) {
+  gen::UpdateFrontDoorAliasesRequest body;
+  body.Aliases = gen::List<gen::FrontDoorAliasInput>::Empty();
+  for (const auto& a : aliases) {
+    gen::FrontDoorAliasInput in;
+    in.Name = a.Name.ValueString();
+    in.CertificateId = a.CertificateID.ValueString();
+    body.Aliases.push_back(std::move(in));
+  }
+  const auto answer = t.client.loadbalancing->UpdateFrontDoorAliasesWithResponse(ctx, body);
+  const auto* got = common::Record(t.client, answer, &gen::UpdateFrontDoorAliasesResponse::JSON202,
+                                   "Update front door aliases", diags);
+  if (got == nullptr) return std::nullopt;
+  return *got;
+}
+
 struct frontDoorAliasesShape {
   using Model = frontDoorAliasesModel;
   static constexpr const char* kTypeSuffix = "_front_door_aliases";
   static schema::Schema Schema(const base::Context&) { return frontDoorAliasesSchema(); }
-  static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    importSingleton(ctx, req, resp, kAliasesID, "Import front door aliases",
-                    "the front door alias list is a singleton: import it");
-  }
-};
+  static constexpr std::string_view kID = kAliasesID;
+  static constexpr const char* kImport = "Import front door aliases";
+  static constexpr const char* kImportWhat = "the front door alias list is a singleton: import it";
 
-class frontDoorAliasesResource final : public common::resourceFrame<frontDoorAliasesShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    write(ctx, req.plan, resp.state, resp.diagnostics);
+  static constexpr const char* kGet = "Read front door aliases";
+  static auto Get(const common::frameTools& t, const base::Context& ctx) {
+    return t.client.loadbalancing->GetFrontDoorAliasesWithResponse(ctx);
   }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    write(ctx, req.plan, resp.state, resp.diagnostics);
+  static void Sync(Model& m, const gen::FrontDoorAliases& answer, tf::diag::Diagnostics& diags) {
+    diags.Append(applyAliases(m, answer));
   }
 
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    frontDoorAliasesModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->loadbalancing->GetFrontDoorAliasesWithResponse(ctx);
-    if (!answer) {
-      resp.diagnostics.AddError("Read front door aliases", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read front door aliases", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    resp.diagnostics.Append(applyAliases(model, *answer->JSON200));
-    resp.diagnostics.Append(resp.state.Set(model));
+  // The configured list replaces the cluster's.
+  static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    auto answer = putAliases(t, ctx, m.Aliases, diags);
+    if (!answer) return false;
+    diags.Append(applyAliases(m, *answer));
+    return !diags.HasError();
   }
 
   // The cluster serves no alias any more.
-  void Delete(const base::Context& ctx, const resource::DeleteRequest&, resource::DeleteResponse& resp) override {
-    if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    put(ctx, {}, resp.diagnostics);
-  }
-
- private:
-  std::optional<gen::FrontDoorAliases> put(const base::Context& ctx, const std::vector<aliasModel>& aliases,
-                                           tf::diag::Diagnostics& diags) const {
-    gen::UpdateFrontDoorAliasesRequest body;
-    body.Aliases = gen::List<gen::FrontDoorAliasInput>::Empty();
-    for (const auto& a : aliases) {
-      gen::FrontDoorAliasInput in;
-      in.Name = a.Name.ValueString();
-      in.CertificateId = a.CertificateID.ValueString();
-      body.Aliases.push_back(std::move(in));
-    }
-    auto answer = client->loadbalancing->UpdateFrontDoorAliasesWithResponse(ctx, body);
-    if (!answer) {
-      diags.AddError("Update front door aliases", answer.error().Text());
-      return std::nullopt;
-    }
-    if (!answer->JSON202) {
-      diags.AddError("Update front door aliases", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return std::nullopt;
-    }
-    return std::move(*answer->JSON202);
-  }
-
-  // Create and Update alike: the configured list replaces the cluster's.
-  void write(const base::Context& ctx, const tf::tfsdk::Plan& plan, tf::tfsdk::State& state,
-             tf::diag::Diagnostics& diags) const {
-    frontDoorAliasesModel model;
-    diags.Append(plan.Get(model));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = put(ctx, model.Aliases, diags);
-    if (!answer) return;
-    diags.Append(applyAliases(model, *answer));
-    if (diags.HasError()) return;
-    diags.Append(state.Set(model));
+  static void Reset(const common::frameTools& t, const base::Context& ctx, tf::diag::Diagnostics& diags) {
+    putAliases(t, ctx, {}, diags);
   }
 };
+
+using frontDoorAliasesResource = singletonResource<frontDoorAliasesShape>;
 
 }  // namespace
 

@@ -4,19 +4,13 @@
 #include <utility>
 
 #include "base/text.h"
-#include "internal/resources/common/model_values.h"
+#include "framework/planmodifier/standard.h"
 #include "internal/textutil/casefold.h"
 #include "internal/textutil/unicode.h"
 
 namespace acm {
 
 namespace types = tf::types;
-
-std::optional<std::string> optString(const types::StringValue& value) { return common::OptionalString(value); }
-
-std::optional<gen::Tags> tagsFrom(const base::Context&, const types::MapValue& value, tf::diag::Diagnostics& diags) {
-  return common::TagsFromModel(value, diags);
-}
 
 std::vector<std::string> setStrings(const base::Context&, const types::SetValue& value) {
   std::vector<std::string> out;
@@ -48,6 +42,16 @@ types::SetValue stringSet(const std::vector<std::string>& values) {
   std::vector<types::AnyValue> elements;
   for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
   return types::SetValue::Must(types::StringType(), std::move(elements));
+}
+
+tf::schema::Attribute computedString(std::string markdown, bool keep_state) {
+  tf::schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
+  if (keep_state) o.plan_modifiers = {tf::planmodifier::UseStateForUnknown()};
+  return tf::schema::StringAttribute(std::move(o));
+}
+
+std::vector<tf::planmodifier::ModifierPtr> keepAndReplace() {
+  return {tf::planmodifier::UseStateForUnknown(), tf::planmodifier::RequiresReplace()};
 }
 
 void importSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

@@ -1,19 +1,18 @@
 // The certificate area's conversions between model values and API fields,
-// its fixed data (the issue wait's pace) and the import of its singletons.
+// its fixed data (the issue wait's pace), the schema pieces its resources
+// share and the import of its singletons.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "api/gen/declarations.gen.h"
-#include "api/gen/types.h"
 #include "base/context.h"
-#include "framework/diag/diagnostics.h"
+#include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
+#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -22,14 +21,6 @@ namespace acm {
 // A requested certificate is read every 5 s for at most 15 minutes.
 inline constexpr std::chrono::seconds kIssuePollInterval{5};
 inline constexpr std::chrono::seconds kIssueTimeout{900};
-
-// Null or unknown: absent; else the text (a known "" stays "").
-std::optional<std::string> optString(const tf::types::StringValue& value);
-
-// Null or unknown: absent; else the map's entries. A map that does not
-// convert appends its diagnostics to `diags` and gives absent.
-std::optional<gen::Tags> tagsFrom(const base::Context& ctx, const tf::types::MapValue& value,
-                                  tf::diag::Diagnostics& diags);
 
 // The elements of a known set of strings, in the set's order; empty for a
 // null or unknown set or one that does not convert.
@@ -42,6 +33,14 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
 
 // Strings as a known set of strings.
 tf::types::SetValue stringSet(const std::vector<std::string>& values);
+
+// A computed string attribute described by `markdown`; with `keep_state`
+// the plan keeps the stored value (UseStateForUnknown).
+tf::schema::Attribute computedString(std::string markdown, bool keep_state = false);
+
+// The plan modifiers of an input the platform fills when it is left out and
+// that replaces the object when it changes.
+std::vector<tf::planmodifier::ModifierPtr> keepAndReplace();
 
 // ImportState of an object there is one of, known by the fixed `id`: an
 // identifier that is `id` but for surrounding white space sets `id`; any

@@ -67,6 +67,7 @@ namespace {
 
 struct healthCheckTraits {
   using Model = DnsHealthCheckModel;
+  using Record = gen::HealthCheck;
   static constexpr const char* kSuffix = "_dns_health_check";
   static constexpr const char* kNoun = "DNS health check";
   static constexpr const char* kMarkdownDescription =
@@ -79,21 +80,10 @@ struct healthCheckTraits {
   static gen::CreateHealthCheckRequest CreateBody(const Model& m) { return buildHealthCheckCreateBody(m); }
   static gen::UpdateHealthCheckRequest UpdateBody(const Model& m) { return buildHealthCheckUpdateBody(m); }
   static void Sync(Model& m, const gen::HealthCheck& h, common::AnswerTo to) { syncHealthCheckState(m, h, to); }
-  static auto Create(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
-                     const gen::CreateHealthCheckRequest& body) {
-    return c.dns->CreateHealthCheckWithResponse(ctx, project, body);
-  }
-  static auto Get(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
-    return c.dns->GetHealthCheckWithResponse(ctx, project, id);
-  }
-  static auto Update(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
-                     const gen::UpdateHealthCheckRequest& body) {
-    return c.dns->UpdateHealthCheckWithResponse(ctx, project, id, body);
-  }
-  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
-                     std::int64_t id) {
-    return c.dns->DeleteHealthCheckWithResponse(ctx, project, id);
-  }
+  static constexpr auto kCreateCall = &gen::DnsAPI::CreateHealthCheckWithResponse;
+  static constexpr auto kGetCall = &gen::DnsAPI::GetHealthCheckWithResponse;
+  static constexpr auto kUpdateCall = &gen::DnsAPI::UpdateHealthCheckWithResponse;
+  static constexpr auto kDeleteCall = &gen::DnsAPI::DeleteHealthCheckWithResponse;
 };
 
 }  // namespace

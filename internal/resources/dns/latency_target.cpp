@@ -61,6 +61,7 @@ namespace {
 
 struct latencyTargetTraits {
   using Model = DnsLatencyTargetModel;
+  using Record = gen::LatencyTarget;
   static constexpr const char* kSuffix = "_dns_latency_target";
   static constexpr const char* kNoun = "DNS latency target";
   static constexpr const char* kMarkdownDescription =
@@ -73,21 +74,10 @@ struct latencyTargetTraits {
   static gen::CreateLatencyTargetRequest CreateBody(const Model& m) { return buildLatencyTargetCreateBody(m); }
   static gen::UpdateLatencyTargetRequest UpdateBody(const Model& m) { return buildLatencyTargetUpdateBody(m); }
   static void Sync(Model& m, const gen::LatencyTarget& t, common::AnswerTo to) { syncLatencyTargetState(m, t, to); }
-  static auto Create(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
-                     const gen::CreateLatencyTargetRequest& body) {
-    return c.dns->CreateLatencyTargetWithResponse(ctx, project, body);
-  }
-  static auto Get(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id) {
-    return c.dns->GetLatencyTargetWithResponse(ctx, project, id);
-  }
-  static auto Update(const common::clientAPI& c, const base::Context& ctx, const std::string& project, std::int64_t id,
-                     const gen::UpdateLatencyTargetRequest& body) {
-    return c.dns->UpdateLatencyTargetWithResponse(ctx, project, id, body);
-  }
-  static auto Delete(const common::clientAPI& c, const base::Context& ctx, const std::string& project,
-                     std::int64_t id) {
-    return c.dns->DeleteLatencyTargetWithResponse(ctx, project, id);
-  }
+  static constexpr auto kCreateCall = &gen::DnsAPI::CreateLatencyTargetWithResponse;
+  static constexpr auto kGetCall = &gen::DnsAPI::GetLatencyTargetWithResponse;
+  static constexpr auto kUpdateCall = &gen::DnsAPI::UpdateLatencyTargetWithResponse;
+  static constexpr auto kDeleteCall = &gen::DnsAPI::DeleteLatencyTargetWithResponse;
 };
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "api/gen/dns.api.gen.h"
-#include "framework/log/logger.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
@@ -14,7 +12,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace dns {
 
@@ -55,63 +52,53 @@ struct recordSetShape {
   static constexpr auto Gone = common::GoneOkOrNoContent;
   static constexpr std::array kImportParts = {"zone_id", "id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
 
-class recordSetResource final : public common::resourceFrame<recordSetShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    DnsRecordSetModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto records = recordsToInputs(ctx, model.Records, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateRecordSetRequest body = buildRecordSetCreateBody(model, std::move(records));
-    const std::string project = model.ProjectId.ValueString();
-    const std::string zone = model.ZoneId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
+  static constexpr const char* kCreate = "Create DNS record set";
+  static constexpr auto kProject = &Model::ProjectId;
+  static common::CreatedObject<gen::RecordSet> Create(const common::frameTools& t, const base::Context& ctx,
+                                                      Model& m, tf::diag::Diagnostics& diags) {
+    auto records = recordsToInputs(ctx, m.Records, diags);
+    if (diags.HasError()) return {};
+    const gen::CreateRecordSetRequest body = buildRecordSetCreateBody(m, std::move(records));
+    const std::string project = m.ProjectId.ValueString();
+    const std::string zone = m.ZoneId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
         {.what = "velmora_dns_record_set create",
-         .key = recordSetCreateIdempotency(model),
+         .key = recordSetCreateIdempotency(m),
          .noun = "DNS record set",
          .status = 201,
          .gone = "DNS record set {id} is gone after its create",
          .settle_failed = ""},
         [&](const gen::RequestEditorFn& editor) {
-          return client->dns->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
+          return t.client.dns->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
         },
         &gen::CreateRecordSetResponse::JSON201,
-        common::ReadBackBy(*client, &gen::RecordSet::Id, [&](const std::string& id) {
-          return client->dns->GetRecordSetWithResponse(ctx, project, zone, id);
+        common::ReadBackBy(t.client, &gen::RecordSet::Id, [&](const std::string& id) {
+          return t.client.dns->GetRecordSetWithResponse(ctx, project, zone, id);
         }));
-    common::WriteCreated(ctx, resp, "Create DNS record set", model, got,
-                         [](const base::Context& c, DnsRecordSetModel& m, const gen::RecordSet& rs,
-                            tf::diag::Diagnostics& diags) {
-                           syncRecordSetState(c, m, rs, diags, common::AnswerTo::kWrite);
-                         });
+  }
+  static void SyncCreated(const base::Context& ctx, Model& m, const gen::RecordSet& rs,
+                          tf::diag::Diagnostics& diags) {
+    syncRecordSetState(ctx, m, rs, diags, common::AnswerTo::kWrite);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    DnsRecordSetModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto records = recordsToInputs(ctx, model.Records, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
+  static constexpr const char* kUpdate = "Update DNS record set";
+  static base::Result<gen::ChangeRecordSetRecordsResponse> Update(const common::frameTools& t,
+                                                                  const base::Context& ctx, const Model& plan,
+                                                                  const Model&, tf::diag::Diagnostics& diags) {
+    auto records = recordsToInputs(ctx, plan.Records, diags);
+    // The records' error is in `diags`: nothing is sent.
+    if (diags.HasError()) return base::Fail("the records did not convert");
     gen::ChangeRecordSetRecordsRequest body;
     if (records) body.Records = gen::List<gen::RecordInput>(std::move(*records));
-    auto answer = client->dns->ChangeRecordSetRecordsWithResponse(ctx, model.ProjectId.ValueString(),
-                                                                  model.ZoneId.ValueString(), model.Id.ValueString(),
-                                                                  body);
-    const auto* got = common::Record(*client, answer, "Update DNS record set", resp.diagnostics);
-    if (!got) return;
-    syncRecordSetState(ctx, model, *got, resp.diagnostics, common::AnswerTo::kWrite);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+    return t.client.dns->ChangeRecordSetRecordsWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                            plan.ZoneId.ValueString(), plan.Id.ValueString(), body);
   }
+  static constexpr auto SyncUpdated = SyncCreated;
 };
+
+using recordSetResource = common::resourceFrame<recordSetShape>;
 
 }  // namespace
 

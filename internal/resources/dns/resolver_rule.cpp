@@ -13,6 +13,7 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
@@ -104,29 +105,20 @@ class resolverRuleResource final : public common::resourceFrame<resolverRuleShap
     if (types::Known(model.ForwardTls)) body.ForwardTls = model.ForwardTls.ValueBool();
     const std::string project = model.ProjectId.ValueString();
     const auto deadline = clock_->Now() + createWait;
-    for (;;) {
-      // No editor of its own: each attempt carries the client's new random
-      // key, as a 404 made nothing.
-      auto answer = client->dns->CreateResolverRuleWithResponse(ctx, project, body);
-      if (!answer) {
-        resp.diagnostics.AddError("Create DNS resolver rule", answer.error().Text());
-        return;
+    // Asked again while the platform answers 404 (the VPC not yet known to
+    // the resolver), until the wait is over. No editor of its own: each
+    // attempt carries the client's new random key, as a 404 made nothing.
+    const auto post = [&](const gen::RequestEditorFn&) -> base::Result<gen::CreateResolverRuleResponse> {
+      for (;;) {
+        auto answer = client->dns->CreateResolverRuleWithResponse(ctx, project, body);
+        if (!answer || answer->StatusCode() != 404 || clock_->Now() >= deadline) return answer;
+        if (auto paused = clock_->SleepFor(ctx, createRetry); !paused) return std::unexpected(paused.error());
       }
-      if (answer->JSON201) {
-        resp.diagnostics.Append(syncResolverRuleState(ctx, model, *answer->JSON201));
-        resp.diagnostics.Append(resp.state.Set(model));
-        return;
-      }
-      if (answer->StatusCode() != 404 || clock_->Now() >= deadline) {
-        resp.diagnostics.AddError("Create DNS resolver rule",
-                                  client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return;
-      }
-      if (auto paused = clock_->SleepFor(ctx, createRetry); !paused) {
-        resp.diagnostics.AddError("Create DNS resolver rule", paused.error().Text());
-        return;
-      }
-    }
+    };
+    const auto got = common::CreateUnderKey(*client, logger_,
+                                            {.noun = "DNS resolver rule", .keyed = common::KeyChoice::kClientRandom},
+                                            post, &gen::CreateResolverRuleResponse::JSON201, common::kAsAnswered);
+    common::WriteCreated(ctx, resp, "Create DNS resolver rule", model, got, resolverRuleShape::Sync);
   }
 
   // Every argument replaces the rule: only computed values can differ, and

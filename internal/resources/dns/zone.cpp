@@ -7,7 +7,6 @@
 
 #include "api/gen/dns.api.gen.h"
 #include "framework/log/logger.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
@@ -58,37 +57,35 @@ struct zoneShape {
   static constexpr auto Gone = common::GoneOkOrNoContent;
   static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
 
-class zoneResource final : public common::resourceFrame<zoneShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    DnsZoneModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const gen::CreateZoneRequest body = buildZoneCreateBody(model);
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
+  static constexpr const char* kCreate = "Create DNS zone";
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    const gen::CreateZoneRequest body = buildZoneCreateBody(m);
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
         {.what = "velmora_dns_zone create",
-         .key = zoneCreateIdempotency(model),
+         .key = zoneCreateIdempotency(m),
          .noun = "DNS zone",
          .status = 201,
          .gone = "DNS zone {id} is gone after its create",
          .settle_failed = ""},
         [&](const gen::RequestEditorFn& editor) {
-          return client->dns->CreateZoneWithResponse(ctx, project, body, {editor});
+          return t.client.dns->CreateZoneWithResponse(ctx, project, body, {editor});
         },
-        &gen::CreateZoneResponse::JSON201, common::ReadBackBy(*client, &gen::Zone::Id, [&](const std::string& id) {
-          return client->dns->GetZoneWithResponse(ctx, project, id);
+        &gen::CreateZoneResponse::JSON201, common::ReadBackBy(t.client, &gen::Zone::Id, [&](const std::string& id) {
+          return t.client.dns->GetZoneWithResponse(ctx, project, id);
         }));
-    common::WriteCreated(ctx, resp, "Create DNS zone", model, got,
-                         [](DnsZoneModel& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kWrite); });
   }
+  static void SyncCreated(Model& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kWrite); }
+};
+
+// The update is the zone's own: keyed to its revision, and judged by the
+// zone read back when there is none.
+class zoneResource final : public common::resourceFrame<zoneShape> {
+ public:
+  using resourceFrame::resourceFrame;
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     DnsZoneModel model;

@@ -123,11 +123,7 @@ bool orgQuotaResource::put(const base::Context& ctx, orgQuotaModel& m, std::stri
   const std::string dimension = StringOrEmpty(m.Dimension);
   const gen::PutQuotaOverrideRequest body{.Limit = m.Limit.ValueInt64()};
   // A write succeeds with its 200 body, whose fields are not read.
-  auto outcome = [&](auto answer) -> bool {
-    const auto* got = common::Record(*client, answer, summary, diags);
-    if (!got) return false;
-    return true;
-  };
+  auto outcome = [&](auto answer) { return common::Record(*client, answer, summary, diags) != nullptr; };
   bool ok = false;
   switch (kind) {
     case kindCeiling:
@@ -164,17 +160,11 @@ std::optional<std::int64_t> orgQuotaResource::read(const base::Context& ctx, con
     return std::nullopt;
   }
   auto answer = client->tenancy->GetOrganizationQuotasWithResponse(ctx, organization);
-  if (!answer) {
-    diags.AddError(summary, answer.error().Text());
-    return std::nullopt;
-  }
-  if (answer->StatusCode() == 404) return std::nullopt;
-  if (!answer->JSON200) {
-    diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-    return std::nullopt;
-  }
+  if (answer && answer->StatusCode() == 404) return std::nullopt;
+  const auto* got = common::Record(*client, answer, summary, diags);
+  if (!got) return std::nullopt;
   const std::string project = StringOrEmpty(m.ProjectID);
-  for (const auto& item : answer->JSON200->Items) {
+  for (const auto& item : got->Items) {
     if (item.Dimension != dimension) continue;
     if (kind == kindProjectDefault) return item.ProjectDefault;
     for (const auto& p : item.Projects) {
@@ -228,13 +218,7 @@ void orgQuotaResource::Delete(const base::Context& ctx, const resource::DeleteRe
   const std::string organization = StringOrEmpty(model.OrganizationID);
   const std::string dimension = StringOrEmpty(model.Dimension);
   auto finish = [&](auto answer) {
-    if (!answer) {
-      resp.diagnostics.AddError(summary, answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 204 || status == 404) return;
-    resp.diagnostics.AddError(summary, client->HTTPError(status, answer->Body).Text());
+    common::CheckDeleted(*client, answer, summary, resp.diagnostics, common::GoneOrNoContent);
   };
   switch (kind) {
     case kindCeiling:

@@ -8,7 +8,7 @@
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
@@ -154,73 +154,58 @@ struct organizationShape {
   }
 
   static constexpr const char* kImportAttribute = "id";
-};
 
-class organizationResource final : public common::resourceFrame<organizationShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    OrganizationModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string name = StringOrEmpty(model.Name);
-    gen::CreateOrganizationRequest body = organizationCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    // Sent once more with a fresh key when the organization the answer
-    // names is gone: the answer was the replay of an earlier create's.
-    common::CreatedObject<gen::Organization> got = velmoraclient::SendIdempotent(
-        {.what = "velmora_organization create", .scope = "velmora_organization/" + name, .fingerprint = name,
-         .revision = {}},
-        logger_,
+  // Sent once more with a fresh key when the organization the answer names
+  // is gone: the answer was the replay of an earlier create's.
+  static constexpr const char* kCreate = "Create organization";
+  static common::CreatedObject<gen::Organization> Create(const common::frameTools& t, const base::Context& ctx,
+                                                         Model& m, tf::diag::Diagnostics& diags) {
+    const std::string name = StringOrEmpty(m.Name);
+    const gen::CreateOrganizationRequest body = organizationCreateBody(m, diags);
+    if (diags.HasError()) return {};
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_organization create",
+         .key = {.scope = "velmora_organization/" + name, .fingerprint = name},
+         .noun = "organization"},
         [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "organization", [&] {
-                return client->tenancy->CreateOrganizationWithResponse(ctx, body, {editor});
-              },
-              &gen::CreateOrganizationResponse::JSON201, &gen::Organization::Id,
-              [&](const std::string& id) { return client->tenancy->GetOrganizationWithResponse(ctx, id); },
-              &gen::GetOrganizationResponse::JSON200);
+          return t.client.tenancy->CreateOrganizationWithResponse(ctx, body, {editor});
         },
-        common::JudgeCreated<gen::Organization>);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create organization", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(got.object->Id);
-    syncOrgStateFromAPI(ctx, model, *got.object, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create organization", got.error);
-    // The organization exists whatever the conversion said: it stays
-    // tracked (and tainted, with the error) rather than forgotten.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+        &gen::CreateOrganizationResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::Organization::Id, [&](const std::string& id) {
+          return t.client.tenancy->GetOrganizationWithResponse(ctx, id);
+        }));
+  }
+  static void SyncCreated(const base::Context& ctx, Model& m, const gen::Organization& org,
+                          tf::diag::Diagnostics& diags) {
+    m.Id = types::StringValue::Known(org.Id);
+    syncOrgStateFromAPI(ctx, m, org, diags);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    OrganizationModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::UpdateOrganizationRequest body = organizationUpdateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string id = StringOrEmpty(model.Id);
+  static constexpr const char* kUpdate = "Update organization";
+  static base::Result<gen::UpdateOrganizationResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                              const Model& plan, const Model&,
+                                                              tf::diag::Diagnostics& diags) {
+    const gen::UpdateOrganizationRequest body = organizationUpdateBody(plan, diags);
+    // The body's error is in `diags`: nothing is sent.
+    if (diags.HasError()) return base::Fail("the update body did not convert");
+    const std::string id = StringOrEmpty(plan.Id);
     // The key covers the organization's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
-    auto answer = velmoraclient::SendAtUpdateTime(
+    return velmoraclient::SendAtUpdateTime(
         {.what = "velmora_organization update",
          .scope = "velmora_organization/update/" + id,
-         .fingerprint = organizationUpdateFingerprint(model)},
-        logger_,
-        [&] { return client->tenancy->GetOrganizationWithResponse(ctx, id); },
-        [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },
+         .fingerprint = organizationUpdateFingerprint(plan)},
+        t.logger, [&] { return t.client.tenancy->GetOrganizationWithResponse(ctx, id); },
+        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
         [&](const gen::RequestEditorFn& editor) {
-          return client->tenancy->UpdateOrganizationWithResponse(ctx, id, body, {editor});
+          return t.client.tenancy->UpdateOrganizationWithResponse(ctx, id, body, {editor});
         });
-    const auto* got = common::Record(*client, answer, "Update organization", resp.diagnostics);
-    if (!got) return;
-    syncOrgStateFromAPI(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
   }
 };
+
+using organizationResource = common::resourceFrame<organizationShape>;
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "api/gen/types.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
@@ -101,52 +101,41 @@ struct projectShape {
   }
 
   static constexpr const char* kImportAttribute = "id";
+
+  // Sent once more with a fresh key when the project the answer names is
+  // gone: the answer was the replay of an earlier create's.
+  static constexpr const char* kCreate = "Create project";
+  static common::CreatedObject<gen::Project> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                    tf::diag::Diagnostics& diags) {
+    const std::string organization = StringOrEmpty(m.OrganizationId);
+    const std::string name = StringOrEmpty(m.Name);
+    const gen::CreateProjectRequest body = projectCreateBody(m, diags);
+    if (diags.HasError()) return {};
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_project create",
+         .key = {.scope = "velmora_project/" + organization + "/" + name,
+                 .fingerprint = velmoraclient::Fingerprint({organization, name})},
+         .noun = "project"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.tenancy->CreateProjectWithResponse(ctx, organization, body, {editor});
+        },
+        &gen::CreateProjectResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::Project::Id, [&](const std::string& id) {
+          return t.client.tenancy->GetProjectWithResponse(ctx, id);
+        }));
+  }
+  static void SyncCreated(const base::Context& ctx, Model& m, const gen::Project& project,
+                          tf::diag::Diagnostics& diags) {
+    m.Id = types::StringValue::Known(project.Id);
+    // Left out of the configuration, the platform builds the default VPC.
+    if (m.DefaultVpc.IsUnknown()) m.DefaultVpc = types::BoolValue::Known(true);
+    syncProjectStateFromAPI(ctx, m, project, diags);
+  }
 };
 
 class projectResource final : public common::resourceFrame<projectShape> {
  public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    ProjectModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string organization = StringOrEmpty(model.OrganizationId);
-    const std::string name = StringOrEmpty(model.Name);
-    gen::CreateProjectRequest body = projectCreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    // Sent once more with a fresh key when the project the answer names is
-    // gone: the answer was the replay of an earlier create's.
-    common::CreatedObject<gen::Project> got = velmoraclient::SendIdempotent(
-        {.what = "velmora_project create",
-         .scope = "velmora_project/" + organization + "/" + name,
-         .fingerprint = velmoraclient::Fingerprint({organization, name}),
-         .revision = {}},
-        logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          return common::CreateThenReadBack(
-              *client, "project", [&] {
-                return client->tenancy->CreateProjectWithResponse(ctx, organization, body, {editor});
-              },
-              &gen::CreateProjectResponse::JSON201, &gen::Project::Id,
-              [&](const std::string& id) { return client->tenancy->GetProjectWithResponse(ctx, id); },
-              &gen::GetProjectResponse::JSON200);
-        },
-        common::JudgeCreated<gen::Project>);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create project", got.error);
-      return;
-    }
-    const gen::Project& created = *got.object;
-    model.Id = types::StringValue::Known(created.Id);
-    // Left out of the configuration, the platform builds the default VPC.
-    if (model.DefaultVpc.IsUnknown()) model.DefaultVpc = types::BoolValue::Known(true);
-    syncProjectStateFromAPI(ctx, model, created, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create project", got.error);
-    // The project exists whatever the conversion said: it stays tracked
-    // (and tainted, with the error) rather than forgotten.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     // default_vpc follows where the platform's record stands, so that an
     // import plans nothing and a deleted default VPC shows in the plan.

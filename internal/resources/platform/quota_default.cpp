@@ -10,6 +10,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
+#include "internal/resources/platform/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -42,10 +43,10 @@ constexpr std::string_view kQuotaDefaultDescription =
     "restores the built-in value. Requires the operator (`quotas:UpdateQuotaDefault`). Import with the dimension "
     "key.";
 
-schema::Options DescribedQuotaDefault(schema::Options o, std::string_view text) {
-  o.description = std::string(text);
-  o.markdown_description = std::string(text);
-  return o;
+// The write of `limit` for the model's dimension.
+auto putDefault(const common::frameTools& t, const base::Context& ctx, const quotaDefaultModel& m, std::int64_t limit) {
+  return t.client.tenancy->PutQuotaDefaultWithResponse(ctx, m.Dimension.ValueString(),
+                                                       gen::PutQuotaDefaultRequest{.Limit = limit});
 }
 
 struct quotaDefaultShape {
@@ -55,17 +56,17 @@ struct quotaDefaultShape {
     schema::Schema s;
     s.description = std::string(kQuotaDefaultDescription);
     s.markdown_description = std::string(kQuotaDefaultDescription);
-    s.attributes.emplace("id", schema::StringAttribute(DescribedQuotaDefault(
+    s.attributes.emplace("id", schema::StringAttribute(Described(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "The dimension key.")));
     s.attributes.emplace("dimension",
-                         schema::StringAttribute(DescribedQuotaDefault({.required = true,
+                         schema::StringAttribute(Described({.required = true,
                                                             .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                                                             .validators = {validators::QuotaDimension()}},
                                                            "Registered dimension, e.g. `network.vpcs.count`.")));
-    s.attributes.emplace("limit", schema::Int64Attribute(DescribedQuotaDefault(
+    s.attributes.emplace("limit", schema::Int64Attribute(Described(
                                       {.required = true}, "The default (-1 unlimited, 0 denies).")));
-    s.attributes.emplace("builtin_limit", schema::Int64Attribute(DescribedQuotaDefault(
+    s.attributes.emplace("builtin_limit", schema::Int64Attribute(Described(
                                               {.computed = true}, "The built-in value destroy restores.")));
     s.attributes.emplace("service", schema::StringAttribute({.computed = true}));
     s.attributes.emplace("unit", schema::StringAttribute({.computed = true}));
@@ -84,6 +85,13 @@ struct quotaDefaultShape {
           resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
     }
   }
+
+  static constexpr const char* kUpdate = "Update quota default";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return putDefault(t, ctx, plan, plan.Limit.ValueInt64());
+  }
+  static constexpr auto SyncUpdated = syncQuotaDefault;
 };
 
 class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShape> {
@@ -93,14 +101,6 @@ class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShap
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError()) return;
     if (!put(ctx, model, model.Limit.ValueInt64(), "Create", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    quotaDefaultModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    if (!put(ctx, model, model.Limit.ValueInt64(), "Update", resp.diagnostics)) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -134,8 +134,7 @@ class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShap
            tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return false;
     const std::string summary = std::string(verb) + " quota default";
-    auto answer = client->tenancy->PutQuotaDefaultWithResponse(ctx, model.Dimension.ValueString(),
-                                                               gen::PutQuotaDefaultRequest{.Limit = limit});
+    auto answer = putDefault(tools(), ctx, model, limit);
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
     syncQuotaDefault(model, *got);

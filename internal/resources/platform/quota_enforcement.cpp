@@ -11,6 +11,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
+#include "internal/resources/platform/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -33,12 +34,6 @@ constexpr std::string_view kQuotaEnforcementDescription =
     "per-service resource makes the service follow the install-wide switch again; destroying the install-wide one "
     "leaves the switch as it is. Requires the operator (`quotas:UpdateQuotaEnforcement`). Import with the service, "
     "or `install`.";
-
-schema::Options DescribedQuotaEnforcement(schema::Options o, std::string_view text) {
-  o.description = std::string(text);
-  o.markdown_description = std::string(text);
-  return o;
-}
 
 std::string ServiceOf(const quotaEnforcementModel& m) { return velmoraclient::StringOrEmpty(m.Service); }
 
@@ -76,16 +71,16 @@ struct quotaEnforcementShape {
     schema::Schema s;
     s.description = std::string(kQuotaEnforcementDescription);
     s.markdown_description = std::string(kQuotaEnforcementDescription);
-    s.attributes.emplace("id", schema::StringAttribute(DescribedQuotaEnforcement(
+    s.attributes.emplace("id", schema::StringAttribute(Described(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "The service, or `install` for the install-wide switch.")));
     s.attributes.emplace(
-        "service", schema::StringAttribute(DescribedQuotaEnforcement(
+        "service", schema::StringAttribute(Described(
                        {.optional = true,
                         .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                         .validators = {validators::QuotaService()}},
                        "One service with quota dimensions, e.g. `compute`. Omitted: the install-wide switch.")));
-    s.attributes.emplace("enforced", schema::BoolAttribute(DescribedQuotaEnforcement({.required = true},
+    s.attributes.emplace("enforced", schema::BoolAttribute(Described({.required = true},
                                                                      "On (`true`) or off (`false`).")));
     return s;
   }
@@ -146,12 +141,10 @@ class quotaEnforcementResource final : public common::resourceFrame<quotaEnforce
     if (service.empty()) return;
     if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
     auto answer = client->tenancy->DeleteQuotaServiceEnforcementWithResponse(ctx, service);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete quota enforcement", answer.error().Text());
-      return;
-    }
-    if (answer->JSON200 || answer->StatusCode() == 404) return;
-    resp.diagnostics.AddError("Delete quota enforcement", client->HTTPError(answer->StatusCode(), answer->Body).Text());
+    if (answer && answer->StatusCode() == 404) return;
+    // The answer is the whole setting as it now stands: only a refusal
+    // matters.
+    common::Record(*client, answer, "Delete quota enforcement", resp.diagnostics);
   }
 
  private:

@@ -14,6 +14,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
+#include "internal/resources/platform/values.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -39,12 +40,6 @@ constexpr std::string_view kQuotaOverrideDescription =
     "dimension. Destroying the resource removes the override, restoring the registered default. Requires the "
     "operator (`quotas:Manage`) role. Import with `<project-id>/<dimension>`.";
 
-schema::Options DescribedQuotaOverride(schema::Options o, std::string_view text) {
-  o.description = std::string(text);
-  o.markdown_description = std::string(text);
-  return o;
-}
-
 struct quotaOverrideShape {
   using Model = quotaOverrideModel;
   static constexpr const char* kTypeSuffix = "_quota_override";
@@ -52,7 +47,7 @@ struct quotaOverrideShape {
     schema::Schema s;
     s.description = std::string(kQuotaOverrideDescription);
     s.markdown_description = std::string(kQuotaOverrideDescription);
-    s.attributes.emplace("id", schema::StringAttribute(DescribedQuotaOverride(
+    s.attributes.emplace("id", schema::StringAttribute(Described(
                                    {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
                                    "Synthetic ID `<project-id>/<dimension>`.")));
     s.attributes.emplace("project_id",
@@ -63,11 +58,11 @@ struct quotaOverrideShape {
                                                   .validators = {validators::ProjectID()}}));
     s.attributes.emplace(
         "dimension",
-        schema::StringAttribute(DescribedQuotaOverride({.required = true,
+        schema::StringAttribute(Described({.required = true,
                                            .plan_modifiers = {tf::planmodifier::RequiresReplace()},
                                            .validators = {validators::QuotaDimension()}},
                                           "Registered dimension, e.g. `network.vpcs.count`, `backup.plans.count`.")));
-    s.attributes.emplace("limit", schema::Int64Attribute(DescribedQuotaOverride(
+    s.attributes.emplace("limit", schema::Int64Attribute(Described(
                                       {.required = true, .validators = {tf::validator::Int64AtLeast(0)}},
                                       "Override limit (>= 0; 0 denies all creates).")));
     return s;
@@ -78,6 +73,19 @@ struct quotaOverrideShape {
     return t.client.tenancy->DeleteQuotaOverrideWithResponse(ctx, m.ProjectID.ValueString(), m.Dimension.ValueString());
   }
   static constexpr auto Gone = common::GoneOrNoContent;
+
+  // The write of the model's limit, the create's as well.
+  static constexpr const char* kUpdate = "Update quota override";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return t.client.tenancy->PutQuotaOverrideWithResponse(
+        ctx, plan.ProjectID.ValueString(), plan.Dimension.ValueString(),
+        gen::PutQuotaOverrideRequest{.Limit = plan.Limit.ValueInt64()});
+  }
+  static void SyncUpdated(Model& m, const common::RecordOf<gen::PutQuotaOverrideResponse>& got) {
+    m.ID = types::StringValue::Known(m.ProjectID.ValueString() + "/" + got.Dimension);
+    m.Limit = types::Int64Value::Known(got.Limit);
+  }
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -103,15 +111,10 @@ class quotaOverrideResource final : public common::resourceFrame<quotaOverrideSh
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    if (!put(ctx, model, "Create", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    quotaOverrideModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    if (!put(ctx, model, "Update", resp.diagnostics)) return;
+    auto answer = quotaOverrideShape::Update(tools(), ctx, model, model, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, "Create quota override", resp.diagnostics);
+    if (!got) return;
+    quotaOverrideShape::SyncUpdated(model, *got);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -131,23 +134,6 @@ class quotaOverrideResource final : public common::resourceFrame<quotaOverrideSh
       return;
     }
     resp.state.RemoveResource();
-  }
-
- private:
-  // Writes the model's limit and copies the answer in; false after an
-  // error headed "<verb> quota override".
-  bool put(const base::Context& ctx, quotaOverrideModel& model, std::string_view verb,
-           tf::diag::Diagnostics& diags) const {
-    if (!velmoraclient::RequireClient(client, diags)) return false;
-    const std::string summary = std::string(verb) + " quota override";
-    const std::string project = model.ProjectID.ValueString();
-    auto answer = client->tenancy->PutQuotaOverrideWithResponse(ctx, project, model.Dimension.ValueString(),
-                                                                gen::PutQuotaOverrideRequest{.Limit = model.Limit.ValueInt64()});
-    const auto* got = common::Record(*client, answer, summary, diags);
-    if (!got) return false;
-    model.ID = types::StringValue::Known(project + "/" + got->Dimension);
-    model.Limit = types::Int64Value::Known(got->Limit);
-    return true;
   }
 };
 

@@ -96,6 +96,14 @@ struct serviceEnablementShape {
           resp.state.SetAttribute(AttributePath().WithAttributeName(name), types::StringValue::Known(req.id)));
     }
   }
+
+  // The PATCH carries the client's random idempotency key.
+  static constexpr const char* kUpdate = "Update service enablement";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(plan.Key.ValueString()),
+                                                       gen::UpdateServiceRequest{.Enabled = plan.Enabled.ValueBool()});
+  }
 };
 
 class serviceEnablementResource final : public common::resourceFrame<serviceEnablementShape> {
@@ -108,44 +116,26 @@ class serviceEnablementResource final : public common::resourceFrame<serviceEnab
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    serviceEnablementModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    if (!patch(ctx, model, "Update", resp.diagnostics)) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     serviceEnablementModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->GetServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()));
-    if (!answer) {
-      resp.diagnostics.AddError("Delete service enablement", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404) return;
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Delete service enablement",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    if (!serviceNeedsSwitchOn(*answer->JSON200)) return;
+    auto answer = serviceEnablementShape::Get(tools(), ctx, model);
+    if (answer && answer->StatusCode() == 404) return;
+    const auto* got = common::Record(*client, answer, "Delete service enablement", resp.diagnostics);
+    if (!got || !serviceNeedsSwitchOn(*got)) return;
     model.Enabled = types::BoolValue::Known(true);
     patch(ctx, model, "Delete", resp.diagnostics);
   }
 
  private:
-  // Writes the model's switch and copies the answer in; false after an
-  // error headed "<verb> service enablement". The PATCH carries the
-  // client's random idempotency key.
+  // Writes the model's switch (the update's call) and copies the answer
+  // in; false after an error headed "<verb> service enablement".
   bool patch(const base::Context& ctx, serviceEnablementModel& model, std::string_view verb,
              tf::diag::Diagnostics& diags) const {
     if (!velmoraclient::RequireClient(client, diags)) return false;
     const std::string summary = std::string(verb) + " service enablement";
-    auto answer = client->tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(model.Key.ValueString()),
-                                                             gen::UpdateServiceRequest{.Enabled = model.Enabled.ValueBool()});
+    auto answer = serviceEnablementShape::Update(tools(), ctx, model, model, diags);
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
     syncServiceState(model, *got);
