@@ -111,11 +111,7 @@ instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAP
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
 
-// Create and Update of the resource over `client` (set by Configure) and
-// `clock`.
-void createInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
-                    const velmoraclient::WaitClock& clock, const tf::log::Logger* logger,
-                    const tf::resource::CreateRequest& req, tf::resource::CreateResponse& resp);
+// Update of the resource over `client` (set by Configure) and `clock`.
 void updateInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
                     tf::resource::UpdateResponse& resp);

@@ -5,7 +5,6 @@
 
 #include "api/gen/database.api.gen.h"
 #include "base/text.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
@@ -138,49 +137,32 @@ struct snapshotShape {
       "pre-upgrade one. Import with `<projectId>/<snapshotId>`.";
   static constexpr auto Schema = resource_db_snapshot::DbSnapshotResourceSchema;
   static constexpr std::string_view kImportAttribute = "id";
+
+  static constexpr const char* kCreate = "Create db snapshot";
+  static constexpr auto kProject = &DbSnapshotModel::ProjectId;
+  static common::CreatedObject<gen::DBSnapshot> Create(const common::frameTools& t, const base::Context& ctx,
+                                                       Model& m, tf::diag::Diagnostics& diags) {
+    gen::DBSnapshotCreateRequest body;
+    body.DbInstanceId = m.DbInstanceId.ValueString();
+    body.Name = m.Name.ValueString();
+    body.Tags = mapStrings(ctx, m.Tags, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return createAccepted(
+        t, {.what = "velmora_db_snapshot create", .key = snapshotIdempotency(m), .noun = "snapshot"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateDBSnapshotResponse::JSON202, [&](const std::string& id) {
+          return waitSnapshot(ctx, t.client, t.clock, project, id, kSnapshotCreateTimeout);
+        });
+  }
+  static constexpr auto SyncCreated = syncAccepted<syncSnapshot>;
 };
 
 class snapshotResource final : public common::resourceFrame<snapshotShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    DbSnapshotModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::DBSnapshotCreateRequest body;
-    body.DbInstanceId = model.DbInstanceId.ValueString();
-    body.Name = model.Name.ValueString();
-    body.Tags = mapStrings(ctx, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const common::IdempotencyInputs key = snapshotIdempotency(model);
-    const std::string project = model.ProjectId.ValueString();
-    auto created = sendAcceptedCreate(
-        {.what = "velmora_db_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, *client,
-        [&](const gen::RequestEditorFn& editor) {
-          return client->database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateDBSnapshotResponse::JSON202,
-        [&](const std::string& id) { return waitSnapshot(ctx, *client, *clock_, project, id, kSnapshotCreateTimeout); });
-    if (!created.accepted) {
-      resp.diagnostics.AddError("Create db snapshot", created.error);
-      return;
-    }
-    // Tracked from here on, whatever the wait brought.
-    syncSnapshot(ctx, model, *created.accepted, resp.diagnostics);
-    common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
-    if (resp.diagnostics.HasError()) return;
-    const snapshotWaitResult& waited = created.waited;
-    if (waited.last) {
-      syncSnapshot(ctx, model, *waited.last, resp.diagnostics);
-      resp.diagnostics.Append(resp.state.Set(model));
-    }
-    if (waited.error) resp.diagnostics.AddError("Create db snapshot", waited.error->Text());
-  }
 
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     readUnlessDeleting<DbSnapshotModel>(ctx, req, resp, client, "Read db snapshot", syncSnapshot,

@@ -10,7 +10,7 @@ namespace db {
 namespace types = tf::types;
 
 bool known(const types::StringValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-bool known64(const types::Int64Value& v) { return !v.IsNull() && !v.IsUnknown(); }
+bool isTrue(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
 bool knownList(const types::ListValue& v) { return !v.IsUnknown(); }
 
 std::optional<gen::List<std::string>> listStrings(const base::Context&, const types::ListValue& v,

@@ -34,7 +34,8 @@ inline constexpr std::chrono::seconds kDeleteTimeout{1200};
 
 // Neither null nor unknown (an empty string is known).
 bool known(const tf::types::StringValue& v);
-bool known64(const tf::types::Int64Value& v);
+// Known and true.
+bool isTrue(const tf::types::BoolValue& v);
 // Not unknown: a null list counts as known.
 bool knownList(const tf::types::ListValue& v);
 
