@@ -20,6 +20,7 @@
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -204,51 +205,34 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clien
                                    const velmoraclient::WaitClock& clock, const std::string& project,
                                    const std::string& instance, const std::string& id, std::chrono::seconds timeout,
                                    const std::function<bool(const gen::DBBlueGreenDeployment&)>& done) {
-  blueGreenWaitResult out;
-  const auto deadline = clock.Now() + timeout;
-  for (;;) {
-    auto answer = client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-    if (!answer) {
-      out.error = answer.error();
-      return out;
-    }
-    if (answer->StatusCode() == 404) {
-      out.gone = true;
-      out.error = base::Error("the instance is gone");
-      return out;
-    }
-    if (!answer->JSON200) {
-      out.error = client.HTTPError(answer->StatusCode(), answer->Body);
-      return out;
-    }
-    out.last = *answer->JSON200;
-    const gen::DBBlueGreenDeployment& d = *out.last;
-    if (done(d)) return out;
-    const std::string suffix = d.StatusReason ? ": " + *d.StatusReason : std::string();
-    const std::string& status = d.Status.value;
-    if (velmoraclient::IsGoneState(status)) {
-      out.gone = true;
-      out.error = base::Error("the deployment is " + status + suffix);
-      return out;
-    }
-    if (status == "abandoned" || status == "rolled-back") {
-      out.error = base::Error("the deployment is " + status + suffix);
-      return out;
-    }
-    if (status == "switchover-failed") {
-      out.error = base::Error("the switchover failed, nothing moved" + suffix);
-      return out;
-    }
-    if (clock.Now() > deadline) {
-      out.error = base::Error("the deployment is still " + status + " after " + base::FormatDuration(timeout) + suffix +
-                              "; it goes on without Terraform — apply again to pick it up");
-      return out;
-    }
-    if (auto slept = clock.SleepFor(ctx, kPollInterval); !slept) {
-      out.error = slept.error();
-      return out;
-    }
-  }
+  const auto suffix = [](const gen::DBBlueGreenDeployment& d) {
+    return d.StatusReason ? ": " + *d.StatusReason : std::string();
+  };
+  return waitFor(
+      ctx, client, clock, timeout, "the instance is gone",
+      [&] { return client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id); },
+      [&](const gen::DBBlueGreenDeployment& d, blueGreenWaitResult& out) {
+        if (done(d)) return true;
+        const std::string& status = d.Status.value;
+        if (velmoraclient::IsGoneState(status)) {
+          out.gone = true;
+          out.error = base::Error("the deployment is " + status + suffix(d));
+          return true;
+        }
+        if (status == "abandoned" || status == "rolled-back") {
+          out.error = base::Error("the deployment is " + status + suffix(d));
+          return true;
+        }
+        if (status == "switchover-failed") {
+          out.error = base::Error("the switchover failed, nothing moved" + suffix(d));
+          return true;
+        }
+        return false;
+      },
+      [&](const gen::DBBlueGreenDeployment& d) {
+        return "the deployment is still " + d.Status.value + " after " + base::FormatDuration(timeout) + suffix(d) +
+               "; it goes on without Terraform — apply again to pick it up";
+      });
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -91,15 +92,10 @@ void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBI
 // True when the record lists pending modifications.
 bool hasPending(const gen::DBInstance& record);
 
-// What a wait ends with: the last record read (none when no read succeeded)
-// and the error, if any ("the instance is gone", "the instance failed…",
-// "the instance is still … after …", an HTTP error, or the context's error).
-struct instanceWaitResult {
-  std::optional<gen::DBInstance> last;
-  std::optional<base::Error> error;
-  // The object reads 404, or shows a deleting or deleted status.
-  bool gone = false;
-};
+// An instance's wait ends with "the instance is gone", "the instance
+// failed…", "the instance is still … after …", an HTTP error, or the
+// context's error, if not with what it waits for.
+using instanceWaitResult = waitResult<gen::DBInstance>;
 
 enum class instanceWaitFor { kAvailable, kSettled, kGone };
 

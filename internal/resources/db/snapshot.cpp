@@ -12,6 +12,7 @@
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/read_unless_deleting.h"
 #include "internal/resources/db/util.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -60,46 +61,27 @@ common::IdempotencyInputs snapshotIdempotency(const DbSnapshotModel& m) {
 snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout) {
-  snapshotWaitResult out;
-  const auto deadline = clock.Now() + timeout;
-  for (;;) {
-    auto answer = client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
-    if (!answer) {
-      out.error = answer.error();
-      return out;
-    }
-    if (answer->StatusCode() == 404) {
-      out.gone = true;
-      out.error = base::Error("the snapshot is gone");
-      return out;
-    }
-    if (!answer->JSON200) {
-      out.error = client.HTTPError(answer->StatusCode(), answer->Body);
-      return out;
-    }
-    out.last = *answer->JSON200;
-    const std::string& status = out.last->Status.value;
-    if (status == "failed") {
-      out.error = base::Error("the snapshot failed" +
-                              (out.last->StatusReason ? ": " + *out.last->StatusReason : std::string()));
-      return out;
-    }
-    if (status == "available") return out;
-    if (velmoraclient::IsGoneState(status)) {
-      out.gone = true;
-      out.error = base::Error("the snapshot is " + status);
-      return out;
-    }
-    if (clock.Now() > deadline) {
-      out.error = base::Error("the snapshot is still " + status + " after " + base::FormatDuration(timeout) +
-                              "; apply again to pick it up");
-      return out;
-    }
-    if (auto slept = clock.SleepFor(ctx, kPollInterval); !slept) {
-      out.error = slept.error();
-      return out;
-    }
-  }
+  return waitFor(
+      ctx, client, clock, timeout, "the snapshot is gone",
+      [&] { return client.database->DescribeDBSnapshotWithResponse(ctx, project, id); },
+      [](const gen::DBSnapshot& s, snapshotWaitResult& out) {
+        const std::string& status = s.Status.value;
+        if (status == "failed") {
+          out.error = base::Error("the snapshot failed" + (s.StatusReason ? ": " + *s.StatusReason : std::string()));
+          return true;
+        }
+        if (status == "available") return true;
+        if (velmoraclient::IsGoneState(status)) {
+          out.gone = true;
+          out.error = base::Error("the snapshot is " + status);
+          return true;
+        }
+        return false;
+      },
+      [timeout](const gen::DBSnapshot& s) {
+        return "the snapshot is still " + s.Status.value + " after " + base::FormatDuration(timeout) +
+               "; apply again to pick it up";
+      });
 }
 
 void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& client,
