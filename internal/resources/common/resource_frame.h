@@ -35,8 +35,9 @@
 // - Read, when the shape has `kRead`: common::ReadResource with `kRead` as
 //   its error summary, the answer of `Get(tools, ctx, model)` and `Sync`,
 //   which copies the answer's record into the model (in any form
-//   ReadResource takes; a function, not an overload set). Without `kRead`
-//   the resource writes Read.
+//   ReadResource takes; a function, not an overload set). With
+//   `ReadsGone(record)`, a record for which it holds removes the resource,
+//   as a 404 does. Without `kRead` the resource writes Read.
 // - Delete, when the shape has `kDelete`: common::DeleteResource with
 //   `kDelete` as its error summary and the answer of
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
@@ -170,8 +171,12 @@ class withRead : public Base {
             tf::resource::ReadResponse& resp) override {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
-    ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync,
-                        [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); });
+    const auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
+    if constexpr (requires { &Shape::ReadsGone; }) {
+      ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
+    } else {
+      ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
+    }
   }
 };
 

@@ -8,7 +8,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
-#include "internal/resources/db/read_unless_deleting.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -26,6 +25,14 @@ struct instanceShape {
   static constexpr std::string_view kImportAttribute = "id";
   static constexpr auto PlanRules = modifyInstancePlan;
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kRead = "Read db instance";
+  static constexpr auto Sync = syncInstance;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const auto [project, id] = projectAndID(m.ProjectId, m.Id);
+    return t.client.database->GetDBInstanceWithResponse(ctx, project, id);
+  }
+  static constexpr auto ReadsGone = readsDeleting<gen::DBInstance>;
 
   static constexpr const char* kCreate = "Create db instance";
   static constexpr auto kProject = &instanceModel::ProjectId;
@@ -49,13 +56,6 @@ struct instanceShape {
 class instanceResource final : public common::resourceFrame<instanceShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    readUnlessDeleting<instanceModel>(ctx, req, resp, client, "Read db instance", syncInstance,
-                                      [&](const std::string& project, const std::string& id) {
-                                        return client->database->GetDBInstanceWithResponse(ctx, project, id);
-                                      });
-  }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     updateInstance(ctx, client, *clock_, req, resp);

@@ -10,7 +10,6 @@
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
-#include "internal/resources/db/read_unless_deleting.h"
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -120,6 +119,14 @@ struct snapshotShape {
   static constexpr auto Schema = resource_db_snapshot::DbSnapshotResourceSchema;
   static constexpr std::string_view kImportAttribute = "id";
 
+  static constexpr const char* kRead = "Read db snapshot";
+  static constexpr auto Sync = syncSnapshot;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const auto [project, id] = projectAndID(m.ProjectId, m.Id);
+    return t.client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
+  }
+  static constexpr auto ReadsGone = readsDeleting<gen::DBSnapshot>;
+
   static constexpr const char* kCreate = "Create db snapshot";
   static constexpr auto kProject = &DbSnapshotModel::ProjectId;
   static common::CreatedObject<gen::DBSnapshot> Create(const common::frameTools& t, const base::Context& ctx,
@@ -145,13 +152,6 @@ struct snapshotShape {
 class snapshotResource final : public common::resourceFrame<snapshotShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    readUnlessDeleting<DbSnapshotModel>(ctx, req, resp, client, "Read db snapshot", syncSnapshot,
-                                        [&](const std::string& project, const std::string& id) {
-                                          return client->database->DescribeDBSnapshotWithResponse(ctx, project, id);
-                                        });
-  }
 
   // No call changes a snapshot: the prior state stands while the tags are
   // the same, and a change of them is refused.

@@ -73,6 +73,14 @@ std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::
 std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& project,
                                                  const tf::types::StringValue& id);
 
+// True for a record whose status is "deleting": the platform goes on
+// answering for an instance or a snapshot while it is torn down, and a Read
+// takes it as gone, as a 404.
+template <typename Record>
+bool readsDeleting(const Record& record) {
+  return record.Status.value == "deleting";
+}
+
 // Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
               const velmoraclient::WaitClock& clock = velmoraclient::SystemWaitClock());
