@@ -157,6 +157,16 @@ Settled<T> Outcome(SettledSeen<T> seen, std::optional<T>& object) {
   return std::move(seen.settled);
 }
 
+// An answer without its record named as `call.body` says: its status and
+// body as the client's HTTPError, or its status alone.
+template <typename Client>
+auto ByBody(const Client& client, const CreateCall& call) {
+  return [&client, &call](const auto& got) -> std::string {
+    return call.body == AnswerBody::kQuoted ? client.HTTPError(got.StatusCode(), got.Body).Text()
+                                            : WithheldText(call, got.StatusCode());
+  };
+}
+
 template <typename T>
 std::string IdOf(const T& record) {
   if constexpr (requires { std::string_view(record.Id); }) {
@@ -187,10 +197,15 @@ bool InGoneState(const T& record) {
 // but cannot be read (velmoraclient::UnreadableAnswer, or a `call.status`
 // answer without its record) unless the key is the client's; then
 // `settle(record)` (Settled<Record>, or SettledSeen<Record>: the read-back
-// or wait).
-template <typename Client, typename Record, typename Response, typename Post, typename Settle>
-CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, const gen::RequestEditorFn& editor,
-                                 Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
+// or wait). An answer without its record is named by `failure(answer)` (a
+// std::string), for an answer only the resource knows how to show (which of
+// its bodies may hold a secret), and the client is not asked; without
+// `failure`, by `call.body`.
+template <typename Client, typename Record, typename Response, typename Post, typename Settle, typename Failure>
+  requires std::is_invocable_r_v<std::string, Failure&, const Response&>
+CreatedObject<Record> CreateOnce(const Client&, const CreateCall& call, const gen::RequestEditorFn& editor,
+                                 Post&& post, std::optional<Record> Response::*typed, Settle&& settle,
+                                 Failure&& failure) {
   CreatedObject<Record> out;
   const auto send = [&]() -> base::Result<Response> { return post(editor); };
   base::Result<Response> answer =
@@ -205,8 +220,7 @@ CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, c
     return out;
   }
   if (!((*answer).*typed)) {
-    out.error = call.body == AnswerBody::kQuoted ? client.HTTPError(answer->StatusCode(), answer->Body).Text()
-                                                 : create_internal::WithheldText(call, answer->StatusCode());
+    out.error = failure(static_cast<const Response&>(*answer));
     return out;
   }
   out.object = std::move(*((*answer).*typed));
@@ -223,16 +237,24 @@ CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, c
   }
   return out;
 }
+template <typename Client, typename Record, typename Response, typename Post, typename Settle>
+CreatedObject<Record> CreateOnce(const Client& client, const CreateCall& call, const gen::RequestEditorFn& editor,
+                                 Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
+  return CreateOnce(client, call, editor, post, typed, settle, create_internal::ByBody(client, call));
+}
 
 // The create of `call`: CreateOnce under the key `call.keyed` chooses; with
 // the deterministic key, when the object its answer names is gone, logs the
 // resend at WARN (`logger` may be null) and sends once more under a fresh
-// random key, giving what that gives.
-template <typename Client, typename Record, typename Response, typename Post, typename Settle>
+// random key, giving what that gives. `failure`, when given, names an answer
+// without its record, as for CreateOnce.
+template <typename Client, typename Record, typename Response, typename Post, typename Settle, typename Failure>
+  requires std::is_invocable_r_v<std::string, Failure&, const Response&>
 CreatedObject<Record> CreateUnderKey(const Client& client, const tf::log::Logger* logger, const CreateCall& call,
-                                     Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
+                                     Post&& post, std::optional<Record> Response::*typed, Settle&& settle,
+                                     Failure&& failure) {
   const auto once = [&](const gen::RequestEditorFn& editor) {
-    return CreateOnce(client, call, editor, post, typed, settle);
+    return CreateOnce(client, call, editor, post, typed, settle, failure);
   };
   switch (call.keyed) {
     case KeyChoice::kClientRandom:
@@ -248,6 +270,11 @@ CreatedObject<Record> CreateUnderKey(const Client& client, const tf::log::Logger
       [](const CreatedObject<Record>& got) {
         return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
       });
+}
+template <typename Client, typename Record, typename Response, typename Post, typename Settle>
+CreatedObject<Record> CreateUnderKey(const Client& client, const tf::log::Logger* logger, const CreateCall& call,
+                                     Post&& post, std::optional<Record> Response::*typed, Settle&& settle) {
+  return CreateUnderKey(client, logger, call, post, typed, settle, create_internal::ByBody(client, call));
 }
 
 // The object as the answer of a Get call `got` shows it: nullopt (gone) on

@@ -300,5 +300,22 @@ TEST_F(CreateOverHTTP, AWithheldAnswerIsNamedByItsStatusAlone) {
   EXPECT_EQ(got.error, "http 400: an answer without the group (not shown: it may hold a secret)");
 }
 
+TEST_F(CreateOverHTTP, AnAnswerWithoutItsRecordIsNamedByTheCallersFailureWhenGiven) {
+  FailNext(fakeapi::Fault::Action::kStatus, "POST", 1, 409);
+  const std::string body = R"({"name":"ops-named"})";
+  std::vector<int> named;
+  CreatedObject<group> got = CreateUnderKey(
+      client_, &logger_, Keyed(KeyChoice::kDeterministic),
+      [&](const gen::RequestEditorFn& editor) { return Call("POST", kGroups, editor, body); }, &groupAnswer::JSON201,
+      kAsAnswered, [&](const groupAnswer& answer) {
+        named.push_back(answer.StatusCode());
+        return "refused with " + std::to_string(answer.StatusCode());
+      });
+  EXPECT_FALSE(got.object);
+  EXPECT_EQ(got.error, "refused with 409");
+  EXPECT_EQ(named, std::vector<int>{409});
+  EXPECT_EQ(PostKeys().size(), 1u);
+}
+
 }  // namespace
 }  // namespace common

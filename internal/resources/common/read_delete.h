@@ -30,22 +30,34 @@ namespace common {
 // Reads the state into a Model, calls `get(model)` (a generated Get
 // answer), and writes the model as the state after `sync` copied the
 // answer's JSON200 record into it (any of SyncModel's forms). A 404
-// removes the resource; a call error or an answer without the record adds
+// removes the resource, and so does a record for which `gone(record)`
+// holds, when given (an object the platform goes on answering for while it
+// is torn down); a call error or an answer without the record adds
 // `summary` with its error text (ReadOrRemove), and so does an error of
 // `sync`: nothing is written then. No client: an error.
-template <typename Model, typename Client, typename Sync, typename Get>
+template <typename Model, typename Client, typename Sync, typename Get, typename Gone>
 void ReadResource(const base::Context& ctx, const tf::resource::ReadRequest& req,
                   tf::resource::ReadResponse& resp, const std::shared_ptr<const Client>& client,
-                  const std::string& summary, Sync&& sync, Get&& get) {
+                  const std::string& summary, Sync&& sync, Get&& get, Gone&& gone) {
   Model model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = get(static_cast<const Model&>(model));
   const auto* got = ReadOrRemove(*client, answer, summary, resp);
   if (!got) return;
+  if (gone(*got)) {
+    resp.state.RemoveResource();
+    return;
+  }
   SyncModel(ctx, sync, model, *got, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(model));
+}
+template <typename Model, typename Client, typename Sync, typename Get>
+void ReadResource(const base::Context& ctx, const tf::resource::ReadRequest& req,
+                  tf::resource::ReadResponse& resp, const std::shared_ptr<const Client>& client,
+                  const std::string& summary, Sync&& sync, Get&& get) {
+  ReadResource<Model>(ctx, req, resp, client, summary, sync, get, [](const auto&) { return false; });
 }
 
 // The Read of an object the platform lists under its parent (a group's

@@ -35,12 +35,13 @@
 // - Read, when the shape has `kRead`: common::ReadResource with `kRead` as
 //   its error summary, the answer of `Get(tools, ctx, model)` and `Sync`,
 //   which copies the answer's record into the model (in any form
-//   ReadResource takes; a function, not an overload set). With `Found`
-//   instead of `Sync`, common::ReadListed: `Found(model, record)` true when
-//   the answer's record still holds the object (and copied it into the
-//   model), false when it holds it no more (the resource is removed), for
-//   an object its parent lists or one whose state can say it is gone.
-//   Without `kRead` the resource writes Read.
+//   ReadResource takes; a function, not an overload set). With
+//   `ReadsGone(record)`, a record for which it holds removes the resource,
+//   as a 404 does. With `Found` instead of `Sync`, common::ReadListed:
+//   `Found(model, record)` true when the answer's record still holds the
+//   object (and copied it into the model), false when it holds it no more
+//   (the resource is removed), for an object its parent lists or one whose
+//   state can say it is gone. Without `kRead` the resource writes Read.
 // - Delete, when the shape has `kDelete`: common::DeleteResource with
 //   `kDelete` as its error summary and the answer of
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
@@ -181,9 +182,11 @@ class withRead : public Base {
             tf::resource::ReadResponse& resp) override {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
-    auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
+    const auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
     if constexpr (requires { &Shape::Found; }) {
       ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
+    } else if constexpr (requires { &Shape::ReadsGone; }) {
+      ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
     } else {
       ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
     }

@@ -156,6 +156,11 @@ struct writingShape : fullShape {
   }
 };
 
+// A shape whose object answers as "deleting" while it is torn down.
+struct fadingShape : fullShape {
+  static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
+};
+
 // Only what every resource has: the resource writes the rest.
 struct bareShape {
   using Model = thingModel;
@@ -223,6 +228,7 @@ class writtenWithReadDelete : public written<Base> {
 
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
+using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 class immutableResource final : public resourceFrame<immutableShape, testClient> {
  public:
   void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
@@ -381,6 +387,28 @@ TEST_F(ResourceFrame, ReadsWhatTheAnswerStillHoldsThroughTheShapesFound) {
     EXPECT_FALSE(resp.diagnostics.HasError()) << FirstError(resp.diagnostics);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"list for t-1"});
     EXPECT_EQ(resp.state.IsNull() ? "<removed>" : AttributeOf(resp.state, "state"), want);
+  }
+}
+
+TEST_F(ResourceFrame, ReadsARecordTheShapeCallsGoneAsRemoved) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"on its way out", {.status = 200, .JSON200 = thing{"b", "deleting"}}, true},
+      {"still there", {.status = 200, .JSON200 = thing{"b", "down"}}, false},
+      {"gone", {.status = 404, .Body = "no such thing"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.get = c.answer};
+    fadingResource r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::ReadResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Read(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+    EXPECT_FALSE(resp.diagnostics.HasError());
+    EXPECT_EQ(resp.state.IsNull(), c.removed);
   }
 }
 

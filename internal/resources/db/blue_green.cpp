@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
@@ -9,14 +10,17 @@
 #include "framework/defaults/static.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -48,8 +52,6 @@ constexpr const char* kSwitchoverDescription =
     "apply; once completed it cannot be undone here (use `velmoractl db blue-green rollback`).";
 
 constexpr std::string_view kCompleted = "switchover-completed";
-
-bool isTrue(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
 
 template <typename Value, auto kNew>
 Value endpointOf(const std::optional<gen::DBEndpoint>& e, tf::diag::Diagnostics& diags) {
@@ -203,51 +205,34 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clien
                                    const velmoraclient::WaitClock& clock, const std::string& project,
                                    const std::string& instance, const std::string& id, std::chrono::seconds timeout,
                                    const std::function<bool(const gen::DBBlueGreenDeployment&)>& done) {
-  blueGreenWaitResult out;
-  const auto deadline = clock.Now() + timeout;
-  for (;;) {
-    auto answer = client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-    if (!answer) {
-      out.error = answer.error();
-      return out;
-    }
-    if (answer->StatusCode() == 404) {
-      out.gone = true;
-      out.error = base::Error("the instance is gone");
-      return out;
-    }
-    if (!answer->JSON200) {
-      out.error = client.HTTPError(answer->StatusCode(), answer->Body);
-      return out;
-    }
-    out.last = *answer->JSON200;
-    const gen::DBBlueGreenDeployment& d = *out.last;
-    if (done(d)) return out;
-    const std::string suffix = d.StatusReason ? ": " + *d.StatusReason : std::string();
-    const std::string& status = d.Status.value;
-    if (velmoraclient::IsGoneState(status)) {
-      out.gone = true;
-      out.error = base::Error("the deployment is " + status + suffix);
-      return out;
-    }
-    if (status == "abandoned" || status == "rolled-back") {
-      out.error = base::Error("the deployment is " + status + suffix);
-      return out;
-    }
-    if (status == "switchover-failed") {
-      out.error = base::Error("the switchover failed, nothing moved" + suffix);
-      return out;
-    }
-    if (clock.Now() > deadline) {
-      out.error = base::Error("the deployment is still " + status + " after " + base::FormatDuration(timeout) + suffix +
-                              "; it goes on without Terraform — apply again to pick it up");
-      return out;
-    }
-    if (auto slept = clock.SleepFor(ctx, kPollInterval); !slept) {
-      out.error = slept.error();
-      return out;
-    }
-  }
+  const auto suffix = [](const gen::DBBlueGreenDeployment& d) {
+    return d.StatusReason ? ": " + *d.StatusReason : std::string();
+  };
+  return waitFor(
+      ctx, client, clock, timeout, "the instance is gone",
+      [&] { return client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id); },
+      [&](const gen::DBBlueGreenDeployment& d, blueGreenWaitResult& out) {
+        if (done(d)) return true;
+        const std::string& status = d.Status.value;
+        if (velmoraclient::IsGoneState(status)) {
+          out.gone = true;
+          out.error = base::Error("the deployment is " + status + suffix(d));
+          return true;
+        }
+        if (status == "abandoned" || status == "rolled-back") {
+          out.error = base::Error("the deployment is " + status + suffix(d));
+          return true;
+        }
+        if (status == "switchover-failed") {
+          out.error = base::Error("the switchover failed, nothing moved" + suffix(d));
+          return true;
+        }
+        return false;
+      },
+      [&](const gen::DBBlueGreenDeployment& d) {
+        return "the deployment is still " + d.Status.value + " after " + base::FormatDuration(timeout) + suffix(d) +
+               "; it goes on without Terraform — apply again to pick it up";
+      });
 }
 
 namespace {
@@ -313,13 +298,13 @@ class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
     if (resp.diagnostics.HasError()) return;
     gen::DBBlueGreenDeploymentCreateRequest body = buildBlueGreenCreateBody(ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const common::IdempotencyInputs key = blueGreenIdempotency(model);
     const std::string project = model.ProjectId.ValueString();
     const std::string instance = model.DbInstanceId.ValueString();
-    auto created = sendAcceptedCreate(
-        {.what = "velmora_db_blue_green_deployment create", .scope = key.scope, .fingerprint = key.fingerprint,
-         .revision = {}},
-        logger_, *client,
+    const bool wanted = isTrue(model.Switchover);
+    const auto got = createAccepted(
+        tools(),
+        {.what = "velmora_db_blue_green_deployment create", .key = blueGreenIdempotency(model),
+         .noun = "blue/green deployment"},
         [&](const gen::RequestEditorFn& editor) {
           return client->database->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
         },
@@ -327,28 +312,12 @@ class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
           return waitDeployment(ctx, *client, *clock_, project, instance, id, kBlueGreenCreateTimeout,
                                 [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; });
         });
-    if (!created.accepted) {
-      resp.diagnostics.AddError("Create blue/green deployment", created.error);
+    if (!common::WriteCreated(ctx, resp, "Create blue/green deployment", model, got, syncAccepted<syncBlueGreen>) ||
+        !wanted) {
       return;
     }
-    const std::string id = created.accepted->Id;
-    const bool wanted = isTrue(model.Switchover);
-    syncBlueGreen(ctx, model, *created.accepted, resp.diagnostics);
-    model.Switchover = types::BoolValue::Known(wanted);
-    if (!write(model, resp.state, resp.diagnostics)) return;
-
-    const blueGreenWaitResult& waited = created.waited;
-    if (waited.last) syncBlueGreen(ctx, model, *waited.last, resp.diagnostics);
-    if (waited.error) {
-      write(model, resp.state, resp.diagnostics);
-      resp.diagnostics.AddError("Create blue/green deployment", waited.error->Text());
-      return;
-    }
-    if (!wanted) {
-      write(model, resp.state, resp.diagnostics);
-      return;
-    }
-    blueGreenWaitResult switched = switchover(ctx, project, instance, id, model.SwitchoverTimeoutSeconds);
+    blueGreenWaitResult switched =
+        switchover(ctx, project, instance, model.Id.ValueString(), model.SwitchoverTimeoutSeconds);
     if (switched.last) syncBlueGreen(ctx, model, *switched.last, resp.diagnostics);
     write(model, resp.state, resp.diagnostics);
     if (switched.error) resp.diagnostics.AddError("Blue/green switchover", switched.error->Text());
@@ -402,40 +371,35 @@ class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
     write(plan, resp.state, resp.diagnostics);
   }
 
+  // Accepted (202 or 204), the deployment is torn down in the platform's
+  // time: the delete waits until it reads 404. A cancelled pause ends the
+  // wait without an error, as the platform took the delete.
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    blueGreenModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
-    const std::string instance = velmoraclient::StringOrEmpty(model.DbInstanceId);
-    const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client->database->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete blue/green deployment", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404) return;
-    if (status != 202 && status != 204) {
-      resp.diagnostics.AddError("Delete blue/green deployment", client->HTTPError(status, answer->Body).Text());
-      return;
-    }
-    const auto deadline = clock_->Now() + kDeleteTimeout;
-    for (;;) {
-      auto read = client->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-      if (!read) {
-        resp.diagnostics.AddError("Delete blue/green deployment", read.error().Text());
-        return;
-      }
-      if (read->StatusCode() == 404) return;
-      if (clock_->Now() > deadline) {
-        resp.diagnostics.AddError("Delete blue/green deployment", "the deployment is still being torn down after " +
-                                                                      base::FormatDuration(kDeleteTimeout) +
-                                                                      "; it will finish on its own");
-        return;
-      }
-      if (!sleepCtx(ctx, kPollInterval, *clock_)) return;
-    }
+    const auto named = [](const blueGreenModel& m) {
+      return std::tuple{velmoraclient::StringOrEmpty(m.ProjectId), velmoraclient::StringOrEmpty(m.DbInstanceId),
+                        velmoraclient::StringOrEmpty(m.Id)};
+    };
+    common::DeleteAndWait<blueGreenModel>(
+        req, resp, client, "Delete blue/green deployment",
+        [&](const blueGreenModel& m) {
+          const auto [project, instance, id] = named(m);
+          return client->database->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+        },
+        [](int status) { return status == 202 || status == 204; },
+        [&](const blueGreenModel& m) -> base::Status {
+          const auto [project, instance, id] = named(m);
+          const auto deadline = clock_->Now() + kDeleteTimeout;
+          for (;;) {
+            auto read = client->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+            if (!read) return std::unexpected(read.error());
+            if (read->StatusCode() == 404) return {};
+            if (clock_->Now() > deadline) {
+              return base::Fail("the deployment is still being torn down after " +
+                                base::FormatDuration(kDeleteTimeout) + "; it will finish on its own");
+            }
+            if (!sleepCtx(ctx, kPollInterval, *clock_)) return {};
+          }
+        });
   }
 
  private:

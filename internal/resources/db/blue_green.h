@@ -21,6 +21,7 @@
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -58,12 +59,7 @@ common::IdempotencyInputs blueGreenIdempotency(const blueGreenModel& plan);
 void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::DBBlueGreenDeployment& d,
                    tf::diag::Diagnostics& diags);
 
-struct blueGreenWaitResult {
-  std::optional<gen::DBBlueGreenDeployment> last;
-  std::optional<base::Error> error;
-  // The object reads 404, or shows a deleting or deleted status.
-  bool gone = false;
-};
+using blueGreenWaitResult = waitResult<gen::DBBlueGreenDeployment>;
 
 // Reads the deployment at once, then every kPollInterval of `clock`, until
 // `done` holds, it is abandoned, rolled back or its switchover failed, or

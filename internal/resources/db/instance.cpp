@@ -6,8 +6,8 @@
 
 #include "api/gen/database.api.gen.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
-#include "internal/resources/db/read_unless_deleting.h"
 #include "internal/resources/db/util.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -25,22 +25,37 @@ struct instanceShape {
   static constexpr std::string_view kImportAttribute = "id";
   static constexpr auto PlanRules = modifyInstancePlan;
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+
+  static constexpr const char* kRead = "Read db instance";
+  static constexpr auto Sync = syncInstance;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const auto [project, id] = projectAndID(m.ProjectId, m.Id);
+    return t.client.database->GetDBInstanceWithResponse(ctx, project, id);
+  }
+  static constexpr auto ReadsGone = readsDeleting<gen::DBInstance>;
+
+  static constexpr const char* kCreate = "Create db instance";
+  static constexpr auto kProject = &instanceModel::ProjectId;
+  static common::CreatedObject<gen::DBInstance> Create(const common::frameTools& t, const base::Context& ctx,
+                                                       Model& m, tf::diag::Diagnostics& diags) {
+    const gen::DBInstanceCreateRequest body = buildInstanceCreateBody(ctx, m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return createAccepted(
+        t, {.what = "velmora_db_instance create", .key = instanceIdempotency(m), .noun = "instance"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.database->CreateDBInstanceWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateDBInstanceResponse::JSON202, [&](const std::string& id) {
+          return waitInstance(ctx, t.client, t.clock, project, id, kInstanceTimeout, instanceWaitFor::kAvailable);
+        });
+  }
+  static constexpr auto SyncCreated = syncAccepted<syncInstance>;
 };
 
 class instanceResource final : public common::resourceFrame<instanceShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    createInstance(ctx, client, *clock_, logger_, req, resp);
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    readUnlessDeleting<instanceModel>(ctx, req, resp, client, "Read db instance", syncInstance,
-                                      [&](const std::string& project, const std::string& id) {
-                                        return client->database->GetDBInstanceWithResponse(ctx, project, id);
-                                      });
-  }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     updateInstance(ctx, client, *clock_, req, resp);
@@ -51,8 +66,7 @@ class instanceResource final : public common::resourceFrame<instanceShape> {
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::DeleteDBInstanceParams params;
-    if (!model.SkipFinalSnapshot.IsNull() && !model.SkipFinalSnapshot.IsUnknown() &&
-        model.SkipFinalSnapshot.ValueBool()) {
+    if (isTrue(model.SkipFinalSnapshot)) {
       params.SkipFinalSnapshot = true;
     } else if (known(model.FinalSnapshotIdentifier)) {
       params.FinalSnapshotName = model.FinalSnapshotIdentifier.ValueString();
@@ -75,9 +89,7 @@ class instanceResource final : public common::resourceFrame<instanceShape> {
       return;
     }
     std::string text = client->HTTPError(status, answer->Body).Text();
-    const bool protected_ = !model.DeletionProtection.IsNull() && !model.DeletionProtection.IsUnknown() &&
-                            model.DeletionProtection.ValueBool();
-    if (status == 409 && protected_) {
+    if (status == 409 && isTrue(model.DeletionProtection)) {
       text += " — the instance has deletion_protection on; set it to false and apply first";
     }
     resp.diagnostics.AddError("Delete db instance", text);

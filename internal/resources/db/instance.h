@@ -20,6 +20,7 @@
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -91,15 +92,10 @@ void keepPlanned(instanceModel& model, const instanceModel& plan, const gen::DBI
 // True when the record lists pending modifications.
 bool hasPending(const gen::DBInstance& record);
 
-// What a wait ends with: the last record read (none when no read succeeded)
-// and the error, if any ("the instance is gone", "the instance failed…",
-// "the instance is still … after …", an HTTP error, or the context's error).
-struct instanceWaitResult {
-  std::optional<gen::DBInstance> last;
-  std::optional<base::Error> error;
-  // The object reads 404, or shows a deleting or deleted status.
-  bool gone = false;
-};
+// An instance's wait ends with "the instance is gone", "the instance
+// failed…", "the instance is still … after …", an HTTP error, or the
+// context's error, if not with what it waits for.
+using instanceWaitResult = waitResult<gen::DBInstance>;
 
 enum class instanceWaitFor { kAvailable, kSettled, kGone };
 
@@ -111,11 +107,7 @@ instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAP
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
 
-// Create and Update of the resource over `client` (set by Configure) and
-// `clock`.
-void createInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
-                    const velmoraclient::WaitClock& clock, const tf::log::Logger* logger,
-                    const tf::resource::CreateRequest& req, tf::resource::CreateResponse& resp);
+// Update of the resource over `client` (set by Configure) and `clock`.
 void updateInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
                     tf::resource::UpdateResponse& resp);

@@ -19,8 +19,7 @@ using resource_db_instance::MasterUserSecretValue;
 namespace {
 
 std::string textOf(const types::StringValue& v) { return known(v) ? v.ValueString() : std::string(); }
-std::int64_t intOf(const types::Int64Value& v) { return known64(v) ? v.ValueInt64() : 0; }
-bool boolOf(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
+std::int64_t intOf(const types::Int64Value& v) { return Known(v) ? v.ValueInt64() : 0; }
 
 // A planned scalar that is unknown is the platform's to decide.
 template <typename V>
@@ -91,12 +90,12 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
     field = common::OptionalString(p);
   };
   auto integer = [&](const types::Int64Value& p, const types::Int64Value& s, std::optional<std::int64_t>& field) {
-    if (open(p) || (known64(p) == known64(s) && intOf(p) == intOf(s))) return;
+    if (open(p) || (Known(p) == Known(s) && intOf(p) == intOf(s))) return;
     u.changed = true;
     field = common::OptionalInt64(p);
   };
   auto boolean = [&](const types::BoolValue& p, const types::BoolValue& s, std::optional<bool>& field) {
-    if (open(p) || boolOf(p) == boolOf(s)) return;
+    if (open(p) || isTrue(p) == isTrue(s)) return;
     u.changed = true;
     field = common::OptionalBool(p);
   };

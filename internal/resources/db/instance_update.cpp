@@ -36,8 +36,7 @@ void updateInstance(const base::Context& ctx, const std::shared_ptr<const common
     resp.diagnostics.Append(resp.state.Set(model));
     return;
   }
-  const bool immediately = !plan.ApplyImmediately.IsNull() && !plan.ApplyImmediately.IsUnknown() &&
-                           plan.ApplyImmediately.ValueBool();
+  const bool immediately = isTrue(plan.ApplyImmediately);
   if (immediately) update.body.ApplyImmediately = true;
   const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
   const std::string id = velmoraclient::StringOrEmpty(plan.Id);

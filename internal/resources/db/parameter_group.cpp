@@ -204,20 +204,9 @@ class parameterGroupResource final : public common::resourceFrame<parameterGroup
         common::ReadBackBy(*client, &gen::DBParameterGroup::Name, [&](const std::string& name) {
           return client->database->GetDBParameterGroupWithResponse(ctx, project, name);
         }));
-    if (!got.object) {
-      resp.diagnostics.AddError("Create db parameter group", got.error);
-      return;
-    }
-    syncParameterGroup(ctx, model, *got.object, resp.diagnostics);
-    if (resp.diagnostics.HasError()) {
-      // The group exists: it stays tracked with the error.
-      common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-      return;
-    }
+    if (!common::WriteCreated(ctx, resp, "Create db parameter group", model, got, syncParameterGroup)) return;
     const types::MapValue planned = model.Parameters;
     tf::diag::Diagnostics step;
-    if (!got.error.empty()) step.AddError("Create db parameter group", got.error);
     const ParameterMap wanted = entriesOf(planned, step);
     if (!step.HasError() && !wanted.empty()) {
       step.Append(applyParameters(ctx, *client, model.ProjectId.ValueString(), model.Name.ValueString(), wanted,

@@ -5,14 +5,13 @@
 
 #include "api/gen/database.api.gen.h"
 #include "base/text.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
-#include "internal/resources/db/read_unless_deleting.h"
 #include "internal/resources/db/util.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -61,46 +60,27 @@ common::IdempotencyInputs snapshotIdempotency(const DbSnapshotModel& m) {
 snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout) {
-  snapshotWaitResult out;
-  const auto deadline = clock.Now() + timeout;
-  for (;;) {
-    auto answer = client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
-    if (!answer) {
-      out.error = answer.error();
-      return out;
-    }
-    if (answer->StatusCode() == 404) {
-      out.gone = true;
-      out.error = base::Error("the snapshot is gone");
-      return out;
-    }
-    if (!answer->JSON200) {
-      out.error = client.HTTPError(answer->StatusCode(), answer->Body);
-      return out;
-    }
-    out.last = *answer->JSON200;
-    const std::string& status = out.last->Status.value;
-    if (status == "failed") {
-      out.error = base::Error("the snapshot failed" +
-                              (out.last->StatusReason ? ": " + *out.last->StatusReason : std::string()));
-      return out;
-    }
-    if (status == "available") return out;
-    if (velmoraclient::IsGoneState(status)) {
-      out.gone = true;
-      out.error = base::Error("the snapshot is " + status);
-      return out;
-    }
-    if (clock.Now() > deadline) {
-      out.error = base::Error("the snapshot is still " + status + " after " + base::FormatDuration(timeout) +
-                              "; apply again to pick it up");
-      return out;
-    }
-    if (auto slept = clock.SleepFor(ctx, kPollInterval); !slept) {
-      out.error = slept.error();
-      return out;
-    }
-  }
+  return waitFor(
+      ctx, client, clock, timeout, "the snapshot is gone",
+      [&] { return client.database->DescribeDBSnapshotWithResponse(ctx, project, id); },
+      [](const gen::DBSnapshot& s, snapshotWaitResult& out) {
+        const std::string& status = s.Status.value;
+        if (status == "failed") {
+          out.error = base::Error("the snapshot failed" + (s.StatusReason ? ": " + *s.StatusReason : std::string()));
+          return true;
+        }
+        if (status == "available") return true;
+        if (velmoraclient::IsGoneState(status)) {
+          out.gone = true;
+          out.error = base::Error("the snapshot is " + status);
+          return true;
+        }
+        return false;
+      },
+      [timeout](const gen::DBSnapshot& s) {
+        return "the snapshot is still " + s.Status.value + " after " + base::FormatDuration(timeout) +
+               "; apply again to pick it up";
+      });
 }
 
 void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& client,
@@ -138,56 +118,40 @@ struct snapshotShape {
       "pre-upgrade one. Import with `<projectId>/<snapshotId>`.";
   static constexpr auto Schema = resource_db_snapshot::DbSnapshotResourceSchema;
   static constexpr std::string_view kImportAttribute = "id";
+
+  static constexpr const char* kRead = "Read db snapshot";
+  static constexpr auto Sync = syncSnapshot;
+  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
+    const auto [project, id] = projectAndID(m.ProjectId, m.Id);
+    return t.client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
+  }
+  static constexpr auto ReadsGone = readsDeleting<gen::DBSnapshot>;
+
+  static constexpr const char* kCreate = "Create db snapshot";
+  static constexpr auto kProject = &DbSnapshotModel::ProjectId;
+  static common::CreatedObject<gen::DBSnapshot> Create(const common::frameTools& t, const base::Context& ctx,
+                                                       Model& m, tf::diag::Diagnostics& diags) {
+    gen::DBSnapshotCreateRequest body;
+    body.DbInstanceId = m.DbInstanceId.ValueString();
+    body.Name = m.Name.ValueString();
+    body.Tags = mapStrings(ctx, m.Tags, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return createAccepted(
+        t, {.what = "velmora_db_snapshot create", .key = snapshotIdempotency(m), .noun = "snapshot"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateDBSnapshotResponse::JSON202, [&](const std::string& id) {
+          return waitSnapshot(ctx, t.client, t.clock, project, id, kSnapshotCreateTimeout);
+        });
+  }
+  static constexpr auto SyncCreated = syncAccepted<syncSnapshot>;
 };
 
 class snapshotResource final : public common::resourceFrame<snapshotShape> {
  public:
   using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    DbSnapshotModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::DBSnapshotCreateRequest body;
-    body.DbInstanceId = model.DbInstanceId.ValueString();
-    body.Name = model.Name.ValueString();
-    body.Tags = mapStrings(ctx, model.Tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const common::IdempotencyInputs key = snapshotIdempotency(model);
-    const std::string project = model.ProjectId.ValueString();
-    auto created = sendAcceptedCreate(
-        {.what = "velmora_db_snapshot create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, *client,
-        [&](const gen::RequestEditorFn& editor) {
-          return client->database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateDBSnapshotResponse::JSON202,
-        [&](const std::string& id) { return waitSnapshot(ctx, *client, *clock_, project, id, kSnapshotCreateTimeout); });
-    if (!created.accepted) {
-      resp.diagnostics.AddError("Create db snapshot", created.error);
-      return;
-    }
-    // Tracked from here on, whatever the wait brought.
-    syncSnapshot(ctx, model, *created.accepted, resp.diagnostics);
-    common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
-    if (resp.diagnostics.HasError()) return;
-    const snapshotWaitResult& waited = created.waited;
-    if (waited.last) {
-      syncSnapshot(ctx, model, *waited.last, resp.diagnostics);
-      resp.diagnostics.Append(resp.state.Set(model));
-    }
-    if (waited.error) resp.diagnostics.AddError("Create db snapshot", waited.error->Text());
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    readUnlessDeleting<DbSnapshotModel>(ctx, req, resp, client, "Read db snapshot", syncSnapshot,
-                                        [&](const std::string& project, const std::string& id) {
-                                          return client->database->DescribeDBSnapshotWithResponse(ctx, project, id);
-                                        });
-  }
 
   // No call changes a snapshot: the prior state stands while the tags are
   // the same, and a change of them is refused.

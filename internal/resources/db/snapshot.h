@@ -17,6 +17,7 @@
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -29,12 +30,7 @@ void syncSnapshot(const base::Context& ctx, resource_db_snapshot::DbSnapshotMode
 // name|db_instance_id (the replacement-forcing inputs the body carries).
 common::IdempotencyInputs snapshotIdempotency(const resource_db_snapshot::DbSnapshotModel& model);
 
-struct snapshotWaitResult {
-  std::optional<gen::DBSnapshot> last;
-  std::optional<base::Error> error;
-  // The object reads 404, or shows a deleting or deleted status.
-  bool gone = false;
-};
+using snapshotWaitResult = waitResult<gen::DBSnapshot>;
 
 // Reads the snapshot at once, then every kPollInterval of `clock`, until it
 // is "available" (no error), "failed", gone, or `timeout` passed.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "api/gen/database.api.gen.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -94,49 +93,39 @@ struct subnetGroupShape {
 
   static constexpr std::string_view kImportAttribute = "name";
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
 
-class subnetGroupResource final : public common::resourceFrame<subnetGroupShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    DbSubnetGroupModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    gen::DBSubnetGroupCreateRequest body = buildSubnetGroupCreateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        {.what = "velmora_db_subnet_group create", .key = subnetGroupIdempotency(model), .noun = "subnet group"},
+  static constexpr const char* kCreate = "Create db subnet group";
+  static constexpr auto kProject = &DbSubnetGroupModel::ProjectId;
+  static common::CreatedObject<gen::DBSubnetGroup> Create(const common::frameTools& t, const base::Context& ctx,
+                                                          Model& m, tf::diag::Diagnostics& diags) {
+    const gen::DBSubnetGroupCreateRequest body = buildSubnetGroupCreateBody(ctx, m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_db_subnet_group create", .key = subnetGroupIdempotency(m), .noun = "subnet group"},
         [&](const gen::RequestEditorFn& editor) {
-          return client->database->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor});
+          return t.client.database->CreateDBSubnetGroupWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateDBSubnetGroupResponse::JSON201,
-        common::ReadBackBy(*client, &gen::DBSubnetGroup::Name, [&](const std::string& name) {
-          return client->database->GetDBSubnetGroupWithResponse(ctx, project, name);
+        common::ReadBackBy(t.client, &gen::DBSubnetGroup::Name, [&](const std::string& name) {
+          return t.client.database->GetDBSubnetGroupWithResponse(ctx, project, name);
         }));
-    common::WriteCreated(ctx, resp, "Create db subnet group", model, got, syncSubnetGroup);
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    DbSubnetGroupModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    plan.ProjectId = prior.ProjectId;
-    gen::DBSubnetGroupUpdateRequest body = buildSubnetGroupUpdateBody(ctx, plan, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    auto answer = client->database->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(plan.ProjectId),
-                                                                    plan.Name.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Update db subnet group", resp.diagnostics);
-    if (!got) return;
-    syncSubnetGroup(ctx, plan, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(plan));
+  // The group is named by the project it was made in and its name.
+  static constexpr const char* kUpdate = "Update db subnet group";
+  static base::Result<gen::UpdateDBSubnetGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
+                                                               const Model& plan, const Model& prior,
+                                                               tf::diag::Diagnostics& diags) {
+    const gen::DBSubnetGroupUpdateRequest body = buildSubnetGroupUpdateBody(ctx, plan, diags);
+    if (diags.HasError()) return base::Fail("the update body does not convert");
+    return t.client.database->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(prior.ProjectId),
+                                                              plan.Name.ValueString(), body);
   }
 };
+
+using subnetGroupResource = common::resourceFrame<subnetGroupShape>;
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "internal/resources/db/util.h"
 
-#include <map>
 #include <utility>
 
 #include "internal/resources/common/model_values.h"
@@ -10,7 +9,7 @@ namespace db {
 namespace types = tf::types;
 
 bool known(const types::StringValue& v) { return !v.IsNull() && !v.IsUnknown(); }
-bool known64(const types::Int64Value& v) { return !v.IsNull() && !v.IsUnknown(); }
+bool isTrue(const types::BoolValue& v) { return !v.IsNull() && !v.IsUnknown() && v.ValueBool(); }
 bool knownList(const types::ListValue& v) { return !v.IsUnknown(); }
 
 std::optional<gen::List<std::string>> listStrings(const base::Context&, const types::ListValue& v,
@@ -25,13 +24,7 @@ std::optional<gen::List<std::string>> listStrings(const base::Context&, const ty
 }
 
 std::optional<gen::Tags> mapStrings(const base::Context&, const types::MapValue& v, tf::diag::Diagnostics& diags) {
-  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
-  std::map<std::string, std::string> entries;
-  tf::diag::Diagnostics conversion = v.ElementsAs(entries);
-  const bool failed = conversion.HasError();
-  diags.Append(std::move(conversion));
-  if (failed) return std::nullopt;
-  return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
+  return common::TagsFromModel(v, diags);
 }
 
 std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& v) {
@@ -40,15 +33,12 @@ std::vector<std::string> derefList(const std::optional<gen::List<std::string>>& 
 }
 
 void setList(const base::Context&, types::ListValue& target, const std::vector<std::string>& values,
-             bool null_when_empty, tf::diag::Diagnostics& diags) {
+             bool null_when_empty, tf::diag::Diagnostics&) {
   if (values.empty() && null_when_empty && (target.IsNull() || target.IsUnknown())) {
     target = types::ListValue::Null(types::StringType());
     return;
   }
-  std::vector<types::AnyValue> elements;
-  elements.reserve(values.size());
-  for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
-  target = types::ListValue::New(types::StringType(), std::move(elements), diags);
+  target = common::StringList(values);
 }
 
 void setTags(const base::Context&, types::MapValue& target, const std::optional<gen::Tags>& tags,
@@ -57,11 +47,7 @@ void setTags(const base::Context&, types::MapValue& target, const std::optional<
     target = types::MapValue::Null(types::StringType());
     return;
   }
-  std::map<std::string, types::AnyValue> elements;
-  if (tags) {
-    for (const auto& [key, value] : *tags) elements.emplace(key, types::StringValue::Known(value));
-  }
-  target = types::MapValue::New(types::StringType(), std::move(elements), diags);
+  target = common::TagsToModel(tags.value_or(gen::Tags::Empty()), diags);
 }
 
 std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t n) {

@@ -34,7 +34,8 @@ inline constexpr std::chrono::seconds kDeleteTimeout{1200};
 
 // Neither null nor unknown (an empty string is known).
 bool known(const tf::types::StringValue& v);
-bool known64(const tf::types::Int64Value& v);
+// Known and true.
+bool isTrue(const tf::types::BoolValue& v);
 // Not unknown: a null list counts as known.
 bool knownList(const tf::types::ListValue& v);
 
@@ -71,6 +72,14 @@ std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::
 // "<project>/<id>" that splitImportID takes apart, as an import leaves it.
 std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& project,
                                                  const tf::types::StringValue& id);
+
+// True for a record whose status is "deleting": the platform goes on
+// answering for an instance or a snapshot while it is torn down, and a Read
+// takes it as gone, as a 404.
+template <typename Record>
+bool readsDeleting(const Record& record) {
+  return record.Status.value == "deleting";
+}
 
 // Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,

@@ -47,6 +47,16 @@ TEST(MajorOf, IsTheTextBeforeTheFirstDotUnlessItStartsWithOne) {
   for (const auto& [version, want] : cases) EXPECT_EQ(majorOf(version), want) << version;
 }
 
+TEST(Conversions, OnlyAKnownTrueIsTrue) {
+  const std::vector<std::pair<types::BoolValue, bool>> cases = {
+      {types::BoolValue::Known(true), true},
+      {types::BoolValue::Known(false), false},
+      {types::BoolValue::Null(), false},
+      {types::BoolValue::Unknown(), false},
+  };
+  for (const auto& [value, want] : cases) EXPECT_EQ(isTrue(value), want);
+}
+
 TEST(Conversions, ANullListCountsAsKnown) {
   EXPECT_TRUE(knownList(types::ListValue::Null(types::StringType())));
   EXPECT_FALSE(knownList(types::ListValue::Unknown(types::StringType())));

@@ -9,10 +9,9 @@
 #include "base/text.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/resource/resource.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/created_read_back.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
@@ -23,7 +22,6 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
-#include "internal/velmoraclient/replay_create.h"
 
 namespace objectstorage {
 
@@ -123,31 +121,55 @@ struct s3AccessKeyShape {
     resp.diagnostics.Append(resp.state.SetAttribute(AttributePath().WithAttributeName("access_key_id"),
                                                     types::StringValue::Known(split->id)));
   }
+
+  // The create under the key's deterministic key, then the listing that
+  // shows whether the key its answer names is still there; sent once more
+  // with a fresh key when a complete listing lacks it (the answer was the
+  // replay of an earlier create, whose key is deleted). The platform
+  // replays the whole answer, secret included, so a create repeated after
+  // a lost answer gets the secret it made, which no read gives again: the
+  // answer is what is kept.
+  static constexpr const char* kCreate = "Create access key";
+  static constexpr auto kProject = &s3AccessKeyModel::ProjectID;
+  static common::CreatedObject<gen::S3AccessKeyCreated> Create(const common::frameTools& t, const base::Context& ctx,
+                                                               Model& m, tf::diag::Diagnostics&) {
+    gen::S3AccessKeyCreateRequest body;
+    body.DisplayName = common::OptionalString(m.DisplayName);
+    const std::string project = m.ProjectID.ValueString();
+    const velmoraclient::IdempotentRequest key = accessKeyCreateRequest(m);
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = key.what,
+         .key = {.scope = key.scope, .fingerprint = key.fingerprint},
+         .noun = "access key",
+         .status = 201,
+         .gone = "the access key the create answered with is gone: a complete listing does not show it"},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.objectstorage->CreateS3AccessKeyWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateS3AccessKeyResponse::JSON201,
+        [&](const gen::S3AccessKeyCreated& made) -> common::Settled<gen::S3AccessKeyCreated> {
+          auto listed_now = t.client.objectstorage->ListS3AccessKeysWithResponse(ctx, project);
+          if (!listed_now) return std::unexpected(listed_now.error());
+          if (!listed_now->JSON200) {
+            return std::unexpected(t.client.HTTPError(listed_now->StatusCode(), listed_now->Body));
+          }
+          s3AccessKeyModel probe;
+          probe.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
+          if (findAccessKey(probe, *listed_now->JSON200) == listed::kMissing) return std::nullopt;
+          return made;
+        },
+        accessKeyCreateFailure);
+  }
+  static void SyncCreated(s3AccessKeyModel& model, const gen::S3AccessKeyCreated& made) {
+    model.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
+    model.SecretAccessKey = types::StringValue::Known(made.SecretAccessKey);
+    model.DisplayName = types::StringValue::Known(made.DisplayName.value_or(""));
+  }
 };
 
 class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape> {
  public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    s3AccessKeyModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    common::CreatedObject<gen::S3AccessKeyCreated> got = create(ctx, model);
-    if (!got.object) {
-      resp.diagnostics.AddError("Create access key", got.error);
-      return;
-    }
-    const gen::S3AccessKeyCreated& made = *got.object;
-    model.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
-    model.SecretAccessKey = types::StringValue::Known(made.SecretAccessKey);
-    model.DisplayName = types::StringValue::Known(made.DisplayName.value_or(""));
-    // The key exists: when its read-back failed, it goes into state with
-    // the error, so that Terraform keeps tracking it.
-    if (!got.error.empty()) resp.diagnostics.AddError("Create access key", got.error);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
     s3AccessKeyModel model;
     resp.diagnostics.Append(req.state.Get(model));
@@ -178,51 +200,6 @@ class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape>
   // Every input replaces the key: an update has nothing to send.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 
- private:
-  // The create under the key's deterministic key, then the listing that
-  // shows whether the key its answer names is still there; sent once more
-  // with a fresh key when a complete listing lacks it (the answer was the
-  // replay of an earlier create, whose key is deleted). The platform
-  // replays the whole answer, secret included, so a create repeated after
-  // a lost answer gets the secret it made.
-  common::CreatedObject<gen::S3AccessKeyCreated> create(const base::Context& ctx, const s3AccessKeyModel& m) const {
-    gen::S3AccessKeyCreateRequest body;
-    body.DisplayName = common::OptionalString(m.DisplayName);
-    const std::string project = m.ProjectID.ValueString();
-    return velmoraclient::SendIdempotent(
-        accessKeyCreateRequest(m), logger_,
-        [&](const gen::RequestEditorFn& editor) {
-          common::CreatedObject<gen::S3AccessKeyCreated> out;
-          auto answer = velmoraclient::SendReadable(
-              [&] { return client->objectstorage->CreateS3AccessKeyWithResponse(ctx, project, body, {editor}); },
-              [](const gen::CreateS3AccessKeyResponse& a) { return a.StatusCode() == 201 && !a.JSON201; });
-          if (!answer) {
-            out.error = answer.error().Text();
-            return out;
-          }
-          if (!answer->JSON201) {
-            out.error = accessKeyCreateFailure(*answer);
-            return out;
-          }
-          out.object = std::move(*answer->JSON201);
-          auto listed_now = client->objectstorage->ListS3AccessKeysWithResponse(ctx, project);
-          if (!listed_now || !listed_now->JSON200) {
-            out.error = "read the access key back after its create: " +
-                        (listed_now ? client->HTTPError(listed_now->StatusCode(), listed_now->Body).Text()
-                                    : listed_now.error().Text());
-            return out;
-          }
-          s3AccessKeyModel probe;
-          probe.AccessKeyID = types::StringValue::Known(out.object->AccessKeyId);
-          if (findAccessKey(probe, *listed_now->JSON200) == listed::kMissing) {
-            out.gone = true;
-            out.error = "the access key the create answered with is gone: a complete listing does not show it";
-            out.object.reset();
-          }
-          return out;
-        },
-        common::JudgeCreated<gen::S3AccessKeyCreated>);
-  }
 };
 
 }  // namespace

@@ -118,14 +118,6 @@ class s3BucketResource final : public common::resourceFrame<s3BucketShape> {
   base::Result<bool> bucketHasObjects(const base::Context& ctx, std::string_view project, std::string_view id) const;
 
  private:
-  // One create under `editor`'s key and its wait.
-  struct created {
-    std::optional<gen::S3Bucket> accepted;  // the create's answer
-    bucketWait wait;
-    std::string error;  // the create's own failure
-  };
-  created createOnce(const base::Context& ctx, const std::string& project, const gen::S3BucketCreateRequest& body,
-                     const gen::RequestEditorFn& editor) const;
   // The wait for removal after an accepted delete; adds its diagnostic.
   void awaitRemoved(const base::Context& ctx, std::string_view project, std::string_view id,
                     tf::diag::Diagnostics& diags) const;

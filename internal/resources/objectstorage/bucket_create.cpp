@@ -1,35 +1,18 @@
 // Create of velmora_s3_bucket: the request under its deterministic key, the
 // wait for "available", and the bucket kept in state when the wait fails.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "api/gen/objectstorage.api.gen.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/bucket.h"
 #include "internal/velmoraclient/provider_data.h"
+#include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
-
-s3BucketResource::created s3BucketResource::createOnce(const base::Context& ctx, const std::string& project,
-                                                       const gen::S3BucketCreateRequest& body,
-                                                       const gen::RequestEditorFn& editor) const {
-  created out;
-  auto answer = client->objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
-  // An answer that came but cannot be read: the same request under the same
-  // key gets the answer the platform kept, and creates nothing more.
-  if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 202 && !answer->JSON202) {
-    answer = client->objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
-  }
-  if (!answer) {
-    out.error = answer.error().Text();
-    return out;
-  }
-  if (!answer->JSON202) {
-    out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-    return out;
-  }
-  out.accepted = *answer->JSON202;
-  out.wait = pollUntilAvailable(ctx, project, out.accepted->BucketId);
-  return out;
-}
 
 void s3BucketResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
                               tf::resource::CreateResponse& resp) {
@@ -41,31 +24,46 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   const gen::S3BucketCreateRequest body = buildS3BucketCreateBody(model, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
-  std::optional<created> first;
-  created got = velmoraclient::SendIdempotent(
-      s3BucketCreateRequest(model), logger_,
+  const velmoraclient::IdempotentRequest key = s3BucketCreateRequest(model);
+  // The first answer's bucket and its wait, and the last wait: what stays
+  // tracked when a wait or the resend fails.
+  std::optional<std::pair<gen::S3Bucket, bucketWait>> first;
+  bucketWait last;
+  common::CreatedObject<gen::S3Bucket> got = common::CreateUnderKey(
+      *client, logger_,
+      {.what = key.what,
+       .key = {.scope = key.scope, .fingerprint = key.fingerprint},
+       .noun = "bucket",
+       .status = 202,
+       .settle_failed = "",
+       .gone_answer = common::GoneAnswer::kTracked},
       [&](const gen::RequestEditorFn& editor) {
-        created c = createOnce(ctx, project, body, editor);
-        if (!first) first = c;
-        return c;
+        return client->objectstorage->CreateS3BucketWithResponse(ctx, project, body, {editor});
       },
-      [](const created& c) { return c.wait.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-  if (!got.accepted && first && first->accepted) {
+      &gen::CreateS3BucketResponse::JSON202, [&](const gen::S3Bucket& made) -> common::Settled<gen::S3Bucket> {
+        last = pollUntilAvailable(ctx, project, made.BucketId);
+        if (!first) first.emplace(made, last);
+        if (last.gone) return std::optional<gen::S3Bucket>();
+        if (!last.error.empty()) return base::Fail(last.error);
+        return last.bucket;
+      });
+  if (!got.object && first) {
     // The resend was refused (a name still taken): the first bucket may
     // exist after all, slow to show, so it stays tracked with the error and
     // the next refresh drops it if it is really gone.
-    got.error += " (sent again because " + first->wait.error + ")";
-    got.accepted = first->accepted;
-    got.wait = first->wait;
-    got.wait.error = got.error;
+    got.error += " (sent again because " + first->second.error + ")";
+    got.object = first->second.bucket ? *first->second.bucket : first->first;
+  } else if (got.object && !got.error.empty()) {
+    got.error = last.error;
+    if (last.bucket) got.object = *last.bucket;
   }
-  if (!got.accepted) {
+  if (!got.object) {
     resp.diagnostics.AddError("Create bucket", got.error);
     return;
   }
   const tf::types::MapValue planned_tags = model.Tags;
-  if (got.wait.error.empty()) {
-    syncS3BucketState(ctx, model, *got.wait.bucket, resp.diagnostics);
+  if (got.error.empty()) {
+    syncS3BucketState(ctx, model, *got.object, resp.diagnostics);
     keepEmptyTags(model, planned_tags);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
@@ -73,17 +71,17 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   }
   // The bucket exists: it goes into state with the error, so that Terraform
   // records it as tainted and replaces it on the next apply.
-  gen::S3Bucket last = got.wait.bucket ? *got.wait.bucket : *got.accepted;
-  if (last.ProjectId.empty()) last.ProjectId = project;
-  if (last.Name.empty()) last.Name = model.Name.ValueString();
+  gen::S3Bucket seen = *got.object;
+  if (seen.ProjectId.empty()) seen.ProjectId = project;
+  if (seen.Name.empty()) seen.Name = model.Name.ValueString();
   tf::diag::Diagnostics copied;
-  syncS3BucketState(ctx, model, last, copied);
+  syncS3BucketState(ctx, model, seen, copied);
   keepEmptyTags(model, planned_tags);
   if (!copied.HasError()) {
     common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));
   }
-  resp.diagnostics.AddError("Create bucket", got.wait.error);
+  resp.diagnostics.AddError("Create bucket", got.error);
 }
 
 }  // namespace objectstorage
