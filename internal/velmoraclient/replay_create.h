@@ -1,8 +1,8 @@
-// The shape most creates share under SendIdempotent: one call that the
-// platform accepts with the new object's id, then a wait or read-back of
-// that object. When the object reads as gone (404, or a state for which
-// IsGoneState holds), the answer was a replay of an earlier create's, and
-// the create is sent once more under a fresh key (replay.h says why).
+// What creates and updates share under SendIdempotent beside the
+// resources' own create protocol (internal/resources/common/create.h): a
+// call asked for once more when its answer came but cannot be read, and an
+// update keyed to the object's revision, sent once more under a fresh key
+// when its answer was a stale replay (replay.h says why).
 #ifndef VELMORA_INTERNAL_VELMORACLIENT_REPLAY_CREATE_H_
 #define VELMORA_INTERNAL_VELMORACLIENT_REPLAY_CREATE_H_
 
@@ -16,49 +16,6 @@
 
 namespace velmoraclient {
 
-// What one create gave.
-template <typename Object>
-struct CreateOutcome {
-  std::optional<std::string> id;    // set once the platform accepted the create
-  std::optional<Object> object;     // where the wait or read-back ended
-  std::optional<Object> last_seen;  // the last object read by a wait that failed
-  bool gone = false;                // the object the answer named is gone
-  std::string error;                // what failed, before or after acceptance
-};
-
-// Sends a create with `request`'s deterministic key, and once more with a
-// fresh one when the object its answer names is gone.
-//   call:   (const gen::RequestEditorFn& editor) -> base::Result<std::string>:
-//           the create call with `editor` as its only per-call editor; the
-//           accepted object's id, or the error text of the refusal.
-//   settle: (const std::string& id, CreateOutcome<Object>& out) -> void: the
-//           wait or read-back of the accepted object; it sets `object`, or
-//           `error` (and `last_seen`), and `gone` when the object is gone.
-// A resource holding an outcome with `id` set keeps the object in state
-// whatever `error` says, so Terraform taints it.
-template <typename Object, typename Call, typename Settle>
-CreateOutcome<Object> SendCreate(const IdempotentRequest& request, const tf::log::Logger* logger, Call&& call,
-                                 Settle&& settle) {
-  return SendIdempotent(
-      request, logger,
-      [&](const gen::RequestEditorFn& editor) {
-        CreateOutcome<Object> out;
-        auto id = call(editor);
-        if (!id) {
-          out.error = id.error().Text();
-          return out;
-        }
-        out.id = std::move(*id);
-        settle(static_cast<const std::string&>(*out.id), out);
-        if (out.gone) {
-          out.object.reset();
-          if (out.error.empty()) out.error = "the object " + *out.id + " is gone after its create";
-        }
-        return out;
-      },
-      [](const CreateOutcome<Object>& got) { return got.gone ? Answer::kStale : Answer::kFresh; });
-}
-
 // Makes a call with `send()` and, when its answer came but cannot be read
 // (UnreadableAnswer, or `untyped(answer)`: an accepting status without its
 // typed record), once more: under the same key the platform replays the
@@ -69,35 +26,6 @@ auto SendReadable(Send&& send, Untyped&& untyped) -> std::invoke_result_t<Send&>
   auto answer = send();
   if (!answer ? UnreadableAnswer(answer.error()) : untyped(*answer)) answer = send();
   return answer;
-}
-
-// The read-back of a create answered with no wait: `object` when the read
-// found it, `gone` on 404 or when its `State` is a gone state, else the
-// error. `read(id)` returns the generated Get response; `typed(response)`
-// its record or null; `failure(response)` the error text of another answer.
-template <typename Object, typename Read, typename Typed, typename Failure>
-void ReadBack(const std::string& id, CreateOutcome<Object>& out, Read&& read, Typed&& typed, Failure&& failure) {
-  auto got = read(id);
-  if (!got) {
-    out.error = got.error().Text();
-    return;
-  }
-  if (got->StatusCode() == 404) {
-    out.gone = true;
-    return;
-  }
-  const Object* object = typed(*got);
-  if (object == nullptr) {
-    out.error = failure(*got);
-    return;
-  }
-  if constexpr (requires { std::string_view(object->State.Value()); }) {
-    if (IsGoneState(object->State.Value())) {
-      out.gone = true;
-      return;
-    }
-  }
-  out.object = *object;
 }
 
 // The revision an update's key covers, for records with an update time: the

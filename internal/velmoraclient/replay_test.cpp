@@ -121,45 +121,6 @@ TEST_F(StaleReplays, AStaleResendIsMadeOnlyOnce) {
   EXPECT_NE(keys[1], keys[0]);
 }
 
-TEST(SendCreate, AGoneObjectIsCreatedOnceMoreAndAFailureKeepsTheAcceptedId) {
-  struct Object {
-    std::string name;
-  };
-  struct Case {
-    const char* name;
-    std::vector<bool> gone;      // per attempt: the object reads as gone
-    bool refuse_second;          // the resend is refused
-    int sends;
-    const char* id;              // the outcome's id ("" for none)
-    const char* error;
-  };
-  const Case cases[] = {
-      {"fresh", {false}, false, 1, "o-1", ""},
-      {"stale then fresh", {true, false}, false, 2, "o-2", ""},
-      {"stale twice", {true, true}, false, 2, "o-2", "the object o-2 is gone after its create"},
-      {"stale, resend refused", {true}, true, 2, "", "409 taken"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    int sends = 0;
-    auto got = SendCreate<Object>(
-        {.what = "x create", .scope = "s", .fingerprint = "f"}, nullptr,
-        [&](const gen::RequestEditorFn&) -> base::Result<std::string> {
-          ++sends;
-          if (sends == 2 && c.refuse_second) return base::Fail("409 taken");
-          return "o-" + std::to_string(sends);
-        },
-        [&](const std::string& id, CreateOutcome<Object>& out) {
-          out.gone = c.gone[static_cast<std::size_t>(sends - 1)];
-          out.object = Object{id};
-        });
-    EXPECT_EQ(sends, c.sends);
-    EXPECT_EQ(got.id.value_or(""), c.id);
-    EXPECT_EQ(got.error, c.error);
-    EXPECT_EQ(got.object.has_value(), got.error.empty());
-  }
-}
-
 TEST(FirstKeyOf, TheRevisionMakesTheSameChangeOfAChangedObjectANewRequest) {
   const IdempotentRequest plain{.what = "u", .scope = "velmora_instance/update/p1/i-1", .fingerprint = "B||?|?|"};
   IdempotentRequest at_one = plain;

@@ -127,6 +127,8 @@ namespace {
 struct targetShape {
   using Model = targetModel;
   static constexpr const char* kTypeSuffix = "_lb_target";
+  static constexpr bool kImmutable = true;
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
   static tf::schema::Schema Schema(const base::Context&) {
     const auto keep_replace = [] { return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()}; };
     schema::Schema s;
@@ -249,10 +251,6 @@ class targetResource final : public common::resourceFrame<targetShape> {
     }
     syncTargetState(model, *target);
     resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse& resp) override {
-    resp.diagnostics.AddError("Internal", "velmora_lb_target has no in-place updates; all changes force replacement");
   }
 };
 

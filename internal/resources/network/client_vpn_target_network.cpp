@@ -139,7 +139,7 @@ struct clientVpnTargetNetworkShape {
   }
 
   static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 using clientVpnTargetNetworkResource = common::resourceFrame<clientVpnTargetNetworkShape>;

@@ -70,7 +70,7 @@ struct dhcpOptionsAssociationShape {
   }
 
   static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 class dhcpOptionsAssociationResource final : public common::resourceFrame<dhcpOptionsAssociationShape> {

@@ -104,7 +104,7 @@ struct flowLogShape {
   }
 
   static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 using flowLogResource = common::resourceFrame<flowLogShape>;

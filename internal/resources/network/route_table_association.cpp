@@ -88,7 +88,7 @@ struct routeTableAssociationShape {
   }
 
   static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 using routeTableAssociationResource = common::resourceFrame<routeTableAssociationShape>;

@@ -74,7 +74,7 @@ struct vpcCidrBlockAssociationShape {
   }
 
   static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 using vpcCidrBlockAssociationResource = common::resourceFrame<vpcCidrBlockAssociationShape>;

@@ -91,7 +91,7 @@ struct vpcPeeringConnectionShape {
   static constexpr std::array kImportParts = {"id"};
 
   static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = "has no in-place updates; all changes force replacement";
+  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeringConnectionShape> {
