@@ -7,10 +7,9 @@
 
 #include "api/gen/tenancy.api.gen.h"
 #include "internal/datasources/catalog/catalog.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace catalog {
 
@@ -43,90 +42,68 @@ std::optional<std::vector<azItem>> zonesFromAPI(const gen::AvailabilityZoneList&
 
 namespace {
 
-void Describe(schema::Schema& s, std::string_view text) {
-  s.description = std::string(text);
-  s.markdown_description = std::string(text);
-}
-
-class regionsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_regions";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema, "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.");
-    resp.schema.attributes.emplace(
+struct regionsShape {
+  using Model = regionsModel;
+  static constexpr const char* kTypeSuffix = "_regions";
+  static schema::Schema Schema() {
+    schema::Schema s;
+    common::Describe(
+        s, "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.");
+    s.attributes.emplace(
         "items", schema::ListNestedAttribute(
                      {{"name", common::ComputedString()},
                       {"display_name", common::ComputedString()},
                       {"state", common::ComputedString()}},
                      {.computed = true}));
+    return s;
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kRead = "Read regions";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&) {
+    return c.tenancy->ListRegionsWithResponse(ctx);
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
-    if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->ListRegionsWithResponse(ctx);
-    const auto* got = common::Record(*client, answer, "Read regions", resp.diagnostics);
-    if (!got) return;
-    regionsModel model{.Items = regionsFromAPI(*got)};
-    resp.diagnostics.Append(resp.state.Set(model));
+  static Model Convert(const gen::RegionList& list, tf::diag::Diagnostics&) {
+    return regionsModel{.Items = regionsFromAPI(list)};
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
-class azsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_availability_zones";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema,
-             "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.");
-    resp.schema.attributes.emplace("region", schema::StringAttribute({.required = true,
-                                                                      .description = "Region whose AZs to list.",
-                                                                      .markdown_description = "Region whose AZs to list."}));
-    resp.schema.attributes.emplace(
+struct azsShape {
+  using Model = azsModel;
+  static constexpr const char* kTypeSuffix = "_availability_zones";
+  static schema::Schema Schema() {
+    schema::Schema s;
+    common::Describe(
+        s, "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.");
+    s.attributes.emplace("region", schema::StringAttribute({.required = true,
+                                                            .description = "Region whose AZs to list.",
+                                                            .markdown_description = "Region whose AZs to list."}));
+    s.attributes.emplace(
         "items", schema::ListNestedAttribute({{"name", common::ComputedString()},
                                               {"region", common::ComputedString()},
                                               {"display_name", common::ComputedString()},
                                               {"state", common::ComputedString()}},
                                              {.computed = true}));
+    return s;
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kRead = "Read availability zones";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.tenancy->ListAvailabilityZonesWithResponse(ctx, config.Region.ValueString());
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    azsModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->ListAvailabilityZonesWithResponse(ctx, model.Region.ValueString());
-    const auto* got = common::Record(*client, answer, "Read availability zones", resp.diagnostics);
-    if (!got) return;
-    model.Items = zonesFromAPI(*got);
-    resp.diagnostics.Append(resp.state.Set(model));
+  static Model Convert(const gen::AvailabilityZoneList& list, const Model& config, tf::diag::Diagnostics&) {
+    Model model = config;
+    model.Items = zonesFromAPI(list);
+    return model;
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewRegionsDataSource() { return std::make_unique<regionsDataSource>(); }
-std::unique_ptr<datasource::DataSource> NewAvailabilityZonesDataSource() { return std::make_unique<azsDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewRegionsDataSource() {
+  return std::make_unique<common::dataSourceFrame<regionsShape>>();
+}
+std::unique_ptr<datasource::DataSource> NewAvailabilityZonesDataSource() {
+  return std::make_unique<common::dataSourceFrame<azsShape>>();
+}
 
 }  // namespace catalog

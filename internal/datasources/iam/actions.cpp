@@ -13,10 +13,11 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/datasources/common/datasource_frame.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
@@ -59,62 +60,46 @@ types::AttrTypes actionObjectType() {
           {"mutating", types::BoolType()}};
 }
 
-schema::Attribute computed(schema::Attribute (*make)(schema::Options), std::string doc) {
-  return make({.computed = true, .description = doc, .markdown_description = doc});
-}
-
-class actionsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_actions";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Lists the enriched authorization action catalog (SPEC-054 D-AZ2-6): the valid `actions` values of "
-        "`velmora_iam_custom_policy` and `velmora_iam_custom_role` statements.";
+struct actionsShape {
+  using Model = actionsModel;
+  static constexpr const char* kTypeSuffix = "_iam_actions";
+  static constexpr const char* kMarkdownDescription =
+      "Lists the enriched authorization action catalog (SPEC-054 D-AZ2-6): the valid `actions` values of "
+      "`velmora_iam_custom_policy` and `velmora_iam_custom_role` statements.";
+  static schema::Attributes Attributes() {
+    using common::Described;
     schema::Attributes action;
-    action.emplace("action", computed(schema::StringAttribute, "The `<service>:<Verb>` name."));
-    action.emplace("service", computed(schema::StringAttribute, "The owning service."));
-    action.emplace("verb", computed(schema::StringAttribute, "The verb, such as `StartInstance`."));
-    action.emplace("description", computed(schema::StringAttribute, "A human label derived from the verb."));
-    action.emplace("mutating", computed(schema::BoolAttribute, "False for reads, true for writes."));
-    resp.schema.attributes.emplace(
-        "service", schema::StringAttribute({.optional = true,
-                                            .description = "Only this service's actions (such as compute).",
-                                            .markdown_description = "Only this service's actions (such as `compute`)."}));
-    resp.schema.attributes.emplace(
-        "mutating_only", schema::BoolAttribute({.optional = true,
-                                                .description = "When true, only actions that write.",
-                                                .markdown_description = "When true, only actions that write."}));
-    resp.schema.attributes.emplace(
-        "names", schema::ListAttribute(tf::tftypes::Type::String(),
-                                       {.computed = true,
-                                        .description = "The names of the returned actions, ready for `actions`.",
-                                        .markdown_description =
-                                            "The names of the returned actions (`<service>:<Verb>`), ready to be "
-                                            "used as a statement's `actions`."}));
-    resp.schema.attributes.emplace("actions",
-                                   schema::ListNestedAttribute(std::move(action),
-                                                               {.computed = true,
-                                                                .description = "The returned catalog entries.",
-                                                                .markdown_description =
-                                                                    "The returned catalog entries."}));
+    action.emplace("action", Described(common::ComputedString(), "The `<service>:<Verb>` name."));
+    action.emplace("service", Described(common::ComputedString(), "The owning service."));
+    action.emplace("verb", Described(common::ComputedString(), "The verb, such as `StartInstance`."));
+    action.emplace("description", Described(common::ComputedString(), "A human label derived from the verb."));
+    action.emplace("mutating", Described(common::ComputedBool(), "False for reads, true for writes."));
+    schema::Attributes a;
+    a.emplace("service", schema::StringAttribute({.optional = true,
+                                                  .description = "Only this service's actions (such as compute).",
+                                                  .markdown_description =
+                                                      "Only this service's actions (such as `compute`)."}));
+    a.emplace("mutating_only", schema::BoolAttribute({.optional = true,
+                                                      .description = "When true, only actions that write.",
+                                                      .markdown_description = "When true, only actions that write."}));
+    a.emplace("names", schema::ListAttribute(tf::tftypes::Type::String(),
+                                             {.computed = true,
+                                              .description = "The names of the returned actions, ready for `actions`.",
+                                              .markdown_description =
+                                                  "The names of the returned actions (`<service>:<Verb>`), ready to "
+                                                  "be used as a statement's `actions`."}));
+    a.emplace("actions", schema::ListNestedAttribute(std::move(action),
+                                                     {.computed = true,
+                                                      .description = "The returned catalog entries.",
+                                                      .markdown_description = "The returned catalog entries."}));
+    return a;
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    actionsModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static void Read(const common::clientAPI& client, const base::Context& ctx, actionsModel& model,
+                   datasource::ReadResponse& resp) {
     gen::ListIamActionsParams params;
-    auto answer = client->identity->ListIamActionsWithResponse(ctx, &params);
-    const auto* got = common::Record(*client, answer, "Read actions", resp.diagnostics);
+    auto answer = client.identity->ListIamActionsWithResponse(ctx, &params);
+    const auto* got = common::Record(client, answer, "Read actions", resp.diagnostics);
     if (!got) return;
     const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
     const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
@@ -137,13 +122,12 @@ class actionsDataSource final : public datasource::DataSource {
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewActionsDataSource() { return std::make_unique<actionsDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewActionsDataSource() {
+  return std::make_unique<common::dataSourceFrame<actionsShape>>();
+}
 
 }  // namespace iam

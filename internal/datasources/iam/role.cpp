@@ -9,10 +9,10 @@
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/datasources/common/datasource_frame.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/iam/iam.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
@@ -36,44 +36,32 @@ struct roleModel {
       types::Field{"policy_id", &roleModel::PolicyID},   types::Field{"policy_source", &roleModel::PolicySource}};
 };
 
-schema::Attribute computedRole(schema::Attribute (*make)(schema::Options), std::string doc) {
-  return make({.computed = true, .description = doc, .markdown_description = doc});
-}
-
-class roleDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_role";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up a built-in Velmora role by name (such as `project-admin` or `org-owner`): its scope, whether it "
-        "can be assigned, and a snapshot of its Cedar policy source (SPEC-003 D-IAM-5).";
-    auto& a = resp.schema.attributes;
+struct roleShape {
+  using Model = roleModel;
+  static constexpr const char* kTypeSuffix = "_iam_role";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up a built-in Velmora role by name (such as `project-admin` or `org-owner`): its scope, whether it "
+      "can be assigned, and a snapshot of its Cedar policy source (SPEC-003 D-IAM-5).";
+  static schema::Attributes Attributes() {
+    using common::ComputedBool;
+    using common::ComputedString;
+    using common::Described;
+    schema::Attributes a;
     a.emplace("name", schema::StringAttribute(
                           {.required = true, .description = "The role name.", .markdown_description = "The role name."}));
-    a.emplace("scope", computedRole(schema::StringAttribute, "One of `organization`, `install`, `project`."));
-    a.emplace("assignable", computedRole(schema::BoolAttribute, "False for break-glass roles (such as `bootstrap-admin`)."));
+    a.emplace("scope", Described(ComputedString(), "One of `organization`, `install`, `project`."));
+    a.emplace("assignable", Described(ComputedBool(), "False for break-glass roles (such as `bootstrap-admin`)."));
     a.emplace("description", schema::StringAttribute({.computed = true}));
-    a.emplace("policy_id", computedRole(schema::StringAttribute, "The handle of the Cedar engine policy behind the role."));
-    a.emplace("policy_source", computedRole(schema::StringAttribute, "The human-readable Cedar source of that policy."));
+    a.emplace("policy_id", Described(ComputedString(), "The handle of the Cedar engine policy behind the role."));
+    a.emplace("policy_source", Described(ComputedString(), "The human-readable Cedar source of that policy."));
+    return a;
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kRead = "Read role";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.identity->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    roleModel config;
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
-    const auto* got = common::Record(*client, answer, "Read role", resp.diagnostics);
-    if (!got) return;
-    const gen::RolePolicyView& v = *got;
+  static Model Convert(const gen::RolePolicyView& v, tf::diag::Diagnostics&) {
     roleModel m;
     m.Name = types::StringValue::Known(v.Role.Name);
     m.Scope = types::StringValue::Known(v.Role.Scope.Value());
@@ -81,15 +69,14 @@ class roleDataSource final : public datasource::DataSource {
     m.Description = types::StringValue::Known(v.Role.Description);
     m.PolicyID = types::StringValue::Known(v.Policy.Id);
     m.PolicySource = types::StringValue::Known(v.Policy.Source);
-    resp.diagnostics.Append(resp.state.Set(m));
+    return m;
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewRoleDataSource() { return std::make_unique<roleDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewRoleDataSource() {
+  return std::make_unique<common::dataSourceFrame<roleShape>>();
+}
 
 }  // namespace iam

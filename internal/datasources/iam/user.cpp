@@ -8,12 +8,11 @@
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/iam/iam.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
@@ -40,39 +39,28 @@ struct userModel {
       types::Field{"updated_at", &userModel::UpdatedAt},   types::Field{"created_by", &userModel::CreatedBy}};
 };
 
-class userDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_iam_user";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up a Velmora user by identifier (SPEC-003). Lookup by e-mail waits for a get-by-email endpoint of "
-        "the API.";
-    resp.schema.attributes.emplace("id", schema::StringAttribute({.required = true,
-                                                                  .description = "The user identifier (u-...).",
-                                                                  .markdown_description =
-                                                                      "The user identifier, such as `u-acme1`."}));
+struct userShape {
+  using Model = userModel;
+  static constexpr const char* kTypeSuffix = "_iam_user";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up a Velmora user by identifier (SPEC-003). Lookup by e-mail waits for a get-by-email endpoint of "
+      "the API.";
+  static schema::Attributes Attributes() {
+    schema::Attributes a;
+    a.emplace("id", schema::StringAttribute({.required = true,
+                                             .description = "The user identifier (u-...).",
+                                             .markdown_description = "The user identifier, such as `u-acme1`."}));
     for (const char* name : {"email", "display_name", "state", "last_login_at", "created_at", "updated_at", "created_by"}) {
-      resp.schema.attributes.emplace(name, schema::StringAttribute({.computed = true}));
+      a.emplace(name, schema::StringAttribute({.computed = true}));
     }
+    return a;
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kRead = "Read user";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.identity->GetUserWithResponse(ctx, config.ID.ValueString());
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    userModel config;
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->GetUserWithResponse(ctx, config.ID.ValueString());
-    const auto* got = common::Record(*client, answer, "Read user", resp.diagnostics);
-    if (!got) return;
-    const gen::User& u = *got;
+  static Model Convert(const gen::User& u, tf::diag::Diagnostics&) {
     userModel m;
     m.ID = types::StringValue::Known(u.Id);
     m.Email = types::StringValue::Known(u.Email.value);
@@ -82,15 +70,14 @@ class userDataSource final : public datasource::DataSource {
     m.CreatedAt = types::StringValue::Known(common::stateTime(u.CreatedAt));
     m.UpdatedAt = types::StringValue::Known(common::stateTime(u.UpdatedAt));
     m.LastLoginAt = common::nullableTime(u.LastLoginAt);
-    resp.diagnostics.Append(resp.state.Set(m));
+    return m;
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewUserDataSource() { return std::make_unique<userDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewUserDataSource() {
+  return std::make_unique<common::dataSourceFrame<userShape>>();
+}
 
 }  // namespace iam
