@@ -9,6 +9,7 @@
 #include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
 #include "internal/resources/compute/instance.h"
@@ -16,6 +17,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace compute {
 namespace {
@@ -226,30 +228,16 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   // The key covers the instance's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
-  auto current = client->compute->GetInstanceWithResponse(ctx, project, id);
-  if (!current) {
-    diags.AddError("Update instance", current.error().Text());
-    return;
-  }
-  if (!current->JSON200) {
-    diags.AddError("Update instance", client->HTTPError(current->StatusCode(), current->Body).Text());
-    return;
-  }
-  auto patched = velmoraclient::SendIdempotent(
-      instanceUpdateRequest(plan, gen::FormatTime(current->JSON200->UpdatedAt)), logger_,
+  auto patched = velmoraclient::SendAtUpdateTime(
+      instanceUpdateRequest(plan, ""), logger_,
+      [&] { return client->compute->GetInstanceWithResponse(ctx, project, id); },
+      [&](const auto& answer) { return client->HTTPError(answer.StatusCode(), answer.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
         return client->compute->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
-      },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!patched) {
-    diags.AddError("Update instance", patched.error().Text());
-    return;
-  }
-  if (!patched->JSON200) {
-    diags.AddError("Update instance", client->HTTPError(patched->StatusCode(), patched->Body).Text());
-    return;
-  }
-  gen::Instance instance = *patched->JSON200;
+      });
+  const auto* updated = common::Record(*client, patched, "Update instance", diags);
+  if (!updated) return;
+  gen::Instance instance = *updated;
   if (Known(plan.DesiredState) && plan.DesiredState.ValueString() != instance.State.Value()) {
     auto stable = pollUntilStable(ctx, *client, *clock_, project, id, stableStates({plan.DesiredState.ValueString()}));
     if (!stable) {
