@@ -26,10 +26,6 @@ using velmoraclient::BoolToStr;
 using velmoraclient::Int64OrZero;
 using velmoraclient::StringOrEmpty;
 
-std::optional<bool> Flag(const types::BoolValue& v) {
-  return Known(v) ? std::optional<bool>(v.ValueBool()) : std::nullopt;
-}
-
 }  // namespace
 
 gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const InstanceModel& p,
@@ -48,9 +44,9 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.IamInstanceProfileId = common::OptionalString(p.IamInstanceProfileId);
   body.PlacementGroupName = common::OptionalString(p.PlacementGroupName);
   body.UserData = common::OptionalString(p.UserData);
-  body.Autostart = Flag(p.Autostart);
-  body.StopProtection = Flag(p.StopProtection);
-  body.TerminationProtection = Flag(p.TerminationProtection);
+  body.Autostart = common::OptionalBool(p.Autostart);
+  body.StopProtection = common::OptionalBool(p.StopProtection);
+  body.TerminationProtection = common::OptionalBool(p.TerminationProtection);
   body.Tags = common::TagsFromModel(p.Tags, diags);
   if (diags.HasError()) return body;
   for (auto [list, out] : {std::pair{&p.SubnetIds, &body.SubnetIds}, std::pair{&p.SecurityGroupIds, &body.SecurityGroupIds}}) {
@@ -69,7 +65,7 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.RootPoolId = common::OptionalString(p.RootPoolId);
   body.RootVolumeSizeBytes = common::OptionalInt64(p.RootVolumeSizeBytes);
   body.RootVolumeName = common::OptionalString(p.RootVolumeName);
-  body.AgentEnabled = Flag(p.AgentEnabled);
+  body.AgentEnabled = common::OptionalBool(p.AgentEnabled);
   if (auto desired = common::OptionalString(p.DesiredState)) body.DesiredState = *desired;
   return body;
 }
