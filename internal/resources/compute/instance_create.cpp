@@ -9,6 +9,7 @@
 #include "framework/types/primitive.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
@@ -114,15 +115,9 @@ std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::
   gen::ModifyInstanceMetadataOptionsJSONRequestBody body;
   body.MetadataOptions = metadataOptionsRequest(planned);
   auto got = client->compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
-  if (!got) {
-    diags.AddError("Modify metadata options", got.error().Text());
-    return std::nullopt;
-  }
-  if (!got->JSON200) {
-    diags.AddError("Modify metadata options", client->HTTPError(got->StatusCode(), got->Body).Text());
-    return std::nullopt;
-  }
-  return *got->JSON200;
+  const auto* changed = common::Record(*client, got, "Modify metadata options", diags);
+  if (changed == nullptr) return std::nullopt;
+  return *changed;
 }
 
 void instanceResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,

@@ -69,11 +69,8 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
                                    bool enable, tf::diag::Diagnostics& diags) const {
   if (enable) {
     auto got = client->compute->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
-    if (!got) {
-      diags.AddError("Enable instance agent", got.error().Text());
-    } else if (!got->JSON200) {
-      diags.AddError("Enable instance agent", client->HTTPError(got->StatusCode(), got->Body).Text());
-    } else if (got->JSON200->Activation.Value() != "automatic") {
+    const auto* enabled = common::Record(*client, got, "Enable instance agent", diags);
+    if (enabled != nullptr && enabled->Activation.Value() != "automatic") {
       diags.AddWarning("Instance agent enabled, not yet installed",
                        fmt::format("The agent on {0} installs when its install command runs in the guest. Get one "
                                    "with `velmoractl instances enable-agent {0} --project {1}` (it works once, for "
@@ -83,14 +80,11 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
     return;
   }
   auto got = client->compute->DisableInstanceAgentWithResponse(ctx, project, id);
-  if (!got) {
-    diags.AddError("Disable instance agent", got.error().Text());
-  } else if (!got->JSON200) {
-    diags.AddError("Disable instance agent", client->HTTPError(got->StatusCode(), got->Body).Text());
-  } else if (const auto& status = got->JSON200->Uninstall.Status.Value();
-             status != "requested" && status != "deactivating") {
+  const auto* disabled = common::Record(*client, got, "Disable instance agent", diags);
+  if (disabled == nullptr) return;
+  if (const auto& status = disabled->Uninstall.Status.Value(); status != "requested" && status != "deactivating") {
     diags.AddWarning("Instance agent disabled; the guest was not cleaned up",
-                     fmt::format("{}: {}", status, got->JSON200->Uninstall.Message));
+                     fmt::format("{}: {}", status, disabled->Uninstall.Message));
   }
 }
 
@@ -105,15 +99,9 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   std::string nic = StringOrEmpty(prior.PrimaryNicId);
   if (nic.empty()) {
     auto got = client->compute->GetInstanceWithResponse(ctx, project, id);
-    if (!got) {
-      diags.AddError("Update security groups", got.error().Text());
-      return;
-    }
-    if (!got->JSON200) {
-      diags.AddError("Update security groups", client->HTTPError(got->StatusCode(), got->Body).Text());
-      return;
-    }
-    nic = got->JSON200->PrimaryNicId.value_or("");
+    const auto* instance = common::Record(*client, got, "Update security groups", diags);
+    if (instance == nullptr) return;
+    nic = instance->PrimaryNicId.value_or("");
   }
   if (nic.empty()) {
     diags.AddAttributeError(AttributePath().WithAttributeName("security_group_ids"), "Update security groups",
@@ -204,14 +192,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
     gen::ReplaceInstanceProfileJSONRequestBody profile;
     profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
     auto got = client->compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
-    if (!got) {
-      diags.AddError("Replace instance profile", got.error().Text());
-      return;
-    }
-    if (!got->JSON200) {
-      diags.AddError("Replace instance profile", client->HTTPError(got->StatusCode(), got->Body).Text());
-      return;
-    }
+    if (common::Record(*client, got, "Replace instance profile", diags) == nullptr) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
     toggleAgent(ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
