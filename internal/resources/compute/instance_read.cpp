@@ -31,9 +31,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
       const std::vector<std::string> groups(got->JSON200->SecurityGroupIds.begin(),
                                             got->JSON200->SecurityGroupIds.end());
       if (!common::sameMembers(ctx, model.SecurityGroupIds, groups)) {
-        std::vector<types::AnyValue> elements;
-        for (const auto& g : groups) elements.emplace_back(types::StringValue::Known(g));
-        model.SecurityGroupIds = types::ListValue::New(types::StringType(), std::move(elements), diags);
+        model.SecurityGroupIds = common::StringList(groups);
       }
     } else if (got->StatusCode() != 404) {
       diags.AddError("Read security groups",
