@@ -142,10 +142,10 @@ struct certificateShape {
   }
 };
 
+using certificateDataSource = common::dataSourceFrame<certificateShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewCertificateDataSource() {
-  return std::make_unique<common::dataSourceFrame<certificateShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewCertificateDataSource() { return std::make_unique<certificateDataSource>(); }
 
 }  // namespace acm

@@ -67,6 +67,8 @@ struct regionsShape {
   }
 };
 
+using regionsDataSource = common::dataSourceFrame<regionsShape>;
+
 struct azsShape {
   using Model = azsModel;
   static constexpr const char* kTypeSuffix = "_availability_zones";
@@ -97,13 +99,11 @@ struct azsShape {
   }
 };
 
+using azsDataSource = common::dataSourceFrame<azsShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewRegionsDataSource() {
-  return std::make_unique<common::dataSourceFrame<regionsShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewAvailabilityZonesDataSource() {
-  return std::make_unique<common::dataSourceFrame<azsShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewRegionsDataSource() { return std::make_unique<regionsDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewAvailabilityZonesDataSource() { return std::make_unique<azsDataSource>(); }
 
 }  // namespace catalog

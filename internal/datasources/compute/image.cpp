@@ -55,10 +55,10 @@ struct imgShape {
   }
 };
 
+using imgDataSource = common::dataSourceFrame<imgShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewImageDataSource() {
-  return std::make_unique<common::dataSourceFrame<imgShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewImageDataSource() { return std::make_unique<imgDataSource>(); }
 
 }  // namespace compute

@@ -59,10 +59,10 @@ struct imgsShape {
   }
 };
 
+using imgsDataSource = common::dataSourceFrame<imgsShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewImagesDataSource() {
-  return std::make_unique<common::dataSourceFrame<imgsShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewImagesDataSource() { return std::make_unique<imgsDataSource>(); }
 
 }  // namespace compute

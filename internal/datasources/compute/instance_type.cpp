@@ -122,10 +122,10 @@ struct itShape {
   }
 };
 
+using itDataSource = common::dataSourceFrame<itShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewInstanceTypeDataSource() {
-  return std::make_unique<common::dataSourceFrame<itShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewInstanceTypeDataSource() { return std::make_unique<itDataSource>(); }
 
 }  // namespace compute

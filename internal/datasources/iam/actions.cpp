@@ -124,10 +124,10 @@ struct actionsShape {
   }
 };
 
+using actionsDataSource = common::dataSourceFrame<actionsShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewActionsDataSource() {
-  return std::make_unique<common::dataSourceFrame<actionsShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewActionsDataSource() { return std::make_unique<actionsDataSource>(); }
 
 }  // namespace iam

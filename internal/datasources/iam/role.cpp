@@ -73,10 +73,10 @@ struct roleShape {
   }
 };
 
+using roleDataSource = common::dataSourceFrame<roleShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewRoleDataSource() {
-  return std::make_unique<common::dataSourceFrame<roleShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewRoleDataSource() { return std::make_unique<roleDataSource>(); }
 
 }  // namespace iam

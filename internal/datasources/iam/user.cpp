@@ -74,10 +74,10 @@ struct userShape {
   }
 };
 
+using userDataSource = common::dataSourceFrame<userShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewUserDataSource() {
-  return std::make_unique<common::dataSourceFrame<userShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewUserDataSource() { return std::make_unique<userDataSource>(); }
 
 }  // namespace iam

@@ -109,10 +109,10 @@ struct fipPoolShape {
   }
 };
 
+using fipPoolDataSource = common::dataSourceFrame<fipPoolShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewFipPoolDataSource() {
-  return std::make_unique<common::dataSourceFrame<fipPoolShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewFipPoolDataSource() { return std::make_unique<fipPoolDataSource>(); }
 
 }  // namespace network

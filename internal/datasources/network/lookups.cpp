@@ -174,6 +174,8 @@ struct vpcShape {
   }
 };
 
+using vpcDataSource = common::dataSourceFrame<vpcShape>;
+
 struct subnetShape {
   using Model = subnetModel;
   static constexpr const char* kTypeSuffix = "_network_subnet";
@@ -221,6 +223,8 @@ struct subnetShape {
   }
 };
 
+using subnetDataSource = common::dataSourceFrame<subnetShape>;
+
 struct sgShape {
   using Model = sgModel;
   static constexpr const char* kTypeSuffix = "_network_security_group";
@@ -254,6 +258,8 @@ struct sgShape {
     return m;
   }
 };
+
+using sgDataSource = common::dataSourceFrame<sgShape>;
 
 struct fipShape {
   using Model = fipModel;
@@ -290,6 +296,8 @@ struct fipShape {
   }
 };
 
+using fipDataSource = common::dataSourceFrame<fipShape>;
+
 struct natgwShape {
   using Model = natgwModel;
   static constexpr const char* kTypeSuffix = "_network_nat_gateway";
@@ -325,22 +333,14 @@ struct natgwShape {
   }
 };
 
+using natgwDataSource = common::dataSourceFrame<natgwShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewVPCDataSource() {
-  return std::make_unique<common::dataSourceFrame<vpcShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewSubnetDataSource() {
-  return std::make_unique<common::dataSourceFrame<subnetShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewSecurityGroupDataSource() {
-  return std::make_unique<common::dataSourceFrame<sgShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewFloatingIPDataSource() {
-  return std::make_unique<common::dataSourceFrame<fipShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewNATGatewayDataSource() {
-  return std::make_unique<common::dataSourceFrame<natgwShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewVPCDataSource() { return std::make_unique<vpcDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewSubnetDataSource() { return std::make_unique<subnetDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewSecurityGroupDataSource() { return std::make_unique<sgDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewFloatingIPDataSource() { return std::make_unique<fipDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewNATGatewayDataSource() { return std::make_unique<natgwDataSource>(); }
 
 }  // namespace network

@@ -47,6 +47,8 @@ struct orgShape {
   static constexpr auto Convert = orgFromAPI;
 };
 
+using orgDataSource = common::dataSourceFrame<orgShape>;
+
 struct projectShape {
   using Model = projectModel;
   static constexpr const char* kTypeSuffix = "_project";
@@ -72,6 +74,8 @@ struct projectShape {
   }
   static constexpr auto Convert = projectFromAPI;
 };
+
+using projectDataSource = common::dataSourceFrame<projectShape>;
 
 struct projectQuotasShape {
   using Model = projectQuotasModel;
@@ -109,12 +113,8 @@ struct projectQuotasShape {
 
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewOrganizationDataSource() {
-  return std::make_unique<common::dataSourceFrame<orgShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewProjectDataSource() {
-  return std::make_unique<common::dataSourceFrame<projectShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewOrganizationDataSource() { return std::make_unique<orgDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewProjectDataSource() { return std::make_unique<projectDataSource>(); }
 std::unique_ptr<datasource::DataSource> NewProjectQuotasDataSource() {
   return std::make_unique<common::dataSourceFrame<projectQuotasShape>>();
 }

@@ -173,6 +173,8 @@ struct scShape {
   }
 };
 
+using scDataSource = common::dataSourceFrame<scShape>;
+
 struct volShape {
   using Model = volModel;
   static constexpr const char* kTypeSuffix = "_compute_volume";
@@ -223,6 +225,8 @@ struct volShape {
   }
 };
 
+using volDataSource = common::dataSourceFrame<volShape>;
+
 struct snapShape {
   using Model = snapModel;
   static constexpr const char* kTypeSuffix = "_compute_snapshot";
@@ -265,16 +269,12 @@ struct snapShape {
   }
 };
 
+using snapDataSource = common::dataSourceFrame<snapShape>;
+
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewStorageClassDataSource() {
-  return std::make_unique<common::dataSourceFrame<scShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewVolumeDataSource() {
-  return std::make_unique<common::dataSourceFrame<volShape>>();
-}
-std::unique_ptr<datasource::DataSource> NewSnapshotDataSource() {
-  return std::make_unique<common::dataSourceFrame<snapShape>>();
-}
+std::unique_ptr<datasource::DataSource> NewStorageClassDataSource() { return std::make_unique<scDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewVolumeDataSource() { return std::make_unique<volDataSource>(); }
+std::unique_ptr<datasource::DataSource> NewSnapshotDataSource() { return std::make_unique<snapDataSource>(); }
 
 }  // namespace storage
