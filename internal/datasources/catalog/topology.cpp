@@ -45,17 +45,13 @@ namespace {
 struct regionsShape {
   using Model = regionsModel;
   static constexpr const char* kTypeSuffix = "_regions";
-  static schema::Schema Schema() {
-    schema::Schema s;
-    common::Describe(
-        s, "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.");
-    s.attributes.emplace(
-        "items", schema::ListNestedAttribute(
-                     {{"name", common::ComputedString()},
-                      {"display_name", common::ComputedString()},
-                      {"state", common::ComputedString()}},
-                     {.computed = true}));
-    return s;
+  static constexpr const char* kDescription =
+      "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.";
+  static schema::Attributes Attributes() {
+    return {{"items", schema::ListNestedAttribute({{"name", common::ComputedString()},
+                                                   {"display_name", common::ComputedString()},
+                                                   {"state", common::ComputedString()}},
+                                                  {.computed = true})}};
   }
 
   static constexpr const char* kRead = "Read regions";
@@ -72,20 +68,19 @@ using regionsDataSource = common::dataSourceFrame<regionsShape>;
 struct azsShape {
   using Model = azsModel;
   static constexpr const char* kTypeSuffix = "_availability_zones";
-  static schema::Schema Schema() {
-    schema::Schema s;
-    common::Describe(
-        s, "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.");
-    s.attributes.emplace("region", schema::StringAttribute({.required = true,
-                                                            .description = "Region whose AZs to list.",
-                                                            .markdown_description = "Region whose AZs to list."}));
-    s.attributes.emplace(
-        "items", schema::ListNestedAttribute({{"name", common::ComputedString()},
-                                              {"region", common::ComputedString()},
-                                              {"display_name", common::ComputedString()},
-                                              {"state", common::ComputedString()}},
-                                             {.computed = true}));
-    return s;
+  static constexpr const char* kDescription =
+      "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.";
+  static schema::Attributes Attributes() {
+    return {
+        {"region", schema::StringAttribute({.required = true,
+                                            .description = "Region whose AZs to list.",
+                                            .markdown_description = "Region whose AZs to list."})},
+        {"items", schema::ListNestedAttribute({{"name", common::ComputedString()},
+                                               {"region", common::ComputedString()},
+                                               {"display_name", common::ComputedString()},
+                                               {"state", common::ComputedString()}},
+                                              {.computed = true})},
+    };
   }
 
   static constexpr const char* kRead = "Read availability zones";

@@ -21,7 +21,7 @@
 // - Always: `Model`; `kTypeSuffix`, appended to the provider's type name;
 //   the schema, from `Schema()` (the whole schema) or `Attributes()` (its
 //   attributes), whose markdown description becomes `kMarkdownDescription`
-//   when the shape has one.
+//   when the shape has one, and both its descriptions `kDescription`.
 // - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
 //   answer) and `Convert` (a function of the record and the diagnostics,
 //   or of the record, the configuration and the diagnostics, giving the
@@ -60,6 +60,10 @@ class dataSourceFrame final : public LookupDataSource {
     }
     if constexpr (requires { Shape::kMarkdownDescription; }) {
       resp.schema.markdown_description = Shape::kMarkdownDescription;
+    }
+    if constexpr (requires { Shape::kDescription; }) {
+      resp.schema.description = Shape::kDescription;
+      resp.schema.markdown_description = Shape::kDescription;
     }
   }
 

@@ -71,9 +71,9 @@ struct forgetfulShape : thingShape {
 struct ownReadShape {
   using Model = thingModel;
   static constexpr const char* kTypeSuffix = "_own";
+  static constexpr const char* kDescription = "Reads on its own.";
   static tf::schema::Schema Schema() {
     tf::schema::Schema s;
-    Describe(s, "Reads on its own.");
     s.attributes = thingShape::Attributes();
     return s;
   }

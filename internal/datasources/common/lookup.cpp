@@ -33,11 +33,6 @@ schema::Attribute Described(schema::Attribute attribute, std::string_view text) 
   return attribute;
 }
 
-void Describe(schema::Schema& s, std::string_view text) {
-  s.description = std::string(text);
-  s.markdown_description = std::string(text);
-}
-
 schema::Attributes ProjectLookupAttributes(std::string id_markdown, schema::Attributes attributes) {
   attributes.emplace("id", LookupKey(std::move(id_markdown)));
   attributes.emplace("project_id", LookupKey("Parent project ID."));

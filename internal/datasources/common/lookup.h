@@ -128,10 +128,9 @@ tf::schema::Attribute ComputedBool();
 tf::schema::Attribute ComputedStringMap();
 tf::schema::Attribute ComputedStringList(std::string markdown = "");
 
-// `attribute`, or the schema `s`, with `text` as its description and its
-// markdown description both.
+// `attribute` with `text` as its description and its markdown description
+// both.
 tf::schema::Attribute Described(tf::schema::Attribute attribute, std::string_view text);
-void Describe(tf::schema::Schema& s, std::string_view text);
 
 // The keys of an object looked up by id within a project, with the
 // attributes of every tracked object (SetTracked), beside `attributes`.

@@ -19,25 +19,23 @@ namespace schema = tf::schema;
 
 namespace {
 
-using common::Describe;
 using common::Described;
 
 struct orgShape {
   using Model = orgModel;
   static constexpr const char* kTypeSuffix = "_organization";
-  static schema::Schema Schema() {
-    schema::Schema s;
-    Describe(s,
-             "Looks up an organization by ID. The Velmora API does not currently expose GET-by-name for "
-             "organizations; iterate `list` if you only have the slug.");
-    auto& a = s.attributes;
+  static constexpr const char* kDescription =
+      "Looks up an organization by ID. The Velmora API does not currently expose GET-by-name for "
+      "organizations; iterate `list` if you only have the slug.";
+  static schema::Attributes Attributes() {
+    schema::Attributes a;
     a.emplace("id", Described(schema::StringAttribute({.required = true}), "Organization ID (e.g. `o-acme`)."));
     for (const char* name : {"name", "display_name", "description", "owner_user_id", "state", "created_at",
                              "updated_at", "created_by"}) {
       a.emplace(name, common::ComputedString());
     }
     a.emplace("regions", common::ComputedStringList());
-    return s;
+    return a;
   }
 
   static constexpr const char* kRead = "Read organization";
@@ -52,12 +50,11 @@ using orgDataSource = common::dataSourceFrame<orgShape>;
 struct projectShape {
   using Model = projectModel;
   static constexpr const char* kTypeSuffix = "_project";
-  static schema::Schema Schema() {
-    schema::Schema s;
-    Describe(s,
-             "Looks up a project by ID. The Velmora API does not currently expose GET-by-name for projects; "
-             "iterate `list` if you only have the slug.");
-    auto& a = s.attributes;
+  static constexpr const char* kDescription =
+      "Looks up a project by ID. The Velmora API does not currently expose GET-by-name for projects; "
+      "iterate `list` if you only have the slug.";
+  static schema::Attributes Attributes() {
+    schema::Attributes a;
     a.emplace("id", Described(schema::StringAttribute({.required = true}), "Project ID (e.g. `p-prod`)."));
     for (const char* name : {"organization_id", "name", "display_name", "description", "owner_user_id", "state",
                              "created_at", "updated_at", "created_by"}) {
@@ -65,7 +62,7 @@ struct projectShape {
     }
     a.emplace("regions", common::ComputedStringList());
     a.emplace("tags", common::ComputedStringMap());
-    return s;
+    return a;
   }
 
   static constexpr const char* kRead = "Read project";
@@ -80,12 +77,11 @@ using projectDataSource = common::dataSourceFrame<projectShape>;
 struct projectQuotasShape {
   using Model = projectQuotasModel;
   static constexpr const char* kTypeSuffix = "_project_quotas";
-  static schema::Schema Schema() {
-    schema::Schema s;
-    Describe(s,
-             "The project's effective quotas across every service (SPEC-052): each registered dimension with its "
-             "limit, whether that limit is the registered `default` or an operator `override`, and current usage "
-             "where the service reports it.");
+  static constexpr const char* kDescription =
+      "The project's effective quotas across every service (SPEC-052): each registered dimension with its "
+      "limit, whether that limit is the registered `default` or an operator `override`, and current usage "
+      "where the service reports it.";
+  static schema::Attributes Attributes() {
     schema::Attributes quota = {
         {"dimension", common::ComputedString()},
         {"service", common::ComputedString()},
@@ -95,9 +91,10 @@ struct projectQuotasShape {
         {"usage", Described(schema::Int64Attribute({.computed = true}),
                             "Current usage; null when the service does not report it.")},
     };
-    s.attributes.emplace("project_id", schema::StringAttribute({.required = true}));
-    s.attributes.emplace("quotas", schema::ListNestedAttribute(std::move(quota), {.computed = true}));
-    return s;
+    return {
+        {"project_id", schema::StringAttribute({.required = true})},
+        {"quotas", schema::ListNestedAttribute(std::move(quota), {.computed = true})},
+    };
   }
 
   static constexpr const char* kRead = "Read project quotas";
