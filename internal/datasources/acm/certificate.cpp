@@ -11,12 +11,13 @@
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
 
@@ -67,19 +68,16 @@ struct certificateDataModel {
   };
 };
 
-class certificateDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_certificate";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up one certificate of a project, by `id` or by filters. `domain_name` matches any name the "
-        "certificate covers, primary or alternative. It is an error when the filters match no certificate or more "
-        "than one: narrow them with `name`, `type` or `status = \"issued\"`.";
-    resp.schema.attributes = {
+struct certificateShape {
+  using Model = certificateDataModel;
+  static constexpr const char* kTypeSuffix = "_certificate";
+  static constexpr bool kForgetsClientWithoutData = true;
+  static constexpr const char* kMarkdownDescription =
+      "Looks up one certificate of a project, by `id` or by filters. `domain_name` matches any name the "
+      "certificate covers, primary or alternative. It is an error when the filters match no certificate or more "
+      "than one: narrow them with `name`, `type` or `status = \"issued\"`.";
+  static schema::Attributes Attributes() {
+    return {
         {"id", schema::StringAttribute({.optional = true,
                                         .computed = true,
                                         .markdown_description = "The certificate id; set it to look up by id."})},
@@ -89,7 +87,7 @@ class certificateDataSource final : public datasource::DataSource {
         {"type", filterAttribute(true, "Filter by type.", certificateTypes())},
         {"status", filterAttribute(true, "Filter by status.", certificateStatuses())},
         {"arn", common::ComputedString("The certificate ARN.")},
-        {"subject_alternative_names", computedStrings("Names other than `domain_name`.")},
+        {"subject_alternative_names", common::ComputedStringList("Names other than `domain_name`.")},
         {"status_reason", common::ComputedString("Why the certificate is in this status.")},
         {"not_before", common::ComputedString("Start of validity (RFC 3339).")},
         {"not_after", common::ComputedString("End of validity (RFC 3339).")},
@@ -98,36 +96,23 @@ class certificateDataSource final : public datasource::DataSource {
         {"serial", common::ComputedString("Serial number.")},
         {"fingerprint_sha256", common::ComputedString("SHA-256 fingerprint.")},
         {"tags", schema::MapAttribute(Type::String(), {.computed = true, .markdown_description = "Tags."})},
-        {"in_use_by", computedStrings("ARNs of the listeners and front door aliases that serve it.")},
+        {"in_use_by", common::ComputedStringList("ARNs of the listeners and front door aliases that serve it.")},
     };
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    configureData(req, resp, client);
-  }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    certificateDataModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+  static void Read(const common::clientAPI& client, const base::Context& ctx, certificateDataModel& model,
+                   datasource::ReadResponse& resp) {
+    projectscope::Fill(&model.ProjectID, client.DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectID.ValueString();
     std::optional<gen::AcmCertificate> found;
     if (types::Known(model.ID) && !model.ID.ValueString().empty()) {
-      auto answer = client->loadbalancing->GetAcmCertificateWithResponse(ctx, project, model.ID.ValueString());
-      if (!answer) {
-        resp.diagnostics.AddError("Read certificate", answer.error().Text());
-        return;
-      }
-      if (!answer->JSON200) {
-        resp.diagnostics.AddError("Read certificate", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-        return;
-      }
-      found = std::move(*answer->JSON200);
+      auto answer = client.loadbalancing->GetAcmCertificateWithResponse(ctx, project, model.ID.ValueString());
+      const auto* got = common::Record(client, answer, "Read certificate", resp.diagnostics);
+      if (!got) return;
+      found = *got;
     } else {
-      auto listed = listCertificates(ctx, *client, project, common::OptionalString(model.DomainName),
+      auto listed = listCertificates(ctx, client, project, common::OptionalString(model.DomainName),
                                      common::OptionalString(model.Type), common::OptionalString(model.Status),
                                      resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
@@ -155,10 +140,9 @@ class certificateDataSource final : public datasource::DataSource {
     out.Tags = common::TagsToModel(c.Tags ? *c.Tags : gen::Tags::Empty(), resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(out));
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
+
+using certificateDataSource = common::dataSourceFrame<certificateShape>;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -16,14 +15,8 @@
 
 namespace acm {
 
-namespace datasource = tf::datasource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using tf::tftypes::Type;
-
-schema::Attribute computedStrings(std::string markdown) {
-  return schema::ListAttribute(Type::String(), {.computed = true, .markdown_description = std::move(markdown)});
-}
 
 schema::Attribute projectAttribute(std::string markdown) {
   return schema::StringAttribute({.optional = true,
@@ -36,12 +29,6 @@ schema::Attribute filterAttribute(bool computed, std::string markdown, const std
   schema::Options o{.optional = true, .computed = computed, .markdown_description = std::move(markdown)};
   if (!allowed.empty()) o.validators = {tf::validator::StringOneOf(allowed)};
   return schema::StringAttribute(std::move(o));
-}
-
-void configureData(const datasource::ConfigureRequest& req, datasource::ConfigureResponse& resp,
-                   std::shared_ptr<const common::clientAPI>& client) {
-  client = nullptr;
-  common::ConfigureClient(req, resp, client);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #ifndef VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,6 @@
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
-#include "framework/datasource/datasource.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
@@ -36,16 +34,10 @@ std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertifi
                                                      tf::diag::Diagnostics& diags);
 
 // Schema pieces both certificate data sources use.
-tf::schema::Attribute computedStrings(std::string markdown);
 tf::schema::Attribute projectAttribute(std::string markdown);
 // An optional filter (computed too when `computed`); one of `allowed`
 // unless that is empty.
 tf::schema::Attribute filterAttribute(bool computed, std::string markdown, const std::vector<std::string>& allowed);
-
-// The Configure of both data sources: the client is always replaced, by
-// nothing when there is no provider data yet.
-void configureData(const tf::datasource::ConfigureRequest& req, tf::datasource::ConfigureResponse& resp,
-                   std::shared_ptr<const common::clientAPI>& client);
 
 // The allowed values of the type and status filters.
 std::vector<std::string> certificateTypes();

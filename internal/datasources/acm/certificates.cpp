@@ -10,12 +10,12 @@
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace acm {
 
@@ -67,16 +67,14 @@ struct certificatesDataModel {
   };
 };
 
-class certificatesDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_certificates";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = "The certificates of a project, optionally filtered, sorted by id.";
-    resp.schema.attributes = {
+struct certificatesShape {
+  using Model = certificatesDataModel;
+  static constexpr const char* kTypeSuffix = "_certificates";
+  static constexpr bool kForgetsClientWithoutData = true;
+  static constexpr const char* kMarkdownDescription =
+      "The certificates of a project, optionally filtered, sorted by id.";
+  static schema::Attributes Attributes() {
+    return {
         {"project_id", projectAttribute("Project to list; falls back to the provider's `project`.")},
         {"domain_name", filterAttribute(false, "Only certificates that cover this name.", {})},
         {"type", filterAttribute(false, "Only this type.", certificateTypes())},
@@ -89,27 +87,20 @@ class certificatesDataSource final : public datasource::DataSource {
                  {"name", common::ComputedString("Label.")},
                  {"type", common::ComputedString("`private`, `public` or `imported`.")},
                  {"domain_name", common::ComputedString("Primary name.")},
-                 {"subject_alternative_names", computedStrings("Names other than `domain_name`.")},
+                 {"subject_alternative_names", common::ComputedStringList("Names other than `domain_name`.")},
                  {"status", common::ComputedString("Status.")},
                  {"not_after", common::ComputedString("End of validity (RFC 3339).")},
-                 {"in_use_by", computedStrings("What serves the certificate.")},
+                 {"in_use_by", common::ComputedStringList("What serves the certificate.")},
              },
              {.computed = true, .markdown_description = "The matching certificates."})},
     };
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    configureData(req, resp, client);
-  }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    certificatesDataModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+  static void Read(const common::clientAPI& client, const base::Context& ctx, certificatesDataModel& model,
+                   datasource::ReadResponse& resp) {
+    projectscope::Fill(&model.ProjectID, client.DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    auto listed = listCertificates(ctx, *client, model.ProjectID.ValueString(),
+    auto listed = listCertificates(ctx, client, model.ProjectID.ValueString(),
                                    common::OptionalString(model.DomainName), common::OptionalString(model.Type),
                                    common::OptionalString(model.Status), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
@@ -131,15 +122,12 @@ class certificatesDataSource final : public datasource::DataSource {
     model.Certificates = std::move(out);
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
 }  // namespace
 
 std::unique_ptr<datasource::DataSource> NewCertificatesDataSource() {
-  return std::make_unique<certificatesDataSource>();
+  return std::make_unique<common::dataSourceFrame<certificatesShape>>();
 }
 
 }  // namespace acm

@@ -7,10 +7,9 @@
 
 #include "api/gen/tenancy.api.gen.h"
 #include "internal/datasources/catalog/catalog.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace catalog {
 
@@ -43,86 +42,59 @@ std::optional<std::vector<azItem>> zonesFromAPI(const gen::AvailabilityZoneList&
 
 namespace {
 
-void Describe(schema::Schema& s, std::string_view text) {
-  s.description = std::string(text);
-  s.markdown_description = std::string(text);
-}
-
-class regionsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_regions";
+struct regionsShape {
+  using Model = regionsModel;
+  static constexpr const char* kTypeSuffix = "_regions";
+  static constexpr const char* kDescription =
+      "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.";
+  static schema::Attributes Attributes() {
+    return {{"items", schema::ListNestedAttribute({{"name", common::ComputedString()},
+                                                   {"display_name", common::ComputedString()},
+                                                   {"state", common::ComputedString()}},
+                                                  {.computed = true})}};
   }
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema, "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.");
-    resp.schema.attributes.emplace(
-        "items", schema::ListNestedAttribute(
-                     {{"name", common::ComputedString()},
-                      {"display_name", common::ComputedString()},
-                      {"state", common::ComputedString()}},
-                     {.computed = true}));
+  static constexpr const char* kRead = "Read regions";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&) {
+    return c.tenancy->ListRegionsWithResponse(ctx);
   }
-
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static Model Convert(const gen::RegionList& list, tf::diag::Diagnostics&) {
+    return regionsModel{.Items = regionsFromAPI(list)};
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
-    if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->ListRegionsWithResponse(ctx);
-    const auto* got = common::Record(*client, answer, "Read regions", resp.diagnostics);
-    if (!got) return;
-    regionsModel model{.Items = regionsFromAPI(*got)};
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
 
-class azsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_availability_zones";
+using regionsDataSource = common::dataSourceFrame<regionsShape>;
+
+struct azsShape {
+  using Model = azsModel;
+  static constexpr const char* kTypeSuffix = "_availability_zones";
+  static constexpr const char* kDescription =
+      "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.";
+  static schema::Attributes Attributes() {
+    return {
+        {"region", schema::StringAttribute({.required = true,
+                                            .description = "Region whose AZs to list.",
+                                            .markdown_description = "Region whose AZs to list."})},
+        {"items", schema::ListNestedAttribute({{"name", common::ComputedString()},
+                                               {"region", common::ComputedString()},
+                                               {"display_name", common::ComputedString()},
+                                               {"state", common::ComputedString()}},
+                                              {.computed = true})},
+    };
   }
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema,
-             "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.");
-    resp.schema.attributes.emplace("region", schema::StringAttribute({.required = true,
-                                                                      .description = "Region whose AZs to list.",
-                                                                      .markdown_description = "Region whose AZs to list."}));
-    resp.schema.attributes.emplace(
-        "items", schema::ListNestedAttribute({{"name", common::ComputedString()},
-                                              {"region", common::ComputedString()},
-                                              {"display_name", common::ComputedString()},
-                                              {"state", common::ComputedString()}},
-                                             {.computed = true}));
+  static constexpr const char* kRead = "Read availability zones";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.tenancy->ListAvailabilityZonesWithResponse(ctx, config.Region.ValueString());
   }
-
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static Model Convert(const gen::AvailabilityZoneList& list, const Model& config, tf::diag::Diagnostics&) {
+    Model model = config;
+    model.Items = zonesFromAPI(list);
+    return model;
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    azsModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->ListAvailabilityZonesWithResponse(ctx, model.Region.ValueString());
-    const auto* got = common::Record(*client, answer, "Read availability zones", resp.diagnostics);
-    if (!got) return;
-    model.Items = zonesFromAPI(*got);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
+
+using azsDataSource = common::dataSourceFrame<azsShape>;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "internal/datasources/common/lookup.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace common {
@@ -20,6 +22,16 @@ schema::Attribute ComputedInt64(std::string markdown) {
 }
 schema::Attribute ComputedBool() { return schema::BoolAttribute({.computed = true}); }
 schema::Attribute ComputedStringMap() { return schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true}); }
+schema::Attribute ComputedStringList(std::string markdown) {
+  return schema::ListAttribute(tf::tftypes::Type::String(),
+                               {.computed = true, .markdown_description = std::move(markdown)});
+}
+
+schema::Attribute Described(schema::Attribute attribute, std::string_view text) {
+  attribute.options.description = std::string(text);
+  attribute.options.markdown_description = std::string(text);
+  return attribute;
+}
 
 schema::Attributes ProjectLookupAttributes(std::string id_markdown, schema::Attributes attributes) {
   attributes.emplace("id", LookupKey(std::move(id_markdown)));

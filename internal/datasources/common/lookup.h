@@ -1,9 +1,9 @@
 // What the data sources that look up one object share: the data source's
-// frame (its type name and Configure), the read by the configured keys (one
-// call, the record's model written as state, or the data source's summary
-// with the error text), the read by project and id, and the attribute
-// shapes of their schemas, with those every tracked object of a project
-// has (tags, created and updated times, creator).
+// base (its type name and Configure; datasource_frame.h builds on it), the
+// read by the configured keys (one call, the record's model written as
+// state, or the data source's summary with the error text), and the model
+// fields and attribute shapes of their schemas, with those every tracked
+// object of a project has (tags, created and updated times, creator).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -18,6 +19,9 @@
 #include "base/context.h"
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -79,27 +83,29 @@ class LookupDataSource : public tf::datasource::DataSource {
   std::string suffix_;
 };
 
-// ReadOne of the object the configuration names by `project_id` and `id`:
-// `get` is the Get operation of it (ctx, project, id, editors) on the
-// view's interface `api` (&clientAPI::network).
-template <typename Model, typename API, typename Response, typename Convert>
-void ReadByProjectAndID(const base::Context& ctx, const tf::datasource::ReadRequest& req,
-                        tf::datasource::ReadResponse& resp, const std::shared_ptr<const clientAPI>& client,
-                        const char* summary, const API* clientAPI::*api,
-                        base::Result<Response> (API::*get)(const base::Context&, std::string_view,
-                                                            std::string_view, const gen::RequestEditorFns&) const,
-                        Convert&& convert) {
-  ReadOne<Model>(
-      ctx, req, resp, client, summary,
-      [&](const base::Context& c, const Model& config) {
-        return (((*client).*api)->*get)(c, config.ProjectID.ValueString(), config.ID.ValueString(), {});
-      },
-      std::forward<Convert>(convert));
-}
-
 // A text value of a record's field, null where an optional one is absent.
 tf::types::StringValue TextOf(std::string text);
 tf::types::StringValue TextOf(const std::optional<std::string>& text);
+
+// What the model of every tracked object of a project holds, with its
+// entries for the model's own field table:
+//   static constexpr auto kFields = std::tuple_cat(kTrackedFields, std::tuple{...});
+struct trackedModel {
+  tf::types::StringValue ID;
+  tf::types::StringValue ProjectID;
+  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
+  tf::types::StringValue CreatedAt;
+  tf::types::StringValue UpdatedAt;
+  tf::types::StringValue CreatedBy;
+
+  static constexpr auto kTrackedFields = std::tuple{
+      tf::types::Field{"id", &trackedModel::ID},
+      tf::types::Field{"project_id", &trackedModel::ProjectID},
+      tf::types::Field{"tags", &trackedModel::Tags},
+      tf::types::Field{"created_at", &trackedModel::CreatedAt},
+      tf::types::Field{"updated_at", &trackedModel::UpdatedAt},
+      tf::types::Field{"created_by", &trackedModel::CreatedBy}};
+};
 
 // Sets what every tracked object of a project has, from its record: the
 // id, the project, the tags, the created and updated times and the creator.
@@ -120,6 +126,11 @@ tf::schema::Attribute ComputedString(std::string markdown = "");
 tf::schema::Attribute ComputedInt64(std::string markdown = "");
 tf::schema::Attribute ComputedBool();
 tf::schema::Attribute ComputedStringMap();
+tf::schema::Attribute ComputedStringList(std::string markdown = "");
+
+// `attribute` with `text` as its description and its markdown description
+// both.
+tf::schema::Attribute Described(tf::schema::Attribute attribute, std::string_view text);
 
 // The keys of an object looked up by id within a project, with the
 // attributes of every tracked object (SetTracked), beside `attributes`.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/compute/image_model.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -19,27 +19,14 @@ namespace datasource = tf::datasource;
 
 namespace {
 
-class imgsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_images";
-  }
+struct imgsShape {
+  using Model = imgsModel;
+  static constexpr const char* kTypeSuffix = "_compute_images";
+  static tf::schema::Schema Schema() { return imagesSchema(); }
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema = imagesSchema();
-  }
-
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    imgsModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = chooseProject(model.ProjectId, client->DefaultProject());
+  static void Read(const common::clientAPI& client, const base::Context& ctx, imgsModel& model,
+                   datasource::ReadResponse& resp) {
+    const std::string project = chooseProject(model.ProjectId, client.DefaultProject());
     if (project.empty()) {
       resp.diagnostics.AddError("List images", std::string(kProjectRequired));
       return;
@@ -50,7 +37,7 @@ class imgsDataSource final : public datasource::DataSource {
       if (resp.diagnostics.HasError()) return;
     }
     const gen::ListImagesParams query = buildListImagesParams(model, tags);
-    auto listed = listImages(ctx, *client, project, query);
+    auto listed = listImages(ctx, client, project, query);
     if (!listed) {
       resp.diagnostics.AddError("List images", listed.error().Text());
       return;
@@ -70,10 +57,9 @@ class imgsDataSource final : public datasource::DataSource {
     }
     resp.diagnostics.Append(setImagesState(model, images, project, resp.state));
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
+
+using imgsDataSource = common::dataSourceFrame<imgsShape>;
 
 }  // namespace
 

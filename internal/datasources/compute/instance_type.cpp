@@ -1,6 +1,5 @@
 // velmora_compute_instance_type: one entry of the instance type catalogue,
 // by name.
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -8,12 +7,12 @@
 
 #include "api/gen/hosts.api.gen.h"
 #include "api/gen/hosts.gen.h"
+#include "internal/datasources/common/datasource_frame.h"
+#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/compute/image_model.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/velmoraclient/headers.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace compute {
 
@@ -63,69 +62,44 @@ struct itModel {
   };
 };
 
-constexpr std::string_view kInstanceTypeMarkdownDescription =
-    "Looks up an instance type of the platform's catalogue by name (such as `m1.large`); its `name` can then be "
-    "given to an instance as its `instance_type`.";
-
-schema::Attribute Computed(schema::Attribute (*make)(schema::Options), std::string markdown = "") {
-  return make({.computed = true, .markdown_description = std::move(markdown)});
-}
-
-class itDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_compute_instance_type";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = std::string(kInstanceTypeMarkdownDescription);
-    resp.schema.attributes = {
+struct itShape {
+  using Model = itModel;
+  static constexpr const char* kTypeSuffix = "_compute_instance_type";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up an instance type of the platform's catalogue by name (such as `m1.large`); its `name` can then be "
+      "given to an instance as its `instance_type`.";
+  static schema::Attributes Attributes() {
+    using common::ComputedInt64;
+    using common::ComputedString;
+    return {
         {"name", schema::StringAttribute(
                      {.required = true, .markdown_description = "Instance-type name (e.g. `m1.large`)."})},
-        {"id", Computed(schema::StringAttribute)},
-        {"display_name", Computed(schema::StringAttribute)},
-        {"description", Computed(schema::StringAttribute)},
-        {"vcpus", Computed(schema::Int64Attribute)},
-        {"memory_bytes", Computed(schema::Int64Attribute)},
-        {"network_performance", Computed(schema::StringAttribute)},
-        {"disk_iops",
-         Computed(schema::Int64Attribute, "Per-instance disk IOPS ceiling (VLM-1543). `null` means unlimited.")},
+        {"id", ComputedString()},
+        {"display_name", ComputedString()},
+        {"description", ComputedString()},
+        {"vcpus", ComputedInt64()},
+        {"memory_bytes", ComputedInt64()},
+        {"network_performance", ComputedString()},
+        {"disk_iops", ComputedInt64("Per-instance disk IOPS ceiling (VLM-1543). `null` means unlimited.")},
         {"disk_throughput_mbps",
-         Computed(schema::Int64Attribute,
-                  "Per-instance disk bandwidth ceiling in megaBYTES/s (VLM-1543). `null` means unlimited.")},
+         ComputedInt64("Per-instance disk bandwidth ceiling in megaBYTES/s (VLM-1543). `null` means unlimited.")},
         {"network_throughput_mbps",
-         Computed(schema::Int64Attribute, "Per-NIC bandwidth cap in Mbps (SPEC-013 D-CMP-2). `null` means unlimited.")},
-        {"default_root_volume_bytes", Computed(schema::Int64Attribute)},
-        {"architecture", Computed(schema::StringAttribute)},
-        {"hypervisor_driver", Computed(schema::StringAttribute)},
-        {"state", Computed(schema::StringAttribute)},
-        {"tags", schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true})},
-        {"created_at", Computed(schema::StringAttribute)},
-        {"updated_at", Computed(schema::StringAttribute)},
+         ComputedInt64("Per-NIC bandwidth cap in Mbps (SPEC-013 D-CMP-2). `null` means unlimited.")},
+        {"default_root_volume_bytes", ComputedInt64()},
+        {"architecture", ComputedString()},
+        {"hypervisor_driver", ComputedString()},
+        {"state", ComputedString()},
+        {"tags", common::ComputedStringMap()},
+        {"created_at", ComputedString()},
+        {"updated_at", ComputedString()},
     };
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
+  static constexpr const char* kRead = "Read instance type";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.hosts->GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    itModel config;
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->hosts->GetInstanceTypeWithResponse(ctx, config.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Read instance type", answer.error().Text());
-      return;
-    }
-    if (!answer->JSON200) {
-      resp.diagnostics.AddError("Read instance type",
-                                velmoraclient::HTTPErrorFromBody(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    const gen::InstanceType& it = *answer->JSON200;
+  static Model Convert(const gen::InstanceType& it, tf::diag::Diagnostics& diags) {
     itModel m;
     m.Id = types::StringValue::Known(it.Id);
     m.Name = types::StringValue::Known(it.Name);
@@ -141,20 +115,14 @@ class itDataSource final : public datasource::DataSource {
     m.DiskIops = common::NullableInt64(it.DiskIops);
     m.DiskThroughputMbps = common::NullableInt64(it.DiskThroughputMbps);
     m.DefaultRootVolumeBytes = common::NullableInt64(it.DefaultRootVolumeBytes);
-    if (it.Tags) {
-      std::map<std::string, types::AnyValue> tags;
-      for (const auto& [key, value] : *it.Tags) tags.emplace(key, types::StringValue::Known(value));
-      m.Tags = types::MapValue::New(types::StringType(), std::move(tags), resp.diagnostics);
-      if (resp.diagnostics.HasError()) return;
-    }
+    m.Tags = common::TagsToModel(it.Tags, diags);
     m.CreatedAt = types::StringValue::Known(stateTime(it.CreatedAt));
     m.UpdatedAt = types::StringValue::Known(stateTime(it.UpdatedAt));
-    resp.diagnostics.Append(resp.state.Set(m));
+    return m;
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
+
+using itDataSource = common::dataSourceFrame<itShape>;
 
 }  // namespace
 

@@ -7,13 +7,12 @@
 #include "api/gen/database.api.gen.h"
 #include "framework/datasource/datasource.h"
 #include "framework/schema/schema.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/datasources/db/db.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace db {
 
@@ -50,14 +49,14 @@ std::vector<instanceClassItem> instanceClassItems(const gen::DBInstanceClassList
 
 namespace {
 
-class engineVersionsDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_db_engine_versions";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+struct engineVersionsShape {
+  using Model = engineVersionsModel;
+  static constexpr const char* kTypeSuffix = "_db_engine_versions";
+  static constexpr const char* kMarkdownDescription =
+      "Lists the database engine versions the operator has published (SPEC-068 D-DB-3): one current minor per "
+      "major, plus deprecated ones. Pick `version` for `velmora_db_instance.engine_version` (a major alone, `16`, "
+      "is enough).";
+  static schema::Attributes Attributes() {
     schema::Attributes item = {
         {"engine", common::ComputedString()},
         {"version", common::ComputedString()},
@@ -67,46 +66,32 @@ class engineVersionsDataSource final : public datasource::DataSource {
         {"image_id", common::ComputedString()},
         {"published_at", common::ComputedString()},
     };
-    resp.schema.markdown_description =
-        "Lists the database engine versions the operator has published (SPEC-068 D-DB-3): one current minor per "
-        "major, plus deprecated ones. Pick `version` for `velmora_db_instance.engine_version` (a major alone, `16`, "
-        "is enough).";
-    resp.schema.attributes = {
+    return {
         {"engine", schema::StringAttribute({.optional = true, .markdown_description = "Only this engine (`postgres`)."})},
         {"items", schema::ListNestedAttribute(std::move(item), {.computed = true})},
     };
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client_);
-  }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    engineVersionsModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client_, resp.diagnostics)) return;
+  static constexpr const char* kRead = "List db engine versions";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
     gen::ListDBEngineVersionsParams params;
-    if (types::Known(model.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(model.Engine.ValueString());
-    auto answer = client_->database->ListDBEngineVersionsWithResponse(ctx, &params);
-    const auto* got = common::Record(*client_, answer, "List db engine versions", resp.diagnostics);
-    if (!got) return;
-    model.Items = engineVersionItems(*got);
-    resp.diagnostics.Append(resp.state.Set(model));
+    if (types::Known(config.Engine)) params.Engine = gen::ListDBEngineVersionsParamsEngine(config.Engine.ValueString());
+    return c.database->ListDBEngineVersionsWithResponse(ctx, &params);
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client_;
+  static Model Convert(const gen::DBEngineVersionList& list, const Model& config, tf::diag::Diagnostics&) {
+    Model model = config;
+    model.Items = engineVersionItems(list);
+    return model;
+  }
 };
 
-class instanceClassesDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_db_instance_classes";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
+struct instanceClassesShape {
+  using Model = instanceClassesModel;
+  static constexpr const char* kTypeSuffix = "_db_instance_classes";
+  static constexpr const char* kMarkdownDescription =
+      "Lists the database instance classes (SPEC-068 D-DB-5): `db.m1.small` … with the instance type, vCPUs and "
+      "memory behind each. A class whose instance type this install lacks is not listed.";
+  static schema::Attributes Attributes() {
     schema::Attributes item = {
         {"name", common::ComputedString()},
         {"instance_type", common::ComputedString()},
@@ -115,38 +100,26 @@ class instanceClassesDataSource final : public datasource::DataSource {
         {"status", common::ComputedString()},
         {"description", common::ComputedString()},
     };
-    resp.schema.markdown_description =
-        "Lists the database instance classes (SPEC-068 D-DB-5): `db.m1.small` … with the instance type, vCPUs and "
-        "memory behind each. A class whose instance type this install lacks is not listed.";
-    resp.schema.attributes = {{"items", schema::ListNestedAttribute(std::move(item), {.computed = true})}};
+    return {{"items", schema::ListNestedAttribute(std::move(item), {.computed = true})}};
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client_);
+  static constexpr const char* kRead = "List db instance classes";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&) {
+    return c.database->ListDBInstanceClassesWithResponse(ctx);
   }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest&, datasource::ReadResponse& resp) override {
-    if (!velmoraclient::RequireClient(client_, resp.diagnostics)) return;
-    auto answer = client_->database->ListDBInstanceClassesWithResponse(ctx);
-    const auto* got = common::Record(*client_, answer, "List db instance classes", resp.diagnostics);
-    if (!got) return;
-    instanceClassesModel model{.Items = instanceClassItems(*got)};
-    resp.diagnostics.Append(resp.state.Set(model));
+  static Model Convert(const gen::DBInstanceClassList& list, tf::diag::Diagnostics&) {
+    return instanceClassesModel{.Items = instanceClassItems(list)};
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client_;
 };
 
 }  // namespace
 
 std::unique_ptr<datasource::DataSource> NewEngineVersionsDataSource() {
-  return std::make_unique<engineVersionsDataSource>();
+  return std::make_unique<common::dataSourceFrame<engineVersionsShape>>();
 }
 
 std::unique_ptr<datasource::DataSource> NewInstanceClassesDataSource() {
-  return std::make_unique<instanceClassesDataSource>();
+  return std::make_unique<common::dataSourceFrame<instanceClassesShape>>();
 }
 
 }  // namespace db

@@ -13,8 +13,11 @@
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/datasources/iam/iam.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
+#include "internal/datasources/iam/iam.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/client_api.h"
 
 namespace iam {
 
@@ -57,78 +60,71 @@ types::AttrTypes actionObjectType() {
           {"mutating", types::BoolType()}};
 }
 
-schema::Attribute computed(schema::Attribute (*make)(schema::Options), std::string doc) {
-  return make({.computed = true, .description = doc, .markdown_description = doc});
-}
-
-class actionsDataSource final : public common::LookupDataSource {
- public:
-  actionsDataSource() : LookupDataSource("_iam_actions") {}
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Lists the enriched authorization action catalog (SPEC-054 D-AZ2-6): the valid `actions` values of "
-        "`velmora_iam_custom_policy` and `velmora_iam_custom_role` statements.";
+struct actionsShape {
+  using Model = actionsModel;
+  static constexpr const char* kTypeSuffix = "_iam_actions";
+  static constexpr const char* kMarkdownDescription =
+      "Lists the enriched authorization action catalog (SPEC-054 D-AZ2-6): the valid `actions` values of "
+      "`velmora_iam_custom_policy` and `velmora_iam_custom_role` statements.";
+  static schema::Attributes Attributes() {
+    using common::Described;
     schema::Attributes action;
-    action.emplace("action", computed(schema::StringAttribute, "The `<service>:<Verb>` name."));
-    action.emplace("service", computed(schema::StringAttribute, "The owning service."));
-    action.emplace("verb", computed(schema::StringAttribute, "The verb, such as `StartInstance`."));
-    action.emplace("description", computed(schema::StringAttribute, "A human label derived from the verb."));
-    action.emplace("mutating", computed(schema::BoolAttribute, "False for reads, true for writes."));
-    resp.schema.attributes.emplace(
-        "service", schema::StringAttribute({.optional = true,
-                                            .description = "Only this service's actions (such as compute).",
-                                            .markdown_description = "Only this service's actions (such as `compute`)."}));
-    resp.schema.attributes.emplace(
-        "mutating_only", schema::BoolAttribute({.optional = true,
-                                                .description = "When true, only actions that write.",
-                                                .markdown_description = "When true, only actions that write."}));
-    resp.schema.attributes.emplace(
-        "names", schema::ListAttribute(tf::tftypes::Type::String(),
-                                       {.computed = true,
-                                        .description = "The names of the returned actions, ready for `actions`.",
-                                        .markdown_description =
-                                            "The names of the returned actions (`<service>:<Verb>`), ready to be "
-                                            "used as a statement's `actions`."}));
-    resp.schema.attributes.emplace("actions",
-                                   schema::ListNestedAttribute(std::move(action),
-                                                               {.computed = true,
-                                                                .description = "The returned catalog entries.",
-                                                                .markdown_description =
-                                                                    "The returned catalog entries."}));
+    action.emplace("action", Described(common::ComputedString(), "The `<service>:<Verb>` name."));
+    action.emplace("service", Described(common::ComputedString(), "The owning service."));
+    action.emplace("verb", Described(common::ComputedString(), "The verb, such as `StartInstance`."));
+    action.emplace("description", Described(common::ComputedString(), "A human label derived from the verb."));
+    action.emplace("mutating", Described(common::ComputedBool(), "False for reads, true for writes."));
+    schema::Attributes a;
+    a.emplace("service", schema::StringAttribute({.optional = true,
+                                                  .description = "Only this service's actions (such as compute).",
+                                                  .markdown_description =
+                                                      "Only this service's actions (such as `compute`)."}));
+    a.emplace("mutating_only", schema::BoolAttribute({.optional = true,
+                                                      .description = "When true, only actions that write.",
+                                                      .markdown_description = "When true, only actions that write."}));
+    a.emplace("names", schema::ListAttribute(tf::tftypes::Type::String(),
+                                             {.computed = true,
+                                              .description = "The names of the returned actions, ready for `actions`.",
+                                              .markdown_description =
+                                                  "The names of the returned actions (`<service>:<Verb>`), ready to "
+                                                  "be used as a statement's `actions`."}));
+    a.emplace("actions", schema::ListNestedAttribute(std::move(action),
+                                                     {.computed = true,
+                                                      .description = "The returned catalog entries.",
+                                                      .markdown_description = "The returned catalog entries."}));
+    return a;
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<actionsModel>(
-        ctx, req, resp, client, "Read actions",
-        [&](const base::Context& c, const actionsModel&) {
-          gen::ListIamActionsParams params;
-          return client->identity->ListIamActionsWithResponse(c, &params);
-        },
-        [](const gen::ActionCatalog& got, const actionsModel& config, tf::diag::Diagnostics& diags) {
-          actionsModel model = config;
-          const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
-          const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
-          std::vector<gen::ActionInfo> passed = filterActions(got.Actions, service, mutating_only);
-          std::vector<types::AnyValue> names, actions;
-          names.reserve(passed.size());
-          actions.reserve(passed.size());
-          for (const gen::ActionInfo& a : passed) {
-            names.emplace_back(types::StringValue::Known(a.Action));
-            actions.emplace_back(types::ObjectValue::New(actionObjectType(),
-                                                         {{"action", types::StringValue::Known(a.Action)},
-                                                          {"service", types::StringValue::Known(a.Service)},
-                                                          {"verb", types::StringValue::Known(a.Verb)},
-                                                          {"description", types::StringValue::Known(a.Description)},
-                                                          {"mutating", types::BoolValue::Known(a.Mutating)}},
-                                                         diags));
-          }
-          model.Names = types::ListValue::New(types::StringType(), std::move(names), diags);
-          model.Actions = types::ListValue::New(types::ObjectType(actionObjectType()), std::move(actions), diags);
-          return model;
-        });
+  static void Read(const common::clientAPI& client, const base::Context& ctx, actionsModel& model,
+                   datasource::ReadResponse& resp) {
+    gen::ListIamActionsParams params;
+    auto answer = client.identity->ListIamActionsWithResponse(ctx, &params);
+    const auto* got = common::Record(client, answer, "Read actions", resp.diagnostics);
+    if (!got) return;
+    const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
+    const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
+    std::vector<gen::ActionInfo> passed = filterActions(got->Actions, service, mutating_only);
+    std::vector<types::AnyValue> names, actions;
+    names.reserve(passed.size());
+    actions.reserve(passed.size());
+    for (const gen::ActionInfo& a : passed) {
+      names.emplace_back(types::StringValue::Known(a.Action));
+      actions.emplace_back(types::ObjectValue::New(actionObjectType(),
+                                                   {{"action", types::StringValue::Known(a.Action)},
+                                                    {"service", types::StringValue::Known(a.Service)},
+                                                    {"verb", types::StringValue::Known(a.Verb)},
+                                                    {"description", types::StringValue::Known(a.Description)},
+                                                    {"mutating", types::BoolValue::Known(a.Mutating)}},
+                                                   resp.diagnostics));
+    }
+    model.Names = types::ListValue::New(types::StringType(), std::move(names), resp.diagnostics);
+    model.Actions = types::ListValue::New(types::ObjectType(actionObjectType()), std::move(actions), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    resp.diagnostics.Append(resp.state.Set(model));
   }
 };
+
+using actionsDataSource = common::dataSourceFrame<actionsShape>;
 
 }  // namespace
 

@@ -9,8 +9,10 @@
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/datasources/iam/iam.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
+#include "internal/datasources/iam/iam.h"
+#include "internal/resources/common/client_api.h"
 
 namespace iam {
 
@@ -34,46 +36,44 @@ struct roleModel {
       types::Field{"policy_id", &roleModel::PolicyID},   types::Field{"policy_source", &roleModel::PolicySource}};
 };
 
-schema::Attribute computedRole(schema::Attribute (*make)(schema::Options), std::string doc) {
-  return make({.computed = true, .description = doc, .markdown_description = doc});
-}
-
-class roleDataSource final : public common::LookupDataSource {
- public:
-  roleDataSource() : LookupDataSource("_iam_role") {}
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up a built-in Velmora role by name (such as `project-admin` or `org-owner`): its scope, whether it "
-        "can be assigned, and a snapshot of its Cedar policy source (SPEC-003 D-IAM-5).";
-    auto& a = resp.schema.attributes;
+struct roleShape {
+  using Model = roleModel;
+  static constexpr const char* kTypeSuffix = "_iam_role";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up a built-in Velmora role by name (such as `project-admin` or `org-owner`): its scope, whether it "
+      "can be assigned, and a snapshot of its Cedar policy source (SPEC-003 D-IAM-5).";
+  static schema::Attributes Attributes() {
+    using common::ComputedBool;
+    using common::ComputedString;
+    using common::Described;
+    schema::Attributes a;
     a.emplace("name", schema::StringAttribute(
                           {.required = true, .description = "The role name.", .markdown_description = "The role name."}));
-    a.emplace("scope", computedRole(schema::StringAttribute, "One of `organization`, `install`, `project`."));
-    a.emplace("assignable", computedRole(schema::BoolAttribute, "False for break-glass roles (such as `bootstrap-admin`)."));
+    a.emplace("scope", Described(ComputedString(), "One of `organization`, `install`, `project`."));
+    a.emplace("assignable", Described(ComputedBool(), "False for break-glass roles (such as `bootstrap-admin`)."));
     a.emplace("description", schema::StringAttribute({.computed = true}));
-    a.emplace("policy_id", computedRole(schema::StringAttribute, "The handle of the Cedar engine policy behind the role."));
-    a.emplace("policy_source", computedRole(schema::StringAttribute, "The human-readable Cedar source of that policy."));
+    a.emplace("policy_id", Described(ComputedString(), "The handle of the Cedar engine policy behind the role."));
+    a.emplace("policy_source", Described(ComputedString(), "The human-readable Cedar source of that policy."));
+    return a;
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<roleModel>(
-        ctx, req, resp, client, "Read role",
-        [&](const base::Context& c, const roleModel& config) {
-          return client->identity->GetRolePolicyWithResponse(c, config.Name.ValueString());
-        },
-        [](const gen::RolePolicyView& v, tf::diag::Diagnostics&) {
-          roleModel m;
-          m.Name = types::StringValue::Known(v.Role.Name);
-          m.Scope = types::StringValue::Known(v.Role.Scope.Value());
-          m.Assignable = types::BoolValue::Known(v.Role.Assignable);
-          m.Description = types::StringValue::Known(v.Role.Description);
-          m.PolicyID = types::StringValue::Known(v.Policy.Id);
-          m.PolicySource = types::StringValue::Known(v.Policy.Source);
-          return m;
-        });
+  static constexpr const char* kRead = "Read role";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.identity->GetRolePolicyWithResponse(ctx, config.Name.ValueString());
+  }
+  static Model Convert(const gen::RolePolicyView& v, tf::diag::Diagnostics&) {
+    roleModel m;
+    m.Name = types::StringValue::Known(v.Role.Name);
+    m.Scope = types::StringValue::Known(v.Role.Scope.Value());
+    m.Assignable = types::BoolValue::Known(v.Role.Assignable);
+    m.Description = types::StringValue::Known(v.Role.Description);
+    m.PolicyID = types::StringValue::Known(v.Policy.Id);
+    m.PolicySource = types::StringValue::Known(v.Policy.Source);
+    return m;
   }
 };
+
+using roleDataSource = common::dataSourceFrame<roleShape>;
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 #include "api/gen/identity.gen.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/iam/iam.h"
-#include "internal/datasources/common/lookup.h"
+#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 
 namespace iam {
@@ -37,43 +39,42 @@ struct userModel {
       types::Field{"updated_at", &userModel::UpdatedAt},   types::Field{"created_by", &userModel::CreatedBy}};
 };
 
-class userDataSource final : public common::LookupDataSource {
- public:
-  userDataSource() : LookupDataSource("_iam_user") {}
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up a Velmora user by identifier (SPEC-003). Lookup by e-mail waits for a get-by-email endpoint of "
-        "the API.";
-    resp.schema.attributes.emplace("id", schema::StringAttribute({.required = true,
-                                                                  .description = "The user identifier (u-...).",
-                                                                  .markdown_description =
-                                                                      "The user identifier, such as `u-acme1`."}));
+struct userShape {
+  using Model = userModel;
+  static constexpr const char* kTypeSuffix = "_iam_user";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up a Velmora user by identifier (SPEC-003). Lookup by e-mail waits for a get-by-email endpoint of "
+      "the API.";
+  static schema::Attributes Attributes() {
+    schema::Attributes a;
+    a.emplace("id", schema::StringAttribute({.required = true,
+                                             .description = "The user identifier (u-...).",
+                                             .markdown_description = "The user identifier, such as `u-acme1`."}));
     for (const char* name : {"email", "display_name", "state", "last_login_at", "created_at", "updated_at", "created_by"}) {
-      resp.schema.attributes.emplace(name, schema::StringAttribute({.computed = true}));
+      a.emplace(name, schema::StringAttribute({.computed = true}));
     }
+    return a;
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<userModel>(
-        ctx, req, resp, client, "Read user",
-        [&](const base::Context& c, const userModel& config) {
-          return client->identity->GetUserWithResponse(c, config.ID.ValueString());
-        },
-        [](const gen::User& u, tf::diag::Diagnostics&) {
-          userModel m;
-          m.ID = types::StringValue::Known(u.Id);
-          m.Email = types::StringValue::Known(u.Email.value);
-          m.DisplayName = types::StringValue::Known(u.DisplayName);
-          m.State = types::StringValue::Known(u.State.Value());
-          m.CreatedBy = types::StringValue::Known(u.CreatedBy);
-          m.CreatedAt = types::StringValue::Known(common::stateTime(u.CreatedAt));
-          m.UpdatedAt = types::StringValue::Known(common::stateTime(u.UpdatedAt));
-          m.LastLoginAt = common::nullableTime(u.LastLoginAt);
-          return m;
-        });
+  static constexpr const char* kRead = "Read user";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.identity->GetUserWithResponse(ctx, config.ID.ValueString());
+  }
+  static Model Convert(const gen::User& u, tf::diag::Diagnostics&) {
+    userModel m;
+    m.ID = types::StringValue::Known(u.Id);
+    m.Email = types::StringValue::Known(u.Email.value);
+    m.DisplayName = types::StringValue::Known(u.DisplayName);
+    m.State = types::StringValue::Known(u.State.Value());
+    m.CreatedBy = types::StringValue::Known(u.CreatedBy);
+    m.CreatedAt = types::StringValue::Known(common::stateTime(u.CreatedAt));
+    m.UpdatedAt = types::StringValue::Known(common::stateTime(u.UpdatedAt));
+    m.LastLoginAt = common::nullableTime(u.LastLoginAt);
+    return m;
   }
 };
+
+using userDataSource = common::dataSourceFrame<userShape>;
 
 }  // namespace
 

@@ -12,12 +12,12 @@
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "base/text.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/datasources/network/network.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
@@ -50,18 +50,14 @@ struct fipPoolModel {
       types::Field{"created_at", &fipPoolModel::CreatedAt}};
 };
 
-class fipPoolDataSource final : public datasource::DataSource {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_network_fip_pool";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up a project's per-region FIP CIDR carve-out (SPEC-011 D-NET-21). Set `region` when the project has "
-        "carve-outs in more than one region.";
-    resp.schema.attributes = {
+struct fipPoolShape {
+  using Model = fipPoolModel;
+  static constexpr const char* kTypeSuffix = "_network_fip_pool";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up a project's per-region FIP CIDR carve-out (SPEC-011 D-NET-21). Set `region` when the project has "
+      "carve-outs in more than one region.";
+  static tf::schema::Attributes Attributes() {
+    return {
         {"project_id", common::LookupKey("Parent project ID.")},
         {"region", tf::schema::StringAttribute(
                        {.optional = true,
@@ -76,18 +72,11 @@ class fipPoolDataSource final : public datasource::DataSource {
     };
   }
 
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    fipPoolModel config;
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  static void Read(const common::clientAPI& client, const base::Context& ctx, const fipPoolModel& config,
+                   datasource::ReadResponse& resp) {
     const std::string project = config.ProjectID.ValueString();
-    auto answer = client->network->GetProjectFipPoolsWithResponse(ctx, project);
-    const auto* got = common::Record(*client, answer, "Read FIP pool", resp.diagnostics);
+    auto answer = client.network->GetProjectFipPoolsWithResponse(ctx, project);
+    const auto* got = common::Record(client, answer, "Read FIP pool", resp.diagnostics);
     if (!got) return;
     // Matched byte for byte; no region selects every carve-out.
     const std::string region = config.Region.ValueString();
@@ -118,10 +107,9 @@ class fipPoolDataSource final : public datasource::DataSource {
     m.CreatedAt = StringValue::Known(common::stateTime(pool.CreatedAt));
     resp.diagnostics.Append(resp.state.Set(m));
   }
-
- private:
-  std::shared_ptr<const common::clientAPI> client;
 };
+
+using fipPoolDataSource = common::dataSourceFrame<fipPoolShape>;
 
 }  // namespace
 

@@ -6,134 +6,82 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/platform/tenancy_models.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
 
 namespace datasource = tf::datasource;
 namespace schema = tf::schema;
-using tf::tftypes::Type;
 
 namespace {
 
-schema::Attribute Described(schema::Attribute a, std::string_view text) {
-  a.options.description = std::string(text);
-  a.options.markdown_description = std::string(text);
-  return a;
-}
+using common::Described;
 
-void Describe(schema::Schema& s, std::string_view text) {
-  s.description = std::string(text);
-  s.markdown_description = std::string(text);
-}
-
-// What the three share: the client and its Configure.
-class lookup : public datasource::DataSource {
- public:
-  void Configure(const base::Context&, const datasource::ConfigureRequest& req,
-                 datasource::ConfigureResponse& resp) override {
-    common::ConfigureClient(req, resp, client);
-  }
-
- protected:
-  // Adds `summary` with the error of an answer without its body.
-  template <typename Answer>
-  bool Answered(const Answer& answer, bool has_body, const char* summary, tf::diag::Diagnostics& diags) const {
-    if (!answer) {
-      diags.AddError(summary, answer.error().Text());
-      return false;
-    }
-    if (!has_body) {
-      diags.AddError(summary, client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return false;
-    }
-    return true;
-  }
-
-  std::shared_ptr<const common::clientAPI> client;
-};
-
-class orgDataSource final : public lookup {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_organization";
-  }
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema,
-             "Looks up an organization by ID. The Velmora API does not currently expose GET-by-name for "
-             "organizations; iterate `list` if you only have the slug.");
-    auto& a = resp.schema.attributes;
+struct orgShape {
+  using Model = orgModel;
+  static constexpr const char* kTypeSuffix = "_organization";
+  static constexpr const char* kDescription =
+      "Looks up an organization by ID. The Velmora API does not currently expose GET-by-name for "
+      "organizations; iterate `list` if you only have the slug.";
+  static schema::Attributes Attributes() {
+    schema::Attributes a;
     a.emplace("id", Described(schema::StringAttribute({.required = true}), "Organization ID (e.g. `o-acme`)."));
     for (const char* name : {"name", "display_name", "description", "owner_user_id", "state", "created_at",
                              "updated_at", "created_by"}) {
       a.emplace(name, common::ComputedString());
     }
-    a.emplace("regions", schema::ListAttribute(Type::String(), {.computed = true}));
+    a.emplace("regions", common::ComputedStringList());
+    return a;
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    orgModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->GetOrganizationWithResponse(ctx, model.ID.ValueString());
-    if (!Answered(answer, answer && answer->JSON200, "Read organization", resp.diagnostics)) return;
-    orgModel found = orgFromAPI(*answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(found));
+  static constexpr const char* kRead = "Read organization";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.tenancy->GetOrganizationWithResponse(ctx, config.ID.ValueString());
   }
+  static constexpr auto Convert = orgFromAPI;
 };
 
-class projectDataSource final : public lookup {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_project";
-  }
+using orgDataSource = common::dataSourceFrame<orgShape>;
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema,
-             "Looks up a project by ID. The Velmora API does not currently expose GET-by-name for projects; "
-             "iterate `list` if you only have the slug.");
-    auto& a = resp.schema.attributes;
+struct projectShape {
+  using Model = projectModel;
+  static constexpr const char* kTypeSuffix = "_project";
+  static constexpr const char* kDescription =
+      "Looks up a project by ID. The Velmora API does not currently expose GET-by-name for projects; "
+      "iterate `list` if you only have the slug.";
+  static schema::Attributes Attributes() {
+    schema::Attributes a;
     a.emplace("id", Described(schema::StringAttribute({.required = true}), "Project ID (e.g. `p-prod`)."));
     for (const char* name : {"organization_id", "name", "display_name", "description", "owner_user_id", "state",
                              "created_at", "updated_at", "created_by"}) {
       a.emplace(name, common::ComputedString());
     }
-    a.emplace("regions", schema::ListAttribute(Type::String(), {.computed = true}));
-    a.emplace("tags", schema::MapAttribute(Type::String(), {.computed = true}));
+    a.emplace("regions", common::ComputedStringList());
+    a.emplace("tags", common::ComputedStringMap());
+    return a;
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    projectModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->GetProjectWithResponse(ctx, model.ID.ValueString());
-    if (!Answered(answer, answer && answer->JSON200, "Read project", resp.diagnostics)) return;
-    projectModel found = projectFromAPI(*answer->JSON200, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(found));
+  static constexpr const char* kRead = "Read project";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.tenancy->GetProjectWithResponse(ctx, config.ID.ValueString());
   }
+  static constexpr auto Convert = projectFromAPI;
 };
 
-class projectQuotasDataSource final : public lookup {
- public:
-  void Metadata(const base::Context&, const datasource::MetadataRequest& req,
-                datasource::MetadataResponse& resp) override {
-    resp.type_name = req.provider_type_name + "_project_quotas";
-  }
+using projectDataSource = common::dataSourceFrame<projectShape>;
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    Describe(resp.schema,
-             "The project's effective quotas across every service (SPEC-052): each registered dimension with its "
-             "limit, whether that limit is the registered `default` or an operator `override`, and current usage "
-             "where the service reports it.");
+struct projectQuotasShape {
+  using Model = projectQuotasModel;
+  static constexpr const char* kTypeSuffix = "_project_quotas";
+  static constexpr const char* kDescription =
+      "The project's effective quotas across every service (SPEC-052): each registered dimension with its "
+      "limit, whether that limit is the registered `default` or an operator `override`, and current usage "
+      "where the service reports it.";
+  static schema::Attributes Attributes() {
     schema::Attributes quota = {
         {"dimension", common::ComputedString()},
         {"service", common::ComputedString()},
@@ -143,18 +91,20 @@ class projectQuotasDataSource final : public lookup {
         {"usage", Described(schema::Int64Attribute({.computed = true}),
                             "Current usage; null when the service does not report it.")},
     };
-    resp.schema.attributes.emplace("project_id", schema::StringAttribute({.required = true}));
-    resp.schema.attributes.emplace("quotas", schema::ListNestedAttribute(std::move(quota), {.computed = true}));
+    return {
+        {"project_id", schema::StringAttribute({.required = true})},
+        {"quotas", schema::ListNestedAttribute(std::move(quota), {.computed = true})},
+    };
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    projectQuotasModel model;
-    resp.diagnostics.Append(req.config.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->tenancy->GetProjectQuotasWithResponse(ctx, model.ProjectID.ValueString());
-    if (!Answered(answer, answer && answer->JSON200, "Read project quotas", resp.diagnostics)) return;
-    model.Quotas = quotasFromAPI(*answer->JSON200);
-    resp.diagnostics.Append(resp.state.Set(model));
+  static constexpr const char* kRead = "Read project quotas";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.tenancy->GetProjectQuotasWithResponse(ctx, config.ProjectID.ValueString());
+  }
+  static Model Convert(const gen::ProjectQuotaList& quotas, const Model& config, tf::diag::Diagnostics&) {
+    Model model = config;
+    model.Quotas = quotasFromAPI(quotas);
+    return model;
   }
 };
 
@@ -163,7 +113,7 @@ class projectQuotasDataSource final : public lookup {
 std::unique_ptr<datasource::DataSource> NewOrganizationDataSource() { return std::make_unique<orgDataSource>(); }
 std::unique_ptr<datasource::DataSource> NewProjectDataSource() { return std::make_unique<projectDataSource>(); }
 std::unique_ptr<datasource::DataSource> NewProjectQuotasDataSource() {
-  return std::make_unique<projectQuotasDataSource>();
+  return std::make_unique<common::dataSourceFrame<projectQuotasShape>>();
 }
 
 }  // namespace platform

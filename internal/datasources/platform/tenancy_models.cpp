@@ -19,37 +19,34 @@ types::ListValue Strings(const gen::List<std::string>& strings, tf::diag::Diagno
   return types::ListValue::New(types::StringType(), std::move(elements), diags);
 }
 
+// Copies what an organization and a project both have.
+template <typename Record>
+void setTenancy(tenancyModel& m, const Record& r, tf::diag::Diagnostics& diags) {
+  m.ID = types::StringValue::Known(r.Id);
+  m.Name = types::StringValue::Known(r.Name);
+  m.DisplayName = types::StringValue::Known(r.DisplayName);
+  m.Description = common::NullableString(r.Description);
+  m.OwnerUserID = types::StringValue::Known(r.OwnerUserId);
+  m.State = types::StringValue::Known(std::string(r.State.Value()));
+  m.Regions = Strings(r.Regions, diags);
+  m.CreatedAt = types::StringValue::Known(common::stateTime(r.CreatedAt));
+  m.UpdatedAt = types::StringValue::Known(common::stateTime(r.UpdatedAt));
+  m.CreatedBy = types::StringValue::Known(r.CreatedBy);
+}
+
 }  // namespace
 
 orgModel orgFromAPI(const gen::Organization& org, tf::diag::Diagnostics& diags) {
   orgModel m;
-  m.ID = types::StringValue::Known(org.Id);
-  m.Name = types::StringValue::Known(org.Name);
-  m.DisplayName = types::StringValue::Known(org.DisplayName);
-  m.Description = common::NullableString(org.Description);
-  m.OwnerUserID = types::StringValue::Known(org.OwnerUserId);
-  m.State = types::StringValue::Known(std::string(org.State.Value()));
-  m.Regions = Strings(org.Regions, diags);
-  m.CreatedAt = types::StringValue::Known(common::stateTime(org.CreatedAt));
-  m.UpdatedAt = types::StringValue::Known(common::stateTime(org.UpdatedAt));
-  m.CreatedBy = types::StringValue::Known(org.CreatedBy);
+  setTenancy(m, org, diags);
   return m;
 }
 
 projectModel projectFromAPI(const gen::Project& p, tf::diag::Diagnostics& diags) {
   projectModel m;
-  m.ID = types::StringValue::Known(p.Id);
+  setTenancy(m, p, diags);
   m.OrganizationID = types::StringValue::Known(p.OrganizationId);
-  m.Name = types::StringValue::Known(p.Name);
-  m.DisplayName = types::StringValue::Known(p.DisplayName);
-  m.Description = common::NullableString(p.Description);
-  m.OwnerUserID = types::StringValue::Known(p.OwnerUserId);
-  m.State = types::StringValue::Known(std::string(p.State.Value()));
-  m.Regions = Strings(p.Regions, diags);
   m.Tags = common::TagsToModel(p.Tags ? p.Tags : std::optional<gen::Tags>(gen::Tags::Empty()), diags);
-  m.CreatedAt = types::StringValue::Known(common::stateTime(p.CreatedAt));
-  m.UpdatedAt = types::StringValue::Known(common::stateTime(p.UpdatedAt));
-  m.CreatedBy = types::StringValue::Known(p.CreatedBy);
   return m;
 }
 

@@ -15,7 +15,8 @@
 
 namespace platform {
 
-struct orgModel {
+// What an organization and a project both are.
+struct tenancyModel {
   tf::types::StringValue ID;
   tf::types::StringValue Name;
   tf::types::StringValue DisplayName;
@@ -27,46 +28,30 @@ struct orgModel {
   tf::types::StringValue UpdatedAt;
   tf::types::StringValue CreatedBy;
 
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &orgModel::ID},
-      tf::types::Field{"name", &orgModel::Name},
-      tf::types::Field{"display_name", &orgModel::DisplayName},
-      tf::types::Field{"description", &orgModel::Description},
-      tf::types::Field{"owner_user_id", &orgModel::OwnerUserID},
-      tf::types::Field{"state", &orgModel::State},
-      tf::types::Field{"regions", &orgModel::Regions},
-      tf::types::Field{"created_at", &orgModel::CreatedAt},
-      tf::types::Field{"updated_at", &orgModel::UpdatedAt},
-      tf::types::Field{"created_by", &orgModel::CreatedBy}};
+  static constexpr auto kTenancyFields = std::tuple{
+      tf::types::Field{"id", &tenancyModel::ID},
+      tf::types::Field{"name", &tenancyModel::Name},
+      tf::types::Field{"display_name", &tenancyModel::DisplayName},
+      tf::types::Field{"description", &tenancyModel::Description},
+      tf::types::Field{"owner_user_id", &tenancyModel::OwnerUserID},
+      tf::types::Field{"state", &tenancyModel::State},
+      tf::types::Field{"regions", &tenancyModel::Regions},
+      tf::types::Field{"created_at", &tenancyModel::CreatedAt},
+      tf::types::Field{"updated_at", &tenancyModel::UpdatedAt},
+      tf::types::Field{"created_by", &tenancyModel::CreatedBy}};
 };
 
-struct projectModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue OrganizationID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue OwnerUserID;
-  tf::types::StringValue State;
-  tf::types::ListValue Regions = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-  tf::types::StringValue CreatedBy;
+struct orgModel : tenancyModel {
+  static constexpr auto kFields = kTenancyFields;
+};
 
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &projectModel::ID},
-      tf::types::Field{"organization_id", &projectModel::OrganizationID},
-      tf::types::Field{"name", &projectModel::Name},
-      tf::types::Field{"display_name", &projectModel::DisplayName},
-      tf::types::Field{"description", &projectModel::Description},
-      tf::types::Field{"owner_user_id", &projectModel::OwnerUserID},
-      tf::types::Field{"state", &projectModel::State},
-      tf::types::Field{"regions", &projectModel::Regions},
-      tf::types::Field{"tags", &projectModel::Tags},
-      tf::types::Field{"created_at", &projectModel::CreatedAt},
-      tf::types::Field{"updated_at", &projectModel::UpdatedAt},
-      tf::types::Field{"created_by", &projectModel::CreatedBy}};
+struct projectModel : tenancyModel {
+  tf::types::StringValue OrganizationID;
+  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
+
+  static constexpr auto kFields =
+      std::tuple_cat(kTenancyFields, std::tuple{tf::types::Field{"organization_id", &projectModel::OrganizationID},
+                                                tf::types::Field{"tags", &projectModel::Tags}});
 };
 
 struct projectQuotaModel {

@@ -11,6 +11,7 @@
 #include "api/gen/images.gen.h"
 #include "api/gen/storage.api.gen.h"
 #include "api/gen/storage.gen.h"
+#include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/common/client_api.h"
@@ -57,9 +58,7 @@ struct scModel {
       types::Field{"updated_at", &scModel::UpdatedAt}};
 };
 
-struct volModel {
-  StringValue ID;
-  StringValue ProjectID;
+struct volModel : common::trackedModel {
   StringValue Name;
   StringValue DisplayName;
   StringValue Description;
@@ -75,38 +74,26 @@ struct volModel {
   StringValue SourceImageID;
   StringValue SourceSnapshotID;
   StringValue State;
-  types::MapValue Tags = types::MapValue::Null(types::StringType());
-  StringValue CreatedAt;
-  StringValue UpdatedAt;
-  StringValue CreatedBy;
 
-  static constexpr auto kFields = std::tuple{
-      types::Field{"id", &volModel::ID},
-      types::Field{"project_id", &volModel::ProjectID},
-      types::Field{"name", &volModel::Name},
-      types::Field{"display_name", &volModel::DisplayName},
-      types::Field{"description", &volModel::Description},
-      types::Field{"size_bytes", &volModel::SizeBytes},
-      types::Field{"storage_class", &volModel::StorageClass},
-      types::Field{"driver", &volModel::Driver},
-      types::Field{"pool", &volModel::Pool},
-      types::Field{"region", &volModel::Region},
-      types::Field{"availability_zone", &volModel::AvailabilityZone},
-      types::Field{"attached_to", &volModel::AttachedTo},
-      types::Field{"attachment_mode", &volModel::AttachmentMode},
-      types::Field{"node_id", &volModel::NodeID},
-      types::Field{"source_image_id", &volModel::SourceImageID},
-      types::Field{"source_snapshot_id", &volModel::SourceSnapshotID},
-      types::Field{"state", &volModel::State},
-      types::Field{"tags", &volModel::Tags},
-      types::Field{"created_at", &volModel::CreatedAt},
-      types::Field{"updated_at", &volModel::UpdatedAt},
-      types::Field{"created_by", &volModel::CreatedBy}};
+  static constexpr auto kFields =
+      std::tuple_cat(kTrackedFields, std::tuple{types::Field{"name", &volModel::Name},
+                                                types::Field{"display_name", &volModel::DisplayName},
+                                                types::Field{"description", &volModel::Description},
+                                                types::Field{"size_bytes", &volModel::SizeBytes},
+                                                types::Field{"storage_class", &volModel::StorageClass},
+                                                types::Field{"driver", &volModel::Driver},
+                                                types::Field{"pool", &volModel::Pool},
+                                                types::Field{"region", &volModel::Region},
+                                                types::Field{"availability_zone", &volModel::AvailabilityZone},
+                                                types::Field{"attached_to", &volModel::AttachedTo},
+                                                types::Field{"attachment_mode", &volModel::AttachmentMode},
+                                                types::Field{"node_id", &volModel::NodeID},
+                                                types::Field{"source_image_id", &volModel::SourceImageID},
+                                                types::Field{"source_snapshot_id", &volModel::SourceSnapshotID},
+                                                types::Field{"state", &volModel::State}});
 };
 
-struct snapModel {
-  StringValue ID;
-  StringValue ProjectID;
+struct snapModel : common::trackedModel {
   StringValue Name;
   StringValue DisplayName;
   StringValue Description;
@@ -118,29 +105,19 @@ struct snapModel {
   StringValue AvailabilityZone;
   StringValue State;
   types::BoolValue Quiesced;
-  types::MapValue Tags = types::MapValue::Null(types::StringType());
-  StringValue CreatedAt;
-  StringValue UpdatedAt;
-  StringValue CreatedBy;
 
-  static constexpr auto kFields = std::tuple{
-      types::Field{"id", &snapModel::ID},
-      types::Field{"project_id", &snapModel::ProjectID},
-      types::Field{"name", &snapModel::Name},
-      types::Field{"display_name", &snapModel::DisplayName},
-      types::Field{"description", &snapModel::Description},
-      types::Field{"source_volume_id", &snapModel::SourceVolumeID},
-      types::Field{"size_bytes", &snapModel::SizeBytes},
-      types::Field{"actual_bytes", &snapModel::ActualBytes},
-      types::Field{"storage_class", &snapModel::StorageClass},
-      types::Field{"region", &snapModel::Region},
-      types::Field{"availability_zone", &snapModel::AvailabilityZone},
-      types::Field{"state", &snapModel::State},
-      types::Field{"quiesced", &snapModel::Quiesced},
-      types::Field{"tags", &snapModel::Tags},
-      types::Field{"created_at", &snapModel::CreatedAt},
-      types::Field{"updated_at", &snapModel::UpdatedAt},
-      types::Field{"created_by", &snapModel::CreatedBy}};
+  static constexpr auto kFields =
+      std::tuple_cat(kTrackedFields, std::tuple{types::Field{"name", &snapModel::Name},
+                                                types::Field{"display_name", &snapModel::DisplayName},
+                                                types::Field{"description", &snapModel::Description},
+                                                types::Field{"source_volume_id", &snapModel::SourceVolumeID},
+                                                types::Field{"size_bytes", &snapModel::SizeBytes},
+                                                types::Field{"actual_bytes", &snapModel::ActualBytes},
+                                                types::Field{"storage_class", &snapModel::StorageClass},
+                                                types::Field{"region", &snapModel::Region},
+                                                types::Field{"availability_zone", &snapModel::AvailabilityZone},
+                                                types::Field{"state", &snapModel::State},
+                                                types::Field{"quiesced", &snapModel::Quiesced}});
 };
 
 StringValue Known(std::string s) { return StringValue::Known(std::move(s)); }
@@ -151,19 +128,16 @@ types::MapValue StringMapOf(const gen::Map<std::string>& entries, tf::diag::Diag
   return types::MapValue::New(types::StringType(), std::move(elements), diags);
 }
 
-using storageDataSource = common::LookupDataSource;
-
-class scDataSource final : public storageDataSource {
- public:
-  scDataSource() : storageDataSource("_storage_class") {}
-
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description =
-        "Looks up a storage class by name. Use it to pick the class a volume is created in:\n\n"
+struct scShape {
+  using Model = scModel;
+  static constexpr const char* kTypeSuffix = "_storage_class";
+  static constexpr const char* kMarkdownDescription =
+      "Looks up a storage class by name. Use it to pick the class a volume is created in:\n\n"
         "```hcl\ndata \"velmora_storage_class\" \"fast\" {\n  name = \"velmora-compute\"\n}\n\n"
         "resource \"velmora_volume\" \"data\" {\n  name          = \"data\"\n  size_bytes    = 10737418240\n"
         "  storage_class = data.velmora_storage_class.fast.name\n}\n```";
-    resp.schema.attributes = {
+  static tf::schema::Attributes Attributes() {
+    return {
         {"name", common::LookupKey("Storage class name (e.g. `velmora-compute`).")},
         {"id", common::ComputedString()},
         {"display_name", common::ComputedString()},
@@ -178,37 +152,35 @@ class scDataSource final : public storageDataSource {
     };
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadOne<scModel>(
-        ctx, req, resp, client, "Read storage class",
-        [&](const base::Context& c, const scModel& config) {
-          return client->storage->GetStorageClassWithResponse(c, config.Name.ValueString());
-        },
-        [](const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
-          scModel m;
-          m.Options = StringMapOf(sc.Options, diags);
-          m.ID = Known(sc.Id);
-          m.Name = Known(sc.Name);
-          m.DisplayName = Known(sc.DisplayName);
-          m.Description = NullableString(sc.Description);
-          m.Driver = Known(sc.Driver.Value());
-          m.Pool = Known(sc.Pool);
-          m.IsDefault = types::BoolValue::Known(sc.IsDefault);
-          m.State = Known(sc.State.Value());
-          m.CreatedAt = Known(stateTime(sc.CreatedAt));
-          m.UpdatedAt = Known(stateTime(sc.UpdatedAt));
-          return m;
-        });
+  static constexpr const char* kRead = "Read storage class";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.storage->GetStorageClassWithResponse(ctx, config.Name.ValueString());
+  }
+  static Model Convert(const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
+    scModel m;
+    m.Options = StringMapOf(sc.Options, diags);
+    m.ID = Known(sc.Id);
+    m.Name = Known(sc.Name);
+    m.DisplayName = Known(sc.DisplayName);
+    m.Description = NullableString(sc.Description);
+    m.Driver = Known(sc.Driver.Value());
+    m.Pool = Known(sc.Pool);
+    m.IsDefault = types::BoolValue::Known(sc.IsDefault);
+    m.State = Known(sc.State.Value());
+    m.CreatedAt = Known(stateTime(sc.CreatedAt));
+    m.UpdatedAt = Known(stateTime(sc.UpdatedAt));
+    return m;
   }
 };
 
-class volDataSource final : public storageDataSource {
- public:
-  volDataSource() : storageDataSource("_compute_volume") {}
+using scDataSource = common::dataSourceFrame<scShape>;
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = "Looks up a volume by ID within a project. SPEC-012 D-STO-3.";
-    resp.schema.attributes = common::ProjectLookupAttributes("Volume ID (e.g. `vol-abcd1234`).", {
+struct volShape {
+  using Model = volModel;
+  static constexpr const char* kTypeSuffix = "_compute_volume";
+  static constexpr const char* kMarkdownDescription = "Looks up a volume by ID within a project. SPEC-012 D-STO-3.";
+  static tf::schema::Attributes Attributes() {
+    return common::ProjectLookupAttributes("Volume ID (e.g. `vol-abcd1234`).", {
         {"name", common::ComputedString()},
         {"display_name", common::ComputedString()},
         {"description", common::ComputedString()},
@@ -227,39 +199,40 @@ class volDataSource final : public storageDataSource {
     });
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadByProjectAndID<volModel>(
-        ctx, req, resp, client, "Read volume", &common::clientAPI::images, &gen::ImagesAPI::GetVolumeWithResponse,
-        [](const gen::Volume& v, tf::diag::Diagnostics& diags) {
-          volModel m;
-          common::SetTracked(m, v, diags);
-          m.Name = Known(v.Name);
-          m.DisplayName = Known(v.DisplayName);
-          m.Description = NullableString(v.Description);
-          m.SizeBytes = types::Int64Value::Known(v.SizeBytes);
-          m.StorageClass = Known(v.StorageClass);
-          m.Driver = v.Driver ? Known(v.Driver->Value()) : StringValue();
-          m.Pool = NullableString(v.Pool);
-          m.Region = Known(v.Region);
-          m.AvailabilityZone = Known(v.AvailabilityZone);
-          m.AttachedTo = NullableString(v.AttachedTo);
-          m.AttachmentMode = v.AttachmentMode ? Known(v.AttachmentMode->Value()) : StringValue();
-          m.NodeID = NullableString(v.NodeId);
-          m.SourceImageID = NullableString(v.SourceImageId);
-          m.SourceSnapshotID = NullableString(v.SourceSnapshotId);
-          m.State = Known(v.State.Value());
-          return m;
-        });
+  static constexpr const char* kRead = "Read volume";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.images->GetVolumeWithResponse(ctx, config.ProjectID.ValueString(), config.ID.ValueString());
+  }
+  static Model Convert(const gen::Volume& v, tf::diag::Diagnostics& diags) {
+    volModel m;
+    common::SetTracked(m, v, diags);
+    m.Name = Known(v.Name);
+    m.DisplayName = Known(v.DisplayName);
+    m.Description = NullableString(v.Description);
+    m.SizeBytes = types::Int64Value::Known(v.SizeBytes);
+    m.StorageClass = Known(v.StorageClass);
+    m.Driver = v.Driver ? Known(v.Driver->Value()) : StringValue();
+    m.Pool = NullableString(v.Pool);
+    m.Region = Known(v.Region);
+    m.AvailabilityZone = Known(v.AvailabilityZone);
+    m.AttachedTo = NullableString(v.AttachedTo);
+    m.AttachmentMode = v.AttachmentMode ? Known(v.AttachmentMode->Value()) : StringValue();
+    m.NodeID = NullableString(v.NodeId);
+    m.SourceImageID = NullableString(v.SourceImageId);
+    m.SourceSnapshotID = NullableString(v.SourceSnapshotId);
+    m.State = Known(v.State.Value());
+    return m;
   }
 };
 
-class snapDataSource final : public storageDataSource {
- public:
-  snapDataSource() : storageDataSource("_compute_snapshot") {}
+using volDataSource = common::dataSourceFrame<volShape>;
 
-  void Schema(const base::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse& resp) override {
-    resp.schema.markdown_description = "Looks up a snapshot by ID within a project. SPEC-012 D-STO-9.";
-    resp.schema.attributes = common::ProjectLookupAttributes("Snapshot ID (e.g. `snap-abcd1234`).", {
+struct snapShape {
+  using Model = snapModel;
+  static constexpr const char* kTypeSuffix = "_compute_snapshot";
+  static constexpr const char* kMarkdownDescription = "Looks up a snapshot by ID within a project. SPEC-012 D-STO-9.";
+  static tf::schema::Attributes Attributes() {
+    return common::ProjectLookupAttributes("Snapshot ID (e.g. `snap-abcd1234`).", {
         {"name", common::ComputedString()},
         {"display_name", common::ComputedString()},
         {"description", common::ComputedString()},
@@ -274,27 +247,29 @@ class snapDataSource final : public storageDataSource {
     });
   }
 
-  void Read(const base::Context& ctx, const datasource::ReadRequest& req, datasource::ReadResponse& resp) override {
-    common::ReadByProjectAndID<snapModel>(
-        ctx, req, resp, client, "Read snapshot", &common::clientAPI::images, &gen::ImagesAPI::GetSnapshotWithResponse,
-        [](const gen::Snapshot& s, tf::diag::Diagnostics& diags) {
-          snapModel m;
-          common::SetTracked(m, s, diags);
-          m.Name = Known(s.Name);
-          m.DisplayName = Known(s.DisplayName);
-          m.Description = NullableString(s.Description);
-          m.SourceVolumeID = Known(s.SourceVolumeId);
-          m.SizeBytes = types::Int64Value::Known(s.SizeBytes);
-          m.ActualBytes = NullableInt64(s.ActualBytes);
-          m.StorageClass = Known(s.StorageClass);
-          m.Region = Known(s.Region);
-          m.AvailabilityZone = Known(s.AvailabilityZone);
-          m.State = Known(s.State.Value());
-          m.Quiesced = types::BoolValue::Known(s.Quiesced);
-          return m;
-        });
+  static constexpr const char* kRead = "Read snapshot";
+  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+    return c.images->GetSnapshotWithResponse(ctx, config.ProjectID.ValueString(), config.ID.ValueString());
+  }
+  static Model Convert(const gen::Snapshot& s, tf::diag::Diagnostics& diags) {
+    snapModel m;
+    common::SetTracked(m, s, diags);
+    m.Name = Known(s.Name);
+    m.DisplayName = Known(s.DisplayName);
+    m.Description = NullableString(s.Description);
+    m.SourceVolumeID = Known(s.SourceVolumeId);
+    m.SizeBytes = types::Int64Value::Known(s.SizeBytes);
+    m.ActualBytes = NullableInt64(s.ActualBytes);
+    m.StorageClass = Known(s.StorageClass);
+    m.Region = Known(s.Region);
+    m.AvailabilityZone = Known(s.AvailabilityZone);
+    m.State = Known(s.State.Value());
+    m.Quiesced = types::BoolValue::Known(s.Quiesced);
+    return m;
   }
 };
+
+using snapDataSource = common::dataSourceFrame<snapShape>;
 
 }  // namespace
 

@@ -84,21 +84,6 @@ class instanceResource final : public common::resourceFrame<instanceShape>,
                            tf::diag::Diagnostics& diags) const;
   void growRootVolume(const base::Context& ctx, const InstanceModel& plan, const InstanceModel& prior,
                       tf::diag::Diagnostics& diags) const;
-
-  // What one launch gave: the accepted instance (none when the platform
-  // refused, with `error`), then the instance its wait settled on, or
-  // `error`; `gone` when the wait found the instance gone.
-  struct launchOutcome {
-    std::optional<gen::Instance> accepted;
-    std::optional<gen::Instance> last_seen;
-    std::optional<gen::Instance> stable;
-    bool gone = false;
-    std::string error;
-  };
-  // Sends the create with `editor` as its key and waits for a state of
-  // `wanted`; reports nothing itself.
-  launchOutcome launch(const base::Context& ctx, const std::string& project, const gen::CreateInstanceRequest& body,
-                       const StateSet& wanted, const gen::RequestEditorFn& editor) const;
 };
 
 // ---- plan rules ----

@@ -9,6 +9,8 @@
 #include "framework/types/primitive.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/projectscope/projectscope.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/compute/instance.h"
@@ -24,10 +26,6 @@ namespace types = tf::types;
 using velmoraclient::BoolToStr;
 using velmoraclient::Int64OrZero;
 using velmoraclient::StringOrEmpty;
-
-std::optional<bool> Flag(const types::BoolValue& v) {
-  return Known(v) ? std::optional<bool>(v.ValueBool()) : std::nullopt;
-}
 
 }  // namespace
 
@@ -47,9 +45,9 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.IamInstanceProfileId = common::OptionalString(p.IamInstanceProfileId);
   body.PlacementGroupName = common::OptionalString(p.PlacementGroupName);
   body.UserData = common::OptionalString(p.UserData);
-  body.Autostart = Flag(p.Autostart);
-  body.StopProtection = Flag(p.StopProtection);
-  body.TerminationProtection = Flag(p.TerminationProtection);
+  body.Autostart = common::OptionalBool(p.Autostart);
+  body.StopProtection = common::OptionalBool(p.StopProtection);
+  body.TerminationProtection = common::OptionalBool(p.TerminationProtection);
   body.Tags = common::TagsFromModel(p.Tags, diags);
   if (diags.HasError()) return body;
   for (auto [list, out] : {std::pair{&p.SubnetIds, &body.SubnetIds}, std::pair{&p.SecurityGroupIds, &body.SecurityGroupIds}}) {
@@ -68,7 +66,7 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   body.RootPoolId = common::OptionalString(p.RootPoolId);
   body.RootVolumeSizeBytes = common::OptionalInt64(p.RootVolumeSizeBytes);
   body.RootVolumeName = common::OptionalString(p.RootVolumeName);
-  body.AgentEnabled = Flag(p.AgentEnabled);
+  body.AgentEnabled = common::OptionalBool(p.AgentEnabled);
   if (auto desired = common::OptionalString(p.DesiredState)) body.DesiredState = *desired;
   return body;
 }
@@ -117,46 +115,9 @@ std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::
   gen::ModifyInstanceMetadataOptionsJSONRequestBody body;
   body.MetadataOptions = metadataOptionsRequest(planned);
   auto got = client->compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
-  if (!got) {
-    diags.AddError("Modify metadata options", got.error().Text());
-    return std::nullopt;
-  }
-  if (!got->JSON200) {
-    diags.AddError("Modify metadata options", client->HTTPError(got->StatusCode(), got->Body).Text());
-    return std::nullopt;
-  }
-  return *got->JSON200;
-}
-
-instanceResource::launchOutcome instanceResource::launch(const base::Context& ctx, const std::string& project,
-                                                         const gen::CreateInstanceRequest& body,
-                                                         const StateSet& wanted,
-                                                         const gen::RequestEditorFn& editor) const {
-  launchOutcome out;
-  auto created = client->compute->CreateInstanceWithResponse(ctx, project, body, {editor});
-  // An answer that came but cannot be read: the same request under the
-  // same key gets the answer the platform kept, and launches nothing more.
-  if (!created ? velmoraclient::UnreadableAnswer(created.error()) : created->StatusCode() == 202 && !created->JSON202) {
-    created = client->compute->CreateInstanceWithResponse(ctx, project, body, {editor});
-  }
-  if (!created) {
-    out.error = created.error().Text();
-    return out;
-  }
-  if (!created->JSON202) {
-    out.error = client->HTTPError(created->StatusCode(), created->Body).Text();
-    return out;
-  }
-  out.accepted = *created->JSON202;
-  out.last_seen = *created->JSON202;
-  auto stable = pollUntilStable(ctx, *client, *clock_, project, out.accepted->Id, wanted, &out.last_seen);
-  if (stable) {
-    out.stable = std::move(*stable);
-  } else {
-    out.gone = stable.error().Is(base::ErrorKind::kNotFound);
-    out.error = stable.error().Text();
-  }
-  return out;
+  const auto* changed = common::Record(*client, got, "Modify metadata options", diags);
+  if (changed == nullptr) return std::nullopt;
+  return *changed;
 }
 
 void instanceResource::Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
@@ -173,47 +134,54 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   const std::string project = plan.ProjectId.ValueString();
   const auto wanted = StringOrEmpty(plan.DesiredState) == "stopped" ? stableStates({"stopped"})
                                                                      : stableStates({"running"});
-  std::optional<launchOutcome> first;
-  launchOutcome launched = velmoraclient::SendIdempotent(
-      instanceCreateRequest(plan), logger_,
+  // The last instance any wait read, and why the last one found its
+  // instance gone.
+  std::optional<gen::Instance> last_seen;
+  std::string gone;
+  common::CreatedObject<gen::Instance> launched = common::CreateUnderKey(
+      *client, logger_,
+      {.what = "velmora_instance create",
+       .key = {.scope = instanceCreateScope(plan), .fingerprint = instanceCreateFingerprint(plan)},
+       .noun = "instance",
+       .status = 202,
+       .settle_failed = ""},
       [&](const gen::RequestEditorFn& editor) {
-        launchOutcome got = launch(ctx, project, body, wanted, editor);
-        if (!first) first = got;
-        return got;
+        return client->compute->CreateInstanceWithResponse(ctx, project, body, {editor});
       },
-      [](const launchOutcome& got) {
-        // The answer named an instance that is gone: a replay of the
-        // answer to an earlier create of the same inputs.
-        return got.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh;
+      &gen::CreateInstanceResponse::JSON202,
+      [&](const gen::Instance& accepted) -> common::Settled<gen::Instance> {
+        last_seen = accepted;
+        auto stable = pollUntilStable(ctx, *client, *clock_, project, accepted.Id, wanted, &last_seen);
+        if (stable) return std::optional<gen::Instance>(std::move(*stable));
+        if (!stable.error().Is(base::ErrorKind::kNotFound)) return std::unexpected(std::move(stable.error()));
+        gone = stable.error().Text();
+        return std::optional<gen::Instance>();
       });
-  if (!launched.accepted && first && first->accepted) {
+  if (launched.gone) launched.error = gone;
+  if (!launched.object && !launched.gone && !gone.empty() && last_seen) {
     // The resend was refused: the first instance may exist after all (a
     // platform slow to show it), so it stays tracked with the error, and
     // the next refresh drops it if it is really gone.
-    launched.error += " (sent again because " + first->error + ")";
-    launched.accepted = first->accepted;
-    launched.last_seen = first->last_seen;
-    launched.gone = false;
+    launched.error += " (sent again because " + gone + ")";
+    launched.object = last_seen;
   }
-  if (!launched.accepted) {
+  if (!launched.object) {
     resp.diagnostics.AddError("Create instance", launched.error);
     return;
   }
-  const std::string id = launched.accepted->Id;
+  const std::string id = launched.object->Id;
   plan.Id = tf::types::StringValue::Known(id);
 
   // From here on the instance exists: whatever fails, it stays in state
   // (tainted, so the next apply replaces it) rather than running untracked.
-  std::optional<gen::Instance> last_seen = launched.last_seen;
   auto keep_tracked = [&] { resp.diagnostics.Append(resp.state.Set(trackedAfterFailedCreate(ctx, plan, last_seen))); };
 
-  if (!launched.stable) {
+  if (!launched.error.empty()) {
     resp.diagnostics.AddError("Create instance", launched.error);
-    if (!launched.gone) keep_tracked();
+    keep_tracked();
     return;
   }
-  auto& stable = launched.stable;
-  gen::Instance instance = *stable;
+  gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
     auto changed = applyMetadataOptions(ctx, project, id, plan.MetadataOptions, resp.diagnostics);
     if (!changed) {
@@ -226,11 +194,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   InstanceModel model = plan;
   resp.diagnostics.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kWrite));
   resp.diagnostics.Append(readBackNetworkAndDisk(ctx, model, instance));
-  if (resp.diagnostics.HasError()) {
-    nullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
-    return;
-  }
+  if (resp.diagnostics.HasError()) nullUnknowns(model);
   resp.diagnostics.Append(resp.state.Set(model));
 }
 

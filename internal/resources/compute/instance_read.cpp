@@ -8,7 +8,9 @@
 #include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/read_delete.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -29,9 +31,7 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
       const std::vector<std::string> groups(got->JSON200->SecurityGroupIds.begin(),
                                             got->JSON200->SecurityGroupIds.end());
       if (!common::sameMembers(ctx, model.SecurityGroupIds, groups)) {
-        std::vector<types::AnyValue> elements;
-        for (const auto& g : groups) elements.emplace_back(types::StringValue::Known(g));
-        model.SecurityGroupIds = types::ListValue::New(types::StringType(), std::move(elements), diags);
+        model.SecurityGroupIds = common::StringList(groups);
       }
     } else if (got->StatusCode() != 404) {
       diags.AddError("Read security groups",
@@ -56,27 +56,15 @@ tf::diag::Diagnostics instanceResource::readBackNetworkAndDisk(const base::Conte
 
 void instanceResource::Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
                             tf::resource::ReadResponse& resp) {
-  if (!velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  InstanceModel model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError()) return;
-  auto got = client->compute->GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
-  if (!got) {
-    resp.diagnostics.AddError("Read instance", got.error().Text());
-    return;
-  }
-  if (got->StatusCode() == 404) {
-    resp.state.RemoveResource();
-    return;
-  }
-  if (!got->JSON200) {
-    resp.diagnostics.AddError("Read instance", client->HTTPError(got->StatusCode(), got->Body).Text());
-    return;
-  }
-  resp.diagnostics.Append(syncInstanceState(ctx, model, *got->JSON200, common::AnswerTo::kRead));
-  resp.diagnostics.Append(readBackNetworkAndDisk(ctx, model, *got->JSON200));
-  if (resp.diagnostics.HasError()) return;
-  resp.diagnostics.Append(resp.state.Set(model));
+  common::ReadResource<InstanceModel>(
+      ctx, req, resp, client, "Read instance",
+      [&](InstanceModel& model, const gen::Instance& instance, tf::diag::Diagnostics& diags) {
+        diags.Append(syncInstanceState(ctx, model, instance, common::AnswerTo::kRead));
+        diags.Append(readBackNetworkAndDisk(ctx, model, instance));
+      },
+      [&](const InstanceModel& model) {
+        return client->compute->GetInstanceWithResponse(ctx, model.ProjectId.ValueString(), model.Id.ValueString());
+      });
 }
 
 void instanceResource::Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
@@ -88,13 +76,8 @@ void instanceResource::Delete(const base::Context& ctx, const tf::resource::Dele
   const std::string project = model.ProjectId.ValueString();
   const std::string id = model.Id.ValueString();
   auto got = client->compute->TerminateInstanceWithResponse(ctx, project, id);
-  if (!got) {
-    resp.diagnostics.AddError("Terminate instance", got.error().Text());
-    return;
-  }
-  if (got->StatusCode() == 404) return;
-  if (!got->JSON202) {
-    resp.diagnostics.AddError("Terminate instance", client->HTTPError(got->StatusCode(), got->Body).Text());
+  if (got && got->StatusCode() == 404) return;
+  if (!common::Record(*client, got, &gen::TerminateInstanceResponse::JSON202, "Terminate instance", resp.diagnostics)) {
     return;
   }
   waitTerminated(ctx, *client, *clock_, project, id, resp.diagnostics);

@@ -15,7 +15,6 @@ namespace {
 namespace types = tf::types;
 using types::BoolValue;
 using types::Int64Value;
-using types::ListValue;
 using types::MapValue;
 using types::StringValue;
 
@@ -27,24 +26,9 @@ StringValue FromOptionalKeepingEmpty(const std::optional<std::string>& v, const 
   return StringValue();
 }
 
-StringValue NonEmpty(const std::optional<std::string>& v) {
-  return v && !v->empty() ? StringValue::Known(*v) : StringValue();
-}
-
 template <typename E>
 StringValue FromEnum(const std::optional<E>& v) {
   return v ? StringValue::Known(v->Value()) : StringValue();
-}
-
-BoolValue FromOptional(const std::optional<bool>& v) { return v ? BoolValue::Known(*v) : BoolValue(); }
-
-template <typename V>
-V KeepInput(const V& v) {
-  return v.IsUnknown() ? V() : v;
-}
-
-ListValue KeepList(const ListValue& v) {
-  return v.IsUnknown() ? ListValue::Null(types::StringType()) : v;
 }
 
 MapValue TagsFrom(const std::optional<gen::Tags>& tags, const MapValue& model, tf::diag::Diagnostics& diags) {
@@ -161,10 +145,10 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   m.AgentEnabled = common::KeptBool(m.AgentEnabled, in.AgentEnabled, to);
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.
-  if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = FromOptional(in.Autostart);
-  m.PrimaryFipAutoProvisioned = FromOptional(in.PrimaryFipAutoProvisioned);
-  m.PrimaryNicAutoProvisioned = FromOptional(in.PrimaryNicAutoProvisioned);
-  m.RootVolumeAutoProvisioned = FromOptional(in.RootVolumeAutoProvisioned);
+  if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = common::NullableBool(in.Autostart);
+  m.PrimaryFipAutoProvisioned = common::NullableBool(in.PrimaryFipAutoProvisioned);
+  m.PrimaryNicAutoProvisioned = common::NullableBool(in.PrimaryNicAutoProvisioned);
+  m.RootVolumeAutoProvisioned = common::NullableBool(in.RootVolumeAutoProvisioned);
   m.AgentEnrollmentPending = BoolValue::Known(in.AgentEnrollmentPending.value_or(false));
   m.StopForce = BoolValue::Known(in.StopForce.value_or(false));
   if (in.AgentEnrolledAt) {
@@ -175,26 +159,26 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
     m.AgentEnrolledAt = StringValue();
   }
   m.AgentActivation = StringValue::Known(in.AgentActivation ? in.AgentActivation->Value() : "install-command");
-  m.PrimaryFipId = NonEmpty(in.PrimaryFipId);
-  m.PrimaryNicId = NonEmpty(in.PrimaryNicId);
-  m.IamInstanceProfileId = NonEmpty(in.IamInstanceProfileId);
-  m.PublicDnsName = NonEmpty(in.PublicDnsName);
-  m.PrivateIp = NonEmpty(in.PrivateIp);
-  if (m.PrivateIp.IsNull()) m.PrivateIp = NonEmpty(in.PrimaryPrivateIP);
+  m.PrimaryFipId = common::NullIfEmpty(in.PrimaryFipId);
+  m.PrimaryNicId = common::NullIfEmpty(in.PrimaryNicId);
+  m.IamInstanceProfileId = common::NullIfEmpty(in.IamInstanceProfileId);
+  m.PublicDnsName = common::NullIfEmpty(in.PublicDnsName);
+  m.PrivateIp = common::NullIfEmpty(in.PrivateIp);
+  if (m.PrivateIp.IsNull()) m.PrivateIp = common::NullIfEmpty(in.PrimaryPrivateIP);
   std::optional<std::string> desired;
   if (in.DesiredState) desired = std::string(in.DesiredState->Value());
   m.DesiredState = common::KeptString(m.DesiredState, desired, to);
   m.MetadataOptions = metadataOptionsFromAPI(in.MetadataOptions, m.MetadataOptions, diags);
 
-  m.UserData = KeepInput(m.UserData);
-  m.FloatingIppool = KeepInput(m.FloatingIppool);
-  m.FloatingIpPool = KeepInput(m.FloatingIpPool);
-  m.RootStorageClass = KeepInput(m.RootStorageClass);
-  m.RootVolumeSizeBytes = KeepInput(m.RootVolumeSizeBytes);
-  m.RootVolumeName = KeepInput(m.RootVolumeName);
-  m.RootPoolId = KeepInput(m.RootPoolId);
-  m.SubnetIds = KeepList(m.SubnetIds);
-  m.SecurityGroupIds = KeepList(m.SecurityGroupIds);
+  common::NullIfUnknown(m.UserData);
+  common::NullIfUnknown(m.FloatingIppool);
+  common::NullIfUnknown(m.FloatingIpPool);
+  common::NullIfUnknown(m.RootStorageClass);
+  common::NullIfUnknown(m.RootVolumeSizeBytes);
+  common::NullIfUnknown(m.RootVolumeName);
+  common::NullIfUnknown(m.RootPoolId);
+  common::NullIfUnknown(m.SubnetIds);
+  common::NullIfUnknown(m.SecurityGroupIds);
   if (!Known(m.NoNetwork)) m.NoNetwork = BoolValue::Known(false);
   return diags;
 }

@@ -8,14 +8,13 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 
@@ -111,103 +110,64 @@ struct instanceTypeShape {
   }
 
   static constexpr const char* kImportAttribute = "name";
-};
 
-class instanceTypeResource final : public common::resourceFrame<instanceTypeShape> {
- public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    InstanceTypeModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const IdempotencyInputs key = instanceTypeIdempotency(model);
-    gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    created got = velmoraclient::SendIdempotent(
-        {.what = "velmora_instance_type create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, [&](const gen::RequestEditorFn& editor) { return createOnce(ctx, body, editor); },
-        [](const created& c) { return c.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got.type) {
-      resp.diagnostics.AddError("Create instance type", got.error);
-      return;
+  // The catalogue answers a removal with the removed entry: any other
+  // answer but a 404 left it in place.
+  static constexpr const char* kDelete = "Remove instance type";
+  static base::Result<gen::RemoveInstanceTypeResponse> Delete(const common::frameTools& t, const base::Context& ctx,
+                                                              const Model& m) {
+    auto answer = t.client.hosts->RemoveInstanceTypeWithResponse(ctx, m.Name.ValueString());
+    if (answer && answer->StatusCode() != 404 && !answer->JSON200) {
+      return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));
     }
-    model.Id = types::StringValue::Known(got.type->Id);
-    syncInstanceTypeState(ctx, model, *got.type, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Create instance type", got.error);
-    // The entry exists: whatever went wrong after the create, it goes into
-    // state with the error, so the next apply replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
+    return answer;
   }
 
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    InstanceTypeModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->hosts->GetInstanceTypeWithResponse(ctx, model.Name.ValueString());
-    const auto* got = common::Record(*client, answer, "Update instance type", resp.diagnostics);
-    if (!got) return;
-    syncInstanceTypeState(ctx, model, *got, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+  static constexpr const char* kCreate = "Create instance type";
+  static common::CreatedObject<gen::InstanceType> Create(const common::frameTools& t, const base::Context& ctx,
+                                                         Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, m, diags);
+    if (diags.HasError()) return {};
+    const auto read = [&](const std::string& name) { return t.client.hosts->GetInstanceTypeWithResponse(ctx, name); };
+    bool asked_again = false;
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_instance_type create",
+         .key = instanceTypeIdempotency(m),
+         .noun = "instance type",
+         .status = 201,
+         .gone = "instance type " + body.Name + " is gone after its create",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) -> base::Result<gen::CreateInstanceTypeResponse> {
+          auto answer = t.client.hosts->CreateInstanceTypeWithResponse(ctx, body, {editor});
+          const bool unread = !answer || !answer->JSON201;
+          // A 201 whose body cannot be read even when asked for again
+          // still made the entry: the read by its name finds it.
+          if (asked_again && answer && answer->StatusCode() == 201 && !answer->JSON201) {
+            auto entry = read(body.Name);
+            if (!entry || !entry->JSON200) {
+              const base::Error error =
+                  entry ? t.client.HTTPError(entry->StatusCode(), entry->Body) : std::move(entry.error());
+              return std::unexpected(
+                  base::Error("the create's answer could not be read, nor the entry after it: " + error.Text()));
+            }
+            answer->JSON201 = std::move(entry->JSON200);
+          }
+          asked_again = unread;
+          return answer;
+        },
+        &gen::CreateInstanceTypeResponse::JSON201, common::ReadBackBy(t.client, &gen::InstanceType::Name, read));
   }
 
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    InstanceTypeModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->hosts->RemoveInstanceTypeWithResponse(ctx, model.Name.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Remove instance type", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404 || answer->JSON200) return;
-    resp.diagnostics.AddError("Remove instance type", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-  }
-
- private:
-  // One create under `editor`'s key and the read-back of the entry it
-  // names, as key pairs do.
-  struct created {
-    std::optional<gen::InstanceType> type;
-    bool gone = false;
-    std::string error;
-  };
-  created createOnce(const base::Context& ctx, const gen::CreateInstanceTypeRequest& body,
-                     const gen::RequestEditorFn& editor) const {
-    created out;
-    auto answer = client->hosts->CreateInstanceTypeWithResponse(ctx, body, {editor});
-    // An answer that came but cannot be read: the same request under the
-    // same key gets the answer the platform kept, and makes nothing more.
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->hosts->CreateInstanceTypeWithResponse(ctx, body, {editor});
-    }
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON201 && answer->StatusCode() != 201) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    // A 201 whose body cannot be read still made the entry: the read-back
-    // by its name finds it.
-    if (answer->JSON201) out.type = *answer->JSON201;
-    auto read = client->hosts->GetInstanceTypeWithResponse(ctx, body.Name);
-    if (!read) {
-      out.error = read.error().Text();
-    } else if (read->StatusCode() == 404 || (read->JSON200 && velmoraclient::IsGoneState(read->JSON200->State.Value()))) {
-      out.gone = true;
-      out.error = "instance type " + body.Name + " is gone after its create";
-      out.type.reset();
-    } else if (!read->JSON200) {
-      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
-      if (!out.type) out.error = "the create's answer could not be read, nor the entry after it: " + out.error;
-    } else {
-      out.type = *read->JSON200;
-    }
-    return out;
+  // No call changes an entry: an update only reads it again.
+  static constexpr const char* kUpdate = "Update instance type";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return t.client.hosts->GetInstanceTypeWithResponse(ctx, plan.Name.ValueString());
   }
 };
+
+using instanceTypeResource = common::resourceFrame<instanceTypeShape>;
 
 }  // namespace
 

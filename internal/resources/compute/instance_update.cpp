@@ -9,6 +9,7 @@
 #include "api/gen/network.gen.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
 #include "internal/resources/compute/instance.h"
@@ -16,6 +17,7 @@
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
+#include "internal/velmoraclient/replay_create.h"
 
 namespace compute {
 namespace {
@@ -67,11 +69,8 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
                                    bool enable, tf::diag::Diagnostics& diags) const {
   if (enable) {
     auto got = client->compute->EnableInstanceAgentWithResponse(ctx, project, id, gen::EnableInstanceAgentRequest{});
-    if (!got) {
-      diags.AddError("Enable instance agent", got.error().Text());
-    } else if (!got->JSON200) {
-      diags.AddError("Enable instance agent", client->HTTPError(got->StatusCode(), got->Body).Text());
-    } else if (got->JSON200->Activation.Value() != "automatic") {
+    const auto* enabled = common::Record(*client, got, "Enable instance agent", diags);
+    if (enabled != nullptr && enabled->Activation.Value() != "automatic") {
       diags.AddWarning("Instance agent enabled, not yet installed",
                        fmt::format("The agent on {0} installs when its install command runs in the guest. Get one "
                                    "with `velmoractl instances enable-agent {0} --project {1}` (it works once, for "
@@ -81,14 +80,11 @@ void instanceResource::toggleAgent(const base::Context& ctx, const std::string& 
     return;
   }
   auto got = client->compute->DisableInstanceAgentWithResponse(ctx, project, id);
-  if (!got) {
-    diags.AddError("Disable instance agent", got.error().Text());
-  } else if (!got->JSON200) {
-    diags.AddError("Disable instance agent", client->HTTPError(got->StatusCode(), got->Body).Text());
-  } else if (const auto& status = got->JSON200->Uninstall.Status.Value();
-             status != "requested" && status != "deactivating") {
+  const auto* disabled = common::Record(*client, got, "Disable instance agent", diags);
+  if (disabled == nullptr) return;
+  if (const auto& status = disabled->Uninstall.Status.Value(); status != "requested" && status != "deactivating") {
     diags.AddWarning("Instance agent disabled; the guest was not cleaned up",
-                     fmt::format("{}: {}", status, got->JSON200->Uninstall.Message));
+                     fmt::format("{}: {}", status, disabled->Uninstall.Message));
   }
 }
 
@@ -103,15 +99,9 @@ void instanceResource::applySecurityGroups(const base::Context& ctx, const Insta
   std::string nic = StringOrEmpty(prior.PrimaryNicId);
   if (nic.empty()) {
     auto got = client->compute->GetInstanceWithResponse(ctx, project, id);
-    if (!got) {
-      diags.AddError("Update security groups", got.error().Text());
-      return;
-    }
-    if (!got->JSON200) {
-      diags.AddError("Update security groups", client->HTTPError(got->StatusCode(), got->Body).Text());
-      return;
-    }
-    nic = got->JSON200->PrimaryNicId.value_or("");
+    const auto* instance = common::Record(*client, got, "Update security groups", diags);
+    if (instance == nullptr) return;
+    nic = instance->PrimaryNicId.value_or("");
   }
   if (nic.empty()) {
     diags.AddAttributeError(AttributePath().WithAttributeName("security_group_ids"), "Update security groups",
@@ -202,14 +192,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
     gen::ReplaceInstanceProfileJSONRequestBody profile;
     profile.IamInstanceProfileId = plan.IamInstanceProfileId.ValueString();
     auto got = client->compute->ReplaceInstanceProfileWithResponse(ctx, project, id, profile);
-    if (!got) {
-      diags.AddError("Replace instance profile", got.error().Text());
-      return;
-    }
-    if (!got->JSON200) {
-      diags.AddError("Replace instance profile", client->HTTPError(got->StatusCode(), got->Body).Text());
-      return;
-    }
+    if (common::Record(*client, got, "Replace instance profile", diags) == nullptr) return;
   }
   if (Known(plan.AgentEnabled) && (!Known(prior.AgentEnabled) || prior.AgentEnabled.ValueBool() != plan.AgentEnabled.ValueBool())) {
     toggleAgent(ctx, project, id, plan.AgentEnabled.ValueBool(), diags);
@@ -226,30 +209,16 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   // The key covers the instance's update time as it is now, so that a
   // change made once before (A to B, back to A, then B again) is a new
   // request and never gets the earlier answer replayed.
-  auto current = client->compute->GetInstanceWithResponse(ctx, project, id);
-  if (!current) {
-    diags.AddError("Update instance", current.error().Text());
-    return;
-  }
-  if (!current->JSON200) {
-    diags.AddError("Update instance", client->HTTPError(current->StatusCode(), current->Body).Text());
-    return;
-  }
-  auto patched = velmoraclient::SendIdempotent(
-      instanceUpdateRequest(plan, gen::FormatTime(current->JSON200->UpdatedAt)), logger_,
+  auto patched = velmoraclient::SendAtUpdateTime(
+      instanceUpdateRequest(plan, ""), logger_,
+      [&] { return client->compute->GetInstanceWithResponse(ctx, project, id); },
+      [&](const auto& answer) { return client->HTTPError(answer.StatusCode(), answer.Body).Text(); },
       [&](const gen::RequestEditorFn& editor) {
         return client->compute->UpdateInstanceWithResponse(ctx, project, id, body, {editor});
-      },
-      [](const auto&) { return velmoraclient::Answer::kFresh; });
-  if (!patched) {
-    diags.AddError("Update instance", patched.error().Text());
-    return;
-  }
-  if (!patched->JSON200) {
-    diags.AddError("Update instance", client->HTTPError(patched->StatusCode(), patched->Body).Text());
-    return;
-  }
-  gen::Instance instance = *patched->JSON200;
+      });
+  const auto* updated = common::Record(*client, patched, "Update instance", diags);
+  if (!updated) return;
+  gen::Instance instance = *updated;
   if (Known(plan.DesiredState) && plan.DesiredState.ValueString() != instance.State.Value()) {
     auto stable = pollUntilStable(ctx, *client, *clock_, project, id, stableStates({plan.DesiredState.ValueString()}));
     if (!stable) {

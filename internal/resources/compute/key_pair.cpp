@@ -7,9 +7,9 @@
 
 #include "api/gen/compute.api.gen.h"
 #include "base/text.h"
-#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
@@ -17,8 +17,6 @@
 #include "internal/resources/compute/compute.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace compute {
 
@@ -95,83 +93,37 @@ struct keyPairShape {
   }
 
   static constexpr std::array kImportParts = {"id"};
+
+  static constexpr const char* kCreate = "Import key pair";
+  static constexpr auto kProject = &KeyPairModel::ProjectId;
+  static common::CreatedObject<gen::KeyPair> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
+                                                    tf::diag::Diagnostics& diags) {
+    const gen::ImportKeyPairRequest body = buildKeyPairImportBody(m, diags);
+    if (diags.HasError()) return {};
+    const std::string project = m.ProjectId.ValueString();
+    return common::CreateUnderKey(
+        t.client, t.logger,
+        {.what = "velmora_key_pair create",
+         .key = keyPairIdempotency(m),
+         .noun = "key pair",
+         .status = 201,
+         .gone = "key pair {id} is gone: it reads 404 (not found) after its import",
+         .settle_failed = ""},
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.compute->ImportKeyPairWithResponse(ctx, project, body, {editor});
+        },
+        &gen::ImportKeyPairResponse::JSON201,
+        common::ReadBackBy(t.client, &gen::KeyPair::Id, [&](const std::string& id) {
+          return t.client.compute->GetKeyPairWithResponse(ctx, project, id);
+        }));
+  }
 };
 
 class keyPairResource final : public common::resourceFrame<keyPairShape> {
  public:
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    KeyPairModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const IdempotencyInputs key = keyPairIdempotency(model);
-    gen::ImportKeyPairRequest body = buildKeyPairImportBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    imported got = velmoraclient::SendIdempotent(
-        {.what = "velmora_key_pair create", .scope = key.scope, .fingerprint = key.fingerprint, .revision = {}},
-        logger_, [&](const gen::RequestEditorFn& editor) { return importOnce(ctx, project, body, editor); },
-        [](const imported& i) { return i.gone ? velmoraclient::Answer::kStale : velmoraclient::Answer::kFresh; });
-    if (!got.key) {
-      resp.diagnostics.AddError("Import key pair", got.error);
-      return;
-    }
-    model.Id = types::StringValue::Known(got.key->Id);
-    syncKeyPairState(ctx, model, *got.key, resp.diagnostics);
-    if (!got.error.empty()) resp.diagnostics.AddError("Import key pair", got.error);
-    // The key pair exists: whatever went wrong after the import, its id
-    // goes into state with the error, so the next apply replaces it.
-    if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
   // Every attribute either is computed or replaces the key pair, so an
   // update has nothing to send; the prior state stands.
   void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-
- private:
-  // One import under `editor`'s key and the read-back of the key pair it
-  // names. `key` is the platform's record (none when the import was
-  // refused, with `error`); `gone` when the read-back found it gone;
-  // `error` beside a `key` when the read-back failed otherwise.
-  struct imported {
-    std::optional<gen::KeyPair> key;
-    bool gone = false;
-    std::string error;
-  };
-  imported importOnce(const base::Context& ctx, const std::string& project, const gen::ImportKeyPairRequest& body,
-                      const gen::RequestEditorFn& editor) const {
-    imported out;
-    auto answer = client->compute->ImportKeyPairWithResponse(ctx, project, body, {editor});
-    // An answer that came but cannot be read: the same request under the
-    // same key gets the answer the platform kept, and makes nothing more.
-    if (!answer ? velmoraclient::UnreadableAnswer(answer.error()) : answer->StatusCode() == 201 && !answer->JSON201) {
-      answer = client->compute->ImportKeyPairWithResponse(ctx, project, body, {editor});
-    }
-    if (!answer) {
-      out.error = answer.error().Text();
-      return out;
-    }
-    if (!answer->JSON201) {
-      out.error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
-      return out;
-    }
-    out.key = *answer->JSON201;
-    auto read = client->compute->GetKeyPairWithResponse(ctx, project, out.key->Id);
-    if (!read) {
-      out.error = read.error().Text();
-    } else if (read->StatusCode() == 404) {
-      out.gone = true;
-      out.error = "key pair " + out.key->Id + " is gone: it reads 404 (not found) after its import";
-      out.key.reset();
-    } else if (!read->JSON200) {
-      out.error = client->HTTPError(read->StatusCode(), read->Body).Text();
-    } else {
-      out.key = *read->JSON200;
-    }
-    return out;
-  }
 };
 
 }  // namespace

@@ -69,46 +69,34 @@ struct sshCAShape {
     resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known(req.id)));
     resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::StringValue::Known(req.id)));
   }
+
+  // The project is the prior state's: a change of it replaces the authority.
+  static constexpr const char* kUpdate = "Set SSH CA config";
+  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
+                     tf::diag::Diagnostics&) {
+    return t.client.compute->PutSSHCAConfigWithResponse(ctx, plan.ProjectId.ValueString(), buildSSHCARequest(plan));
+  }
 };
 
 class sshCAResource final : public common::resourceFrame<sshCAShape> {
  public:
+  // The settings are written with the same PUT as an update's, once the
+  // project is filled in.
   void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    apply(ctx, req, resp);
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    apply(ctx, req, resp);
+    SshCaModel model;
+    resp.diagnostics.Append(req.plan.Get(model));
+    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    auto answer = sshCAShape::Update(tools(), ctx, model, model, resp.diagnostics);
+    const auto* got = common::Record(*client, answer, sshCAShape::kUpdate, resp.diagnostics);
+    if (!got) return;
+    syncSSHCAState(model, *got);
+    resp.diagnostics.Append(resp.state.Set(model));
   }
 
   // The authority stays on the platform; the framework drops the state.
   void Delete(const base::Context&, const resource::DeleteRequest&, resource::DeleteResponse&) override {}
-
- private:
-  // Create and Update alike: the planned settings are written and the answer
-  // becomes the state.
-  template <typename Req, typename Resp>
-  void apply(const base::Context& ctx, const Req& req, Resp& resp) const {
-    SshCaModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    put(ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  // Fills the project, writes the settings and copies the answer into
-  // `model`; the caller writes the state.
-  void put(const base::Context& ctx, SshCaModel& model, tf::diag::Diagnostics& diags) const {
-    if (!velmoraclient::RequireClient(client, diags)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), diags);
-    if (diags.HasError()) return;
-    auto answer = client->compute->PutSSHCAConfigWithResponse(ctx, model.ProjectId.ValueString(),
-                                                              buildSSHCARequest(model));
-    const auto* got = common::Record(*client, answer, "Set SSH CA config", diags);
-    if (!got) return;
-    syncSSHCAState(model, *got);
-  }
 };
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The frame of a data source: what every data source does the same way (its
+// type name, schema and Configure, and the read of the configuration with
+// the client required), filled from a "shape", a struct of what is the data
+// source's own: its model, schema and read.
+//
+//   struct vpcShape {
+//     using Model = vpcModel;
+//     static constexpr const char* kTypeSuffix = "_network_vpc";
+//     static constexpr const char* kMarkdownDescription = "Looks up a VPC by ID within a project.";
+//     static tf::schema::Attributes Attributes() { return {...}; }
+//     static constexpr const char* kRead = "Read VPC";
+//     static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
+//       return c.network->GetVPCWithResponse(ctx, config.ProjectID.ValueString(), config.ID.ValueString());
+//     }
+//     static Model Convert(const gen::VPC& v, tf::diag::Diagnostics& diags) {...}
+//   };
+//   using vpcDataSource = common::dataSourceFrame<vpcShape>;
+//
+// What a shape holds, and what the frame makes of it:
+//
+// - Always: `Model`; `kTypeSuffix`, appended to the provider's type name;
+//   the schema, from `Schema()` (the whole schema) or `Attributes()` (its
+//   attributes), whose markdown description becomes `kMarkdownDescription`
+//   when the shape has one, and both its descriptions `kDescription`.
+// - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
+//   answer) and `Convert` (a function of the record and the diagnostics,
+//   or of the record, the configuration and the diagnostics, giving the
+//   model), which ReadOne makes the state, `kRead` summing up its errors;
+//   or `Read(client, ctx, config, resp)`, the data source's own read, given
+//   the configuration once it was read and the client is there.
+// - Configure: common::ConfigureClient; with `kForgetsClientWithoutData`
+//   (true) the client is dropped first, so that a Configure without
+//   provider data leaves none.
+//
+// Nothing is kept between calls but what Configure set.
+#ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
+#define VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
+
+#include "base/context.h"
+#include "framework/datasource/datasource.h"
+#include "internal/datasources/common/lookup.h"
+#include "internal/resources/common/client_api.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace common {
+
+template <class Shape>
+class dataSourceFrame final : public LookupDataSource {
+ public:
+  using Model = typename Shape::Model;
+
+  dataSourceFrame() : LookupDataSource(Shape::kTypeSuffix) {}
+
+  void Schema(const base::Context&, const tf::datasource::SchemaRequest&,
+              tf::datasource::SchemaResponse& resp) override {
+    if constexpr (requires { Shape::Schema(); }) {
+      resp.schema = Shape::Schema();
+    } else {
+      resp.schema.attributes = Shape::Attributes();
+    }
+    if constexpr (requires { Shape::kMarkdownDescription; }) {
+      resp.schema.markdown_description = Shape::kMarkdownDescription;
+    }
+    if constexpr (requires { Shape::kDescription; }) {
+      resp.schema.description = Shape::kDescription;
+      resp.schema.markdown_description = Shape::kDescription;
+    }
+  }
+
+  void Configure(const base::Context& ctx, const tf::datasource::ConfigureRequest& req,
+                 tf::datasource::ConfigureResponse& resp) override {
+    if constexpr (requires { Shape::kForgetsClientWithoutData; }) {
+      static_assert(Shape::kForgetsClientWithoutData);
+      client = nullptr;
+    }
+    LookupDataSource::Configure(ctx, req, resp);
+  }
+
+  void Read(const base::Context& ctx, const tf::datasource::ReadRequest& req,
+            tf::datasource::ReadResponse& resp) override {
+    if constexpr (requires { Shape::kRead; }) {
+      ReadOne<Model>(
+          ctx, req, resp, client, Shape::kRead,
+          [&](const base::Context& c, const Model& config) { return Shape::Get(*client, c, config); },
+          Shape::Convert);
+    } else {
+      Model config;
+      resp.diagnostics.Append(req.config.Get(config));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+      Shape::Read(*client, ctx, config, resp);
+    }
+  }
+};
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_DATASOURCES_COMMON_DATASOURCE_FRAME_H_
