@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -15,8 +14,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/resources/iam/schema_attributes.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -36,35 +33,8 @@ constexpr std::string_view kGroupMarkdownDescription =
 }  // namespace
 
 schema::Schema groupSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_iam_group::IamGroupResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kGroupMarkdownDescription);
-  s.attributes.emplace("id", schema::StringAttribute({
-                                 .computed = true,
-                                 .description = "The platform's group identifier (g-...).",
-                                 .markdown_description = "The platform's group identifier (`g-...`).",
-                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
-                             }));
-  s.attributes.emplace("name", schema::StringAttribute({
-                                   .required = true,
-                                   .description = "The group name; immutable, a change forces replacement.",
-                                   .markdown_description = "The group name; immutable, a change forces replacement.",
-                                   .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                   .validators = {validators::IAMName()},
-                               }));
-  s.attributes.emplace("description", schema::StringAttribute({
-                                          .optional = true,
-                                          .description = "Free text; changes in place.",
-                                          .markdown_description = "Free text; changes in place.",
-                                      }));
-  s.attributes.emplace("member_count",
-                       schema::Int64Attribute({
-                           .computed = true,
-                           .description = "Number of users currently in the group, as the platform counts them.",
-                           .markdown_description =
-                               "Number of users currently in the group, as the platform counts them.",
-                       }));
-  s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
-  s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
   return s;
 }
 
@@ -87,7 +57,7 @@ common::IdempotencyInputs groupIdempotency(const groupModel& plan) {
 }
 
 void applyAPI(groupModel& model, const gen::IamGroup& group) {
-  model.ID = types::StringValue::Known(group.Id);
+  model.Id = types::StringValue::Known(group.Id);
   model.Name = types::StringValue::Known(group.Name);
   model.Description = common::TextKeepingEmpty(model.Description, group.Description);
   model.MemberCount = types::Int64Value::Known(group.MemberCount);
@@ -104,11 +74,11 @@ struct groupShape {
   static constexpr const char* kRead = "Read group";
   static constexpr auto Sync = static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI);
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetGroupWithResponse(ctx, m.ID.ValueString());
+    return t.client.identity->GetGroupWithResponse(ctx, m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete group";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteGroupWithResponse(ctx, m.ID.ValueString());
+    return t.client.identity->DeleteGroupWithResponse(ctx, m.Id.ValueString());
   }
   static constexpr const char* kImportAttribute = "id";
 
@@ -128,7 +98,7 @@ struct groupShape {
   static constexpr const char* kUpdate = "Update group";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
                      tf::diag::Diagnostics&) {
-    return t.client.identity->UpdateGroupWithResponse(ctx, prior.ID.ValueString(), buildGroupUpdateBody(plan));
+    return t.client.identity->UpdateGroupWithResponse(ctx, prior.Id.ValueString(), buildGroupUpdateBody(plan));
   }
 };
 

@@ -4,9 +4,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_GROUP_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_GROUP_H_
 
-#include <tuple>
 
 #include "api/gen/identity.gen.h"
+#include "codegen/generated/resource_iam_group.h"
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
@@ -14,21 +14,7 @@
 
 namespace iam {
 
-struct groupModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Name;
-  tf::types::StringValue Description;
-  tf::types::Int64Value MemberCount;
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &groupModel::ID},
-                                             tf::types::Field{"name", &groupModel::Name},
-                                             tf::types::Field{"description", &groupModel::Description},
-                                             tf::types::Field{"member_count", &groupModel::MemberCount},
-                                             tf::types::Field{"created_at", &groupModel::CreatedAt},
-                                             tf::types::Field{"updated_at", &groupModel::UpdatedAt}};
-};
+using groupModel = resource_iam_group::IamGroupModel;
 
 tf::schema::Schema groupSchema();
 

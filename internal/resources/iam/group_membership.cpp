@@ -6,14 +6,12 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -29,34 +27,14 @@ constexpr std::string_view kGroupMembershipMarkdownDescription =
     "a change re-creates the edge (remove, then add).";
 
 std::string membershipID(const groupMembershipModel& m) {
-  return m.GroupID.ValueString() + ":" + m.UserID.ValueString();
+  return m.GroupId.ValueString() + ":" + m.UserId.ValueString();
 }
 
 }  // namespace
 
 schema::Schema groupMembershipSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_iam_group_membership::IamGroupMembershipResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kGroupMembershipMarkdownDescription);
-  s.attributes.emplace("id", schema::StringAttribute({
-                                 .computed = true,
-                                 .description = "The group identifier, \":\" and the user identifier.",
-                                 .markdown_description = "`<group_id>:<user_id>`.",
-                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
-                             }));
-  s.attributes.emplace("group_id", schema::StringAttribute({
-                                       .required = true,
-                                       .description = "The group.",
-                                       .markdown_description = "The group.",
-                                       .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                       .validators = {validators::ID("g")},
-                                   }));
-  s.attributes.emplace("user_id", schema::StringAttribute({
-                                      .required = true,
-                                      .description = "The user to add.",
-                                      .markdown_description = "The user to add.",
-                                      .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                      .validators = {validators::ID("u")},
-                                  }));
   return s;
 }
 
@@ -67,9 +45,9 @@ groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag
     diags.AddError("Invalid import ID", "Expected `<group_id>:<user_id>` (e.g. `g-abc:u-xyz`), got " + id);
     return m;
   }
-  m.ID = types::StringValue::Known(id);
-  m.GroupID = types::StringValue::Known(group);
-  m.UserID = types::StringValue::Known(user);
+  m.Id = types::StringValue::Known(id);
+  m.GroupId = types::StringValue::Known(group);
+  m.UserId = types::StringValue::Known(user);
   return m;
 }
 
@@ -81,7 +59,7 @@ struct groupMembershipShape {
   static tf::schema::Schema Schema(const base::Context&) { return groupMembershipSchema(); }
   static constexpr const char* kDelete = "Delete group membership";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->RemoveGroupMemberWithResponse(ctx, m.GroupID.ValueString(), m.UserID.ValueString());
+    return t.client.identity->RemoveGroupMemberWithResponse(ctx, m.GroupId.ValueString(), m.UserId.ValueString());
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -99,8 +77,8 @@ class groupMembershipResource final : public common::resourceFrame<groupMembersh
     groupMembershipModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->AddGroupMemberWithResponse(ctx, model.GroupID.ValueString(),
-                                                               model.UserID.ValueString());
+    auto answer = client->identity->AddGroupMemberWithResponse(ctx, model.GroupId.ValueString(),
+                                                               model.UserId.ValueString());
     if (!answer) {
       resp.diagnostics.AddError("Create group membership", answer.error().Text());
       return;
@@ -110,7 +88,7 @@ class groupMembershipResource final : public common::resourceFrame<groupMembersh
                                 client->HTTPError(answer->StatusCode(), answer->Body).Text());
       return;
     }
-    model.ID = types::StringValue::Known(membershipID(model));
+    model.Id = types::StringValue::Known(membershipID(model));
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -119,14 +97,14 @@ class groupMembershipResource final : public common::resourceFrame<groupMembersh
         req, resp, client, "Read group membership",
         [](groupMembershipModel& m, const gen::GroupMemberList& members) {
           for (const gen::GroupMember& member : members.Items) {
-            if (member.UserId != m.UserID.ValueString()) continue;
-            m.ID = types::StringValue::Known(membershipID(m));
+            if (member.UserId != m.UserId.ValueString()) continue;
+            m.Id = types::StringValue::Known(membershipID(m));
             return true;
           }
           return false;
         },
         [&](const groupMembershipModel& m) {
-          return client->identity->ListGroupMembersWithResponse(ctx, m.GroupID.ValueString());
+          return client->identity->ListGroupMembersWithResponse(ctx, m.GroupId.ValueString());
         });
   }
 

@@ -5,8 +5,8 @@
 #define VELMORA_INTERNAL_RESOURCES_IAM_GROUP_MEMBERSHIP_H_
 
 #include <string>
-#include <tuple>
 
+#include "codegen/generated/resource_iam_group_membership.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
@@ -14,15 +14,7 @@
 
 namespace iam {
 
-struct groupMembershipModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue GroupID;
-  tf::types::StringValue UserID;
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &groupMembershipModel::ID},
-                                             tf::types::Field{"group_id", &groupMembershipModel::GroupID},
-                                             tf::types::Field{"user_id", &groupMembershipModel::UserID}};
-};
+using groupMembershipModel = resource_iam_group_membership::IamGroupMembershipModel;
 
 tf::schema::Schema groupMembershipSchema();
 

@@ -85,9 +85,9 @@ TEST(GroupMembershipImport, AcceptsExactlyTwoNonEmptyParts) {
   tf::diag::Diagnostics diags;
   groupMembershipModel m = groupMembershipFromImportID("g-abc:u-x:y", diags);
   EXPECT_FALSE(diags.HasError());
-  EXPECT_EQ(m.ID.ValueString(), "g-abc:u-x:y");
-  EXPECT_EQ(m.GroupID.ValueString(), "g-abc");
-  EXPECT_EQ(m.UserID.ValueString(), "u-x:y");
+  EXPECT_EQ(m.Id.ValueString(), "g-abc:u-x:y");
+  EXPECT_EQ(m.GroupId.ValueString(), "g-abc");
+  EXPECT_EQ(m.UserId.ValueString(), "u-x:y");
 }
 
 TEST(UserPassword, FingerprintIsLowerCaseHexSha256AndSensitive) {

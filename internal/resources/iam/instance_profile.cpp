@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/number_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -20,9 +17,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/resources/iam/schema_attributes.h"
 #include "internal/resources/iam/statements.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -34,9 +29,9 @@ namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
 common::IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& m) {
-  const std::string project = StringOrEmpty(m.ProjectID), name = StringOrEmpty(m.Name);
+  const std::string project = StringOrEmpty(m.ProjectId), name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_instance_profile/" + project + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({project, name, StringOrEmpty(m.ServiceAccountID)})};
+          .fingerprint = velmoraclient::Fingerprint({project, name, StringOrEmpty(m.ServiceAccountId)})};
 }
 
 gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfileModel& plan,
@@ -47,21 +42,21 @@ gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfi
     body.Description = StringOrEmpty(plan.Description);
   }
   if (StringOrEmpty(plan.TrustPolicy) != StringOrEmpty(prior.TrustPolicy)) body.TrustPolicy = StringOrEmpty(plan.TrustPolicy);
-  if (Known(plan.CredentialTTLSeconds) && !plan.CredentialTTLSeconds.Equal(prior.CredentialTTLSeconds)) {
-    body.CredentialTtlSeconds = plan.CredentialTTLSeconds.ValueInt64();
+  if (Known(plan.CredentialTtlSeconds) && !plan.CredentialTtlSeconds.Equal(prior.CredentialTtlSeconds)) {
+    body.CredentialTtlSeconds = plan.CredentialTtlSeconds.ValueInt64();
   }
   return body;
 }
 
 void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& p) {
-  model.ID = types::StringValue::Known(p.Id);
-  model.ProjectID = types::StringValue::Known(p.ProjectId);
+  model.Id = types::StringValue::Known(p.Id);
+  model.ProjectId = types::StringValue::Known(p.ProjectId);
   model.Name = types::StringValue::Known(p.Name);
   model.DisplayName = types::StringValue::Known(p.DisplayName);
   model.Description = types::StringValue::Known(p.Description.value_or(""));
-  model.ServiceAccountID = types::StringValue::Known(p.ServiceAccountId);
+  model.ServiceAccountId = types::StringValue::Known(p.ServiceAccountId);
   model.TrustPolicy = types::StringValue::Known(p.TrustPolicy);
-  model.CredentialTTLSeconds = types::Int64Value::Known(p.CredentialTtlSeconds);
+  model.CredentialTtlSeconds = types::Int64Value::Known(p.CredentialTtlSeconds);
   model.State = types::StringValue::Known(p.State.Value());
 }
 
@@ -76,7 +71,7 @@ std::vector<std::string> knownStrings(const types::ListValue& list) {
 common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
   const std::string name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_oidc_provider/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.IssuerURL)})};
+          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.IssuerUrl)})};
 }
 
 gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx, const oidcProviderModel& plan,
@@ -86,10 +81,10 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
     if (StringOrEmpty(p) != StringOrEmpty(q)) out = StringOrEmpty(p);
   };
   text(plan.DisplayName, prior.DisplayName, body.DisplayName);
-  text(plan.IssuerURL, prior.IssuerURL, body.IssuerUrl);
-  text(plan.ClientID, prior.ClientID, body.ClientId);
+  text(plan.IssuerUrl, prior.IssuerUrl, body.IssuerUrl);
+  text(plan.ClientId, prior.ClientId, body.ClientId);
   text(plan.ClientSecretRef, prior.ClientSecretRef, body.ClientSecretRef);
-  if (Known(plan.JITEnabled) && !plan.JITEnabled.Equal(prior.JITEnabled)) body.JitEnabled = plan.JITEnabled.ValueBool();
+  if (Known(plan.JitEnabled) && !plan.JitEnabled.Equal(prior.JitEnabled)) body.JitEnabled = plan.JitEnabled.ValueBool();
   if (Known(plan.State) && !plan.State.Equal(prior.State)) {
     body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
   }
@@ -101,13 +96,13 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
 
 void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
               tf::diag::Diagnostics&) {
-  model.ID = types::StringValue::Known(p.Id);
+  model.Id = types::StringValue::Known(p.Id);
   model.Name = types::StringValue::Known(p.Name);
   model.DisplayName = types::StringValue::Known(p.DisplayName);
-  model.IssuerURL = types::StringValue::Known(p.IssuerUrl);
-  model.ClientID = types::StringValue::Known(p.ClientId);
+  model.IssuerUrl = types::StringValue::Known(p.IssuerUrl);
+  model.ClientId = types::StringValue::Known(p.ClientId);
   model.ClientSecretRef = types::StringValue::Known(p.ClientSecretRef);
-  model.JITEnabled = types::BoolValue::Known(p.JitEnabled);
+  model.JitEnabled = types::BoolValue::Known(p.JitEnabled);
   model.State = types::StringValue::Known(p.State.Value());
   // The same scopes in another order are the configured ones.
   if (!(Known(model.Scopes) && common::sameMembers(ctx, model.Scopes, p.Scopes))) {
@@ -117,67 +112,30 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
 
 namespace {
 
-schema::Attribute profileText(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> v = {},
-                       bool replaces = false, bool sensitive = false) {
-  schema::Options o{.required = required,
-                    .optional = !required,
-                    .computed = !required,
-                    .sensitive = sensitive,
-                    .description = doc,
-                    .markdown_description = doc,
-                    .validators = std::move(v)};
-  if (replaces) o.plan_modifiers = {tf::planmodifier::RequiresReplace()};
-  return schema::StringAttribute(std::move(o));
-}
-
 struct instanceProfileShape {
   using Model = instanceProfileModel;
   static constexpr const char* kTypeSuffix = "_iam_instance_profile";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_iam_instance_profile::IamInstanceProfileResourceSchema(ctx);
     s.markdown_description =
         "Manages a Velmora instance profile: a service account of the project bound to a Cedar trust policy and a "
         "credential lifetime. Instances that name the profile get short-lived credentials of the account from the "
         "instance metadata service, as far as the trust policy lets them (`iam:AssumeInstanceProfile`).";
-    s.attributes.emplace("id", idAttribute("The profile's identifier (iprof-...)."));
-    s.attributes.emplace("project_id", projectAttribute());
-    s.attributes.emplace("name", profileText(true,
-                                      "Machine identifier, unique within the project; the metadata service serves "
-                                      "it at /latest/meta-data/iam/security-credentials/<name>.",
-                                      {tf::validator::StringLengthBetween(1, 100)}, true));
-    s.attributes.emplace("display_name", profileText(true, "Operator-facing name.", {tf::validator::StringLengthBetween(1, 100)}));
-    s.attributes.emplace("description", profileText(false, "Free-form text.", {tf::validator::StringLengthAtMost(1024)}));
-    s.attributes.emplace("service_account_id",
-                         profileText(true, "The service account instances assume; active and in the same project.",
-                              {validators::AlnumID("sa")}, true));
-    s.attributes.emplace("trust_policy", profileText(true, "Cedar policy text deciding which instances may assume the profile.",
-                                              {tf::validator::StringLengthAtLeast(1)}));
-    const std::string ttl = "Lifetime of each minted credential in seconds; the platform's default is 3600.";
-    s.attributes.emplace("credential_ttl_seconds",
-                         schema::Int64Attribute({.optional = true,
-                                                 .computed = true,
-                                                 .description = ttl,
-                                                 .markdown_description = ttl,
-                                                 .validators = {tf::validator::Int64Between(900, 43200)}}));
-    const std::string state = "`active`, or `orphaned` once the bound service account was deleted.";
-    s.attributes.emplace("state", schema::StringAttribute({.computed = true,
-                                                           .description = state,
-                                                           .markdown_description = state}));
     return s;
   }
   static constexpr const char* kRead = "Read instance profile";
   static constexpr auto Sync = static_cast<void (*)(instanceProfileModel&, const gen::InstanceProfile&)>(applyAPI);
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.identity->GetInstanceProfileWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete instance profile";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create instance profile";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
     return createInstanceProfile(ctx, t.client, t.logger, m);
   }
@@ -185,8 +143,8 @@ struct instanceProfileShape {
   static constexpr const char* kUpdate = "Update instance profile";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
                      tf::diag::Diagnostics&) {
-    return t.client.identity->UpdateInstanceProfileWithResponse(ctx, plan.ProjectID.ValueString(),
-                                                                plan.ID.ValueString(),
+    return t.client.identity->UpdateInstanceProfileWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                                plan.Id.ValueString(),
                                                                 buildInstanceProfileUpdate(plan, prior));
   }
 };
@@ -196,41 +154,12 @@ using instanceProfileResource = common::resourceFrame<instanceProfileShape>;
 struct oidcProviderShape {
   using Model = oidcProviderModel;
   static constexpr const char* kTypeSuffix = "_iam_oidc_provider";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_iam_oidc_provider::IamOidcProviderResourceSchema(ctx);
     s.markdown_description =
         "Manages an OpenID Connect identity provider users sign in through. The federation is for identity only: "
         "role bindings decide what a user may do, and users created at their first sign-in start with none. The "
         "client secret is never handled here: `client_secret_ref` names where it already is in the secret store.";
-    s.attributes.emplace("id", idAttribute("The provider's identifier (oidcp-...)."));
-    s.attributes.emplace("name", profileText(true, "URL slug of the provider, part of the sign-in callback URL.",
-                                      {validators::Pattern("^[a-z0-9-]{1,64}$")}, true));
-    s.attributes.emplace("display_name", profileText(true, "The label of the provider's sign-in button.",
-                                              {tf::validator::StringLengthAtMost(100)}));
-    s.attributes.emplace("issuer_url", profileText(true, "The OIDC issuer URL; discovery is read from "
-                                                  "<issuer>/.well-known/openid-configuration."));
-    s.attributes.emplace("client_id", profileText(true, "The OAuth 2 client identifier registered at the identity provider."));
-    s.attributes.emplace("client_secret_ref",
-                         profileText(true, "Reference to the client secret in the secret store, <mount>/data/<path>#<field>; "
-                                    "the secret must already be there.",
-                              {}, false, true));
-    const std::string scopes = "Scopes to request; the platform's default is [\"openid\", \"email\", \"profile\"].";
-    // The platform keeps the scopes in an order of its own.
-    s.attributes.emplace("scopes", schema::ListAttribute(tf::tftypes::Type::String(),
-                                                         {.optional = true,
-                                                          .computed = true,
-                                                          .description = scopes,
-                                                          .markdown_description = scopes,
-                                                          .plan_modifiers = {common::sameMembersKeepState()}}));
-    const std::string jit =
-        "When true (the platform's default), a sign-in with an unknown e-mail address creates a user with no role "
-        "bindings; when false it is refused.";
-    s.attributes.emplace("jit_enabled", schema::BoolAttribute({.optional = true,
-                                                               .computed = true,
-                                                               .description = jit,
-                                                               .markdown_description = jit}));
-    s.attributes.emplace("state", profileText(false, "Lifecycle state; the platform creates providers active.",
-                                       {tf::validator::StringOneOf({"active", "disabled"})}));
     return s;
   }
   static constexpr const char* kRead = "Read OIDC provider";
@@ -238,11 +167,11 @@ struct oidcProviderShape {
     applyAPI(c, m, p, diags);
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetOIDCProviderWithResponse(ctx, m.ID.ValueString());
+    return t.client.identity->GetOIDCProviderWithResponse(ctx, m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete OIDC provider";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteOIDCProviderWithResponse(ctx, m.ID.ValueString());
+    return t.client.identity->DeleteOIDCProviderWithResponse(ctx, m.Id.ValueString());
   }
   static constexpr const char* kImportAttribute = "id";
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
@@ -251,7 +180,7 @@ struct oidcProviderShape {
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
                      tf::diag::Diagnostics& diags) {
     const gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
-    return t.client.identity->UpdateOIDCProviderWithResponse(ctx, prior.ID.ValueString(), body);
+    return t.client.identity->UpdateOIDCProviderWithResponse(ctx, prior.Id.ValueString(), body);
   }
 };
 
@@ -268,7 +197,7 @@ class oidcProviderResource final : public common::resourceFrame<oidcProviderShap
     const auto sync = [](const base::Context& c, oidcProviderModel& m, const gen::OIDCProvider& p,
                          tf::diag::Diagnostics& diags) {
       // The id first: the provider stays tracked when the rest does not convert.
-      m.ID = types::StringValue::Known(p.Id);
+      m.Id = types::StringValue::Known(p.Id);
       applyAPI(c, m, p, diags);
     };
     if (!common::WriteCreated(ctx, resp, "Create OIDC provider", model, got, sync)) return;

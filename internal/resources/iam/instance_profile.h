@@ -7,11 +7,12 @@
 #define VELMORA_INTERNAL_RESOURCES_IAM_INSTANCE_PROFILE_H_
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "api/gen/identity.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_iam_instance_profile.h"
+#include "codegen/generated/resource_iam_oidc_provider.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/log/logger.h"
 #include "framework/types/collection.h"
@@ -23,28 +24,7 @@
 
 namespace iam {
 
-struct instanceProfileModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue ServiceAccountID;
-  tf::types::StringValue TrustPolicy;
-  tf::types::Int64Value CredentialTTLSeconds;
-  tf::types::StringValue State;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &instanceProfileModel::ID},
-      tf::types::Field{"project_id", &instanceProfileModel::ProjectID},
-      tf::types::Field{"name", &instanceProfileModel::Name},
-      tf::types::Field{"display_name", &instanceProfileModel::DisplayName},
-      tf::types::Field{"description", &instanceProfileModel::Description},
-      tf::types::Field{"service_account_id", &instanceProfileModel::ServiceAccountID},
-      tf::types::Field{"trust_policy", &instanceProfileModel::TrustPolicy},
-      tf::types::Field{"credential_ttl_seconds", &instanceProfileModel::CredentialTTLSeconds},
-      tf::types::Field{"state", &instanceProfileModel::State}};
-};
+using instanceProfileModel = resource_iam_instance_profile::IamInstanceProfileModel;
 
 // Scope "velmora_iam_instance_profile/<project>/<name>"; fingerprint
 // project|name|service_account_id (the account is sent and replaces the
@@ -59,28 +39,7 @@ gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfi
 
 void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& profile);
 
-struct oidcProviderModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue IssuerURL;
-  tf::types::StringValue ClientID;
-  tf::types::StringValue ClientSecretRef;
-  tf::types::ListValue Scopes = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::BoolValue JITEnabled;
-  tf::types::StringValue State;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &oidcProviderModel::ID},
-      tf::types::Field{"name", &oidcProviderModel::Name},
-      tf::types::Field{"display_name", &oidcProviderModel::DisplayName},
-      tf::types::Field{"issuer_url", &oidcProviderModel::IssuerURL},
-      tf::types::Field{"client_id", &oidcProviderModel::ClientID},
-      tf::types::Field{"client_secret_ref", &oidcProviderModel::ClientSecretRef},
-      tf::types::Field{"scopes", &oidcProviderModel::Scopes},
-      tf::types::Field{"jit_enabled", &oidcProviderModel::JITEnabled},
-      tf::types::Field{"state", &oidcProviderModel::State}};
-};
+using oidcProviderModel = resource_iam_oidc_provider::IamOidcProviderModel;
 
 // Scope "velmora_iam_oidc_provider/<name>"; fingerprint name|issuer_url.
 common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& plan);

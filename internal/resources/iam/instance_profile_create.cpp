@@ -18,11 +18,11 @@ common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Co
   gen::CreateInstanceProfileRequest body;
   body.Name = m.Name.ValueString();
   body.DisplayName = m.DisplayName.ValueString();
-  body.ServiceAccountId = m.ServiceAccountID.ValueString();
+  body.ServiceAccountId = m.ServiceAccountId.ValueString();
   body.TrustPolicy = m.TrustPolicy.ValueString();
   body.Description = common::OptionalString(m.Description);
-  body.CredentialTtlSeconds = common::OptionalInt64(m.CredentialTTLSeconds);
-  const std::string project = m.ProjectID.ValueString();
+  body.CredentialTtlSeconds = common::OptionalInt64(m.CredentialTtlSeconds);
+  const std::string project = m.ProjectId.ValueString();
   return common::CreateUnderKey(
       client, logger,
       {.what = "velmora_iam_instance_profile create", .key = instanceProfileIdempotency(m),
@@ -42,11 +42,11 @@ common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context&
   gen::CreateOIDCProviderRequest body;
   body.Name = m.Name.ValueString();
   body.DisplayName = m.DisplayName.ValueString();
-  body.IssuerUrl = m.IssuerURL.ValueString();
-  body.ClientId = m.ClientID.ValueString();
+  body.IssuerUrl = m.IssuerUrl.ValueString();
+  body.ClientId = m.ClientId.ValueString();
   body.ClientSecretRef = m.ClientSecretRef.ValueString();
   if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(knownStrings(m.Scopes));
-  if (Known(m.JITEnabled)) body.JitEnabled = m.JITEnabled.ValueBool();
+  if (Known(m.JitEnabled)) body.JitEnabled = m.JitEnabled.ValueBool();
   return common::CreateUnderKey(
       client, logger,
       {.what = "velmora_iam_oidc_provider create", .key = oidcProviderIdempotency(m), .noun = "OIDC provider"},

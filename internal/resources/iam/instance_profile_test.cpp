@@ -10,26 +10,26 @@ using types::StringValue;
 
 TEST(InstanceProfile, KeyAndUpdateBody) {
   instanceProfileModel prior;
-  prior.ProjectID = StringValue::Known("p-1");
+  prior.ProjectId = StringValue::Known("p-1");
   prior.Name = StringValue::Known("web");
-  prior.ServiceAccountID = StringValue::Known("sa-1");
+  prior.ServiceAccountId = StringValue::Known("sa-1");
   prior.DisplayName = StringValue::Known("Web");
   prior.Description = StringValue::Known("front");
   prior.TrustPolicy = StringValue::Known("permit (principal, action, resource);");
-  prior.CredentialTTLSeconds = types::Int64Value::Known(3600);
+  prior.CredentialTtlSeconds = types::Int64Value::Known(3600);
   common::IdempotencyInputs key = instanceProfileIdempotency(prior);
   EXPECT_EQ(key.scope, "velmora_iam_instance_profile/p-1/web");
   EXPECT_EQ(key.fingerprint, "p-1|web|sa-1");
 
   instanceProfileModel plan = prior;
   plan.Description = StringValue::Unknown();
-  plan.CredentialTTLSeconds = types::Int64Value::Unknown();
+  plan.CredentialTtlSeconds = types::Int64Value::Unknown();
   gen::UpdateInstanceProfileRequest body = buildInstanceProfileUpdate(plan, prior);
   EXPECT_FALSE(body.Description || body.DisplayName || body.TrustPolicy || body.CredentialTtlSeconds);
 
   plan.TrustPolicy = StringValue::Known("forbid (principal, action, resource);");
   plan.Description = StringValue::Null();
-  plan.CredentialTTLSeconds = types::Int64Value::Known(900);
+  plan.CredentialTtlSeconds = types::Int64Value::Known(900);
   body = buildInstanceProfileUpdate(plan, prior);
   EXPECT_EQ(body.TrustPolicy, "forbid (principal, action, resource);");
   EXPECT_EQ(body.Description, "");
@@ -47,10 +47,10 @@ TEST(OIDCProvider, ScopesAreSentWhenTheyChangeAndKeptInTheConfiguredOrder) {
   const base::Context ctx = base::Context::Background();
   oidcProviderModel prior;
   prior.Name = StringValue::Known("corp");
-  prior.IssuerURL = StringValue::Known("https://sso.example.com");
+  prior.IssuerUrl = StringValue::Known("https://sso.example.com");
   prior.ClientSecretRef = StringValue::Known("kv/data/a#s");
   prior.Scopes = Scopes({"email", "openid"});
-  prior.JITEnabled = types::BoolValue::Known(true);
+  prior.JitEnabled = types::BoolValue::Known(true);
   prior.State = StringValue::Known("active");
   EXPECT_EQ(oidcProviderIdempotency(prior).scope, "velmora_iam_oidc_provider/corp");
   EXPECT_EQ(oidcProviderIdempotency(prior).fingerprint, "corp|https://sso.example.com");

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -17,8 +15,6 @@
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/role_binding.h"
-#include "internal/resources/iam/schema_attributes.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -31,18 +27,18 @@ using tf::tftypes::AttributePath;
 
 common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& m) {
   using velmoraclient::StringOrEmpty;
-  const std::string p = StringOrEmpty(m.PolicyID), k = StringOrEmpty(m.TargetKind), r = StringOrEmpty(m.TargetRef);
+  const std::string p = StringOrEmpty(m.PolicyId), k = StringOrEmpty(m.TargetKind), r = StringOrEmpty(m.TargetRef);
   return {.scope = "velmora_iam_policy_attachment/" + p + "/" + k + "/" + r,
           .fingerprint = velmoraclient::Fingerprint({p, k, r})};
 }
 
 void applyAPI(policyAttachmentModel& model, const gen::PolicyAttachment& a) {
-  model.ID = types::StringValue::Known(a.Id);
-  model.PolicyID = types::StringValue::Known(a.PolicyId);
+  model.Id = types::StringValue::Known(a.Id);
+  model.PolicyId = types::StringValue::Known(a.PolicyId);
   model.TargetKind = types::StringValue::Known(a.TargetKind.Value());
   model.TargetRef = types::StringValue::Known(a.TargetRef);
   model.ScopeType = types::StringValue::Known(a.ScopeType.Value());
-  model.ScopeID = types::StringValue::Known(a.ScopeId);
+  model.ScopeId = types::StringValue::Known(a.ScopeId);
   model.CreatedAt = types::StringValue::Known(common::stateTime(a.CreatedAt));
   model.CreatedBy = common::NullableString(a.CreatedBy);
 }
@@ -71,31 +67,15 @@ base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Co
 struct policyAttachmentShape {
   using Model = policyAttachmentModel;
   static constexpr const char* kTypeSuffix = "_iam_policy_attachment";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_iam_policy_attachment::IamPolicyAttachmentResourceSchema(ctx);
     s.description = std::string(kDescription);
     s.markdown_description = std::string(kDescription);
-    s.attributes.emplace("id", schema::StringAttribute({.computed = true,
-                                                        .description = "The attachment's identifier (pa-...).",
-                                                        .markdown_description =
-                                                            "The attachment's identifier (`pa-...`).",
-                                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
-    // Custom policies are named "cp-...".
-    s.attributes.emplace("policy_id", replacingText("The custom policy to attach (`cp-...`).", {validators::ID("cp")}));
-    s.attributes.emplace("target_kind", replacingText("What the policy attaches to.",
-                                                      {tf::validator::StringOneOf({"user", "group", "resource"})}));
-    s.attributes.emplace("target_ref", replacingText("The target: a user (`u-...`), a group (`g-...`) or a "
-                                                     "resource ARN, as `target_kind` says.",
-                                                     {}));
-    s.attributes.emplace("scope_type", computedText("The scope type the attachment inherits from the policy."));
-    s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
-    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
-    s.attributes.emplace("created_by", computedText("The principal that created the attachment."));
     return s;
   }
   static constexpr const char* kDelete = "Delete policy attachment";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DetachPolicyWithResponse(ctx, m.PolicyID.ValueString(), m.ID.ValueString());
+    return t.client.identity->DetachPolicyWithResponse(ctx, m.PolicyId.ValueString(), m.Id.ValueString());
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -115,7 +95,7 @@ struct policyAttachmentShape {
     gen::PolicyAttachRequest body;
     body.TargetKind = gen::PolicyAttachRequestTargetKind(m.TargetKind.ValueString());
     body.TargetRef = m.TargetRef.ValueString();
-    const std::string policy = m.PolicyID.ValueString();
+    const std::string policy = m.PolicyId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_iam_policy_attachment create", .key = policyAttachmentIdempotency(m),
@@ -139,14 +119,14 @@ class policyAttachmentResource final : public common::resourceFrame<policyAttach
         req, resp, client, "Read policy attachment",
         [](policyAttachmentModel& m, const gen::PolicyAttachmentList& attachments) {
           for (const gen::PolicyAttachment& a : attachments.Items) {
-            if (a.Id != m.ID.ValueString()) continue;
+            if (a.Id != m.Id.ValueString()) continue;
             applyAPI(m, a);
             return true;
           }
           return false;
         },
         [&](const policyAttachmentModel& m) {
-          return client->identity->ListPolicyAttachmentsWithResponse(ctx, m.PolicyID.ValueString());
+          return client->identity->ListPolicyAttachmentsWithResponse(ctx, m.PolicyId.ValueString());
         });
   }
 

@@ -11,7 +11,7 @@ namespace types = tf::types;
 
 TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
   policyAttachmentModel m;
-  m.PolicyID = types::StringValue::Known("cp-1");
+  m.PolicyId = types::StringValue::Known("cp-1");
   m.TargetKind = types::StringValue::Known("resource");
   m.TargetRef = types::StringValue::Known("vrn:velmora:compute:p-1:instance/i-1");
   common::IdempotencyInputs key = policyAttachmentIdempotency(m);

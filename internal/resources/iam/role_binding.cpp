@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -51,9 +48,10 @@ using Page = velmoraclient::Page<gen::RoleBinding>;
 // What a user's and a group's binding differ in.
 struct userBinding {
   using Model = roleBindingModel;
-  static constexpr auto kPrincipal = &roleBindingModel::UserID;
+  static constexpr auto kPrincipal = &roleBindingModel::UserId;
   static constexpr std::string_view kPrincipalAttribute = "user_id";
   static constexpr std::string_view kTypeSuffix = "_role_binding";
+  static constexpr auto kSchema = resource_role_binding::RoleBindingResourceSchema;
   static constexpr std::string_view kScopePrefix = "velmora_iam_role_binding/";
   static constexpr std::string_view kWhat = "role binding";
   static constexpr std::string_view kImportForm = "Expected `<user_id>:<rb_id>` (e.g. `u-abc123:rb-xyz789`), got ";
@@ -61,49 +59,37 @@ struct userBinding {
       "Manages a Velmora IAM role binding — a (user, role, scope) triple. All four fields are immutable; changes "
       "force replacement (revoke + re-grant).";
 
-  static schema::Attribute principalAttribute() {
-    return schema::StringAttribute({
-        .required = true,
-        .description = "The principal: a user (u-...) or a service account (sa-...).",
-        .markdown_description = "The principal: a user (`u-...`) or a service account (`sa-...`).",
-        .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-        .validators = {validators::Pattern("^(u|sa)-[a-z0-9-]+$")},
-    });
-  }
-  static std::string roleText() {
-    return "Role name, a built-in role such as `bootstrap-admin`, `org-owner` or `project-admin`.";
-  }
-
   static constexpr auto kGranted = &gen::GrantRoleResponse::JSON201;
   static base::Result<gen::GrantRoleResponse> grant(const base::Context& ctx, const common::clientAPI& client,
                                                     const Model& m,
                                                  const gen::RequestEditorFn& editor) {
     gen::GrantRoleRequest body;
     body.Role = m.Role.ValueString();
-    body.ScopeId = m.ScopeID.ValueString();
+    body.ScopeId = m.ScopeId.ValueString();
     body.ScopeType = gen::GrantRoleRequestScopeType(m.ScopeType.ValueString());
-    return client.identity->GrantRoleWithResponse(ctx, m.UserID.ValueString(), body, {editor});
+    return client.identity->GrantRoleWithResponse(ctx, m.UserId.ValueString(), body, {editor});
   }
   // The user list declares no 404: every answer but the list is an error.
   static base::Result<Page> page(const base::Context& ctx, const common::clientAPI& client, const Model& m,
                                  const std::optional<std::string>& token, bool&) {
     gen::ListRoleBindingsParams params;
     params.PageToken = token;
-    auto answer = client.identity->ListRoleBindingsWithResponse(ctx, m.UserID.ValueString(), &params);
+    auto answer = client.identity->ListRoleBindingsWithResponse(ctx, m.UserId.ValueString(), &params);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
     return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
   }
   static auto revoke(const base::Context& ctx, const common::clientAPI& client, const Model& m) {
-    return client.identity->RevokeRoleWithResponse(ctx, m.UserID.ValueString(), m.ID.ValueString());
+    return client.identity->RevokeRoleWithResponse(ctx, m.UserId.ValueString(), m.Id.ValueString());
   }
 };
 
 struct groupBinding {
   using Model = groupRoleBindingModel;
-  static constexpr auto kPrincipal = &groupRoleBindingModel::GroupID;
+  static constexpr auto kPrincipal = &groupRoleBindingModel::GroupId;
   static constexpr std::string_view kPrincipalAttribute = "group_id";
   static constexpr std::string_view kTypeSuffix = "_iam_group_role_binding";
+  static constexpr auto kSchema = resource_iam_group_role_binding::IamGroupRoleBindingResourceSchema;
   static constexpr std::string_view kScopePrefix = "velmora_iam_group_role_binding/";
   static constexpr std::string_view kWhat = "group role binding";
   static constexpr std::string_view kImportForm = "Expected `<group_id>:<rb_id>` (e.g. `g-abc:rb-xyz`), got ";
@@ -111,36 +97,22 @@ struct groupBinding {
       "Manages a Velmora IAM group role binding — a (group, role, scope) triple (SPEC-054 D-AZ2-7). All four "
       "fields are immutable; changes force replacement (revoke + re-grant).";
 
-  static schema::Attribute principalAttribute() {
-    return schema::StringAttribute({
-        .required = true,
-        .description = "The group (g-...).",
-        .markdown_description = "The group (`g-...`).",
-        .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-        .validators = {validators::ID("g")},
-    });
-  }
-  static std::string roleText() {
-    return "Role name: a built-in role such as `project-admin`, or the name of a custom role "
-           "(`velmora_iam_custom_role`).";
-  }
-
   static constexpr auto kGranted = &gen::GrantGroupRoleResponse::JSON201;
   static base::Result<gen::GrantGroupRoleResponse> grant(const base::Context& ctx, const common::clientAPI& client,
                                                          const Model& m,
                                                  const gen::RequestEditorFn& editor) {
     gen::GroupRoleGrantRequest body;
     body.Role = m.Role.ValueString();
-    body.ScopeId = m.ScopeID.ValueString();
+    body.ScopeId = m.ScopeId.ValueString();
     body.ScopeType = gen::GroupRoleGrantRequestScopeType(m.ScopeType.ValueString());
-    return client.identity->GrantGroupRoleWithResponse(ctx, m.GroupID.ValueString(), body, {editor});
+    return client.identity->GrantGroupRoleWithResponse(ctx, m.GroupId.ValueString(), body, {editor});
   }
   // A 404 on any page: the group is gone, and the walk ends.
   static base::Result<Page> page(const base::Context& ctx, const common::clientAPI& client, const Model& m,
                                  const std::optional<std::string>& token, bool& gone) {
     gen::ListGroupRoleBindingsParams params;
     params.PageToken = token;
-    auto answer = client.identity->ListGroupRoleBindingsWithResponse(ctx, m.GroupID.ValueString(), &params);
+    auto answer = client.identity->ListGroupRoleBindingsWithResponse(ctx, m.GroupId.ValueString(), &params);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (answer->StatusCode() == 404) {
       gone = true;
@@ -150,7 +122,7 @@ struct groupBinding {
     return Page{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
   }
   static auto revoke(const base::Context& ctx, const common::clientAPI& client, const Model& m) {
-    return client.identity->RevokeGroupRoleWithResponse(ctx, m.GroupID.ValueString(), m.ID.ValueString());
+    return client.identity->RevokeGroupRoleWithResponse(ctx, m.GroupId.ValueString(), m.Id.ValueString());
   }
 };
 
@@ -176,40 +148,10 @@ template <typename B>
 struct bindingShape {
   using Model = typename B::Model;
   static constexpr std::string_view kTypeSuffix = B::kTypeSuffix;
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = B::kSchema(ctx);
     s.description = std::string(B::kDescription);
     s.markdown_description = std::string(B::kDescription);
-    s.attributes.emplace("id", schema::StringAttribute({
-                                   .computed = true,
-                                   .description = "The platform's identifier of the binding (rb-...).",
-                                   .markdown_description = "The platform's identifier of the binding (`rb-...`).",
-                                   .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
-                               }));
-    s.attributes.emplace(std::string(B::kPrincipalAttribute), B::principalAttribute());
-    s.attributes.emplace("role", schema::StringAttribute({
-                                     .required = true,
-                                     .description = B::roleText(),
-                                     .markdown_description = B::roleText(),
-                                     .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                 }));
-    s.attributes.emplace("scope_type", schema::StringAttribute({
-                                           .required = true,
-                                           .description = "The kind of scope at which the role applies.",
-                                           .markdown_description = "The kind of scope at which the role applies.",
-                                           .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                           .validators = {tf::validator::StringOneOf(
-                                               {"organization", "project", "install"})},
-                                       }));
-    const std::string scope_id_text =
-        "The scope's identifier: `install` for the install scope, an organization (`o-...`) or a project "
-        "(`p-...`).";
-    s.attributes.emplace("scope_id", schema::StringAttribute({
-                                         .required = true,
-                                         .description = scope_id_text,
-                                         .markdown_description = scope_id_text,
-                                         .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                     }));
     return s;
   }
   static inline const std::string kDelete = "Delete " + std::string(B::kWhat);
@@ -233,12 +175,12 @@ struct bindingShape {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
-         .key = bindingIdempotency(B::kScopePrefix, m.*B::kPrincipal, m.Role, m.ScopeType, m.ScopeID),
+         .key = bindingIdempotency(B::kScopePrefix, m.*B::kPrincipal, m.Role, m.ScopeType, m.ScopeId),
          .noun = std::string(B::kWhat)},
         [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, t.client, m, editor); }, B::kGranted,
         [&](const gen::RoleBinding& granted) { return findBinding<B>(ctx, t.client, m, granted.Id); });
   }
-  static void SyncCreated(Model& m, const gen::RoleBinding& granted) { m.ID = types::StringValue::Known(granted.Id); }
+  static void SyncCreated(Model& m, const gen::RoleBinding& granted) { m.Id = types::StringValue::Known(granted.Id); }
 };
 
 template <typename B>
@@ -250,7 +192,7 @@ class bindingResource final : public common::resourceFrame<bindingShape<B>> {
     Model model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
-    auto found = findBinding<B>(ctx, *this->client, model, model.ID.ValueString());
+    auto found = findBinding<B>(ctx, *this->client, model, model.Id.ValueString());
     if (!found) {
       resp.diagnostics.AddError("Read " + std::string(B::kWhat), found.error().Text());
       return;
@@ -261,7 +203,7 @@ class bindingResource final : public common::resourceFrame<bindingShape<B>> {
     }
     model.Role = types::StringValue::Known((*found)->Role);
     model.ScopeType = types::StringValue::Known((*found)->ScopeType.Value());
-    model.ScopeID = types::StringValue::Known((*found)->ScopeId);
+    model.ScopeId = types::StringValue::Known((*found)->ScopeId);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

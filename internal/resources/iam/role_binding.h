@@ -8,9 +8,10 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "api/gen/identity.gen.h"
+#include "codegen/generated/resource_iam_group_role_binding.h"
+#include "codegen/generated/resource_role_binding.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
@@ -18,33 +19,9 @@
 
 namespace iam {
 
-struct roleBindingModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue UserID;
-  tf::types::StringValue Role;
-  tf::types::StringValue ScopeType;
-  tf::types::StringValue ScopeID;
+using roleBindingModel = resource_role_binding::RoleBindingModel;
 
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &roleBindingModel::ID},
-                                             tf::types::Field{"user_id", &roleBindingModel::UserID},
-                                             tf::types::Field{"role", &roleBindingModel::Role},
-                                             tf::types::Field{"scope_type", &roleBindingModel::ScopeType},
-                                             tf::types::Field{"scope_id", &roleBindingModel::ScopeID}};
-};
-
-struct groupRoleBindingModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue GroupID;
-  tf::types::StringValue Role;
-  tf::types::StringValue ScopeType;
-  tf::types::StringValue ScopeID;
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &groupRoleBindingModel::ID},
-                                             tf::types::Field{"group_id", &groupRoleBindingModel::GroupID},
-                                             tf::types::Field{"role", &groupRoleBindingModel::Role},
-                                             tf::types::Field{"scope_type", &groupRoleBindingModel::ScopeType},
-                                             tf::types::Field{"scope_id", &groupRoleBindingModel::ScopeID}};
-};
+using groupRoleBindingModel = resource_iam_group_role_binding::IamGroupRoleBindingModel;
 
 // Scope `scope_prefix` + principal/role/scope_type/scope_id; fingerprint
 // the same four joined by "|".

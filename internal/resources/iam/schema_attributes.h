@@ -11,14 +11,6 @@
 
 namespace iam {
 
-// The project, optional: the provider's default project when not set; a
-// change replaces the object.
-tf::schema::Attribute projectAttribute();
-
-// A computed identifier that keeps its state value while a plan does not
-// know it.
-tf::schema::Attribute idAttribute(std::string doc);
-
 // A computed text.
 tf::schema::Attribute computedText(std::string doc);
 

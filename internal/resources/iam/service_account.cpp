@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -16,8 +14,6 @@
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/resources/iam/schema_attributes.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -29,15 +25,15 @@ namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
 common::IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& m) {
-  const std::string project = StringOrEmpty(m.ProjectID), name = StringOrEmpty(m.DisplayName);
+  const std::string project = StringOrEmpty(m.ProjectId), name = StringOrEmpty(m.DisplayName);
   return {.scope = "velmora_iam_service_account/" + project + "/" + name,
           .fingerprint = velmoraclient::Fingerprint({project, name})};
 }
 
 common::IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& m) {
-  const std::string project = StringOrEmpty(m.ProjectID), account = StringOrEmpty(m.ServiceAccountID);
+  const std::string project = StringOrEmpty(m.ProjectId), account = StringOrEmpty(m.ServiceAccountId);
   return {.scope = "velmora_iam_service_account_key/" + project + "/" + account,
-          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.Label), StringOrEmpty(m.TTL)})};
+          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.Label), StringOrEmpty(m.Ttl)})};
 }
 
 gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
@@ -54,21 +50,21 @@ gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountM
 }
 
 void applyAPI(serviceAccountModel& model, const gen::ServiceAccount& a) {
-  model.ID = types::StringValue::Known(a.Id);
-  model.ProjectID = types::StringValue::Known(a.ProjectId);
+  model.Id = types::StringValue::Known(a.Id);
+  model.ProjectId = types::StringValue::Known(a.ProjectId);
   model.DisplayName = types::StringValue::Known(a.DisplayName);
   model.Description = types::StringValue::Known(a.Description.value_or(""));
   model.State = types::StringValue::Known(a.State.Value());
 }
 
 void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) {
-  model.ID = types::StringValue::Known(key.Id);
+  model.Id = types::StringValue::Known(key.Id);
   if (key.Label) {
     model.Label = types::StringValue::Known(*key.Label);
   } else if (!Known(model.Label)) {
     model.Label = types::StringValue::Known("");
   }
-  if (!Known(model.TTL)) model.TTL = types::StringValue::Known("");
+  if (!Known(model.Ttl)) model.Ttl = types::StringValue::Known("");
   model.Secret = common::NullableString(key.Secret);
 }
 
@@ -77,53 +73,30 @@ namespace {
 struct serviceAccountShape {
   using Model = serviceAccountModel;
   static constexpr const char* kTypeSuffix = "_iam_service_account";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_iam_service_account::IamServiceAccountResourceSchema(ctx);
     s.markdown_description =
         "Manages a project-scoped Velmora service account: a non-human principal for pipelines, sidecars and "
         "scheduled jobs. It carries no rights of its own (grant them with `velmora_role_binding`); its signing "
         "keys are `velmora_iam_service_account_key`.";
-    s.attributes.emplace("id", idAttribute("The account's identifier (sa-...)."));
-    s.attributes.emplace("project_id", projectAttribute());
-    s.attributes.emplace("display_name", schema::StringAttribute({
-                                             .required = true,
-                                             .description = "Operator-facing name, unique within the project.",
-                                             .markdown_description = "Operator-facing name, unique within the project.",
-                                             .validators = {tf::validator::StringLengthBetween(1, 100)},
-                                         }));
-    s.attributes.emplace("description", schema::StringAttribute({
-                                            .optional = true,
-                                            .computed = true,
-                                            .description = "Free-form text.",
-                                            .markdown_description = "Free-form text.",
-                                            .validators = {tf::validator::StringLengthAtMost(1024)},
-                                        }));
-    s.attributes.emplace("state", schema::StringAttribute({
-                                      .optional = true,
-                                      .computed = true,
-                                      .description = "Lifecycle state; the platform creates accounts active.",
-                                      .markdown_description =
-                                          "Lifecycle state; the platform creates accounts `active`.",
-                                      .validators = {tf::validator::StringOneOf({"active", "disabled"})},
-                                  }));
     return s;
   }
   static constexpr const char* kRead = "Read service account";
   static constexpr auto Sync = static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI);
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.identity->GetServiceAccountWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete service account";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteServiceAccountWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.identity->DeleteServiceAccountWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kUpdate = "Update service account";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
                      tf::diag::Diagnostics&) {
-    return t.client.identity->UpdateServiceAccountWithResponse(ctx, plan.ProjectID.ValueString(),
-                                                               plan.ID.ValueString(),
+    return t.client.identity->UpdateServiceAccountWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                               plan.Id.ValueString(),
                                                                buildServiceAccountUpdate(plan, prior));
   }
 };
@@ -136,13 +109,13 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
     serviceAccountModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const serviceAccountModel plan = model;
     gen::CreateServiceAccountRequest body;
     body.DisplayName = model.DisplayName.ValueString();
     body.Description = common::OptionalString(model.Description);
-    const std::string project = model.ProjectID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
     const auto got = common::CreateUnderKey(
         *client, logger_,
         {.what = "velmora_iam_service_account create", .key = serviceAccountIdempotency(model),
@@ -161,7 +134,7 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
     if (Known(plan.State) && plan.State.ValueString() != got.object->State.Value()) {
       gen::UpdateServiceAccountRequest change;
       change.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
-      auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, project, model.ID.ValueString(), change);
+      auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, project, model.Id.ValueString(), change);
       // The account exists: when the update fails, it stays tracked, and the error taints it.
       const auto* updated = common::Record(*client, answer, "Create service account", resp.diagnostics);
       if (updated) applyAPI(model, *updated);
@@ -173,43 +146,12 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
 struct serviceAccountKeyShape {
   using Model = serviceAccountKeyModel;
   static constexpr const char* kTypeSuffix = "_iam_service_account_key";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_iam_service_account_key::IamServiceAccountKeyResourceSchema(ctx);
     s.markdown_description =
         "Manages a signing key of a Velmora service account. The platform hands out the key's secret once, when "
         "the key is created; it is kept in the state, so whoever can read the state file can authenticate as the "
         "service account. Rotate a key by creating a new one, switching its consumers, then deleting the old one.";
-    s.attributes.emplace("id", idAttribute("The key's identifier (sak-...)."));
-    s.attributes.emplace("project_id", projectAttribute());
-    s.attributes.emplace("service_account_id",
-                         schema::StringAttribute({.required = true,
-                                                  .description = "The service account that owns the key.",
-                                                  .markdown_description = "The service account that owns the key.",
-                                                  .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                                  .validators = {validators::AlnumID("sa")}}));
-    const auto replacing = [](std::string doc, std::vector<tf::validator::ValidatorPtr> v) {
-      return schema::StringAttribute({.optional = true,
-                                      .computed = true,
-                                      .description = doc,
-                                      .markdown_description = doc,
-                                      .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
-                                                         tf::planmodifier::RequiresReplace()},
-                                      .validators = std::move(v)});
-    };
-    s.attributes.emplace("label", replacing("Operator-facing label of the key.",
-                                            {tf::validator::StringLengthAtMost(100)}));
-    s.attributes.emplace("ttl", replacing("Lifetime of the key as a duration such as 24h or 720h; empty means no "
-                                          "expiry.",
-                                          {}));
-    s.attributes.emplace("secret", schema::StringAttribute({.computed = true,
-                                                            .sensitive = true,
-                                                            .description = "The plaintext signing-key secret, set "
-                                                                           "once from the create's answer.",
-                                                            .markdown_description =
-                                                                "The plaintext signing-key secret, set once from the "
-                                                                "create's answer.",
-                                                            .plan_modifiers = {
-                                                                tf::planmodifier::UseStateForUnknown()}}));
     return s;
   }
   static constexpr const char* kRead = "Read signing key";
@@ -217,24 +159,24 @@ struct serviceAccountKeyShape {
     if (key.Label) m.Label = types::StringValue::Known(*key.Label);
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
-                                                        m.ServiceAccountID.ValueString(), m.ID.ValueString());
+    return t.client.identity->GetSigningKeyWithResponse(ctx, m.ProjectId.ValueString(),
+                                                        m.ServiceAccountId.ValueString(), m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Revoke signing key";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->RevokeSigningKeyWithResponse(ctx, m.ProjectID.ValueString(),
-                                                           m.ServiceAccountID.ValueString(), m.ID.ValueString());
+    return t.client.identity->RevokeSigningKeyWithResponse(ctx, m.ProjectId.ValueString(),
+                                                           m.ServiceAccountId.ValueString(), m.Id.ValueString());
   }
   static constexpr std::array kImportParts = {"service_account_id", "id"};
 
   static constexpr const char* kCreate = "Create signing key";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
     gen::CreateSigningKeyRequest body;
     body.Label = common::OptionalString(m.Label);
-    body.Ttl = common::OptionalString(m.TTL);
-    const std::string project = m.ProjectID.ValueString();
-    const std::string account = m.ServiceAccountID.ValueString();
+    body.Ttl = common::OptionalString(m.Ttl);
+    const std::string project = m.ProjectId.ValueString();
+    const std::string account = m.ServiceAccountId.ValueString();
     // The platform replays the whole answer, secret included, so a create
     // repeated after a lost answer gets the secret it made; the read, which
     // carries none, only judges: a key that reads 404 or revoked was the

@@ -4,28 +4,17 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
 
-#include <tuple>
 
 #include "api/gen/identity.gen.h"
+#include "codegen/generated/resource_iam_service_account.h"
+#include "codegen/generated/resource_iam_service_account_key.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
-struct serviceAccountModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue State;
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &serviceAccountModel::ID},
-                                             tf::types::Field{"project_id", &serviceAccountModel::ProjectID},
-                                             tf::types::Field{"display_name", &serviceAccountModel::DisplayName},
-                                             tf::types::Field{"description", &serviceAccountModel::Description},
-                                             tf::types::Field{"state", &serviceAccountModel::State}};
-};
+using serviceAccountModel = resource_iam_service_account::IamServiceAccountModel;
 
 // Scope "velmora_iam_service_account/<project>/<display_name>";
 // fingerprint project|display_name. `plan` has its project filled.
@@ -41,22 +30,7 @@ gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountM
 // Copies the platform's account into `model`; no description is "".
 void applyAPI(serviceAccountModel& model, const gen::ServiceAccount& account);
 
-struct serviceAccountKeyModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue ServiceAccountID;
-  tf::types::StringValue Label;
-  tf::types::StringValue TTL;
-  tf::types::StringValue Secret;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &serviceAccountKeyModel::ID},
-      tf::types::Field{"project_id", &serviceAccountKeyModel::ProjectID},
-      tf::types::Field{"service_account_id", &serviceAccountKeyModel::ServiceAccountID},
-      tf::types::Field{"label", &serviceAccountKeyModel::Label},
-      tf::types::Field{"ttl", &serviceAccountKeyModel::TTL},
-      tf::types::Field{"secret", &serviceAccountKeyModel::Secret}};
-};
+using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccountKeyModel;
 
 // Scope "velmora_iam_service_account_key/<project>/<service_account_id>";
 // fingerprint label|ttl ("" for either when not set). Both replace the key,

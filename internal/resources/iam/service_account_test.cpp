@@ -14,8 +14,8 @@ using types::StringValue;
 
 serviceAccountModel Account(StringValue name, StringValue description, StringValue state) {
   serviceAccountModel m;
-  m.ProjectID = StringValue::Known("p-1");
-  m.ID = StringValue::Known("sa-1");
+  m.ProjectId = StringValue::Known("p-1");
+  m.Id = StringValue::Known("sa-1");
   m.DisplayName = std::move(name);
   m.Description = std::move(description);
   m.State = std::move(state);
@@ -54,22 +54,22 @@ TEST(ServiceAccountUpdate, SendsTheDifferencesAndNeverAnUnknownDescription) {
 TEST(ServiceAccountKey, TheCreatedKeyKeepsWhatTheAnswerLeavesOut) {
   serviceAccountKeyModel m;
   m.Label = StringValue::Unknown();
-  m.TTL = StringValue::Unknown();
+  m.Ttl = StringValue::Unknown();
   m.Secret = StringValue::Unknown();
   gen::SigningKey key;
   key.Id = "sak-1";
   applyCreatedKey(m, key);
   EXPECT_EQ(m.Label.ValueString(), "");
-  EXPECT_TRUE(Known(m.TTL));
-  EXPECT_EQ(m.TTL.ValueString(), "");
+  EXPECT_TRUE(Known(m.Ttl));
+  EXPECT_EQ(m.Ttl.ValueString(), "");
   EXPECT_TRUE(m.Secret.IsNull());
 
   m.Label = StringValue::Known("ci");
-  m.TTL = StringValue::Known("24h");
+  m.Ttl = StringValue::Known("24h");
   key.Secret = "vsk_1";
   applyCreatedKey(m, key);
   EXPECT_EQ(m.Label.ValueString(), "ci");
-  EXPECT_EQ(m.TTL.ValueString(), "24h");
+  EXPECT_EQ(m.Ttl.ValueString(), "24h");
   EXPECT_EQ(m.Secret.ValueString(), "vsk_1");
 }
 

@@ -7,12 +7,9 @@
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
 #include "base/crypto.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -32,35 +29,8 @@ constexpr std::string_view kUserPasswordMarkdownDescription =
 }  // namespace
 
 schema::Schema userPasswordSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_iam_user_password::IamUserPasswordResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kUserPasswordMarkdownDescription);
-  s.attributes.emplace("id", schema::StringAttribute({
-                                 .computed = true,
-                                 .description = "Always equal to user_id.",
-                                 .markdown_description = "Always equal to `user_id`.",
-                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
-                             }));
-  s.attributes.emplace("user_id", schema::StringAttribute({
-                                      .required = true,
-                                      .description = "The user whose password is set.",
-                                      .markdown_description = "The user whose password is set.",
-                                      .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                      .validators = {validators::ID("u")},
-                                  }));
-  s.attributes.emplace("password", schema::StringAttribute({
-                                       .required = true,
-                                       .sensitive = true,
-                                       .description = "The new password.",
-                                       .markdown_description = "The new password.",
-                                       .validators = {tf::validator::StringLengthBetween(8, 256)},
-                                   }));
-  s.attributes.emplace("password_fingerprint",
-                       schema::StringAttribute({
-                           .computed = true,
-                           .sensitive = true,
-                           .description = "Lower-case hexadecimal SHA-256 of the last password applied.",
-                           .markdown_description = "Lower-case hexadecimal SHA-256 of the last password applied.",
-                       }));
   return s;
 }
 
@@ -102,11 +72,11 @@ class userPasswordResource final : public common::resourceFrame<userPasswordShap
     userPasswordModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    if (auto rotated = rotate(ctx, model.UserID.ValueString(), model.Password.ValueString()); !rotated) {
+    if (auto rotated = rotate(ctx, model.UserId.ValueString(), model.Password.ValueString()); !rotated) {
       resp.diagnostics.AddError("Rotate user password", rotated.error().Text());
       return;
     }
-    model.ID = model.UserID;
+    model.Id = model.UserId;
     model.PasswordFingerprint = types::StringValue::Known(fingerprintPassword(model.Password.ValueString()));
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -9,27 +9,16 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "base/context.h"
+#include "codegen/generated/resource_iam_user_password.h"
 #include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 
 namespace iam {
 
-struct userPasswordModel {
-  tf::types::StringValue UserID;
-  tf::types::StringValue Password;
-  tf::types::StringValue PasswordFingerprint;
-  tf::types::StringValue ID;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"user_id", &userPasswordModel::UserID},
-      tf::types::Field{"password", &userPasswordModel::Password},
-      tf::types::Field{"password_fingerprint", &userPasswordModel::PasswordFingerprint},
-      tf::types::Field{"id", &userPasswordModel::ID}};
-};
+using userPasswordModel = resource_iam_user_password::IamUserPasswordModel;
 
 tf::schema::Schema userPasswordSchema();
 
