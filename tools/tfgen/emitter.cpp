@@ -268,10 +268,9 @@ void EmitOptions(const Attribute& a, const std::string& indent, Out& o) {
   if (a.computed) o.Linef("{}.computed = true,", indent);
   if (a.sensitive) o.Linef("{}.sensitive = true,", indent);
   if (a.write_only) o.Linef("{}.write_only = true,", indent);
-  if (!a.description.empty()) {
-    o.Linef("{}.description = {},", indent, CppString(a.description));
-    o.Linef("{}.markdown_description = {},", indent, CppString(a.description));
-  }
+  if (!a.description.empty()) o.Linef("{}.description = {},", indent, CppString(a.description));
+  const std::string& markdown = a.markdown_description ? *a.markdown_description : a.description;
+  if (!markdown.empty()) o.Linef("{}.markdown_description = {},", indent, CppString(markdown));
   if (!a.deprecation.empty()) o.Linef("{}.deprecation_message = {},", indent, CppString(a.deprecation));
   auto list = [&](const char* field, const std::vector<std::string>& items) {
     if (items.empty()) return;

@@ -39,6 +39,18 @@ TEST(TfgenEmitter, IncludesTheSharedPlanModifierWhereADescriptionNamesIt) {
   EXPECT_NE(cpp.find("common::sameMembersKeepState()"), std::string::npos) << cpp;
 }
 
+TEST(TfgenEmitter, WritesEachDescriptionWhereTheDescriptionGivesIt) {
+  auto files = EmitText(
+      "  a: {kind: string, optional: true, description: \"Plain.\", markdown_description: \"`Marked`.\"}\n"
+      "  b: {kind: string, optional: true, markdown_description: \"Only.\"}\n"
+      "  c: {kind: string, optional: true, description: \"Both.\"}\n");
+  const std::string& cpp = files.at("resource_thing.cpp");
+  EXPECT_NE(cpp.find(".description = \"Plain.\",\n      .markdown_description = \"`Marked`.\","), std::string::npos)
+      << cpp;
+  EXPECT_NE(cpp.find(".optional = true,\n      .markdown_description = \"Only.\","), std::string::npos) << cpp;
+  EXPECT_NE(cpp.find(".description = \"Both.\",\n      .markdown_description = \"Both.\","), std::string::npos) << cpp;
+}
+
 // A member spelled like one of the module's classes still compiles: the
 // generated code names its classes with the namespace in front.
 TEST(TfgenEmitter, QualifiesItsOwnClassesInsideValues) {

@@ -27,7 +27,8 @@ struct DescriptionError {
 const std::set<std::string> kTopKeys = {"type", "attributes"};
 const std::set<std::string> kAttributeKeys = {
     "kind",        "element",        "required", "optional",   "computed", "sensitive", "write_only",
-    "description", "deprecation",    "validators", "plan_modifiers", "default", "attributes"};
+    "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
+    "attributes"};
 
 // The fields and methods of a generated value class that a member's field
 // must not take.
@@ -149,6 +150,15 @@ class Loader {
     if (n["description"]) {
       if (!n["description"].IsScalar()) Fail(fmt::format("{}: {}: description must be a string", file_, where));
       a.description = n["description"].Scalar();
+    }
+    if (n["markdown_description"]) {
+      if (!n["markdown_description"].IsScalar()) {
+        Fail(fmt::format("{}: {}: markdown_description must be a string", file_, where));
+      }
+      a.markdown_description = n["markdown_description"].Scalar();
+      if (*a.markdown_description == a.description) {
+        Fail(fmt::format("{}: {}: markdown_description repeats description; leave it out", file_, where));
+      }
     }
     if (n["deprecation"]) {
       if (!n["deprecation"].IsScalar() || n["deprecation"].Scalar().empty()) {

@@ -143,6 +143,23 @@ TEST(TfgenLoader, ResolvesTheSharedPlanModifierOfAListOfStrings) {
   EXPECT_FALSE(plain->uses_shared_plan_modifiers);
 }
 
+// A markdown description of its own goes beside the plain one, or alone;
+// without one the plain description is both.
+TEST(TfgenLoader, ReadsAMarkdownDescriptionOfItsOwn) {
+  auto r = Load(R"(
+  a: {kind: string, optional: true, description: "Plain.", markdown_description: "`Marked`."}
+  b: {kind: string, optional: true, markdown_description: "`Marked` only."}
+  c: {kind: string, optional: true, description: "Both."}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->attributes[0].description, "Plain.");
+  EXPECT_EQ(r->attributes[0].markdown_description, "`Marked`.");
+  EXPECT_EQ(r->attributes[1].description, "");
+  EXPECT_EQ(r->attributes[1].markdown_description, "`Marked` only.");
+  EXPECT_EQ(r->attributes[2].description, "Both.");
+  EXPECT_EQ(r->attributes[2].markdown_description, std::nullopt);
+}
+
 // Every refusal names the file and the attribute, and says what is wrong.
 TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
   struct Case {
@@ -201,6 +218,10 @@ TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
        "its pair AType/AValue is already the pair of"},
       {"  a: {kind: string, optional: true, deprecation: \"\"}\n",
        "thing.yaml: attribute a: deprecation must be a message"},
+      {"  a: {kind: string, optional: true, markdown_description: [x]}\n",
+       "thing.yaml: attribute a: markdown_description must be a string"},
+      {"  a: {kind: string, optional: true, description: x, markdown_description: x}\n",
+       "thing.yaml: attribute a: markdown_description repeats description; leave it out"},
   };
   for (const auto& c : cases) {
     auto r = Load(c.attributes);

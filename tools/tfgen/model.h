@@ -40,7 +40,8 @@ struct Attribute {
   bool computed = false;
   bool sensitive = false;
   bool write_only = false;
-  std::string description;  // both the plain and the markdown description
+  std::string description;           // the plain description, and the markdown one unless given
+  std::optional<std::string> markdown_description;  // a markdown description of its own
   std::string deprecation;
   std::vector<std::string> validators;      // C++ expressions, in order
   std::vector<std::string> plan_modifiers;  // C++ expressions, in order

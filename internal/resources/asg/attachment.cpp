@@ -2,26 +2,23 @@
 // detached on destroy.
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
-#include "framework/planmodifier/standard.h"
+#include "codegen/generated/resource_asg_attachment.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace asg {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
@@ -34,58 +31,7 @@ constexpr std::string_view kAttachmentMarkdownDescription =
     "deregisters it from the group's target groups and removes the tag, the instance keeps running, and the group "
     "launches a replacement unless `decrement_desired_on_detach` is set.";
 
-struct attachmentModel {
-  types::StringValue Id;
-  types::StringValue ProjectId;
-  types::StringValue AutoScalingGroupId;
-  types::StringValue InstanceId;
-  types::BoolValue DecrementOnDetach;
-  types::StringValue LifecycleState;
-
-  static constexpr auto kFields = std::tuple{
-      types::Field{"id", &attachmentModel::Id},
-      types::Field{"project_id", &attachmentModel::ProjectId},
-      types::Field{"auto_scaling_group_id", &attachmentModel::AutoScalingGroupId},
-      types::Field{"instance_id", &attachmentModel::InstanceId},
-      types::Field{"decrement_desired_on_detach", &attachmentModel::DecrementOnDetach},
-      types::Field{"lifecycle_state", &attachmentModel::LifecycleState}};
-};
-
-schema::Schema AttachmentSchema() {
-  namespace pm = tf::planmodifier;
-  schema::Schema s;
-  s.markdown_description = std::string(kAttachmentMarkdownDescription);
-  s.attributes.emplace("id", schema::StringAttribute({.computed = true,
-                                                      .markdown_description = "`<autoScalingGroupId>/<instanceId>`",
-                                                      .plan_modifiers = {pm::UseStateForUnknown()}}));
-  s.attributes.emplace("project_id",
-                       schema::StringAttribute({.optional = true,
-                                                .computed = true,
-                                                .markdown_description =
-                                                    "Project id; defaults to the provider's `project`.",
-                                                .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                                .validators = {validators::ProjectID()}}));
-  s.attributes.emplace("auto_scaling_group_id",
-                       schema::StringAttribute({.required = true,
-                                                .plan_modifiers = {pm::RequiresReplace()},
-                                                .validators = {validators::AlnumID("asg")}}));
-  s.attributes.emplace("instance_id", schema::StringAttribute({.required = true,
-                                                               .plan_modifiers = {pm::RequiresReplace()},
-                                                               .validators = {validators::ID("i")}}));
-  s.attributes.emplace(
-      "decrement_desired_on_detach",
-      schema::BoolAttribute({.optional = true,
-                             .computed = true,
-                             .markdown_description =
-                                 "On destroy, shrink the group's desired size instead of launching a replacement.",
-                             .default_value = tf::tftypes::Value::Bool(false)}));
-  s.attributes.emplace("lifecycle_state",
-                       schema::StringAttribute({.computed = true,
-                                                .markdown_description =
-                                                    "The member row's state as last read (`Pending`, `InService`, …).",
-                                                .plan_modifiers = {pm::UseStateForUnknown()}}));
-  return s;
-}
+using attachmentModel = resource_asg_attachment::AsgAttachmentModel;
 
 // `m` with the parts of an imported `id` ("<project>/<group>/<instance>")
 // set, and the detach flag at its default; `m` as it is for any other id.
@@ -95,8 +41,8 @@ void resolveImported(attachmentModel& m) {
     m.AutoScalingGroupId = types::StringValue::Known((*parts)[1]);
     m.InstanceId = types::StringValue::Known((*parts)[2]);
     m.Id = types::StringValue::Known((*parts)[1] + "/" + (*parts)[2]);
-    if (m.DecrementOnDetach.IsNull() || m.DecrementOnDetach.IsUnknown()) {
-      m.DecrementOnDetach = types::BoolValue::Known(false);
+    if (m.DecrementDesiredOnDetach.IsNull() || m.DecrementDesiredOnDetach.IsUnknown()) {
+      m.DecrementDesiredOnDetach = types::BoolValue::Known(false);
     }
   }
 }
@@ -106,7 +52,8 @@ using attachedMembers = common::RecordOf<gen::AttachInstancesResponse>;
 struct attachmentShape {
   using Model = attachmentModel;
   static constexpr const char* kTypeSuffix = "_asg_attachment";
-  static tf::schema::Schema Schema(const base::Context&) { return AttachmentSchema(); }
+  static constexpr std::string_view kMarkdownDescription = kAttachmentMarkdownDescription;
+  static constexpr auto Schema = resource_asg_attachment::AsgAttachmentResourceSchema;
   static constexpr const char* kImportAttribute = "id";
 
   // The attach carries the client's random key; the member it answers
@@ -175,7 +122,7 @@ class attachmentResource final : public common::resourceFrame<attachmentShape> {
     resp.diagnostics.Append(req.state.Get(m));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     gen::DetachInstancesRequest body;
-    body.DecrementDesiredCapacity = types::Known(m.DecrementOnDetach) && m.DecrementOnDetach.ValueBool();
+    body.DecrementDesiredCapacity = types::Known(m.DecrementDesiredOnDetach) && m.DecrementDesiredOnDetach.ValueBool();
     body.InstanceIds = gen::List<std::string>{StringOrEmpty(m.InstanceId)};
     auto answer = client->autoscaling->DetachInstancesWithResponse(ctx, StringOrEmpty(m.ProjectId),
                                                                    StringOrEmpty(m.AutoScalingGroupId), body);

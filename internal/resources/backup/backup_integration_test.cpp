@@ -36,8 +36,8 @@ class BackupOverHTTP : public common::testing::ResourcesOverHTTP {
 
 backupVaultModel PlannedVault() {
   backupVaultModel m;
-  m.ID = types::StringValue::Unknown();
-  m.ProjectID = types::StringValue::Unknown();
+  m.Id = types::StringValue::Unknown();
+  m.ProjectId = types::StringValue::Unknown();
   m.Name = types::StringValue::Known("weekly");
   m.DisplayName = types::StringValue::Unknown();
   return m;
@@ -55,7 +55,7 @@ TEST_F(BackupOverHTTP, ACreateNeedsAProjectAndKeepsThePlannedValues) {
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   backupVaultModel state;
   ASSERT_FALSE(resp.state.Get(state).HasError());
-  EXPECT_EQ(state.ProjectID.ValueString(), "p-1");
+  EXPECT_EQ(state.ProjectId.ValueString(), "p-1");
   EXPECT_EQ(state.DisplayName.ValueString(), "weekly");
   EXPECT_TRUE(state.Tags.IsNull());
   ASSERT_EQ(fake_.Requests().size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(BackupOverHTTP, DeletesAcceptOnly204And404) {
   ASSERT_FALSE(created.diagnostics.HasError());
   backupVaultModel state;
   ASSERT_FALSE(created.state.Get(state).HasError());
-  const std::string path = "/v1/projects/p-1/backup/vaults/" + state.ID.ValueString();
+  const std::string path = "/v1/projects/p-1/backup/vaults/" + state.Id.ValueString();
   struct Case {
     int status;  // 0: no fault
     bool ok;

@@ -5,11 +5,6 @@
 #include <utility>
 
 #include "api/gen/backup.api.gen.h"
-#include "framework/defaults/static.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/number_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
@@ -17,15 +12,12 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/common/same_members.h"
-#include "internal/validators/validators.h"
 
 namespace backup {
 
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 
 namespace {
 
@@ -45,55 +37,8 @@ std::optional<C> nonEmpty(std::optional<C> c) {
 }  // namespace
 
 schema::Schema backupPlanSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_backup_plan::BackupPlanResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kMarkdownDescription);
-  s.attributes = {
-      {"id", schema::StringAttribute({.computed = true,
-                                      .markdown_description = "Plan ID (`bp-*`).",
-                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
-      {"project_id", schema::StringAttribute({.optional = true,
-                                              .computed = true,
-                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                              .validators = {validators::ProjectID()}})},
-      {"name", schema::StringAttribute({.required = true,
-                                        .markdown_description = "Plan name, unique within the project. Immutable.",
-                                        .plan_modifiers = {pm::RequiresReplace()},
-                                        .validators = {validators::BackupName()}})},
-      {"display_name", schema::StringAttribute({.optional = true, .computed = true})},
-      {"vault_id", schema::StringAttribute(
-                       {.optional = true,
-                        .computed = true,
-                        .markdown_description =
-                            "Target vault (`bv-*`). Omit for the project's auto-created `default` vault. Immutable.",
-                        .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                        .validators = {tf::validator::StringRegexMatches("^(bv-[a-z0-9]+)?$")}})},
-      {"schedule_cron",
-       schema::StringAttribute(
-           {.required = true,
-            .markdown_description = "Standard 5-field cron (`minute hour dom month dow`), e.g. `0 3 * * *`."})},
-      {"retention_count", schema::Int64Attribute({.required = true,
-                                                  .markdown_description = "Keep the newest N successful recovery "
-                                                                          "points per volume (chain-aware; >= 1).",
-                                                  .validators = {tf::validator::Int64AtLeast(1)}})},
-      {"enabled", schema::BoolAttribute({.optional = true,
-                                         .computed = true,
-                                         .default_value = tf::defaults::StaticBool(true)})},
-      {"volume_ids",
-       schema::ListAttribute(tf::tftypes::Type::String(),
-                             {.optional = true,
-                              .markdown_description = "Explicit volume selection (`vol-*`). Unioned with "
-                                                      "`tag_selector`; at least one of the two is required.",
-                              .plan_modifiers = {common::sameMembersKeepState()},
-                              .validators = {tf::validator::ListValueStringsAre({validators::ID("vol")})}})},
-      {"tag_selector",
-       schema::MapAttribute(tf::tftypes::Type::String(),
-                            {.optional = true,
-                             .markdown_description = "AND tag match over the project's volumes, resolved at each "
-                                                     "run."})},
-      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
-                                    {.optional = true,
-                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
-  };
   return s;
 }
 
@@ -104,9 +49,9 @@ gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const base::Context& ctx,
   body.ScheduleCron = m.ScheduleCron.ValueString();
   body.RetentionCount = m.RetentionCount.ValueInt64();
   body.DisplayName = common::OptionalString(m.DisplayName);
-  body.VaultId = common::OptionalString(m.VaultID);
+  body.VaultId = common::OptionalString(m.VaultId);
   if (types::Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  body.VolumeIds = nonEmpty(stringListValue(m.VolumeIDs));
+  body.VolumeIds = nonEmpty(stringListValue(m.VolumeIds));
   body.TagSelector = nonEmpty(mapValue(ctx, m.TagSelector, diags));
   body.Tags = nonEmpty(mapValue(ctx, m.Tags, diags));
   return body;
@@ -121,7 +66,7 @@ gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx,
   body.Enabled = m.Enabled.ValueBool();
   // The platform reads a null volumeIds as "unchanged": a removed list is
   // sent empty, as a removed selector or tag map is.
-  body.VolumeIds = stringListValue(m.VolumeIDs).value_or(gen::List<std::string>::Empty());
+  body.VolumeIds = stringListValue(m.VolumeIds).value_or(gen::List<std::string>::Empty());
   body.TagSelector = mapValue(ctx, m.TagSelector, diags).value_or(gen::Map<std::string>::Empty());
   body.Tags = mapValue(ctx, m.Tags, diags).value_or(gen::Tags::Empty());
   return body;
@@ -129,15 +74,15 @@ gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx,
 
 void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& p, backupPlanModel& m,
                     tf::diag::Diagnostics& diags) {
-  m.ID = types::StringValue::Known(p.Id);
-  m.ProjectID = types::StringValue::Known(p.ProjectId);
+  m.Id = types::StringValue::Known(p.Id);
+  m.ProjectId = types::StringValue::Known(p.ProjectId);
   m.Name = types::StringValue::Known(p.Name);
   m.DisplayName = types::StringValue::Known(p.DisplayName);
-  m.VaultID = types::StringValue::Known(p.VaultId);
+  m.VaultId = types::StringValue::Known(p.VaultId);
   m.ScheduleCron = types::StringValue::Known(p.ScheduleCron);
   m.RetentionCount = types::Int64Value::Known(p.RetentionCount);
   m.Enabled = types::BoolValue::Known(p.Enabled);
-  m.VolumeIDs = listToState(ctx, p.VolumeIds, diags, m.VolumeIDs);
+  m.VolumeIds = listToState(ctx, p.VolumeIds, diags, m.VolumeIds);
   m.TagSelector = mapToState(ctx, p.TagSelector, m.TagSelector, diags);
   m.Tags = mapToState(ctx, p.Tags, m.Tags, diags);
 }
@@ -154,12 +99,12 @@ struct backupPlanShape {
     planAPIToModel(ctx, r, m, diags);
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.backup->GetBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.backup->GetBackupPlanWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete backup plan";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.backup->DeleteBackupPlanWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.backup->DeleteBackupPlanWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr auto Gone = common::GoneOrNoContent;
 
@@ -170,11 +115,11 @@ struct backupPlanShape {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kCreate = "Create backup plan";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
     const gen::CreateBackupPlanRequest body = buildBackupPlanCreateBody(ctx, m, diags);
     if (diags.HasError()) return common::CreatedObject<gen::BackupPlan>{};
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger, {.noun = "backup plan", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
         [&](const gen::RequestEditorFn& editor) {
@@ -189,7 +134,7 @@ struct backupPlanShape {
                                                             tf::diag::Diagnostics& diags) {
     const gen::UpdateBackupPlanRequest body = buildBackupPlanUpdateBody(ctx, plan, diags);
     if (diags.HasError()) return base::Fail("the plan's maps do not convert: nothing is sent");
-    return t.client.backup->UpdateBackupPlanWithResponse(ctx, plan.ProjectID.ValueString(), prior.ID.ValueString(),
+    return t.client.backup->UpdateBackupPlanWithResponse(ctx, plan.ProjectId.ValueString(), prior.Id.ValueString(),
                                                          body);
   }
 };

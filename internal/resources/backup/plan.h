@@ -4,44 +4,15 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_BACKUP_PLAN_H_
 #define VELMORA_INTERNAL_RESOURCES_BACKUP_PLAN_H_
 
-#include <tuple>
-
 #include "api/gen/backup.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_backup_plan.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
 
 namespace backup {
 
-struct backupPlanModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue VaultID;
-  tf::types::StringValue ScheduleCron;
-  tf::types::Int64Value RetentionCount;
-  tf::types::BoolValue Enabled;
-  tf::types::ListValue VolumeIDs = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::MapValue TagSelector = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &backupPlanModel::ID},
-      tf::types::Field{"project_id", &backupPlanModel::ProjectID},
-      tf::types::Field{"name", &backupPlanModel::Name},
-      tf::types::Field{"display_name", &backupPlanModel::DisplayName},
-      tf::types::Field{"vault_id", &backupPlanModel::VaultID},
-      tf::types::Field{"schedule_cron", &backupPlanModel::ScheduleCron},
-      tf::types::Field{"retention_count", &backupPlanModel::RetentionCount},
-      tf::types::Field{"enabled", &backupPlanModel::Enabled},
-      tf::types::Field{"volume_ids", &backupPlanModel::VolumeIDs},
-      tf::types::Field{"tag_selector", &backupPlanModel::TagSelector},
-      tf::types::Field{"tags", &backupPlanModel::Tags},
-  };
-};
+using backupPlanModel = resource_backup_plan::BackupPlanModel;
 
 tf::schema::Schema backupPlanSchema();
 

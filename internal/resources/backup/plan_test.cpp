@@ -15,11 +15,11 @@ namespace types = tf::types;
 
 backupPlanModel Planned() {
   backupPlanModel m;
-  m.ID = types::StringValue::Unknown();
-  m.ProjectID = types::StringValue::Known("p-1");
+  m.Id = types::StringValue::Unknown();
+  m.ProjectId = types::StringValue::Known("p-1");
   m.Name = types::StringValue::Known("nightly");
   m.DisplayName = types::StringValue::Unknown();
-  m.VaultID = types::StringValue::Unknown();
+  m.VaultId = types::StringValue::Unknown();
   m.ScheduleCron = types::StringValue::Known("0 3 * * *");
   m.RetentionCount = types::Int64Value::Known(7);
   m.Enabled = types::BoolValue::Known(true);
@@ -36,13 +36,13 @@ TEST(BackupPlan, BodiesSendWhatTheyMust) {
   const base::Context ctx = base::Context::Background();
   tf::diag::Diagnostics diags;
   backupPlanModel m = Planned();
-  m.VolumeIDs = types::ListValue::Must(types::StringType(), {});
+  m.VolumeIds = types::ListValue::Must(types::StringType(), {});
   m.TagSelector = types::MapValue::Must(types::StringType(), {{"backup", types::StringValue::Known("yes")}});
   m.Tags = types::MapValue::Must(types::StringType(), {});
   EXPECT_EQ(Encoded(buildBackupPlanCreateBody(ctx, m, diags)),
             R"({"enabled":true,"name":"nightly","retentionCount":7,"scheduleCron":"0 3 * * *",)"
             R"("tagSelector":{"backup":"yes"}})");
-  m.VaultID = types::StringValue::Known("");
+  m.VaultId = types::StringValue::Known("");
   EXPECT_EQ(buildBackupPlanCreateBody(ctx, m, diags).VaultId, "");
 
   // An update clears what the configuration no longer holds.
@@ -62,14 +62,14 @@ TEST(BackupPlan, CopyKeepsEmptyCollectionsAsPlanned) {
   ASSERT_TRUE(v);
   ASSERT_TRUE(gen::DecodeJSON(*v, p, ""));
   backupPlanModel m = Planned();
-  m.VolumeIDs = types::ListValue::Must(types::StringType(), {});
+  m.VolumeIds = types::ListValue::Must(types::StringType(), {});
   tf::diag::Diagnostics diags;
   planAPIToModel(base::Context::Background(), p, m, diags);
-  EXPECT_EQ(m.VolumeIDs, types::ListValue::Must(types::StringType(), {}));
+  EXPECT_EQ(m.VolumeIds, types::ListValue::Must(types::StringType(), {}));
   EXPECT_TRUE(m.TagSelector.IsNull());
   EXPECT_TRUE(m.Tags.IsNull());
-  EXPECT_EQ(m.VaultID.ValueString(), "bv-default");
-  EXPECT_EQ(m.ID.ValueString(), "bp-1");
+  EXPECT_EQ(m.VaultId.ValueString(), "bv-default");
+  EXPECT_EQ(m.Id.ValueString(), "bp-1");
   EXPECT_TRUE(backupPlanSchema().Validate());
 }
 

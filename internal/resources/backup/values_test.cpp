@@ -104,8 +104,8 @@ TEST(BackupValues, ImportIdentifiers) {
     ASSERT_FALSE(resp.diagnostics.HasError()) << tc.id;
     backupVaultModel m;
     ASSERT_FALSE(resp.state.Get(m).HasError()) << tc.id;
-    EXPECT_EQ(m.ProjectID.ValueString(), tc.project);
-    EXPECT_EQ(m.ID.ValueString(), tc.object);
+    EXPECT_EQ(m.ProjectId.ValueString(), tc.project);
+    EXPECT_EQ(m.Id.ValueString(), tc.object);
     EXPECT_TRUE(m.Name.IsNull());
   }
 }

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "api/gen/backup.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
@@ -14,14 +12,12 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/validators/validators.h"
 
 namespace backup {
 
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 
 namespace {
 
@@ -34,29 +30,8 @@ constexpr std::string_view kVaultMarkdownDescription =
 }  // namespace
 
 schema::Schema backupVaultSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_backup_vault::BackupVaultResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kVaultMarkdownDescription);
-  s.attributes = {
-      {"id", schema::StringAttribute({.computed = true,
-                                      .markdown_description = "Vault ID (`bv-*`).",
-                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
-      {"project_id", schema::StringAttribute({.optional = true,
-                                              .computed = true,
-                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                              .validators = {validators::ProjectID()}})},
-      {"name", schema::StringAttribute(
-                   {.required = true,
-                    .markdown_description = "Vault name, unique within the project. `default` is reserved.",
-                    .plan_modifiers = {pm::RequiresReplace()},
-                    .validators = {validators::BackupName()}})},
-      {"display_name", schema::StringAttribute({.optional = true,
-                                                .computed = true,
-                                                .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()}})},
-      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
-                                    {.optional = true,
-                                     .plan_modifiers = {pm::RequiresReplace()},
-                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
-  };
   return s;
 }
 
@@ -83,12 +58,12 @@ struct backupVaultShape {
     m.Tags = mapToState(ctx, r.Tags, m.Tags, diags);
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.backup->GetBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.backup->GetBackupVaultWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete backup vault";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.backup->DeleteBackupVaultWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.backup->DeleteBackupVaultWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr auto Gone = common::GoneOrNoContent;
 
@@ -98,11 +73,11 @@ struct backupVaultShape {
   }
 
   static constexpr const char* kCreate = "Create backup vault";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
     const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, m, diags);
     if (diags.HasError()) return common::CreatedObject<gen::BackupVault>{};
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger, {.noun = "backup vault", .keyed = common::KeyChoice::kOwnRandom, .status = 201},
         [&](const gen::RequestEditorFn& editor) {
@@ -111,7 +86,7 @@ struct backupVaultShape {
         &gen::CreateBackupVaultResponse::JSON201, common::kAsAnswered);
   }
   static void SyncCreated(Model& m, const gen::BackupVault& made) {
-    m.ID = types::StringValue::Known(made.Id);
+    m.Id = types::StringValue::Known(made.Id);
     m.DisplayName = types::StringValue::Known(made.DisplayName);
   }
 

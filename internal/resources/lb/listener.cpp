@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
 #include "internal/resources/common/create.h"
@@ -17,17 +14,13 @@
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/textutil/casefold.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace lb {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
-using tf::tftypes::Type;
 
 namespace {
 
@@ -36,13 +29,6 @@ constexpr std::string_view kMarkdownDescription =
     "target group. Listeners cannot be changed through the API, so every change replaces the listener, except "
     "`certificate_ids`, which is updated in place. The delete waits until the listener is gone.\n\n"
     "Listeners cannot be imported; declare them in the configuration instead.";
-
-constexpr std::string_view kCertificatesDescription =
-    "The certificate manager's certificates that the HTTPS listener serves, given as ids or ARNs of certificates "
-    "in the same project. The first is the default certificate; the others are chosen by SNI, where a wildcard "
-    "name matches one label. Changing the list updates the listener in place. A certificate that has expired, "
-    "was deleted or no longer covers the served names keeps being served as it was, and the listener reports "
-    "why. Leaving the attribute out leaves the listener's certificates to be managed elsewhere.";
 
 // The listener's delete wait.
 const velmoraclient::PollOptions kListenerGone{std::chrono::seconds(1), std::chrono::seconds(120), "listener", "",
@@ -74,7 +60,7 @@ types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Listen
 
 void syncListenerRead(listenerModel& m, const gen::Listener& l) {
   m.Port = types::Int64Value::Known(l.Port);
-  m.LoadBalancerID = types::StringValue::Known(l.LoadBalancerId);
+  m.LoadBalancerId = types::StringValue::Known(l.LoadBalancerId);
   m.State = types::StringValue::Known(l.State);
   // The platform may answer the protocol in lower case; the stored spelling
   // stays while it names the same protocol, so that it never replaces a
@@ -85,10 +71,10 @@ void syncListenerRead(listenerModel& m, const gen::Listener& l) {
   }
   if (auto it = l.DefaultAction.find("targetGroupId"); it != l.DefaultAction.end()) {
     if (it->second.kind() == gen::JSONValue::Kind::kString && !it->second.AsString().empty()) {
-      m.DefaultTargetGroupID = types::StringValue::Known(it->second.AsString());
+      m.DefaultTargetGroupId = types::StringValue::Known(it->second.AsString());
     }
   }
-  m.CertificateIDs = certificateIDsFromAPI(l.Certificates, m.CertificateIDs);
+  m.CertificateIds = certificateIDsFromAPI(l.Certificates, m.CertificateIds);
 }
 
 namespace {
@@ -96,51 +82,15 @@ namespace {
 struct listenerShape {
   using Model = listenerModel;
   static constexpr const char* kTypeSuffix = "_lb_listener";
-  static tf::schema::Schema Schema(const base::Context&) {
-    const auto replaced = [](std::string markdown, std::vector<tf::validator::ValidatorPtr> validators) {
-      return schema::Options{.required = true,
-                             .markdown_description = std::move(markdown),
-                             .plan_modifiers = {pm::RequiresReplace()},
-                             .validators = std::move(validators)};
-    };
-    schema::Schema s;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_lb_listener::LbListenerResourceSchema(ctx);
     s.markdown_description = std::string(kMarkdownDescription);
-    s.attributes = {
-        {"id", schema::StringAttribute({.computed = true,
-                                        .markdown_description = "Listener ID (lis-...).",
-                                        .plan_modifiers = {pm::UseStateForUnknown()}})},
-        {"project_id",
-         schema::StringAttribute({.optional = true,
-                                  .computed = true,
-                                  .markdown_description = "Parent project ID.",
-                                  .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                  .validators = {validators::ProjectID()}})},
-        {"load_balancer_id", schema::StringAttribute(replaced("Load balancer the listener binds to.",
-                                                              {validators::AlnumID("lb")}))},
-        {"protocol", schema::StringAttribute(replaced("Listener protocol: `HTTP` or `HTTPS`.",
-                                                      {tf::validator::StringOneOf({"HTTP", "HTTPS"})}))},
-        {"port", schema::Int64Attribute(replaced("Listener port (1-65535).", {validators::Port()}))},
-        {"default_target_group_id",
-         schema::StringAttribute(replaced("Target group the listener's default forward action routes to.",
-                                          {validators::AlnumID("tg")}))},
-        {"certificate_ids",
-         schema::ListAttribute(Type::String(),
-                               {.optional = true,
-                                .computed = true,
-                                .markdown_description = std::string(kCertificatesDescription),
-                                .plan_modifiers = {pm::UseStateForUnknown()},
-                                .validators = {tf::validator::ListSizeAtMost(25),
-                                               tf::validator::ListValueStringsAre({validators::CertificateRef()})}})},
-        {"state", schema::StringAttribute({.computed = true,
-                                           .markdown_description = "Listener lifecycle state.",
-                                           .plan_modifiers = {pm::UseStateForUnknown()}})},
-    };
     return s;
   }
   static constexpr const char* kRead = "Read listener";
   static constexpr auto Sync = syncListenerRead;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetListenerWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.loadbalancing->GetListenerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   // The delete waits until the listener reads 404; the wait's error is the
@@ -148,8 +98,8 @@ struct listenerShape {
   static constexpr const char* kDelete = "Delete listener";
   static constexpr auto Gone = common::GoneOrTaken;
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const std::string project = m.ProjectID.ValueString();
-    const std::string id = m.ID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
     return common::WaitedDelete(
         t.client.loadbalancing->DeleteListenerWithResponse(ctx, project, id, nullptr), common::OkAcceptedOrNoContent,
         [&] {
@@ -176,15 +126,15 @@ struct listenerShape {
   // The POST carries the client's random key; its answer is the listener
   // as made.
   static constexpr const char* kCreate = "Create listener";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::Listener> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                      tf::diag::Diagnostics& diags) {
     gen::CreateListenerRequest body;
     body.Port = m.Port.ValueInt64();
     body.Protocol = gen::CreateListenerRequestProtocol(m.Protocol.ValueString());
     body.DefaultAction.Type = "forward";
-    body.DefaultAction.TargetGroupId = m.DefaultTargetGroupID.ValueString();
-    if (auto [certs, ok] = stringList(ctx, m.CertificateIDs, diags); ok && !certs.empty()) {
+    body.DefaultAction.TargetGroupId = m.DefaultTargetGroupId.ValueString();
+    if (auto [certs, ok] = stringList(ctx, m.CertificateIds, diags); ok && !certs.empty()) {
       body.CertificateIds = gen::List<std::string>(std::move(certs));
     }
     if (diags.HasError()) return {};
@@ -192,16 +142,16 @@ struct listenerShape {
         t.client, t.logger,
         {.what = "velmora_lb_listener create", .noun = "listener", .keyed = common::KeyChoice::kClientRandom},
         [&](const gen::RequestEditorFn& e) {
-          return t.client.loadbalancing->CreateListenerWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                    m.LoadBalancerID.ValueString(), body, {e});
+          return t.client.loadbalancing->CreateListenerWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                    m.LoadBalancerId.ValueString(), body, {e});
         },
         &gen::CreateListenerResponse::JSON201, common::kAsAnswered);
   }
   static void SyncCreated(Model& m, const gen::Listener& got) {
-    m.ID = types::StringValue::Known(got.Id);
+    m.Id = types::StringValue::Known(got.Id);
     m.State = types::StringValue::Known(got.State);
-    if (m.CertificateIDs.IsNull() || m.CertificateIDs.IsUnknown()) {
-      m.CertificateIDs = certificateIDsFromAPI(got.Certificates, types::ListValue::Null(types::StringType()));
+    if (m.CertificateIds.IsNull() || m.CertificateIds.IsUnknown()) {
+      m.CertificateIds = certificateIDsFromAPI(got.Certificates, types::ListValue::Null(types::StringType()));
     }
   }
 };
@@ -219,7 +169,7 @@ class listenerResource final : public common::resourceFrame<listenerShape> {
     resp.diagnostics.Append(req.plan.Get(plan));
     resp.diagnostics.Append(req.state.Get(prior));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    types::ListValue planned = plan.CertificateIDs.IsUnknown() ? prior.CertificateIDs : plan.CertificateIDs;
+    types::ListValue planned = plan.CertificateIds.IsUnknown() ? prior.CertificateIds : plan.CertificateIds;
     gen::SetListenerCertificatesRequest body;
     if (!planned.IsNull()) {
       std::vector<std::string> certs;
@@ -227,8 +177,8 @@ class listenerResource final : public common::resourceFrame<listenerShape> {
       if (resp.diagnostics.HasError()) return;
       body.CertificateIds = gen::List<std::string>(std::move(certs));
     }
-    auto answer = client->loadbalancing->SetListenerCertificatesWithResponse(ctx, prior.ProjectID.ValueString(),
-                                                                             prior.ID.ValueString(), body);
+    auto answer = client->loadbalancing->SetListenerCertificatesWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                                             prior.Id.ValueString(), body);
     if (!answer) {
       resp.diagnostics.AddError("Update listener certificates", answer.error().Text());
       return;
@@ -238,7 +188,7 @@ class listenerResource final : public common::resourceFrame<listenerShape> {
       resp.diagnostics.AddError("Update listener certificates", client->HTTPError(status, answer->Body).Text());
       return;
     }
-    prior.CertificateIDs = std::move(planned);
+    prior.CertificateIds = std::move(planned);
     resp.diagnostics.Append(resp.state.Set(prior));
   }
 };

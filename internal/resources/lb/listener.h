@@ -11,9 +11,9 @@
 
 #include <memory>
 #include <optional>
-#include <tuple>
 
 #include "api/gen/loadbalancing.gen.h"
+#include "codegen/generated/resource_lb_listener.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -22,27 +22,7 @@
 
 namespace lb {
 
-struct listenerModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue LoadBalancerID;
-  tf::types::StringValue Protocol;
-  tf::types::Int64Value Port;
-  tf::types::StringValue DefaultTargetGroupID;
-  tf::types::ListValue CertificateIDs = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::StringValue State;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &listenerModel::ID},
-      tf::types::Field{"project_id", &listenerModel::ProjectID},
-      tf::types::Field{"load_balancer_id", &listenerModel::LoadBalancerID},
-      tf::types::Field{"protocol", &listenerModel::Protocol},
-      tf::types::Field{"port", &listenerModel::Port},
-      tf::types::Field{"default_target_group_id", &listenerModel::DefaultTargetGroupID},
-      tf::types::Field{"certificate_ids", &listenerModel::CertificateIDs},
-      tf::types::Field{"state", &listenerModel::State},
-  };
-};
+using listenerModel = resource_lb_listener::LbListenerModel;
 
 // The certificate_ids value for the listener's certificates: their ids in
 // order, each kept in the form of the prior element at the same position

@@ -42,11 +42,11 @@ class ListenerAgainstFake : public testing::OverHTTP {
 
   listenerModel Plan(ListValue certs) const {
     auto m = listener_.NewPlan<listenerModel>();
-    m.LoadBalancerID = StringValue::Known("lb-1");
+    m.LoadBalancerId = StringValue::Known("lb-1");
     m.Protocol = StringValue::Known("HTTPS");
     m.Port = types::Int64Value::Known(443);
-    m.DefaultTargetGroupID = StringValue::Known("tg-1");
-    m.CertificateIDs = std::move(certs);
+    m.DefaultTargetGroupId = StringValue::Known("tg-1");
+    m.CertificateIds = std::move(certs);
     return m;
   }
 
@@ -58,8 +58,8 @@ TEST_F(ListenerAgainstFake, CreateReadAndReplaceTheCertificates) {
   auto created = listener_.Create(Plan(Strings({kArnA, "cert-b"})));
   ASSERT_FALSE(created.diagnostics.HasError()) << FirstError(created.diagnostics);
   auto m = Stored<listenerModel>(created.state);
-  EXPECT_THAT(Elements(m.CertificateIDs), ElementsAre(kArnA, "cert-b"));
-  EXPECT_EQ(m.ProjectID, StringValue::Known("p-one"));
+  EXPECT_THAT(Elements(m.CertificateIds), ElementsAre(kArnA, "cert-b"));
+  EXPECT_EQ(m.ProjectId, StringValue::Known("p-one"));
   auto posts = Sent("POST", "/lb/load-balancers/lb-1/listeners");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(Json::parse(posts[0].body), Json::parse(std::string(R"({"certificateIds":[")") + kArnA +
@@ -75,30 +75,30 @@ TEST_F(ListenerAgainstFake, CreateReadAndReplaceTheCertificates) {
   m = Stored<listenerModel>(read.state);
   EXPECT_EQ(m.Protocol, StringValue::Known("HTTPS"));
   EXPECT_EQ(m.State, StringValue::Known("active"));
-  EXPECT_THAT(Elements(m.CertificateIDs), ElementsAre(kArnA, "cert-b"));
+  EXPECT_THAT(Elements(m.CertificateIds), ElementsAre(kArnA, "cert-b"));
 
   // Every certificate removed: the PUT carries an empty array.
   fake_.ClearRequests();
   listenerModel planned = m;
-  planned.CertificateIDs = Strings({});
+  planned.CertificateIds = Strings({});
   auto updated = listener_.Update(m, planned);
   ASSERT_FALSE(updated.diagnostics.HasError()) << FirstError(updated.diagnostics);
-  auto puts = Sent("PUT", "/lb/listeners/" + m.ID.ValueString() + "/certificates");
+  auto puts = Sent("PUT", "/lb/listeners/" + m.Id.ValueString() + "/certificates");
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(Json::parse(puts[0].body), Json::parse(R"({"certificateIds":[]})"));
   m = Stored<listenerModel>(updated.state);
-  EXPECT_TRUE(m.CertificateIDs.Elements().empty());
+  EXPECT_TRUE(m.CertificateIds.Elements().empty());
   EXPECT_TRUE(fake_.Get("/v1/projects/p-one/acm/certificates/cert-a")->at("inUseBy").empty());
   // A known empty list reads back empty, not null.
   read = listener_.Read(m);
-  EXPECT_FALSE(Stored<listenerModel>(read.state).CertificateIDs.IsNull());
+  EXPECT_FALSE(Stored<listenerModel>(read.state).CertificateIds.IsNull());
 }
 
 TEST_F(ListenerAgainstFake, CreateWithoutCertificatesStoresWhatTheListenerHas) {
   auto created = listener_.Create(Plan(ListValue::Unknown(types::StringType())));
   ASSERT_FALSE(created.diagnostics.HasError()) << FirstError(created.diagnostics);
   auto m = Stored<listenerModel>(created.state);
-  EXPECT_TRUE(m.CertificateIDs.IsNull());
+  EXPECT_TRUE(m.CertificateIds.IsNull());
   EXPECT_FALSE(Json::parse(Sent("POST", "/listeners")[0].body).contains("certificateIds"));
 
   auto refused = listener_.Create(Plan(ListValue::Unknown(types::StringType())));
@@ -127,12 +127,12 @@ TEST_F(ListenerAgainstFake, DeleteWaitsUntilTheListenerIsGone) {
     EXPECT_EQ(clock_.Sleeps().size() - slept, static_cast<std::size_t>(c.want_sleeps));
     if (c.want_error == nullptr) {
       EXPECT_FALSE(deleted.diagnostics.HasError()) << FirstError(deleted.diagnostics);
-      EXPECT_FALSE(fake_.Get("/v1/projects/p-one/lb/listeners/" + m.ID.ValueString()));
+      EXPECT_FALSE(fake_.Get("/v1/projects/p-one/lb/listeners/" + m.Id.ValueString()));
     } else {
       ASSERT_TRUE(deleted.diagnostics.HasError());
       EXPECT_THAT(FirstError(deleted.diagnostics), HasSubstr(c.want_error));
-      EXPECT_THAT(FirstError(deleted.diagnostics), HasSubstr(m.ID.ValueString() + " did not reach deletion within 2m"));
-      fake_.Delete("/v1/projects/p-one/lb/listeners/" + m.ID.ValueString());
+      EXPECT_THAT(FirstError(deleted.diagnostics), HasSubstr(m.Id.ValueString() + " did not reach deletion within 2m"));
+      fake_.Delete("/v1/projects/p-one/lb/listeners/" + m.Id.ValueString());
     }
   }
   for (auto d : clock_.Sleeps()) EXPECT_EQ(d, std::chrono::seconds(1));
@@ -140,7 +140,7 @@ TEST_F(ListenerAgainstFake, DeleteWaitsUntilTheListenerIsGone) {
 
 TEST_F(ListenerAgainstFake, ARefusedOrMissingDeleteDoesNotWait) {
   auto m = Stored<listenerModel>(listener_.Create(Plan(Strings({}))).state);
-  const std::string path = "/v1/projects/p-one/lb/listeners/" + m.ID.ValueString();
+  const std::string path = "/v1/projects/p-one/lb/listeners/" + m.Id.ValueString();
   fake_.FailNext(1, 409, "", path, "DELETE");
   auto refused = listener_.Delete(m);
   ASSERT_TRUE(refused.diagnostics.HasError());

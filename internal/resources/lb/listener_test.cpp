@@ -76,13 +76,13 @@ TEST(CertificateIDsFromAPI, KeepsTheConfiguredFormByPosition) {
 
 listenerModel Prior() {
   listenerModel m;
-  m.ID = StringValue::Known("lis-1");
-  m.ProjectID = StringValue::Known("p-1");
-  m.LoadBalancerID = StringValue::Known("lb-1");
+  m.Id = StringValue::Known("lis-1");
+  m.ProjectId = StringValue::Known("p-1");
+  m.LoadBalancerId = StringValue::Known("lb-1");
   m.Protocol = StringValue::Known("HTTPS");
   m.Port = types::Int64Value::Known(443);
-  m.DefaultTargetGroupID = StringValue::Known("tg-1");
-  m.CertificateIDs = Strings({kArnA});
+  m.DefaultTargetGroupId = StringValue::Known("tg-1");
+  m.CertificateIds = Strings({kArnA});
   m.State = StringValue::Known("provisioning");
   return m;
 }
@@ -108,7 +108,7 @@ TEST(SyncListenerRead, KeepsTheStoredProtocolSpellingForTheSameProtocol) {
     syncListenerRead(m, Read(c.answered));
     EXPECT_EQ(m.Protocol, StringValue::Known(c.want)) << c.answered;
     EXPECT_EQ(m.State, StringValue::Known("active"));
-    EXPECT_THAT(Elements(m.CertificateIDs), ::testing::ElementsAre(kArnA));
+    EXPECT_THAT(Elements(m.CertificateIds), ::testing::ElementsAre(kArnA));
   }
 }
 
@@ -129,7 +129,7 @@ TEST(SyncListenerRead, TakesTheDefaultTargetGroupOnlyFromANonEmptyText) {
     if (c.value) l.DefaultAction.emplace("targetGroupId", *c.value);
     listenerModel m = Prior();
     syncListenerRead(m, l);
-    EXPECT_EQ(m.DefaultTargetGroupID, StringValue::Known(c.want)) << c.name;
+    EXPECT_EQ(m.DefaultTargetGroupId, StringValue::Known(c.want)) << c.name;
   }
 }
 

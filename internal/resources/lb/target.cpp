@@ -7,24 +7,19 @@
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/waited_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace lb {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 
 namespace {
 
@@ -34,16 +29,6 @@ constexpr std::string_view kTargetMarkdownDescription =
     "forces replacement: the target is deregistered and registered again. The delete waits until the target "
     "group no longer lists the target.\n\n"
     "Targets cannot be imported; declare them in the configuration instead.";
-
-constexpr std::string_view kTargetIDDescription =
-    "What the target names, by type: the IP address for an `ip` target, an instance id (`i-...`) for "
-    "`instance`, a network interface id (`nic-...`) for `network-interface`, an auto scaling group id "
-    "(`asg-...`) for `auto-scaling-group`.";
-
-constexpr std::string_view kIPAddressDescription =
-    "The address the load balancer forwards to: required for an `ip` target; resolved by the control plane for "
-    "`instance` and `network-interface` targets, where it may be set and must then match the resolved address; "
-    "empty for an `auto-scaling-group` target.";
 
 // The target's delete wait.
 const velmoraclient::PollOptions kTargetGone{std::chrono::seconds(1), std::chrono::seconds(120), "lb target", "", ""};
@@ -97,20 +82,20 @@ const gen::Target* findTarget(const listing& found, const std::string& target_id
 
 gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& m) {
   gen::RegisterTargetRequest body;
-  body.TargetId = m.TargetID.ValueString();
+  body.TargetId = m.TargetId.ValueString();
   body.Port = m.Port.ValueInt64();
-  if (types::Known(m.IPAddress) && !m.IPAddress.ValueString().empty()) body.IpAddress = m.IPAddress.ValueString();
+  if (types::Known(m.IpAddress) && !m.IpAddress.ValueString().empty()) body.IpAddress = m.IpAddress.ValueString();
   if (types::Known(m.TargetType)) body.TargetType = gen::RegisterTargetRequestTargetType(m.TargetType.ValueString());
   if (types::Known(m.Weight)) body.Weight = m.Weight.ValueInt64();
   return body;
 }
 
 void syncTargetState(targetModel& m, const gen::Target& t) {
-  m.ID = types::StringValue::Known(t.TargetGroupId + "/" + t.TargetId);
-  m.TargetGroupID = types::StringValue::Known(t.TargetGroupId);
-  m.TargetID = types::StringValue::Known(t.TargetId);
-  const bool asked_for_none = types::Known(m.IPAddress) && m.IPAddress.ValueString().empty();
-  if (!asked_for_none) m.IPAddress = types::StringValue::Known(t.IpAddress.value_or(""));
+  m.Id = types::StringValue::Known(t.TargetGroupId + "/" + t.TargetId);
+  m.TargetGroupId = types::StringValue::Known(t.TargetGroupId);
+  m.TargetId = types::StringValue::Known(t.TargetId);
+  const bool asked_for_none = types::Known(m.IpAddress) && m.IpAddress.ValueString().empty();
+  if (!asked_for_none) m.IpAddress = types::StringValue::Known(t.IpAddress.value_or(""));
   m.Port = types::Int64Value::Known(t.Port);
   m.HealthState = types::StringValue::Known(std::string(t.HealthState.Value()));
   if (t.TargetType) {
@@ -129,50 +114,9 @@ struct targetShape {
   static constexpr const char* kTypeSuffix = "_lb_target";
   static constexpr bool kImmutable = true;
   static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
-  static tf::schema::Schema Schema(const base::Context&) {
-    const auto keep_replace = [] { return std::vector<pm::ModifierPtr>{pm::UseStateForUnknown(), pm::RequiresReplace()}; };
-    schema::Schema s;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_lb_target::LbTargetResourceSchema(ctx);
     s.markdown_description = std::string(kTargetMarkdownDescription);
-    s.attributes = {
-        {"id", schema::StringAttribute({.computed = true,
-                                        .markdown_description = "Synthetic `<target_group_id>/<target_id>` identifier.",
-                                        .plan_modifiers = {pm::UseStateForUnknown()}})},
-        {"project_id", schema::StringAttribute({.optional = true,
-                                                .computed = true,
-                                                .markdown_description = "Parent project ID.",
-                                                .plan_modifiers = keep_replace(),
-                                                .validators = {validators::ProjectID()}})},
-        {"target_group_id", schema::StringAttribute({.required = true,
-                                                     .markdown_description = "Target group to register into.",
-                                                     .plan_modifiers = {pm::RequiresReplace()},
-                                                     .validators = {validators::AlnumID("tg")}})},
-        {"target_id", schema::StringAttribute({.required = true,
-                                               .markdown_description = std::string(kTargetIDDescription),
-                                               .plan_modifiers = {pm::RequiresReplace()}})},
-        {"ip_address", schema::StringAttribute({.optional = true,
-                                                .computed = true,
-                                                .markdown_description = std::string(kIPAddressDescription),
-                                                .plan_modifiers = keep_replace()})},
-        {"port", schema::Int64Attribute({.required = true,
-                                         .markdown_description = "The target port (1-65535).",
-                                         .plan_modifiers = {pm::RequiresReplace()},
-                                         .validators = {validators::Port()}})},
-        {"target_type",
-         schema::StringAttribute(
-             {.optional = true,
-              .computed = true,
-              .markdown_description = "The target's type; when left out, the target group's type applies.",
-              .plan_modifiers = keep_replace(),
-              .validators = {tf::validator::StringOneOf({"instance", "network-interface", "ip", "auto-scaling-group"})}})},
-        {"weight", schema::Int64Attribute({.optional = true,
-                                           .computed = true,
-                                           .markdown_description = "Relative traffic weight (default 1).",
-                                           .plan_modifiers = keep_replace()})},
-        {"health_state",
-         schema::StringAttribute({.computed = true,
-                                  .markdown_description = "Data-plane health state (initial/healthy/unhealthy).",
-                                  .plan_modifiers = {pm::UseStateForUnknown()}})},
-    };
     return s;
   }
 
@@ -181,9 +125,9 @@ struct targetShape {
   static constexpr const char* kDelete = "Deregister target";
   static constexpr auto Gone = common::GoneOrTaken;
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const std::string project = m.ProjectID.ValueString();
-    const std::string group = m.TargetGroupID.ValueString();
-    const std::string target_id = m.TargetID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
+    const std::string group = m.TargetGroupId.ValueString();
+    const std::string target_id = m.TargetId.ValueString();
     gen::DeregisterTargetRequest body;
     body.TargetId = target_id;
     return common::WaitedDelete(
@@ -214,15 +158,15 @@ struct targetShape {
   // The registration carries the client's random key; its answer is the
   // target as registered.
   static constexpr const char* kCreate = "Register target";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
     const gen::RegisterTargetRequest body = buildRegisterTargetBody(m);
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_lb_target create", .noun = "target", .keyed = common::KeyChoice::kClientRandom},
         [&](const gen::RequestEditorFn& e) {
-          return t.client.loadbalancing->RegisterTargetWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                    m.TargetGroupID.ValueString(), body, {e});
+          return t.client.loadbalancing->RegisterTargetWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                    m.TargetGroupId.ValueString(), body, {e});
         },
         &gen::RegisterTargetResponse::JSON201, common::kAsAnswered);
   }
@@ -239,12 +183,12 @@ class targetResource final : public common::resourceFrame<targetShape> {
     targetModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto found = listTargets(ctx, *client, model.ProjectID.ValueString(), model.TargetGroupID.ValueString(), false);
+    auto found = listTargets(ctx, *client, model.ProjectId.ValueString(), model.TargetGroupId.ValueString(), false);
     if (!found) {
       resp.diagnostics.AddError("Read target", found.error().Text());
       return;
     }
-    const gen::Target* target = found->group_gone ? nullptr : findTarget(*found, model.TargetID.ValueString());
+    const gen::Target* target = found->group_gone ? nullptr : findTarget(*found, model.TargetId.ValueString());
     if (target == nullptr) {
       resp.state.RemoveResource();
       return;

@@ -9,9 +9,9 @@
 #define VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 
 #include <memory>
-#include <tuple>
 
 #include "api/gen/loadbalancing.gen.h"
+#include "codegen/generated/resource_lb_target.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
@@ -19,29 +19,7 @@
 
 namespace lb {
 
-struct targetModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue TargetGroupID;
-  tf::types::StringValue TargetID;
-  tf::types::StringValue TargetType;
-  tf::types::StringValue IPAddress;
-  tf::types::Int64Value Port;
-  tf::types::Int64Value Weight;
-  tf::types::StringValue HealthState;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &targetModel::ID},
-      tf::types::Field{"project_id", &targetModel::ProjectID},
-      tf::types::Field{"target_group_id", &targetModel::TargetGroupID},
-      tf::types::Field{"target_id", &targetModel::TargetID},
-      tf::types::Field{"target_type", &targetModel::TargetType},
-      tf::types::Field{"ip_address", &targetModel::IPAddress},
-      tf::types::Field{"port", &targetModel::Port},
-      tf::types::Field{"weight", &targetModel::Weight},
-      tf::types::Field{"health_state", &targetModel::HealthState},
-  };
-};
+using targetModel = resource_lb_target::LbTargetModel;
 
 // The registration body: targetId and port; ipAddress when known and not
 // empty; targetType and weight when known.

@@ -29,8 +29,8 @@ class TargetAgainstFake : public testing::OverHTTP {
 
   targetModel Plan(std::string target_id) const {
     auto m = target_.NewPlan<targetModel>();
-    m.TargetGroupID = StringValue::Known("tg-1");
-    m.TargetID = StringValue::Known(std::move(target_id));
+    m.TargetGroupId = StringValue::Known("tg-1");
+    m.TargetId = StringValue::Known(std::move(target_id));
     m.Port = Int64Value::Known(8080);
     return m;
   }
@@ -47,20 +47,20 @@ class TargetAgainstFake : public testing::OverHTTP {
 
 TEST_F(TargetAgainstFake, RegisterAndFindOnALaterPage) {
   targetModel first = Registered("i-1");
-  EXPECT_EQ(first.ID, StringValue::Known("tg-1/i-1"));
+  EXPECT_EQ(first.Id, StringValue::Known("tg-1/i-1"));
   EXPECT_TRUE(first.TargetType.IsNull());
   EXPECT_EQ(first.Weight, Int64Value::Known(1));
-  EXPECT_FALSE(first.IPAddress.ValueString().empty());
-  EXPECT_EQ(first.ProjectID, StringValue::Known("p-one"));
+  EXPECT_FALSE(first.IpAddress.ValueString().empty());
+  EXPECT_EQ(first.ProjectId, StringValue::Known("p-one"));
   EXPECT_EQ(Json::parse(Sent("POST", "/targets/actions/register")[0].body),
             Json::parse(R"({"port":8080,"targetId":"i-1"})"));
 
   targetModel plan = Plan("10.0.0.9");
   plan.TargetType = StringValue::Known("ip");
   plan.Weight = Int64Value::Known(3);
-  plan.IPAddress = StringValue::Known("10.0.0.9");
+  plan.IpAddress = StringValue::Known("10.0.0.9");
   auto ip = Stored<targetModel>(target_.Create(plan).state);
-  EXPECT_EQ(ip.ID, StringValue::Known("tg-1/10.0.0.9"));
+  EXPECT_EQ(ip.Id, StringValue::Known("tg-1/10.0.0.9"));
   EXPECT_EQ(ip.Weight, Int64Value::Known(3));
   Registered("i-3");
   targetModel last = Registered("i-4");
@@ -68,7 +68,7 @@ TEST_F(TargetAgainstFake, RegisterAndFindOnALaterPage) {
   fake_.ClearRequests();
   auto read = target_.Read(last);
   ASSERT_FALSE(read.diagnostics.HasError()) << FirstError(read.diagnostics);
-  EXPECT_EQ(Stored<targetModel>(read.state).TargetID, StringValue::Known("i-4"));
+  EXPECT_EQ(Stored<targetModel>(read.state).TargetId, StringValue::Known("i-4"));
   auto lists = Sent("GET", "/lb/target-groups/tg-1/targets");
   ASSERT_EQ(lists.size(), 2u);
   EXPECT_EQ(lists[0].Param("page_token"), "");
@@ -87,7 +87,7 @@ TEST_F(TargetAgainstFake, ReadOfAGoneTargetOrGroupAndOfFailingPages) {
   EXPECT_THAT(FirstError(failed.diagnostics), HasSubstr("Read target: http 500"));
 
   targetModel missing = m;
-  missing.TargetID = StringValue::Known("i-9");
+  missing.TargetId = StringValue::Known("i-9");
   Control("lb/settings", {{"repeatTargetToken", true}}, "PUT");
   auto repeated = target_.Read(missing);
   ASSERT_TRUE(repeated.diagnostics.HasError());

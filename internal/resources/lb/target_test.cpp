@@ -15,12 +15,12 @@ using types::StringValue;
 
 targetModel PlannedTarget() {
   targetModel m;
-  m.ID = StringValue::Unknown();
-  m.ProjectID = StringValue::Known("p-1");
-  m.TargetGroupID = StringValue::Known("tg-1");
-  m.TargetID = StringValue::Known("i-1");
+  m.Id = StringValue::Unknown();
+  m.ProjectId = StringValue::Known("p-1");
+  m.TargetGroupId = StringValue::Known("tg-1");
+  m.TargetId = StringValue::Known("i-1");
   m.TargetType = StringValue::Unknown();
-  m.IPAddress = StringValue::Unknown();
+  m.IpAddress = StringValue::Unknown();
   m.Port = Int64Value::Known(8080);
   m.Weight = Int64Value::Unknown();
   m.HealthState = StringValue::Unknown();
@@ -34,7 +34,7 @@ TEST(RegisterTargetBody, SendsOnlyWhatIsSet) {
   EXPECT_FALSE(body.IpAddress || body.TargetType || body.Weight);
 
   targetModel m = PlannedTarget();
-  m.IPAddress = StringValue::Known("");
+  m.IpAddress = StringValue::Known("");
   m.TargetType = StringValue::Known("ip");
   m.Weight = Int64Value::Known(0);
   body = buildRegisterTargetBody(m);
@@ -42,7 +42,7 @@ TEST(RegisterTargetBody, SendsOnlyWhatIsSet) {
   ASSERT_TRUE(body.TargetType && body.Weight);
   EXPECT_EQ(body.TargetType->Value(), "ip");
   EXPECT_EQ(*body.Weight, 0);
-  m.IPAddress = StringValue::Known("10.0.0.5");
+  m.IpAddress = StringValue::Known("10.0.0.5");
   EXPECT_EQ(buildRegisterTargetBody(m).IpAddress, std::optional<std::string>("10.0.0.5"));
 }
 
@@ -69,7 +69,7 @@ TEST(SyncTargetState, CopiesTheTarget) {
        },
        StringValue::Known("network-interface"), StringValue::Known("10.0.1.7"), 5},
       {"a configured empty address stays beside a resolved one",
-       [](targetModel& m) { m.IPAddress = StringValue::Known(""); },
+       [](targetModel& m) { m.IpAddress = StringValue::Known(""); },
        [](gen::Target& t) { t.IpAddress = "10.0.1.7"; }, StringValue::Null(), StringValue::Known(""), 1},
   };
   for (const auto& c : cases) {
@@ -82,12 +82,12 @@ TEST(SyncTargetState, CopiesTheTarget) {
     t.HealthState = gen::TargetHealthState("initial");
     c.answer(t);
     syncTargetState(m, t);
-    EXPECT_EQ(m.ID, StringValue::Known("tg-1/i-1")) << c.name;
+    EXPECT_EQ(m.Id, StringValue::Known("tg-1/i-1")) << c.name;
     EXPECT_EQ(m.TargetType, c.want_type) << c.name;
-    EXPECT_EQ(m.IPAddress, c.want_address) << c.name;
+    EXPECT_EQ(m.IpAddress, c.want_address) << c.name;
     EXPECT_EQ(m.Weight, Int64Value::Known(c.want_weight)) << c.name;
     EXPECT_EQ(m.HealthState, StringValue::Known("initial")) << c.name;
-    EXPECT_EQ(m.ProjectID, StringValue::Known("p-1")) << c.name;
+    EXPECT_EQ(m.ProjectId, StringValue::Known("p-1")) << c.name;
   }
 }
 
@@ -99,7 +99,7 @@ TEST(SyncTargetState, TheIdOfAnIPTargetIsTheGroupAndTheAddress) {
   t.IpAddress = "10.0.0.9";
   t.HealthState = gen::TargetHealthState("healthy");
   syncTargetState(m, t);
-  EXPECT_EQ(m.ID, StringValue::Known("tg-1/10.0.0.9"));
+  EXPECT_EQ(m.Id, StringValue::Known("tg-1/10.0.0.9"));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -15,7 +13,6 @@
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace observability {
@@ -23,7 +20,6 @@ namespace observability {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 
 namespace {
 
@@ -32,85 +28,29 @@ constexpr std::string_view kDashboardMarkdownDescription =
     "`body_json` — typically built with `jsonencode({...})` in HCL. See the `body_json` attribute below for the "
     "required fields and a working example; SPEC-020 D-OBS-9 for the wider design.";
 
-constexpr std::string_view kBodyDescription =
-    "JSON-encoded dashboard body (SPEC-020 D-OBS-9). The API requires: `schemaVersion` exactly `1`; a top-level "
-    "`title`; at least one entry in `widgets`; a unique `id` on every widget; a `type` from `line_chart`, "
-    "`bar_chart`, `single_stat`, `gauge`, `table`, `log_stream`, `text_markdown`, `link`; and `datasource` "
-    "(`metrics` or `logs`) plus `query` on every type except `text_markdown` and `link`. Everything else — "
-    "`description`, `tags`, `variables`, `layout`, and each widget's `position` — is stored verbatim and not "
-    "validated. A minimal working body:\n"
-    "\n"
-    "```hcl\n"
-    "body_json = jsonencode({\n"
-    "  schemaVersion = 1\n"
-    "  title = \"Compute overview\"\n"
-    "  widgets = [\n"
-    "    { id = \"cpu\", type = \"line_chart\", title = \"Instance CPU\",\n"
-    "      datasource = \"metrics\", query = \"velmora_compute_instance_cpu_percent\",\n"
-    "      position = { x = 0, y = 0, w = 12, h = 6 } },\n"
-    "    { id = \"notes\", type = \"text_markdown\", title = \"About\" },\n"
-    "  ]\n"
-    "})\n"
-    "```\n"
-    "\n"
-    "The provider only checks that it parses as a JSON object before submitting; the rules above are enforced "
-    "server-side. Use `jsonencode({...})` in HCL to avoid escaping headaches.";
-
 }  // namespace
 
 schema::Schema dashboardSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_dashboard::DashboardResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kDashboardMarkdownDescription);
-  s.attributes = {
-      {"id", schema::StringAttribute({.computed = true,
-                                      .markdown_description = "Velmora-assigned dashboard ID (`db-<id>`).",
-                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
-      {"project_id",
-       schema::StringAttribute({.optional = true,
-                                .computed = true,
-                                .markdown_description =
-                                    "Project that owns the dashboard. Built-ins (cross-tenant) are read-only and "
-                                    "cannot be managed by TF — use `p-system` for operator-shipped dashboards.",
-                                .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                .validators = {validators::ProjectID()}})},
-      {"name", schema::StringAttribute({.required = true,
-                                        .markdown_description = "Unique slug inside the project.",
-                                        .plan_modifiers = {pm::RequiresReplace()},
-                                        .validators = {validators::ObservabilityName()}})},
-      {"display_name",
-       schema::StringAttribute({.optional = true,
-                                .computed = true,
-                                .markdown_description = "Human-readable label. Defaults to `name` server-side."})},
-      {"description", schema::StringAttribute({.optional = true})},
-      {"body_json", schema::StringAttribute({.required = true, .markdown_description = std::string(kBodyDescription)})},
-      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
-                                    {.optional = true,
-                                     .computed = true,
-                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
-      {"origin", schema::StringAttribute({.computed = true,
-                                          .markdown_description =
-                                              "Origin marker — `customer` for TF-managed dashboards, "
-                                              "`platform.builtin` for shipped built-ins (which TF must not "
-                                              "manage)."})},
-  };
   return s;
 }
 
 void syncDashboardState(const base::Context&, dashboardModel& m, const gen::Dashboard& d,
                         tf::diag::Diagnostics& diags) {
-  m.ID = types::StringValue::Known(d.Id);
+  m.Id = types::StringValue::Known(d.Id);
   m.Name = types::StringValue::Known(d.Name);
   m.DisplayName = types::StringValue::Known(d.DisplayName);
-  if (d.ProjectId) m.ProjectID = types::StringValue::Known(*d.ProjectId);
+  if (d.ProjectId) m.ProjectId = types::StringValue::Known(*d.ProjectId);
   m.Description = keptDescription(m.Description, d.Description);
-  m.BodyJSON = types::StringValue::Known(keptJSONText(m.BodyJSON, d.Body));
+  m.BodyJson = types::StringValue::Known(keptJSONText(m.BodyJson, d.Body));
   m.Tags = labelsKeepingEmpty(m.Tags, d.Tags, diags);
   m.Origin = types::StringValue::Known(d.Origin.value);
 }
 
 common::IdempotencyInputs dashboardCreateIdempotency(const dashboardModel& m) {
   using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(m.ProjectID);
+  const std::string project = StringOrEmpty(m.ProjectId);
   const std::string name = StringOrEmpty(m.Name);
   return {.scope = "velmora_dashboard/" + project + "/" + name,
           .fingerprint = velmoraclient::Fingerprint({project, name})};
@@ -118,9 +58,9 @@ common::IdempotencyInputs dashboardCreateIdempotency(const dashboardModel& m) {
 
 common::IdempotencyInputs dashboardUpdateIdempotency(const dashboardModel& m) {
   using velmoraclient::StringOrEmpty;
-  return {.scope = "velmora_dashboard/update/" + StringOrEmpty(m.ID),
+  return {.scope = "velmora_dashboard/update/" + StringOrEmpty(m.Id),
           .fingerprint = velmoraclient::Fingerprint(
-              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringOrEmpty(m.BodyJSON)},
+              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringOrEmpty(m.BodyJson)},
               {velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
 }
 
@@ -133,11 +73,11 @@ struct dashboardShape {
   static constexpr const char* kRead = "Read dashboard";
   static constexpr auto Sync = syncDashboardState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->GetDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.observability->GetDashboardWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete dashboard";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->DeleteDashboardWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.observability->DeleteDashboardWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -145,10 +85,10 @@ struct dashboardShape {
   }
 
   static constexpr const char* kCreate = "Create dashboard";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::Dashboard> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                       tf::diag::Diagnostics& diags) {
-    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(m.BodyJSON), diags);
+    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(m.BodyJson), diags);
     if (diags.HasError()) return {};
     gen::CreateDashboardRequest body;
     body.Name = m.Name.ValueString();
@@ -157,7 +97,7 @@ struct dashboardShape {
     body.Description = common::OptionalString(m.Description);
     body.Tags = mapFromTF(ctx, m.Tags, diags);
     if (diags.HasError()) return {};
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_dashboard create",
@@ -179,7 +119,7 @@ struct dashboardShape {
   static base::Result<gen::UpdateDashboardResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                            const Model& plan, const Model&,
                                                            tf::diag::Diagnostics& diags) {
-    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(plan.BodyJSON), diags);
+    auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(plan.BodyJson), diags);
     if (diags.HasError()) return base::Fail("the body is no JSON object");
     gen::UpdateDashboardRequest body;
     body.Body = parsed.value_or(gen::JSONValue());
@@ -189,8 +129,8 @@ struct dashboardShape {
     body.Description = common::OptionalString(plan.Description).value_or(std::string());
     body.Tags = mapFromTF(ctx, plan.Tags, diags);
     if (diags.HasError()) return base::Fail("the tags do not convert");
-    const std::string project = plan.ProjectID.ValueString();
-    const std::string id = plan.ID.ValueString();
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
     return updateAtRevision(
         t.client, t.logger, "velmora_dashboard update", dashboardUpdateIdempotency(plan),
         [&] { return t.client.observability->GetDashboardWithResponse(ctx, project, id); },

@@ -4,10 +4,10 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 
-#include <tuple>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_dashboard.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "framework/types/collection.h"
@@ -16,27 +16,7 @@
 
 namespace observability {
 
-struct dashboardModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue BodyJSON;
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::StringValue Origin;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &dashboardModel::ID},
-      tf::types::Field{"project_id", &dashboardModel::ProjectID},
-      tf::types::Field{"name", &dashboardModel::Name},
-      tf::types::Field{"display_name", &dashboardModel::DisplayName},
-      tf::types::Field{"description", &dashboardModel::Description},
-      tf::types::Field{"body_json", &dashboardModel::BodyJSON},
-      tf::types::Field{"tags", &dashboardModel::Tags},
-      tf::types::Field{"origin", &dashboardModel::Origin},
-  };
-};
+using dashboardModel = resource_dashboard::DashboardModel;
 
 tf::schema::Schema dashboardSchema();
 

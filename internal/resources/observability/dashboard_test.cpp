@@ -16,11 +16,11 @@ namespace types = tf::types;
 
 dashboardModel Planned(std::string body) {
   dashboardModel m;
-  m.ID = types::StringValue::Unknown();
-  m.ProjectID = types::StringValue::Known("p-1");
+  m.Id = types::StringValue::Unknown();
+  m.ProjectId = types::StringValue::Known("p-1");
   m.Name = types::StringValue::Known("overview");
   m.DisplayName = types::StringValue::Unknown();
-  m.BodyJSON = types::StringValue::Known(std::move(body));
+  m.BodyJson = types::StringValue::Known(std::move(body));
   m.Tags = types::MapValue::Unknown(types::StringType());
   m.Origin = types::StringValue::Unknown();
   return m;
@@ -49,19 +49,19 @@ TEST(Dashboard, SyncCopiesTheRecord) {
       {"a configured spelling of the same body stays", "{ \"widgets\": [ {\"w\": 12.0} ], \"n\": 9007199254740993 }",
        [](dashboardModel&) {}, R"("projectId":"p-1","body":{"n":9007199254740993,"widgets":[{"w":12}]})",
        [](const dashboardModel& m) {
-         EXPECT_EQ(m.BodyJSON.ValueString(), "{ \"widgets\": [ {\"w\": 12.0} ], \"n\": 9007199254740993 }");
-         EXPECT_EQ(m.ID.ValueString(), "dash-1");
+         EXPECT_EQ(m.BodyJson.ValueString(), "{ \"widgets\": [ {\"w\": 12.0} ], \"n\": 9007199254740993 }");
+         EXPECT_EQ(m.Id.ValueString(), "dash-1");
          EXPECT_EQ(m.Origin.ValueString(), "customer");
          EXPECT_TRUE(m.Tags.IsNull());
          EXPECT_TRUE(m.Description.IsNull());
        }},
       {"another body is stored canonically", R"({"a":1})", [](dashboardModel&) {},
        R"("projectId":"p-1","body":{"b":"<x>","a":2})",
-       [](const dashboardModel& m) { EXPECT_EQ(m.BodyJSON.ValueString(), R"({"a":2,"b":"\u003cx\u003e"})"); }},
+       [](const dashboardModel& m) { EXPECT_EQ(m.BodyJson.ValueString(), R"({"a":2,"b":"\u003cx\u003e"})"); }},
       {"no body is null", R"({"a":1})", [](dashboardModel&) {}, "",
-       [](const dashboardModel& m) { EXPECT_EQ(m.BodyJSON.ValueString(), "null"); }},
+       [](const dashboardModel& m) { EXPECT_EQ(m.BodyJson.ValueString(), "null"); }},
       {"no projectId keeps the model's", R"({})", [](dashboardModel&) {}, R"("body":{})",
-       [](const dashboardModel& m) { EXPECT_EQ(m.ProjectID.ValueString(), "p-1"); }},
+       [](const dashboardModel& m) { EXPECT_EQ(m.ProjectId.ValueString(), "p-1"); }},
       {"an empty description with none planned", R"({})", [](dashboardModel&) {},
        R"("body":{},"description":"","tags":{})",
        [](const dashboardModel& m) {
@@ -95,7 +95,7 @@ TEST(Dashboard, Fingerprints) {
   auto create = dashboardCreateIdempotency(m);
   EXPECT_EQ(create.scope, "velmora_dashboard/p-1/overview");
   EXPECT_EQ(create.fingerprint, "p-1|overview");
-  m.ID = types::StringValue::Known("dash-1");
+  m.Id = types::StringValue::Known("dash-1");
   m.Description = types::StringValue::Known("d");
   auto update = dashboardUpdateIdempotency(m);
   EXPECT_EQ(update.scope, "velmora_dashboard/update/dash-1");

@@ -6,9 +6,6 @@
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -16,7 +13,6 @@
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
 #include "internal/resources/observability/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace observability {
@@ -24,7 +20,6 @@ namespace observability {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 
 namespace {
 
@@ -37,61 +32,28 @@ constexpr std::string_view kNotificationChannelMarkdownDescription =
 }  // namespace
 
 schema::Schema notificationChannelSchema() {
-  schema::Schema s;
+  schema::Schema s = resource_notification_channel::NotificationChannelResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kNotificationChannelMarkdownDescription);
-  s.attributes = {
-      {"id", schema::StringAttribute({.computed = true,
-                                      .markdown_description = "Velmora-assigned channel ID (`nc-<id>`).",
-                                      .plan_modifiers = {pm::UseStateForUnknown()}})},
-      {"project_id", schema::StringAttribute({.optional = true,
-                                              .computed = true,
-                                              .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                              .validators = {validators::ProjectID()}})},
-      {"name", schema::StringAttribute({.required = true,
-                                        .markdown_description = "Unique slug inside the project.",
-                                        .plan_modifiers = {pm::RequiresReplace()},
-                                        .validators = {validators::ObservabilityName()}})},
-      {"display_name", schema::StringAttribute({.optional = true, .computed = true})},
-      {"description", schema::StringAttribute({.optional = true})},
-      {"type", schema::StringAttribute(
-                   {.required = true,
-                    .markdown_description = "Channel type discriminator. One of: `webhook`, `email`, `slack`, "
-                                            "`pagerduty`. Changing the type requires a replace because the backend "
-                                            "wiring is type-specific.",
-                    .plan_modifiers = {pm::RequiresReplace()},
-                    .validators = {tf::validator::StringOneOf({"webhook", "email", "slack", "pagerduty"})}})},
-      {"config_json",
-       schema::StringAttribute({.required = true,
-                                .sensitive = true,
-                                .markdown_description =
-                                    "JSON-encoded type-specific config. Marked Sensitive so plan output redacts the "
-                                    "value (webhook URLs, slack webhook_url, pagerduty integration_key are "
-                                    "secrets)."})},
-      {"tags", schema::MapAttribute(tf::tftypes::Type::String(),
-                                    {.optional = true,
-                                     .computed = true,
-                                     .validators = {tf::validator::MapSizeAtMost(50), validators::TagMap()}})},
-  };
   return s;
 }
 
 void syncNotificationChannelState(const base::Context&, notificationChannelModel& m, const gen::NotificationChannel& c,
                                   tf::diag::Diagnostics& diags) {
-  m.ID = types::StringValue::Known(c.Id);
-  if (!c.ProjectId.empty()) m.ProjectID = types::StringValue::Known(c.ProjectId);
+  m.Id = types::StringValue::Known(c.Id);
+  if (!c.ProjectId.empty()) m.ProjectId = types::StringValue::Known(c.ProjectId);
   m.Name = types::StringValue::Known(c.Name);
   m.DisplayName = types::StringValue::Known(c.DisplayName);
   m.Type = types::StringValue::Known(c.Type.value);
   m.Description = keptDescription(m.Description, c.Description);
   gen::JSONValue config = c.Config;
-  keepPriorHeaderValues(config, velmoraclient::StringOrEmpty(m.ConfigJSON));
-  m.ConfigJSON = types::StringValue::Known(keptConfigText(m.ConfigJSON, config));
+  keepPriorHeaderValues(config, velmoraclient::StringOrEmpty(m.ConfigJson));
+  m.ConfigJson = types::StringValue::Known(keptConfigText(m.ConfigJson, config));
   m.Tags = labelsKeepingEmpty(m.Tags, c.Tags, diags);
 }
 
 common::IdempotencyInputs notificationChannelCreateIdempotency(const notificationChannelModel& m) {
   using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(m.ProjectID);
+  const std::string project = StringOrEmpty(m.ProjectId);
   const std::string name = StringOrEmpty(m.Name);
   return {.scope = "velmora_notification_channel/" + project + "/" + name,
           // The type is sent at create and replaces the channel when changed.
@@ -100,9 +62,9 @@ common::IdempotencyInputs notificationChannelCreateIdempotency(const notificatio
 
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& m) {
   using velmoraclient::StringOrEmpty;
-  return {.scope = "velmora_notification_channel/update/" + StringOrEmpty(m.ID),
+  return {.scope = "velmora_notification_channel/update/" + StringOrEmpty(m.Id),
           .fingerprint = velmoraclient::Fingerprint(
-              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringOrEmpty(m.ConfigJSON)},
+              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringOrEmpty(m.ConfigJson)},
               {velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
 }
 
@@ -115,13 +77,13 @@ struct notificationChannelShape {
   static constexpr const char* kRead = "Read notification channel";
   static constexpr auto Sync = syncNotificationChannelState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->GetNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                      m.ID.ValueString());
+    return t.client.observability->GetNotificationChannelWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                      m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete notification channel";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->DeleteNotificationChannelWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                         m.ID.ValueString());
+    return t.client.observability->DeleteNotificationChannelWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                         m.Id.ValueString());
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -129,10 +91,10 @@ struct notificationChannelShape {
   }
 
   static constexpr const char* kCreate = "Create notification channel";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::NotificationChannel> Create(const common::frameTools& t, const base::Context& ctx,
                                                                 Model& m, tf::diag::Diagnostics& diags) {
-    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(m.ConfigJSON), diags);
+    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(m.ConfigJson), diags);
     if (diags.HasError()) return {};
     gen::CreateNotificationChannelRequest body;
     body.Name = m.Name.ValueString();
@@ -142,7 +104,7 @@ struct notificationChannelShape {
     body.Description = common::OptionalString(m.Description);
     body.Tags = mapFromTF(ctx, m.Tags, diags);
     if (diags.HasError()) return {};
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_notification_channel create",
@@ -164,7 +126,7 @@ struct notificationChannelShape {
   static base::Result<gen::UpdateNotificationChannelResponse> Update(const common::frameTools& t,
                                                                      const base::Context& ctx, const Model& plan,
                                                                      const Model&, tf::diag::Diagnostics& diags) {
-    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(plan.ConfigJSON), diags);
+    auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(plan.ConfigJson), diags);
     if (diags.HasError()) return base::Fail("the configuration is no JSON object");
     gen::UpdateNotificationChannelRequest body;
     body.Config = parsed.value_or(gen::JSONValue());
@@ -174,8 +136,8 @@ struct notificationChannelShape {
     body.Description = common::OptionalString(plan.Description).value_or(std::string());
     body.Tags = mapFromTF(ctx, plan.Tags, diags);
     if (diags.HasError()) return base::Fail("the tags do not convert");
-    const std::string project = plan.ProjectID.ValueString();
-    const std::string id = plan.ID.ValueString();
+    const std::string project = plan.ProjectId.ValueString();
+    const std::string id = plan.Id.ValueString();
     return updateAtRevision(
         t.client, t.logger, "velmora_notification_channel update", notificationChannelUpdateIdempotency(plan),
         [&] { return t.client.observability->GetNotificationChannelWithResponse(ctx, project, id); },

@@ -5,10 +5,10 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 
-#include <tuple>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "framework/types/collection.h"
@@ -17,27 +17,7 @@
 
 namespace observability {
 
-struct notificationChannelModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue Type;
-  tf::types::StringValue ConfigJSON;
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &notificationChannelModel::ID},
-      tf::types::Field{"project_id", &notificationChannelModel::ProjectID},
-      tf::types::Field{"name", &notificationChannelModel::Name},
-      tf::types::Field{"display_name", &notificationChannelModel::DisplayName},
-      tf::types::Field{"description", &notificationChannelModel::Description},
-      tf::types::Field{"type", &notificationChannelModel::Type},
-      tf::types::Field{"config_json", &notificationChannelModel::ConfigJSON},
-      tf::types::Field{"tags", &notificationChannelModel::Tags},
-  };
-};
+using notificationChannelModel = resource_notification_channel::NotificationChannelModel;
 
 tf::schema::Schema notificationChannelSchema();
 

@@ -16,12 +16,12 @@ namespace types = tf::types;
 
 notificationChannelModel Planned(types::StringValue config) {
   notificationChannelModel m;
-  m.ID = types::StringValue::Unknown();
-  m.ProjectID = types::StringValue::Known("p-1");
+  m.Id = types::StringValue::Unknown();
+  m.ProjectId = types::StringValue::Known("p-1");
   m.Name = types::StringValue::Known("oncall");
   m.DisplayName = types::StringValue::Unknown();
   m.Type = types::StringValue::Known("webhook");
-  m.ConfigJSON = std::move(config);
+  m.ConfigJson = std::move(config);
   m.Tags = types::MapValue::Unknown(types::StringType());
   return m;
 }
@@ -64,8 +64,8 @@ TEST(NotificationChannel, SyncRestoresHiddenHeadersAndKeepsTheConfiguredText) {
     tf::diag::Diagnostics diags;
     syncNotificationChannelState(base::Context::Background(), m, AnsweredNotificationChannel(tc.members), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
-    EXPECT_EQ(m.ConfigJSON.ValueString(), tc.want_config) << tc.name;
-    EXPECT_EQ(m.ProjectID.ValueString(), tc.want_project) << tc.name;
+    EXPECT_EQ(m.ConfigJson.ValueString(), tc.want_config) << tc.name;
+    EXPECT_EQ(m.ProjectId.ValueString(), tc.want_project) << tc.name;
     EXPECT_EQ(m.Type.ValueString(), "webhook") << tc.name;
     EXPECT_TRUE(m.Description.IsNull()) << tc.name;
   }
@@ -76,13 +76,13 @@ TEST(NotificationChannel, Fingerprints) {
   auto create = notificationChannelCreateIdempotency(m);
   EXPECT_EQ(create.scope, "velmora_notification_channel/p-1/oncall");
   EXPECT_EQ(create.fingerprint, "p-1|oncall|type=webhook");
-  m.ID = types::StringValue::Known("nc-1");
+  m.Id = types::StringValue::Known("nc-1");
   m.DisplayName = types::StringValue::Known("On call");
   auto update = notificationChannelUpdateIdempotency(m);
   EXPECT_EQ(update.scope, "velmora_notification_channel/update/nc-1");
   EXPECT_EQ(update.fingerprint, R"(On call||{"integration_key":"k"})");
   // White space in the text is a change of the key; the type is not sent.
-  m.ConfigJSON = types::StringValue::Known(R"({ "integration_key":"k"})");
+  m.ConfigJson = types::StringValue::Known(R"({ "integration_key":"k"})");
   EXPECT_NE(notificationChannelUpdateIdempotency(m).fingerprint, update.fingerprint);
 }
 

@@ -43,11 +43,11 @@ resource_log_group::LogGroupModel PlannedLogGroup() {
 TEST_F(ObservabilityOverHTTP, ACreateWhoseReadBackFailsStaysTrackedWithTheError) {
   auto c = Make(NewDashboardResource());
   dashboardModel plan;
-  plan.ID = types::StringValue::Unknown();
-  plan.ProjectID = types::StringValue::Unknown();
+  plan.Id = types::StringValue::Unknown();
+  plan.ProjectId = types::StringValue::Unknown();
   plan.Name = types::StringValue::Known("overview");
   plan.DisplayName = types::StringValue::Unknown();
-  plan.BodyJSON = types::StringValue::Known(R"({ "title": "x" })");
+  plan.BodyJson = types::StringValue::Known(R"({ "title": "x" })");
   plan.Tags = types::MapValue::Unknown(types::StringType());
   plan.Origin = types::StringValue::Unknown();
   fake_.FailNext(-1, 403, "", "/v1/projects/p-1/observability/dashboards/", "GET");
@@ -56,10 +56,10 @@ TEST_F(ObservabilityOverHTTP, ACreateWhoseReadBackFailsStaysTrackedWithTheError)
   EXPECT_EQ(resp.diagnostics[0].summary, "Create dashboard");
   dashboardModel state;
   ASSERT_FALSE(resp.state.Get(state).HasError());
-  ASSERT_TRUE(types::Known(state.ID));
-  EXPECT_TRUE(fake_.Get("/v1/projects/p-1/observability/dashboards/" + state.ID.ValueString()));
-  EXPECT_EQ(state.BodyJSON.ValueString(), R"({ "title": "x" })");
-  EXPECT_EQ(state.ProjectID.ValueString(), "p-1");
+  ASSERT_TRUE(types::Known(state.Id));
+  EXPECT_TRUE(fake_.Get("/v1/projects/p-1/observability/dashboards/" + state.Id.ValueString()));
+  EXPECT_EQ(state.BodyJson.ValueString(), R"({ "title": "x" })");
+  EXPECT_EQ(state.ProjectId.ValueString(), "p-1");
   EXPECT_FALSE(state.DisplayName.IsUnknown() || state.Tags.IsUnknown() || state.Origin.IsUnknown());
 
   // A refused create leaves nothing in state.
