@@ -44,11 +44,11 @@ std::string Reason(const std::optional<std::string>& reason) {
   return reason && !reason->empty() ? *reason : "no reason reported";
 }
 
-std::string BlockDeviceMappingFingerprint(const std::vector<blockDeviceMappingModel>& entries) {
+std::string BlockDeviceMappingFingerprint(const std::vector<BlockDeviceMappingValue>& entries) {
   std::string out;
   for (const auto& e : entries) {
     if (!out.empty()) out += ",";
-    out += velmoraclient::Int64OrZero(e.DeviceIndex) + ":" + StringOrEmpty(e.VolumeID) + ":" +
+    out += velmoraclient::Int64OrZero(e.DeviceIndex) + ":" + StringOrEmpty(e.VolumeId) + ":" +
            (e.DeleteOnTermination.IsNull() || e.DeleteOnTermination.IsUnknown()
                 ? std::string("?")
                 : velmoraclient::BoolToStr(e.DeleteOnTermination));
@@ -56,8 +56,8 @@ std::string BlockDeviceMappingFingerprint(const std::vector<blockDeviceMappingMo
   return out;
 }
 
-std::vector<blockDeviceMappingModel> MappingsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  std::vector<blockDeviceMappingModel> out;
+std::vector<BlockDeviceMappingValue> MappingsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
+  std::vector<BlockDeviceMappingValue> out;
   if (list.IsNull() || list.IsUnknown()) return out;
   diags.Append(list.ElementsAs(out));
   return out;
@@ -66,8 +66,8 @@ std::vector<blockDeviceMappingModel> MappingsOf(const types::ListValue& list, tf
 }  // namespace
 
 void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags) {
-  const bool snapshot = !config.SourceSnapshotID.IsNull();
-  const bool instance = !config.SourceInstanceID.IsNull();
+  const bool snapshot = !config.SourceSnapshotId.IsNull();
+  const bool instance = !config.SourceInstanceId.IsNull();
   if (!snapshot && !instance) {
     diags.AddError("Missing source", "one of source_snapshot_id or source_instance_id is required.");
   }
@@ -93,10 +93,10 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
   using velmoraclient::Extra;
   const std::string name = StringOrEmpty(m.Name);
-  const bool capture = !m.SourceInstanceID.IsNull();
-  const std::string source = capture ? StringOrEmpty(m.SourceInstanceID) : StringOrEmpty(m.SourceSnapshotID);
+  const bool capture = !m.SourceInstanceId.IsNull();
+  const std::string source = capture ? StringOrEmpty(m.SourceInstanceId) : StringOrEmpty(m.SourceSnapshotId);
   common::IdempotencyInputs out{
-      .scope = "velmora_compute_image/" + StringOrEmpty(m.ProjectID) + "/" + source + "/" + name, .fingerprint = {}};
+      .scope = "velmora_compute_image/" + StringOrEmpty(m.ProjectId) + "/" + source + "/" + name, .fingerprint = {}};
   if (capture) {
     tf::diag::Diagnostics ignored;
     const auto mappings = MappingsOf(m.BlockDeviceMapping, ignored);
@@ -112,11 +112,11 @@ common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
 
 common::IdempotencyInputs imageUpdateIdempotency(const imageModel& m) {
   using velmoraclient::Extra;
-  return {.scope = "velmora_compute_image/update/" + StringOrEmpty(m.ID),
+  return {.scope = "velmora_compute_image/update/" + StringOrEmpty(m.Id),
           .fingerprint = velmoraclient::Fingerprint(
               {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description)},
-              {Extra("os_family", m.OSFamily), Extra("os_distribution", m.OSDistribution),
-               Extra("os_version", m.OSVersion), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
+              {Extra("os_family", m.OsFamily), Extra("os_distribution", m.OsDistribution),
+               Extra("os_version", m.OsVersion), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
 }
 
 bool sameInstant(std::string_view text, const gen::Time& time) {
@@ -125,8 +125,8 @@ bool sameInstant(std::string_view text, const gen::Time& time) {
 }
 
 void syncImageState(imageModel& m, const gen::Image& image) {
-  m.ID = types::StringValue::Known(image.Id);
-  m.ProjectID = types::StringValue::Known(image.ProjectId);
+  m.Id = types::StringValue::Known(image.Id);
+  m.ProjectId = types::StringValue::Known(image.ProjectId);
   m.Name = types::StringValue::Known(image.Name);
   m.DisplayName = types::StringValue::Known(image.DisplayName);
   m.Architecture = types::StringValue::Known(image.Architecture.Value());
@@ -140,14 +140,14 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   } else if (!(Known(m.Description) && m.Description.ValueString().empty())) {
     m.Description = types::StringValue::Null();
   }
-  m.OSFamily = common::NullableString(image.OsFamily);
-  m.OSDistribution = common::NullableString(image.OsDistribution);
-  m.OSVersion = common::NullableString(image.OsVersion);
-  if (m.SourceSnapshotID.IsNull() && image.SourceSnapshotId && !image.SourceInstanceId) {
-    m.SourceSnapshotID = types::StringValue::Known(*image.SourceSnapshotId);
+  m.OsFamily = common::NullableString(image.OsFamily);
+  m.OsDistribution = common::NullableString(image.OsDistribution);
+  m.OsVersion = common::NullableString(image.OsVersion);
+  if (m.SourceSnapshotId.IsNull() && image.SourceSnapshotId && !image.SourceInstanceId) {
+    m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
   }
-  if (m.SourceInstanceID.IsNull() && image.SourceInstanceId) {
-    m.SourceInstanceID = types::StringValue::Known(*image.SourceInstanceId);
+  if (m.SourceInstanceId.IsNull() && image.SourceInstanceId) {
+    m.SourceInstanceId = types::StringValue::Known(*image.SourceInstanceId);
   }
   if (m.NoReboot.IsNull() || m.NoReboot.IsUnknown()) m.NoReboot = types::BoolValue::Known(false);
   if (m.DeregisterKeepSnapshots.IsNull() || m.DeregisterKeepSnapshots.IsUnknown()) {
@@ -171,7 +171,7 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   }
   m.Disabled = types::BoolValue::Known(image.DisabledAt.has_value());
   m.Tags = tagsToState(image.Tags, m.Tags);
-  m.OwnerProjectID = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
+  m.OwnerProjectId = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
   m.SharedWith = stringSet(image.SharedWith ? std::vector<std::string>(image.SharedWith->begin(), image.SharedWith->end())
                                             : std::vector<std::string>{});
   m.DeprecatedAt = common::nullableUTCTime(image.DeprecatedAt);
@@ -183,7 +183,7 @@ void syncImageState(imageModel& m, const gen::Image& image) {
 
 LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
                                gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
-  const std::string project = plan.ProjectID.ValueString();
+  const std::string project = plan.ProjectId.ValueString();
   const std::string id = image.Id;
   LifecycleResult out{std::move(image), true};
   // One action: its answer becomes the current image; a failure is reported
@@ -277,8 +277,8 @@ struct imageShape {
   static constexpr auto Gone = common::GoneOrAccepted;
   static base::Result<gen::DeleteImageResponse> Delete(const common::frameTools& t, const base::Context& ctx,
                                                        const Model& m) {
-    const std::string project = m.ProjectID.ValueString();
-    const std::string id = m.ID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
+    const std::string id = m.Id.ValueString();
     gen::DeleteImageParams params;
     const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
     const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
@@ -329,13 +329,13 @@ class imageResource final : public common::resourceFrame<imageShape>,
     imageModel m;
     diags.Append(req.plan.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
+    projectscope::Fill(&m.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
     std::optional<gen::Tags> tags = common::TagsFromModel(m.Tags, diags);
-    const std::vector<blockDeviceMappingModel> mappings = MappingsOf(m.BlockDeviceMapping, diags);
+    const std::vector<BlockDeviceMappingValue> mappings = MappingsOf(m.BlockDeviceMapping, diags);
     if (diags.HasError()) return;
-    const std::string project = m.ProjectID.ValueString();
-    const bool capture = !m.SourceInstanceID.IsNull();
+    const std::string project = m.ProjectId.ValueString();
+    const bool capture = !m.SourceInstanceId.IsNull();
     const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
     const common::CreateCall call{.what = "velmora_compute_image create",
                                   .key = imageCreateIdempotency(m),
@@ -361,13 +361,13 @@ class imageResource final : public common::resourceFrame<imageShape>,
         for (const auto& e : mappings) {
           gen::CreateImageFromInstanceRequestBlockDeviceMappings b;
           b.DeviceIndex = e.DeviceIndex.ValueInt64();
-          b.VolumeId = e.VolumeID.ValueString();
+          b.VolumeId = e.VolumeId.ValueString();
           b.DeleteOnTermination = common::OptionalBool(e.DeleteOnTermination);
           list.push_back(std::move(b));
         }
         body.BlockDeviceMappings = std::move(list);
       }
-      const std::string instance = m.SourceInstanceID.ValueString();
+      const std::string instance = m.SourceInstanceId.ValueString();
       got = common::CreateUnderKey(
           *client, logger_, call,
           [&](const gen::RequestEditorFn& editor) {
@@ -377,12 +377,12 @@ class imageResource final : public common::resourceFrame<imageShape>,
     } else {
       gen::CreateImageFromSnapshotRequest body;
       body.Name = m.Name.ValueString();
-      body.SourceSnapshotId = m.SourceSnapshotID.ValueString();
+      body.SourceSnapshotId = m.SourceSnapshotId.ValueString();
       body.DisplayName = common::OptionalString(m.DisplayName);
       body.Description = common::OptionalString(m.Description);
-      body.OsFamily = common::OptionalString(m.OSFamily);
-      body.OsDistribution = common::OptionalString(m.OSDistribution);
-      body.OsVersion = common::OptionalString(m.OSVersion);
+      body.OsFamily = common::OptionalString(m.OsFamily);
+      body.OsDistribution = common::OptionalString(m.OsDistribution);
+      body.OsVersion = common::OptionalString(m.OsVersion);
       if (auto arch = common::OptionalString(m.Architecture)) {
         body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
       }
@@ -411,12 +411,12 @@ class imageResource final : public common::resourceFrame<imageShape>,
       auto differs = [](const types::StringValue& want, const std::optional<std::string>& have) {
         return Known(want) && want.ValueString() != have.value_or("");
       };
-      if (differs(m.OSFamily, created.OsFamily) || differs(m.OSDistribution, created.OsDistribution) ||
-          differs(m.OSVersion, created.OsVersion)) {
+      if (differs(m.OsFamily, created.OsFamily) || differs(m.OsDistribution, created.OsDistribution) ||
+          differs(m.OsVersion, created.OsVersion)) {
         gen::UpdateImageRequest os;
-        os.OsFamily = common::OptionalString(m.OSFamily);
-        os.OsDistribution = common::OptionalString(m.OSDistribution);
-        os.OsVersion = common::OptionalString(m.OSVersion);
+        os.OsFamily = common::OptionalString(m.OsFamily);
+        os.OsDistribution = common::OptionalString(m.OsDistribution);
+        os.OsVersion = common::OptionalString(m.OsVersion);
         const common::IdempotencyInputs update_key = imageUpdateIdempotency(m);
         auto answer = velmoraclient::SendIdempotent(
             {.what = "velmora_compute_image update", .scope = update_key.scope,
@@ -446,7 +446,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
     imageModel m;
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    auto answer = client->images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
     // An image being deleted is gone already, as a 404 is.
     if (answer && answer->JSON200 && IsGone(*answer->JSON200)) {
       resp.state.RemoveResource();
@@ -465,19 +465,19 @@ class imageResource final : public common::resourceFrame<imageShape>,
     diags.Append(req.plan.Get(plan));
     diags.Append(req.state.Get(prior));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    const std::string project = prior.ProjectID.ValueString();
-    const std::string id = prior.ID.ValueString();
+    const std::string project = prior.ProjectId.ValueString();
+    const std::string id = prior.Id.ValueString();
     gen::UpdateImageRequest body;
     body.DisplayName = common::OptionalString(plan.DisplayName);
     body.Description = common::StringOrCleared(plan.Description, prior.Description);
-    body.OsFamily = common::OptionalString(plan.OSFamily);
-    body.OsDistribution = common::OptionalString(plan.OSDistribution);
-    body.OsVersion = common::OptionalString(plan.OSVersion);
+    body.OsFamily = common::OptionalString(plan.OsFamily);
+    body.OsDistribution = common::OptionalString(plan.OsDistribution);
+    body.OsVersion = common::OptionalString(plan.OsVersion);
     body.Tags = common::TagsFromModel(plan.Tags, diags);
     if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
     if (diags.HasError()) return;
-    plan.ID = prior.ID;
-    plan.ProjectID = prior.ProjectID;
+    plan.Id = prior.Id;
+    plan.ProjectId = prior.ProjectId;
     const common::IdempotencyInputs key = imageUpdateIdempotency(plan);
     // The key covers the image's update time as it is now, so that a change
     // made once before (A to B, back to A, then B again) is a new request

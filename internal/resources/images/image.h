@@ -8,102 +8,28 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "api/gen/compute.models.gen.h"
 #include "api/gen/declarations.gen.h"
 #include "api/gen/types.h"
 #include "base/context.h"
+#include "codegen/generated/resource_compute_image.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace images {
 
-struct blockDeviceMappingModel {
-  tf::types::Int64Value DeviceIndex;
-  tf::types::StringValue VolumeID;
-  tf::types::BoolValue DeleteOnTermination;
+using imageModel = resource_compute_image::ComputeImageModel;
+using resource_compute_image::BlockDeviceMappingValue;
 
-  static constexpr auto kFields =
-      std::tuple{tf::types::Field{"device_index", &blockDeviceMappingModel::DeviceIndex},
-                 tf::types::Field{"volume_id", &blockDeviceMappingModel::VolumeID},
-                 tf::types::Field{"delete_on_termination", &blockDeviceMappingModel::DeleteOnTermination}};
-};
-
-struct imageModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue Architecture;
-  tf::types::StringValue OSFamily;
-  tf::types::StringValue OSDistribution;
-  tf::types::StringValue OSVersion;
-  tf::types::StringValue SourceSnapshotID;
-  tf::types::StringValue SourceInstanceID;
-  tf::types::BoolValue NoReboot;
-  tf::types::ListValue BlockDeviceMapping;  // of blockDeviceMappingModel
-  tf::types::StringValue Visibility;
-  tf::types::StringValue DeprecateAt;
-  tf::types::BoolValue Disabled;
-  tf::types::BoolValue DeregisterKeepSnapshots;
-  tf::types::BoolValue DeregisterDeleteSnapshots;
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::StringValue State;
-  tf::types::Int64Value SizeBytes;
-  tf::types::StringValue Format;
-  tf::types::StringValue StorageClass;
-  tf::types::StringValue Scope;
-  tf::types::StringValue OwnerProjectID;
-  tf::types::SetValue SharedWith = tf::types::SetValue::Null(tf::types::StringType());
-  tf::types::StringValue DeprecatedAt;
-  tf::types::StringValue DisabledAt;
-  tf::types::StringValue LastLaunchedAt;
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &imageModel::ID},
-      tf::types::Field{"project_id", &imageModel::ProjectID},
-      tf::types::Field{"name", &imageModel::Name},
-      tf::types::Field{"display_name", &imageModel::DisplayName},
-      tf::types::Field{"description", &imageModel::Description},
-      tf::types::Field{"architecture", &imageModel::Architecture},
-      tf::types::Field{"os_family", &imageModel::OSFamily},
-      tf::types::Field{"os_distribution", &imageModel::OSDistribution},
-      tf::types::Field{"os_version", &imageModel::OSVersion},
-      tf::types::Field{"source_snapshot_id", &imageModel::SourceSnapshotID},
-      tf::types::Field{"source_instance_id", &imageModel::SourceInstanceID},
-      tf::types::Field{"no_reboot", &imageModel::NoReboot},
-      tf::types::Field{"block_device_mapping", &imageModel::BlockDeviceMapping},
-      tf::types::Field{"visibility", &imageModel::Visibility},
-      tf::types::Field{"deprecate_at", &imageModel::DeprecateAt},
-      tf::types::Field{"disabled", &imageModel::Disabled},
-      tf::types::Field{"deregister_keep_snapshots", &imageModel::DeregisterKeepSnapshots},
-      tf::types::Field{"deregister_delete_snapshots", &imageModel::DeregisterDeleteSnapshots},
-      tf::types::Field{"tags", &imageModel::Tags},
-      tf::types::Field{"state", &imageModel::State},
-      tf::types::Field{"size_bytes", &imageModel::SizeBytes},
-      tf::types::Field{"format", &imageModel::Format},
-      tf::types::Field{"storage_class", &imageModel::StorageClass},
-      tf::types::Field{"scope", &imageModel::Scope},
-      tf::types::Field{"owner_project_id", &imageModel::OwnerProjectID},
-      tf::types::Field{"shared_with", &imageModel::SharedWith},
-      tf::types::Field{"deprecated_at", &imageModel::DeprecatedAt},
-      tf::types::Field{"disabled_at", &imageModel::DisabledAt},
-      tf::types::Field{"last_launched_at", &imageModel::LastLaunchedAt},
-      tf::types::Field{"created_at", &imageModel::CreatedAt},
-      tf::types::Field{"updated_at", &imageModel::UpdatedAt}};
-};
-
+// The schema of the resource: the description's, with its own markdown
+// description and the architecture's default, which depends on the source.
 tf::schema::Schema imageSchema();
 
 // The configuration rules that span attributes (missing or conflicting

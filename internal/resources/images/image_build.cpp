@@ -6,8 +6,6 @@
 
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
-#include "framework/defaults/static.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -15,17 +13,13 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
-#include "internal/resources/images/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace images {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
 using tf::tftypes::AttributePath;
 
 namespace {
@@ -39,45 +33,9 @@ constexpr std::string_view kMarkdownDescription =
 
 }  // namespace
 
-schema::Schema imageBuildSchema() {
-  schema::Schema s;
+tf::schema::Schema imageBuildSchema() {
+  tf::schema::Schema s = resource_compute_image_build::ComputeImageBuildResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kMarkdownDescription);
-  auto& a = s.attributes;
-  a.emplace("id", computedString("Build ID (`ibd-*`).", true));
-  a.emplace("project_id", schema::StringAttribute({.optional = true,
-                                                   .computed = true,
-                                                   .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                                   .validators = {validators::ProjectID()}}));
-  a.emplace("recipe_id", schema::StringAttribute({.required = true,
-                                                  .plan_modifiers = {pm::RequiresReplace()},
-                                                  .validators = {validators::ID("irc")}}));
-  a.emplace("triggers",
-            schema::MapAttribute(tf::tftypes::Type::String(),
-                                 {.optional = true,
-                                  .markdown_description =
-                                      "Arbitrary values; any change replaces the resource, i.e. starts a new build. "
-                                      "Put the recipe's `updated_at` or a base image id here to rebuild when they "
-                                      "move.",
-                                  .plan_modifiers = {pm::RequiresReplace()}}));
-  a.emplace("wait", schema::BoolAttribute({.optional = true,
-                                           .computed = true,
-                                           .markdown_description = "Block until the build reaches a terminal phase.",
-                                           .default_value = tf::defaults::StaticBool(true)}));
-  a.emplace("timeout_minutes",
-            schema::Int64Attribute({.optional = true,
-                                    .computed = true,
-                                    .markdown_description =
-                                        "How long `wait` waits before failing the apply (the build keeps running).",
-                                    .default_value = tf::defaults::StaticInt64(60)}));
-  a.emplace("number", schema::Int64Attribute({.computed = true, .markdown_description = "Sequence number within the recipe."}));
-  a.emplace("phase", computedString("`pending`, `launching`, `provisioning`, `testing`, `imaging`, `distributing`, "
-                                    "`succeeded`, `failed` or `canceled`.",
-                                    true));
-  a.emplace("reason", computedString("Why the build failed or was canceled.", true));
-  a.emplace("output_image_id", computedString("The registered image, once `succeeded`.", true));
-  a.emplace("instance_id", computedString("The throwaway build instance.", true));
-  a.emplace("created_at", computedString("", true));
-  a.emplace("finished_at", computedString("", true));
   return s;
 }
 
@@ -86,15 +44,15 @@ bool buildIsTerminal(std::string_view phase) {
 }
 
 void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
-  m.ID = types::StringValue::Known(build.Id);
-  m.ProjectID = types::StringValue::Known(build.ProjectId);
-  m.RecipeID = types::StringValue::Known(build.RecipeId);
+  m.Id = types::StringValue::Known(build.Id);
+  m.ProjectId = types::StringValue::Known(build.ProjectId);
+  m.RecipeId = types::StringValue::Known(build.RecipeId);
   if (m.Triggers.IsUnknown()) m.Triggers = types::MapValue::Null(types::StringType());
   m.Number = types::Int64Value::Known(build.Number);
   m.Phase = types::StringValue::Known(build.Phase.Value());
   m.Reason = common::NullableString(build.Reason);
-  m.OutputImageID = common::NullableString(build.OutputImageId);
-  m.InstanceID = common::NullableString(build.InstanceId);
+  m.OutputImageId = common::NullableString(build.OutputImageId);
+  m.InstanceId = common::NullableString(build.InstanceId);
   m.CreatedAt = common::nullableUTCTime(build.CreatedAt);
   m.FinishedAt = common::nullableUTCTime(build.FinishedAt);
 }
@@ -113,7 +71,7 @@ struct imageBuildShape {
     if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.images->GetImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.images->GetImageBuildWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
@@ -131,9 +89,9 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
     imageBuildModel m;
     diags.Append(req.plan.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
+    projectscope::Fill(&m.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     const bool wait = m.Wait.IsNull() || m.Wait.IsUnknown() || m.Wait.ValueBool();
     const std::int64_t minutes =
         m.TimeoutMinutes.IsNull() || m.TimeoutMinutes.IsUnknown() ? 60 : m.TimeoutMinutes.ValueInt64();
@@ -148,7 +106,7 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
          .status = 202,
          .settle_failed = ""},
         [&](const gen::RequestEditorFn& editor) {
-          return client->images->BuildImageRecipeWithResponse(ctx, project, m.RecipeID.ValueString(), {editor});
+          return client->images->BuildImageRecipeWithResponse(ctx, project, m.RecipeId.ValueString(), {editor});
         },
         &gen::BuildImageRecipeResponse::JSON202,
         [&](const gen::ImageBuild& started) -> common::Settled<gen::ImageBuild> {
@@ -187,7 +145,7 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
     if (diags.HasError()) return;
     if (!m.Phase.IsNull() && !m.Phase.IsUnknown() && buildIsTerminal(m.Phase.ValueString())) return;
     if (!velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->images->CancelImageBuildWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    auto answer = client->images->CancelImageBuildWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
     if (!answer) {
       diags.AddError("Cancel image build", answer.error().Text());
       return;

@@ -35,12 +35,12 @@ class BuildAgainstFake : public common::testing::AgainstFake {
 
   imageBuildModel Plan(bool wait = true, std::int64_t timeout_minutes = 60) {
     imageBuildModel m;
-    m.ID = StringValue::Unknown();
-    m.ProjectID = StringValue::Unknown();
-    m.RecipeID = StringValue::Known("irc-1");
+    m.Id = StringValue::Unknown();
+    m.ProjectId = StringValue::Unknown();
+    m.RecipeId = StringValue::Known("irc-1");
     m.Wait = types::BoolValue::Known(wait);
     m.TimeoutMinutes = types::Int64Value::Known(timeout_minutes);
-    for (auto* v : {&m.Phase, &m.Reason, &m.OutputImageID, &m.InstanceID, &m.CreatedAt, &m.FinishedAt}) {
+    for (auto* v : {&m.Phase, &m.Reason, &m.OutputImageId, &m.InstanceId, &m.CreatedAt, &m.FinishedAt}) {
       *v = StringValue::Unknown();
     }
     m.Number = types::Int64Value::Unknown();
@@ -79,10 +79,10 @@ TEST_F(BuildAgainstFake, WaitsThroughThePhasesToTheOutputImage) {
   const imageBuildModel got = ModelOf(created.state);
   EXPECT_EQ(got.Phase, StringValue::Known("succeeded"));
   EXPECT_EQ(got.Number, types::Int64Value::Known(1));
-  EXPECT_EQ(got.ProjectID, StringValue::Known("p-one"));
+  EXPECT_EQ(got.ProjectId, StringValue::Known("p-one"));
   EXPECT_TRUE(got.Triggers.IsNull());
-  ASSERT_FALSE(got.OutputImageID.IsNull());
-  EXPECT_TRUE(fake_.Get("/v1/projects/p-one/compute/images/" + got.OutputImageID.ValueString()).has_value());
+  ASSERT_FALSE(got.OutputImageId.IsNull());
+  EXPECT_TRUE(fake_.Get("/v1/projects/p-one/compute/images/" + got.OutputImageId.ValueString()).has_value());
   EXPECT_FALSE(got.FinishedAt.IsNull());
   // pending, then five phases, each a read 10 seconds apart.
   EXPECT_EQ(clock_.Sleeps(), std::vector<std::chrono::nanoseconds>(6, std::chrono::seconds(10)));
@@ -116,7 +116,7 @@ TEST_F(BuildAgainstFake, AnEndedOrTimedOutWaitFailsAndKeepsTheStartAnswer) {
     ASSERT_FALSE(created.state.IsNull());
     EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
     const imageBuildModel got = ModelOf(created.state);
-    EXPECT_EQ(created.diagnostics[0].detail, "image build " + got.ID.ValueString() + c.detail_tail);
+    EXPECT_EQ(created.diagnostics[0].detail, "image build " + got.Id.ValueString() + c.detail_tail);
     EXPECT_EQ(got.Phase, StringValue::Known("pending"));  // as started; the next read brings it up to date
   }
 }
@@ -126,7 +126,7 @@ TEST_F(BuildAgainstFake, DestroyCancelsARunningBuild) {
   auto started = Create(Plan(false));
   ASSERT_FALSE(started.diagnostics.HasError()) << started.diagnostics[0].detail;
   EXPECT_EQ(Calls("GET", ""), 0);  // no wait, no read
-  const std::string id = ModelOf(started.state).ID.ValueString();
+  const std::string id = ModelOf(started.state).Id.ValueString();
 
   struct Case {
     const char* name;
@@ -164,7 +164,7 @@ TEST_F(BuildAgainstFake, DestroyCancelsARunningBuild) {
 TEST_F(BuildAgainstFake, ReadAfterImportFillsTheDefaults) {
   auto created = Create(Plan());
   ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
-  const std::string id = ModelOf(created.state).ID.ValueString();
+  const std::string id = ModelOf(created.state).Id.ValueString();
   auto* importer = dynamic_cast<tf::resource::ResourceWithImportState*>(resource_.get());
   ASSERT_NE(importer, nullptr);
   for (const char* bad : {"ibd-1", "/ibd-1", "p-one/"}) {
@@ -184,7 +184,7 @@ TEST_F(BuildAgainstFake, ReadAfterImportFillsTheDefaults) {
   EXPECT_EQ(got.Wait, types::BoolValue::Known(true));
   EXPECT_EQ(got.TimeoutMinutes, types::Int64Value::Known(60));
   EXPECT_TRUE(got.Triggers.IsNull());
-  EXPECT_EQ(got.RecipeID, StringValue::Known("irc-1"));
+  EXPECT_EQ(got.RecipeId, StringValue::Known("irc-1"));
   EXPECT_EQ(got.Phase, StringValue::Known("succeeded"));
 
   fake_.Delete("/v1/projects/p-one/compute/image-builds/" + id);

@@ -54,7 +54,7 @@ class ImageAgainstFake : public common::testing::AgainstFake {
     imageModel m;
     EXPECT_FALSE(blank.Get(m).HasError());
     m.Name = StringValue::Known(std::move(name));
-    m.SourceSnapshotID = StringValue::Known("snap-src");
+    m.SourceSnapshotId = StringValue::Known("snap-src");
     m.Architecture = StringValue::Known("amd64");  // as planned on the snapshot path
     return m;
   }
@@ -108,7 +108,7 @@ TEST_F(ImageAgainstFake, SnapshotCreateThenLifecycleInOrder) {
   const auto first = fake_.Requests().front();
   EXPECT_EQ(first.JsonBody()->at("architecture"), "amd64");
   imageModel keyed = Plan("golden");
-  keyed.ProjectID = StringValue::Known("p-one");
+  keyed.ProjectId = StringValue::Known("p-one");
   const auto key = imageCreateIdempotency(keyed);
   EXPECT_EQ(first.Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
   EXPECT_EQ(clock_.Sleeps().front(), std::chrono::seconds(2));
@@ -187,8 +187,8 @@ TEST_F(ImageAgainstFake, CaptureTakesTheInstancesArchitectureAndItsSnapshotsGoWi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     imageModel plan = Plan(std::string("cap-") + (c.keep ? "kept" : "gone"));
-    plan.SourceSnapshotID = StringValue::Null();
-    plan.SourceInstanceID = StringValue::Known("i-arm");
+    plan.SourceSnapshotId = StringValue::Null();
+    plan.SourceInstanceId = StringValue::Known("i-arm");
     plan.Architecture = StringValue::Unknown();
     plan.DeregisterKeepSnapshots = types::BoolValue::Known(c.keep);
     fake_.ClearRequests();
@@ -201,7 +201,7 @@ TEST_F(ImageAgainstFake, CaptureTakesTheInstancesArchitectureAndItsSnapshotsGoWi
     EXPECT_EQ(body.at("noReboot"), false);
     EXPECT_FALSE(body.contains("architecture"));
     EXPECT_FALSE(body.contains("osFamily"));
-    const auto image = fake_.Get("/v1/projects/p-one/compute/images/" + got.ID.ValueString());
+    const auto image = fake_.Get("/v1/projects/p-one/compute/images/" + got.Id.ValueString());
     ASSERT_TRUE(image.has_value());
     const std::string snapshot = (*image)["blockDeviceMappings"][0]["snapshotId"];
 
@@ -219,18 +219,18 @@ TEST_F(ImageAgainstFake, CaptureTakesTheInstancesArchitectureAndItsSnapshotsGoWi
 
 TEST_F(ImageAgainstFake, ACapturesConfiguredOSFieldsGoInByAnUpdate) {
   imageModel plan = Plan("cap-os");
-  plan.SourceSnapshotID = StringValue::Null();
-  plan.SourceInstanceID = StringValue::Known("i-arm");
+  plan.SourceSnapshotId = StringValue::Null();
+  plan.SourceInstanceId = StringValue::Known("i-arm");
   plan.Architecture = StringValue::Unknown();
-  plan.OSFamily = StringValue::Known("linux");
-  plan.OSVersion = StringValue::Known("12");
+  plan.OsFamily = StringValue::Known("linux");
+  plan.OsVersion = StringValue::Known("12");
   fake_.ClearRequests();
   auto created = Create(plan);
   ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
   const imageModel got = ModelOf(created.state);
-  EXPECT_EQ(got.OSFamily, StringValue::Known("linux"));
-  EXPECT_EQ(got.OSVersion, StringValue::Known("12"));
-  const auto image = fake_.Get("/v1/projects/p-one/compute/images/" + got.ID.ValueString());
+  EXPECT_EQ(got.OsFamily, StringValue::Known("linux"));
+  EXPECT_EQ(got.OsVersion, StringValue::Known("12"));
+  const auto image = fake_.Get("/v1/projects/p-one/compute/images/" + got.Id.ValueString());
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ((*image)["osFamily"], "linux");
   EXPECT_EQ((*image)["osVersion"], "12");

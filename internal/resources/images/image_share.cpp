@@ -6,20 +6,16 @@
 
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace images {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
@@ -35,38 +31,14 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   return v;
 }
 
-schema::Schema ShareSchema() {
-  namespace pm = tf::planmodifier;
-  schema::Schema s;
-  s.markdown_description = std::string(kImageShareMarkdownDescription);
-  s.attributes.emplace("id", schema::StringAttribute({.computed = true,
-                                                      .markdown_description = "`<project-id>/<img-id>`.",
-                                                      .plan_modifiers = {pm::UseStateForUnknown()}}));
-  s.attributes.emplace(
-      "project_id",
-      schema::StringAttribute({.optional = true,
-                               .computed = true,
-                               .markdown_description = "The image's owning project; defaults to the provider's "
-                                                       "`project`.",
-                               .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                               .validators = {validators::ID("p")}}));
-  s.attributes.emplace("image_id", schema::StringAttribute({.required = true,
-                                                            .plan_modifiers = {pm::RequiresReplace()},
-                                                            .validators = {validators::ID("img")}}));
-  s.attributes.emplace(
-      "project_ids",
-      schema::SetAttribute(tf::tftypes::Type::String(),
-                           {.required = true,
-                            .markdown_description = "Projects that may launch from the image.",
-                            .validators = {tf::validator::SetSizeAtLeast(1),
-                                           tf::validator::SetValueStringsAre({validators::ID("p")})}}));
-  return s;
-}
-
 struct imageShareShape {
   using Model = imageShareModel;
   static constexpr const char* kTypeSuffix = "_compute_image_share";
-  static tf::schema::Schema Schema(const base::Context&) { return ShareSchema(); }
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_compute_image_share::ComputeImageShareResourceSchema(ctx);
+    s.markdown_description = std::string(kImageShareMarkdownDescription);
+    return s;
+  }
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -93,17 +65,17 @@ class imageShareResource final : public common::resourceFrame<imageShareShape> {
     imageShareModel m;
     diags.Append(req.plan.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    projectscope::Fill(&m.ProjectID, client->DefaultProject(), diags);
-    const std::vector<std::string> members = stringsOf(m.ProjectIDs, diags);
+    projectscope::Fill(&m.ProjectId, client->DefaultProject(), diags);
+    const std::vector<std::string> members = stringsOf(m.ProjectIds, diags);
     if (diags.HasError()) return;
-    const std::string project = m.ProjectID.ValueString();
-    const std::string image = m.ImageID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
+    const std::string image = m.ImageId.ValueString();
     if (auto shared = share(ctx, project, image, members); !shared) {
       diags.AddError("Share image", shared.error().Text());
       return;
     }
-    m.ID = types::StringValue::Known(project + "/" + image);
-    m.ProjectIDs = stringSet(Sorted(members));
+    m.Id = types::StringValue::Known(project + "/" + image);
+    m.ProjectIds = stringSet(Sorted(members));
     diags.Append(resp.state.Set(m));
   }
 
@@ -115,19 +87,19 @@ class imageShareResource final : public common::resourceFrame<imageShareShape> {
           std::set<std::string> shared;
           if (image.SharedWith) shared.insert(image.SharedWith->begin(), image.SharedWith->end());
           std::vector<std::string> now;
-          if (m.ProjectIDs.IsNull()) {
+          if (m.ProjectIds.IsNull()) {
             now.assign(shared.begin(), shared.end());  // an import adopts every share
           } else {
-            for (const auto& p : stringsOf(m.ProjectIDs, diags)) {
+            for (const auto& p : stringsOf(m.ProjectIds, diags)) {
               if (shared.contains(p)) now.push_back(p);
             }
           }
-          m.ProjectIDs = stringSet(Sorted(now));
-          m.ID = types::StringValue::Known(m.ProjectID.ValueString() + "/" + m.ImageID.ValueString());
+          m.ProjectIds = stringSet(Sorted(now));
+          m.Id = types::StringValue::Known(m.ProjectId.ValueString() + "/" + m.ImageId.ValueString());
           return true;
         },
         [&](const imageShareModel& m) {
-          return client->images->GetImageWithResponse(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString());
+          return client->images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.ImageId.ValueString());
         });
   }
 
@@ -138,11 +110,11 @@ class imageShareResource final : public common::resourceFrame<imageShareShape> {
     diags.Append(req.plan.Get(plan));
     diags.Append(req.state.Get(prior));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    const std::vector<std::string> wanted = stringsOf(plan.ProjectIDs, diags);
-    const std::vector<std::string> current = stringsOf(prior.ProjectIDs, diags);
+    const std::vector<std::string> wanted = stringsOf(plan.ProjectIds, diags);
+    const std::vector<std::string> current = stringsOf(prior.ProjectIds, diags);
     if (diags.HasError()) return;
-    const std::string project = prior.ProjectID.ValueString();
-    const std::string image = prior.ImageID.ValueString();
+    const std::string project = prior.ProjectId.ValueString();
+    const std::string image = prior.ImageId.ValueString();
     const SetChange change = setDiff(wanted, current);
     if (auto shared = share(ctx, project, image, change.add); !shared) {
       diags.AddError("Share image", shared.error().Text());
@@ -152,9 +124,9 @@ class imageShareResource final : public common::resourceFrame<imageShareShape> {
       diags.AddError("Unshare image", unshared.error().Text());
       return;
     }
-    plan.ID = prior.ID;
-    plan.ProjectID = prior.ProjectID;
-    plan.ProjectIDs = stringSet(Sorted(wanted));
+    plan.Id = prior.Id;
+    plan.ProjectId = prior.ProjectId;
+    plan.ProjectIds = stringSet(Sorted(wanted));
     diags.Append(resp.state.Set(plan));
   }
 
@@ -163,9 +135,9 @@ class imageShareResource final : public common::resourceFrame<imageShareShape> {
     imageShareModel m;
     diags.Append(req.state.Get(m));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    const std::vector<std::string> members = stringsOf(m.ProjectIDs, diags);
+    const std::vector<std::string> members = stringsOf(m.ProjectIds, diags);
     if (diags.HasError()) return;
-    if (auto unshared = unshare(ctx, m.ProjectID.ValueString(), m.ImageID.ValueString(), members); !unshared) {
+    if (auto unshared = unshare(ctx, m.ProjectId.ValueString(), m.ImageId.ValueString(), members); !unshared) {
       diags.AddError("Unshare image", unshared.error().Text());
     }
   }

@@ -6,28 +6,17 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "codegen/generated/resource_compute_image_share.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace images {
 
-struct imageShareModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue ImageID;
-  tf::types::SetValue ProjectIDs = tf::types::SetValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &imageShareModel::ID},
-                                             tf::types::Field{"project_id", &imageShareModel::ProjectID},
-                                             tf::types::Field{"image_id", &imageShareModel::ImageID},
-                                             tf::types::Field{"project_ids", &imageShareModel::ProjectIDs}};
-};
+using imageShareModel = resource_compute_image_share::ComputeImageShareModel;
 
 // The wanted members that are not current (add) and the current members
 // that are not wanted (remove), each sorted ascending.

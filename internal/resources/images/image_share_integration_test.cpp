@@ -39,10 +39,10 @@ class ShareAgainstFake : public common::testing::AgainstFake {
 
   imageShareModel Managed(std::vector<std::string> projects) {
     imageShareModel m;
-    m.ID = StringValue::Known("p-one/img-1");
-    m.ProjectID = StringValue::Known("p-one");
-    m.ImageID = StringValue::Known("img-1");
-    m.ProjectIDs = stringSet(projects);
+    m.Id = StringValue::Known("p-one/img-1");
+    m.ProjectId = StringValue::Known("p-one");
+    m.ImageId = StringValue::Known("img-1");
+    m.ProjectIds = stringSet(projects);
     return m;
   }
 
@@ -101,14 +101,14 @@ TEST_F(ShareAgainstFake, ReadKeepsTheManagedSharesOrAdoptsAllAfterAnImport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     imageShareModel m = Managed({});
-    m.ProjectIDs = c.held;
+    m.ProjectIds = c.held;
     tf::resource::ReadRequest req{StateOf(m), nullptr};
     tf::resource::ReadResponse resp{StateOf(m), nullptr, {}};
     resource_->Read(base::Context::Background(), req, resp);
     ASSERT_FALSE(resp.diagnostics.HasError());
     imageShareModel got;
     ASSERT_FALSE(resp.state.Get(got).HasError());
-    EXPECT_EQ(got.ProjectIDs, stringSet(c.want));
+    EXPECT_EQ(got.ProjectIds, stringSet(c.want));
   }
   // The image gone: a delete counts its shares as revoked.
   fake_.Delete("/v1/projects/p-one/compute/images/img-1");

@@ -61,8 +61,8 @@ TEST(ImageConfig, SourcesAndInstanceOnlyOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     imageModel m;
-    m.SourceSnapshotID = c.snapshot;
-    m.SourceInstanceID = c.instance;
+    m.SourceSnapshotId = c.snapshot;
+    m.SourceInstanceId = c.instance;
     m.NoReboot = c.no_reboot;
     m.BlockDeviceMapping = c.mappings;
     m.DeprecateAt = c.deprecate_at;
@@ -80,9 +80,9 @@ TEST(ImageConfig, SourcesAndInstanceOnlyOptions) {
 
 TEST(ImageKeys, FixedVectors) {
   imageModel snap;
-  snap.ProjectID = StringValue::Known("p-a");
+  snap.ProjectId = StringValue::Known("p-a");
   snap.Name = StringValue::Known("golden");
-  snap.SourceSnapshotID = StringValue::Known("snap-1");
+  snap.SourceSnapshotId = StringValue::Known("snap-1");
   snap.Architecture = StringValue::Known("arm64");
   snap.Description = StringValue::Known("changes nothing");
   const auto s = imageCreateIdempotency(snap);
@@ -90,9 +90,9 @@ TEST(ImageKeys, FixedVectors) {
   EXPECT_EQ(s.fingerprint, "golden|snap-1|architecture=arm64");
 
   imageModel capture;
-  capture.ProjectID = StringValue::Known("p-a");
+  capture.ProjectId = StringValue::Known("p-a");
   capture.Name = StringValue::Known("cap");
-  capture.SourceInstanceID = StringValue::Known("i-1");
+  capture.SourceInstanceId = StringValue::Known("i-1");
   capture.NoReboot = types::BoolValue::Known(false);
   capture.Architecture = StringValue::Unknown();  // the instance's, unknown at plan time
   const auto c = imageCreateIdempotency(capture);
@@ -100,9 +100,9 @@ TEST(ImageKeys, FixedVectors) {
   EXPECT_EQ(c.fingerprint, "cap|i-1|no_reboot=false");
 
   imageModel update;
-  update.ID = StringValue::Known("img-1");
+  update.Id = StringValue::Known("img-1");
   update.DisplayName = StringValue::Known("Golden");
-  update.OSFamily = StringValue::Known("linux");
+  update.OsFamily = StringValue::Known("linux");
   update.Tags = Tags({{"b", "2"}, {"a", "1"}});
   const auto u = imageUpdateIdempotency(update);
   EXPECT_EQ(u.scope, "velmora_compute_image/update/img-1");
@@ -170,9 +170,9 @@ TEST(ImageState, FromTheImage) {
     EXPECT_EQ(m.DisabledAt, StringValue::Known("2026-01-02T01:04:05Z"));
     EXPECT_EQ(m.CreatedAt, StringValue::Known("2026-01-01T09:00:00Z"));
     EXPECT_EQ(m.Description, StringValue::Known(""));  // a configured "" the platform left out
-    EXPECT_TRUE(m.SourceSnapshotID.IsNull());          // a capture's snapshot is not its source
-    EXPECT_EQ(m.SourceInstanceID, StringValue::Known("i-1"));
-    EXPECT_EQ(m.OwnerProjectID, StringValue::Known("p-a"));
+    EXPECT_TRUE(m.SourceSnapshotId.IsNull());          // a capture's snapshot is not its source
+    EXPECT_EQ(m.SourceInstanceId, StringValue::Known("i-1"));
+    EXPECT_EQ(m.OwnerProjectId, StringValue::Known("p-a"));
     EXPECT_EQ(m.SharedWith, stringSet({}));
     EXPECT_EQ(m.NoReboot, types::BoolValue::Known(false));
     EXPECT_EQ(m.DeregisterDeleteSnapshots, types::BoolValue::Known(true));
