@@ -11,9 +11,6 @@
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/singleton.h"
 #include "internal/resources/acm/values.h"
@@ -25,13 +22,11 @@
 namespace acm {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-using tf::tftypes::Type;
 
 namespace {
 
-constexpr std::string_view kAcmSettingsMarkdownDescription =
+constexpr const char* kAcmSettingsMarkdownDescription =
     "The install-wide ACME settings of public certificate issuance. There is one such object per cluster, and "
     "only platform administrators may read or change it; every control plane applies a change within seconds, "
     "without a restart.\n\n"
@@ -89,17 +84,17 @@ gen::UpdateAcmSettingsRequest acmSettingsRequest(const base::Context&, const acm
     return gen::List<std::string>(std::move(out));
   };
   handle("enabled", given(m.Enabled), [&] { body.Enabled = m.Enabled.ValueBool(); });
-  handle("directoryUrl", given(m.DirectoryURL), [&] { body.DirectoryUrl = m.DirectoryURL.ValueString(); });
+  handle("directoryUrl", given(m.DirectoryUrl), [&] { body.DirectoryUrl = m.DirectoryUrl.ValueString(); });
   handle("contacts", given(m.Contacts), [&] { body.Contacts = strings(m.Contacts); });
   handle("resolvers", given(m.Resolvers), [&] { body.Resolvers = strings(m.Resolvers); });
-  handle("caBundle", given(m.CABundle), [&] { body.CaBundle = m.CABundle.ValueString(); });
+  handle("caBundle", given(m.CaBundle), [&] { body.CaBundle = m.CaBundle.ValueString(); });
   handle("staging", given(m.Staging), [&] { body.Staging = m.Staging.ValueBool(); });
   handle("validationZone", given(m.ValidationZone), [&] { body.ValidationZone = m.ValidationZone.ValueString(); });
   handle("validationProject", given(m.ValidationProject),
          [&] { body.ValidationProject = m.ValidationProject.ValueString(); });
   handle("validationCredential", given(m.ValidationCredential),
          [&] { body.ValidationCredential = m.ValidationCredential.ValueString(); });
-  handle("caaIdentity", given(m.CAAIdentity), [&] { body.CaaIdentity = m.CAAIdentity.ValueString(); });
+  handle("caaIdentity", given(m.CaaIdentity), [&] { body.CaaIdentity = m.CaaIdentity.ValueString(); });
   if (!reset.empty()) body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
   if (given(m.ConfirmProduction) && m.ConfirmProduction.ValueBool()) body.ConfirmProduction = true;
   return body;
@@ -137,7 +132,7 @@ bool sameZone(const types::StringValue& model, std::string_view api) {
 tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::AcmSettings& s,
                                        bool all) {
   tf::diag::Diagnostics diags;
-  m.ID = types::StringValue::Known(std::string(kACMSettingsID));
+  m.Id = types::StringValue::Known(std::string(kACMSettingsID));
   const auto take_bool = [&](types::BoolValue& v, bool api) {
     if (all || !given(v)) v = types::BoolValue::Known(api);
   };
@@ -145,13 +140,13 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
     if (all || !given(v)) v = types::StringValue::Known(api);
   };
   take_bool(m.Enabled, s.Enabled);
-  take_string(m.DirectoryURL, s.DirectoryUrl);
+  take_string(m.DirectoryUrl, s.DirectoryUrl);
   if (all || !given(m.Resolvers)) m.Resolvers = listOf(s.Resolvers);
-  take_string(m.CABundle, s.CaBundle);
+  take_string(m.CaBundle, s.CaBundle);
   take_bool(m.Staging, s.Staging);
   take_string(m.ValidationProject, s.ValidationProject);
   take_string(m.ValidationCredential, s.ValidationCredential);
-  take_string(m.CAAIdentity, s.CaaIdentity);
+  take_string(m.CaaIdentity, s.CaaIdentity);
   if (all ? !sameContactList(ctx, m.Contacts, s.Contacts) : !given(m.Contacts)) m.Contacts = listOf(s.Contacts);
   if (all ? !sameZone(m.ValidationZone, s.ValidationZone) : !given(m.ValidationZone)) {
     m.ValidationZone = types::StringValue::Known(s.ValidationZone);
@@ -169,84 +164,13 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
 
 namespace {
 
-schema::Attribute setting(schema::Attribute a) {
-  a.options.optional = true;
-  a.options.computed = true;
-  return a;
-}
-
-schema::Schema acmSettingsSchema() {
-  schema::Schema s;
-  s.markdown_description = std::string(kAcmSettingsMarkdownDescription);
-  s.attributes = {
-      {"id", schema::StringAttribute({.computed = true,
-                                      .markdown_description = "Always `acm-settings`.",
-                                      .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}})},
-      {"enabled", setting(schema::BoolAttribute(
-                      {.markdown_description = "Public issuance is on. It needs a directory; nothing talks to the "
-                                               "CA until it is on."}))},
-      {"directory_url",
-       setting(schema::StringAttribute(
-           {.markdown_description = "The ACME directory, an `https` URL. The platform queries it before "
-                                    "accepting it. A different directory is a different ACME account.",
-            .validators = {tf::validator::StringLengthAtMost(2048)}}))},
-      {"contacts", setting(schema::ListAttribute(
-                       Type::String(),
-                       {.markdown_description = "Contact e-mail addresses of the ACME account, with or without a "
-                                                "`mailto:` prefix; the first is the registered one.",
-                        .validators = {tf::validator::ListSizeAtMost(5)}}))},
-      {"resolvers", setting(schema::ListAttribute(
-                        Type::String(),
-                        {.markdown_description =
-                             "Public resolvers of the DNS pre-checks, as `host:port`. An internal resolver would "
-                             "show a view of the zone that the CA never sees.",
-                         .validators = {tf::validator::ListSizeAtMost(8)}}))},
-      {"ca_bundle", setting(schema::StringAttribute(
-                        {.markdown_description = "An absolute path of a PEM file with extra trust roots for the "
-                                                 "CA's own TLS; the file must exist on every control-plane node.",
-                         .validators = {tf::validator::StringLengthAtMost(4096)}}))},
-      {"staging", setting(schema::BoolAttribute(
-                      {.markdown_description = "Marks issued certificates `testOnly`. Must agree with the "
-                                               "directory: a staging directory needs true, a production one "
-                                               "false."}))},
-      {"validation_zone", setting(schema::StringAttribute(
-                              {.markdown_description = "The zone that CNAME delegations point into; empty turns "
-                                                       "the `cname` solver off."}))},
-      {"validation_project", setting(schema::StringAttribute(
-                                 {.markdown_description = "The project that hosts the validation zone (default "
-                                                          "`p-system`)."}))},
-      {"validation_credential",
-       setting(schema::StringAttribute(
-           {.markdown_description = "The id of the Cloudflare `velmora_acm_dns_credential` in the validation "
-                                    "project that hosts the validation zone at Cloudflare; empty keeps the zone "
-                                    "in the platform's DNS service. Needs `validation_zone`."}))},
-      {"caa_identity", setting(schema::StringAttribute(
-                           {.markdown_description = "The CA's CAA identity (the domain name under which the CA "
-                                                    "issues, as written in CAA records), or `none` to skip the "
-                                                    "CAA check."}))},
-      {"confirm_production",
-       schema::BoolAttribute({.optional = true,
-                              .markdown_description = "Confirms that public issuance may order from a production "
-                                                      "CA; sent with the change that needs it and never read "
-                                                      "back."})},
-      {"sources", schema::MapAttribute(Type::String(),
-                                       {.computed = true,
-                                        .markdown_description =
-                                            "API setting name (such as `directoryUrl`) to where its value comes "
-                                            "from: `settings` (set through the API) or `environment`."})},
-      {"ready", schema::BoolAttribute(
-                    {.computed = true, .markdown_description = "Public issuance may talk to the CA now."})},
-      {"test_only", schema::BoolAttribute({.computed = true,
-                                           .markdown_description = "Certificates this configuration issues are "
-                                                                   "not browser-trusted."})},
-  };
-  return s;
-}
-
 struct acmSettingsShape {
   using Model = acmSettingsModel;
   static constexpr const char* kTypeSuffix = "_acm_settings";
-  static schema::Schema Schema(const base::Context&) { return acmSettingsSchema(); }
+  static constexpr const char* kMarkdownDescription = kAcmSettingsMarkdownDescription;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    return resource_acm_settings::AcmSettingsResourceSchema(ctx);
+  }
   static constexpr std::string_view kID = kACMSettingsID;
   static constexpr const char* kImport = "Import ACME settings";
   static constexpr const char* kImportWhat = "the ACME settings are a singleton: import them";

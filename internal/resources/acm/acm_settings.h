@@ -9,11 +9,11 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_acm_settings.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -22,41 +22,7 @@ namespace acm {
 
 inline constexpr std::string_view kACMSettingsID = "acm-settings";
 
-struct acmSettingsModel {
-  tf::types::StringValue ID;
-  tf::types::BoolValue Enabled;
-  tf::types::StringValue DirectoryURL;
-  tf::types::ListValue Contacts = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::ListValue Resolvers = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::StringValue CABundle;
-  tf::types::BoolValue Staging;
-  tf::types::StringValue ValidationZone;
-  tf::types::StringValue ValidationProject;
-  tf::types::StringValue ValidationCredential;
-  tf::types::StringValue CAAIdentity;
-  tf::types::BoolValue ConfirmProduction;
-  tf::types::MapValue Sources = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::BoolValue Ready;
-  tf::types::BoolValue TestOnly;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &acmSettingsModel::ID},
-      tf::types::Field{"enabled", &acmSettingsModel::Enabled},
-      tf::types::Field{"directory_url", &acmSettingsModel::DirectoryURL},
-      tf::types::Field{"contacts", &acmSettingsModel::Contacts},
-      tf::types::Field{"resolvers", &acmSettingsModel::Resolvers},
-      tf::types::Field{"ca_bundle", &acmSettingsModel::CABundle},
-      tf::types::Field{"staging", &acmSettingsModel::Staging},
-      tf::types::Field{"validation_zone", &acmSettingsModel::ValidationZone},
-      tf::types::Field{"validation_project", &acmSettingsModel::ValidationProject},
-      tf::types::Field{"validation_credential", &acmSettingsModel::ValidationCredential},
-      tf::types::Field{"caa_identity", &acmSettingsModel::CAAIdentity},
-      tf::types::Field{"confirm_production", &acmSettingsModel::ConfirmProduction},
-      tf::types::Field{"sources", &acmSettingsModel::Sources},
-      tf::types::Field{"ready", &acmSettingsModel::Ready},
-      tf::types::Field{"test_only", &acmSettingsModel::TestOnly},
-  };
-};
+using acmSettingsModel = resource_acm_settings::AcmSettingsModel;
 
 // The API names of the ten settings, in the order every request, reset
 // list and destroy handles them.

@@ -46,7 +46,7 @@ gen::AcmSettings Current(std::vector<std::string> set) {
 acmSettingsModel Unset() {
   acmSettingsModel m;
   m.Enabled = m.Staging = BoolValue::Unknown();
-  m.DirectoryURL = m.CABundle = m.ValidationZone = m.ValidationProject = m.ValidationCredential = m.CAAIdentity =
+  m.DirectoryUrl = m.CaBundle = m.ValidationZone = m.ValidationProject = m.ValidationCredential = m.CaaIdentity =
       StringValue::Unknown();
   m.Contacts = m.Resolvers = types::ListValue::Unknown(types::StringType());
   return m;
@@ -63,7 +63,7 @@ std::vector<std::string> Resets(const gen::UpdateAcmSettingsRequest& body) {
 TEST(ACMSettingsRequest, GivenSettingsAreSentAndOthersSetThroughTheAPIAreReset) {
   acmSettingsModel m = Unset();
   m.Enabled = BoolValue::Known(true);
-  m.DirectoryURL = StringValue::Known("https://acme.example/directory");
+  m.DirectoryUrl = StringValue::Known("https://acme.example/directory");
   tf::diag::Diagnostics diags;
   // Listed out of order and with environment-sourced ones: the reset keeps
   // the settings' own order and names only those set through the API.
@@ -79,7 +79,7 @@ TEST(ACMSettingsRequest, GivenSettingsAreSentAndOthersSetThroughTheAPIAreReset) 
 TEST(ACMSettingsRequest, EverySettingGivenSendsNoReset) {
   acmSettingsModel m;
   m.Enabled = m.Staging = BoolValue::Known(false);
-  m.DirectoryURL = m.CABundle = m.ValidationZone = m.ValidationProject = m.ValidationCredential = m.CAAIdentity =
+  m.DirectoryUrl = m.CaBundle = m.ValidationZone = m.ValidationProject = m.ValidationCredential = m.CaaIdentity =
       StringValue::Known("");
   m.Contacts = common::StringList({});
   m.Resolvers = common::StringList({"9.9.9.9:53"});
@@ -161,11 +161,11 @@ TEST(ACMSettingsRead, ReadKeepsTheConfiguredSpellingAndAWriteKeepsWhatIsGiven) {
   acmSettingsModel m = Unset();
   m.Contacts = common::StringList({"ops@example.com"});
   m.ValidationZone = StringValue::Known("ACME.example.com.");
-  m.DirectoryURL = StringValue::Known("https://configured.example/directory");
+  m.DirectoryUrl = StringValue::Known("https://configured.example/directory");
   m.ConfirmProduction = BoolValue::Unknown();
   ASSERT_FALSE(applyACMSettings(kCtx, m, api, /*all=*/false).HasError());
-  EXPECT_EQ(m.DirectoryURL.ValueString(), "https://configured.example/directory");  // given: kept after a write
-  EXPECT_EQ(m.ID.ValueString(), "acm-settings");
+  EXPECT_EQ(m.DirectoryUrl.ValueString(), "https://configured.example/directory");  // given: kept after a write
+  EXPECT_EQ(m.Id.ValueString(), "acm-settings");
   EXPECT_TRUE(m.ConfirmProduction.IsNull());
   EXPECT_TRUE(m.Ready.ValueBool());
   std::map<std::string, std::string> sources;
@@ -175,7 +175,7 @@ TEST(ACMSettingsRead, ReadKeepsTheConfiguredSpellingAndAWriteKeepsWhatIsGiven) {
   EXPECT_EQ(sources["caaIdentity"], "environment");
 
   ASSERT_FALSE(applyACMSettings(kCtx, m, api, /*all=*/true).HasError());
-  EXPECT_EQ(m.DirectoryURL.ValueString(), "https://acme.example/directory");  // a read takes the platform's
+  EXPECT_EQ(m.DirectoryUrl.ValueString(), "https://acme.example/directory");  // a read takes the platform's
   std::vector<std::string> contacts;
   ASSERT_FALSE(m.Contacts.ElementsAs(contacts).HasError());
   EXPECT_THAT(contacts, ElementsAre("ops@example.com"));

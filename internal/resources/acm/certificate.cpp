@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
-#include "framework/defaults/static.h"
 #include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
@@ -19,7 +16,6 @@
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -29,11 +25,10 @@ namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
 namespace pm = tf::planmodifier;
-using tf::tftypes::Type;
 
 namespace {
 
-constexpr std::string_view kCertificateMarkdownDescription =
+constexpr const char* kCertificateMarkdownDescription =
     "A certificate of a project in the platform's certificate manager. `type` picks where it comes from: "
     "`private` is issued by the project's own certificate authority; `public` is requested from the public "
     "certificate authority through the platform's ACME issuer and validated through DNS-01; `imported` registers "
@@ -60,104 +55,25 @@ pm::ModifierPtr replaceUnlessNew() {
       kReplaceUnlessNew, kReplaceUnlessNew);
 }
 
-schema::Attribute requestOnly(std::string markdown, bool sensitive = false,
-                              std::vector<tf::validator::ValidatorPtr> validators = {}) {
-  return schema::StringAttribute({.optional = true,
-                                  .sensitive = sensitive,
-                                  .markdown_description = std::move(markdown),
-                                  .plan_modifiers = {replaceUnlessNew()},
-                                  .validators = std::move(validators)});
-}
-
-schema::Schema certificateSchema() {
-  schema::Schema s;
-  s.markdown_description = std::string(kCertificateMarkdownDescription);
-  s.attributes = {
-      {"id", computedString("The certificate id.", true)},
-      {"project_id",
-       schema::StringAttribute({.optional = true,
-                                .computed = true,
-                                .markdown_description =
-                                    "Project the certificate belongs to; falls back to the provider's `project`.",
-                                .plan_modifiers = keepAndReplace(),
-                                .validators = {validators::ProjectID()}})},
-      {"name", schema::StringAttribute({.optional = true,
-                                        .computed = true,
-                                        .markdown_description = "Operator-facing label.",
-                                        .plan_modifiers = keepAndReplace(),
-                                        .validators = {tf::validator::StringLengthAtMost(64)}})},
-      {"type", schema::StringAttribute(
-                   {.required = true,
-                    .markdown_description = "`private` (the project's own CA), `public` (the public CA, DNS-01) or "
-                                            "`imported` (`certificate_pem` and `private_key_pem`).",
-                    .plan_modifiers = {pm::RequiresReplace()},
-                    .validators = {tf::validator::StringOneOf({"private", "public", "imported"})}})},
-      {"domain_name",
-       schema::StringAttribute({.optional = true,
-                                .computed = true,
-                                .markdown_description =
-                                    "Primary DNS name; a wildcard name (`*.` before a domain) is allowed for a public "
-                                    "certificate; required for `private` and `public`, read from the certificate "
-                                    "for `imported`.",
-                                .plan_modifiers = {keepSameDomainName(), pm::UseStateForUnknown(),
-                                                   pm::RequiresReplace()}})},
-      {"subject_alternative_names",
-       schema::SetAttribute(Type::String(),
-                            {.optional = true,
-                             .computed = true,
-                             .markdown_description = "Further DNS names on the certificate, without `domain_name`; "
-                                                     "read from the certificate for `imported`.",
-                             .plan_modifiers = {keepSameNameSet("domain_name"), pm::UseStateForUnknown(),
-                                                pm::RequiresReplace()},
-                             .validators = {tf::validator::SetSizeAtMost(9)}})},
-      {"dns_provider",
-       requestOnly("`public` only: the DNS-01 solver to bind the domain to when the project has no binding for it "
-                   "yet: `cloudflare` (needs `credential_id`), `cname` (delegation: the user creates the CNAME that "
-                   "`velmora_acm_domain` shows) or `vmdns`; left out, the project's existing domain bindings are "
-                   "used.",
-                   false, {tf::validator::StringOneOf({"vmdns", "cloudflare", "cname"})})},
-      {"credential_id", requestOnly("`public` with `dns_provider` \"cloudflare\": the `velmora_acm_dns_credential` "
-                                    "that edits the zone.")},
-      {"certificate_pem", requestOnly("`imported` only: the certificate, PEM encoded.")},
-      {"certificate_chain_pem", requestOnly("`imported` only: the intermediate certificates, PEM encoded.")},
-      {"private_key_pem",
-       requestOnly("`imported` only: the private key, PEM encoded; sent once and never read back, kept in the state "
-                   "as a sensitive value; after an import the first apply takes it in place, a later change "
-                   "replaces the certificate.",
-                   true)},
-      {"tags", schema::MapAttribute(Type::String(), {.optional = true,
-                                                     .markdown_description = "Tags; the API cannot change them.",
-                                                     .plan_modifiers = {pm::RequiresReplace()},
-                                                     .validators = {validators::TagMap()}})},
-      {"wait_for_issued",
-       schema::BoolAttribute({.optional = true,
-                              .computed = true,
-                              .markdown_description =
-                                  "Wait for a requested certificate to reach `issued`; a public certificate waits "
-                                  "for DNS validation, which can take minutes, and the apply fails when the CA "
-                                  "refuses it; `false` returns as soon as the request is accepted.",
-                              .default_value = tf::defaults::StaticBool(true)})},
-      {"arn", computedString("The certificate ARN.", true)},
-      {"status", computedString("`pending_validation`, `issued`, `failed`, `expired` or `revoked`.")},
-      {"status_reason", computedString("Why the certificate is in this status, when the platform says.")},
-      {"not_before", computedString("Start of validity (RFC 3339).")},
-      {"not_after", computedString("End of validity (RFC 3339).")},
-      {"issuer", computedString("Issuer of the certificate.")},
-      {"key_algorithm", computedString("Key algorithm of the certificate.")},
-      {"serial", computedString("Serial number.")},
-      {"fingerprint_sha256", computedString("SHA-256 fingerprint of the certificate.")},
-      {"in_use_by", schema::ListAttribute(Type::String(), {.computed = true,
-                                                          .markdown_description =
-                                                              "ARNs of the listeners and front door aliases that "
-                                                              "serve this certificate."})},
-  };
+schema::Schema certificateSchema(const base::Context& ctx) {
+  schema::Schema s = resource_certificate::CertificateResourceSchema(ctx);
+  // Both keep the stored spelling before the generic steps plan the value.
+  auto& domain = s.attributes.at("domain_name").options.plan_modifiers;
+  domain.insert(domain.begin(), keepSameDomainName());
+  auto& alternative = s.attributes.at("subject_alternative_names").options.plan_modifiers;
+  alternative.insert(alternative.begin(), keepSameNameSet("domain_name"));
+  for (const char* name :
+       {"dns_provider", "credential_id", "certificate_pem", "certificate_chain_pem", "private_key_pem"}) {
+    s.attributes.at(name).options.plan_modifiers = {replaceUnlessNew()};
+  }
   return s;
 }
 
 struct certificateShape {
   using Model = certificateModel;
   static constexpr const char* kTypeSuffix = "_certificate";
-  static schema::Schema Schema(const base::Context&) { return certificateSchema(); }
+  static constexpr const char* kMarkdownDescription = kCertificateMarkdownDescription;
+  static schema::Schema Schema(const base::Context& ctx) { return certificateSchema(ctx); }
 
   static constexpr const char* kRead = "Read certificate";
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmCertificate& r, tf::diag::Diagnostics& diags) {
@@ -165,7 +81,7 @@ struct certificateShape {
     if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetAcmCertificateWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.loadbalancing->GetAcmCertificateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr std::array kImportParts = {"id"};
@@ -198,7 +114,7 @@ class certificateResource final : public common::resourceFrame<certificateShape>
     certificateModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     std::optional<gen::AcmCertificate> created = create(ctx, model, resp.diagnostics);
     if (!created) return;
@@ -212,7 +128,7 @@ class certificateResource final : public common::resourceFrame<certificateShape>
         !model.WaitForIssued.ValueBool()) {
       return;
     }
-    issueWait waited = waitIssued(ctx, *client, *clock_, model.ProjectID.ValueString(), std::move(*created));
+    issueWait waited = waitIssued(ctx, *client, *clock_, model.ProjectId.ValueString(), std::move(*created));
     resp.diagnostics.Append(applyCertificate(ctx, model, waited.certificate));
     resp.diagnostics.Append(resp.state.Set(model));
     if (waited.error) resp.diagnostics.AddError("Certificate not issued", waited.error->Text());
@@ -222,8 +138,8 @@ class certificateResource final : public common::resourceFrame<certificateShape>
     certificateModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string id = model.ID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
+    const std::string id = model.Id.ValueString();
     auto answer = client->loadbalancing->DeleteAcmCertificateWithResponse(ctx, project, id);
     if (answer && answer->StatusCode() == 409) {
       resp.diagnostics.AddError("Certificate is still attached",
@@ -243,7 +159,7 @@ class certificateResource final : public common::resourceFrame<certificateShape>
   // when that failed.
   std::optional<gen::AcmCertificate> create(const base::Context& ctx, const certificateModel& model,
                                             tf::diag::Diagnostics& diags) const {
-    const std::string project = model.ProjectID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
     std::optional<gen::Tags> tags = common::TagsFromModel(model.Tags, diags);
     std::optional<std::string> name = common::OptionalString(model.Name);
     if (diags.HasError()) return std::nullopt;
@@ -261,9 +177,9 @@ class certificateResource final : public common::resourceFrame<certificateShape>
     common::CreatedObject<gen::AcmCertificate> got;
     if (imported) {
       gen::AcmImportCertificateRequest body;
-      body.CertificatePem = model.CertificatePEM.ValueString();
-      body.CertificateChainPem = common::OptionalString(model.CertificateChainPEM);
-      body.PrivateKeyPem = common::OptionalString(model.PrivateKeyPEM);
+      body.CertificatePem = model.CertificatePem.ValueString();
+      body.CertificateChainPem = common::OptionalString(model.CertificateChainPem);
+      body.PrivateKeyPem = common::OptionalString(model.PrivateKeyPem);
       body.Name = name;
       body.Tags = tags;
       got = send(
@@ -275,7 +191,7 @@ class certificateResource final : public common::resourceFrame<certificateShape>
       gen::AcmRequestCertificateRequest body;
       body.Type = model.Type.ValueString();
       body.DomainName = model.DomainName.ValueString();
-      body.CredentialId = common::OptionalString(model.CredentialID);
+      body.CredentialId = common::OptionalString(model.CredentialId);
       body.Name = name;
       body.Tags = tags;
       if (types::Known(model.SubjectAlternativeNames)) {
@@ -284,7 +200,7 @@ class certificateResource final : public common::resourceFrame<certificateShape>
         if (diags.HasError()) return std::nullopt;
         body.SubjectAlternativeNames = gen::List<std::string>(std::move(names));
       }
-      if (!model.DNSProvider.IsNull()) body.DnsProvider = model.DNSProvider.ValueString();
+      if (!model.DnsProvider.IsNull()) body.DnsProvider = model.DnsProvider.ValueString();
       got = send(
           [&](const gen::RequestEditorFn& editor) {
             return client->loadbalancing->RequestAcmCertificateWithResponse(ctx, project, body, {editor});
@@ -302,7 +218,7 @@ velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBa
                                                           const certificateModel& plan) {
   using velmoraclient::Extra;
   using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(plan.ProjectID);
+  const std::string project = StringOrEmpty(plan.ProjectId);
   const std::string name = StringOrEmpty(plan.Name);
   velmoraclient::IdempotentRequest request{.what = "velmora_certificate create",
                                            .scope = "velmora_certificate/" + project + "/" + name,
@@ -313,8 +229,8 @@ velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBa
     // The private key is a secret: the fingerprint is sealed under the
     // provider's key.
     request.fingerprint = client.SealedFingerprint(velmoraclient::Fingerprint(
-        {"imported", StringOrEmpty(plan.CertificatePEM)},
-        {Extra("certificate_chain_pem", plan.CertificateChainPEM), Extra("private_key_pem", plan.PrivateKeyPEM),
+        {"imported", StringOrEmpty(plan.CertificatePem)},
+        {Extra("certificate_chain_pem", plan.CertificateChainPem), Extra("private_key_pem", plan.PrivateKeyPem),
          Extra("tags", plan.Tags, tags)}));
     return request;
   }
@@ -322,7 +238,7 @@ velmoraclient::IdempotentRequest certificateCreateRequest(const common::clientBa
       {StringOrEmpty(plan.Type), StringOrEmpty(plan.DomainName)},
       {Extra("subject_alternative_names", plan.SubjectAlternativeNames,
              common::SetText(plan.SubjectAlternativeNames)),
-       Extra("dns_provider", plan.DNSProvider), Extra("credential_id", plan.CredentialID),
+       Extra("dns_provider", plan.DnsProvider), Extra("credential_id", plan.CredentialId),
        Extra("tags", plan.Tags, tags)});
   return request;
 }

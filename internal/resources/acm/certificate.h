@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
 #include "base/error.h"
+#include "codegen/generated/resource_certificate.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
@@ -24,57 +24,7 @@
 
 namespace acm {
 
-struct certificateModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue Type;
-  tf::types::StringValue DomainName;
-  tf::types::SetValue SubjectAlternativeNames = tf::types::SetValue::Null(tf::types::StringType());
-  tf::types::StringValue DNSProvider;
-  tf::types::StringValue CredentialID;
-  tf::types::StringValue CertificatePEM;
-  tf::types::StringValue CertificateChainPEM;
-  tf::types::StringValue PrivateKeyPEM;
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::BoolValue WaitForIssued;
-  tf::types::StringValue Arn;
-  tf::types::StringValue Status;
-  tf::types::StringValue StatusReason;
-  tf::types::StringValue NotBefore;
-  tf::types::StringValue NotAfter;
-  tf::types::StringValue Issuer;
-  tf::types::StringValue KeyAlgorithm;
-  tf::types::StringValue Serial;
-  tf::types::StringValue FingerprintSHA256;
-  tf::types::ListValue InUseBy = tf::types::ListValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &certificateModel::ID},
-      tf::types::Field{"project_id", &certificateModel::ProjectID},
-      tf::types::Field{"name", &certificateModel::Name},
-      tf::types::Field{"type", &certificateModel::Type},
-      tf::types::Field{"domain_name", &certificateModel::DomainName},
-      tf::types::Field{"subject_alternative_names", &certificateModel::SubjectAlternativeNames},
-      tf::types::Field{"dns_provider", &certificateModel::DNSProvider},
-      tf::types::Field{"credential_id", &certificateModel::CredentialID},
-      tf::types::Field{"certificate_pem", &certificateModel::CertificatePEM},
-      tf::types::Field{"certificate_chain_pem", &certificateModel::CertificateChainPEM},
-      tf::types::Field{"private_key_pem", &certificateModel::PrivateKeyPEM},
-      tf::types::Field{"tags", &certificateModel::Tags},
-      tf::types::Field{"wait_for_issued", &certificateModel::WaitForIssued},
-      tf::types::Field{"arn", &certificateModel::Arn},
-      tf::types::Field{"status", &certificateModel::Status},
-      tf::types::Field{"status_reason", &certificateModel::StatusReason},
-      tf::types::Field{"not_before", &certificateModel::NotBefore},
-      tf::types::Field{"not_after", &certificateModel::NotAfter},
-      tf::types::Field{"issuer", &certificateModel::Issuer},
-      tf::types::Field{"key_algorithm", &certificateModel::KeyAlgorithm},
-      tf::types::Field{"serial", &certificateModel::Serial},
-      tf::types::Field{"fingerprint_sha256", &certificateModel::FingerprintSHA256},
-      tf::types::Field{"in_use_by", &certificateModel::InUseBy},
-  };
-};
+using certificateModel = resource_certificate::CertificateModel;
 
 // The key of a certificate's create: scope the project and the name. A
 // request's fingerprint holds the type and the domain name, then the

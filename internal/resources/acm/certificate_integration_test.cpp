@@ -38,7 +38,7 @@ TEST_F(CertificateAgainstFake, WaitsOverSeveralReadsUntilIssued) {
   EXPECT_TRUE(c.state->SubjectAlternativeNames.Elements().empty());
   EXPECT_TRUE(types::Known(c.state->NotAfter));
   // The read-back after the create is the first of the four reads.
-  EXPECT_EQ(Gets(c.state->ID.ValueString()), 4);
+  EXPECT_EQ(Gets(c.state->Id.ValueString()), 4);
   EXPECT_THAT(clock_.Sleeps(), SizeIs(3));
   EXPECT_THAT(clock_.Sleeps(), Each(Eq(std::chrono::seconds(5))));
 }
@@ -50,14 +50,14 @@ TEST_F(CertificateAgainstFake, IssuedAtOnceOrNotAwaitedIsReadOnceAndNotWaitedFor
   Created at_once = Create(Planned("private"));
   ASSERT_FALSE(at_once.diags.HasError());
   EXPECT_EQ(at_once.state->Status.ValueString(), "issued");
-  EXPECT_EQ(Gets(at_once.state->ID.ValueString()), 1);
+  EXPECT_EQ(Gets(at_once.state->Id.ValueString()), 1);
 
   certificateModel no_wait = Planned("public");
   no_wait.WaitForIssued = types::BoolValue::Known(false);
   Created pending = Create(no_wait);
   ASSERT_FALSE(pending.diags.HasError());
   EXPECT_EQ(pending.state->Status.ValueString(), "pending_validation");
-  EXPECT_EQ(Gets(pending.state->ID.ValueString()), 1);
+  EXPECT_EQ(Gets(pending.state->Id.ValueString()), 1);
   EXPECT_TRUE(clock_.Sleeps().empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(CertificateAgainstFake, EndsOfAFailedWaitStayInTheState) {
     ASSERT_EQ(got.diags.size(), 1u);
     ASSERT_TRUE(got.state);  // tracked, so the next apply replaces it
     EXPECT_EQ(got.diags[0].summary, "Certificate not issued");
-    EXPECT_EQ(got.diags[0].detail, "certificate " + got.state->ID.ValueString() + " " + c.want_detail);
+    EXPECT_EQ(got.diags[0].detail, "certificate " + got.state->Id.ValueString() + " " + c.want_detail);
     EXPECT_EQ(got.state->Status.ValueString(), c.want_status);
   }
   // The time-out counts on the clock: 900 s at 5 s a read.
@@ -101,7 +101,7 @@ TEST_F(CertificateAgainstFake, RefusedDeleteNamesTheAttachments) {
   Control("acm/certificate-outcomes", {{"outcome", "issued"}, {"times", 2}});
   Created attached = Create(Planned("private"));
   ASSERT_TRUE(attached.state);
-  const std::string id = attached.state->ID.ValueString();
+  const std::string id = attached.state->Id.ValueString();
   const std::string path = "/v1/projects/p-one/acm/certificates/" + id;
   json stored = *fake_.Get(path);
   stored["inUseBy"] = {"arn:velmora:lb:region-1:p-one:listener/lst-b", "arn:velmora:lb:region-1:p-one:listener/lst-a"};
@@ -121,13 +121,13 @@ TEST_F(CertificateAgainstFake, RefusedDeleteNamesTheAttachments) {
   certificateModel second = Planned("private");
   second.Name = types::StringValue::Known("other");
   Created other = Create(second);
-  const std::string other_path = "/v1/projects/p-one/acm/certificates/" + other.state->ID.ValueString();
+  const std::string other_path = "/v1/projects/p-one/acm/certificates/" + other.state->Id.ValueString();
   fake_.AddFault({.method = "DELETE", .path_prefix = other_path, .status = 409});
   tf::diag::Diagnostics conflict = Delete(*other.state);
   ASSERT_EQ(conflict.size(), 1u);
   EXPECT_EQ(conflict[0].summary, "Certificate is still attached");
   EXPECT_THAT(conflict[0].detail,
-              HasSubstr("certificate " + other.state->ID.ValueString() +
+              HasSubstr("certificate " + other.state->Id.ValueString() +
                         " cannot be deleted while it is attached to a listener or a front door alias: "));
   EXPECT_THAT(conflict[0].detail, HasSubstr("409"));
 

@@ -26,8 +26,8 @@ using types::StringValue;
 TEST_F(CertificateAgainstFake, TheRequestCarriesTheInputsAndNoSecretLeaksIntoErrors) {
   certificateModel m = Planned("public");
   m.Name = StringValue::Known("");
-  m.DNSProvider = StringValue::Known("cloudflare");
-  m.CredentialID = StringValue::Known("cred-1");
+  m.DnsProvider = StringValue::Known("cloudflare");
+  m.CredentialId = StringValue::Known("cred-1");
   m.SubjectAlternativeNames = types::SetValue::Must(types::StringType(), {StringValue::Known("WWW.example.com")});
   m.WaitForIssued = types::BoolValue::Known(false);
   Created c = Create(m);
@@ -45,8 +45,8 @@ TEST_F(CertificateAgainstFake, TheRequestCarriesTheInputsAndNoSecretLeaksIntoErr
   // An import the platform refuses: the error names the field, never the key.
   certificateModel imported = Planned("imported");
   imported.DomainName = StringValue::Unknown();
-  imported.CertificatePEM = StringValue::Known("not a certificate");
-  imported.PrivateKeyPEM = StringValue::Known("-----BEGIN PRIVATE KEY-----\nc2VjcmV0LWtleS1ieXRlcw==\n");
+  imported.CertificatePem = StringValue::Known("not a certificate");
+  imported.PrivateKeyPem = StringValue::Known("-----BEGIN PRIVATE KEY-----\nc2VjcmV0LWtleS1ieXRlcw==\n");
   Created refused = Create(imported);
   ASSERT_TRUE(refused.diags.HasError());
   EXPECT_FALSE(refused.state);

@@ -34,12 +34,12 @@ void validateCertificate(const certificateModel& m, tf::diag::Diagnostics& diags
   if (m.Type.IsNull() || m.Type.IsUnknown()) return;
   const std::string& type = m.Type.ValueString();
   if (type == "imported") {
-    if (m.CertificatePEM.IsNull()) failAt(diags, "certificate_pem", "an imported certificate needs `certificate_pem`.");
+    if (m.CertificatePem.IsNull()) failAt(diags, "certificate_pem", "an imported certificate needs `certificate_pem`.");
     const std::pair<const char*, bool> requested_only[] = {
         {"domain_name", !m.DomainName.IsNull()},
         {"subject_alternative_names", !m.SubjectAlternativeNames.IsNull()},
-        {"dns_provider", !m.DNSProvider.IsNull()},
-        {"credential_id", !m.CredentialID.IsNull()},
+        {"dns_provider", !m.DnsProvider.IsNull()},
+        {"credential_id", !m.CredentialId.IsNull()},
     };
     for (const auto& [name, set] : requested_only) {
       if (set) {
@@ -53,30 +53,30 @@ void validateCertificate(const certificateModel& m, tf::diag::Diagnostics& diags
   if (type != "private" && type != "public") return;
   if (m.DomainName.IsNull()) failAt(diags, "domain_name", "a requested certificate needs `domain_name`.");
   const std::pair<const char*, bool> pem_inputs[] = {
-      {"certificate_pem", !m.CertificatePEM.IsNull()},
-      {"certificate_chain_pem", !m.CertificateChainPEM.IsNull()},
-      {"private_key_pem", !m.PrivateKeyPEM.IsNull()},
+      {"certificate_pem", !m.CertificatePem.IsNull()},
+      {"certificate_chain_pem", !m.CertificateChainPem.IsNull()},
+      {"private_key_pem", !m.PrivateKeyPem.IsNull()},
   };
   for (const auto& [name, set] : pem_inputs) {
     if (set) failAt(diags, name, fmt::format("`{}` is for `type = \"imported\"`.", name));
   }
   if (type == "private") {
-    if (!m.DNSProvider.IsNull()) failAt(diags, "dns_provider", "`dns_provider` applies to public certificates only.");
-    if (!m.CredentialID.IsNull()) failAt(diags, "credential_id", "`credential_id` applies to public certificates only.");
+    if (!m.DnsProvider.IsNull()) failAt(diags, "dns_provider", "`dns_provider` applies to public certificates only.");
+    if (!m.CredentialId.IsNull()) failAt(diags, "credential_id", "`credential_id` applies to public certificates only.");
   }
-  const bool cloudflare = types::Known(m.DNSProvider) && m.DNSProvider.ValueString() == "cloudflare";
-  if (!m.CredentialID.IsNull() && !m.DNSProvider.IsUnknown() && !cloudflare) {
+  const bool cloudflare = types::Known(m.DnsProvider) && m.DnsProvider.ValueString() == "cloudflare";
+  if (!m.CredentialId.IsNull() && !m.DnsProvider.IsUnknown() && !cloudflare) {
     failAt(diags, "credential_id", "`credential_id` goes with `dns_provider = \"cloudflare\"`.");
   }
-  if (cloudflare && m.CredentialID.IsNull()) {
+  if (cloudflare && m.CredentialId.IsNull()) {
     failAt(diags, "credential_id", "`dns_provider = \"cloudflare\"` needs `credential_id`.");
   }
 }
 
 tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateModel& m, const gen::AcmCertificate& c) {
   tf::diag::Diagnostics diags;
-  m.ID = types::StringValue::Known(c.Id);
-  m.ProjectID = types::StringValue::Known(c.ProjectId);
+  m.Id = types::StringValue::Known(c.Id);
+  m.ProjectId = types::StringValue::Known(c.ProjectId);
   m.Arn = types::StringValue::Known(c.Arn);
   m.Type = types::StringValue::Known(c.Type.Value());
   m.Status = types::StringValue::Known(c.Status.Value());
@@ -86,7 +86,7 @@ tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateMode
   m.Issuer = common::NullIfEmpty(c.Issuer);
   m.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
   m.Serial = common::NullIfEmpty(c.Serial);
-  m.FingerprintSHA256 = common::NullIfEmpty(c.FingerprintSha256);
+  m.FingerprintSha256 = common::NullIfEmpty(c.FingerprintSha256);
   m.NotBefore = common::nullableUTCTime(c.NotBefore);
   m.NotAfter = common::nullableUTCTime(c.NotAfter);
 

@@ -49,17 +49,17 @@ TEST(CertificateValidate, CrossAttributeRules) {
     return m;
   };
   const std::vector<Case> cases = {
-      {"imported with its PEM", with("imported", [&](certificateModel& m) { m.CertificatePEM = set; }), {}},
+      {"imported with its PEM", with("imported", [&](certificateModel& m) { m.CertificatePem = set; }), {}},
       {"imported without certificate_pem", with("imported", [](certificateModel&) {}),
        {"certificate_pem: an imported certificate needs `certificate_pem`."}},
       {"imported with requested-only names",
        with("imported",
             [&](certificateModel& m) {
-              m.CertificatePEM = set;
+              m.CertificatePem = set;
               m.DomainName = unknown;  // unknown counts as set
               m.SubjectAlternativeNames = Set({"a.example"});
-              m.DNSProvider = set;
-              m.CredentialID = set;
+              m.DnsProvider = set;
+              m.CredentialId = set;
             }),
        {"domain_name: `domain_name` is for a requested certificate; an imported one takes its names from the "
         "certificate.",
@@ -73,9 +73,9 @@ TEST(CertificateValidate, CrossAttributeRules) {
       {"requested without domain and with PEM inputs",
        with("public",
             [&](certificateModel& m) {
-              m.CertificatePEM = set;
-              m.CertificateChainPEM = set;
-              m.PrivateKeyPEM = set;
+              m.CertificatePem = set;
+              m.CertificateChainPem = set;
+              m.PrivateKeyPem = set;
             }),
        {"domain_name: a requested certificate needs `domain_name`.",
         "certificate_pem: `certificate_pem` is for `type = \"imported\"`.",
@@ -85,7 +85,7 @@ TEST(CertificateValidate, CrossAttributeRules) {
        with("private",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.CredentialID = set;
+              m.CredentialId = set;
             }),
        {"credential_id: `credential_id` applies to public certificates only.",
         "credential_id: `credential_id` goes with `dns_provider = \"cloudflare\"`."}},
@@ -93,45 +93,45 @@ TEST(CertificateValidate, CrossAttributeRules) {
        with("private",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.DNSProvider = StringValue::Known("vmdns");
+              m.DnsProvider = StringValue::Known("vmdns");
             }),
        {"dns_provider: `dns_provider` applies to public certificates only."}},
       {"public cloudflare without credential",
        with("public",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.DNSProvider = StringValue::Known("cloudflare");
+              m.DnsProvider = StringValue::Known("cloudflare");
             }),
        {"credential_id: `dns_provider = \"cloudflare\"` needs `credential_id`."}},
       {"public credential without solver",
        with("public",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.CredentialID = set;
+              m.CredentialId = set;
             }),
        {"credential_id: `credential_id` goes with `dns_provider = \"cloudflare\"`."}},
       {"public credential with another solver",
        with("public",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.CredentialID = set;
-              m.DNSProvider = StringValue::Known("cname");
+              m.CredentialId = set;
+              m.DnsProvider = StringValue::Known("cname");
             }),
        {"credential_id: `credential_id` goes with `dns_provider = \"cloudflare\"`."}},
       {"public credential with a solver still unknown",
        with("public",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.CredentialID = set;
-              m.DNSProvider = unknown;
+              m.CredentialId = set;
+              m.DnsProvider = unknown;
             }),
        {}},
       {"public cloudflare with a credential still unknown",
        with("public",
             [&](certificateModel& m) {
               m.DomainName = set;
-              m.CredentialID = unknown;
-              m.DNSProvider = StringValue::Known("cloudflare");
+              m.CredentialId = unknown;
+              m.DnsProvider = StringValue::Known("cloudflare");
             }),
        {}},
       {"another type is left to the one-of validator", with("wildcard", [](certificateModel&) {}), {}},
@@ -183,8 +183,8 @@ gen::AcmCertificate ApiCertificate() {
 // A plan of a new public certificate: inputs as given, computed values unknown.
 certificateModel Planned() {
   certificateModel m;
-  m.ID = m.ProjectID = m.Name = m.Arn = m.Status = m.StatusReason = m.NotBefore = m.NotAfter = m.Issuer =
-      m.KeyAlgorithm = m.Serial = m.FingerprintSHA256 = StringValue::Unknown();
+  m.Id = m.ProjectId = m.Name = m.Arn = m.Status = m.StatusReason = m.NotBefore = m.NotAfter = m.Issuer =
+      m.KeyAlgorithm = m.Serial = m.FingerprintSha256 = StringValue::Unknown();
   m.Type = StringValue::Known("public");
   m.DomainName = StringValue::Known("Example.COM");
   m.SubjectAlternativeNames = Set({"WWW.example.com"});
@@ -204,7 +204,7 @@ TEST(CertificateApply, KeepsTheConfiguredSpellingOfTheSameNames) {
   ASSERT_FALSE(applyCertificate(kCertificateCtx, m, ApiCertificate()).HasError());
   EXPECT_EQ(m.DomainName.ValueString(), "Example.COM");
   EXPECT_THAT(Members(m.SubjectAlternativeNames), ElementsAre("WWW.example.com"));
-  EXPECT_EQ(m.ID.ValueString(), "cert-1");
+  EXPECT_EQ(m.Id.ValueString(), "cert-1");
   EXPECT_EQ(m.Status.ValueString(), "issued");
   EXPECT_TRUE(m.Name.IsNull());
   EXPECT_TRUE(m.StatusReason.IsNull());
@@ -296,13 +296,13 @@ TEST(CertificateApply, TagRules) {
 
 TEST(CertificateApply, NeverTouchesTheRequestOnlyInputs) {
   certificateModel m = Planned();
-  m.PrivateKeyPEM = StringValue::Known("-----BEGIN PRIVATE KEY-----");
-  m.DNSProvider = StringValue::Null();
-  m.CredentialID = StringValue::Known("cred-1");
+  m.PrivateKeyPem = StringValue::Known("-----BEGIN PRIVATE KEY-----");
+  m.DnsProvider = StringValue::Null();
+  m.CredentialId = StringValue::Known("cred-1");
   ASSERT_FALSE(applyCertificate(kCertificateCtx, m, ApiCertificate()).HasError());
-  EXPECT_EQ(m.PrivateKeyPEM.ValueString(), "-----BEGIN PRIVATE KEY-----");
-  EXPECT_TRUE(m.DNSProvider.IsNull());
-  EXPECT_EQ(m.CredentialID.ValueString(), "cred-1");
+  EXPECT_EQ(m.PrivateKeyPem.ValueString(), "-----BEGIN PRIVATE KEY-----");
+  EXPECT_TRUE(m.DnsProvider.IsNull());
+  EXPECT_EQ(m.CredentialId.ValueString(), "cred-1");
 }
 
 }  // namespace

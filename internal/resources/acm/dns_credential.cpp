@@ -9,9 +9,6 @@
 #include <fmt/format.h>
 
 #include "api/gen/loadbalancing.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
@@ -23,7 +20,6 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -32,15 +28,13 @@ namespace acm {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-namespace pm = tf::planmodifier;
-using tf::tftypes::Type;
 
 tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& m,
                                          const gen::AcmDnsCredential& c) {
   tf::diag::Diagnostics diags;
-  m.ID = types::StringValue::Known(c.Id);
-  m.ProjectID = types::StringValue::Known(c.ProjectId);
-  m.Provider = types::StringValue::Known(c.Provider.Value());
+  m.Id = types::StringValue::Known(c.Id);
+  m.ProjectId = types::StringValue::Known(c.ProjectId);
+  m.DnsProvider = types::StringValue::Known(c.Provider.Value());
   m.Arn = types::StringValue::Known(c.Arn);
   m.State = types::StringValue::Known(c.State.Value());
   m.TokenFingerprint = types::StringValue::Known(c.TokenFingerprint);
@@ -55,7 +49,7 @@ tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredential
 
 namespace {
 
-constexpr std::string_view kDnsCredentialMarkdownDescription =
+constexpr const char* kDnsCredentialMarkdownDescription =
     "A DNS-provider credential of a project, with which the certificate service answers the DNS-01 challenges of "
     "public certificates: a Cloudflare API token allowed to edit DNS records in the listed zones. The platform "
     "validates the token against the zones when the credential is created.\n\n"
@@ -64,64 +58,28 @@ constexpr std::string_view kDnsCredentialMarkdownDescription =
     "Import with `<project_id>/<credential_id>`; the first apply after an import takes the token from the "
     "configuration.";
 
-schema::Schema dnsCredentialSchema() {
-  schema::Schema s;
-  s.markdown_description = std::string(kDnsCredentialMarkdownDescription);
-  s.attributes = {
-      {"id", computedString("The credential id.", true)},
-      {"project_id", schema::StringAttribute({.optional = true,
-                                              .computed = true,
-                                              .markdown_description = "Project the credential belongs to; falls "
-                                                                      "back to the provider's `project`.",
-                                              .plan_modifiers = keepAndReplace(),
-                                              .validators = {validators::ProjectID()}})},
-      {"name", schema::StringAttribute({.optional = true,
-                                        .computed = true,
-                                        .markdown_description = "Operator-facing label.",
-                                        .plan_modifiers = keepAndReplace(),
-                                        .validators = {tf::validator::StringLengthAtMost(64)}})},
-      {"dns_provider",
-       schema::StringAttribute({.required = true,
-                                .markdown_description = "The DNS provider; the API calls this field `provider`, a "
-                                                        "name that Terraform reserves for its own use.",
-                                .plan_modifiers = {pm::RequiresReplace()},
-                                .validators = {tf::validator::StringOneOf({"cloudflare"})}})},
-      {"token", schema::StringAttribute(
-                    {.required = true,
-                     .sensitive = true,
-                     .markdown_description = "The DNS provider's API token (for Cloudflare: the Zone:Read and "
-                                             "DNS:Edit permissions on the zones). Never read back; a new value "
-                                             "rotates the token in place."})},
-      {"zones", schema::SetAttribute(Type::String(), {.required = true,
-                                                      .markdown_description = "The DNS zones the token may edit.",
-                                                      .plan_modifiers = {keepSameNameSet(), pm::RequiresReplace()},
-                                                      .validators = {tf::validator::SetSizeBetween(1, 20)}})},
-      {"arn", computedString("The credential ARN.", true)},
-      {"state", computedString("`active`, or `invalid` when the token stopped working.")},
-      {"state_reason", computedString("Why the credential is `invalid`.")},
-      {"token_fingerprint", computedString("Fingerprint of the current token; changes when the token is rotated.")},
-      {"validated_at", computedString("When the platform last validated the token (RFC 3339).")},
-      {"token_expires_at", computedString("When the token expires, where the DNS provider reports it (RFC 3339).")},
-      {"warnings", schema::ListAttribute(Type::String(),
-                                         {.computed = true,
-                                          .markdown_description = "Warnings the validation raised, such as a "
-                                                                  "token that can edit more zones than listed."})},
-  };
+schema::Schema dnsCredentialSchema(const base::Context& ctx) {
+  schema::Schema s = resource_acm_dns_credential::AcmDnsCredentialResourceSchema(ctx);
+  // The stored spelling of the zones is kept before a change can replace
+  // the credential.
+  auto& zones = s.attributes.at("zones").options.plan_modifiers;
+  zones.insert(zones.begin(), keepSameNameSet());
   return s;
 }
 
 struct dnsCredentialShape {
   using Model = dnsCredentialModel;
   static constexpr const char* kTypeSuffix = "_acm_dns_credential";
-  static schema::Schema Schema(const base::Context&) { return dnsCredentialSchema(); }
+  static constexpr const char* kMarkdownDescription = kDnsCredentialMarkdownDescription;
+  static schema::Schema Schema(const base::Context& ctx) { return dnsCredentialSchema(ctx); }
 
   static constexpr const char* kRead = "Read DNS credential";
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmDnsCredential& r, tf::diag::Diagnostics& diags) {
     diags.Append(applyDNSCredential(ctx, m, r));
   }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetAcmDnsCredentialWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                   m.ID.ValueString());
+    return t.client.loadbalancing->GetAcmDnsCredentialWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                   m.Id.ValueString());
   }
 
   static constexpr std::array kImportParts = {"id"};
@@ -131,7 +89,7 @@ struct dnsCredentialShape {
   // credential its answer names; sent once more with a fresh key when that
   // one is gone (the answer was the replay of an earlier create's).
   static constexpr const char* kCreate = "Create DNS credential";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::AcmDnsCredential> Create(const common::frameTools& t, const base::Context& ctx,
                                                              Model& m, tf::diag::Diagnostics& diags) {
     std::vector<std::string> zones;
@@ -139,10 +97,10 @@ struct dnsCredentialShape {
     if (diags.HasError()) return {};
     gen::AcmCreateDnsCredentialRequest body;
     body.Name = common::OptionalString(m.Name);
-    body.Provider = m.Provider.ValueString();
+    body.Provider = m.DnsProvider.ValueString();
     body.Token = m.Token.ValueString();
     body.Zones = gen::List<std::string>(std::move(zones));
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     const velmoraclient::IdempotentRequest key = dnsCredentialCreateRequest(t.client, m);
     return common::CreateUnderKey(
         t.client, t.logger,
@@ -163,8 +121,8 @@ struct dnsCredentialShape {
                      tf::diag::Diagnostics&) {
     gen::AcmRotateDnsCredentialTokenRequest body;
     body.Token = plan.Token.ValueString();
-    return t.client.loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectID.ValueString(),
-                                                                           prior.ID.ValueString(), body);
+    return t.client.loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectId.ValueString(),
+                                                                           prior.Id.ValueString(), body);
   }
 };
 
@@ -176,8 +134,8 @@ class dnsCredentialResource final : public common::resourceFrame<dnsCredentialSh
     dnsCredentialModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string id = model.ID.ValueString();
-    auto answer = client->loadbalancing->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectID.ValueString(), id);
+    const std::string id = model.Id.ValueString();
+    auto answer = client->loadbalancing->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectId.ValueString(), id);
     if (answer && answer->StatusCode() == 409) {
       resp.diagnostics.AddError(
           "DNS credential is still in use",
@@ -200,9 +158,9 @@ velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::client
   // one with no plan ever showing it. It is a secret, so the fingerprint is
   // sealed under the provider's key.
   return {.what = "velmora_acm_dns_credential create",
-          .scope = "velmora_acm_dns_credential/" + velmoraclient::StringOrEmpty(plan.ProjectID) + "/" + name,
+          .scope = "velmora_acm_dns_credential/" + velmoraclient::StringOrEmpty(plan.ProjectId) + "/" + name,
           .fingerprint = client.SealedFingerprint(
-              velmoraclient::Fingerprint({name, velmoraclient::StringOrEmpty(plan.Provider),
+              velmoraclient::Fingerprint({name, velmoraclient::StringOrEmpty(plan.DnsProvider),
                                           velmoraclient::StringOrEmpty(plan.Token), common::SetText(plan.Zones)})),
           .revision = {}};
 }

@@ -4,10 +4,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 
-#include <tuple>
-
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_acm_dns_credential.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -16,37 +15,7 @@
 
 namespace acm {
 
-struct dnsCredentialModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue Provider;
-  tf::types::StringValue Token;
-  tf::types::SetValue Zones = tf::types::SetValue::Null(tf::types::StringType());
-  tf::types::StringValue Arn;
-  tf::types::StringValue State;
-  tf::types::StringValue StateReason;
-  tf::types::StringValue TokenFingerprint;
-  tf::types::StringValue ValidatedAt;
-  tf::types::StringValue TokenExpiresAt;
-  tf::types::ListValue Warnings = tf::types::ListValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &dnsCredentialModel::ID},
-      tf::types::Field{"project_id", &dnsCredentialModel::ProjectID},
-      tf::types::Field{"name", &dnsCredentialModel::Name},
-      tf::types::Field{"dns_provider", &dnsCredentialModel::Provider},
-      tf::types::Field{"token", &dnsCredentialModel::Token},
-      tf::types::Field{"zones", &dnsCredentialModel::Zones},
-      tf::types::Field{"arn", &dnsCredentialModel::Arn},
-      tf::types::Field{"state", &dnsCredentialModel::State},
-      tf::types::Field{"state_reason", &dnsCredentialModel::StateReason},
-      tf::types::Field{"token_fingerprint", &dnsCredentialModel::TokenFingerprint},
-      tf::types::Field{"validated_at", &dnsCredentialModel::ValidatedAt},
-      tf::types::Field{"token_expires_at", &dnsCredentialModel::TokenExpiresAt},
-      tf::types::Field{"warnings", &dnsCredentialModel::Warnings},
-  };
-};
+using dnsCredentialModel = resource_acm_dns_credential::AcmDnsCredentialModel;
 
 // Copies an API credential into `model`; the token is never touched, and
 // configured zones stay as spelt while they name the same zones.

@@ -33,7 +33,7 @@ class DNSCredentialAgainstFake : public common::testing::AgainstFake {
   dnsCredentialModel Planned(const std::string& token) const {
     auto m = subject_->NewPlan<dnsCredentialModel>();
     m.Name = StringValue::Known("cloudflare-main");
-    m.Provider = StringValue::Known("cloudflare");
+    m.DnsProvider = StringValue::Known("cloudflare");
     m.Token = StringValue::Known(token);
     m.Zones = types::SetValue::Must(types::StringType(),
                                     {StringValue::Known("example.org"), StringValue::Known("example.com")});
@@ -52,7 +52,7 @@ class DNSCredentialAgainstFake : public common::testing::AgainstFake {
     EXPECT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
     dnsCredentialModel m;
     EXPECT_FALSE(created.state.Get(m).HasError());
-    return m.ID.ValueString();
+    return m.Id.ValueString();
   }
 
   std::optional<common::testing::ResourceUnderTest> subject_;
@@ -71,7 +71,7 @@ TEST_F(DNSCredentialAgainstFake, TheSameInputsFindTheCredentialAndTheKeyHidesThe
   // The key is the sealed fingerprint's: the token is in it, but only under
   // the provider's key, never as the plain digest anyone could recompute.
   auto filled = Planned("cf-token-7f3a");
-  filled.ProjectID = StringValue::Known("p-one");
+  filled.ProjectId = StringValue::Known("p-one");
   const velmoraclient::IdempotentRequest request = dnsCredentialCreateRequest(*client_, filled);
   EXPECT_EQ(keys[0], velmoraclient::FirstKeyOf(request));
   EXPECT_EQ(request.fingerprint.find("cf-token-7f3a"), std::string::npos);

@@ -46,10 +46,10 @@ TEST(DomainApply, DomainCredentialAndInstruction) {
     b.CnameTarget = c.cname_target;
     domainModel m;
     m.Domain = c.model_domain;
-    m.CredentialID = c.model_credential;
+    m.CredentialId = c.model_credential;
     applyDomain(m, b);
     EXPECT_EQ(m.Domain, c.want_domain);
-    EXPECT_EQ(m.CredentialID, c.want_credential);
+    EXPECT_EQ(m.CredentialId, c.want_credential);
     EXPECT_EQ(m.CnameInstruction, c.want_instruction);
     EXPECT_TRUE(m.VerifiedAt.IsNull());
     EXPECT_EQ(m.State.ValueString(), "pending_cname");

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/textutil/casefold.h"
 #include "internal/textutil/unicode.h"
 
@@ -42,16 +41,6 @@ types::SetValue stringSet(const std::vector<std::string>& values) {
   std::vector<types::AnyValue> elements;
   for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
   return types::SetValue::Must(types::StringType(), std::move(elements));
-}
-
-tf::schema::Attribute computedString(std::string markdown, bool keep_state) {
-  tf::schema::Options o{.computed = true, .markdown_description = std::move(markdown)};
-  if (keep_state) o.plan_modifiers = {tf::planmodifier::UseStateForUnknown()};
-  return tf::schema::StringAttribute(std::move(o));
-}
-
-std::vector<tf::planmodifier::ModifierPtr> keepAndReplace() {
-  return {tf::planmodifier::UseStateForUnknown(), tf::planmodifier::RequiresReplace()};
 }
 
 void importSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

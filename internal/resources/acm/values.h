@@ -1,6 +1,5 @@
 // The certificate area's conversions between model values and API fields,
-// its fixed data (the issue wait's pace), the schema pieces its resources
-// share and the import of its singletons.
+// its fixed data (the issue wait's pace) and the import of its singletons.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 
@@ -10,9 +9,7 @@
 #include <vector>
 
 #include "base/context.h"
-#include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -33,14 +30,6 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
 
 // Strings as a known set of strings.
 tf::types::SetValue stringSet(const std::vector<std::string>& values);
-
-// A computed string attribute described by `markdown`; with `keep_state`
-// the plan keeps the stored value (UseStateForUnknown).
-tf::schema::Attribute computedString(std::string markdown, bool keep_state = false);
-
-// The plan modifiers of an input the platform fills when it is left out and
-// that replaces the object when it changes.
-std::vector<tf::planmodifier::ModifierPtr> keepAndReplace();
 
 // ImportState of an object there is one of, known by the fixed `id`: an
 // identifier that is `id` but for surrounding white space sets `id`; any

@@ -4,25 +4,21 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
-#include "internal/resources/platform/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
 void syncQuotaDefault(quotaDefaultModel& m, const gen::QuotaDefault& item) {
-  m.ID = types::StringValue::Known(item.Dimension);
+  m.Id = types::StringValue::Known(item.Dimension);
   m.Dimension = types::StringValue::Known(item.Dimension);
   m.Limit = types::Int64Value::Known(item.Limit);
   m.BuiltinLimit = types::Int64Value::Known(item.BuiltinLimit);
@@ -52,24 +48,10 @@ auto putDefault(const common::frameTools& t, const base::Context& ctx, const quo
 struct quotaDefaultShape {
   using Model = quotaDefaultModel;
   static constexpr const char* kTypeSuffix = "_quota_default";
-  static tf::schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_quota_default::QuotaDefaultResourceSchema(ctx);
     s.description = std::string(kQuotaDefaultDescription);
     s.markdown_description = std::string(kQuotaDefaultDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
-                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
-                                   "The dimension key.")));
-    s.attributes.emplace("dimension",
-                         schema::StringAttribute(Described({.required = true,
-                                                            .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                                            .validators = {validators::QuotaDimension()}},
-                                                           "Registered dimension, e.g. `network.vpcs.count`.")));
-    s.attributes.emplace("limit", schema::Int64Attribute(Described(
-                                      {.required = true}, "The default (-1 unlimited, 0 denies).")));
-    s.attributes.emplace("builtin_limit", schema::Int64Attribute(Described(
-                                              {.computed = true}, "The built-in value destroy restores.")));
-    s.attributes.emplace("service", schema::StringAttribute({.computed = true}));
-    s.attributes.emplace("unit", schema::StringAttribute({.computed = true}));
     return s;
   }
 

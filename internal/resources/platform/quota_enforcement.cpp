@@ -5,21 +5,17 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
-#include "internal/resources/platform/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
@@ -42,13 +38,13 @@ std::string ServiceOf(const quotaEnforcementModel& m) { return velmoraclient::St
 bool syncQuotaEnforcement(quotaEnforcementModel& m, const gen::QuotaEnforcement& answer) {
   const std::string service = ServiceOf(m);
   if (service.empty()) {
-    m.ID = types::StringValue::Known(kInstall);
+    m.Id = types::StringValue::Known(kInstall);
     m.Enforced = types::BoolValue::Known(answer.Enforced);
     return true;
   }
   for (const auto& entry : answer.Services) {
     if (entry.Service != service) continue;
-    m.ID = types::StringValue::Known(service);
+    m.Id = types::StringValue::Known(service);
     m.Enforced = types::BoolValue::Known(entry.Enforced);
     return true;
   }
@@ -59,7 +55,7 @@ void settleQuotaEnforcementWrite(quotaEnforcementModel& m, const gen::QuotaEnfor
   if (syncQuotaEnforcement(m, answer)) return;
   // The write succeeded, so the switch holds what was sent; a created
   // resource must not be left without its id.
-  m.ID = types::StringValue::Known(ServiceOf(m));
+  m.Id = types::StringValue::Known(ServiceOf(m));
 }
 
 namespace {
@@ -67,21 +63,10 @@ namespace {
 struct quotaEnforcementShape {
   using Model = quotaEnforcementModel;
   static constexpr const char* kTypeSuffix = "_quota_enforcement";
-  static tf::schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_quota_enforcement::QuotaEnforcementResourceSchema(ctx);
     s.description = std::string(kQuotaEnforcementDescription);
     s.markdown_description = std::string(kQuotaEnforcementDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
-                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
-                                   "The service, or `install` for the install-wide switch.")));
-    s.attributes.emplace(
-        "service", schema::StringAttribute(Described(
-                       {.optional = true,
-                        .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                        .validators = {validators::QuotaService()}},
-                       "One service with quota dimensions, e.g. `compute`. Omitted: the install-wide switch.")));
-    s.attributes.emplace("enforced", schema::BoolAttribute(Described({.required = true},
-                                                                     "On (`true`) or off (`false`).")));
     return s;
   }
 

@@ -6,22 +6,17 @@
 
 #include "api/gen/tenancy.api.gen.h"
 #include "base/text.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/number_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/quota_settings.h"
-#include "internal/resources/platform/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
@@ -43,34 +38,16 @@ constexpr std::string_view kQuotaOverrideDescription =
 struct quotaOverrideShape {
   using Model = quotaOverrideModel;
   static constexpr const char* kTypeSuffix = "_quota_override";
-  static tf::schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_quota_override::QuotaOverrideResourceSchema(ctx);
     s.description = std::string(kQuotaOverrideDescription);
     s.markdown_description = std::string(kQuotaOverrideDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
-                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
-                                   "Synthetic ID `<project-id>/<dimension>`.")));
-    s.attributes.emplace("project_id",
-                         schema::StringAttribute({.optional = true,
-                                                  .computed = true,
-                                                  .plan_modifiers = {tf::planmodifier::UseStateForUnknown(),
-                                                                     tf::planmodifier::RequiresReplace()},
-                                                  .validators = {validators::ProjectID()}}));
-    s.attributes.emplace(
-        "dimension",
-        schema::StringAttribute(Described({.required = true,
-                                           .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                           .validators = {validators::QuotaDimension()}},
-                                          "Registered dimension, e.g. `network.vpcs.count`, `backup.plans.count`.")));
-    s.attributes.emplace("limit", schema::Int64Attribute(Described(
-                                      {.required = true, .validators = {tf::validator::Int64AtLeast(0)}},
-                                      "Override limit (>= 0; 0 denies all creates).")));
     return s;
   }
 
   static constexpr const char* kDelete = "Delete quota override";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.tenancy->DeleteQuotaOverrideWithResponse(ctx, m.ProjectID.ValueString(), m.Dimension.ValueString());
+    return t.client.tenancy->DeleteQuotaOverrideWithResponse(ctx, m.ProjectId.ValueString(), m.Dimension.ValueString());
   }
   static constexpr auto Gone = common::GoneOrNoContent;
 
@@ -79,11 +56,11 @@ struct quotaOverrideShape {
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
                      tf::diag::Diagnostics&) {
     return t.client.tenancy->PutQuotaOverrideWithResponse(
-        ctx, plan.ProjectID.ValueString(), plan.Dimension.ValueString(),
+        ctx, plan.ProjectId.ValueString(), plan.Dimension.ValueString(),
         gen::PutQuotaOverrideRequest{.Limit = plan.Limit.ValueInt64()});
   }
   static void SyncUpdated(Model& m, const common::RecordOf<gen::PutQuotaOverrideResponse>& got) {
-    m.ID = types::StringValue::Known(m.ProjectID.ValueString() + "/" + got.Dimension);
+    m.Id = types::StringValue::Known(m.ProjectId.ValueString() + "/" + got.Dimension);
     m.Limit = types::Int64Value::Known(got.Limit);
   }
 
@@ -109,7 +86,7 @@ class quotaOverrideResource final : public common::resourceFrame<quotaOverrideSh
     quotaOverrideModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = quotaOverrideShape::Update(tools(), ctx, model, model, resp.diagnostics);
     const auto* got = common::Record(*client, answer, "Create quota override", resp.diagnostics);
@@ -122,13 +99,13 @@ class quotaOverrideResource final : public common::resourceFrame<quotaOverrideSh
     quotaOverrideModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
     auto answer = client->tenancy->ListQuotaOverridesWithResponse(ctx, project);
     const auto* got = common::Record(*client, answer, "Read quota override", resp.diagnostics);
     if (!got) return;
     for (const auto& item : got->Items) {
       if (item.Dimension != model.Dimension.ValueString()) continue;
-      model.ID = types::StringValue::Known(project + "/" + item.Dimension);
+      model.Id = types::StringValue::Known(project + "/" + item.Dimension);
       model.Limit = types::Int64Value::Known(item.Limit);
       resp.diagnostics.Append(resp.state.Set(model));
       return;

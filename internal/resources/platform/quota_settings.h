@@ -12,32 +12,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "api/gen/tenancy.gen.h"
 #include "base/error.h"
+#include "codegen/generated/resource_quota_default.h"
+#include "codegen/generated/resource_quota_enforcement.h"
+#include "codegen/generated/resource_quota_override.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 
 namespace platform {
 
-struct quotaDefaultModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Dimension;
-  tf::types::Int64Value Limit;
-  tf::types::Int64Value BuiltinLimit;
-  tf::types::StringValue Service;
-  tf::types::StringValue Unit;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &quotaDefaultModel::ID},
-      tf::types::Field{"dimension", &quotaDefaultModel::Dimension},
-      tf::types::Field{"limit", &quotaDefaultModel::Limit},
-      tf::types::Field{"builtin_limit", &quotaDefaultModel::BuiltinLimit},
-      tf::types::Field{"service", &quotaDefaultModel::Service},
-      tf::types::Field{"unit", &quotaDefaultModel::Unit}};
-};
+using quotaDefaultModel = resource_quota_default::QuotaDefaultModel;
 
 // Copies a listed or written default into `model`.
 void syncQuotaDefault(quotaDefaultModel& model, const gen::QuotaDefault& item);
@@ -47,16 +33,7 @@ void syncQuotaDefault(quotaDefaultModel& model, const gen::QuotaDefault& item);
 // or already at its built-in value.
 std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found);
 
-struct quotaEnforcementModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Service;
-  tf::types::BoolValue Enforced;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &quotaEnforcementModel::ID},
-      tf::types::Field{"service", &quotaEnforcementModel::Service},
-      tf::types::Field{"enforced", &quotaEnforcementModel::Enforced}};
-};
+using quotaEnforcementModel = resource_quota_enforcement::QuotaEnforcementModel;
 
 // Copies the model's switch out of the whole setting: the install-wide one
 // (id "install") for a null or empty service, else the service's entry.
@@ -68,18 +45,7 @@ bool syncQuotaEnforcement(quotaEnforcementModel& model, const gen::QuotaEnforcem
 // value just written, under its own id.
 void settleQuotaEnforcementWrite(quotaEnforcementModel& model, const gen::QuotaEnforcement& answer);
 
-struct quotaOverrideModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Dimension;
-  tf::types::Int64Value Limit;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &quotaOverrideModel::ID},
-      tf::types::Field{"project_id", &quotaOverrideModel::ProjectID},
-      tf::types::Field{"dimension", &quotaOverrideModel::Dimension},
-      tf::types::Field{"limit", &quotaOverrideModel::Limit}};
-};
+using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 
 // "<project-id>/<dimension>" split at its first "/" into two non-empty
 // parts; else the error text of the import.

@@ -156,26 +156,26 @@ TEST(QuotaEnforcementSync, FindsTheSwitchOfTheModel) {
   };
   for (const Case& c : cases) {
     quotaEnforcementModel m;
-    m.ID = StringValue::Unknown();
+    m.Id = StringValue::Unknown();
     m.Service = c.service;
     m.Enforced = types::BoolValue::Known(true);
     EXPECT_EQ(syncQuotaEnforcement(m, c.answer), c.found) << c.what;
     if (c.found) {
-      EXPECT_EQ(m.ID.ValueString(), c.id) << c.what;
+      EXPECT_EQ(m.Id.ValueString(), c.id) << c.what;
     } else {
-      EXPECT_TRUE(m.ID.IsUnknown()) << c.what << ": the model is left as it was";
+      EXPECT_TRUE(m.Id.IsUnknown()) << c.what << ": the model is left as it was";
     }
     EXPECT_EQ(m.Enforced.ValueBool(), c.enforced) << c.what;
 
     // After a write the switch always has its id, and a service the answer
     // leaves out keeps the value written.
     quotaEnforcementModel w;
-    w.ID = StringValue::Unknown();
+    w.Id = StringValue::Unknown();
     w.Service = c.service;
     w.Enforced = types::BoolValue::Known(true);
     settleQuotaEnforcementWrite(w, c.answer);
-    EXPECT_TRUE(types::Known(w.ID)) << c.what;
-    EXPECT_EQ(w.ID.ValueString(), c.found ? c.id : c.service.ValueString()) << c.what;
+    EXPECT_TRUE(types::Known(w.Id)) << c.what;
+    EXPECT_EQ(w.Id.ValueString(), c.found ? c.id : c.service.ValueString()) << c.what;
     EXPECT_EQ(w.Enforced.ValueBool(), c.enforced) << c.what;
   }
 }
@@ -247,7 +247,7 @@ TEST(ServiceEnablementDelete, SwitchesBackOnOnlyADisabledSwitchableService) {
   serviceEnablementModel m;
   syncServiceState(m, s);
   EXPECT_TRUE(m.Reason.Equal(StringValue::Known("")));
-  EXPECT_EQ(m.ID.ValueString(), "db");
+  EXPECT_EQ(m.Id.ValueString(), "db");
 }
 
 }  // namespace

@@ -5,25 +5,21 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/platform.h"
-#include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace platform {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
 void syncServiceState(serviceEnablementModel& m, const gen::ServiceState& s) {
-  m.ID = types::StringValue::Known(s.Key);
+  m.Id = types::StringValue::Known(s.Key);
   m.Key = types::StringValue::Known(s.Key);
   m.Enabled = types::BoolValue::Known(s.Enabled);
   m.Available = types::BoolValue::Known(s.Available);
@@ -49,33 +45,10 @@ constexpr std::string_view kServiceEnablementDescription =
 struct serviceEnablementShape {
   using Model = serviceEnablementModel;
   static constexpr const char* kTypeSuffix = "_service_enablement";
-  static tf::schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static tf::schema::Schema Schema(const base::Context& ctx) {
+    tf::schema::Schema s = resource_service_enablement::ServiceEnablementResourceSchema(ctx);
     s.description = std::string(kServiceEnablementDescription);
     s.markdown_description = std::string(kServiceEnablementDescription);
-    s.attributes.emplace("id", schema::StringAttribute(Described(
-                                   {.computed = true, .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
-                                   "The service key.")));
-    s.attributes.emplace(
-        "key",
-        schema::StringAttribute(Described(
-            {.required = true,
-             .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-             .validators = {tf::validator::StringOneOf(
-                 {"db", "k8s", "client-vpn", "backup", "s3", "secrets", "security", "asg"})}},
-            "The service key: `db`, `k8s`, `client-vpn`, `backup`, `s3`, `secrets` or `security`.")));
-    s.attributes.emplace("enabled",
-                         schema::BoolAttribute(Described({.required = true}, "On (`true`) or off (`false`).")));
-    s.attributes.emplace(
-        "available",
-        schema::BoolAttribute(Described({.computed = true},
-                                        "Whether this install's profile offers the service at all (a single-node "
-                                        "install has no `db`, `k8s`, `s3` or `asg`).")));
-    s.attributes.emplace("switchable", schema::BoolAttribute(Described({.computed = true},
-                                                                        "Whether an operator may switch it.")));
-    s.attributes.emplace("summary", schema::StringAttribute({.computed = true}));
-    s.attributes.emplace("reason", schema::StringAttribute(Described(
-                                       {.computed = true}, "Why the service is off or unavailable; empty when on.")));
     return s;
   }
 

@@ -4,32 +4,13 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 
-#include <tuple>
-
 #include "api/gen/tenancy.gen.h"
+#include "codegen/generated/resource_service_enablement.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 
 namespace platform {
 
-struct serviceEnablementModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Key;
-  tf::types::BoolValue Enabled;
-  tf::types::BoolValue Available;
-  tf::types::BoolValue Switchable;
-  tf::types::StringValue Summary;
-  tf::types::StringValue Reason;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &serviceEnablementModel::ID},
-      tf::types::Field{"key", &serviceEnablementModel::Key},
-      tf::types::Field{"enabled", &serviceEnablementModel::Enabled},
-      tf::types::Field{"available", &serviceEnablementModel::Available},
-      tf::types::Field{"switchable", &serviceEnablementModel::Switchable},
-      tf::types::Field{"summary", &serviceEnablementModel::Summary},
-      tf::types::Field{"reason", &serviceEnablementModel::Reason}};
-};
+using serviceEnablementModel = resource_service_enablement::ServiceEnablementModel;
 
 // Copies a service's state into `model`; an absent reason is "".
 void syncServiceState(serviceEnablementModel& model, const gen::ServiceState& state);

@@ -127,7 +127,7 @@ TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
   Configured r = Make(NewQuotaDefaultResource());
   const std::string path = "/v1/admin/quotas/defaults/compute.vcpus";
   quotaDefaultModel plan;
-  plan.ID = StringValue::Unknown();
+  plan.Id = StringValue::Unknown();
   plan.Dimension = StringValue::Known("compute.vcpus");
   plan.Limit = types::Int64Value::Known(-1);
   plan.BuiltinLimit = types::Int64Value::Unknown();
@@ -140,7 +140,7 @@ TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
   EXPECT_EQ(state.Limit.ValueInt64(), -1) << "unlimited is sent as -1";
   EXPECT_EQ(state.BuiltinLimit.ValueInt64(), 64);
   EXPECT_EQ(state.Service.ValueString(), "compute");
-  EXPECT_EQ(state.ID.ValueString(), "compute.vcpus");
+  EXPECT_EQ(state.Id.ValueString(), "compute.vcpus");
   Calls();
 
   // Set apart from its built-in value: the value is written back.
@@ -168,14 +168,14 @@ TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
 TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
   Configured r = Make(NewQuotaEnforcementResource());
   quotaEnforcementModel plan;
-  plan.ID = StringValue::Unknown();
+  plan.Id = StringValue::Unknown();
   plan.Service = StringValue::Known("compute");
   plan.Enforced = types::BoolValue::Known(false);
   resource::CreateResponse created = Create(r, plan);
   ASSERT_FALSE(created.diagnostics.HasError());
   quotaEnforcementModel state;
   ASSERT_FALSE(created.state.Get(state).HasError());
-  EXPECT_EQ(state.ID.ValueString(), "compute");
+  EXPECT_EQ(state.Id.ValueString(), "compute");
   EXPECT_FALSE(state.Enforced.ValueBool());
   EXPECT_THAT(Calls(), ::testing::ElementsAre("PUT /v1/admin/quotas/enforcement/services/compute"));
 
@@ -194,7 +194,7 @@ TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
   created = Create(r, plan);
   ASSERT_FALSE(created.diagnostics.HasError());
   ASSERT_FALSE(created.state.Get(state).HasError());
-  EXPECT_EQ(state.ID.ValueString(), "install");
+  EXPECT_EQ(state.Id.ValueString(), "install");
   EXPECT_THAT(Calls(), ::testing::ElementsAre("PUT /v1/admin/quotas/enforcement"));
   EXPECT_FALSE(Delete(r, state).diagnostics.HasError());
   EXPECT_THAT(Calls(), ::testing::IsEmpty());
@@ -204,16 +204,16 @@ TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
 TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
   Configured r = Make(NewQuotaOverrideResource());
   quotaOverrideModel plan;
-  plan.ID = StringValue::Unknown();
-  plan.ProjectID = StringValue::Unknown();
+  plan.Id = StringValue::Unknown();
+  plan.ProjectId = StringValue::Unknown();
   plan.Dimension = StringValue::Known("network.vpcs.count");
   plan.Limit = types::Int64Value::Known(3);
   resource::CreateResponse created = Create(r, plan);
   ASSERT_FALSE(created.diagnostics.HasError());
   quotaOverrideModel state;
   ASSERT_FALSE(created.state.Get(state).HasError());
-  EXPECT_EQ(state.ProjectID.ValueString(), "p-1");
-  EXPECT_EQ(state.ID.ValueString(), "p-1/network.vpcs.count");
+  EXPECT_EQ(state.ProjectId.ValueString(), "p-1");
+  EXPECT_EQ(state.Id.ValueString(), "p-1/network.vpcs.count");
   EXPECT_THAT(Calls(), ::testing::ElementsAre("PUT /v1/admin/quotas/projects/p-1/network.vpcs.count"));
 
   resource::ReadResponse read = Read(r, state);
@@ -223,7 +223,7 @@ TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
   read = Read(r, state);
   EXPECT_TRUE(read.state.Raw().IsNull());
   // A project the platform does not know: an error, not a removal.
-  state.ProjectID = StringValue::Known("p-gone");
+  state.ProjectId = StringValue::Known("p-gone");
   read = Read(r, state);
   ASSERT_TRUE(read.diagnostics.HasError());
   EXPECT_EQ(read.diagnostics[0].summary, "Read quota override");
@@ -241,7 +241,7 @@ TEST_F(SettingsOverHTTP, ServiceEnablementDestroySwitchesBackOnOnlyWhatItMay) {
   Configured r = Make(NewServiceEnablementResource());
   const auto state = [](const char* key, bool enabled) {
     serviceEnablementModel m;
-    m.ID = StringValue::Known(key);
+    m.Id = StringValue::Known(key);
     m.Key = StringValue::Known(key);
     m.Enabled = types::BoolValue::Known(enabled);
     m.Available = types::BoolValue::Known(true);
