@@ -7,7 +7,6 @@
 
 #include "api/gen/database.api.gen.h"
 #include "base/text.h"
-#include "framework/defaults/static.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
@@ -46,10 +45,6 @@ constexpr std::string_view kBlueGreenMarkdownDescription =
     "is what green was built as — a change replaces the deployment. Destroy abandons a deployment that has not "
     "switched (green is deleted, blue untouched) or tears down the retained blue after one that has. Import with "
     "`<projectId>/<dbInstanceId>/<blueGreenDeploymentId>`.";
-
-constexpr const char* kSwitchoverDescription =
-    "Switch over once green is in sync. Setting it on an existing deployment performs the switchover on that "
-    "apply; once completed it cannot be undone here (use `velmoractl db blue-green rollback`).";
 
 constexpr std::string_view kCompleted = "switchover-completed";
 
@@ -95,32 +90,6 @@ tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
     }
     target->second.nested.attributes = std::move(members);
   }
-  // `target` replaces the deployment member by member (each keeps its prior
-  // value while unconfigured), so that an update of anything else, such as
-  // the switchover, plans no replacement.
-  s.attributes.emplace("switchover", tf::schema::BoolAttribute({
-                                         .optional = true,
-                                         .computed = true,
-                                         .markdown_description = kSwitchoverDescription,
-                                         .default_value = tf::defaults::StaticBool(false),
-                                     }));
-  s.attributes.emplace("switchover_timeout_seconds",
-                       tf::schema::Int64Attribute({
-                           .optional = true,
-                           .markdown_description = "How long the fence may hold before the switchover is reverted "
-                                                   "(the control plane's default when unset).",
-                       }));
-  s.attributes.emplace("downtime_seconds",
-                       tf::schema::Int64Attribute({
-                           .computed = true,
-                           .markdown_description =
-                               "Seconds between the fence and the endpoint move of a completed switchover.",
-                       }));
-  s.attributes.emplace("switchover_completed_at",
-                       tf::schema::StringAttribute({
-                           .computed = true,
-                           .markdown_description = "When the switchover completed (RFC 3339).",
-                       }));
   return s;
 }
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "api/gen/database.gen.h"
 #include "base/context.h"
@@ -26,20 +25,7 @@
 
 namespace db {
 
-// The generated attributes and the four the resource adds.
-struct blueGreenModel : resource_db_blue_green_deployment::DbBlueGreenDeploymentModel {
-  tf::types::BoolValue Switchover;
-  tf::types::Int64Value SwitchoverTimeoutSeconds;
-  tf::types::Int64Value DowntimeSeconds;
-  tf::types::StringValue SwitchoverCompletedAt;
-
-  static constexpr auto kFields = std::tuple_cat(
-      resource_db_blue_green_deployment::DbBlueGreenDeploymentModel::kFields,
-      std::tuple{tf::types::Field{"switchover", &blueGreenModel::Switchover},
-                 tf::types::Field{"switchover_timeout_seconds", &blueGreenModel::SwitchoverTimeoutSeconds},
-                 tf::types::Field{"downtime_seconds", &blueGreenModel::DowntimeSeconds},
-                 tf::types::Field{"switchover_completed_at", &blueGreenModel::SwitchoverCompletedAt}});
-};
+using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentModel;
 
 tf::schema::Schema blueGreenSchema(const base::Context& ctx);
 

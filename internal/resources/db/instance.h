@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "api/gen/database.gen.h"
 #include "base/context.h"
@@ -25,20 +24,7 @@
 
 namespace db {
 
-// The generated attributes and the four the resource adds.
-struct instanceModel : resource_db_instance::DbInstanceModel {
-  tf::types::BoolValue ApplyImmediately;
-  tf::types::BoolValue SkipFinalSnapshot;
-  tf::types::StringValue FinalSnapshotIdentifier;
-  tf::types::StringValue EngineVersionActual;
-
-  static constexpr auto kFields = std::tuple_cat(
-      resource_db_instance::DbInstanceModel::kFields,
-      std::tuple{tf::types::Field{"apply_immediately", &instanceModel::ApplyImmediately},
-                 tf::types::Field{"skip_final_snapshot", &instanceModel::SkipFinalSnapshot},
-                 tf::types::Field{"final_snapshot_identifier", &instanceModel::FinalSnapshotIdentifier},
-                 tf::types::Field{"engine_version_actual", &instanceModel::EngineVersionActual}});
-};
+using instanceModel = resource_db_instance::DbInstanceModel;
 
 tf::schema::Schema instanceSchema(const base::Context& ctx);
 

@@ -1,9 +1,6 @@
 // velmora_db_instance: its schema and the plan rules of an update.
 #include <string>
-#include <utility>
 
-#include "framework/defaults/static.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
@@ -34,44 +31,11 @@ constexpr std::string_view kInstancePlanMarkdownDescription =
     "`deletion_protection` is on.\n"
     "- Import with `<projectId>/<dbInstanceId>`.";
 
-void addAttribute(tf::schema::Schema& s, const char* name, tf::schema::Attribute attribute) {
-  s.attributes.emplace(name, std::move(attribute));
-}
-
 }  // namespace
 
 tf::schema::Schema instanceSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_db_instance::DbInstanceResourceSchema(ctx);
   s.markdown_description = std::string(kInstancePlanMarkdownDescription);
-  addAttribute(s, "apply_immediately",
-               tf::schema::BoolAttribute({
-                   .optional = true,
-                   .computed = true,
-                   .markdown_description = "Apply disruptive changes now (a restart, a replacement) instead of in "
-                                           "the maintenance window. Not stored on the instance.",
-                   .default_value = tf::defaults::StaticBool(false),
-               }));
-  addAttribute(s, "skip_final_snapshot",
-               tf::schema::BoolAttribute({
-                   .optional = true,
-                   .computed = true,
-                   .markdown_description = "Destroy without a final snapshot. Off, a final snapshot named "
-                                           "`final_snapshot_identifier` (or the control plane's default name) is "
-                                           "taken first and kept.",
-                   .default_value = tf::defaults::StaticBool(false),
-               }));
-  addAttribute(s, "final_snapshot_identifier",
-               tf::schema::StringAttribute({
-                   .optional = true,
-                   .markdown_description =
-                       "The name of the final snapshot a destroy takes (ignored with `skip_final_snapshot`).",
-               }));
-  addAttribute(s, "engine_version_actual",
-               tf::schema::StringAttribute({
-                   .computed = true,
-                   .markdown_description = "The exact engine version the instance runs (`16.15`).",
-                   .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
-               }));
   return s;
 }
 

@@ -32,10 +32,6 @@ constexpr std::string_view kParameterGroupMarkdownDescription =
     "(the instance's `parameterApplyStatus` says `pending-reboot`). Removing a key from `parameters` puts the "
     "parameter back to its default. Import with `<projectId>/<name>`.";
 
-constexpr std::string_view kParametersDescription =
-    "Parameter values set on this group, by name (`parameters = { max_connections = \"200\" }`). Read back as the "
-    "parameters whose source is `user`.";
-
 // The entries of a known map; empty for null or unknown.
 ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags) {
   ParameterMap out;
@@ -49,11 +45,6 @@ ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags)
 tf::schema::Schema parameterGroupSchema(const base::Context& ctx) {
   tf::schema::Schema schema = resource_db_parameter_group::DbParameterGroupResourceSchema(ctx);
   schema.markdown_description = std::string(kParameterGroupMarkdownDescription);
-  schema.attributes.emplace("parameters", tf::schema::MapAttribute(tf::tftypes::Type::String(), {
-                                              .optional = true,
-                                              .computed = true,
-                                              .markdown_description = std::string(kParametersDescription),
-                                          }));
   return schema;
 }
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "api/gen/database.gen.h"
 #include "base/context.h"
@@ -22,14 +21,7 @@
 
 namespace db {
 
-// The generated attributes and `parameters`.
-struct parameterGroupModel : resource_db_parameter_group::DbParameterGroupModel {
-  tf::types::MapValue Parameters;
-
-  static constexpr auto kFields =
-      std::tuple_cat(resource_db_parameter_group::DbParameterGroupModel::kFields,
-                     std::tuple{tf::types::Field{"parameters", &parameterGroupModel::Parameters}});
-};
+using parameterGroupModel = resource_db_parameter_group::DbParameterGroupModel;
 
 // Parameter name to value.
 using ParameterMap = std::map<std::string, std::string>;

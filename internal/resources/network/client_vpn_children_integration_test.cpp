@@ -26,18 +26,18 @@ TEST_F(ClientVpnOverHTTP, TargetNetworksRulesAndRoutesFollowTheirEndpoint) {
 
   Subject networks = Make(NewClientVpnTargetNetworkResourceForTest(client_, clock_));
   clientVpnTargetNetworkModel tn = networks.NewPlan<clientVpnTargetNetworkModel>();
-  tn.ClientVpnEndpointID = endpoint_id;
-  tn.SubnetID = StringValue::Known(subnet_id_);
+  tn.ClientVpnEndpointId = endpoint_id;
+  tn.SubnetId = StringValue::Known(subnet_id_);
   tn = Stored<clientVpnTargetNetworkModel>(networks.Create(tn));
   EXPECT_EQ(tn.State, StringValue::Known("associating"));
-  EXPECT_EQ(tn.ProjectID, StringValue::Known("p-one"));
+  EXPECT_EQ(tn.ProjectId, StringValue::Known("p-one"));
   // The association settles over reads; each read stores what it saw.
   clientVpnTargetNetworkModel read;
   ASSERT_FALSE(networks.Read(tn).state.Get(read).HasError());
   EXPECT_EQ(read.State, StringValue::Known("associating"));
   ASSERT_FALSE(networks.Read(tn).state.Get(read).HasError());
   EXPECT_EQ(read.State, StringValue::Known("associated"));
-  EXPECT_EQ(read.SubnetID, StringValue::Known(subnet_id_));
+  EXPECT_EQ(read.SubnetId, StringValue::Known(subnet_id_));
 
   // The rule: an empty description is not sent and stays ""; the platform
   // picks the principal type.
@@ -96,9 +96,9 @@ TEST_F(ClientVpnOverHTTP, TargetNetworksRulesAndRoutesFollowTheirEndpoint) {
   ASSERT_FALSE(networks.Delete(tn).diagnostics.HasError());
   ASSERT_FALSE(endpoints.Delete(endpoint).diagnostics.HasError());
   EXPECT_TRUE(rules.Read(rule).state.Raw().IsNull());
-  fake_.Handle("GET", EndpointPath(endpoint_id.ValueString()) + "/target-networks/" + tn.ID.ValueString(),
+  fake_.Handle("GET", EndpointPath(endpoint_id.ValueString()) + "/target-networks/" + tn.Id.ValueString(),
                [&](const fakeapi::Request&) -> std::optional<fakeapi::Reply> {
-                 return fakeapi::Reply::JSON(200, Json{{"id", tn.ID.ValueString()},
+                 return fakeapi::Reply::JSON(200, Json{{"id", tn.Id.ValueString()},
                                                        {"clientVpnEndpointId", endpoint_id.ValueString()},
                                                        {"projectId", "p-one"},
                                                        {"subnetId", subnet_id_},

@@ -6,24 +6,19 @@
 
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/netadmin.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
-namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -32,30 +27,9 @@ constexpr const char* kClientVpnTargetNetworkDescription =
     "the endpoint to reach `available`, and the API automatically adds an `associated`-origin route for the "
     "subnet's CIDR. The subnet must belong to the endpoint's VPC.";
 
-schema::Attribute Text(schema::Options o, const char* markdown) {
-  return schema::StringAttribute(WithMarkdown(std::move(o), markdown));
-}
-
-schema::Schema TargetNetworkSchema() {
-  schema::Schema s;
+schema::Schema TargetNetworkSchema(const base::Context& ctx) {
+  schema::Schema s = resource_client_vpn_target_network::ClientVpnTargetNetworkResourceSchema(ctx);
   s.markdown_description = kClientVpnTargetNetworkDescription;
-  schema::Options id{.computed = true};
-  id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", Text(id, "Association ID (`cvpnas-...`)."));
-  schema::Options project{.optional = true, .computed = true};
-  project.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
-  project.validators = {validators::ProjectID()};
-  s.attributes.emplace("project_id", Text(project, "Parent project ID."));
-  schema::Options endpoint{.required = true};
-  endpoint.plan_modifiers = {planmodifier::RequiresReplace()};
-  endpoint.validators = {validators::ID("cvpn")};
-  s.attributes.emplace("client_vpn_endpoint_id", Text(endpoint, "Client VPN endpoint to associate the subnet with."));
-  schema::Options subnet{.required = true};
-  subnet.plan_modifiers = {planmodifier::RequiresReplace()};
-  subnet.validators = {validators::ID("subnet")};
-  s.attributes.emplace("subnet_id", Text(subnet, "Subnet to associate. Must be in the endpoint's VPC."));
-  s.attributes.emplace("state", Text({.computed = true},
-                                     "`associating`, `associated`, `disassociating` or `disassociated`."));
   return s;
 }
 
@@ -74,18 +48,18 @@ std::vector<std::string> SplitAll(const std::string& id) {
 struct clientVpnTargetNetworkShape {
   using Model = clientVpnTargetNetworkModel;
   static constexpr const char* kTypeSuffix = "_client_vpn_target_network";
-  static schema::Schema Schema(const base::Context&) { return TargetNetworkSchema(); }
+  static constexpr auto Schema = TargetNetworkSchema;
 
   static constexpr const char* kRead = "Read client VPN target network";
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.netadmin->GetClientVpnTargetNetworkAssociationWithResponse(
-        ctx, m.ProjectID.ValueString(), m.ClientVpnEndpointID.ValueString(), m.ID.ValueString());
+        ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
   // A disassociated association is gone, though the platform still shows it.
   static bool Found(Model& m, const gen::ClientVpnTargetNetworkAssociation& a) {
     const std::string state = a.State.Value();
     if (state == "disassociated") return false;
-    m.SubnetID = types::StringValue::Known(a.SubnetId);
+    m.SubnetId = types::StringValue::Known(a.SubnetId);
     m.State = types::StringValue::Known(state);
     return true;
   }
@@ -93,11 +67,11 @@ struct clientVpnTargetNetworkShape {
   static constexpr const char* kDelete = "Disassociate client VPN target network";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(
-        ctx, t, "client VPN target network association", m.ID.ValueString(),
+        ctx, t, "client VPN target network association", m.Id.ValueString(),
         [](const auto& a) { return common::OkAcceptedOrNoContent(a.StatusCode()); },
-        t.client.netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                          m.ClientVpnEndpointID.ValueString(),
-                                                                          m.ID.ValueString()),
+        t.client.netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                          m.ClientVpnEndpointId.ValueString(),
+                                                                          m.Id.ValueString()),
         [&](const base::Context& c) { return Get(t, c, m); });
   }
 
@@ -120,21 +94,21 @@ struct clientVpnTargetNetworkShape {
   }
 
   static constexpr const char* kCreate = "Associate client VPN target network";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::ClientVpnTargetNetworkAssociation> Create(const common::frameTools& t,
                                                                               const base::Context& ctx, Model& m,
                                                                               tf::diag::Diagnostics&) {
     gen::AssociateClientVpnTargetNetworkRequest body;
-    body.SubnetId = m.SubnetID.ValueString();
+    body.SubnetId = m.SubnetId.ValueString();
     return createAsAnswered(
         t, "client VPN target network association", [&](const gen::RequestEditorFn& editor) {
           return t.client.netadmin->AssociateClientVpnTargetNetworkWithResponse(
-              ctx, m.ProjectID.ValueString(), m.ClientVpnEndpointID.ValueString(), body, {editor});
+              ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(), body, {editor});
         },
         &gen::AssociateClientVpnTargetNetworkResponse::JSON202);
   }
   static void SyncCreated(Model& m, const gen::ClientVpnTargetNetworkAssociation& a) {
-    m.ID = types::StringValue::Known(a.Id);
+    m.Id = types::StringValue::Known(a.Id);
     m.State = types::StringValue::Known(std::string(a.State.Value()));
   }
 

@@ -28,8 +28,8 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
   Subject logs = Make(NewFlowLogResourceForTest(client_, clock_));
   flowLogModel log = logs.NewPlan<flowLogModel>();
   log.ResourceType = StringValue::Known("subnet");
-  log.ResourceID = StringValue::Known(subnet_id_);
-  log.LogGroupID = StringValue::Known("lg-audit");
+  log.ResourceId = StringValue::Known(subnet_id_);
+  log.LogGroupId = StringValue::Known("lg-audit");
   log.TrafficType = StringValue::Known("reject");
   log = Stored<flowLogModel>(logs.Create(log));
 
@@ -47,8 +47,8 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
 
   Subject networks = Make(NewClientVpnTargetNetworkResourceForTest(client_, clock_));
   clientVpnTargetNetworkModel tn = networks.NewPlan<clientVpnTargetNetworkModel>();
-  tn.ClientVpnEndpointID = cvpn.Id;
-  tn.SubnetID = StringValue::Known(subnet_id_);
+  tn.ClientVpnEndpointId = cvpn.Id;
+  tn.SubnetId = StringValue::Known(subnet_id_);
   tn = Stored<clientVpnTargetNetworkModel>(networks.Create(tn));
   EXPECT_EQ(tn.State, StringValue::Known("associating"));
 
@@ -66,11 +66,11 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
   // The target network goes before its endpoint, which refuses a delete
   // while subnets are associated.
   const std::vector<Kind> kinds = {
-      {"flow log", project + "network/flow-logs/" + log.ID.ValueString(), log.ID.ValueString(), "Delete flow log",
+      {"flow log", project + "network/flow-logs/" + log.Id.ValueString(), log.Id.ValueString(), "Delete flow log",
        "flow log", 200, [&] { return logs.Delete(log); }},
       {"resolver", project + "dns/resolver-inbound-endpoints/" + rie.ID.ValueString(), rie.ID.ValueString(),
        "Delete resolver inbound endpoint", "resolver inbound endpoint", 409, [&] { return resolvers.Delete(rie); }},
-      {"target network", endpoint_path + "/target-networks/" + tn.ID.ValueString(), tn.ID.ValueString(),
+      {"target network", endpoint_path + "/target-networks/" + tn.Id.ValueString(), tn.Id.ValueString(),
        "Disassociate client VPN target network", "client VPN target network association", 201,
        [&] { return networks.Delete(tn); }},
       {"endpoint", endpoint_path, cvpn.Id.ValueString(), "Delete client VPN endpoint", "client VPN endpoint", 409,

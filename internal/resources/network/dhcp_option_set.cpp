@@ -4,21 +4,17 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
-#include "framework/validator/collection_validators.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
-#include "internal/validators/validators.h"
 
 namespace network {
 
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using schema_parts::Described;
 
 namespace {
 
@@ -27,25 +23,10 @@ constexpr const char* kDhcpOptionSetDescription =
     "`velmora_network_dhcp_options_association`. Custom `domain_name_servers` REPLACE the managed per-subnet `.3` "
     "resolver for the associated VPC's subnets.";
 
-schema::Schema DhcpSchema() {
-  schema::Schema s = schema_parts::WithDescription(kDhcpOptionSetDescription);
-  s.attributes.emplace("id", schema_parts::ComputedID("DHCP option set ID (`dopt-*`)."));
-  s.attributes.emplace("project_id", schema_parts::ProjectID(""));
-  schema::Options name{.optional = true, .computed = true};
-  name.plan_modifiers = {tf::planmodifier::UseStateForUnknown(), tf::planmodifier::RequiresReplace()};
-  name.validators = {validators::ResourceName()};
-  s.attributes.emplace("name", schema::StringAttribute(std::move(name)));
-  schema::Options domain{.optional = true};
-  domain.plan_modifiers = {tf::planmodifier::RequiresReplace()};
-  s.attributes.emplace("domain_name", schema::StringAttribute(Described(domain, "DHCP option 15 search domain.")));
-  auto servers = [](const char* text) {
-    schema::Options o{.optional = true};
-    o.plan_modifiers = {tf::planmodifier::RequiresReplace()};
-    o.validators = {tf::validator::ListSizeAtMost(4), tf::validator::ListValueStringsAre({validators::IPv4Shape()})};
-    return schema::ListAttribute(tf::tftypes::Type::String(), Described(std::move(o), text));
-  };
-  s.attributes.emplace("domain_name_servers", servers("DHCP option 6, max 4 IPv4 addresses."));
-  s.attributes.emplace("ntp_servers", servers("DHCP option 42, max 4 IPv4 addresses."));
+schema::Schema DhcpSchema(const base::Context& ctx) {
+  schema::Schema s = resource_network_dhcp_option_set::NetworkDhcpOptionSetResourceSchema(ctx);
+  s.description = kDhcpOptionSetDescription;
+  s.markdown_description = kDhcpOptionSetDescription;
   return s;
 }
 
@@ -89,7 +70,7 @@ gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& m) {
   if (types::Known(m.Name)) body.Name = m.Name.ValueString();
   if (!m.DomainName.IsNull()) body.DomainName = m.DomainName.ValueString();
   body.DomainNameServers = NonEmptyList(m.DomainNameServers);
-  body.NtpServers = NonEmptyList(m.NTPServers);
+  body.NtpServers = NonEmptyList(m.NtpServers);
   return body;
 }
 
@@ -97,7 +78,7 @@ void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
   m.Name = types::StringValue::Known(set.Name);
   m.DomainName = TextKeepingNone(m.DomainName, set.DomainName);
   m.DomainNameServers = ListKeepingNone(m.DomainNameServers, set.DomainNameServers);
-  m.NTPServers = ListKeepingNone(m.NTPServers, set.NtpServers);
+  m.NtpServers = ListKeepingNone(m.NtpServers, set.NtpServers);
 }
 
 namespace {
@@ -105,37 +86,37 @@ namespace {
 struct dhcpOptionSetShape {
   using Model = dhcpOptionSetModel;
   static constexpr const char* kTypeSuffix = "_network_dhcp_option_set";
-  static tf::schema::Schema Schema(const base::Context&) { return DhcpSchema(); }
+  static constexpr auto Schema = DhcpSchema;
 
   static constexpr const char* kRead = "Read DHCP option set";
   static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.network->GetDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete DHCP option set";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "DHCP option set", m.ID.ValueString(), kAccepted202,
-                          t.client.network->DeleteDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString()),
+    return deletedAndGone(ctx, t, "DHCP option set", m.Id.ValueString(), kAccepted202,
+                          t.client.network->DeleteDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
 
   static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create DHCP option set";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::DhcpOptionSet> Create(const common::frameTools& t, const base::Context& ctx,
                                                           Model& m, tf::diag::Diagnostics&) {
     const gen::CreateDhcpOptionSetRequest body = dhcpCreateBody(m);
     return createAsAnswered(
         t, "DHCP option set", [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->CreateDhcpOptionSetWithResponse(ctx, m.ProjectID.ValueString(), body, {editor});
+          return t.client.network->CreateDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), body, {editor});
         },
         &gen::CreateDhcpOptionSetResponse::JSON202);
   }
   // The options stay as planned; the next Read takes them from the platform.
   static void SyncCreated(Model& m, const gen::DhcpOptionSet& r) {
-    m.ID = types::StringValue::Known(r.Id);
+    m.Id = types::StringValue::Known(r.Id);
     m.Name = types::StringValue::Known(r.Name);
   }
 

@@ -10,35 +10,18 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "api/gen/network.gen.h"
+#include "codegen/generated/resource_network_dhcp_option_set.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
-struct dhcpOptionSetModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DomainName;
-  tf::types::ListValue DomainNameServers = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::ListValue NTPServers = tf::types::ListValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &dhcpOptionSetModel::ID},
-      tf::types::Field{"project_id", &dhcpOptionSetModel::ProjectID},
-      tf::types::Field{"name", &dhcpOptionSetModel::Name},
-      tf::types::Field{"domain_name", &dhcpOptionSetModel::DomainName},
-      tf::types::Field{"domain_name_servers", &dhcpOptionSetModel::DomainNameServers},
-      tf::types::Field{"ntp_servers", &dhcpOptionSetModel::NTPServers}};
-};
+using dhcpOptionSetModel = resource_network_dhcp_option_set::NetworkDhcpOptionSetModel;
 
 // The strings of a list value in order: none for a null or unknown list;
 // null elements are skipped.

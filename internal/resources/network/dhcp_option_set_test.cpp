@@ -35,7 +35,7 @@ TEST(DhcpOptionSet, TheCreateSendsOnlyWhatIsSet) {
   full.Name = StringValue::Known("corp");
   full.DomainName = StringValue::Known("");
   full.DomainNameServers = StringsDhcpOptionSet({StringValue::Known("10.0.0.2")});
-  full.NTPServers = StringsDhcpOptionSet({StringValue::Known("10.0.0.3"), StringValue::Known("10.0.0.4")});
+  full.NtpServers = StringsDhcpOptionSet({StringValue::Known("10.0.0.3"), StringValue::Known("10.0.0.4")});
   gen::CreateDhcpOptionSetRequest body = dhcpCreateBody(full);
   EXPECT_EQ(body.Name, std::optional<std::string>("corp"));
   EXPECT_EQ(body.DomainName, std::optional<std::string>(""));  // an empty domain goes as such

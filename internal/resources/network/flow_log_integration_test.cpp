@@ -20,21 +20,21 @@ TEST_F(FlowLogOverHTTP, CreateSendsThePlannedScopeAndStoresTheAnswerAtOnce) {
   Subject s = Make(NewFlowLogResourceForTest(client_, clock_));
   flowLogModel plan = s.NewPlan<flowLogModel>();
   plan.ResourceType = StringValue::Known("subnet");
-  plan.ResourceID = StringValue::Known(subnet_id_);
-  plan.LogGroupID = StringValue::Known("lg-audit");
+  plan.ResourceId = StringValue::Known(subnet_id_);
+  plan.LogGroupId = StringValue::Known("lg-audit");
   plan.TrafficType = StringValue::Known("reject");  // the schema's default
   auto created = s.Create(plan);
   flowLogModel got = Stored<flowLogModel>(created);
   EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
-  EXPECT_EQ(got.VPCID, StringValue::Known(vpc_id_)) << "derived from the subnet";
-  EXPECT_EQ(got.ProjectID, StringValue::Known("p-one"));
+  EXPECT_EQ(got.VpcId, StringValue::Known(vpc_id_)) << "derived from the subnet";
+  EXPECT_EQ(got.ProjectId, StringValue::Known("p-one"));
   auto post = Sent("POST", "/network/flow-logs");
   ASSERT_EQ(post.size(), 1u);
   EXPECT_EQ(*post[0].JsonBody(), Json({{"logGroupId", "lg-audit"},
                                        {"resourceId", subnet_id_},
                                        {"resourceType", "subnet"},
                                        {"trafficType", "reject"}}));
-  EXPECT_TRUE(Sent("GET", "/network/flow-logs/" + got.ID.ValueString()).empty()) << "no wait after the create";
+  EXPECT_TRUE(Sent("GET", "/network/flow-logs/" + got.Id.ValueString()).empty()) << "no wait after the create";
 
   // What this version of the platform refuses comes back as the answer.
   flowLogModel all = plan;
@@ -54,14 +54,14 @@ TEST_F(FlowLogOverHTTP, CreateSendsThePlannedScopeAndStoresTheAnswerAtOnce) {
   EXPECT_EQ(created201.diagnostics[0].detail, "http 201: " + body);
 
   // A VPC's flow log without a vpcId in the answer stores vpc_id null.
-  fake_.Put("/v1/projects/p-one/network/flow-logs/" + got.ID.ValueString(),
-            Json({{"id", got.ID.ValueString()}, {"projectId", "p-one"}, {"resourceType", "subnet"},
+  fake_.Put("/v1/projects/p-one/network/flow-logs/" + got.Id.ValueString(),
+            Json({{"id", got.Id.ValueString()}, {"projectId", "p-one"}, {"resourceType", "subnet"},
                   {"resourceId", subnet_id_}, {"trafficType", "reject"}, {"logGroupId", "lg-audit"},
                   {"state", "active"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"updatedAt", "2026-01-01T00:00:00Z"}}));
   flowLogModel reread;
   ASSERT_FALSE(s.Read(got).state.Get(reread).HasError());
-  EXPECT_TRUE(reread.VPCID.IsNull());
-  fake_.Delete("/v1/projects/p-one/network/flow-logs/" + got.ID.ValueString());
+  EXPECT_TRUE(reread.VpcId.IsNull());
+  fake_.Delete("/v1/projects/p-one/network/flow-logs/" + got.Id.ValueString());
   auto gone = s.Read(got);
   EXPECT_FALSE(gone.diagnostics.HasError());
   EXPECT_TRUE(gone.state.Raw().IsNull());

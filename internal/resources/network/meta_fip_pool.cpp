@@ -3,26 +3,19 @@
 #include <utility>
 
 #include "api/gen/netadmin.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/number_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/schema_parts.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
-namespace planmodifier = tf::planmodifier;
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using schema_parts::WithMarkdown;
 
 namespace {
 
@@ -31,46 +24,22 @@ constexpr const char* kDescription =
     "per-project carve-outs are cut from. Install/bootstrap-admin scope. `cidr`, `region`, and `carve_prefix` are "
     "immutable; only `state` is mutable. Destroying drains the pool (no hard delete).";
 
-schema::Schema PoolSchema() {
-  schema::Schema s;
+schema::Schema PoolSchema(const base::Context& ctx) {
+  schema::Schema s = resource_admin_meta_fip_pool::AdminMetaFipPoolResourceSchema(ctx);
   s.markdown_description = kDescription;
-  schema::Options id{.computed = true};
-  id.plan_modifiers = {planmodifier::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(WithMarkdown(id, "Meta-pool ID (e.g. `metafip-abcd1234`).")));
-  schema::Options cidr{.required = true};
-  cidr.plan_modifiers = {planmodifier::RequiresReplace()};
-  cidr.validators = {validators::CIDRShape()};
-  s.attributes.emplace("cidr", schema::StringAttribute(WithMarkdown(
-                                   cidr, "CIDR supply for the region (e.g. `198.51.100.0/22`). Must not overlap an "
-                                         "existing meta-pool in the region.")));
-  schema::Options region{.optional = true, .computed = true};
-  region.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
-  s.attributes.emplace("region", schema::StringAttribute(WithMarkdown(
-                                     region, "Region the supply serves. Defaults to the install's default region.")));
-  schema::Options carve{.optional = true, .computed = true};
-  carve.plan_modifiers = {planmodifier::UseStateForUnknown(), planmodifier::RequiresReplace()};
-  carve.validators = {tf::validator::Int64Between(16, 28)};
-  s.attributes.emplace("carve_prefix",
-                       schema::Int64Attribute(WithMarkdown(
-                           carve, "Default prefix length for per-project carve-outs, in [16,28]. Defaults to 24.")));
-  schema::Options state{.optional = true, .computed = true};
-  state.validators = {tf::validator::StringOneOf({"active", "draining"})};
-  s.attributes.emplace("state", schema::StringAttribute(WithMarkdown(
-                                    state, "`active` (carve-outs may be cut) or `draining` (no new carve-outs; "
-                                           "existing carves keep working).")));
   return s;
 }
 
 struct metaFipPoolShape {
   using Model = metaFipPoolModel;
   static constexpr const char* kTypeSuffix = "_admin_meta_fip_pool";
-  static tf::schema::Schema Schema(const base::Context&) { return PoolSchema(); }
+  static constexpr auto Schema = PoolSchema;
 
   static constexpr const char* kDelete = "Drain meta FIP pool";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     gen::UpdateMetaFipPoolRequest body;
     body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
-    return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, m.ID.ValueString(), body);
+    return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, m.Id.ValueString(), body);
   }
 
   static constexpr const char* kImportAttribute = "id";
@@ -87,7 +56,7 @@ struct metaFipPoolShape {
   static constexpr auto Sync = syncMetaFipPoolState;
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
                      tf::diag::Diagnostics&) {
-    return SetState(t, ctx, plan.ID.ValueString(), metaFipPoolTargetState(plan.State));
+    return SetState(t, ctx, plan.Id.ValueString(), metaFipPoolTargetState(plan.State));
   }
 };
 
@@ -113,7 +82,7 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
     // A new pool starts in the platform's state; a configured other state is
     // set by the call that changes it, so that the result is what was planned.
     if (!types::Known(planned_state) || planned_state.ValueString() == model.State.ValueString()) return;
-    auto answer = Shape::SetState(tools(), ctx, model.ID.ValueString(), metaFipPoolTargetState(planned_state));
+    auto answer = Shape::SetState(tools(), ctx, model.Id.ValueString(), metaFipPoolTargetState(planned_state));
     // The pool exists either way: it stays tracked (Terraform taints it).
     const auto* set = common::Record(*client, answer, "Create meta FIP pool", resp.diagnostics);
     if (set == nullptr) return;
@@ -131,7 +100,7 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
     const auto* got = common::Record(*client, answer, "Read meta FIP pool", resp.diagnostics);
     if (!got) return;
     for (const gen::MetaFipPool& pool : got->Items) {
-      if (pool.Id != model.ID.ValueString()) continue;
+      if (pool.Id != model.Id.ValueString()) continue;
       syncMetaFipPoolState(model, pool);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
@@ -143,7 +112,7 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
 }  // namespace
 
 void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool) {
-  m.ID = types::StringValue::Known(pool.Id);
+  m.Id = types::StringValue::Known(pool.Id);
   m.Cidr = types::StringValue::Known(pool.Cidr);
   m.Region = types::StringValue::Known(pool.Region);
   m.CarvePrefix = types::Int64Value::Known(pool.CarvePrefix);

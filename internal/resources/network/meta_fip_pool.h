@@ -8,29 +8,15 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "api/gen/netadmin.gen.h"
+#include "codegen/generated/resource_admin_meta_fip_pool.h"
 #include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace network {
 
-struct metaFipPoolModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Cidr;
-  tf::types::StringValue Region;
-  tf::types::Int64Value CarvePrefix;
-  tf::types::StringValue State;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &metaFipPoolModel::ID}, tf::types::Field{"cidr", &metaFipPoolModel::Cidr},
-      tf::types::Field{"region", &metaFipPoolModel::Region},
-      tf::types::Field{"carve_prefix", &metaFipPoolModel::CarvePrefix},
-      tf::types::Field{"state", &metaFipPoolModel::State}};
-};
+using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
 
 // Copies the pool into `m`, every attribute known.
 void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool);

@@ -38,7 +38,7 @@ TEST_F(MetaPoolOverHTTP, CreateSendsOnlyWhatIsKnownAndSetsAPlannedState) {
   EXPECT_EQ(drained.State, StringValue::Known("draining"));
   EXPECT_EQ(*Sent("POST", kPools)[0].JsonBody(),
             Json({{"cidr", "198.51.104.0/22"}, {"region", "region-2"}, {"carvePrefix", 26}}));
-  auto patch = Sent("PATCH", kPools + std::string("/") + drained.ID.ValueString());
+  auto patch = Sent("PATCH", kPools + std::string("/") + drained.Id.ValueString());
   ASSERT_EQ(patch.size(), 1u);
   EXPECT_EQ(*patch[0].JsonBody(), Json({{"state", "draining"}}));
 

@@ -23,7 +23,7 @@ TEST_F(MetaPoolOverHTTP, ReadsListTheStatesRegionAndUpdatesAndDeletesSetTheState
   fake_.ClearRequests();
   metaFipPoolModel read;
   ASSERT_FALSE(s.Read(pool).state.Get(read).HasError());
-  EXPECT_EQ(read.ID, pool.ID);
+  EXPECT_EQ(read.Id, pool.Id);
   auto listed = Sent("GET", kPools);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].query, "region=region-1");
@@ -33,7 +33,7 @@ TEST_F(MetaPoolOverHTTP, ReadsListTheStatesRegionAndUpdatesAndDeletesSetTheState
   elsewhere.Region = StringValue::Known("region-2");
   EXPECT_TRUE(s.Read(elsewhere).state.Raw().IsNull());
   metaFipPoolModel imported;
-  imported.ID = pool.ID;
+  imported.Id = pool.Id;
   metaFipPoolModel found;
   ASSERT_FALSE(s.Read(imported).state.Get(found).HasError());
   EXPECT_EQ(found.Cidr, StringValue::Known("198.51.100.0/22"));
@@ -53,7 +53,7 @@ TEST_F(MetaPoolOverHTTP, ReadsListTheStatesRegionAndUpdatesAndDeletesSetTheState
     fake_.ClearRequests();
     auto updated = s.Update(pool, planned);
     ASSERT_FALSE(updated.diagnostics.HasError());
-    auto patch = Sent("PATCH", "/" + pool.ID.ValueString());
+    auto patch = Sent("PATCH", "/" + pool.Id.ValueString());
     ASSERT_EQ(patch.size(), 1u);
     EXPECT_EQ(*patch[0].JsonBody(), Json({{"state", c.sent}}));
     metaFipPoolModel after;
@@ -63,7 +63,7 @@ TEST_F(MetaPoolOverHTTP, ReadsListTheStatesRegionAndUpdatesAndDeletesSetTheState
 
   // Destroy drains and leaves the pool on the platform.
   ASSERT_FALSE(s.Delete(pool).diagnostics.HasError());
-  auto kept = fake_.Get(kPools + std::string("/") + pool.ID.ValueString());
+  auto kept = fake_.Get(kPools + std::string("/") + pool.Id.ValueString());
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ((*kept)["state"], "draining");
   fake_.AddFault({.method = "PATCH", .path_prefix = kPools, .status = 404});

@@ -8,29 +8,16 @@
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_H_
 
 #include <memory>
-#include <tuple>
 
 #include "api/gen/network.gen.h"
+#include "codegen/generated/resource_network_route_table.h"
 #include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
-struct routeTableModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue VPCID;
-  tf::types::StringValue Name;
-  tf::types::BoolValue Main;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &routeTableModel::ID}, tf::types::Field{"project_id", &routeTableModel::ProjectID},
-      tf::types::Field{"vpc_id", &routeTableModel::VPCID}, tf::types::Field{"name", &routeTableModel::Name},
-      tf::types::Field{"main", &routeTableModel::Main}};
-};
+using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 
 // Copies the table's id, projectId, vpcId, name and main into `model`, all
 // as known values (empty texts included).

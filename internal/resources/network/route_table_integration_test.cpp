@@ -30,7 +30,7 @@ class RouteTablesOverHTTP : public testing::NetworkOverHTTP {
   std::string TablePath(const std::string& id) const { return "/v1/projects/p-one/network/route-tables/" + id; }
   routeTableModel NewTable(const Subject& s, const std::string& name) {
     routeTableModel m = s.NewPlan<routeTableModel>();
-    m.VPCID = StringValue::Known(vpc_id_);
+    m.VpcId = StringValue::Known(vpc_id_);
     if (!name.empty()) m.Name = StringValue::Known(name);
     return Stored<routeTableModel>(s.Create(m));
   }
@@ -74,28 +74,28 @@ class RouteTablesOverHTTP : public testing::NetworkOverHTTP {
 TEST_F(RouteTablesOverHTTP, CreateStoresTheFirstAnswerAndOnlyTheNameChanges) {
   Subject s = Make(NewRouteTableResourceForTest(client_, clock_));
   routeTableModel unnamed = NewTable(s, "");
-  EXPECT_EQ(unnamed.Name, unnamed.ID);  // the platform's name
+  EXPECT_EQ(unnamed.Name, unnamed.Id);  // the platform's name
   EXPECT_EQ(unnamed.Main, types::BoolValue::Known(false));
-  EXPECT_EQ(unnamed.ProjectID, StringValue::Known("p-one"));
+  EXPECT_EQ(unnamed.ProjectId, StringValue::Known("p-one"));
   auto posts = Sent("POST", "/route-tables");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(*posts[0].JsonBody(), Json({{"vpcId", vpc_id_}}));
-  EXPECT_TRUE(Sent("GET", "/route-tables/" + unnamed.ID.ValueString()).empty());  // no wait
+  EXPECT_TRUE(Sent("GET", "/route-tables/" + unnamed.Id.ValueString()).empty());  // no wait
 
   routeTableModel renamed = unnamed;
   renamed.Name = StringValue::Known("edge");
   auto updated = s.Update(unnamed, renamed);
   ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
-  auto patches = Sent("PATCH", "/route-tables/" + unnamed.ID.ValueString());
+  auto patches = Sent("PATCH", "/route-tables/" + unnamed.Id.ValueString());
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_EQ(*patches[0].JsonBody(), Json({{"name", "edge"}}));
 
   // The VPC's main table reads as main.
-  Json main = *fake_.Get(TablePath(unnamed.ID.ValueString()));
+  Json main = *fake_.Get(TablePath(unnamed.Id.ValueString()));
   main["main"] = true;
   fake_.Put(TablePath("rtb-main"), main);
   routeTableModel held = unnamed;
-  held.ID = StringValue::Known("rtb-main");
+  held.Id = StringValue::Known("rtb-main");
   routeTableModel read;
   auto got = s.Read(held);
   ASSERT_FALSE(got.state.Get(read).HasError());
@@ -103,7 +103,7 @@ TEST_F(RouteTablesOverHTTP, CreateStoresTheFirstAnswerAndOnlyTheNameChanges) {
 
   // A name taken in the VPC is the platform's refusal.
   routeTableModel again = s.NewPlan<routeTableModel>();
-  again.VPCID = StringValue::Known(vpc_id_);
+  again.VpcId = StringValue::Known(vpc_id_);
   again.Name = StringValue::Known("edge");
   auto refused = s.Create(again);
   ASSERT_TRUE(refused.diagnostics.HasError());
@@ -114,7 +114,7 @@ TEST_F(RouteTablesOverHTTP, CreateStoresTheFirstAnswerAndOnlyTheNameChanges) {
 
 TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
   Subject table = Make(NewRouteTableResourceForTest(client_, clock_));
-  const std::string id = NewTable(table, "edge").ID.ValueString();
+  const std::string id = NewTable(table, "edge").Id.ValueString();
   fake_.Put("/v1/projects/p-one/network/network-interfaces/nic-hop", {{"id", "nic-hop"}});
   Subject s = Make(NewRouteTableRoutesResourceForTest(client_));
   // The platform writes the first destination as its network and drops the
@@ -187,8 +187,8 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
 
 TEST_F(RouteTablesOverHTTP, AnAssociationLivesWhileTheTableListsItsSubnet) {
   Subject table = Make(NewRouteTableResourceForTest(client_, clock_));
-  const std::string first = NewTable(table, "edge").ID.ValueString();
-  const std::string second = NewTable(table, "other").ID.ValueString();
+  const std::string first = NewTable(table, "edge").Id.ValueString();
+  const std::string second = NewTable(table, "other").Id.ValueString();
   const std::string subnet = NewSubnet("app");
   Subject s = Make(NewRouteTableAssociationResourceForTest(client_));
   routeTableAssociationModel plan = s.NewPlan<routeTableAssociationModel>();

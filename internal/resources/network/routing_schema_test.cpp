@@ -215,7 +215,7 @@ TEST(RoutingValues, AcceptanceFlagAndTheTableCopy) {
   routeTableAPIToModel(table, m);
   EXPECT_EQ(m.Name, tf::types::StringValue::Known(""));  // an empty name stays a known text
   EXPECT_EQ(m.Main, tf::types::BoolValue::Known(true));
-  EXPECT_EQ(m.VPCID, tf::types::StringValue::Known("vpc-1"));
+  EXPECT_EQ(m.VpcId, tf::types::StringValue::Known("vpc-1"));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST_F(VPCOptionsOverHTTP, PeeringAcceptsUnlessToldAndAFailedAcceptIsStored) {
   Subject s = Make(NewVpcPeeringConnectionResourceForTest(client_, clock_));
   auto plan = [&](BoolValue accept) {
     vpcPeeringConnectionModel m = s.NewPlan<vpcPeeringConnectionModel>();
-    m.RequesterVPCID = StringValue::Known(left_);
-    m.AccepterVPCID = StringValue::Known(right_);
+    m.RequesterVpcId = StringValue::Known(left_);
+    m.AccepterVpcId = StringValue::Known(right_);
     m.AutoAccept = accept;
     return m;
   };
@@ -57,9 +57,9 @@ TEST_F(VPCOptionsOverHTTP, PeeringAcceptsUnlessToldAndAFailedAcceptIsStored) {
   EXPECT_EQ(pending.AutoAccept, BoolValue::Known(false));
   EXPECT_TRUE(Sent("POST", "/actions/accept").empty());
   // Accepted out of band: Read shows it and keeps the flag.
-  fake_.Put("/v1/projects/p-one/network/vpc-peering-connections/" + pending.ID.ValueString(),
+  fake_.Put("/v1/projects/p-one/network/vpc-peering-connections/" + pending.Id.ValueString(),
             [&] {
-              Json c = *fake_.Get("/v1/projects/p-one/network/vpc-peering-connections/" + pending.ID.ValueString());
+              Json c = *fake_.Get("/v1/projects/p-one/network/vpc-peering-connections/" + pending.Id.ValueString());
               c["state"] = "active";
               return c;
             }());
@@ -78,12 +78,12 @@ TEST_F(VPCOptionsOverHTTP, PeeringAcceptsUnlessToldAndAFailedAcceptIsStored) {
   EXPECT_TRUE(refused.state.Raw().IsWhollyKnown());
   vpcPeeringConnectionModel kept;
   ASSERT_FALSE(refused.state.Get(kept).HasError());
-  EXPECT_TRUE(kept.ID.ValueString().starts_with("pcx-"));
+  EXPECT_TRUE(kept.Id.ValueString().starts_with("pcx-"));
   EXPECT_EQ(kept.State, StringValue::Known("pending-acceptance"));
 
   // A VPC peering with itself is the platform's refusal of the create.
   vpcPeeringConnectionModel loop = plan(BoolValue::Null());
-  loop.AccepterVPCID = StringValue::Known(left_);
+  loop.AccepterVpcId = StringValue::Known(left_);
   auto self = s.Create(loop);
   ASSERT_TRUE(self.diagnostics.HasError());
   EXPECT_EQ(self.diagnostics[0].summary, "Create VPC peering connection");
@@ -132,13 +132,13 @@ TEST_F(VPCOptionsOverHTTP, DhcpSetsSendOnlyWhatIsSetAndReadTheirOptions) {
   bare.DomainNameServers = Strings({});
   auto plain = Stored<dhcpOptionSetModel>(s.Create(bare));
   EXPECT_EQ(*Sent("POST", "/dhcp-option-sets").back().JsonBody(), Json::object());
-  EXPECT_EQ(plain.Name, plain.ID);
+  EXPECT_EQ(plain.Name, plain.Id);
   EXPECT_EQ(plain.DomainNameServers, Strings({}));
   // Read keeps the empty and null forms of what the platform has none of.
   dhcpOptionSetModel read;
   ASSERT_FALSE(s.Read(plain).state.Get(read).HasError());
   EXPECT_EQ(read.DomainNameServers, Strings({}));
-  EXPECT_TRUE(read.NTPServers.IsNull());
+  EXPECT_TRUE(read.NtpServers.IsNull());
   EXPECT_TRUE(read.DomainName.IsNull());
 
   // An imported set reads its options.
@@ -146,7 +146,7 @@ TEST_F(VPCOptionsOverHTTP, DhcpSetsSendOnlyWhatIsSetAndReadTheirOptions) {
   full.Name = StringValue::Known("corp");
   full.DomainName = StringValue::Known("corp.example");
   full.DomainNameServers = Strings({"10.0.0.2", "10.0.0.3"});
-  full.NTPServers = Strings({"10.0.0.4"});
+  full.NtpServers = Strings({"10.0.0.4"});
   auto made = Stored<dhcpOptionSetModel>(s.Create(full));
   EXPECT_EQ(*Sent("POST", "/dhcp-option-sets").back().JsonBody(),
             Json({{"name", "corp"},
@@ -154,14 +154,14 @@ TEST_F(VPCOptionsOverHTTP, DhcpSetsSendOnlyWhatIsSetAndReadTheirOptions) {
                   {"domainNameServers", {"10.0.0.2", "10.0.0.3"}},
                   {"ntpServers", {"10.0.0.4"}}}));
   dhcpOptionSetModel imported;
-  imported.ID = made.ID;
-  imported.ProjectID = made.ProjectID;
+  imported.Id = made.Id;
+  imported.ProjectId = made.ProjectId;
   dhcpOptionSetModel after;
   ASSERT_FALSE(s.Read(imported).state.Get(after).HasError());
   EXPECT_EQ(after.Name, StringValue::Known("corp"));
   EXPECT_EQ(after.DomainName, full.DomainName);
   EXPECT_EQ(after.DomainNameServers, full.DomainNameServers);
-  EXPECT_EQ(after.NTPServers, full.NTPServers);
+  EXPECT_EQ(after.NtpServers, full.NtpServers);
 
   auto refused = s.Update(made, made);
   ASSERT_TRUE(refused.diagnostics.HasError());
@@ -175,7 +175,7 @@ TEST_F(VPCOptionsOverHTTP, ADhcpAssociationResetsOnlyItsOwnSet) {
   auto make_set = [&](const std::string& name) {
     dhcpOptionSetModel m = sets.NewPlan<dhcpOptionSetModel>();
     m.Name = StringValue::Known(name);
-    return Stored<dhcpOptionSetModel>(sets.Create(m)).ID.ValueString();
+    return Stored<dhcpOptionSetModel>(sets.Create(m)).Id.ValueString();
   };
   const std::string corp = make_set("corp");
   const std::string lab = make_set("lab");
@@ -225,9 +225,9 @@ TEST_F(VPCOptionsOverHTTP, DeletesWaitUntilGoneAndTimeOutWithTheirKinds) {
   auto table = [&] {
     Subject s = Make(NewRouteTableResourceForTest(client_, clock_));
     routeTableModel m = s.NewPlan<routeTableModel>();
-    m.VPCID = StringValue::Known(left_);
+    m.VpcId = StringValue::Known(left_);
     auto stored = Stored<routeTableModel>(s.Create(m));
-    return std::pair{stored.ID.ValueString(), std::function<tf::resource::DeleteResponse()>(
+    return std::pair{stored.Id.ValueString(), std::function<tf::resource::DeleteResponse()>(
                                                   [this, stored] {
                                                     return Make(NewRouteTableResourceForTest(client_, clock_))
                                                         .Delete(stored);
@@ -236,17 +236,17 @@ TEST_F(VPCOptionsOverHTTP, DeletesWaitUntilGoneAndTimeOutWithTheirKinds) {
   auto peering = [&] {
     Subject s = Make(NewVpcPeeringConnectionResourceForTest(client_, clock_));
     vpcPeeringConnectionModel m = s.NewPlan<vpcPeeringConnectionModel>();
-    m.RequesterVPCID = StringValue::Known(left_);
-    m.AccepterVPCID = StringValue::Known(right_);
+    m.RequesterVpcId = StringValue::Known(left_);
+    m.AccepterVpcId = StringValue::Known(right_);
     auto stored = Stored<vpcPeeringConnectionModel>(s.Create(m));
-    return std::pair{stored.ID.ValueString(), std::function<tf::resource::DeleteResponse()>([this, stored] {
+    return std::pair{stored.Id.ValueString(), std::function<tf::resource::DeleteResponse()>([this, stored] {
                        return Make(NewVpcPeeringConnectionResourceForTest(client_, clock_)).Delete(stored);
                      })};
   };
   auto dhcp = [&] {
     Subject s = Make(NewDhcpOptionSetResourceForTest(client_, clock_));
     auto stored = Stored<dhcpOptionSetModel>(s.Create(s.NewPlan<dhcpOptionSetModel>()));
-    return std::pair{stored.ID.ValueString(), std::function<tf::resource::DeleteResponse()>([this, stored] {
+    return std::pair{stored.Id.ValueString(), std::function<tf::resource::DeleteResponse()>([this, stored] {
                        return Make(NewDhcpOptionSetResourceForTest(client_, clock_)).Delete(stored);
                      })};
   };

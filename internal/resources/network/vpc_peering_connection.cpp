@@ -12,9 +12,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/schema_parts.h"
 #include "internal/resources/network/wait.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
@@ -22,7 +20,6 @@ namespace network {
 namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using schema_parts::Described;
 
 namespace {
 
@@ -31,35 +28,20 @@ constexpr const char* kVpcPeeringConnectionDescription =
     "`target_type = \"vpcPeering\"` exist in BOTH VPCs (`velmora_network_route_table_routes`). Peering is "
     "non-transitive: peering A with B and B with C does not connect A with C.";
 
-schema::Schema PeeringSchema() {
-  schema::Schema s = schema_parts::WithDescription(kVpcPeeringConnectionDescription);
-  s.attributes.emplace("id", schema_parts::ComputedID("Peering connection ID (`pcx-*`)."));
-  s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
-  s.attributes.emplace("requester_vpc_id",
-                       schema_parts::RequiredReplacing(validators::ID("vpc"), "Requesting VPC ID."));
-  s.attributes.emplace("accepter_vpc_id",
-                       schema_parts::RequiredReplacing(validators::ID("vpc"),
-                                                       "Accepting VPC ID (must not overlap the requester's CIDR)."));
-  schema::Options accept{.optional = true, .computed = true};
-  accept.plan_modifiers = {tf::planmodifier::UseStateForUnknown(), tf::planmodifier::RequiresReplace()};
-  s.attributes.emplace(
-      "auto_accept",
-      schema::BoolAttribute(Described(
-          accept, "Accept the connection immediately after requesting it (default true — same-project peering has "
-                  "no separate accepter principal). Set false to leave it `pending-acceptance` for an out-of-band "
-                  "accept.")));
-  s.attributes.emplace("state", schema::StringAttribute(Described(
-                                    {.computed = true}, "`pending-acceptance`, `active`, `rejected`, or `failed`.")));
+schema::Schema PeeringSchema(const base::Context& ctx) {
+  schema::Schema s = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionResourceSchema(ctx);
+  s.description = kVpcPeeringConnectionDescription;
+  s.markdown_description = kVpcPeeringConnectionDescription;
   return s;
 }
 
 }  // namespace
 
 void peeringAPIToModel(const gen::VpcPeeringConnection& c, vpcPeeringConnectionModel& m) {
-  m.ID = types::StringValue::Known(c.Id);
-  m.ProjectID = types::StringValue::Known(c.ProjectId);
-  m.RequesterVPCID = types::StringValue::Known(c.RequesterVpcId);
-  m.AccepterVPCID = types::StringValue::Known(c.AccepterVpcId);
+  m.Id = types::StringValue::Known(c.Id);
+  m.ProjectId = types::StringValue::Known(c.ProjectId);
+  m.RequesterVpcId = types::StringValue::Known(c.RequesterVpcId);
+  m.AccepterVpcId = types::StringValue::Known(c.AccepterVpcId);
   m.State = types::StringValue::Known(c.State.Value());
 }
 
@@ -72,19 +54,19 @@ namespace {
 struct vpcPeeringConnectionShape {
   using Model = vpcPeeringConnectionModel;
   static constexpr const char* kTypeSuffix = "_network_vpc_peering_connection";
-  static tf::schema::Schema Schema(const base::Context&) { return PeeringSchema(); }
+  static constexpr auto Schema = PeeringSchema;
 
   static constexpr const char* kRead = "Read VPC peering connection";
   static void Sync(Model& m, const gen::VpcPeeringConnection& r) { peeringAPIToModel(r, m); }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetVpcPeeringConnectionWithResponse(ctx, m.ProjectID.ValueString(), m.ID.ValueString());
+    return t.client.network->GetVpcPeeringConnectionWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static constexpr const char* kDelete = "Delete VPC peering connection";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "VPC peering connection", m.ID.ValueString(), kAccepted202,
-                          t.client.network->DeleteVpcPeeringConnectionWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                          m.ID.ValueString()),
+    return deletedAndGone(ctx, t, "VPC peering connection", m.Id.ValueString(), kAccepted202,
+                          t.client.network->DeleteVpcPeeringConnectionWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                          m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
 
@@ -102,12 +84,12 @@ class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeri
     vpcPeeringConnectionModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
     gen::CreateVpcPeeringConnectionRequest body;
-    body.AccepterVpcId = model.AccepterVPCID.ValueString();
-    body.RequesterVpcId = model.RequesterVPCID.ValueString();
+    body.AccepterVpcId = model.AccepterVpcId.ValueString();
+    body.RequesterVpcId = model.RequesterVpcId.ValueString();
     auto created = createAsAnswered(
         tools(), "VPC peering connection", [&](const gen::RequestEditorFn& editor) {
           return client->network->CreateVpcPeeringConnectionWithResponse(ctx, project, body, {editor});

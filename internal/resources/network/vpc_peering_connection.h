@@ -7,33 +7,16 @@
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_VPC_PEERING_CONNECTION_H_
 
 #include <memory>
-#include <tuple>
 
 #include "api/gen/network.gen.h"
+#include "codegen/generated/resource_network_vpc_peering_connection.h"
 #include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
-struct vpcPeeringConnectionModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue RequesterVPCID;
-  tf::types::StringValue AccepterVPCID;
-  tf::types::BoolValue AutoAccept;
-  tf::types::StringValue State;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &vpcPeeringConnectionModel::ID},
-      tf::types::Field{"project_id", &vpcPeeringConnectionModel::ProjectID},
-      tf::types::Field{"requester_vpc_id", &vpcPeeringConnectionModel::RequesterVPCID},
-      tf::types::Field{"accepter_vpc_id", &vpcPeeringConnectionModel::AccepterVPCID},
-      tf::types::Field{"auto_accept", &vpcPeeringConnectionModel::AutoAccept},
-      tf::types::Field{"state", &vpcPeeringConnectionModel::State}};
-};
+using vpcPeeringConnectionModel = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionModel;
 
 // Copies id, projectId, requesterVpcId, accepterVpcId and state as known
 // strings; `auto_accept` is left alone.

@@ -7,7 +7,6 @@
 
 #include "api/gen/objectstorage.api.gen.h"
 #include "base/text.h"
-#include "framework/planmodifier/standard.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -17,7 +16,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -30,39 +28,12 @@ namespace types = tf::types;
 using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
-tf::schema::Schema s3AccessKeySchema() {
-  namespace pm = tf::planmodifier;
-  tf::schema::Schema s;
+tf::schema::Schema s3AccessKeySchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_s3_access_key::S3AccessKeyResourceSchema(ctx);
   s.markdown_description =
       "Manages a per-project S3 access key (SPEC-058 D-S3-4). The `secret_access_key` is returned ONLY at create "
       "time and persisted in the Terraform state file — treat the state file as a secret. Rotation = create a new "
       "key + update consumers + delete the old key.";
-  s.attributes.emplace("access_key_id", tf::schema::StringAttribute({
-                                            .computed = true,
-                                            .markdown_description = "The S3 access key id.",
-                                            .plan_modifiers = {pm::UseStateForUnknown()},
-                                        }));
-  s.attributes.emplace("display_name", tf::schema::StringAttribute({
-                                           .optional = true,
-                                           .computed = true,
-                                           .markdown_description = "Operator-facing label for the key. Immutable.",
-                                           .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                       }));
-  s.attributes.emplace("project_id", tf::schema::StringAttribute({
-                                         .optional = true,
-                                         .computed = true,
-                                         .markdown_description = "Project the key belongs to. Immutable.",
-                                         .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                         .validators = {validators::ProjectID()},
-                                     }));
-  s.attributes.emplace("secret_access_key",
-                       tf::schema::StringAttribute({
-                           .computed = true,
-                           .sensitive = true,
-                           .markdown_description =
-                               "The S3 secret access key. Surfaced ONCE at create time. Treat the state file as a secret.",
-                           .plan_modifiers = {pm::UseStateForUnknown()},
-                       }));
   return s;
 }
 
@@ -78,7 +49,7 @@ std::string accessKeyCreateFailure(const gen::CreateS3AccessKeyResponse& a) {
 listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list) {
   if (list.Items) {
     for (const gen::S3AccessKey& key : *list.Items) {
-      if (key.AccessKeyId != StringOrEmpty(model.AccessKeyID)) continue;
+      if (key.AccessKeyId != StringOrEmpty(model.AccessKeyId)) continue;
       if (key.DisplayName) model.DisplayName = types::StringValue::Known(*key.DisplayName);
       return listed::kFound;
     }
@@ -90,7 +61,7 @@ velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& 
   // The display name is the key's only input and replaces it; the project
   // is in the scope. Nothing secret is sent: the fingerprint stays plain.
   return {.what = "velmora_s3_access_key create",
-          .scope = "velmora_s3_access_key/" + StringOrEmpty(plan.ProjectID),
+          .scope = "velmora_s3_access_key/" + StringOrEmpty(plan.ProjectId),
           .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(plan.DisplayName)}),
           .revision = {}};
 }
@@ -100,11 +71,11 @@ namespace {
 struct s3AccessKeyShape {
   using Model = s3AccessKeyModel;
   static constexpr const char* kTypeSuffix = "_s3_access_key";
-  static tf::schema::Schema Schema(const base::Context&) { return s3AccessKeySchema(); }
+  static constexpr auto Schema = s3AccessKeySchema;
   static constexpr const char* kDelete = "Delete access key";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectID),
-                                                                 StringOrEmpty(m.AccessKeyID));
+    return t.client.objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectId),
+                                                                 StringOrEmpty(m.AccessKeyId));
   }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view default_project) {
@@ -130,12 +101,12 @@ struct s3AccessKeyShape {
   // a lost answer gets the secret it made, which no read gives again: the
   // answer is what is kept.
   static constexpr const char* kCreate = "Create access key";
-  static constexpr auto kProject = &s3AccessKeyModel::ProjectID;
+  static constexpr auto kProject = &s3AccessKeyModel::ProjectId;
   static common::CreatedObject<gen::S3AccessKeyCreated> Create(const common::frameTools& t, const base::Context& ctx,
                                                                Model& m, tf::diag::Diagnostics&) {
     gen::S3AccessKeyCreateRequest body;
     body.DisplayName = common::OptionalString(m.DisplayName);
-    const std::string project = m.ProjectID.ValueString();
+    const std::string project = m.ProjectId.ValueString();
     const velmoraclient::IdempotentRequest key = accessKeyCreateRequest(m);
     return common::CreateUnderKey(
         t.client, t.logger,
@@ -155,14 +126,14 @@ struct s3AccessKeyShape {
             return std::unexpected(t.client.HTTPError(listed_now->StatusCode(), listed_now->Body));
           }
           s3AccessKeyModel probe;
-          probe.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
+          probe.AccessKeyId = types::StringValue::Known(made.AccessKeyId);
           if (findAccessKey(probe, *listed_now->JSON200) == listed::kMissing) return std::nullopt;
           return made;
         },
         accessKeyCreateFailure);
   }
   static void SyncCreated(s3AccessKeyModel& model, const gen::S3AccessKeyCreated& made) {
-    model.AccessKeyID = types::StringValue::Known(made.AccessKeyId);
+    model.AccessKeyId = types::StringValue::Known(made.AccessKeyId);
     model.SecretAccessKey = types::StringValue::Known(made.SecretAccessKey);
     model.DisplayName = types::StringValue::Known(made.DisplayName.value_or(""));
   }
@@ -174,7 +145,7 @@ class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape>
     s3AccessKeyModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = StringOrEmpty(model.ProjectID);
+    const std::string project = StringOrEmpty(model.ProjectId);
     auto answer = client->objectstorage->ListS3AccessKeysWithResponse(ctx, project);
     const auto* got = common::Record(*client, answer, "Read access key", resp.diagnostics);
     if (!got) return;
@@ -189,7 +160,7 @@ class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape>
             "Access key not in a complete listing",
             fmt::format("the platform's listing of the access keys of project {} was truncated and does not show "
                         "access key {}; it stays in state as it was until a complete listing shows it gone",
-                        project, StringOrEmpty(model.AccessKeyID)));
+                        project, StringOrEmpty(model.AccessKeyId)));
         break;
       case listed::kFound:
         break;

@@ -7,30 +7,19 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "api/gen/objectstorage.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_s3_access_key.h"
 #include "framework/schema/schema.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
 
-struct s3AccessKeyModel {
-  tf::types::StringValue AccessKeyID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue SecretAccessKey;
+using s3AccessKeyModel = resource_s3_access_key::S3AccessKeyModel;
 
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"access_key_id", &s3AccessKeyModel::AccessKeyID},
-      tf::types::Field{"project_id", &s3AccessKeyModel::ProjectID},
-      tf::types::Field{"display_name", &s3AccessKeyModel::DisplayName},
-      tf::types::Field{"secret_access_key", &s3AccessKeyModel::SecretAccessKey}};
-};
-
-tf::schema::Schema s3AccessKeySchema();
+// The generated schema with the resource's markdown description.
+tf::schema::Schema s3AccessKeySchema(const base::Context& ctx);
 
 // The key of a create: scope the project, fingerprint the display name
 // ("" when none is set). Two keys of one project with the same display name

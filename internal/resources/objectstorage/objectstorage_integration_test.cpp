@@ -246,7 +246,7 @@ TEST_F(ObjectStorageAgainstFake, BucketImportAndRead) {
 }
 
 TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
-  const tf::schema::Schema schema = s3AccessKeySchema();
+  const tf::schema::Schema schema = s3AccessKeySchema(base::Context::Background());
   auto keys = NewS3AccessKeyResource();
   tf::resource::ConfigureResponse configured;
   keys->Configure(base::Context::Background(), {.provider_data = inner_}, configured);
@@ -256,7 +256,7 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;
   auto made = StateModel<s3AccessKeyModel>(first.state);
   EXPECT_EQ(made.DisplayName, StringValue::Known(""));
-  EXPECT_EQ(made.ProjectID, StringValue::Known("p-one"));
+  EXPECT_EQ(made.ProjectId, StringValue::Known("p-one"));
   EXPECT_FALSE(made.SecretAccessKey.ValueString().empty());
   EXPECT_EQ(Sent("POST", "/access-keys")[0].body, "{}");
   plan.DisplayName = StringValue::Known("ci");
@@ -275,7 +275,7 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   ASSERT_FALSE(unsure.diagnostics.HasError());
   ASSERT_EQ(unsure.diagnostics.size(), 1u);
   EXPECT_EQ(unsure.diagnostics[0].summary, "Access key not in a complete listing");
-  EXPECT_EQ(StateModel<s3AccessKeyModel>(unsure.state).AccessKeyID, StateModel<s3AccessKeyModel>(second.state).AccessKeyID);
+  EXPECT_EQ(StateModel<s3AccessKeyModel>(unsure.state).AccessKeyId, StateModel<s3AccessKeyModel>(second.state).AccessKeyId);
   Control("objectstorage/settings", {{"keysPageSize", 0}}, "PUT");
 
   // Deleted: a complete listing without it removes it; a 403 is an error.
@@ -310,8 +310,8 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), posts[1].Header("Idempotency-Key"));
   auto found = Create(*keys, schema, plan);
   ASSERT_FALSE(found.diagnostics.HasError()) << found.diagnostics[0].detail;
-  EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).AccessKeyID,
-            StateModel<s3AccessKeyModel>(again.state).AccessKeyID);
+  EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).AccessKeyId,
+            StateModel<s3AccessKeyModel>(again.state).AccessKeyId);
   EXPECT_EQ(StateModel<s3AccessKeyModel>(found.state).SecretAccessKey,
             StateModel<s3AccessKeyModel>(again.state).SecretAccessKey);
 
@@ -321,8 +321,8 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
   fake_.ClearRequests();
   auto recreated = Create(*keys, schema, plan);
   ASSERT_FALSE(recreated.diagnostics.HasError()) << recreated.diagnostics[0].detail;
-  EXPECT_NE(StateModel<s3AccessKeyModel>(recreated.state).AccessKeyID,
-            StateModel<s3AccessKeyModel>(second.state).AccessKeyID);
+  EXPECT_NE(StateModel<s3AccessKeyModel>(recreated.state).AccessKeyId,
+            StateModel<s3AccessKeyModel>(second.state).AccessKeyId);
   posts = Sent("POST", "/access-keys");
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(accessKeyCreateRequest(

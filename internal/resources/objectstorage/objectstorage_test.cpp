@@ -176,7 +176,7 @@ TEST(AccessKeyValues, AListingFindsMissesOrCannotTell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s3AccessKeyModel m;
-    m.AccessKeyID = StringValue::Known("AK1");
+    m.AccessKeyId = StringValue::Known("AK1");
     m.DisplayName = StringValue::Known("old");
     gen::S3AccessKeyList list;
     if (c.items) list.Items = gen::List<gen::S3AccessKey>(*c.items);

@@ -4,14 +4,11 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/storage/storage.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -37,45 +34,18 @@ constexpr std::string_view kVolumeAttachmentMarkdownDescription =
 constexpr std::string_view kHotUnplugAdvice =
     "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on ";
 
-schema::Attribute Text(const char* description, bool required, std::vector<tf::planmodifier::ModifierPtr> modifiers,
-                       std::vector<tf::validator::ValidatorPtr> validators) {
-  schema::Options o;
-  o.required = required;
-  o.optional = !required;
-  o.computed = !required;
-  o.markdown_description = description;
-  o.plan_modifiers = std::move(modifiers);
-  o.validators = std::move(validators);
-  return schema::StringAttribute(std::move(o));
-}
-
 }  // namespace
 
-schema::Schema volumeAttachmentSchema() {
-  namespace pm = tf::planmodifier;
-  schema::Schema s;
-  schema::Options id;
-  id.computed = true;
-  id.markdown_description = "Composite `<instance_id>/<volume_id>`.";
-  id.plan_modifiers = {pm::UseStateForUnknown()};
-  s.attributes.emplace("id", schema::StringAttribute(std::move(id)));
-  s.attributes.emplace("project_id", Text("Project the volume + instance live in.", false,
-                                          {pm::UseStateForUnknown(), pm::RequiresReplace()}, {validators::ID("p")}));
-  s.attributes.emplace("volume_id", Text("Volume to attach.", true, {pm::RequiresReplace()}, {validators::ID("vol")}));
-  s.attributes.emplace("instance_id",
-                       Text("Instance to attach the volume to.", true, {pm::RequiresReplace()}, {validators::ID("i")}));
-  s.attributes.emplace(
-      "mode", Text("Attachment mode: `rw` (read-write, default) or `rwx` (shared read-write; storage-driver-dependent).",
-                   false, {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                   {tf::validator::StringOneOf({"rw", "rwx"})}));
+schema::Schema volumeAttachmentSchema(const base::Context& ctx) {
+  schema::Schema s = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema(ctx);
   s.markdown_description = std::string(kVolumeAttachmentMarkdownDescription);
   return s;
 }
 
 IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& m) {
-  const std::string instance = StringOrEmpty(m.InstanceID);
+  const std::string instance = StringOrEmpty(m.InstanceId);
   return {
-      .scope = "velmora_compute_volume_attachment/" + StringOrEmpty(m.ProjectID) + "/" + StringOrEmpty(m.VolumeID) +
+      .scope = "velmora_compute_volume_attachment/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.VolumeId) +
                "/" + instance,
       .fingerprint = velmoraclient::Fingerprint({instance, StringOrEmpty(m.Mode)}),
   };
@@ -116,7 +86,7 @@ void volumeAttachmentResource::Create(const base::Context& ctx, const resource::
   volumeAttachmentModel model;
   resp.diagnostics.Append(req.plan.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  projectscope::Fill(&model.ProjectID, client->DefaultProject(), resp.diagnostics);
+  projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   attach(ctx, model, resp);
 }
@@ -124,9 +94,9 @@ void volumeAttachmentResource::Create(const base::Context& ctx, const resource::
 void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachmentModel& model,
                                       resource::CreateResponse& resp) {
   auto& diags = resp.diagnostics;
-  const std::string project = model.ProjectID.ValueString();
-  const std::string volume_id = model.VolumeID.ValueString();
-  const std::string instance_id = model.InstanceID.ValueString();
+  const std::string project = model.ProjectId.ValueString();
+  const std::string volume_id = model.VolumeId.ValueString();
+  const std::string instance_id = model.InstanceId.ValueString();
   gen::AttachVolumeRequest body;
   body.InstanceId = instance_id;
   if (types::Known(model.Mode)) body.Mode = gen::AttachVolumeRequestMode(model.Mode.ValueString());
@@ -143,7 +113,7 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
       });
   const auto* got = common::Record(*client, answer, &gen::AttachVolumeResponse::JSON202, "Attach volume", diags);
   if (!got) return;
-  model.ID = types::StringValue::Known(instance_id + "/" + volume_id);
+  model.Id = types::StringValue::Known(instance_id + "/" + volume_id);
   auto attached = pollUntil(ctx, project, volume_id, gen::VolumeState::kAttached);
   if (!attached) {
     // The platform took the attach: the attachment stays tracked (tainted),
@@ -173,14 +143,14 @@ void volumeAttachmentResource::Read(const base::Context& ctx, const resource::Re
       req, resp, client, "Read volume attachment",
       [](volumeAttachmentModel& model, const gen::Volume& v) {
         // Detached, or attached elsewhere: this attachment is gone.
-        if (v.AttachedTo.value_or("") != model.InstanceID.ValueString()) return false;
+        if (v.AttachedTo.value_or("") != model.InstanceId.ValueString()) return false;
         if (v.AttachmentMode) model.Mode = types::StringValue::Known(v.AttachmentMode->Value());
-        model.ID = types::StringValue::Known(model.InstanceID.ValueString() + "/" + model.VolumeID.ValueString());
+        model.Id = types::StringValue::Known(model.InstanceId.ValueString() + "/" + model.VolumeId.ValueString());
         return true;
       },
       [&](const volumeAttachmentModel& model) {
-        return client->images->GetVolumeWithResponse(ctx, model.ProjectID.ValueString(),
-                                                     model.VolumeID.ValueString());
+        return client->images->GetVolumeWithResponse(ctx, model.ProjectId.ValueString(),
+                                                     model.VolumeId.ValueString());
       });
 }
 
@@ -189,8 +159,8 @@ void volumeAttachmentResource::Delete(const base::Context& ctx, const resource::
   volumeAttachmentModel model;
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  const std::string project = model.ProjectID.ValueString();
-  const std::string volume_id = model.VolumeID.ValueString();
+  const std::string project = model.ProjectId.ValueString();
+  const std::string volume_id = model.VolumeId.ValueString();
   auto answer = client->images->DetachVolumeWithResponse(ctx, project, volume_id);
   if (!answer) {
     resp.diagnostics.AddError("Detach volume", answer.error().Text());
@@ -200,7 +170,7 @@ void volumeAttachmentResource::Delete(const base::Context& ctx, const resource::
   if (!answer->JSON202) {
     const std::string error = client->HTTPError(answer->StatusCode(), answer->Body).Text();
     resp.diagnostics.AddError("Detach volume",
-                              detachRefusedDetail(answer->StatusCode(), error, model.InstanceID.ValueString()));
+                              detachRefusedDetail(answer->StatusCode(), error, model.InstanceId.ValueString()));
     return;
   }
   if (auto detached = pollUntil(ctx, project, volume_id, gen::VolumeState::kAvailable); !detached) {

@@ -10,15 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "api/gen/images.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_compute_volume_attachment.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
@@ -26,22 +24,10 @@
 
 namespace storage {
 
-struct volumeAttachmentModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue VolumeID;
-  tf::types::StringValue InstanceID;
-  tf::types::StringValue Mode;
+using volumeAttachmentModel = resource_compute_volume_attachment::ComputeVolumeAttachmentModel;
 
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &volumeAttachmentModel::ID},
-      tf::types::Field{"project_id", &volumeAttachmentModel::ProjectID},
-      tf::types::Field{"volume_id", &volumeAttachmentModel::VolumeID},
-      tf::types::Field{"instance_id", &volumeAttachmentModel::InstanceID},
-      tf::types::Field{"mode", &volumeAttachmentModel::Mode}};
-};
-
-tf::schema::Schema volumeAttachmentSchema();
+// The generated schema with the resource's markdown description.
+tf::schema::Schema volumeAttachmentSchema(const base::Context& ctx);
 
 // Scope "velmora_compute_volume_attachment/<project>/<volume>/<instance>";
 // fingerprint instance_id|mode (empty when unset). `model` has its project
@@ -56,7 +42,7 @@ std::string detachRefusedDetail(int status, const std::string& http_error, std::
 struct volumeAttachmentShape {
   using Model = volumeAttachmentModel;
   static constexpr const char* kTypeSuffix = "_compute_volume_attachment";
-  static tf::schema::Schema Schema(const base::Context&) { return volumeAttachmentSchema(); }
+  static constexpr auto Schema = volumeAttachmentSchema;
   // "<instance_id>/<volume_id>", the volume in the provider's default
   // project.
   static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

@@ -39,10 +39,10 @@ class AttachmentAgainstFake : public testing::AgainstFake {
 
   volumeAttachmentModel Planned(std::string volume, std::string instance, StringValue mode = StringValue()) {
     volumeAttachmentModel m;
-    m.ID = StringValue::Unknown();
-    m.ProjectID = StringValue::Unknown();
-    m.VolumeID = StringValue::Known(std::move(volume));
-    m.InstanceID = StringValue::Known(std::move(instance));
+    m.Id = StringValue::Unknown();
+    m.ProjectId = StringValue::Unknown();
+    m.VolumeId = StringValue::Known(std::move(volume));
+    m.InstanceId = StringValue::Known(std::move(instance));
     m.Mode = mode.IsNull() ? StringValue::Unknown() : mode;
     return m;
   }
@@ -53,7 +53,7 @@ class AttachmentAgainstFake : public testing::AgainstFake {
   tf::resource::DeleteResponse Delete(const tf::tfsdk::State& state) { return AgainstFake::Delete(*resource_, state); }
   tf::resource::ReadResponse Read(const tf::tfsdk::State& state) { return AgainstFake::Read(*resource_, state); }
 
-  const tf::schema::Schema schema_ = volumeAttachmentSchema();
+  const tf::schema::Schema schema_ = volumeAttachmentSchema(base::Context::Background());
   std::unique_ptr<volumeAttachmentResource> resource_;
 };
 

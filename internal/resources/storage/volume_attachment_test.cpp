@@ -20,7 +20,7 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
   ASSERT_TRUE(built);
   auto with_project = *built;
   auto without = common::testing::WithDefaultProject(*with_project, "");
-  const tf::schema::Schema schema = volumeAttachmentSchema();
+  const tf::schema::Schema schema = volumeAttachmentSchema(base::Context::Background());
   struct Case {
     const char* id;
     bool default_project;
@@ -61,9 +61,9 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
 
 TEST(VolumeAttachmentIdempotency, ModeChangesTheFingerprintNotTheScope) {
   volumeAttachmentModel m;
-  m.ProjectID = StringValue::Known("p-a");
-  m.VolumeID = StringValue::Known("vol-1");
-  m.InstanceID = StringValue::Known("i-1");
+  m.ProjectId = StringValue::Known("p-a");
+  m.VolumeId = StringValue::Known("vol-1");
+  m.InstanceId = StringValue::Known("i-1");
   m.Mode = StringValue::Unknown();
   const IdempotencyInputs unset = volumeAttachmentIdempotency(m);
   EXPECT_EQ(unset.scope, "velmora_compute_volume_attachment/p-a/vol-1/i-1");
