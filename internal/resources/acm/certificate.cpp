@@ -15,6 +15,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -58,10 +59,8 @@ pm::ModifierPtr replaceUnlessNew() {
 schema::Schema certificateSchema(const base::Context& ctx) {
   schema::Schema s = resource_certificate::CertificateResourceSchema(ctx);
   // Both keep the stored spelling before the generic steps plan the value.
-  auto& domain = s.attributes.at("domain_name").options.plan_modifiers;
-  domain.insert(domain.begin(), keepSameDomainName());
-  auto& alternative = s.attributes.at("subject_alternative_names").options.plan_modifiers;
-  alternative.insert(alternative.begin(), keepSameNameSet("domain_name"));
+  common::PlanFirst(s, "domain_name", keepSameDomainName());
+  common::PlanFirst(s, "subject_alternative_names", keepSameNameSet("domain_name"));
   for (const char* name :
        {"dns_provider", "credential_id", "certificate_pem", "certificate_chain_pem", "private_key_pem"}) {
     s.attributes.at(name).options.plan_modifiers = {replaceUnlessNew()};

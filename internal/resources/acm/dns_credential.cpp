@@ -18,6 +18,7 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -62,8 +63,7 @@ schema::Schema dnsCredentialSchema(const base::Context& ctx) {
   schema::Schema s = resource_acm_dns_credential::AcmDnsCredentialResourceSchema(ctx);
   // The stored spelling of the zones is kept before a change can replace
   // the credential.
-  auto& zones = s.attributes.at("zones").options.plan_modifiers;
-  zones.insert(zones.begin(), keepSameNameSet());
+  common::PlanFirst(s, "zones", keepSameNameSet());
   return s;
 }
 

@@ -14,6 +14,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/textutil/casefold.h"
@@ -61,8 +62,7 @@ schema::Schema domainSchema(const base::Context& ctx) {
   schema::Schema s = resource_acm_domain::AcmDomainResourceSchema(ctx);
   // The stored spelling of the domain is kept before a change can replace
   // the binding.
-  auto& domain = s.attributes.at("domain").options.plan_modifiers;
-  domain.insert(domain.begin(), keepSameDomainName());
+  common::PlanFirst(s, "domain", keepSameDomainName());
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include "internal/resources/common/replacement.h"
 
 #include <string>
+#include <utility>
 
 #include "framework/planmodifier/standard.h"
 
@@ -19,6 +20,11 @@ void ReplaceOnChange(tf::schema::Schema& schema, std::initializer_list<std::stri
     modifiers.push_back(tf::planmodifier::UseStateForUnknown());
     modifiers.push_back(tf::planmodifier::RequiresReplace());
   }
+}
+
+void PlanFirst(tf::schema::Schema& schema, std::string_view name, tf::planmodifier::ModifierPtr modifier) {
+  auto& modifiers = schema.attributes.at(std::string(name)).options.plan_modifiers;
+  modifiers.insert(modifiers.begin(), std::move(modifier));
 }
 
 void keepStateForReplaceOnlyComputed(const base::Context&, tf::schema::Attributes& attributes) {

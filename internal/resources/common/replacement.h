@@ -19,6 +19,12 @@ namespace common {
 // configured change asks for replacement.
 void ReplaceOnChange(tf::schema::Schema& schema, std::initializer_list<std::string_view> names);
 
+// Puts `modifier` in front of the modifiers of the top-level attribute
+// `name` of `schema` (which must have it), so that it plans the value before
+// the generated steps do: a modifier that keeps the stored spelling of a
+// value the platform answers in another form.
+void PlanFirst(tf::schema::Schema& schema, std::string_view name, tf::planmodifier::ModifierPtr modifier);
+
 // True when `m` is the standard use-state-for-unknown modifier.
 bool IsUseStateForUnknown(const tf::planmodifier::ModifierPtr& m);
 

@@ -16,6 +16,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -40,10 +41,8 @@ struct resolverRuleShape {
   static constexpr const char* kMarkdownDescription = kResolverRuleDescription;
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
-    auto& domain = schema.attributes.at("domain").options.plan_modifiers;
-    domain.insert(domain.begin(), trailingDotPlanModifier(true));
-    auto& targets = schema.attributes.at("forward_to").options.plan_modifiers;
-    targets.insert(targets.begin(), targetsKeepStoredSpelling());
+    common::PlanFirst(schema, "domain", trailingDotPlanModifier(true));
+    common::PlanFirst(schema, "forward_to", targetsKeepStoredSpelling());
     return schema;
   }
   static constexpr const char* kRead = "Read DNS resolver rule";

@@ -9,6 +9,7 @@
 #include "framework/log/logger.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/planmodifiers.h"
@@ -41,8 +42,7 @@ struct zoneShape {
   static constexpr const char* kMarkdownDescription = kZoneMarkdownDescription;
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
-    auto& name = schema.attributes.at("name").options.plan_modifiers;
-    name.insert(name.begin(), trailingDotPlanModifier());
+    common::PlanFirst(schema, "name", trailingDotPlanModifier());
     return schema;
   }
   static constexpr const char* kRead = "Read DNS zone";

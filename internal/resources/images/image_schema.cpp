@@ -4,6 +4,7 @@
 
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/tfsdk/data.h"
+#include "internal/resources/common/replacement.h"
 #include "internal/resources/images/image.h"
 
 namespace images {
@@ -48,8 +49,7 @@ class defaultArchitecture final : public pm::Modifier {
 tf::schema::Schema imageSchema() {
   tf::schema::Schema s = resource_compute_image::ComputeImageResourceSchema(base::Context::Background());
   s.markdown_description = std::string(kImageSchemaMarkdownDescription);
-  auto& architecture = s.attributes.at("architecture").options.plan_modifiers;
-  architecture.insert(architecture.begin(), std::make_shared<defaultArchitecture>());
+  common::PlanFirst(s, "architecture", std::make_shared<defaultArchitecture>());
   return s;
 }
 
