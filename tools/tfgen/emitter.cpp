@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/api_emitter.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 
@@ -511,6 +512,10 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
   o.Linef("tf::schema::Schema {}ResourceSchema(const base::Context& /*ctx*/) {{", r.camel);
   o.Line("  tf::schema::Schema schema;");
   for (const auto& a : r.attributes) EmitAttribute(a, names, "schema.attributes", o);
+  if (!r.description.empty()) o.Linef("  schema.description = {};", CppString(r.description));
+  if (r.markdown_description || !r.description.empty()) {
+    o.Linef("  schema.markdown_description = {};", CppString(r.markdown_description.value_or(r.description)));
+  }
   o.Line("  return schema;");
   o.Line("}");
   o.Line();
@@ -522,7 +527,10 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
 
 std::map<std::string, std::string> Emit(const Resource& resource, const std::string& origin) {
   std::string base = "resource_" + resource.name;
-  return {{base + ".h", Header(resource, origin)}, {base + ".cpp", SourceFile(resource, origin)}};
+  std::map<std::string, std::string> files = {{base + ".h", Header(resource, origin)},
+                                              {base + ".cpp", SourceFile(resource, origin)}};
+  if (resource.api) files.emplace(base + "_api.h", ApiHeader(resource, origin));
+  return files;
 }
 
 }  // namespace tfgen

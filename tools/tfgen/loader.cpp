@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
+#include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 
@@ -24,11 +25,38 @@ struct DescriptionError {
 
 [[noreturn]] void Fail(std::string text) { throw DescriptionError{std::move(text)}; }
 
-const std::set<std::string> kTopKeys = {"type", "attributes"};
+const std::set<std::string> kTopKeys = {"type", "description", "markdown_description", "api", "attributes"};
 const std::set<std::string> kAttributeKeys = {
     "kind",        "element",        "required", "optional",   "computed", "sensitive", "write_only",
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
-    "attributes"};
+    "attributes",  "api"};
+const std::set<std::string> kApiKeys = {"file", "record", "bodies"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule"};
+
+// The rules of an `api:` mapping, by their names in a description, as the
+// constants of common::fields (internal/resources/common/api_fields.h).
+const std::map<std::string, std::string> kReadRules = {
+    {"as_answered", "kAsAnswered"},   {"keep_empty", "kKeepEmpty"},     {"text_keeping_empty", "kTextKeepingEmpty"},
+    {"null_if_empty", "kNullIfEmpty"}, {"utc_time", "kUTCTime"},         {"same_members", "kSameMembers"},
+    {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
+    {"trimmed", "kTrimmed"}};
+const std::map<std::string, std::string> kSendRules = {
+    {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"}};
+
+// A JSON name (or a dotted path of them) as the client's C++ member path,
+// in the client generator's own spelling.
+std::string MemberPath(std::string_view path) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    if (!out.empty()) out += '.';
+    out += apigen::UpperCamel(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return out;
+}
 
 // The fields and methods of a generated value class that a member's field
 // must not take.
@@ -62,7 +90,20 @@ class Loader {
     if (!attributes || !attributes.IsMap() || attributes.size() == 0) {
       Fail(fmt::format("{}: 'attributes' must be a non-empty mapping", file_));
     }
+    if (const YAML::Node d = root["description"]) {
+      if (!d.IsScalar()) Fail(fmt::format("{}: the description: description must be a string", file_));
+      resource_.description = d.Scalar();
+    }
+    if (const YAML::Node d = root["markdown_description"]) {
+      if (!d.IsScalar()) Fail(fmt::format("{}: the description: markdown_description must be a string", file_));
+      if (d.Scalar() == resource_.description) {
+        Fail(fmt::format("{}: the description: markdown_description repeats description; leave it out", file_));
+      }
+      resource_.markdown_description = d.Scalar();
+    }
+    if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
+    CheckApiFields();
     return std::move(resource_);
   }
 
@@ -196,6 +237,14 @@ class Loader {
       a.default_value = *d;
     }
 
+    if (const YAML::Node api = n["api"]) {
+      if (path.find('.') != std::string::npos || IsNested(a.kind)) {
+        Fail(fmt::format("{}: {}: api: only a top-level attribute of a primitive or collection kind maps", file_,
+                         where));
+      }
+      a.api = ReadApiField(api, a, where);
+    }
+
     const YAML::Node members = n["attributes"];
     if (IsNested(a.kind)) {
       if (!members || !members.IsMap() || members.size() == 0) {
@@ -223,6 +272,108 @@ class Loader {
       Fail(fmt::format("{}: {}: attributes are for nested kinds", file_, where));
     }
     return a;
+  }
+
+  // The type's `api:` section: the client file, the answer's record and
+  // the bodies, by name.
+  void ReadApi(const YAML::Node& n) {
+    if (!n.IsMap()) Fail(fmt::format("{}: api: a mapping of file, record and bodies", file_));
+    CheckKeys(n, kApiKeys, "api");
+    Api api;
+    if (!n["file"] || !n["file"].IsScalar() || !IsAttributeName(n["file"].Scalar())) {
+      Fail(fmt::format("{}: api: file names the client's API file (\"backup\" for api/gen/backup)", file_));
+    }
+    api.file = n["file"].Scalar();
+    if (const YAML::Node record = n["record"]) {
+      if (!record.IsScalar() || record.Scalar().empty()) Fail(fmt::format("{}: api: record must be a name", file_));
+      api.record = record.Scalar();
+    }
+    if (const YAML::Node bodies = n["bodies"]) {
+      if (!bodies.IsMap()) Fail(fmt::format("{}: api: bodies map a body's name to its record", file_));
+      for (const auto& kv : bodies) {
+        const std::string name = kv.first.Scalar();
+        if (!IsAttributeName(name) || !kv.second.IsScalar() || kv.second.Scalar().empty()) {
+          Fail(fmt::format("{}: api: body {:?}: a lower-case name and the record it is", file_, name));
+        }
+        api.bodies.push_back({.name = name, .function = UpperCamel(name) + "Body", .type = kv.second.Scalar()});
+      }
+    }
+    if (api.record.empty() && api.bodies.empty()) Fail(fmt::format("{}: api: name a record or a body", file_));
+    resource_.api = std::move(api);
+  }
+
+  // An attribute's `api:` mapping: a JSON name, or a mapping of the field,
+  // its read rule (or none), and the bodies that send it: a list of their
+  // names, or a mapping of each name to its send rule (`send_rule` the rule
+  // of a list's or of every body).
+  ApiField ReadApiField(const YAML::Node& n, const Attribute& a, const std::string& where) {
+    ApiField f;
+    const YAML::Node field = n.IsMap() ? n["field"] : n;
+    f.read = a.write_only ? "" : "kAsAnswered";
+    std::string rule = "kAsPlanned";
+    std::vector<std::pair<std::string, std::string>> sends;  // body, rule ("" for `rule`)
+    bool sends_default = a.required || a.optional;
+    auto send_rule = [&](const YAML::Node& r) {
+      auto it = r.IsScalar() ? kSendRules.find(r.Scalar()) : kSendRules.end();
+      if (it == kSendRules.end()) Fail(fmt::format("{}: {}: api: unknown send rule", file_, where));
+      return it->second;
+    };
+    if (n.IsMap()) {
+      CheckKeys(n, kFieldKeys, where + ": api");
+      if (const YAML::Node read = n["read"]) {
+        if (!read.IsScalar()) Fail(fmt::format("{}: {}: api: read must be a rule's name or none", file_, where));
+        if (read.Scalar() == "none") {
+          f.read.clear();
+        } else if (auto it = kReadRules.find(read.Scalar()); it != kReadRules.end()) {
+          f.read = it->second;
+        } else {
+          Fail(fmt::format("{}: {}: api: unknown read rule {:?}", file_, where, read.Scalar()));
+        }
+      }
+      if (const YAML::Node send = n["send"]) {
+        sends_default = false;
+        if (send.IsSequence()) {
+          for (const auto& b : send) sends.emplace_back(b.Scalar(), "");
+        } else if (send.IsMap()) {
+          for (const auto& kv : send) sends.emplace_back(kv.first.Scalar(), send_rule(kv.second));
+        } else {
+          Fail(fmt::format("{}: {}: api: send lists the bodies that send it", file_, where));
+        }
+      }
+      if (const YAML::Node r = n["send_rule"]) rule = send_rule(r);
+    }
+    if (!field || !field.IsScalar() || field.Scalar().empty()) {
+      Fail(fmt::format("{}: {}: api: the field is a JSON name or a dotted path of them", file_, where));
+    }
+    f.member = MemberPath(field.Scalar());
+    if (!resource_.api) Fail(fmt::format("{}: {}: api: the type has no api section", file_, where));
+    if (sends_default) {
+      for (const auto& b : resource_.api->bodies) sends.emplace_back(b.name, "");
+    }
+    for (auto& [name, body_rule] : sends) {
+      auto body = std::find_if(resource_.api->bodies.begin(), resource_.api->bodies.end(),
+                               [&](const ApiBody& b) { return b.name == name; });
+      if (body == resource_.api->bodies.end()) {
+        Fail(fmt::format("{}: {}: api: no body {:?}", file_, where, name));
+      }
+      if (body_rule.empty()) body_rule = rule;
+      if (body_rule == "kCleared") body->with_prior = true;
+      f.sends.emplace_back(name, body_rule);
+    }
+    if (!f.read.empty() && resource_.api->record.empty()) {
+      Fail(fmt::format("{}: {}: api: the type names no record to read it from (read: none)", file_, where));
+    }
+    return f;
+  }
+
+  // An attribute that no step fills is a mistake of the description: a
+  // mapping that neither reads nor sends.
+  void CheckApiFields() {
+    for (const auto& a : resource_.attributes) {
+      if (a.api && a.api->read.empty() && a.api->sends.empty()) {
+        Fail(fmt::format("{}: attribute {}: api: neither read nor sent", file_, a.name));
+      }
+    }
   }
 
   std::string file_;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tfgen {
@@ -30,6 +31,16 @@ enum class Kind {
 
 struct Pair;
 
+// Where an attribute lives in the API (its `api:` mapping): the generated
+// state copy and request bodies move it; without one the resource does.
+struct ApiField {
+  std::string member;  // the C++ path in the record and bodies: "CidrBlock", "Spec.CidrBlock"
+  std::string read;    // the common::fields::ReadRule constant ("kAsAnswered"); "" when no answer carries it
+  // The bodies that send it, by name, each with its common::fields::SendRule
+  // constant ("kAsPlanned").
+  std::vector<std::pair<std::string, std::string>> sends;
+};
+
 struct Attribute {
   std::string name;   // "http_put_response_hop_limit"
   std::string field;  // "HttpPutResponseHopLimit"
@@ -48,6 +59,7 @@ struct Attribute {
   std::optional<std::string> default_value;  // a C++ expression of a tftypes::Value
   // Nested kinds: index into Resource::pairs of the nested object's pair.
   int pair = -1;
+  std::optional<ApiField> api;  // top-level attributes only
 };
 
 // The type and value classes of one nested object.
@@ -57,6 +69,22 @@ struct Pair {
   std::vector<Attribute> members;  // sorted by name
 };
 
+// A request body of the type's calls: its name in the description
+// ("create" gives CreateBody) and its record in the client.
+struct ApiBody {
+  std::string name;      // "create"
+  std::string function;  // "CreateBody"
+  std::string type;      // "CreateBackupVaultRequest"
+  bool with_prior = false;  // an attribute of it is sent against the prior state
+};
+
+// What the type's `api:` section says: the client's models it maps onto.
+struct Api {
+  std::string file;    // "backup": api/gen/backup.models.gen.h
+  std::string record;  // "BackupVault": the answer the state is copied from; "" for none
+  std::vector<ApiBody> bodies;
+};
+
 struct Resource {
   std::string file;       // "instance.yaml"
   std::string type_name;  // "velmora_instance"
@@ -64,6 +92,9 @@ struct Resource {
   std::string camel;      // "Instance": InstanceResourceSchema, InstanceModel
   std::vector<Attribute> attributes;  // sorted by name
   std::vector<Pair> pairs;            // inner objects before the objects that hold them
+  std::string description;                          // the type's own (schema) description
+  std::optional<std::string> markdown_description;  // its markdown one, where it differs
+  std::optional<Api> api;
   bool uses_shared_validators = false;
   bool uses_shared_plan_modifiers = false;  // internal/resources/common
 };

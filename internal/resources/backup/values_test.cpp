@@ -8,6 +8,7 @@
 
 #include "framework/tfsdk/data.h"
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_backup_vault_api.h"
 #include "internal/resources/backup/vault.h"
 
 namespace backup {
@@ -81,7 +82,7 @@ TEST(BackupValues, ListToStateAndBack) {
 }
 
 TEST(BackupValues, ImportIdentifiers) {
-  const tf::schema::Schema schema = backupVaultSchema();
+  const tf::schema::Schema schema = resource_backup_vault::BackupVaultResourceSchema(base::Context::Background());
   struct Case {
     std::string id;
     std::string project;  // "" when refused
@@ -117,16 +118,16 @@ TEST(BackupVault, CreateBodyLeavesEmptyTagsOut) {
   m.DisplayName = types::StringValue::Known("");
   m.Tags = types::MapValue::Must(types::StringType(), {});
   tf::diag::Diagnostics diags;
-  auto body = buildBackupVaultCreateBody(ctx, m, diags);
+  auto body = resource_backup_vault::CreateBody(m, diags);
   EXPECT_EQ(body.DisplayName, "");
   EXPECT_FALSE(body.Tags);
   m.DisplayName = types::StringValue::Unknown();
   m.Tags = types::MapValue::Must(types::StringType(), {{"env", types::StringValue::Known("prod")}});
-  body = buildBackupVaultCreateBody(ctx, m, diags);
+  body = resource_backup_vault::CreateBody(m, diags);
   EXPECT_FALSE(body.DisplayName);
   ASSERT_TRUE(body.Tags);
   EXPECT_EQ(body.Tags->at("env"), "prod");
-  EXPECT_TRUE(backupVaultSchema().Validate());
+  EXPECT_TRUE(resource_backup_vault::BackupVaultResourceSchema(base::Context::Background()).Validate());
 }
 
 }  // namespace

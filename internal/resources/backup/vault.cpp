@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/backup.api.gen.h"
+#include "codegen/generated/resource_backup_vault_api.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
@@ -21,42 +22,13 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kVaultMarkdownDescription =
-    "A backup vault (SPEC-053) — a logical container namespacing recovery points over the operator's configured "
-    "backup target. Immutable: changes force replacement. Deletion is refused (409) while plans or recovery points "
-    "still reference the vault. The auto-created `default` vault is not managed by Terraform. Import with "
-    "`<project-id>/<bv-id>`. Counts against the `backup.vaults.count` quota.";
-
-}  // namespace
-
-schema::Schema backupVaultSchema() {
-  schema::Schema s = resource_backup_vault::BackupVaultResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kVaultMarkdownDescription);
-  return s;
-}
-
-gen::CreateBackupVaultRequest buildBackupVaultCreateBody(const base::Context& ctx, const backupVaultModel& m,
-                                                         tf::diag::Diagnostics& diags) {
-  gen::CreateBackupVaultRequest body;
-  body.Name = m.Name.ValueString();
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  if (auto tags = mapValue(ctx, m.Tags, diags); tags && !tags->empty()) body.Tags = std::move(*tags);
-  return body;
-}
-
-namespace {
-
 struct backupVaultShape {
   using Model = backupVaultModel;
   static constexpr const char* kTypeSuffix = "_backup_vault";
-  static schema::Schema Schema(const base::Context&) { return backupVaultSchema(); }
+  static constexpr auto Schema = resource_backup_vault::BackupVaultResourceSchema;
 
   static constexpr const char* kRead = "Read backup vault";
-  static void Sync(const base::Context& ctx, Model& m, const gen::BackupVault& r, tf::diag::Diagnostics& diags) {
-    m.Name = types::StringValue::Known(r.Name);
-    m.DisplayName = types::StringValue::Known(r.DisplayName);
-    m.Tags = mapToState(ctx, r.Tags, m.Tags, diags);
-  }
+  static constexpr auto Sync = resource_backup_vault::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.backup->GetBackupVaultWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
@@ -75,7 +47,7 @@ struct backupVaultShape {
   static constexpr const char* kCreate = "Create backup vault";
   static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateBackupVaultRequest body = buildBackupVaultCreateBody(ctx, m, diags);
+    const gen::CreateBackupVaultRequest body = resource_backup_vault::CreateBody(m, diags);
     if (diags.HasError()) return common::CreatedObject<gen::BackupVault>{};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
@@ -84,10 +56,6 @@ struct backupVaultShape {
           return t.client.backup->CreateBackupVaultWithResponse(ctx, project, body, {editor});
         },
         &gen::CreateBackupVaultResponse::JSON201, common::kAsAnswered);
-  }
-  static void SyncCreated(Model& m, const gen::BackupVault& made) {
-    m.Id = types::StringValue::Known(made.Id);
-    m.DisplayName = types::StringValue::Known(made.DisplayName);
   }
 
   // No call changes a vault: every input replaces it.

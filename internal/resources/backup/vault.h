@@ -13,13 +13,6 @@ namespace backup {
 
 using backupVaultModel = resource_backup_vault::BackupVaultModel;
 
-tf::schema::Schema backupVaultSchema();
-
-// The create body: the name; the display name when known; the tags when
-// they hold an entry.
-gen::CreateBackupVaultRequest buildBackupVaultCreateBody(const base::Context& ctx, const backupVaultModel& model,
-                                                         tf::diag::Diagnostics& diags);
-
 }  // namespace backup
 
 #endif  // VELMORA_INTERNAL_RESOURCES_BACKUP_VAULT_H_

@@ -1,0 +1,309 @@
+// One attribute against one field of an API record or request body, as the
+// generated state copies and request bodies (codegen's `api:` mappings)
+// move it. What a value becomes follows from the two types alone: a
+// required text is known, an optional one null when absent, a time the
+// state's time text, a map of strings the tags' form, a list or set of
+// strings its strings. A rule names what the resource keeps beside that
+// (`ReadRule`, `SendRule`); each is codegen's rule of the same name.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "api/gen/types.h"
+#include "base/context.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/types/collection.h"
+#include "framework/types/primitive.h"
+#include "framework/types/reflect.h"
+#include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
+#include "internal/resources/common/time_values.h"
+
+namespace common::fields {
+
+// How an answer's field becomes the attribute's state.
+enum class ReadRule {
+  kAsAnswered,        // by the two types alone
+  kKeepEmpty,         // a configured "" or empty map the platform leaves out (or, for a map it always
+                      // answers, answers empty) stays: StringKeepingEmpty, TagsKeepingEmpty
+  kTextKeepingEmpty,  // the same, an answered "" counted as left out (TextKeepingEmpty)
+  kNullIfEmpty,       // an answered "" is null
+  kUTCTime,           // a time as the same instant in UTC
+  kSameMembers,       // the held list stays while the answer holds the same members in another order
+  kSameJSON,          // the held text stays while the answer is the same JSON value
+  kIgnoreCase,        // the held text stays while the answer differs from it only in letter case
+  kTrailingDot,       // the held name stays while the answer differs from it only by a final "."
+  kTrimmed,           // the held text stays while the answer is it without surrounding white space
+};
+
+// How an attribute goes into a request body.
+enum class SendRule {
+  kAsPlanned,  // by the two types: a known value sent, null or unknown left out (or "" / 0 for a required field)
+  kCleared,    // an update's text: "" when the plan removes a text the state holds (StringOrCleared)
+  kOrEmpty,    // a text always sent: "" when null or unknown
+  kNonEmpty,   // a map or list sent only when it holds an entry
+};
+
+namespace detail {
+
+template <class T>
+struct isOptional : std::false_type {};
+template <class T>
+struct isOptional<std::optional<T>> : std::true_type {
+  using type = T;
+};
+template <class T>
+struct isVector : std::false_type {};
+template <class T>
+struct isVector<std::vector<T>> : std::true_type {
+  using type = T;
+};
+template <class T>
+struct isMap : std::false_type {};
+template <class T>
+struct isMap<gen::Map<T>> : std::true_type {};
+
+template <class T>
+inline constexpr bool kIsText = std::is_same_v<T, std::string> || std::is_base_of_v<gen::StringEnum, T>;
+
+template <class T>
+std::string Text(const T& v) {
+  if constexpr (std::is_base_of_v<gen::StringEnum, T>) {
+    return v.Value();
+  } else {
+    return v;
+  }
+}
+
+template <class T>
+std::optional<std::string> OptionalText(const std::optional<T>& v) {
+  if (!v) return std::nullopt;
+  return Text(*v);
+}
+
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline std::string_view WithoutFinalDot(std::string_view s) {
+  if (s.ends_with('.')) s.remove_suffix(1);
+  return s;
+}
+
+inline std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// A collection of strings as the model's list or set.
+template <class V>
+V Collection(const std::vector<std::string>& strings) {
+  if constexpr (std::is_same_v<V, tf::types::SetValue>) {
+    std::vector<tf::types::AnyValue> elements;
+    for (const auto& s : strings) elements.emplace_back(tf::types::StringValue::Known(s));
+    return tf::types::SetValue::Must(tf::types::StringType(), std::move(elements));
+  } else {
+    return StringList(strings);
+  }
+}
+
+template <class V>
+V NullCollection() {
+  return V::Null(tf::types::StringType());
+}
+
+// The strings of a known list or set; none when null or unknown.
+template <class V>
+std::optional<std::vector<std::string>> Strings(const V& v, tf::diag::Diagnostics& diags) {
+  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
+  std::vector<std::string> out;
+  tf::diag::Diagnostics conversion = v.ElementsAs(out);
+  const bool failed = conversion.HasError();
+  diags.Append(std::move(conversion));
+  if (failed) return std::nullopt;
+  return out;
+}
+
+template <class E>
+std::vector<std::string> Texts(const std::vector<E>& v) {
+  std::vector<std::string> out;
+  out.reserve(v.size());
+  for (const auto& e : v) out.push_back(Text(e));
+  return out;
+}
+
+template <class E>
+std::vector<E> FromTexts(const std::vector<std::string>& v) {
+  if constexpr (std::is_same_v<E, std::string>) {
+    return v;
+  } else {
+    return std::vector<E>(v.begin(), v.end());
+  }
+}
+
+// The answer's value by the two types alone.
+template <class V, class A>
+V Answered(const A& got, tf::diag::Diagnostics& diags) {
+  using tf::types::BoolValue;
+  using tf::types::Float64Value;
+  using tf::types::Int64Value;
+  using tf::types::StringValue;
+  if constexpr (isOptional<A>::value) {
+    using T = typename isOptional<A>::type;
+    if constexpr (std::is_same_v<T, gen::Time>) {
+      return nullableTime(got);
+    } else if constexpr (isMap<T>::value) {
+      return TagsToModel(got, diags);
+    } else if constexpr (isVector<T>::value) {
+      if (!got) return NullCollection<V>();
+      return Answered<V>(*got, diags);
+    } else {
+      if (!got) return V::Null();
+      return Answered<V>(*got, diags);
+    }
+  } else if constexpr (kIsText<A>) {
+    return StringValue::Known(Text(got));
+  } else if constexpr (std::is_same_v<A, gen::Time>) {
+    return StringValue::Known(stateTime(got));
+  } else if constexpr (std::is_same_v<A, bool>) {
+    return BoolValue::Known(got);
+  } else if constexpr (std::is_integral_v<A>) {
+    return Int64Value::Known(static_cast<std::int64_t>(got));
+  } else if constexpr (std::is_floating_point_v<A>) {
+    return Float64Value::Known(got);
+  } else if constexpr (isMap<A>::value) {
+    return TagsToModel(std::optional<gen::Tags>(got), diags);
+  } else if constexpr (isVector<A>::value) {
+    return Collection<V>(Texts(got));
+  } else {
+    static_assert(sizeof(A) == 0, "no state form for this API field");
+  }
+}
+
+}  // namespace detail
+
+// The state of an attribute holding `held` (the plan or the prior state)
+// from the answer's field `got`, under `rule`.
+template <ReadRule rule, class V, class A>
+V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
+  using detail::isOptional;
+  if constexpr (rule == ReadRule::kAsAnswered) {
+    return detail::Answered<V>(got, diags);
+  } else if constexpr (rule == ReadRule::kKeepEmpty || rule == ReadRule::kTextKeepingEmpty ||
+                       rule == ReadRule::kNullIfEmpty) {
+    std::optional<std::string> text;
+    if constexpr (isOptional<A>::value && std::is_same_v<V, tf::types::MapValue>) {
+      return TagsKeepingEmpty(held, got, diags);
+    } else if constexpr (std::is_same_v<V, tf::types::MapValue>) {
+      // A map the platform always answers says "none" by being empty.
+      if (!got.empty()) return TagsToModel(std::optional<gen::Tags>(got), diags);
+      if (held.IsNull() || held.IsUnknown()) return tf::types::MapValue::Null(tf::types::StringType());
+      return tf::types::MapValue::Must(tf::types::StringType(), {});
+    } else {
+      if constexpr (isOptional<A>::value) {
+        text = detail::OptionalText(got);
+      } else {
+        text = detail::Text(got);
+      }
+      if constexpr (rule == ReadRule::kKeepEmpty) return StringKeepingEmpty(held, text);
+      if constexpr (rule == ReadRule::kTextKeepingEmpty) return TextKeepingEmpty(held, text);
+      if constexpr (rule == ReadRule::kNullIfEmpty) return NullIfEmpty(text);
+    }
+  } else if constexpr (rule == ReadRule::kUTCTime) {
+    if constexpr (isOptional<A>::value) {
+      return nullableUTCTime(got);
+    } else {
+      return nullableUTCTime(std::optional<gen::Time>(got));
+    }
+  } else if constexpr (rule == ReadRule::kSameMembers) {
+    V fresh = detail::Answered<V>(got, diags);
+    if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
+    tf::diag::Diagnostics ignored;
+    auto a = detail::Strings(held, ignored);
+    auto b = detail::Strings(fresh, ignored);
+    if (!a || !b || a->size() != b->size()) return fresh;
+    std::sort(a->begin(), a->end());
+    std::sort(b->begin(), b->end());
+    return *a == *b ? held : fresh;
+  } else {
+    V fresh = detail::Answered<V>(got, diags);
+    if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
+    const std::string& was = held.ValueString();
+    const std::string& is = fresh.ValueString();
+    bool same = false;
+    if constexpr (rule == ReadRule::kSameJSON) same = SameJSONValue(was, is);
+    if constexpr (rule == ReadRule::kIgnoreCase) same = detail::SameIgnoringCase(was, is);
+    if constexpr (rule == ReadRule::kTrailingDot) same = detail::WithoutFinalDot(was) == detail::WithoutFinalDot(is);
+    if constexpr (rule == ReadRule::kTrimmed) same = detail::Trimmed(was) == is;
+    return same ? held : fresh;
+  }
+}
+
+// The body's field `out` from the planned value `plan` (and, for an
+// update, the prior state's `prior`), under `rule`.
+template <SendRule rule, class V, class B>
+void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
+  using detail::isOptional;
+  using detail::isVector;
+  if constexpr (rule == SendRule::kCleared) {
+    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is cleared");
+    if constexpr (isOptional<B>::value) {
+      auto text = StringOrCleared(plan, prior);
+      if (text) out = typename isOptional<B>::type(*text);
+    } else {
+      out = B(plan.IsNull() || plan.IsUnknown() ? std::string() : plan.ValueString());
+    }
+  } else if constexpr (rule == SendRule::kOrEmpty) {
+    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent empty");
+    std::string text = plan.IsNull() || plan.IsUnknown() ? std::string() : plan.ValueString();
+    if constexpr (isOptional<B>::value) {
+      out = typename isOptional<B>::type(std::move(text));
+    } else {
+      out = B(std::move(text));
+    }
+  } else if constexpr (isOptional<B>::value) {
+    using T = typename isOptional<B>::type;
+    if (plan.IsNull() || plan.IsUnknown()) return;
+    T value{};
+    Send<SendRule::kAsPlanned>(plan, prior, value, diags);
+    if constexpr (rule == SendRule::kNonEmpty) {
+      if (value.empty()) return;
+    }
+    out = std::move(value);
+  } else if constexpr (detail::kIsText<B>) {
+    out = B(plan.IsNull() || plan.IsUnknown() ? std::string() : plan.ValueString());
+  } else if constexpr (std::is_same_v<B, bool>) {
+    out = !plan.IsNull() && !plan.IsUnknown() && plan.ValueBool();
+  } else if constexpr (std::is_integral_v<B>) {
+    out = plan.IsNull() || plan.IsUnknown() ? B{} : static_cast<B>(plan.ValueInt64());
+  } else if constexpr (std::is_floating_point_v<B>) {
+    out = plan.IsNull() || plan.IsUnknown() ? B{} : plan.ValueFloat64();
+  } else if constexpr (detail::isMap<B>::value) {
+    if (auto tags = TagsFromModel(plan, diags)) out = std::move(*tags);
+  } else if constexpr (isVector<B>::value) {
+    if (auto strings = detail::Strings(plan, diags)) out = detail::FromTexts<typename isVector<B>::type>(*strings);
+  } else {
+    static_assert(sizeof(B) == 0, "no body form for this attribute");
+  }
+}
+
+}  // namespace common::fields
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+constexpr const char* kApi = R"(type: velmora_thing
+markdown_description: "A `thing`."
+api:
+  file: things
+  record: Thing
+  bodies:
+    create: CreateThingRequest
+    update: UpdateThingRequest
+attributes:
+)";
+
+base::Result<Resource> LoadWithApi(const std::string& attributes) {
+  return LoadResource({.file = "thing.yaml", .text = kApi + attributes});
+}
+
+TEST(TfgenApi, ReadsEachMappingWithItsRulesAndBodies) {
+  auto r = LoadWithApi(R"(
+  id: {kind: string, computed: true, api: id}
+  name: {kind: string, required: true, api: {field: spec.name, read: trailing_dot, send: [create]}}
+  note:
+    kind: string
+    optional: true
+    api: {field: note, read: text_keeping_empty, send: {create: as_planned, update: cleared}}
+  secret: {kind: string, optional: true, sensitive: true, api: {field: secret, read: none}}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  ASSERT_TRUE(r->api);
+  EXPECT_EQ(r->markdown_description, "A `thing`.");
+  const auto& a = r->attributes;
+  EXPECT_EQ(a[0].api->member, "Id");
+  EXPECT_TRUE(a[0].api->sends.empty());  // computed only: never sent
+  EXPECT_EQ(a[1].api->member, "Spec.Name");
+  EXPECT_EQ(a[1].api->read, "kTrailingDot");
+  EXPECT_EQ(a[2].api->sends, (std::vector<std::pair<std::string, std::string>>{{"create", "kAsPlanned"},
+                                                                              {"update", "kCleared"}}));
+  EXPECT_EQ(a[3].api->read, "");
+  EXPECT_EQ(a[3].api->sends.size(), 2u);
+  EXPECT_FALSE(r->api->bodies[0].with_prior);
+  EXPECT_TRUE(r->api->bodies[1].with_prior);  // the cleared text needs the prior state
+}
+
+TEST(TfgenApi, RefusesAMappingThatCannotHold) {
+  const struct {
+    std::string attributes;
+    std::string error;
+  } cases[] = {
+      {"  a: {kind: string, optional: true, api: {field: a, read: sideways}}\n", "unknown read rule \"sideways\""},
+      {"  a: {kind: string, optional: true, api: {field: a, send: [delete]}}\n", "no body \"delete\""},
+      {"  a: {kind: string, optional: true, api: {field: a, send_rule: loudly}}\n", "unknown send rule"},
+      {"  a: {kind: string, computed: true, api: {field: a, read: none}}\n", "neither read nor sent"},
+      {"  a: {kind: string, optional: true, api: {read: none}}\n", "the field is a JSON name"},
+      {"  o: {kind: single_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true}}}\n",
+       "only a top-level attribute"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadWithApi(c.attributes);
+    ASSERT_FALSE(r.has_value()) << c.attributes;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+  auto bare = LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\nattributes:\n"
+                                                          "  a: {kind: string, optional: true, api: a}\n"});
+  ASSERT_FALSE(bare.has_value());
+  EXPECT_NE(bare.error().Text().find("the type has no api section"), std::string::npos) << bare.error().Text();
+}
+
+TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
+  auto r = LoadWithApi(R"(
+  id: {kind: string, computed: true, api: id}
+  note: {kind: string, optional: true, api: {field: note, send: {create: as_planned, update: cleared}}}
+  tags: {kind: map, element: string, optional: true, api: {field: tags, read: keep_empty, send: [create]}}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  auto files = Emit(*r, "codegen/thing.yaml");
+  ASSERT_TRUE(files.contains("resource_thing_api.h"));
+  const std::string& h = files.at("resource_thing_api.h");
+  EXPECT_NE(h.find("#include \"api/gen/things.models.gen.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("inline void Sync(ThingModel& m, const ::gen::Thing& r, tf::diag::Diagnostics& diags) {\n"
+                   "  m.Id = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Id, r.Id, diags);\n"
+                   "  m.Note = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Note, r.Note, diags);\n"
+                   "  m.Tags = common::fields::Read<common::fields::ReadRule::kKeepEmpty>(m.Tags, r.Tags, diags);\n"
+                   "}"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("inline ::gen::CreateThingRequest CreateBody(const ThingModel& plan, tf::diag::Diagnostics& diags)"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("inline ::gen::UpdateThingRequest UpdateBody(const ThingModel& plan, const ThingModel& prior, "
+                   "tf::diag::Diagnostics& diags) {\n  ::gen::UpdateThingRequest body;\n"
+                   "  common::fields::Send<common::fields::SendRule::kCleared>(plan.Note, prior.Note, body.Note, "
+                   "diags);\n  return body;"),
+            std::string::npos)
+      << h;
+  // The type's own description is the schema's.
+  EXPECT_NE(files.at("resource_thing.cpp").find("  schema.markdown_description = \"A `thing`.\";"), std::string::npos);
+  // Without an api section there is no such header.
+  auto plain = LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\nattributes:\n  a: {kind: string, "
+                                                           "optional: true}\n"});
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_FALSE(Emit(*plain, "codegen/thing.yaml").contains("resource_thing_api.h"));
+}
+
+}  // namespace
+}  // namespace tfgen
