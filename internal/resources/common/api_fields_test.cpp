@@ -1,0 +1,112 @@
+// The state copy and body rules the generated mappings name: each rule
+// against the answers that tell it from the plain copy.
+#include "internal/resources/common/api_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/gen/types.h"
+#include "internal/resources/common/test_values.h"
+
+namespace common::fields {
+namespace {
+
+namespace types = tf::types;
+using types::StringValue;
+using common::testing::Elements;
+using common::testing::Strings;
+
+TEST(ApiFields, ReadsEachFieldByItsTypes) {
+  tf::diag::Diagnostics diags;
+  EXPECT_EQ(Read<ReadRule::kAsAnswered>(StringValue::Null(), std::string("a"), diags).ValueString(), "a");
+  EXPECT_TRUE(Read<ReadRule::kAsAnswered>(StringValue::Known("a"), std::optional<std::string>(), diags).IsNull());
+  EXPECT_EQ(Read<ReadRule::kAsAnswered>(types::Int64Value::Null(), std::optional<std::int64_t>(7), diags).ValueInt64(),
+            7);
+  EXPECT_TRUE(Read<ReadRule::kAsAnswered>(types::BoolValue::Null(), true, diags).ValueBool());
+  const std::vector<std::string> members = {"b", "a"};
+  EXPECT_EQ(Elements(Read<ReadRule::kAsAnswered>(types::ListValue::Null(types::StringType()), members, diags)),
+            members);
+  EXPECT_TRUE(Read<ReadRule::kAsAnswered>(types::ListValue::Null(types::StringType()),
+                                          std::optional<std::vector<std::string>>(), diags)
+                  .IsNull());
+  // A map the platform always answers: an empty one is none, unless the
+  // configuration holds an empty map.
+  const types::MapValue empty = types::MapValue::Must(types::StringType(), {});
+  EXPECT_TRUE(Read<ReadRule::kKeepEmpty>(types::MapValue::Null(types::StringType()), gen::Tags(), diags).IsNull());
+  auto kept = Read<ReadRule::kKeepEmpty>(empty, gen::Tags(), diags);
+  EXPECT_TRUE(!kept.IsNull() && kept.Elements().empty());
+  EXPECT_FALSE(diags.HasError());
+}
+
+TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
+  struct Case {
+    const char* name;
+    std::string held;
+    std::string answer;
+    bool kept;
+  };
+  const auto run = [](auto rule, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      tf::diag::Diagnostics diags;
+      const StringValue got = Read<decltype(rule)::value>(StringValue::Known(c.held), c.answer, diags);
+      EXPECT_EQ(got.ValueString(), c.kept ? c.held : c.answer) << c.name;
+    }
+  };
+  run(std::integral_constant<ReadRule, ReadRule::kTrailingDot>(),
+      {{"dot left out", "example.com.", "example.com", true},
+       {"dot added", "example.com", "example.com.", true},
+       {"another name", "example.com.", "example.org", false}});
+  run(std::integral_constant<ReadRule, ReadRule::kIgnoreCase>(),
+      {{"case", "Web-01", "web-01", true}, {"another", "Web-01", "web-02", false}});
+  run(std::integral_constant<ReadRule, ReadRule::kSameJSON>(),
+      {{"reordered", R"({"a":1,"b":[2]})", R"({"b":[2],"a":1})", true},
+       {"another value", R"({"a":1})", R"({"a":2})", false}});
+  run(std::integral_constant<ReadRule, ReadRule::kTrimmed>(),
+      {{"trimmed", "  key\n", "key", true}, {"another", "key ", "other", false}});
+  // Nothing held: the answer, whatever the rule.
+  tf::diag::Diagnostics diags;
+  EXPECT_EQ(Read<ReadRule::kTrailingDot>(StringValue::Null(), std::string("a."), diags).ValueString(), "a.");
+}
+
+TEST(ApiFields, KeepsAHeldListWhileTheAnswerHoldsTheSameMembers) {
+  tf::diag::Diagnostics diags;
+  const types::ListValue held = Strings({"a", "b", "b"});
+  EXPECT_EQ(Elements(Read<ReadRule::kSameMembers>(held, std::vector<std::string>{"b", "a", "b"}, diags)),
+            (std::vector<std::string>{"a", "b", "b"}));
+  EXPECT_EQ(Elements(Read<ReadRule::kSameMembers>(held, std::vector<std::string>{"b", "a"}, diags)),
+            (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(ApiFields, SendsByTheBodysTypesAndRules) {
+  tf::diag::Diagnostics diags;
+  std::optional<std::string> text;
+  Send<SendRule::kAsPlanned>(StringValue::Unknown(), StringValue::Null(), text, diags);
+  EXPECT_FALSE(text);
+  Send<SendRule::kAsPlanned>(StringValue::Known(""), StringValue::Null(), text, diags);
+  EXPECT_EQ(text, "");
+  std::optional<std::string> cleared;
+  Send<SendRule::kCleared>(StringValue::Null(), StringValue::Known("was"), cleared, diags);
+  EXPECT_EQ(cleared, "");
+  std::optional<std::string> untouched;
+  Send<SendRule::kCleared>(StringValue::Null(), StringValue::Null(), untouched, diags);
+  EXPECT_FALSE(untouched);
+  std::optional<std::string> always;
+  Send<SendRule::kOrEmpty>(StringValue::Null(), StringValue::Null(), always, diags);
+  EXPECT_EQ(always, "");
+  std::optional<gen::Tags> tags;
+  const types::MapValue empty = types::MapValue::Must(types::StringType(), {});
+  Send<SendRule::kNonEmpty>(empty, empty, tags, diags);
+  EXPECT_FALSE(tags);
+  Send<SendRule::kAsPlanned>(empty, empty, tags, diags);
+  EXPECT_TRUE(tags && tags->empty());
+  std::vector<std::string> members;
+  Send<SendRule::kAsPlanned>(Strings({"x", "y"}), Strings({}), members, diags);
+  EXPECT_EQ(members, (std::vector<std::string>{"x", "y"}));
+  EXPECT_FALSE(diags.HasError());
+}
+
+}  // namespace
+}  // namespace common::fields
