@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/naming.h"
+
 namespace tfgen {
 namespace {
 
@@ -22,6 +24,107 @@ const std::string* SendRuleIn(const Attribute& a, const ApiBody& body) {
   return nullptr;
 }
 
+// The path arguments of `call` from the model `m`, the last one `last`
+// when given.
+std::string PathArgs(const ApiCall& call, const std::string& m, const std::string& last = "") {
+  std::string out;
+  for (std::size_t i = 0; i < call.path.size(); ++i) {
+    out += ", ";
+    out += !last.empty() && i + 1 == call.path.size() ? last : fmt::format("{}.{}.ValueString()", m, call.path[i]);
+  }
+  return out;
+}
+
+const ApiBody& BodyNamed(const Api& api, const std::string& name) {
+  for (const auto& b : api.bodies) {
+    if (b.name == name) return b;
+  }
+  return api.bodies.front();  // the loader made sure it is there
+}
+
+// The steps the description names, as a struct a shape of
+// common::resourceFrame derives from.
+template <typename Line>
+void EmitFrame(const Resource& r, Line& line) {
+  const Api& api = *r.api;
+  const std::string model = r.camel + "Model";
+  const std::string view = "t.client." + api.file + "->";
+  line();
+  line("// The frame's steps as the description names them: the shape of a resource on");
+  line("// common::resourceFrame derives from it and adds, or hides, what is its own.");
+  line("struct Frame {");
+  line(fmt::format("  using Model = {};", model));
+  line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
+  line(fmt::format("  static constexpr auto Schema = {}ResourceSchema;", r.camel));
+  if (!api.record.empty()) line(fmt::format("  static constexpr auto Sync = ::resource_{}::Sync;", r.name));
+  if (api.read) {
+    line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
+    line("  template <class Tools>");
+    line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
+    line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
+    line("  }");
+  }
+  if (api.del) {
+    line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
+    line("  template <class Tools>");
+    line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
+    line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.del->call, PathArgs(*api.del, "m")));
+    line("  }");
+    if (!api.del->gone.empty()) line(fmt::format("  static constexpr auto Gone = {};", api.del->gone));
+  }
+  if (!api.import_parts.empty()) {
+    std::string parts;
+    for (const auto& p : api.import_parts) parts += (parts.empty() ? "" : ", ") + CppString(p);
+    line(fmt::format("  static constexpr std::array kImportParts = {{{}}};", parts));
+  } else if (!api.import_attribute.empty()) {
+    line(fmt::format("  static constexpr const char* kImportAttribute = {};", CppString(api.import_attribute)));
+  }
+  if (api.immutable) {
+    line("  static constexpr bool kImmutable = true;");
+    if (!api.immutable->empty()) {
+      line(fmt::format("  static constexpr const char* kImmutableText = {};", CppString(*api.immutable)));
+    }
+  }
+  if (api.update) {
+    const ApiBody& body = BodyNamed(api, api.update->body);
+    line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
+    line("  template <class Tools>");
+    line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
+    line("                     tf::diag::Diagnostics& diags) {");
+    line(fmt::format("    return {}{}WithResponse(ctx{}, {}(plan{}, diags));", view, api.update->call,
+                     PathArgs(*api.update, "prior"), body.function, body.with_prior ? ", prior" : ""));
+    line("  }");
+  }
+  if (api.create) {
+    const ApiCall& c = *api.create;
+    const ApiBody& body = BodyNamed(api, c.body);
+    line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
+    if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
+    line("  template <class Tools>");
+    line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
+    line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
+    line(fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record));
+    std::string call = fmt::format("{{.noun = {}, .keyed = common::KeyChoice::{}", CppString(c.noun), c.keyed);
+    if (c.status != 0) call += fmt::format(", .status = {}", c.status);
+    call += "}";
+    line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", call));
+    line("        [&](const ::gen::RequestEditorFn& editor) {");
+    line(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, PathArgs(c, "m")));
+    line("        },");
+    if (c.read_back) {
+      line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::Id, [&](const std::string& id) {{",
+                       c.call, c.answer, api.record));
+      line(fmt::format("          return {}{}WithResponse(ctx{});", view, api.read->call,
+                       PathArgs(*api.read, "m", "id")));
+      line("        }));");
+    } else {
+      line(fmt::format("        &::gen::{}Response::{}, common::kAsAnswered);", c.call, c.answer));
+    }
+    line("  }");
+  }
+  line("};");
+}
+
 }  // namespace
 
 std::string ApiHeader(const Resource& r, const std::string& origin) {
@@ -37,10 +140,16 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#ifndef {}", ApiGuard(r)));
   line(fmt::format("#define {}", ApiGuard(r)));
   line();
+  const bool calls = api.read || api.del || api.update || api.create;
+  if (calls) line("#include <array>");
+  if (calls) line();
+  if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   line(fmt::format("#include \"api/gen/{}.models.gen.h\"", api.file));
   line(fmt::format("#include \"codegen/generated/resource_{}.h\"", r.name));
   line("#include \"framework/diag/diagnostics.h\"");
   line("#include \"internal/resources/common/api_fields.h\"");
+  if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
+  if (api.create) line("#include \"internal/resources/common/create.h\"");
   line();
   line(fmt::format("namespace {} {{", ns));
   if (!api.record.empty()) {
@@ -81,6 +190,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("  return body;");
     line("}");
   }
+  EmitFrame(r, line);
   line();
   line(fmt::format("}}  // namespace {}", ns));
   line();

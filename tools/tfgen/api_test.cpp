@@ -109,5 +109,55 @@ TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
   EXPECT_FALSE(Emit(*plain, "codegen/thing.yaml").contains("resource_thing_api.h"));
 }
 
+
+TEST(TfgenApi, WritesTheFramesStepsTheDescriptionNames) {
+  auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  bodies: {create: CreateThingRequest, update: UpdateThingRequest}
+  read: {call: GetThing, path: [project_id, id], summary: Read thing}
+  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing, gone: no_content}
+  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing}
+  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
+           key: own_random, status: 201, answer: JSON201, settle: read_back, project: project_id}
+  import: {parts: [id]}
+attributes:
+  id: {kind: string, computed: true, api: id}
+  project_id: {kind: string, optional: true, computed: true}
+  note: {kind: string, optional: true, api: note}
+)"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "#include \"api/gen/things.api.gen.h\"",
+           "struct Frame {\n  using Model = ThingModel;\n  static constexpr const char* kTypeSuffix = \"_thing\";\n"
+           "  static constexpr auto Schema = ThingResourceSchema;\n  static constexpr auto Sync = ::resource_thing::Sync;",
+           "    return t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());",
+           "  static constexpr auto Gone = common::GoneOrNoContent;",
+           "  static constexpr std::array kImportParts = {\"id\"};",
+           "    return t.client.things->UpdateThingWithResponse(ctx, prior.ProjectId.ValueString(), "
+           "prior.Id.ValueString(), UpdateBody(plan, diags));",
+           "  static constexpr auto kProject = &Model::ProjectId;",
+           "{.noun = \"thing\", .keyed = common::KeyChoice::kOwnRandom, .status = 201}",
+           "          return t.client.things->CreateThingWithResponse(ctx, m.ProjectId.ValueString(), body, {editor});",
+           "        &::gen::CreateThingResponse::JSON201, common::ReadBackBy(t.client, &::gen::Thing::Id, "
+           "[&](const std::string& id) {\n          return t.client.things->GetThingWithResponse(ctx, "
+           "m.ProjectId.ValueString(), id);",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+  auto refused = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  read: {call: GetThing, path: [count], summary: Read thing}
+attributes:
+  count: {kind: int64, computed: true}
+)"});
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_NE(refused.error().Text().find("count is not a string"), std::string::npos) << refused.error().Text();
+}
+
 }  // namespace
 }  // namespace tfgen

@@ -30,7 +30,14 @@ const std::set<std::string> kAttributeKeys = {
     "kind",        "element",        "required", "optional",   "computed", "sensitive", "write_only",
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
-const std::set<std::string> kApiKeys = {"file", "record", "bodies"};
+const std::set<std::string> kApiKeys = {"file", "record", "bodies", "read", "delete", "update", "create", "import"};
+const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status",
+                                         "answer", "settle", "project"};
+const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
+                                                  {"accepted", "common::GoneOrAccepted"},
+                                                  {"ok_or_no_content", "common::GoneOkOrNoContent"}};
+const std::map<std::string, std::string> kKeyChoices = {{"own_random", "kOwnRandom"},
+                                                        {"client_random", "kClientRandom"}};
 const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
@@ -104,6 +111,7 @@ class Loader {
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
     CheckApiFields();
+    ReadCalls();
     return std::move(resource_);
   }
 
@@ -300,6 +308,106 @@ class Loader {
     }
     if (api.record.empty() && api.bodies.empty()) Fail(fmt::format("{}: api: name a record or a body", file_));
     resource_.api = std::move(api);
+    calls_ = n;
+  }
+
+  // The steps of the `api:` section, read once the attributes are known
+  // (their paths name attributes).
+  void ReadCalls() {
+    if (!calls_) return;
+    Api& api = *resource_.api;
+    const YAML::Node& n = calls_;
+    if (n["read"]) api.read = ReadCall(n["read"], "read");
+    if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
+    if (const YAML::Node update = n["update"]) {
+      if (update.IsScalar() && update.Scalar() == "immutable") {
+        api.immutable = "";
+      } else if (update.IsMap() && update["immutable"]) {
+        api.immutable = update["immutable"].Scalar();
+      } else {
+        api.update = ReadCall(update, "update");
+        if (api.update->body.empty()) Fail(fmt::format("{}: api: update: name the body it sends", file_));
+      }
+    }
+    if (n["create"]) {
+      api.create = ReadCall(n["create"], "create");
+      if (api.create->body.empty() || api.create->answer.empty() || api.create->noun.empty() ||
+          api.create->keyed.empty()) {
+        Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
+      }
+      if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
+    }
+    if (const YAML::Node import = n["import"]) {
+      if (import["parts"]) {
+        for (const auto& p : import["parts"]) api.import_parts.push_back(p.Scalar());
+      } else if (import["attribute"]) {
+        (void)Field(import["attribute"].Scalar(), "import");
+        api.import_attribute = import["attribute"].Scalar();
+      } else {
+        Fail(fmt::format("{}: api: import: parts or attribute", file_));
+      }
+    }
+    for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
+      if (*step && api.record.empty() && step != &api.del) {
+        Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));
+      }
+    }
+  }
+
+  // The field of a top-level string attribute, as a call's path takes it.
+  std::string Field(const std::string& name, const std::string& step) {
+    for (const auto& a : resource_.attributes) {
+      if (a.name == name) {
+        if (a.kind != Kind::kString) Fail(fmt::format("{}: api: {}: {} is not a string", file_, step, name));
+        return a.field;
+      }
+    }
+    Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
+  }
+
+  ApiCall ReadCall(const YAML::Node& n, const std::string& step) {
+    if (!n.IsMap()) Fail(fmt::format("{}: api: {}: a mapping of the call", file_, step));
+    CheckKeys(n, kCallKeys, "api: " + step);
+    ApiCall c;
+    auto text = [&](const char* key) -> std::string {
+      const YAML::Node v = n[key];
+      if (!v) return "";
+      if (!v.IsScalar() || v.Scalar().empty()) Fail(fmt::format("{}: api: {}: {} must be a text", file_, step, key));
+      return v.Scalar();
+    };
+    c.call = text("call");
+    c.summary = text("summary");
+    if (c.call.empty() || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
+    if (const YAML::Node path = n["path"]) {
+      for (const auto& p : path) c.path.push_back(Field(p.Scalar(), step));
+    }
+    if (const std::string body = text("body"); !body.empty()) {
+      bool found = false;
+      for (const auto& b : resource_.api->bodies) found = found || b.name == body;
+      if (!found) Fail(fmt::format("{}: api: {}: no body {:?}", file_, step, body));
+      c.body = body;
+    }
+    if (const std::string gone = text("gone"); !gone.empty()) {
+      auto it = kGone.find(gone);
+      if (it == kGone.end()) Fail(fmt::format("{}: api: {}: unknown gone {:?}", file_, step, gone));
+      c.gone = it->second;
+    }
+    c.noun = text("noun");
+    if (const std::string key = text("key"); !key.empty()) {
+      auto it = kKeyChoices.find(key);
+      if (it == kKeyChoices.end()) Fail(fmt::format("{}: api: {}: key is own_random or client_random", file_, step));
+      c.keyed = it->second;
+    }
+    if (n["status"]) c.status = n["status"].as<int>();
+    c.answer = text("answer");
+    if (const std::string settle = text("settle"); !settle.empty()) {
+      if (settle != "as_answered" && settle != "read_back") {
+        Fail(fmt::format("{}: api: {}: settle is as_answered or read_back", file_, step));
+      }
+      c.read_back = settle == "read_back";
+    }
+    if (const std::string project = text("project"); !project.empty()) c.project = Field(project, step);
+    return c;
   }
 
   // An attribute's `api:` mapping: a JSON name, or a mapping of the field,
@@ -378,6 +486,7 @@ class Loader {
 
   std::string file_;
   Resource resource_;
+  YAML::Node calls_;
 };
 
 }  // namespace

@@ -78,11 +78,33 @@ struct ApiBody {
   bool with_prior = false;  // an attribute of it is sent against the prior state
 };
 
+// One call of the resource's steps (the `read:`, `delete:`, `update:`,
+// `create:` of an `api:` section).
+struct ApiCall {
+  std::string call;               // "GetBackupVault": the client's GetBackupVaultWithResponse
+  std::vector<std::string> path;  // the model's fields that fill its path, in order ("ProjectId", "Id")
+  std::string summary;            // the step's error summary ("Read backup vault")
+  std::string body;               // create and update: the name of the body it sends
+  std::string gone;               // delete: the predicate of a status that means gone; "" the frame's
+  // create only: the CreateCall and its answer.
+  std::string noun;               // "backup vault"
+  std::string keyed;              // "kOwnRandom" or "kClientRandom"
+  int status = 0;                 // the status whose answer holds the record
+  std::string answer;             // "JSON201"
+  bool read_back = false;         // the object read back by the read call, its id last, before it is written
+  std::string project;            // the model's project field the frame fills, or ""
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
-  std::string file;    // "backup": api/gen/backup.models.gen.h
+  std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
   std::string record;  // "BackupVault": the answer the state is copied from; "" for none
   std::vector<ApiBody> bodies;
+  // The steps the frame takes from the generated Frame (none: the resource's own).
+  std::optional<ApiCall> read, del, update, create;
+  std::optional<std::string> immutable;        // update refused: the text after the type, "" the frame's
+  std::vector<std::string> import_parts;       // names after project_id in an import identifier
+  std::string import_attribute;                // or the one attribute an identifier is
 };
 
 struct Resource {
