@@ -69,6 +69,10 @@ struct isVector<std::vector<T>> : std::true_type {
   using type = T;
 };
 template <class T>
+struct isVector<gen::List<T>> : std::true_type {
+  using type = T;
+};
+template <class T>
 struct isMap : std::false_type {};
 template <class T>
 struct isMap<gen::Map<T>> : std::true_type {};

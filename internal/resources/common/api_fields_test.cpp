@@ -32,6 +32,9 @@ TEST(ApiFields, ReadsEachFieldByItsTypes) {
   EXPECT_TRUE(Read<ReadRule::kAsAnswered>(types::ListValue::Null(types::StringType()),
                                           std::optional<std::vector<std::string>>(), diags)
                   .IsNull());
+  EXPECT_EQ(Elements(Read<ReadRule::kAsAnswered>(types::ListValue::Null(types::StringType()),
+                                                 gen::List<std::string>(members), diags)),
+            members);
   // A map the platform always answers: an empty one is none, unless the
   // configuration holds an empty map.
   const types::MapValue empty = types::MapValue::Must(types::StringType(), {});
@@ -105,6 +108,10 @@ TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   std::vector<std::string> members;
   Send<SendRule::kAsPlanned>(Strings({"x", "y"}), Strings({}), members, diags);
   EXPECT_EQ(members, (std::vector<std::string>{"x", "y"}));
+  gen::List<std::string> listed;
+  Send<SendRule::kAsPlanned>(Strings({"x"}), Strings({}), listed, diags);
+  EXPECT_FALSE(listed.IsNull());
+  EXPECT_EQ(listed, gen::List<std::string>({"x"}));
   EXPECT_FALSE(diags.HasError());
 }
 
