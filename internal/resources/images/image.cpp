@@ -10,6 +10,7 @@
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_compute_image_api.h"
 #include "framework/tfsdk/data.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -125,24 +126,10 @@ bool sameInstant(std::string_view text, const gen::Time& time) {
 }
 
 void syncImageState(imageModel& m, const gen::Image& image) {
-  m.Id = types::StringValue::Known(image.Id);
-  m.ProjectId = types::StringValue::Known(image.ProjectId);
-  m.Name = types::StringValue::Known(image.Name);
-  m.DisplayName = types::StringValue::Known(image.DisplayName);
-  m.Architecture = types::StringValue::Known(image.Architecture.Value());
-  m.State = types::StringValue::Known(image.State.Value());
-  m.SizeBytes = types::Int64Value::Known(image.SizeBytes);
-  m.Format = types::StringValue::Known(image.Format.Value());
-  m.StorageClass = types::StringValue::Known(image.StorageClass);
-  m.Scope = types::StringValue::Known(image.Scope.Value());
-  if (image.Description && !image.Description->empty()) {
-    m.Description = types::StringValue::Known(*image.Description);
-  } else if (!(Known(m.Description) && m.Description.ValueString().empty())) {
-    m.Description = types::StringValue::Null();
-  }
-  m.OsFamily = common::NullableString(image.OsFamily);
-  m.OsDistribution = common::NullableString(image.OsDistribution);
-  m.OsVersion = common::NullableString(image.OsVersion);
+  // The generated copy reads texts, numbers and times, none of which adds a
+  // diagnostic.
+  tf::diag::Diagnostics ignored;
+  resource_compute_image::Sync(m, image, ignored);
   if (m.SourceSnapshotId.IsNull() && image.SourceSnapshotId && !image.SourceInstanceId) {
     m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
   }
@@ -174,11 +161,6 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   m.OwnerProjectId = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
   m.SharedWith = stringSet(image.SharedWith ? std::vector<std::string>(image.SharedWith->begin(), image.SharedWith->end())
                                             : std::vector<std::string>{});
-  m.DeprecatedAt = common::nullableUTCTime(image.DeprecatedAt);
-  m.DisabledAt = common::nullableUTCTime(image.DisabledAt);
-  m.LastLaunchedAt = common::nullableUTCTime(image.LastLaunchedAt);
-  m.CreatedAt = common::nullableUTCTime(image.CreatedAt);
-  m.UpdatedAt = common::nullableUTCTime(image.UpdatedAt);
 }
 
 LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
@@ -350,11 +332,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
     // a fresh key.
     common::CreatedObject<gen::Image> got;
     if (capture) {
-      gen::CreateImageFromInstanceRequest body;
-      body.Name = m.Name.ValueString();
-      body.DisplayName = common::OptionalString(m.DisplayName);
-      body.Description = common::OptionalString(m.Description);
-      body.NoReboot = common::OptionalBool(m.NoReboot);
+      gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, diags);
       body.Tags = tags;
       if (!mappings.empty()) {
         gen::List<gen::CreateImageFromInstanceRequestBlockDeviceMappings> list;
@@ -375,17 +353,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
           },
           &gen::CreateImageFromInstanceResponse::JSON202, active);
     } else {
-      gen::CreateImageFromSnapshotRequest body;
-      body.Name = m.Name.ValueString();
-      body.SourceSnapshotId = m.SourceSnapshotId.ValueString();
-      body.DisplayName = common::OptionalString(m.DisplayName);
-      body.Description = common::OptionalString(m.Description);
-      body.OsFamily = common::OptionalString(m.OsFamily);
-      body.OsDistribution = common::OptionalString(m.OsDistribution);
-      body.OsVersion = common::OptionalString(m.OsVersion);
-      if (auto arch = common::OptionalString(m.Architecture)) {
-        body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
-      }
+      gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, diags);
       body.Tags = tags;
       got = common::CreateUnderKey(
           *client, logger_, call,
@@ -467,12 +435,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     const std::string project = prior.ProjectId.ValueString();
     const std::string id = prior.Id.ValueString();
-    gen::UpdateImageRequest body;
-    body.DisplayName = common::OptionalString(plan.DisplayName);
-    body.Description = common::StringOrCleared(plan.Description, prior.Description);
-    body.OsFamily = common::OptionalString(plan.OsFamily);
-    body.OsDistribution = common::OptionalString(plan.OsDistribution);
-    body.OsVersion = common::OptionalString(plan.OsVersion);
+    gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, diags);
     body.Tags = common::TagsFromModel(plan.Tags, diags);
     if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
     if (diags.HasError()) return;

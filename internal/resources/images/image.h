@@ -28,8 +28,8 @@ namespace images {
 using imageModel = resource_compute_image::ComputeImageModel;
 using resource_compute_image::BlockDeviceMappingValue;
 
-// The schema of the resource: the description's, with its own markdown
-// description and the architecture's default, which depends on the source.
+// The schema of the resource: the description's, with the architecture's
+// default, which depends on the source.
 tf::schema::Schema imageSchema();
 
 // The configuration rules that span attributes (missing or conflicting

@@ -6,6 +6,7 @@
 
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
+#include "codegen/generated/resource_compute_image_build_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -22,39 +23,16 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
-namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "One run of a `velmora_compute_image_recipe`. Creating it starts a build and, unless `wait` is false, blocks "
-    "until the build ends, so that `output_image_id` is known to the rest of the plan. Change `triggers` to build "
-    "again. A build that ends `failed` or `canceled` fails the apply but stays in state, so that its logs can "
-    "still be read (`velmoractl image-builds logs`). Destroy cancels a build that is still running and forgets a "
-    "finished one; the image it produced is never deregistered here. Import with `<project-id>/<ibd-id>`.";
-
-}  // namespace
-
-tf::schema::Schema imageBuildSchema() {
-  tf::schema::Schema s = resource_compute_image_build::ComputeImageBuildResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kMarkdownDescription);
-  return s;
-}
-
 bool buildIsTerminal(std::string_view phase) {
   return phase == "succeeded" || phase == "failed" || phase == "canceled";
 }
 
 void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
-  m.Id = types::StringValue::Known(build.Id);
-  m.ProjectId = types::StringValue::Known(build.ProjectId);
-  m.RecipeId = types::StringValue::Known(build.RecipeId);
+  // The generated copy reads texts, a number and times, none of which adds a
+  // diagnostic.
+  tf::diag::Diagnostics ignored;
+  resource_compute_image_build::Sync(m, build, ignored);
   if (m.Triggers.IsUnknown()) m.Triggers = types::MapValue::Null(types::StringType());
-  m.Number = types::Int64Value::Known(build.Number);
-  m.Phase = types::StringValue::Known(build.Phase.Value());
-  m.Reason = common::NullableString(build.Reason);
-  m.OutputImageId = common::NullableString(build.OutputImageId);
-  m.InstanceId = common::NullableString(build.InstanceId);
-  m.CreatedAt = common::nullableUTCTime(build.CreatedAt);
-  m.FinishedAt = common::nullableUTCTime(build.FinishedAt);
 }
 
 namespace {
@@ -62,7 +40,7 @@ namespace {
 struct imageBuildShape {
   using Model = imageBuildModel;
   static constexpr const char* kTypeSuffix = "_compute_image_build";
-  static tf::schema::Schema Schema(const base::Context&) { return imageBuildSchema(); }
+  static constexpr auto Schema = resource_compute_image_build::ComputeImageBuildResourceSchema;
 
   static constexpr const char* kRead = "Read image build";
   static void Sync(Model& m, const gen::ImageBuild& build) {

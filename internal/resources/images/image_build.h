@@ -21,10 +21,6 @@ namespace images {
 
 using imageBuildModel = resource_compute_image_build::ComputeImageBuildModel;
 
-// The schema of the resource: the description's, with its own markdown
-// description.
-tf::schema::Schema imageBuildSchema();
-
 // True for the phases a build never leaves: "succeeded", "failed",
 // "canceled".
 bool buildIsTerminal(std::string_view phase);

@@ -67,7 +67,7 @@ class BuildAgainstFake : public common::testing::AgainstFake {
     return static_cast<int>(Sent(method, suffix).size());
   }
 
-  const tf::schema::Schema schema_ = imageBuildSchema();
+  const tf::schema::Schema schema_ = resource_compute_image_build::ComputeImageBuildResourceSchema(base::Context::Background());
   std::unique_ptr<tf::resource::Resource> resource_;
 };
 

@@ -13,14 +13,6 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr std::string_view kImageSchemaMarkdownDescription =
-    "A project-owned machine image (SPEC-070). Created from a snapshot (`source_snapshot_id`) or captured from a "
-    "running instance (`source_instance_id`, D-IMG-3) — exactly one. The resource blocks until the image is "
-    "`active`. `visibility`, `deprecate_at` and `disabled` drive the publish / deprecate / disable actions "
-    "(D-IMG-4/5); shares are a separate `velmora_compute_image_share`. Destroy deregisters the image; the "
-    "snapshots an instance capture took for it go with it unless `deregister_keep_snapshots` is set. Import with "
-    "`<project-id>/<img-id>`.";
-
 // The architecture's default. On the snapshot path an unconfigured
 // architecture is "amd64". An instance capture takes the instance's, which
 // the plan cannot know: unconfigured on that path it is planned unknown on
@@ -48,7 +40,6 @@ class defaultArchitecture final : public pm::Modifier {
 
 tf::schema::Schema imageSchema() {
   tf::schema::Schema s = resource_compute_image::ComputeImageResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kImageSchemaMarkdownDescription);
   common::PlanFirst(s, "architecture", std::make_shared<defaultArchitecture>());
   return s;
 }

@@ -21,11 +21,6 @@ using tf::tftypes::AttributePath;
 
 namespace {
 
-constexpr std::string_view kImageShareMarkdownDescription =
-    "Shares an owned image with other projects (SPEC-070 D-IMG-5). Manages exactly the projects in `project_ids`: "
-    "adding one shares, removing one unshares, destroy revokes them all. Shares granted outside Terraform are left "
-    "alone. Import with `<project-id>/<img-id>`.";
-
 std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
@@ -34,11 +29,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 struct imageShareShape {
   using Model = imageShareModel;
   static constexpr const char* kTypeSuffix = "_compute_image_share";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_compute_image_share::ComputeImageShareResourceSchema(ctx);
-    s.markdown_description = std::string(kImageShareMarkdownDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_compute_image_share::ComputeImageShareResourceSchema;
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {

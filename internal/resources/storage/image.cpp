@@ -6,8 +6,8 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_image_from_snapshot_api.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/storage/storage.h"
@@ -25,10 +25,6 @@ using resource_image_from_snapshot::ImageFromSnapshotModel;
 using velmoraclient::StringOrEmpty;
 
 namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "Promotes a Velmora snapshot to a reusable image (SPEC-012 D-STO-10). Async — the resource blocks until the "
-    "driver-side promote completes and the image reaches `active`.";
 
 types::ListValue ClassCopiesOf(const std::optional<gen::List<gen::ImageClassCopy>>& copies,
                                tf::diag::Diagnostics& diags) {
@@ -72,25 +68,9 @@ IdempotencyInputs imageFromSnapshotUpdateIdempotency(const ImageFromSnapshotMode
 }
 
 void syncImageState(ImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(image.Id);
-  m.ProjectId = types::StringValue::Known(image.ProjectId);
-  m.Name = types::StringValue::Known(image.Name);
-  m.DisplayName = types::StringValue::Known(image.DisplayName);
-  m.Architecture = types::StringValue::Known(image.Architecture.Value());
-  m.Description = common::StringKeepingEmpty(m.Description, image.Description);
-  m.OsFamily = common::StringKeepingEmpty(m.OsFamily, image.OsFamily);
-  m.OsDistribution = common::StringKeepingEmpty(m.OsDistribution, image.OsDistribution);
-  m.OsVersion = common::StringKeepingEmpty(m.OsVersion, image.OsVersion);
+  resource_image_from_snapshot::Sync(m, image, diags);
   if (image.SourceSnapshotId) m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
   m.ClassCopies = ClassCopiesOf(image.ClassCopies, diags);
-  m.SourceUploadNode = common::NullableString(image.SourceUploadNode);
-  m.Tags = common::TagsKeepingEmpty(m.Tags, image.Tags, diags);
-}
-
-tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_image_from_snapshot::ImageFromSnapshotResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
-  return s;
 }
 
 namespace {
@@ -133,18 +113,7 @@ common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::
 common::CreatedObject<gen::Image> imageFromSnapshotShape::Create(const common::frameTools& t,
                                                                  const base::Context& ctx, Model& model,
                                                                  tf::diag::Diagnostics& diags) {
-  gen::CreateImageFromSnapshotRequest body;
-  body.Name = model.Name.ValueString();
-  body.SourceSnapshotId = model.SourceSnapshotId.ValueString();
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
-  body.OsFamily = common::OptionalString(model.OsFamily);
-  body.OsDistribution = common::OptionalString(model.OsDistribution);
-  body.OsVersion = common::OptionalString(model.OsVersion);
-  if (auto arch = common::OptionalString(model.Architecture)) {
-    body.Architecture = gen::CreateImageFromSnapshotRequestArchitecture(*arch);
-  }
-  body.Tags = common::TagsFromModel(model.Tags, diags);
+  const gen::CreateImageFromSnapshotRequest body = resource_image_from_snapshot::CreateBody(model, diags);
   if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // An image that reads as gone right after its create was an earlier
@@ -169,13 +138,7 @@ common::CreatedObject<gen::Image> imageFromSnapshotShape::Create(const common::f
 base::Result<gen::UpdateImageResponse> imageFromSnapshotShape::Update(const common::frameTools& t,
                                                                       const base::Context& ctx, const Model& plan,
                                                                       const Model&, tf::diag::Diagnostics& diags) {
-  gen::UpdateImageRequest body;
-  body.DisplayName = common::OptionalString(plan.DisplayName);
-  body.Description = common::OptionalString(plan.Description);
-  body.OsFamily = common::OptionalString(plan.OsFamily);
-  body.OsDistribution = common::OptionalString(plan.OsDistribution);
-  body.OsVersion = common::OptionalString(plan.OsVersion);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  const gen::UpdateImageRequest body = resource_image_from_snapshot::UpdateBody(plan, diags);
   if (diags.HasError()) return base::Fail("the image's tags do not convert");
   const IdempotencyInputs key = imageFromSnapshotUpdateIdempotency(plan);
   const std::string project = plan.ProjectId.ValueString();

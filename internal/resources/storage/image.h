@@ -27,13 +27,11 @@ namespace storage {
 IdempotencyInputs imageFromSnapshotCreateIdempotency(const resource_image_from_snapshot::ImageFromSnapshotModel& m);
 IdempotencyInputs imageFromSnapshotUpdateIdempotency(const resource_image_from_snapshot::ImageFromSnapshotModel& m);
 
-// Copies the image into `model`. Texts the record leaves out are null,
-// except a "" that `model` holds; `source_snapshot_id` stays when the
-// record has none; `tags` are never read (an unknown map becomes null).
+// Copies the image into `model`: the generated copy, then what it does not
+// say: `source_snapshot_id` stays when the record has none, and the class
+// copies.
 void syncImageState(resource_image_from_snapshot::ImageFromSnapshotModel& model, const gen::Image& image,
                     tf::diag::Diagnostics& diags);
-
-tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx);
 
 // Creates and deletes wait: a create until the image is "active" (every 2
 // seconds, for at most 15 minutes; "error" fails at once), a delete until it
@@ -41,7 +39,7 @@ tf::schema::Schema imageFromSnapshotSchema(const base::Context& ctx);
 struct imageFromSnapshotShape {
   using Model = resource_image_from_snapshot::ImageFromSnapshotModel;
   static constexpr const char* kTypeSuffix = "_compute_image_from_snapshot";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return imageFromSnapshotSchema(ctx); }
+  static constexpr auto Schema = resource_image_from_snapshot::ImageFromSnapshotResourceSchema;
 
   static constexpr const char* kRead = "Read image";
   static constexpr auto Sync = syncImageState;

@@ -39,7 +39,7 @@ class ImageFromSnapshotAgainstFake : public testing::AgainstFake {
     return m;
   }
 
-  const tf::schema::Schema schema_ = imageFromSnapshotSchema(base::Context::Background());
+  const tf::schema::Schema schema_ = resource_image_from_snapshot::ImageFromSnapshotResourceSchema(base::Context::Background());
   std::unique_ptr<imageFromSnapshotResource> resource_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "api/gen/images.api.gen.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -15,15 +14,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_snapshot::SnapshotModel;
 using velmoraclient::StringOrEmpty;
-
-namespace {
-
-constexpr std::string_view kSnapshotMarkdownDescription =
-    "Manages a snapshot of a Velmora volume (SPEC-012 D-STO-9). Async — the resource blocks until the driver-side "
-    "snapshot reaches `available`. Snapshot lifecycle is decoupled from the source volume: deleting the volume does "
-    "not delete its snapshots.";
-
-}  // namespace
 
 IdempotencyInputs snapshotCreateIdempotency(const SnapshotModel& m) {
   const std::string name = StringOrEmpty(m.Name);
@@ -40,23 +30,6 @@ IdempotencyInputs snapshotUpdateIdempotency(const SnapshotModel& m) {
       .fingerprint = velmoraclient::Fingerprint(
           {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), common::TagsFingerprint(m.Tags)}),
   };
-}
-
-void syncSnapshotState(const base::Context&, SnapshotModel& model, const gen::Snapshot& s,
-                       tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(s.Id);
-  model.ProjectId = types::StringValue::Known(s.ProjectId);
-  model.SourceVolumeId = types::StringValue::Known(s.SourceVolumeId);
-  model.Name = types::StringValue::Known(s.Name);
-  model.DisplayName = types::StringValue::Known(s.DisplayName);
-  model.Description = common::StringKeepingEmpty(model.Description, s.Description);
-  model.Tags = common::TagsKeepingEmpty(model.Tags, s.Tags, diags);
-}
-
-tf::schema::Schema snapshotSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_snapshot::SnapshotResourceSchema(ctx);
-  s.markdown_description = std::string(kSnapshotMarkdownDescription);
-  return s;
 }
 
 namespace {
@@ -98,12 +71,7 @@ common::Settled<gen::Snapshot> waitAvailable(const common::frameTools& t, const 
 
 common::CreatedObject<gen::Snapshot> snapshotShape::Create(const common::frameTools& t, const base::Context& ctx,
                                                            Model& model, tf::diag::Diagnostics& diags) {
-  gen::CreateSnapshotRequest body;
-  body.Name = model.Name.ValueString();
-  body.SourceVolumeId = model.SourceVolumeId.ValueString();
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
+  const gen::CreateSnapshotRequest body = resource_snapshot::CreateBody(model, diags);
   if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // A snapshot that reads as gone right after its create was an earlier
@@ -128,10 +96,7 @@ common::CreatedObject<gen::Snapshot> snapshotShape::Create(const common::frameTo
 base::Result<gen::UpdateSnapshotResponse> snapshotShape::Update(const common::frameTools& t,
                                                                 const base::Context& ctx, const Model& plan,
                                                                 const Model&, tf::diag::Diagnostics& diags) {
-  gen::UpdateSnapshotRequest body;
-  body.Description = common::OptionalString(plan.Description);
-  body.DisplayName = common::OptionalString(plan.DisplayName);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  const gen::UpdateSnapshotRequest body = resource_snapshot::UpdateBody(plan, diags);
   if (diags.HasError()) return base::Fail("the snapshot's tags do not convert");
   const IdempotencyInputs key = snapshotUpdateIdempotency(plan);
   const std::string project = plan.ProjectId.ValueString();

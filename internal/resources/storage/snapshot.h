@@ -11,6 +11,7 @@
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_snapshot.h"
+#include "codegen/generated/resource_snapshot_api.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
@@ -24,24 +25,16 @@ namespace storage {
 IdempotencyInputs snapshotCreateIdempotency(const resource_snapshot::SnapshotModel& model);
 IdempotencyInputs snapshotUpdateIdempotency(const resource_snapshot::SnapshotModel& model);
 
-// Copies the snapshot into `model`; a description of "" and an empty tags
-// map that the record leaves out stay as `model` holds them, anything else
-// absent becomes null.
-void syncSnapshotState(const base::Context& ctx, resource_snapshot::SnapshotModel& model, const gen::Snapshot& s,
-                       tf::diag::Diagnostics& diags);
-
-tf::schema::Schema snapshotSchema(const base::Context& ctx);
-
 // Creates and deletes wait: a create until the snapshot is "available" (every
 // 2 seconds, for at most 10 minutes; "error" fails at once), a delete until
 // it reads 404 (every second, for at most 120 seconds).
 struct snapshotShape {
   using Model = resource_snapshot::SnapshotModel;
   static constexpr const char* kTypeSuffix = "_compute_snapshot";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return snapshotSchema(ctx); }
+  static constexpr auto Schema = resource_snapshot::SnapshotResourceSchema;
 
   static constexpr const char* kRead = "Read snapshot";
-  static constexpr auto Sync = syncSnapshotState;
+  static constexpr auto Sync = resource_snapshot::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->GetSnapshotWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }

@@ -38,7 +38,7 @@ class SnapshotAgainstFake : public testing::AgainstFake {
     return m;
   }
 
-  const tf::schema::Schema schema_ = snapshotSchema(base::Context::Background());
+  const tf::schema::Schema schema_ = resource_snapshot::SnapshotResourceSchema(base::Context::Background());
   std::unique_ptr<snapshotResource> resource_;
 };
 

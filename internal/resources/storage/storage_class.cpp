@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "api/gen/storage.api.gen.h"
+#include "codegen/generated/resource_storage_class_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
@@ -28,12 +29,6 @@ namespace {
 
 
 std::string Limit(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "-"; }
-
-// Known options as a string map (an empty map stays present); null or
-// unknown: absent.
-std::optional<gen::Map<std::string>> OptionsFromModel(const types::MapValue& options, tf::diag::Diagnostics& diags) {
-  return common::TagsFromModel(options, diags);
-}
 
 }  // namespace
 
@@ -66,13 +61,9 @@ IdempotencyInputs storageClassUpdateIdempotency(const StorageClassModel& m, cons
 }
 
 void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(sc.Id);
-  m.Name = types::StringValue::Known(sc.Name);
-  m.DisplayName = types::StringValue::Known(sc.DisplayName);
-  m.Driver = types::StringValue::Known(sc.Driver.Value());
-  m.Pool = types::StringValue::Known(sc.Pool);
-  m.IsDefault = types::BoolValue::Known(sc.IsDefault);
-  m.Description = common::StringKeepingEmpty(m.Description, sc.Description);
+  resource_storage_class::Sync(m, sc, diags);
+  // Options the answer leaves out keep a configured empty map; options it
+  // answers empty are a known empty map, even when none were configured.
   m.Options = common::TagsKeepingEmpty(
       m.Options, sc.Options.IsNull() ? std::nullopt : std::optional<gen::Tags>(sc.Options), diags);
   const gen::StorageClassQoS q = sc.Qos.value_or(gen::StorageClassQoS{});
@@ -91,12 +82,7 @@ namespace {
 struct storageClassShape {
   using Model = StorageClassModel;
   static constexpr const char* kTypeSuffix = "_storage_class";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a Velmora storage class — the operator-facing tier name that maps to a (driver, pool, options) tuple "
-      "(SPEC-012 D-STO-2).";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_storage_class::StorageClassResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_storage_class::StorageClassResourceSchema;
 
   static constexpr const char* kRead = "Read storage class";
   static constexpr auto Sync = syncStorageClassState;
@@ -114,14 +100,7 @@ struct storageClassShape {
   static constexpr const char* kCreate = "Create storage class";
   static common::CreatedObject<gen::StorageClass> Create(const common::frameTools& t, const base::Context& ctx,
                                                          Model& model, tf::diag::Diagnostics& diags) {
-    gen::CreateStorageClassRequest body;
-    body.Name = model.Name.ValueString();
-    body.Driver = gen::CreateStorageClassRequestDriver(model.Driver.ValueString());
-    body.Pool = model.Pool.ValueString();
-    body.DisplayName = common::OptionalString(model.DisplayName);
-    body.Description = common::OptionalString(model.Description);
-    body.IsDefault = common::OptionalBool(model.IsDefault);
-    body.Options = OptionsFromModel(model.Options, diags);
+    gen::CreateStorageClassRequest body = resource_storage_class::CreateBody(model, diags);
     body.Qos = qosFromPlan(model.Qos);
     if (diags.HasError()) return {};
     // A class that reads as gone right after its create was an earlier
@@ -149,11 +128,7 @@ struct storageClassShape {
   static base::Result<gen::UpdateStorageClassResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                               const Model& plan, const Model&,
                                                               tf::diag::Diagnostics& diags) {
-    gen::UpdateStorageClassRequest body;
-    body.DisplayName = common::OptionalString(plan.DisplayName);
-    body.Description = common::OptionalString(plan.Description);
-    body.IsDefault = common::OptionalBool(plan.IsDefault);
-    body.Options = OptionsFromModel(plan.Options, diags);
+    gen::UpdateStorageClassRequest body = resource_storage_class::UpdateBody(plan, diags);
     // Always sent: an unconfigured qos clears the limits.
     body.Qos = qosFromPlan(plan.Qos).value_or(gen::StorageClassQoS{});
     if (diags.HasError()) return base::Fail("the storage class's options do not convert");

@@ -29,9 +29,9 @@ IdempotencyInputs storageClassCreateIdempotency(const resource_storage_class::St
 IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::StorageClassModel& model,
                                                 const gen::StorageClassQoS& sent);
 
-// Copies the class into `model`. `qos` is always a known object (absent
-// limits null); a description of "" and empty options the record leaves out
-// stay as `model` holds them.
+// Copies the class into `model`: the generated copy, then the options (empty
+// ones the record leaves out stay as `model` holds them) and `qos`, always a
+// known object (absent limits null).
 void syncStorageClassState(resource_storage_class::StorageClassModel& model, const gen::StorageClass& sc,
                            tf::diag::Diagnostics& diags);
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "api/gen/storage.api.gen.h"
+#include "codegen/generated/resource_storage_pool_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/keep_prior_plan.h"
@@ -66,16 +67,8 @@ IdempotencyInputs storagePoolCreateIdempotency(const StoragePoolModel& m) {
 }
 
 void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const gen::StoragePool& pool,
-                          tf::diag::Diagnostics&) {
-  m.Id = types::StringValue::Known(pool.Id);
-  m.PoolId = types::StringValue::Known(pool.Id);
-  m.Name = types::StringValue::Known(pool.Name);
-  m.Driver = types::StringValue::Known(pool.Driver.Value());
-  m.State = types::StringValue::Known(pool.State.Value());
-  m.TotalBytes = types::Int64Value::Known(pool.TotalBytes);
-  m.UsedBytes = types::Int64Value::Known(pool.UsedBytes);
-  m.AvailableBytes = types::Int64Value::Known(pool.AvailableBytes);
-  m.NodeId = common::NullableString(pool.NodeId);
+                          tf::diag::Diagnostics& diags) {
+  resource_storage_pool::Sync(m, pool, diags);
   m.StateReason = types::StringValue::Known(pool.StateReason.value_or(""));
   m.VolumeGroup = types::StringValue::Known(pool.VolumeGroup.value_or(""));
   const std::vector<std::string> paths(pool.DevicePaths.begin(), pool.DevicePaths.end());
@@ -121,14 +114,7 @@ base::Result<gen::NodeStorageIntent> waitIntent(const common::frameTools& t, con
 struct storagePoolShape {
   using Model = StoragePoolModel;
   static constexpr const char* kTypeSuffix = "_storage_pool";
-  static constexpr const char* kMarkdownDescription =
-      "An operator-managed LVM-thin storage pool (SPEC-039): a volume group + thin pool built from whole disks on a "
-      "node. `disks` is mutable — adding or removing entries applies via the extend/shrink actions (no "
-      "destroy/recreate). `name`, `driver`, and `node_id` are immutable. A create or delete the platform queues on "
-      "the node is followed until the node reports it done.";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_storage_pool::StoragePoolResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_storage_pool::StoragePoolResourceSchema;
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kRead = "Read storage pool";

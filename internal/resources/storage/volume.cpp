@@ -5,7 +5,6 @@
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
 #include "internal/resources/storage/storage.h"
@@ -20,16 +19,6 @@ namespace types = tf::types;
 using resource_volume::VolumeModel;
 using velmoraclient::Int64OrZero;
 using velmoraclient::StringOrEmpty;
-
-namespace {
-
-constexpr std::string_view kVolumeMarkdownDescription =
-    "Manages a block volume in a Velmora project (SPEC-012 D-STO-3). Create/delete are async — the resource blocks "
-    "until the volume reaches `available` (create) or is gone (delete). A larger `size_bytes` grows the volume in "
-    "place (the resource waits for the resize to finish); a volume never shrinks, so a smaller size is refused at "
-    "plan time.";
-
-}  // namespace
 
 IdempotencyInputs volumeCreateIdempotency(const VolumeModel& m) {
   const std::string name = StringOrEmpty(m.Name);
@@ -49,52 +38,8 @@ IdempotencyInputs volumeUpdateIdempotency(const VolumeModel& m) {
   };
 }
 
-gen::CreateVolumeRequest volumeCreateBody(const VolumeModel& plan, tf::diag::Diagnostics& diags) {
-  gen::CreateVolumeRequest body;
-  body.Name = plan.Name.ValueString();
-  body.SizeBytes = plan.SizeBytes.ValueInt64();
-  body.StorageClass = plan.StorageClass.ValueString();
-  body.DisplayName = common::OptionalString(plan.DisplayName);
-  body.Description = common::OptionalString(plan.Description);
-  body.AvailabilityZone = common::OptionalString(plan.AvailabilityZone);
-  body.IopsLimit = common::OptionalInt64(plan.IopsLimit);
-  body.ThroughputLimitMbps = common::OptionalInt64(plan.ThroughputLimitMbps);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
-  return body;
-}
-
-gen::UpdateVolumeRequest volumeUpdateBody(const VolumeModel& plan, tf::diag::Diagnostics& diags) {
-  gen::UpdateVolumeRequest body;
-  body.DisplayName = common::OptionalString(plan.DisplayName);
-  body.Description = common::OptionalString(plan.Description);
-  body.IopsLimit = common::OptionalInt64(plan.IopsLimit);
-  body.ThroughputLimitMbps = common::OptionalInt64(plan.ThroughputLimitMbps);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
-  return body;
-}
-
-void syncVolumeState(const base::Context&, VolumeModel& model, const gen::Volume& v, tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(v.Id);
-  model.ProjectId = types::StringValue::Known(v.ProjectId);
-  model.Name = types::StringValue::Known(v.Name);
-  model.DisplayName = types::StringValue::Known(v.DisplayName);
-  model.Description = common::StringKeepingEmpty(model.Description, v.Description);
-  model.SizeBytes = types::Int64Value::Known(v.SizeBytes);
-  model.StorageClass = types::StringValue::Known(v.StorageClass);
-  model.IopsLimit = common::NullableInt64(v.IopsLimit);
-  model.ThroughputLimitMbps = common::NullableInt64(v.ThroughputLimitMbps);
-  model.Driver = v.Driver ? types::StringValue::Known(v.Driver->Value()) : types::StringValue();
-  model.Pool = common::NullableString(v.Pool);
-  model.Region = types::StringValue::Known(v.Region);
-  model.AvailabilityZone = types::StringValue::Known(v.AvailabilityZone);
-  model.Arn = common::NullableString(v.Arn);
-  model.StateReason = common::NullableString(v.StateReason);
-  model.Tags = common::TagsKeepingEmpty(model.Tags, v.Tags, diags);
-}
-
 tf::schema::Schema volumeSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_volume::VolumeResourceSchema(ctx);
-  s.markdown_description = std::string(kVolumeMarkdownDescription);
   if (auto it = s.attributes.find("size_bytes"); it != s.attributes.end()) {
     it->second.options.plan_modifiers.push_back(common::VolumeNeverShrinks(
         {.attribute = "size_bytes",
@@ -169,7 +114,7 @@ void growVolume(const common::frameTools& t, const base::Context& ctx, const Vol
 
 common::CreatedObject<gen::Volume> volumeShape::Create(const common::frameTools& t, const base::Context& ctx,
                                                        Model& model, tf::diag::Diagnostics& diags) {
-  const gen::CreateVolumeRequest body = volumeCreateBody(model, diags);
+  const gen::CreateVolumeRequest body = resource_volume::CreateBody(model, diags);
   if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // A volume that reads as gone right after its create was an earlier
@@ -196,7 +141,7 @@ base::Result<gen::UpdateVolumeResponse> volumeShape::Update(const common::frameT
                                                             tf::diag::Diagnostics& diags) {
   growVolume(t, ctx, plan, prior, diags);
   if (diags.HasError()) return base::Fail("the volume did not grow");
-  const gen::UpdateVolumeRequest body = volumeUpdateBody(plan, diags);
+  const gen::UpdateVolumeRequest body = resource_volume::UpdateBody(plan, diags);
   if (diags.HasError()) return base::Fail("the volume's tags do not convert");
   const IdempotencyInputs key = volumeUpdateIdempotency(plan);
   const std::string project = plan.ProjectId.ValueString();

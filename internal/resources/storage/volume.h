@@ -11,6 +11,7 @@
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_volume.h"
+#include "codegen/generated/resource_volume_api.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/idempotency_inputs.h"
@@ -33,19 +34,7 @@ IdempotencyInputs volumeCreateIdempotency(const resource_volume::VolumeModel& mo
 // other input the update sends: tags.
 IdempotencyInputs volumeUpdateIdempotency(const resource_volume::VolumeModel& model);
 
-// The request bodies from the plan; a tags map that does not convert adds
-// its diagnostics.
-gen::CreateVolumeRequest volumeCreateBody(const resource_volume::VolumeModel& plan, tf::diag::Diagnostics& diags);
-gen::UpdateVolumeRequest volumeUpdateBody(const resource_volume::VolumeModel& plan, tf::diag::Diagnostics& diags);
-
-// Copies the volume into `model`. Optional members the record lacks become
-// null, except a description of "" and an empty tags map that `model`
-// already holds: the platform leaves those out, and they mean the same.
-void syncVolumeState(const base::Context& ctx, resource_volume::VolumeModel& model, const gen::Volume& volume,
-                     tf::diag::Diagnostics& diags);
-
-// The schema: the generated attributes, the markdown description and the
-// rule that a volume never shrinks.
+// The schema: the generated one with the rule that a volume never shrinks.
 tf::schema::Schema volumeSchema(const base::Context& ctx);
 
 // A create waits until the volume is "available" or "attached": at once,
@@ -59,7 +48,7 @@ struct volumeShape {
   static tf::schema::Schema Schema(const base::Context& ctx) { return volumeSchema(ctx); }
 
   static constexpr const char* kRead = "Read volume";
-  static constexpr auto Sync = syncVolumeState;
+  static constexpr auto Sync = resource_volume::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.images->GetVolumeWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }

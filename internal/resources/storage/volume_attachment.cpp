@@ -17,30 +17,16 @@
 namespace storage {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kVolumeAttachmentMarkdownDescription =
-    "Attaches a Velmora volume to a Velmora instance (SPEC-012 D-STO-6). The TF id is the composite "
-    "`<instance_id>/<volume_id>`. There is no hot-plug: attaching to a running instance, and destroying an "
-    "attachment of one, are refused by the API with 409 HOT_PLUG_NOT_SUPPORTED.\n\n"
-    "Stop the instance first: set `desired_state = \"stopped\"` on its `velmora_instance`, apply, and then change "
-    "the attachment. To destroy an instance together with its attachments, stop it and apply first.";
-
 constexpr std::string_view kHotUnplugAdvice =
     "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on ";
 
 }  // namespace
-
-schema::Schema volumeAttachmentSchema(const base::Context& ctx) {
-  schema::Schema s = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema(ctx);
-  s.markdown_description = std::string(kVolumeAttachmentMarkdownDescription);
-  return s;
-}
 
 IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& m) {
   const std::string instance = StringOrEmpty(m.InstanceId);

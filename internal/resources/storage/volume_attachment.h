@@ -26,9 +26,6 @@ namespace storage {
 
 using volumeAttachmentModel = resource_compute_volume_attachment::ComputeVolumeAttachmentModel;
 
-// The generated schema with the resource's markdown description.
-tf::schema::Schema volumeAttachmentSchema(const base::Context& ctx);
-
 // Scope "velmora_compute_volume_attachment/<project>/<volume>/<instance>";
 // fingerprint instance_id|mode (empty when unset). `model` has its project
 // filled.
@@ -42,7 +39,7 @@ std::string detachRefusedDetail(int status, const std::string& http_error, std::
 struct volumeAttachmentShape {
   using Model = volumeAttachmentModel;
   static constexpr const char* kTypeSuffix = "_compute_volume_attachment";
-  static constexpr auto Schema = volumeAttachmentSchema;
+  static constexpr auto Schema = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema;
   // "<instance_id>/<volume_id>", the volume in the provider's default
   // project.
   static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

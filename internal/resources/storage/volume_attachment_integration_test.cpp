@@ -53,7 +53,7 @@ class AttachmentAgainstFake : public testing::AgainstFake {
   tf::resource::DeleteResponse Delete(const tf::tfsdk::State& state) { return AgainstFake::Delete(*resource_, state); }
   tf::resource::ReadResponse Read(const tf::tfsdk::State& state) { return AgainstFake::Read(*resource_, state); }
 
-  const tf::schema::Schema schema_ = volumeAttachmentSchema(base::Context::Background());
+  const tf::schema::Schema schema_ = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema(base::Context::Background());
   std::unique_ptr<volumeAttachmentResource> resource_;
 };
 

@@ -20,7 +20,7 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
   ASSERT_TRUE(built);
   auto with_project = *built;
   auto without = common::testing::WithDefaultProject(*with_project, "");
-  const tf::schema::Schema schema = volumeAttachmentSchema(base::Context::Background());
+  const tf::schema::Schema schema = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema(base::Context::Background());
   struct Case {
     const char* id;
     bool default_project;

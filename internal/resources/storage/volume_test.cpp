@@ -79,7 +79,7 @@ TEST(VolumeSync, KeepsConfiguredEmptyValuesTheRecordLeavesOut) {
     m.Description = c.description;
     m.Tags = c.tags;
     tf::diag::Diagnostics diags;
-    syncVolumeState(base::Context::Background(), m, v, diags);
+    resource_volume::Sync(m, v, diags);
     EXPECT_FALSE(diags.HasError());
     EXPECT_EQ(m.Description, c.want_description);
     EXPECT_EQ(m.Tags, c.want_tags);
