@@ -114,7 +114,9 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
     EXPECT_TRUE(valid.has_value()) << m.name << ": " << valid.error().Text();
     EXPECT_EQ(s.attributes.size(), m.attributes) << m.name;
     EXPECT_EQ(s.version, 0) << m.name;
-    EXPECT_TRUE(s.description.empty() && s.markdown_description.empty()) << m.name;
+    // The type's own description is the description file's, when it gives one;
+    // a plain one always has its markdown form.
+    EXPECT_TRUE(s.description.empty() || !s.markdown_description.empty()) << m.name;
     EXPECT_EQ(AttributeNames(s), m.model_fields) << m.name;
     for (const auto& [name, a] : s.attributes) {
       EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
