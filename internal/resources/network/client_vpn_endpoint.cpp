@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/netadmin.api.gen.h"
+#include "codegen/generated/resource_client_vpn_endpoint_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -16,25 +17,13 @@
 namespace network {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
 
 namespace {
 
 struct clientVpnEndpointShape {
   using Model = ClientVpnEndpointModel;
   static constexpr const char* kTypeSuffix = "_client_vpn_endpoint";
-  static constexpr const char* kMarkdownDescription =
-      "A per-VPC WireGuard Client VPN endpoint (SPEC-036). Creating one provisions a terminator in the VPC's network "
-      "namespace and hands connecting clients an address from `client_cidr_block`. The endpoint is immutable — every "
-      "configurable field forces replacement. Advanced knobs (split-tunnel, pushed DNS, connection logging, tags) are "
-      "server-defaulted in this provider version; associate a floating IP for public ingress via the API/CLI.\n\n"
-      "Set `subnet_ids` to give the endpoint its own interface, and `security_group_ids` to control who may reach it "
-      "(VLM-1238). Without them ingress is all-or-nothing: associating a floating IP opens UDP/51820 to whatever can "
-      "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
-      "`velmora_client_vpn_authorization_rule`.";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema;
   static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {
     refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
@@ -61,9 +50,7 @@ struct clientVpnEndpointShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::ClientVpnEndpoint> Create(const common::frameTools& t, const base::Context& ctx,
                                                               Model& m, tf::diag::Diagnostics& diags) {
-    gen::CreateClientVpnEndpointRequest body;
-    body.ClientCidrBlock = m.ClientCidrBlock.ValueString();
-    body.VpcId = m.VpcId.ValueString();
+    gen::CreateClientVpnEndpointRequest body = resource_client_vpn_endpoint::CreateBody(m, diags);
     body.SubnetIds = stringsIfKnown(m.SubnetIds, diags);
     body.SecurityGroupIds = stringsIfKnown(m.SecurityGroupIds, diags);
     if (diags.HasError()) return {};
@@ -85,11 +72,9 @@ using clientVpnEndpointResource = common::resourceFrame<clientVpnEndpointShape>;
 }  // namespace
 
 void syncCVPNState(const base::Context& ctx, ClientVpnEndpointModel& m, const gen::ClientVpnEndpoint& e) {
-  m.Id = types::StringValue::Known(e.Id);
-  m.ClientVpnEndpointId = types::StringValue::Known(e.Id);
-  m.ProjectId = types::StringValue::Known(e.ProjectId);
-  m.VpcId = types::StringValue::Known(e.VpcId);
-  m.ClientCidrBlock = types::StringValue::Known(e.ClientCidrBlock);
+  // The generated copy moves texts alone, which add no diagnostics.
+  tf::diag::Diagnostics texts;
+  resource_client_vpn_endpoint::Sync(m, e, texts);
   m.NicIds = stringListOrEmpty(ctx, e.NicIds);
   m.SubnetIds = answeredInputList(ctx, m.SubnetIds, e.SubnetIds);
   m.SecurityGroupIds = answeredInputList(ctx, m.SecurityGroupIds, e.SecurityGroupIds);
