@@ -5,9 +5,9 @@
 #include <string>
 
 #include "api/gen/netadmin.api.gen.h"
+#include "codegen/generated/resource_client_vpn_authorization_rule_api.h"
+#include "codegen/generated/resource_client_vpn_route_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/identifier_alias.h"
@@ -19,12 +19,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
-
-// A non-empty text; none for an absent or empty one.
-std::optional<std::string> NonEmpty(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  return text;
-}
 
 std::optional<std::string> SentIfNotEmpty(const types::StringValue& v) {
   if (!types::Known(v) || v.ValueString().empty()) return std::nullopt;
@@ -45,9 +39,7 @@ struct authzRuleKind {
       "Authorizes Client VPN clients to reach a destination CIDR (SPEC-036). Enforced server-side since VLM-939, so "
       "without at least one rule a connected client is denied everything. Immutable — changing the target or "
       "principal replaces the rule.";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema;
   static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
                    const gen::RequestEditorFn& editor) {
     return t.client.netadmin->AuthorizeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
@@ -62,7 +54,7 @@ struct authzRuleKind {
     return t.client.netadmin->RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
                                                        m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static constexpr auto Sync = syncAuthzRule;
+  static constexpr auto Sync = resource_client_vpn_authorization_rule::Sync;
 };
 
 struct routeKind {
@@ -77,14 +69,12 @@ struct routeKind {
       "A route pushed to Client VPN clients (SPEC-036), sending a destination CIDR through a target subnet. "
       "Associating a target network creates its own route automatically; declare this only for destinations beyond "
       "the associated subnet. Immutable — changing either CIDR replaces the route.";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_client_vpn_route::ClientVpnRouteResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_client_vpn_route::ClientVpnRouteResourceSchema;
   static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
                    const gen::RequestEditorFn& editor) {
-    gen::CreateClientVpnRouteRequest body;
-    body.DestinationCidr = m.DestinationCidr.ValueString();
-    body.TargetSubnetId = m.TargetSubnetId.ValueString();
+    // The generated body moves texts alone, which add no diagnostics.
+    tf::diag::Diagnostics texts;
+    const gen::CreateClientVpnRouteRequest body = resource_client_vpn_route::CreateBody(m, texts);
     return t.client.netadmin->CreateClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
                                                                m.ClientVpnEndpointId.ValueString(), body, {editor});
   }
@@ -96,7 +86,7 @@ struct routeKind {
     return t.client.netadmin->DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
                                                      m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
   }
-  static constexpr auto Sync = syncRoute;
+  static constexpr auto Sync = resource_client_vpn_route::Sync;
 };
 
 // What both children share beside the frame: the parent and the identifier
@@ -138,37 +128,15 @@ std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
 }
 
 gen::AuthorizeClientVpnIngressRequest authzRuleBody(const ClientVpnAuthorizationRuleModel& m) {
-  gen::AuthorizeClientVpnIngressRequest body;
-  body.TargetCidr = m.TargetCidr.ValueString();
+  // The generated body moves texts alone, which add no diagnostics.
+  tf::diag::Diagnostics texts;
+  gen::AuthorizeClientVpnIngressRequest body = resource_client_vpn_authorization_rule::CreateBody(m, texts);
   if (auto type = SentIfNotEmpty(m.PrincipalType)) {
     body.PrincipalType = gen::AuthorizeClientVpnIngressRequestPrincipalType(*type);
   }
   body.PrincipalId = SentIfNotEmpty(m.PrincipalId);
   body.Description = SentIfNotEmpty(m.Description);
   return body;
-}
-
-void syncAuthzRule(ClientVpnAuthorizationRuleModel& m, const gen::ClientVpnAuthorizationRule& r) {
-  m.Id = types::StringValue::Known(r.Id);
-  m.AuthorizationRuleId = types::StringValue::Known(r.Id);
-  m.ProjectId = types::StringValue::Known(r.ProjectId);
-  m.ClientVpnEndpointId = types::StringValue::Known(r.ClientVpnEndpointId);
-  m.TargetCidr = types::StringValue::Known(r.TargetCidr);
-  m.PrincipalType = types::StringValue::Known(std::string(r.PrincipalType.Value()));
-  // An empty text is not sent and comes back as none: a configured "" stays.
-  m.PrincipalId = common::StringKeepingEmpty(m.PrincipalId, NonEmpty(r.PrincipalId));
-  m.Description = common::StringKeepingEmpty(m.Description, NonEmpty(r.Description));
-  m.CreatedBy = common::NullIfEmpty(r.CreatedBy);
-}
-
-void syncRoute(ClientVpnRouteModel& m, const gen::ClientVpnRoute& r) {
-  m.Id = types::StringValue::Known(r.Id);
-  m.RouteId = types::StringValue::Known(r.Id);
-  m.ProjectId = types::StringValue::Known(r.ProjectId);
-  m.ClientVpnEndpointId = types::StringValue::Known(r.ClientVpnEndpointId);
-  m.DestinationCidr = types::StringValue::Known(r.DestinationCidr);
-  m.TargetSubnetId = types::StringValue::Known(r.TargetSubnetId);
-  m.CreatedBy = common::NullIfEmpty(r.CreatedBy);
 }
 
 std::unique_ptr<resource::Resource> NewClientVpnAuthorizationRuleResource() {

@@ -31,17 +31,9 @@ using resource_client_vpn_route::ClientVpnRouteModel;
 std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
     const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp);
 
-// Copies the rule into `m`. principal_id and description are known when the
-// platform reports a non-empty text; otherwise null, except that a known ""
-// in `m` (a configured empty text, which is not sent) stays. created_by is
-// null when absent or empty.
-void syncAuthzRule(ClientVpnAuthorizationRuleModel& m, const gen::ClientVpnAuthorizationRule& rule);
-
-// Copies the route into `m`; created_by is null when absent or empty.
-void syncRoute(ClientVpnRouteModel& m, const gen::ClientVpnRoute& route);
-
-// The rule's create body: target_cidr always; principal_type, principal_id
-// and description only when known and not empty.
+// The rule's create body: the generated one (target_cidr always), with
+// principal_type, principal_id and description only when known and not
+// empty.
 gen::AuthorizeClientVpnIngressRequest authzRuleBody(const ClientVpnAuthorizationRuleModel& m);
 
 std::unique_ptr<tf::resource::Resource> NewClientVpnAuthorizationRuleResourceForTest(

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_authorization_rule_api.h"
+#include "codegen/generated/resource_client_vpn_route_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 
 
@@ -81,7 +83,8 @@ TEST(ClientVpnChildren, AConfiguredEmptyTextSurvivesAnAnswerWithoutOne) {
     r.PrincipalId = c.answered;
     r.Description = c.answered;
     r.CreatedBy = c.answered;
-    syncAuthzRule(m, r);
+    tf::diag::Diagnostics diags;
+    resource_client_vpn_authorization_rule::Sync(m, r, diags);
     EXPECT_EQ(m.PrincipalId, c.want);
     EXPECT_EQ(m.Description, c.want);
     // The creator is the platform's alone: nothing held survives.
@@ -102,7 +105,8 @@ TEST(ClientVpnChildren, TheRouteTakesTheAnswerAndItsIdentifierTwice) {
   r.DestinationCidr = "10.9.0.0/16";
   r.TargetSubnetId = "subnet-1";
   r.CreatedBy = "";
-  syncRoute(m, r);
+  tf::diag::Diagnostics diags;
+  resource_client_vpn_route::Sync(m, r, diags);
   EXPECT_EQ(m.Id, Known("cvpnrt-1"));
   EXPECT_EQ(m.RouteId, Known("cvpnrt-1"));
   EXPECT_EQ(m.DestinationCidr, Known("10.9.0.0/16"));

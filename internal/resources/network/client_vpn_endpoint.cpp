@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/netadmin.api.gen.h"
+#include "codegen/generated/resource_client_vpn_endpoint_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -16,7 +17,6 @@
 namespace network {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
 
 namespace {
 
@@ -32,9 +32,7 @@ struct clientVpnEndpointShape {
       "(VLM-1238). Without them ingress is all-or-nothing: associating a floating IP opens UDP/51820 to whatever can "
       "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
       "`velmora_client_vpn_authorization_rule`.";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema;
   static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {
     refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
@@ -61,9 +59,7 @@ struct clientVpnEndpointShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::ClientVpnEndpoint> Create(const common::frameTools& t, const base::Context& ctx,
                                                               Model& m, tf::diag::Diagnostics& diags) {
-    gen::CreateClientVpnEndpointRequest body;
-    body.ClientCidrBlock = m.ClientCidrBlock.ValueString();
-    body.VpcId = m.VpcId.ValueString();
+    gen::CreateClientVpnEndpointRequest body = resource_client_vpn_endpoint::CreateBody(m, diags);
     body.SubnetIds = stringsIfKnown(m.SubnetIds, diags);
     body.SecurityGroupIds = stringsIfKnown(m.SecurityGroupIds, diags);
     if (diags.HasError()) return {};
@@ -85,11 +81,9 @@ using clientVpnEndpointResource = common::resourceFrame<clientVpnEndpointShape>;
 }  // namespace
 
 void syncCVPNState(const base::Context& ctx, ClientVpnEndpointModel& m, const gen::ClientVpnEndpoint& e) {
-  m.Id = types::StringValue::Known(e.Id);
-  m.ClientVpnEndpointId = types::StringValue::Known(e.Id);
-  m.ProjectId = types::StringValue::Known(e.ProjectId);
-  m.VpcId = types::StringValue::Known(e.VpcId);
-  m.ClientCidrBlock = types::StringValue::Known(e.ClientCidrBlock);
+  // The generated copy moves texts alone, which add no diagnostics.
+  tf::diag::Diagnostics texts;
+  resource_client_vpn_endpoint::Sync(m, e, texts);
   m.NicIds = stringListOrEmpty(ctx, e.NicIds);
   m.SubnetIds = answeredInputList(ctx, m.SubnetIds, e.SubnetIds);
   m.SecurityGroupIds = answeredInputList(ctx, m.SecurityGroupIds, e.SecurityGroupIds);

@@ -6,6 +6,7 @@
 
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/netadmin.gen.h"
+#include "codegen/generated/resource_client_vpn_target_network_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
@@ -17,21 +18,9 @@
 namespace network {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 namespace {
-
-constexpr const char* kClientVpnTargetNetworkDescription =
-    "Associates a subnet with a Client VPN endpoint (SPEC-036). At least one association is the precondition for "
-    "the endpoint to reach `available`, and the API automatically adds an `associated`-origin route for the "
-    "subnet's CIDR. The subnet must belong to the endpoint's VPC.";
-
-schema::Schema TargetNetworkSchema(const base::Context& ctx) {
-  schema::Schema s = resource_client_vpn_target_network::ClientVpnTargetNetworkResourceSchema(ctx);
-  s.markdown_description = kClientVpnTargetNetworkDescription;
-  return s;
-}
 
 // The parts of `id` between the slashes, empty ones included.
 std::vector<std::string> SplitAll(const std::string& id) {
@@ -48,7 +37,7 @@ std::vector<std::string> SplitAll(const std::string& id) {
 struct clientVpnTargetNetworkShape {
   using Model = clientVpnTargetNetworkModel;
   static constexpr const char* kTypeSuffix = "_client_vpn_target_network";
-  static constexpr auto Schema = TargetNetworkSchema;
+  static constexpr auto Schema = resource_client_vpn_target_network::ClientVpnTargetNetworkResourceSchema;
 
   static constexpr const char* kRead = "Read client VPN target network";
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -97,9 +86,8 @@ struct clientVpnTargetNetworkShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::ClientVpnTargetNetworkAssociation> Create(const common::frameTools& t,
                                                                               const base::Context& ctx, Model& m,
-                                                                              tf::diag::Diagnostics&) {
-    gen::AssociateClientVpnTargetNetworkRequest body;
-    body.SubnetId = m.SubnetId.ValueString();
+                                                                              tf::diag::Diagnostics& diags) {
+    const gen::AssociateClientVpnTargetNetworkRequest body = resource_client_vpn_target_network::CreateBody(m, diags);
     return createAsAnswered(
         t, "client VPN target network association", [&](const gen::RequestEditorFn& editor) {
           return t.client.netadmin->AssociateClientVpnTargetNetworkWithResponse(

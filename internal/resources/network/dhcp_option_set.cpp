@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_network_dhcp_option_set_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -13,33 +14,14 @@
 namespace network {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 namespace {
-
-constexpr const char* kDhcpOptionSetDescription =
-    "An immutable DHCP option set (VLM-741). Associate it with a VPC via "
-    "`velmora_network_dhcp_options_association`. Custom `domain_name_servers` REPLACE the managed per-subnet `.3` "
-    "resolver for the associated VPC's subnets.";
-
-schema::Schema DhcpSchema(const base::Context& ctx) {
-  schema::Schema s = resource_network_dhcp_option_set::NetworkDhcpOptionSetResourceSchema(ctx);
-  s.description = kDhcpOptionSetDescription;
-  s.markdown_description = kDhcpOptionSetDescription;
-  return s;
-}
 
 std::optional<gen::List<std::string>> NonEmptyList(const types::ListValue& list) {
   std::vector<std::string> strings = stringListValue(list);
   if (strings.empty()) return std::nullopt;
   return gen::List<std::string>(std::move(strings));
-}
-
-types::StringValue TextKeepingNone(const types::StringValue& held, const std::optional<std::string>& got) {
-  if (got && !got->empty()) return types::StringValue::Known(*got);
-  if (held.IsNull() || (types::Known(held) && held.ValueString().empty())) return held;
-  return types::StringValue();
 }
 
 types::ListValue ListKeepingNone(const types::ListValue& held, const std::optional<gen::List<std::string>>& got) {
@@ -66,17 +48,18 @@ std::vector<std::string> stringListValue(const types::ListValue& list) {
 }
 
 gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& m) {
-  gen::CreateDhcpOptionSetRequest body;
-  if (types::Known(m.Name)) body.Name = m.Name.ValueString();
-  if (!m.DomainName.IsNull()) body.DomainName = m.DomainName.ValueString();
+  // The generated body moves texts alone, which add no diagnostics.
+  tf::diag::Diagnostics texts;
+  gen::CreateDhcpOptionSetRequest body = resource_network_dhcp_option_set::CreateBody(m, texts);
   body.DomainNameServers = NonEmptyList(m.DomainNameServers);
   body.NtpServers = NonEmptyList(m.NtpServers);
   return body;
 }
 
 void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
-  m.Name = types::StringValue::Known(set.Name);
-  m.DomainName = TextKeepingNone(m.DomainName, set.DomainName);
+  // The generated copy moves texts alone, which add no diagnostics.
+  tf::diag::Diagnostics texts;
+  resource_network_dhcp_option_set::Sync(m, set, texts);
   m.DomainNameServers = ListKeepingNone(m.DomainNameServers, set.DomainNameServers);
   m.NtpServers = ListKeepingNone(m.NtpServers, set.NtpServers);
 }
@@ -86,7 +69,7 @@ namespace {
 struct dhcpOptionSetShape {
   using Model = dhcpOptionSetModel;
   static constexpr const char* kTypeSuffix = "_network_dhcp_option_set";
-  static constexpr auto Schema = DhcpSchema;
+  static constexpr auto Schema = resource_network_dhcp_option_set::NetworkDhcpOptionSetResourceSchema;
 
   static constexpr const char* kRead = "Read DHCP option set";
   static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }

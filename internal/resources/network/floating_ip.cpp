@@ -5,9 +5,8 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_floating_ip_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -17,14 +16,6 @@ namespace network {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-
-void syncFIPState(FloatingIpModel& m, const gen::FloatingIP& fip, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(fip.Id);
-  m.Address = types::StringValue::Known(fip.Address);
-  m.Region = types::StringValue::Known(fip.Region);
-  if (fip.ProjectId) m.ProjectId = types::StringValue::Known(*fip.ProjectId);
-  m.Tags = common::TagsKeepingEmpty(m.Tags, fip.Tags, diags);
-}
 
 namespace {
 
@@ -41,7 +32,11 @@ struct floatingIPShape {
   }
 
   static constexpr const char* kRead = "Read floating IP";
-  static constexpr auto Sync = syncFIPState;
+  static void Sync(Model& m, const gen::FloatingIP& fip, tf::diag::Diagnostics& diags) {
+    resource_floating_ip::Sync(m, fip, diags);
+    // An answer without a project keeps the one the model holds.
+    if (fip.ProjectId) m.ProjectId = types::StringValue::Known(*fip.ProjectId);
+  }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
@@ -57,9 +52,7 @@ struct floatingIPShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::FloatingIP> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                        tf::diag::Diagnostics& diags) {
-    gen::AllocateFloatingIPRequest body;
-    body.Region = common::OptionalString(m.Region);
-    body.Tags = common::TagsFromModel(m.Tags, diags);
+    const gen::AllocateFloatingIPRequest body = resource_floating_ip::CreateBody(m, diags);
     if (diags.HasError()) return {};
     // The allocation carries the client's random key: the platform's pool
     // decides the address, and a repeated apply means another allocation.
@@ -74,8 +67,7 @@ struct floatingIPShape {
   static base::Result<gen::UpdateFloatingIPResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                             const Model& plan, const Model&,
                                                             tf::diag::Diagnostics& diags) {
-    gen::UpdateFloatingIPRequest body;
-    body.Tags = common::TagsFromModel(plan.Tags, diags);
+    const gen::UpdateFloatingIPRequest body = resource_floating_ip::UpdateBody(plan, diags);
     if (diags.HasError()) return notSent();
     return t.client.network->UpdateFloatingIPWithResponse(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(),
                                                           body);

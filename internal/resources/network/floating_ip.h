@@ -16,10 +16,6 @@ namespace network {
 
 using resource_floating_ip::FloatingIpModel;
 
-// Copies the platform's floating IP into `model`; an absent projectId keeps
-// the model's project.
-void syncFIPState(FloatingIpModel& model, const gen::FloatingIP& fip, tf::diag::Diagnostics& diags);
-
 std::unique_ptr<tf::resource::Resource> NewFloatingIPResourceForTest(std::shared_ptr<const common::clientAPI> client);
 
 }  // namespace network

@@ -18,10 +18,6 @@ namespace network {
 
 using flowLogModel = resource_flow_log::FlowLogModel;
 
-// Copies the flow log into `m`: every input and the identifiers as known
-// strings, vpc_id null when the platform reports none.
-void flowLogAPIToModel(const gen::FlowLog& log, flowLogModel& m);
-
 std::unique_ptr<tf::resource::Resource> NewFlowLogResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                   const velmoraclient::WaitClock& clock);
 

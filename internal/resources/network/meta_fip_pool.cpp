@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/gen/netadmin.api.gen.h"
+#include "codegen/generated/resource_admin_meta_fip_pool_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -14,26 +15,14 @@
 namespace network {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kDescription =
-    "Operator FIP meta-pool (SPEC-011 D-NET-21) — a CIDR supply of public floating-IP space for a region that "
-    "per-project carve-outs are cut from. Install/bootstrap-admin scope. `cidr`, `region`, and `carve_prefix` are "
-    "immutable; only `state` is mutable. Destroying drains the pool (no hard delete).";
-
-schema::Schema PoolSchema(const base::Context& ctx) {
-  schema::Schema s = resource_admin_meta_fip_pool::AdminMetaFipPoolResourceSchema(ctx);
-  s.markdown_description = kDescription;
-  return s;
-}
-
 struct metaFipPoolShape {
   using Model = metaFipPoolModel;
   static constexpr const char* kTypeSuffix = "_admin_meta_fip_pool";
-  static constexpr auto Schema = PoolSchema;
+  static constexpr auto Schema = resource_admin_meta_fip_pool::AdminMetaFipPoolResourceSchema;
 
   static constexpr const char* kDelete = "Drain meta FIP pool";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -53,7 +42,7 @@ struct metaFipPoolShape {
   }
 
   static constexpr const char* kUpdate = "Update meta FIP pool";
-  static constexpr auto Sync = syncMetaFipPoolState;
+  static constexpr auto Sync = resource_admin_meta_fip_pool::Sync;
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
                      tf::diag::Diagnostics&) {
     return SetState(t, ctx, plan.Id.ValueString(), metaFipPoolTargetState(plan.State));
@@ -68,17 +57,14 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
     metaFipPoolModel model;
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::CreateMetaFipPoolRequest body;
-    body.Cidr = model.Cidr.ValueString();
-    body.Region = common::OptionalString(model.Region);
-    body.CarvePrefix = common::OptionalInt64(model.CarvePrefix);
+    const gen::CreateMetaFipPoolRequest body = resource_admin_meta_fip_pool::CreateBody(model, resp.diagnostics);
     const common::CreatedObject<gen::MetaFipPool> created = createAsAnswered(
         tools(), "meta FIP pool", [&](const gen::RequestEditorFn& editor) {
           return client->netadmin->CreateMetaFipPoolWithResponse(ctx, body, {editor});
         },
         &gen::CreateMetaFipPoolResponse::JSON201);
     const types::StringValue planned_state = model.State;
-    if (!common::WriteCreated(ctx, resp, "Create meta FIP pool", model, created, syncMetaFipPoolState)) return;
+    if (!common::WriteCreated(ctx, resp, "Create meta FIP pool", model, created, Shape::Sync)) return;
     // A new pool starts in the platform's state; a configured other state is
     // set by the call that changes it, so that the result is what was planned.
     if (!types::Known(planned_state) || planned_state.ValueString() == model.State.ValueString()) return;
@@ -86,7 +72,7 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
     // The pool exists either way: it stays tracked (Terraform taints it).
     const auto* set = common::Record(*client, answer, "Create meta FIP pool", resp.diagnostics);
     if (set == nullptr) return;
-    syncMetaFipPoolState(model, *set);
+    Shape::Sync(model, *set, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -101,7 +87,7 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
     if (!got) return;
     for (const gen::MetaFipPool& pool : got->Items) {
       if (pool.Id != model.Id.ValueString()) continue;
-      syncMetaFipPoolState(model, pool);
+      Shape::Sync(model, pool, resp.diagnostics);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
@@ -110,14 +96,6 @@ class metaFipPoolResource final : public common::resourceFrame<metaFipPoolShape>
 };
 
 }  // namespace
-
-void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool) {
-  m.Id = types::StringValue::Known(pool.Id);
-  m.Cidr = types::StringValue::Known(pool.Cidr);
-  m.Region = types::StringValue::Known(pool.Region);
-  m.CarvePrefix = types::Int64Value::Known(pool.CarvePrefix);
-  m.State = types::StringValue::Known(std::string(pool.State.Value()));
-}
 
 std::string metaFipPoolTargetState(const types::StringValue& planned) {
   return types::Known(planned) && planned.ValueString() == "draining" ? "draining" : "active";

@@ -18,9 +18,6 @@ namespace network {
 
 using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
 
-// Copies the pool into `m`, every attribute known.
-void syncMetaFipPoolState(metaFipPoolModel& m, const gen::MetaFipPool& pool);
-
 // The state a PATCH asks for: "draining" for exactly a known "draining",
 // "active" for anything else (null and unknown included).
 std::string metaFipPoolTargetState(const tf::types::StringValue& planned);

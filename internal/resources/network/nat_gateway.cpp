@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_nat_gateway_api.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -38,12 +38,7 @@ types::StringValue resolveNATFloatingIP(const NatGatewayModel& m, tf::diag::Diag
 }
 
 void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(g.Id);
-  m.ProjectId = types::StringValue::Known(g.ProjectId);
-  m.VpcId = types::StringValue::Known(g.VpcId);
-  m.SubnetId = types::StringValue::Known(g.SubnetId);
-  m.Region = types::StringValue::Known(g.Region);
-  m.AvailabilityZone = types::StringValue::Known(g.AvailabilityZone);
+  resource_nat_gateway::Sync(m, g, diags);
   // A configuration that names the floating IP only under the old name
   // plans floating_ip_id null; writing it would fail the apply.
   const bool old_name_only = m.FloatingIpId.IsNull() && !m.FloatingIpid.IsNull();
@@ -53,7 +48,6 @@ void syncNATGWState(NatGatewayModel& m, const gen::NATGateway& g, tf::diag::Diag
   } else if (!m.FloatingIpid.IsNull()) {
     m.FloatingIpid = types::StringValue::Known(g.FloatingIPId);
   }
-  m.Tags = common::TagsKeepingEmpty(m.Tags, g.Tags, diags);
 }
 
 common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const std::string& floating_ip) {
@@ -110,13 +104,8 @@ struct natGatewayShape {
                                                        Model& m, tf::diag::Diagnostics& diags) {
     const types::StringValue fip = resolveNATFloatingIP(m, diags);
     if (diags.HasError()) return {};
-    gen::CreateNATGatewayRequest body;
-    body.VpcId = m.VpcId.ValueString();
-    body.SubnetId = m.SubnetId.ValueString();
+    gen::CreateNATGatewayRequest body = resource_nat_gateway::CreateBody(m, diags);
     body.FloatingIPId = fip.ValueString();
-    body.Region = common::OptionalString(m.Region);
-    body.AvailabilityZone = common::OptionalString(m.AvailabilityZone);
-    body.Tags = common::TagsFromModel(m.Tags, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return createAwaited(

@@ -27,7 +27,8 @@ using resource_nat_gateway::NatGatewayModel;
 // the validation's, even when both agree).
 tf::types::StringValue resolveNATFloatingIP(const NatGatewayModel& plan, tf::diag::Diagnostics& diags);
 
-// Copies the platform's gateway into `model`. floating_ip_id is written
+// Copies the platform's gateway into `model` (the generated copy, and the
+// floating IP by hand). floating_ip_id is written
 // unless the model holds the floating IP under floating_ipid alone (the
 // configuration uses the old name); floating_ipid mirrors the answer only
 // while it is set (an unknown one becomes null).

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_network_interface_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -50,40 +50,20 @@ std::string StringsFingerprint(const types::ListValue& list) {
 }  // namespace
 
 gen::CreateNetworkInterfaceRequest buildNICCreateBody(const NetworkInterfaceModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateNetworkInterfaceRequest body;
-  body.Name = m.Name.ValueString();
-  body.SubnetId = m.SubnetId.ValueString();
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.SourceDestCheck = common::OptionalBool(m.SourceDestCheck);
-  body.ThroughputMbps = common::OptionalInt64(m.ThroughputMbps);
+  gen::CreateNetworkInterfaceRequest body = resource_network_interface::CreateBody(m, diags);
   body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
 
 gen::UpdateNetworkInterfaceRequest buildNICUpdateBody(const NetworkInterfaceModel& m, tf::diag::Diagnostics& diags) {
-  gen::UpdateNetworkInterfaceRequest body;
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.SourceDestCheck = common::OptionalBool(m.SourceDestCheck);
+  gen::UpdateNetworkInterfaceRequest body = resource_network_interface::UpdateBody(m, diags);
   body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
 
 void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen::NetworkInterface& nic,
                   tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(nic.Id);
-  m.ProjectId = types::StringValue::Known(nic.ProjectId);
-  m.SubnetId = types::StringValue::Known(nic.SubnetId);
-  m.Name = types::StringValue::Known(nic.Name);
-  m.DisplayName = types::StringValue::Known(nic.DisplayName);
-  m.Description = common::StringKeepingEmpty(m.Description, nic.Description);
-  m.InterfaceType =
-      nic.InterfaceType ? types::StringValue::Known(std::string(nic.InterfaceType->Value())) : types::StringValue();
-  m.OwnerId = common::NullableString(nic.OwnerId);
-  m.SourceDestCheck = types::BoolValue::Known(nic.SourceDestCheck);
+  resource_network_interface::Sync(m, nic, diags);
   // The platform keeps the groups in an order of its own; the configured
   // order stays while the members are the same.
   const std::vector<std::string>& groups = nic.SecurityGroupIds;
@@ -93,7 +73,6 @@ void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen:
     m.SecurityGroupIds = common::StringList(groups);
   }
   common::NullIfUnknown(m.ThroughputMbps);
-  m.Tags = common::TagsKeepingEmpty(m.Tags, nic.Tags, diags);
 }
 
 common::IdempotencyInputs nicCreateIdempotency(const NetworkInterfaceModel& m) {

@@ -19,10 +19,6 @@ namespace network {
 
 using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 
-// Copies the table's id, projectId, vpcId, name and main into `model`, all
-// as known values (empty texts included).
-void routeTableAPIToModel(const gen::RouteTable& table, routeTableModel& model);
-
 std::unique_ptr<tf::resource::Resource> NewRouteTableResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                      const velmoraclient::WaitClock& clock);
 

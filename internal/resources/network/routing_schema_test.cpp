@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_route_table_api.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
@@ -212,7 +213,8 @@ TEST(RoutingValues, AcceptanceFlagAndTheTableCopy) {
   table.VpcId = "vpc-1";
   table.Main = true;
   routeTableModel m;
-  routeTableAPIToModel(table, m);
+  tf::diag::Diagnostics diags;
+  resource_network_route_table::Sync(m, table, diags);
   EXPECT_EQ(m.Name, tf::types::StringValue::Known(""));  // an empty name stays a known text
   EXPECT_EQ(m.Main, tf::types::BoolValue::Known(true));
   EXPECT_EQ(m.VpcId, tf::types::StringValue::Known("vpc-1"));

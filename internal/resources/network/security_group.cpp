@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_security_group_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -21,39 +21,10 @@ namespace network {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
-gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroupModel& m,
-                                                             tf::diag::Diagnostics& diags) {
-  gen::CreateSecurityGroupRequest body;
-  body.Name = m.Name.ValueString();
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.Region = common::OptionalString(m.Region);
-  body.DefaultEgressAllow = common::OptionalBool(m.DefaultEgressAllow);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
-  return body;
-}
-
-gen::UpdateSecurityGroupRequest buildSecurityGroupUpdateBody(const SecurityGroupModel& m,
-                                                             tf::diag::Diagnostics& diags) {
-  gen::UpdateSecurityGroupRequest body;
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.DefaultEgressAllow = common::OptionalBool(m.DefaultEgressAllow);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
-  return body;
-}
-
 void syncSGState(SecurityGroupModel& m, const gen::SecurityGroup& g, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(g.Id);
-  m.ProjectId = types::StringValue::Known(g.ProjectId);
-  m.Name = types::StringValue::Known(g.Name);
-  m.DisplayName = types::StringValue::Known(g.DisplayName);
-  m.Region = types::StringValue::Known(g.Region);
-  m.Description = common::StringKeepingEmpty(m.Description, g.Description);
-  m.DefaultEgressAllow = types::BoolValue::Known(g.DefaultEgressAllow);
+  resource_security_group::Sync(m, g, diags);
   m.OwnedBy = ownedByValue<resource_security_group::OwnedByValue>(g.OwnedBy,
                                                                  resource_security_group::NewOwnedByValueMust);
-  m.Tags = common::TagsKeepingEmpty(m.Tags, g.Tags, diags);
 }
 
 common::IdempotencyInputs securityGroupCreateIdempotency(const SecurityGroupModel& m) {
@@ -109,7 +80,7 @@ struct securityGroupShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::SecurityGroup> Create(const common::frameTools& t, const base::Context& ctx,
                                                           Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateSecurityGroupRequest body = buildSecurityGroupCreateBody(m, diags);
+    const gen::CreateSecurityGroupRequest body = resource_security_group::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return createAwaited(
@@ -128,7 +99,7 @@ struct securityGroupShape {
   static base::Result<gen::UpdateSecurityGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                                const Model& plan, const Model&,
                                                                tf::diag::Diagnostics& diags) {
-    const gen::UpdateSecurityGroupRequest body = buildSecurityGroupUpdateBody(plan, diags);
+    const gen::UpdateSecurityGroupRequest body = resource_security_group::UpdateBody(plan, diags);
     if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();

@@ -19,13 +19,8 @@ namespace network {
 
 using resource_security_group::SecurityGroupModel;
 
-gen::CreateSecurityGroupRequest buildSecurityGroupCreateBody(const SecurityGroupModel& plan,
-                                                             tf::diag::Diagnostics& diags);
-gen::UpdateSecurityGroupRequest buildSecurityGroupUpdateBody(const SecurityGroupModel& plan,
-                                                             tf::diag::Diagnostics& diags);
-
-// Copies the platform's group into `model`; the rules it reports are not
-// this resource's.
+// Copies the platform's group into `model` (the generated copy, and the
+// owner); the rules it reports are not this resource's.
 void syncSGState(SecurityGroupModel& model, const gen::SecurityGroup& group, tf::diag::Diagnostics& diags);
 
 // Create: scope "velmora_security_group/<project>/<name>", fingerprint

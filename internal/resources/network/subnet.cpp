@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_subnet_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -25,47 +25,20 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 
 gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateSubnetRequest body;
-  body.Name = m.Name.ValueString();
-  body.VpcId = m.VpcId.ValueString();
-  body.CidrBlock = common::OptionalString(m.CidrBlock);
+  gen::CreateSubnetRequest body = resource_subnet::CreateBody(m, diags);
   // A given block decides the size.
   if (!body.CidrBlock) body.PrefixLength = common::OptionalInt64(m.PrefixLength);
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.AvailabilityZone = common::OptionalString(m.AvailabilityZone);
-  if (types::Known(m.Type)) body.Type = gen::CreateSubnetRequestType(m.Type.ValueString());
-  body.Tags = common::TagsFromModel(m.Tags, diags);
-  return body;
-}
-
-gen::UpdateSubnetRequest buildSubnetUpdateBody(const SubnetModel& m, tf::diag::Diagnostics& diags) {
-  gen::UpdateSubnetRequest body;
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
   return body;
 }
 
 void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(s.Id);
-  m.ProjectId = types::StringValue::Known(s.ProjectId);
-  m.VpcId = types::StringValue::Known(s.VpcId);
-  m.Name = types::StringValue::Known(s.Name);
-  m.DisplayName = types::StringValue::Known(s.DisplayName);
-  m.CidrBlock = types::StringValue::Known(s.CidrBlock);
-  m.Region = types::StringValue::Known(s.Region);
-  m.AvailabilityZone = types::StringValue::Known(s.AvailabilityZone);
-  m.Type = types::StringValue::Known(std::string(s.Type.Value()));
-  m.Description = common::StringKeepingEmpty(m.Description, s.Description);
+  resource_subnet::Sync(m, s, diags);
   if (auto length = prefixLengthOf(s.CidrBlock)) {
     m.PrefixLength = types::Int64Value::Known(*length);
   } else {
     common::NullIfUnknown(m.PrefixLength);
   }
-  m.ResolverAddress = common::NullIfEmpty(s.ResolverAddress);
   m.OwnedBy = ownedByValue<resource_subnet::OwnedByValue>(s.OwnedBy, resource_subnet::NewOwnedByValueMust);
-  m.Tags = common::TagsKeepingEmpty(m.Tags, s.Tags, diags);
 }
 
 common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
@@ -144,7 +117,7 @@ struct subnetShape {
   static constexpr const char* kUpdate = "Update subnet";
   static base::Result<gen::UpdateSubnetResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                         const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
-    const gen::UpdateSubnetRequest body = buildSubnetUpdateBody(plan, diags);
+    const gen::UpdateSubnetRequest body = resource_subnet::UpdateBody(plan, diags);
     if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();

@@ -19,11 +19,9 @@ namespace network {
 
 using resource_subnet::SubnetModel;
 
-// The create body: name and vpcId always; cidrBlock when known, else
-// prefixLength when known; the other inputs when known.
+// The create body: the generated one (name and vpcId always, the other
+// inputs when known), with prefixLength when known and no cidrBlock is.
 gen::CreateSubnetRequest buildSubnetCreateBody(const SubnetModel& plan, tf::diag::Diagnostics& diags);
-// The update body: description, displayName and tags when known.
-gen::UpdateSubnetRequest buildSubnetUpdateBody(const SubnetModel& plan, tf::diag::Diagnostics& diags);
 
 // Copies the platform's subnet into `model`; prefix_length is the length of
 // the block (kept, an unknown one made null, when the block does not parse).

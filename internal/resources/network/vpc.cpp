@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
@@ -22,47 +22,9 @@ namespace network {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
-gen::CreateVPCRequest buildVPCCreateBody(const VpcModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateVPCRequest body;
-  body.Name = m.Name.ValueString();
-  body.CidrBlock = common::OptionalString(m.CidrBlock);
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.Region = common::OptionalString(m.Region);
-  body.InternetGateway = common::OptionalBool(m.InternetGateway);
-  body.DnsHostnames = common::OptionalBool(m.DnsHostnames);
-  body.DnsResolution = common::OptionalBool(m.DnsResolution);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
-  return body;
-}
-
-gen::UpdateVPCRequest buildVPCUpdateBody(const VpcModel& m, tf::diag::Diagnostics& diags) {
-  gen::UpdateVPCRequest body;
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.InternetGateway = common::OptionalBool(m.InternetGateway);
-  body.DnsHostnames = common::OptionalBool(m.DnsHostnames);
-  body.DnsResolution = common::OptionalBool(m.DnsResolution);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
-  return body;
-}
-
 void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(vpc.Id);
-  m.ProjectId = types::StringValue::Known(vpc.ProjectId);
-  m.Name = types::StringValue::Known(vpc.Name);
-  m.DisplayName = types::StringValue::Known(vpc.DisplayName);
-  m.CidrBlock = types::StringValue::Known(vpc.CidrBlock);
-  m.Region = types::StringValue::Known(vpc.Region);
-  m.Description = common::StringKeepingEmpty(m.Description, vpc.Description);
-  m.Arn = common::NullableString(vpc.Arn);
-  m.TransitIp = common::NullIfEmpty(vpc.TransitIp);
-  m.DhcpOptionsId = common::NullIfEmpty(vpc.DhcpOptionsId);
-  m.InternetGateway = types::BoolValue::Known(vpc.InternetGateway);
-  m.DnsHostnames = types::BoolValue::Known(vpc.DnsHostnames);
-  m.DnsResolution = types::BoolValue::Known(vpc.DnsResolution);
+  resource_vpc::Sync(m, vpc, diags);
   m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
-  m.Tags = common::TagsKeepingEmpty(m.Tags, vpc.Tags, diags);
   m.SecondaryCidrBlocks = vpc.SecondaryCidrBlocks ? common::StringList(*vpc.SecondaryCidrBlocks)
                                                : types::ListValue::Null(types::StringType());
 }
@@ -131,7 +93,7 @@ struct vpcShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx,
                                                 Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateVPCRequest body = buildVPCCreateBody(m, diags);
+    const gen::CreateVPCRequest body = resource_vpc::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return createAwaited(
@@ -148,7 +110,7 @@ struct vpcShape {
   static constexpr const char* kUpdate = "Update VPC";
   static base::Result<gen::UpdateVPCResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                      const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
-    const gen::UpdateVPCRequest body = buildVPCUpdateBody(plan, diags);
+    const gen::UpdateVPCRequest body = resource_vpc::UpdateBody(plan, diags);
     if (diags.HasError()) return notSent();
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();

@@ -21,12 +21,6 @@ namespace network {
 
 using resource_vpc::VpcModel;
 
-// The create body: name always; the other inputs when known (a known "" is
-// sent); tags converted entry by entry.
-gen::CreateVPCRequest buildVPCCreateBody(const VpcModel& plan, tf::diag::Diagnostics& diags);
-// The update body: every in-place input whose planned value is known.
-gen::UpdateVPCRequest buildVPCUpdateBody(const VpcModel& plan, tf::diag::Diagnostics& diags);
-
 // Copies the platform's VPC into `model`. description and arn are known when
 // present (even empty), transit_ip and dhcp_options_id only when not empty;
 // a planned "" description or empty tags map the answer leaves out stays.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
+#include "codegen/generated/resource_network_vpc_peering_connection_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
@@ -18,32 +19,7 @@
 namespace network {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kVpcPeeringConnectionDescription =
-    "A VPC peering connection (SPEC-011 D-NET-11a). Traffic only flows once route-table entries with "
-    "`target_type = \"vpcPeering\"` exist in BOTH VPCs (`velmora_network_route_table_routes`). Peering is "
-    "non-transitive: peering A with B and B with C does not connect A with C.";
-
-schema::Schema PeeringSchema(const base::Context& ctx) {
-  schema::Schema s = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionResourceSchema(ctx);
-  s.description = kVpcPeeringConnectionDescription;
-  s.markdown_description = kVpcPeeringConnectionDescription;
-  return s;
-}
-
-}  // namespace
-
-void peeringAPIToModel(const gen::VpcPeeringConnection& c, vpcPeeringConnectionModel& m) {
-  m.Id = types::StringValue::Known(c.Id);
-  m.ProjectId = types::StringValue::Known(c.ProjectId);
-  m.RequesterVpcId = types::StringValue::Known(c.RequesterVpcId);
-  m.AccepterVpcId = types::StringValue::Known(c.AccepterVpcId);
-  m.State = types::StringValue::Known(c.State.Value());
-}
 
 bool acceptsOnCreate(const types::BoolValue& auto_accept) {
   return types::Known(auto_accept) ? auto_accept.ValueBool() : true;
@@ -54,10 +30,10 @@ namespace {
 struct vpcPeeringConnectionShape {
   using Model = vpcPeeringConnectionModel;
   static constexpr const char* kTypeSuffix = "_network_vpc_peering_connection";
-  static constexpr auto Schema = PeeringSchema;
+  static constexpr auto Schema = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionResourceSchema;
 
   static constexpr const char* kRead = "Read VPC peering connection";
-  static void Sync(Model& m, const gen::VpcPeeringConnection& r) { peeringAPIToModel(r, m); }
+  static constexpr auto Sync = resource_network_vpc_peering_connection::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.network->GetVpcPeeringConnectionWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
@@ -87,9 +63,8 @@ class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeri
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
-    gen::CreateVpcPeeringConnectionRequest body;
-    body.AccepterVpcId = model.AccepterVpcId.ValueString();
-    body.RequesterVpcId = model.RequesterVpcId.ValueString();
+    const gen::CreateVpcPeeringConnectionRequest body =
+        resource_network_vpc_peering_connection::CreateBody(model, resp.diagnostics);
     auto created = createAsAnswered(
         tools(), "VPC peering connection", [&](const gen::RequestEditorFn& editor) {
           return client->network->CreateVpcPeeringConnectionWithResponse(ctx, project, body, {editor});
@@ -108,7 +83,7 @@ class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeri
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }
-    peeringAPIToModel(*got, model);
+    Shape::Sync(model, *got, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 };

@@ -18,10 +18,6 @@ namespace network {
 
 using vpcPeeringConnectionModel = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionModel;
 
-// Copies id, projectId, requesterVpcId, accepterVpcId and state as known
-// strings; `auto_accept` is left alone.
-void peeringAPIToModel(const gen::VpcPeeringConnection& connection, vpcPeeringConnectionModel& model);
-
 // Whether the create accepts the connection: the planned `auto_accept` when
 // known, else true.
 bool acceptsOnCreate(const tf::types::BoolValue& auto_accept);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_vpc_api.h"
 #include "internal/resources/network/network.h"
 
 namespace network {
@@ -54,7 +55,7 @@ TEST(VPCBodies, SendOnlyKnownInputsAndAKnownEmptyText) {
   VpcModel m = PlannedVpc();
   m.Description = StringValue::Known("");
   tf::diag::Diagnostics diags;
-  gen::CreateVPCRequest create = buildVPCCreateBody(m, diags);
+  gen::CreateVPCRequest create = resource_vpc::CreateBody(m, diags);
   EXPECT_EQ(create.Name, "core");
   EXPECT_FALSE(create.CidrBlock.has_value());
   EXPECT_FALSE(create.Region.has_value());
@@ -62,7 +63,7 @@ TEST(VPCBodies, SendOnlyKnownInputsAndAKnownEmptyText) {
   EXPECT_EQ(create.DnsResolution, std::optional<bool>(false));
   EXPECT_FALSE(create.Tags.has_value());
   m.Tags = MapValue::Must(types::StringType(), {});
-  gen::UpdateVPCRequest update = buildVPCUpdateBody(m, diags);
+  gen::UpdateVPCRequest update = resource_vpc::UpdateBody(m, diags);
   ASSERT_TRUE(update.Tags.has_value());  // an empty map clears the platform's tags
   EXPECT_TRUE(update.Tags->empty());
   EXPECT_EQ(update.InternetGateway, std::optional<bool>(true));
