@@ -8,6 +8,25 @@
 #include <string>
 
 #include "base/context.h"
+#include "codegen/generated/data_source_availability_zones.h"
+#include "codegen/generated/data_source_certificate.h"
+#include "codegen/generated/data_source_certificates.h"
+#include "codegen/generated/data_source_compute_instance_type.h"
+#include "codegen/generated/data_source_compute_snapshot.h"
+#include "codegen/generated/data_source_compute_volume.h"
+#include "codegen/generated/data_source_iam_actions.h"
+#include "codegen/generated/data_source_iam_role.h"
+#include "codegen/generated/data_source_iam_user.h"
+#include "codegen/generated/data_source_network_fip_pool.h"
+#include "codegen/generated/data_source_network_floating_ip.h"
+#include "codegen/generated/data_source_network_nat_gateway.h"
+#include "codegen/generated/data_source_network_security_group.h"
+#include "codegen/generated/data_source_network_subnet.h"
+#include "codegen/generated/data_source_network_vpc.h"
+#include "codegen/generated/data_source_organization.h"
+#include "codegen/generated/data_source_project.h"
+#include "codegen/generated/data_source_regions.h"
+#include "codegen/generated/data_source_storage_class.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_route.h"
@@ -61,6 +80,21 @@ struct Module {
   size_t attributes;
 };
 
+// The module's schema, checked: valid, version 0 without a description of
+// its own, its attributes those of the model.
+Schema ExpectValidMatchingItsModel(const Module& m, const base::Context& ctx) {
+  Schema s = m.schema(ctx);
+  auto valid = s.Validate();
+  EXPECT_TRUE(valid.has_value()) << m.name << ": " << valid.error().Text();
+  EXPECT_EQ(s.attributes.size(), m.attributes) << m.name;
+  EXPECT_EQ(s.version, 0) << m.name;
+  // The type's own description is the description file's, when it gives one;
+  // a plain one always has its markdown form.
+  EXPECT_TRUE(s.description.empty() || !s.markdown_description.empty()) << m.name;
+  EXPECT_EQ(AttributeNames(s), m.model_fields) << m.name;
+  return s;
+}
+
 TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
   const Module modules[] = {
       {"instance", resource_instance::InstanceResourceSchema, FieldNames<resource_instance::InstanceModel>(), 46},
@@ -109,17 +143,58 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
-    Schema s = m.schema(ctx);
-    auto valid = s.Validate();
-    EXPECT_TRUE(valid.has_value()) << m.name << ": " << valid.error().Text();
-    EXPECT_EQ(s.attributes.size(), m.attributes) << m.name;
-    EXPECT_EQ(s.version, 0) << m.name;
-    // The type's own description is the description file's, when it gives one;
-    // a plain one always has its markdown form.
-    EXPECT_TRUE(s.description.empty() || !s.markdown_description.empty()) << m.name;
-    EXPECT_EQ(AttributeNames(s), m.model_fields) << m.name;
+    Schema s = ExpectValidMatchingItsModel(m, ctx);
     for (const auto& [name, a] : s.attributes) {
       EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
+    }
+  }
+}
+
+// The data sources' schemas: as the resources', but an attribute may have a
+// markdown description alone, and no attribute plans anything.
+TEST(GeneratedSchemas, DataSourcesValidateAndMatchTheirModels) {
+  const Module modules[] = {
+      {"availability_zones", data_source_availability_zones::AvailabilityZonesDataSourceSchema,
+       FieldNames<data_source_availability_zones::AvailabilityZonesModel>(), 2},
+      {"certificate", data_source_certificate::CertificateDataSourceSchema,
+       FieldNames<data_source_certificate::CertificateModel>(), 17},
+      {"certificates", data_source_certificates::CertificatesDataSourceSchema,
+       FieldNames<data_source_certificates::CertificatesModel>(), 5},
+      {"compute_instance_type", data_source_compute_instance_type::ComputeInstanceTypeDataSourceSchema,
+       FieldNames<data_source_compute_instance_type::ComputeInstanceTypeModel>(), 17},
+      {"compute_snapshot", data_source_compute_snapshot::ComputeSnapshotDataSourceSchema,
+       FieldNames<data_source_compute_snapshot::ComputeSnapshotModel>(), 17},
+      {"compute_volume", data_source_compute_volume::ComputeVolumeDataSourceSchema,
+       FieldNames<data_source_compute_volume::ComputeVolumeModel>(), 21},
+      {"iam_actions", data_source_iam_actions::IamActionsDataSourceSchema,
+       FieldNames<data_source_iam_actions::IamActionsModel>(), 4},
+      {"iam_role", data_source_iam_role::IamRoleDataSourceSchema, FieldNames<data_source_iam_role::IamRoleModel>(), 6},
+      {"iam_user", data_source_iam_user::IamUserDataSourceSchema, FieldNames<data_source_iam_user::IamUserModel>(), 8},
+      {"network_fip_pool", data_source_network_fip_pool::NetworkFipPoolDataSourceSchema,
+       FieldNames<data_source_network_fip_pool::NetworkFipPoolModel>(), 7},
+      {"network_floating_ip", data_source_network_floating_ip::NetworkFloatingIpDataSourceSchema,
+       FieldNames<data_source_network_floating_ip::NetworkFloatingIpModel>(), 11},
+      {"network_nat_gateway", data_source_network_nat_gateway::NetworkNatGatewayDataSourceSchema,
+       FieldNames<data_source_network_nat_gateway::NetworkNatGatewayModel>(), 13},
+      {"network_security_group", data_source_network_security_group::NetworkSecurityGroupDataSourceSchema,
+       FieldNames<data_source_network_security_group::NetworkSecurityGroupModel>(), 12},
+      {"network_subnet", data_source_network_subnet::NetworkSubnetDataSourceSchema,
+       FieldNames<data_source_network_subnet::NetworkSubnetModel>(), 18},
+      {"network_vpc", data_source_network_vpc::NetworkVpcDataSourceSchema,
+       FieldNames<data_source_network_vpc::NetworkVpcModel>(), 16},
+      {"organization", data_source_organization::OrganizationDataSourceSchema,
+       FieldNames<data_source_organization::OrganizationModel>(), 10},
+      {"project", data_source_project::ProjectDataSourceSchema, FieldNames<data_source_project::ProjectModel>(), 12},
+      {"regions", data_source_regions::RegionsDataSourceSchema, FieldNames<data_source_regions::RegionsModel>(), 1},
+      {"storage_class", data_source_storage_class::StorageClassDataSourceSchema,
+       FieldNames<data_source_storage_class::StorageClassModel>(), 11},
+  };
+  base::Context ctx = base::Context::Background();
+  for (const auto& m : modules) {
+    Schema s = ExpectValidMatchingItsModel(m, ctx);
+    for (const auto& [name, a] : s.attributes) {
+      EXPECT_TRUE(a.options.plan_modifiers.empty()) << m.name << "." << name;
+      EXPECT_FALSE(a.options.default_value) << m.name << "." << name;
     }
   }
 }

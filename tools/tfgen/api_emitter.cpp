@@ -10,8 +10,8 @@ namespace tfgen {
 namespace {
 
 std::string ApiGuard(const Resource& r) {
-  std::string g = "VELMORA_CODEGEN_GENERATED_RESOURCE_";
-  for (char c : r.name) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  std::string g = "VELMORA_CODEGEN_GENERATED_";
+  for (char c : r.module) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   return g + "_API_H_";
 }
 
@@ -55,8 +55,8 @@ void EmitFrame(const Resource& r, Line& line) {
   line("struct Frame {");
   line(fmt::format("  using Model = {};", model));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
-  line(fmt::format("  static constexpr auto Schema = {}ResourceSchema;", r.camel));
-  if (!api.record.empty()) line(fmt::format("  static constexpr auto Sync = ::resource_{}::Sync;", r.name));
+  line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
+  if (!api.record.empty()) line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
   if (api.read) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
     line("  template <class Tools>");
@@ -129,7 +129,7 @@ void EmitFrame(const Resource& r, Line& line) {
 
 std::string ApiHeader(const Resource& r, const std::string& origin) {
   const Api& api = *r.api;
-  const std::string ns = "resource_" + r.name;
+  const std::string& ns = r.module;
   const std::string model = r.camel + "Model";
   std::string o;
   auto line = [&](std::string_view text = "") {
@@ -145,7 +145,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (calls) line();
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   line(fmt::format("#include \"api/gen/{}.models.gen.h\"", api.file));
-  line(fmt::format("#include \"codegen/generated/resource_{}.h\"", r.name));
+  line(fmt::format("#include \"codegen/generated/{}.h\"", r.module));
   line("#include \"framework/diag/diagnostics.h\"");
   line("#include \"internal/resources/common/api_fields.h\"");
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
@@ -190,7 +190,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("  return body;");
     line("}");
   }
-  EmitFrame(r, line);
+  // A data source's shape is not a resource's: it takes the copy alone.
+  if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();
   line(fmt::format("}}  // namespace {}", ns));
   line();

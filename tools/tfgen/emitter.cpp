@@ -18,7 +18,7 @@ namespace {
 // the pair HealthCheckValue) never hides it.
 class Names {
  public:
-  explicit Names(const Resource& r) : resource_(r), ns_("resource_" + r.name) {}
+  explicit Names(const Resource& r) : resource_(r), ns_(r.module) {}
 
   const std::string& Namespace() const { return ns_; }
   const Pair& PairOf(const Attribute& a) const { return resource_.pairs.at(static_cast<size_t>(a.pair)); }
@@ -103,8 +103,8 @@ std::string MemberType(const Attribute& m, const Names& names) {
 }
 
 std::string Guard(const Resource& r) {
-  std::string g = "VELMORA_CODEGEN_GENERATED_RESOURCE_";
-  for (char c : r.name) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  std::string g = "VELMORA_CODEGEN_GENERATED_";
+  for (char c : r.module) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   return g + "_H_";
 }
 
@@ -240,7 +240,7 @@ std::string Header(const Resource& r, const std::string& origin) {
 
   o.Linef("// The schema of {}: every attribute with its flags, description,", r.type_name);
   o.Line("// validators, plan modifiers and default; no description of its own.");
-  o.Linef("tf::schema::Schema {}ResourceSchema(const base::Context& ctx);", r.camel);
+  o.Linef("tf::schema::Schema {}(const base::Context& ctx);", r.schema_function);
   o.Line();
   o.Linef("// The model of {}: one field per attribute, for req.plan.Get(model)", r.type_name);
   o.Line("// and resp.state.Set(model).");
@@ -478,7 +478,7 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
 
   Out o;
   o.Line(FirstLine(origin).substr(0, FirstLine(origin).size() - 1));
-  o.Linef("#include \"codegen/generated/resource_{}.h\"", r.name);
+  o.Linef("#include \"codegen/generated/{}.h\"", r.module);
   o.Line();
   o.Line("#include <utility>");
   o.Line();
@@ -509,7 +509,7 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
   o.Line();
   for (const auto& p : r.pairs) EmitPairDefinitions(p, names, o);
 
-  o.Linef("tf::schema::Schema {}ResourceSchema(const base::Context& /*ctx*/) {{", r.camel);
+  o.Linef("tf::schema::Schema {}(const base::Context& /*ctx*/) {{", r.schema_function);
   o.Line("  tf::schema::Schema schema;");
   for (const auto& a : r.attributes) EmitAttribute(a, names, "schema.attributes", o);
   if (!r.description.empty()) o.Linef("  schema.description = {};", CppString(r.description));
@@ -526,7 +526,7 @@ std::string SourceFile(const Resource& r, const std::string& origin) {
 }  // namespace
 
 std::map<std::string, std::string> Emit(const Resource& resource, const std::string& origin) {
-  std::string base = "resource_" + resource.name;
+  const std::string& base = resource.module;
   std::map<std::string, std::string> files = {{base + ".h", Header(resource, origin)},
                                               {base + ".cpp", SourceFile(resource, origin)}};
   if (resource.api) files.emplace(base + "_api.h", ApiHeader(resource, origin));

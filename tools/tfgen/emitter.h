@@ -1,5 +1,6 @@
 // Writes the C++ of one generated module from a loaded description: the
-// header and the source of codegen/generated/resource_<name>.
+// header and the source of codegen/generated/resource_<name>
+// (data_source_<name> for a data source).
 //
 // The module's shape (schema function, model record, one type and value
 // pair per nested object) is described in codegen/README.md. Pure.

@@ -73,7 +73,7 @@ const std::set<std::string> kValueClassNames = {
 
 class Loader {
  public:
-  explicit Loader(std::string file) : file_(std::move(file)) {}
+  Loader(std::string file, bool data_source) : file_(std::move(file)), data_source_(data_source) {}
 
   Resource Load(const std::string& text) {
     if (!file_.ends_with(".yaml")) Fail(fmt::format("{}: a description file ends in .yaml", file_));
@@ -93,6 +93,8 @@ class Loader {
                        "velmora_" + resource_.name));
     }
     resource_.camel = UpperCamel(resource_.name);
+    resource_.module = (data_source_ ? "data_source_" : "resource_") + resource_.name;
+    resource_.schema_function = resource_.camel + (data_source_ ? "DataSourceSchema" : "ResourceSchema");
     const YAML::Node attributes = root["attributes"];
     if (!attributes || !attributes.IsMap() || attributes.size() == 0) {
       Fail(fmt::format("{}: 'attributes' must be a non-empty mapping", file_));
@@ -165,6 +167,9 @@ class Loader {
                           const std::string& where) {
     if (!n.IsMap()) Fail(fmt::format("{}: {}: an attribute is a mapping", file_, where));
     CheckKeys(n, kAttributeKeys, where);
+    for (const char* key : {"plan_modifiers", "default"}) {
+      if (data_source_ && n[key]) Fail(fmt::format("{}: {}: a data source's attribute has no {}", file_, where, key));
+    }
     Attribute a;
     a.name = name;
     const YAML::Node kind = n["kind"];
@@ -485,6 +490,7 @@ class Loader {
   }
 
   std::string file_;
+  bool data_source_ = false;
   Resource resource_;
   YAML::Node calls_;
 };
@@ -493,7 +499,7 @@ class Loader {
 
 base::Result<Resource> LoadResource(const Source& source) {
   try {
-    return Loader(source.file).Load(source.text);
+    return Loader(source.file, source.data_source).Load(source.text);
   } catch (const DescriptionError& e) {
     return base::Fail(e.text);
   } catch (const YAML::Exception& e) {

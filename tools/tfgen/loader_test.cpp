@@ -230,6 +230,44 @@ TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
   }
 }
 
+base::Result<Resource> LoadDataSource(const std::string& attributes) {
+  return LoadResource(
+      {.file = "thing.yaml", .text = "type: velmora_thing\nattributes:\n" + attributes, .data_source = true});
+}
+
+TEST(TfgenLoader, NamesADataSourceModuleAndItsSchemaFunction) {
+  auto r = LoadDataSource("  id: {kind: string, required: true}\n  name: {kind: string, computed: true}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->module, "data_source_thing");
+  EXPECT_EQ(r->schema_function, "ThingDataSourceSchema");
+  auto resource = Load("  id: {kind: string, required: true}\n");
+  ASSERT_TRUE(resource.has_value()) << resource.error().Text();
+  EXPECT_EQ(resource->module, "resource_thing");
+  EXPECT_EQ(resource->schema_function, "ThingResourceSchema");
+}
+
+// A data source plans nothing, so what only a plan uses is refused, at any
+// depth.
+TEST(TfgenLoader, RefusesPlanModifiersAndDefaultsOfADataSource) {
+  struct Case {
+    const char* attributes;
+    const char* error;
+  } cases[] = {
+      {"  a: {kind: string, computed: true, plan_modifiers: [use_state_for_unknown]}\n",
+       "thing.yaml: attribute a: a data source's attribute has no plan_modifiers"},
+      {"  a: {kind: string, optional: true, computed: true, default: x}\n",
+       "thing.yaml: attribute a: a data source's attribute has no default"},
+      {"  a:\n    kind: single_nested\n    computed: true\n    attributes:\n"
+       "      b: {kind: bool, computed: true, default: true}\n",
+       "thing.yaml: attribute a.b: a data source's attribute has no default"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadDataSource(c.attributes);
+    ASSERT_FALSE(r.has_value()) << c.attributes;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
 TEST(TfgenLoader, RefusesBadFiles) {
   struct Case {
     const char* file;

@@ -1,9 +1,11 @@
-// tfgen: generates the resource schema modules from their descriptions.
+// tfgen: generates the resource and data source schema modules from their
+// descriptions.
 //
 //   tfgen --out DIR [--source-root DIR] [--stamp FILE] DESCRIPTION.yaml...
 //
 // Writes resource_<name>.h and resource_<name>.cpp into DIR for every
-// description, rewriting a file only when its content changes (so that
+// description (data_source_<name>.h and .cpp for one in a directory named
+// data_sources), rewriting a file only when its content changes (so that
 // unchanged code is not rebuilt), then touches the stamp file. The first line
 // of each file names its description relative to --source-root. Exit status
 // 1 on any error, with the error on stderr.
@@ -54,7 +56,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tfgen: %s\n", text.error().Text().c_str());
       return 1;
     }
-    tfgen::Source source{.file = path.filename().string(), .text = std::move(*text)};
+    tfgen::Source source{.file = path.filename().string(),
+                         .text = std::move(*text),
+                         .data_source = path.parent_path().filename() == "data_sources"};
     auto resource = tfgen::LoadResource(source);
     if (!resource) {
       std::fprintf(stderr, "tfgen: %s\n", resource.error().Text().c_str());

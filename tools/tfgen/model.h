@@ -1,5 +1,6 @@
-// The generator's model of one resource description: what the loader reads
-// from codegen/<name>.yaml and the emitter turns into C++.
+// The generator's model of one resource or data source description: what the
+// loader reads from codegen/<name>.yaml (codegen/data_sources/<name>.yaml)
+// and the emitter turns into C++.
 //
 // Everything the emitter needs is resolved here already: names in C++
 // spelling, validators and defaults as C++ expressions. The loader has
@@ -112,6 +113,11 @@ struct Resource {
   std::string type_name;  // "velmora_instance"
   std::string name;       // "instance": module resource_instance
   std::string camel;      // "Instance": InstanceResourceSchema, InstanceModel
+  // "resource_instance", or "data_source_instance" for a data source's
+  // description: the module's namespace and file names.
+  std::string module;
+  // "InstanceResourceSchema", or "InstanceDataSourceSchema".
+  std::string schema_function;
   std::vector<Attribute> attributes;  // sorted by name
   std::vector<Pair> pairs;            // inner objects before the objects that hold them
   std::string description;                          // the type's own (schema) description

@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/data_source_certificate.h"
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
@@ -24,90 +24,27 @@ namespace acm {
 namespace datasource = tf::datasource;
 namespace schema = tf::schema;
 namespace types = tf::types;
-using tf::tftypes::Type;
 
 namespace {
 
-struct certificateDataModel {
-  types::StringValue ID;
-  types::StringValue ProjectID;
-  types::StringValue Name;
-  types::StringValue DomainName;
-  types::StringValue Type;
-  types::StringValue Status;
-  types::StringValue Arn;
-  types::ListValue SubjectAlternativeNames = types::ListValue::Null(types::StringType());
-  types::StringValue StatusReason;
-  types::StringValue NotBefore;
-  types::StringValue NotAfter;
-  types::StringValue Issuer;
-  types::StringValue KeyAlgorithm;
-  types::StringValue Serial;
-  types::StringValue FingerprintSHA256;
-  types::MapValue Tags = types::MapValue::Null(types::StringType());
-  types::ListValue InUseBy = types::ListValue::Null(types::StringType());
-
-  static constexpr auto kFields = std::tuple{
-      types::Field{"id", &certificateDataModel::ID},
-      types::Field{"project_id", &certificateDataModel::ProjectID},
-      types::Field{"name", &certificateDataModel::Name},
-      types::Field{"domain_name", &certificateDataModel::DomainName},
-      types::Field{"type", &certificateDataModel::Type},
-      types::Field{"status", &certificateDataModel::Status},
-      types::Field{"arn", &certificateDataModel::Arn},
-      types::Field{"subject_alternative_names", &certificateDataModel::SubjectAlternativeNames},
-      types::Field{"status_reason", &certificateDataModel::StatusReason},
-      types::Field{"not_before", &certificateDataModel::NotBefore},
-      types::Field{"not_after", &certificateDataModel::NotAfter},
-      types::Field{"issuer", &certificateDataModel::Issuer},
-      types::Field{"key_algorithm", &certificateDataModel::KeyAlgorithm},
-      types::Field{"serial", &certificateDataModel::Serial},
-      types::Field{"fingerprint_sha256", &certificateDataModel::FingerprintSHA256},
-      types::Field{"tags", &certificateDataModel::Tags},
-      types::Field{"in_use_by", &certificateDataModel::InUseBy},
-  };
-};
-
 struct certificateShape {
-  using Model = certificateDataModel;
+  using Model = data_source_certificate::CertificateModel;
   static constexpr const char* kTypeSuffix = "_certificate";
   static constexpr bool kForgetsClientWithoutData = true;
   static constexpr const char* kMarkdownDescription =
       "Looks up one certificate of a project, by `id` or by filters. `domain_name` matches any name the "
       "certificate covers, primary or alternative. It is an error when the filters match no certificate or more "
       "than one: narrow them with `name`, `type` or `status = \"issued\"`.";
-  static schema::Attributes Attributes() {
-    return {
-        {"id", schema::StringAttribute({.optional = true,
-                                        .computed = true,
-                                        .markdown_description = "The certificate id; set it to look up by id."})},
-        {"project_id", projectAttribute("Project to look in; falls back to the provider's `project`.")},
-        {"name", filterAttribute(true, "Filter by label.", {})},
-        {"domain_name", filterAttribute(true, "Filter: a name the certificate covers (primary or alternative).", {})},
-        {"type", filterAttribute(true, "Filter by type.", certificateTypes())},
-        {"status", filterAttribute(true, "Filter by status.", certificateStatuses())},
-        {"arn", common::ComputedString("The certificate ARN.")},
-        {"subject_alternative_names", common::ComputedStringList("Names other than `domain_name`.")},
-        {"status_reason", common::ComputedString("Why the certificate is in this status.")},
-        {"not_before", common::ComputedString("Start of validity (RFC 3339).")},
-        {"not_after", common::ComputedString("End of validity (RFC 3339).")},
-        {"issuer", common::ComputedString("Issuer.")},
-        {"key_algorithm", common::ComputedString("Key algorithm.")},
-        {"serial", common::ComputedString("Serial number.")},
-        {"fingerprint_sha256", common::ComputedString("SHA-256 fingerprint.")},
-        {"tags", schema::MapAttribute(Type::String(), {.computed = true, .markdown_description = "Tags."})},
-        {"in_use_by", common::ComputedStringList("ARNs of the listeners and front door aliases that serve it.")},
-    };
-  }
+  static constexpr auto Schema = data_source_certificate::CertificateDataSourceSchema;
 
-  static void Read(const common::clientAPI& client, const base::Context& ctx, certificateDataModel& model,
+  static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,
                    datasource::ReadResponse& resp) {
-    projectscope::Fill(&model.ProjectID, client.DefaultProject(), resp.diagnostics);
+    projectscope::Fill(&model.ProjectId, client.DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
     std::optional<gen::AcmCertificate> found;
-    if (types::Known(model.ID) && !model.ID.ValueString().empty()) {
-      auto answer = client.loadbalancing->GetAcmCertificateWithResponse(ctx, project, model.ID.ValueString());
+    if (types::Known(model.Id) && !model.Id.ValueString().empty()) {
+      auto answer = client.loadbalancing->GetAcmCertificateWithResponse(ctx, project, model.Id.ValueString());
       const auto* got = common::Record(client, answer, "Read certificate", resp.diagnostics);
       if (!got) return;
       found = *got;
@@ -120,9 +57,9 @@ struct certificateShape {
       if (!found) return;
     }
     const gen::AcmCertificate& c = *found;
-    certificateDataModel out;
-    out.ProjectID = types::StringValue::Known(c.ProjectId);
-    out.ID = types::StringValue::Known(c.Id);
+    Model out;
+    out.ProjectId = types::StringValue::Known(c.ProjectId);
+    out.Id = types::StringValue::Known(c.Id);
     out.DomainName = types::StringValue::Known(c.DomainName);
     out.Type = types::StringValue::Known(c.Type.Value());
     out.Status = types::StringValue::Known(c.Status.Value());
@@ -132,7 +69,7 @@ struct certificateShape {
     out.Issuer = common::NullIfEmpty(c.Issuer);
     out.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
     out.Serial = common::NullIfEmpty(c.Serial);
-    out.FingerprintSHA256 = common::NullIfEmpty(c.FingerprintSha256);
+    out.FingerprintSha256 = common::NullIfEmpty(c.FingerprintSha256);
     out.NotBefore = common::nullableUTCTime(c.NotBefore);
     out.NotAfter = common::nullableUTCTime(c.NotAfter);
     out.SubjectAlternativeNames = common::StringList(common::sansWithout(c.SubjectAlternativeNames, c.DomainName));

@@ -1,7 +1,6 @@
 #include "internal/datasources/acm/certificate_lookup.h"
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 #include <utility>
 
@@ -9,42 +8,10 @@
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
-#include "framework/validator/string_validators.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace acm {
 
-namespace schema = tf::schema;
-namespace types = tf::types;
-
-schema::Attribute projectAttribute(std::string markdown) {
-  return schema::StringAttribute({.optional = true,
-                                  .computed = true,
-                                  .markdown_description = std::move(markdown),
-                                  .validators = {validators::ProjectID()}});
-}
-
-schema::Attribute filterAttribute(bool computed, std::string markdown, const std::vector<std::string>& allowed) {
-  schema::Options o{.optional = true, .computed = computed, .markdown_description = std::move(markdown)};
-  if (!allowed.empty()) o.validators = {tf::validator::StringOneOf(allowed)};
-  return schema::StringAttribute(std::move(o));
-}
-
-namespace {
-
-constexpr std::array<std::string_view, 3> kCertificateTypes = {"private", "public", "imported"};
-constexpr std::array<std::string_view, 5> kCertificateStatuses = {"pending_validation", "issued", "failed", "expired",
-                                                                  "revoked"};
-
-}  // namespace
-
-std::vector<std::string> certificateTypes() {
-  return std::vector<std::string>(kCertificateTypes.begin(), kCertificateTypes.end());
-}
-std::vector<std::string> certificateStatuses() {
-  return std::vector<std::string>(kCertificateStatuses.begin(), kCertificateStatuses.end());
-}
 
 std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, const common::clientAPI& client,
                                                   std::string_view project, const std::optional<std::string>& domain,

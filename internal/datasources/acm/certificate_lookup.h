@@ -12,7 +12,6 @@
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 
 namespace acm {
@@ -32,16 +31,6 @@ std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, cons
 std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertificate> listed,
                                                      const std::optional<std::string>& name, std::string_view project,
                                                      tf::diag::Diagnostics& diags);
-
-// Schema pieces both certificate data sources use.
-tf::schema::Attribute projectAttribute(std::string markdown);
-// An optional filter (computed too when `computed`); one of `allowed`
-// unless that is empty.
-tf::schema::Attribute filterAttribute(bool computed, std::string markdown, const std::vector<std::string>& allowed);
-
-// The allowed values of the type and status filters.
-std::vector<std::string> certificateTypes();
-std::vector<std::string> certificateStatuses();
 
 }  // namespace acm
 

@@ -4,40 +4,47 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "api/gen/tenancy.api.gen.h"
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/common/datasource_frame.h"
-#include "internal/datasources/common/lookup.h"
 #include "internal/resources/common/client_api.h"
 
 namespace catalog {
 
 namespace datasource = tf::datasource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 
-std::optional<std::vector<regionItem>> regionsFromAPI(const gen::RegionList& list) {
-  if (list.Items.empty()) return std::nullopt;
-  std::vector<regionItem> out;
+tf::types::ListValue regionsFromAPI(const gen::RegionList& list, tf::diag::Diagnostics& diags) {
+  using data_source_regions::ItemsValue;
+  if (list.Items.empty()) return types::ListValue::Null(data_source_regions::ItemsType());
+  std::vector<types::AnyValue> items;
   for (const auto& r : list.Items) {
-    out.push_back({.Name = types::StringValue::Known(r.Name),
-                   .DisplayName = types::StringValue::Known(r.DisplayName),
-                   .State = types::StringValue::Known(std::string(r.State.Value()))});
+    items.emplace_back(data_source_regions::NewItemsValue(
+        ItemsValue::AttributeTypes(),
+        {{"name", types::StringValue::Known(r.Name)},
+         {"display_name", types::StringValue::Known(r.DisplayName)},
+         {"state", types::StringValue::Known(std::string(r.State.Value()))}},
+        diags));
   }
-  return out;
+  return types::ListValue::New(data_source_regions::ItemsType(), std::move(items), diags);
 }
 
-std::optional<std::vector<azItem>> zonesFromAPI(const gen::AvailabilityZoneList& list) {
-  if (list.Items.empty()) return std::nullopt;
-  std::vector<azItem> out;
+tf::types::ListValue zonesFromAPI(const gen::AvailabilityZoneList& list, tf::diag::Diagnostics& diags) {
+  using data_source_availability_zones::ItemsValue;
+  if (list.Items.empty()) return types::ListValue::Null(data_source_availability_zones::ItemsType());
+  std::vector<types::AnyValue> items;
   for (const auto& z : list.Items) {
-    out.push_back({.Name = types::StringValue::Known(z.Name),
-                   .Region = types::StringValue::Known(z.Region),
-                   .DisplayName = types::StringValue::Known(z.DisplayName),
-                   .State = types::StringValue::Known(std::string(z.State.Value()))});
+    items.emplace_back(data_source_availability_zones::NewItemsValue(
+        ItemsValue::AttributeTypes(),
+        {{"name", types::StringValue::Known(z.Name)},
+         {"region", types::StringValue::Known(z.Region)},
+         {"display_name", types::StringValue::Known(z.DisplayName)},
+         {"state", types::StringValue::Known(std::string(z.State.Value()))}},
+        diags));
   }
-  return out;
+  return types::ListValue::New(data_source_availability_zones::ItemsType(), std::move(items), diags);
 }
 
 namespace {
@@ -47,19 +54,14 @@ struct regionsShape {
   static constexpr const char* kTypeSuffix = "_regions";
   static constexpr const char* kDescription =
       "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.";
-  static schema::Attributes Attributes() {
-    return {{"items", schema::ListNestedAttribute({{"name", common::ComputedString()},
-                                                   {"display_name", common::ComputedString()},
-                                                   {"state", common::ComputedString()}},
-                                                  {.computed = true})}};
-  }
+  static constexpr auto Schema = data_source_regions::RegionsDataSourceSchema;
 
   static constexpr const char* kRead = "Read regions";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&) {
     return c.tenancy->ListRegionsWithResponse(ctx);
   }
-  static Model Convert(const gen::RegionList& list, tf::diag::Diagnostics&) {
-    return regionsModel{.Items = regionsFromAPI(list)};
+  static Model Convert(const gen::RegionList& list, tf::diag::Diagnostics& diags) {
+    return regionsModel{.Items = regionsFromAPI(list, diags)};
   }
 };
 
@@ -70,26 +72,15 @@ struct azsShape {
   static constexpr const char* kTypeSuffix = "_availability_zones";
   static constexpr const char* kDescription =
       "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.";
-  static schema::Attributes Attributes() {
-    return {
-        {"region", schema::StringAttribute({.required = true,
-                                            .description = "Region whose AZs to list.",
-                                            .markdown_description = "Region whose AZs to list."})},
-        {"items", schema::ListNestedAttribute({{"name", common::ComputedString()},
-                                               {"region", common::ComputedString()},
-                                               {"display_name", common::ComputedString()},
-                                               {"state", common::ComputedString()}},
-                                              {.computed = true})},
-    };
-  }
+  static constexpr auto Schema = data_source_availability_zones::AvailabilityZonesDataSourceSchema;
 
   static constexpr const char* kRead = "Read availability zones";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
     return c.tenancy->ListAvailabilityZonesWithResponse(ctx, config.Region.ValueString());
   }
-  static Model Convert(const gen::AvailabilityZoneList& list, const Model& config, tf::diag::Diagnostics&) {
+  static Model Convert(const gen::AvailabilityZoneList& list, const Model& config, tf::diag::Diagnostics& diags) {
     Model model = config;
-    model.Items = zonesFromAPI(list);
+    model.Items = zonesFromAPI(list, diags);
     return model;
   }
 };

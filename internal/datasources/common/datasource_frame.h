@@ -19,8 +19,10 @@
 // What a shape holds, and what the frame makes of it:
 //
 // - Always: `Model`; `kTypeSuffix`, appended to the provider's type name;
-//   the schema, from `Schema()` (the whole schema) or `Attributes()` (its
-//   attributes), whose markdown description becomes `kMarkdownDescription`
+//   the schema, from `Schema(ctx)` (the whole schema: the generated one of
+//   codegen/data_sources, `static constexpr auto Schema =
+//   data_source_<name>::<Camel>DataSourceSchema;`), `Schema()` or
+//   `Attributes()` (its attributes), whose markdown description becomes `kMarkdownDescription`
 //   when the shape has one, and both its descriptions `kDescription`.
 // - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
 //   answer) and `Convert` (a function of the record and the diagnostics,
@@ -51,9 +53,11 @@ class dataSourceFrame final : public LookupDataSource {
 
   dataSourceFrame() : LookupDataSource(Shape::kTypeSuffix) {}
 
-  void Schema(const base::Context&, const tf::datasource::SchemaRequest&,
+  void Schema(const base::Context& ctx, const tf::datasource::SchemaRequest&,
               tf::datasource::SchemaResponse& resp) override {
-    if constexpr (requires { Shape::Schema(); }) {
+    if constexpr (requires { Shape::Schema(ctx); }) {
+      resp.schema = Shape::Schema(ctx);
+    } else if constexpr (requires { Shape::Schema(); }) {
       resp.schema = Shape::Schema();
     } else {
       resp.schema.attributes = Shape::Attributes();

@@ -17,11 +17,7 @@ schema::Attribute LookupKey(std::string markdown) {
 schema::Attribute ComputedString(std::string markdown) {
   return schema::StringAttribute({.computed = true, .markdown_description = std::move(markdown)});
 }
-schema::Attribute ComputedInt64(std::string markdown) {
-  return schema::Int64Attribute({.computed = true, .markdown_description = std::move(markdown)});
-}
 schema::Attribute ComputedBool() { return schema::BoolAttribute({.computed = true}); }
-schema::Attribute ComputedStringMap() { return schema::MapAttribute(tf::tftypes::Type::String(), {.computed = true}); }
 schema::Attribute ComputedStringList(std::string markdown) {
   return schema::ListAttribute(tf::tftypes::Type::String(),
                                {.computed = true, .markdown_description = std::move(markdown)});
@@ -31,16 +27,6 @@ schema::Attribute Described(schema::Attribute attribute, std::string_view text) 
   attribute.options.description = std::string(text);
   attribute.options.markdown_description = std::string(text);
   return attribute;
-}
-
-schema::Attributes ProjectLookupAttributes(std::string id_markdown, schema::Attributes attributes) {
-  attributes.emplace("id", LookupKey(std::move(id_markdown)));
-  attributes.emplace("project_id", LookupKey("Parent project ID."));
-  attributes.emplace("tags", ComputedStringMap());
-  attributes.emplace("created_at", ComputedString());
-  attributes.emplace("updated_at", ComputedString());
-  attributes.emplace("created_by", ComputedString());
-  return attributes;
 }
 
 }  // namespace common

@@ -1,9 +1,10 @@
 // What the data sources that look up one object share: the data source's
 // base (its type name and Configure; datasource_frame.h builds on it), the
 // read by the configured keys (one call, the record's model written as
-// state, or the data source's summary with the error text), and the model
-// fields and attribute shapes of their schemas, with those every tracked
-// object of a project has (tags, created and updated times, creator).
+// state, or the data source's summary with the error text), the copy of
+// what every tracked object of a project has (tags, created and updated
+// times, creator) into its model, and the attribute shapes of the schemas
+// built by hand.
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 
@@ -87,33 +88,13 @@ class LookupDataSource : public tf::datasource::DataSource {
 tf::types::StringValue TextOf(std::string text);
 tf::types::StringValue TextOf(const std::optional<std::string>& text);
 
-// What the model of every tracked object of a project holds, with its
-// entries for the model's own field table:
-//   static constexpr auto kFields = std::tuple_cat(kTrackedFields, std::tuple{...});
-struct trackedModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-  tf::types::StringValue CreatedBy;
-
-  static constexpr auto kTrackedFields = std::tuple{
-      tf::types::Field{"id", &trackedModel::ID},
-      tf::types::Field{"project_id", &trackedModel::ProjectID},
-      tf::types::Field{"tags", &trackedModel::Tags},
-      tf::types::Field{"created_at", &trackedModel::CreatedAt},
-      tf::types::Field{"updated_at", &trackedModel::UpdatedAt},
-      tf::types::Field{"created_by", &trackedModel::CreatedBy}};
-};
-
 // Sets what every tracked object of a project has, from its record: the
 // id, the project, the tags, the created and updated times and the creator.
 template <typename Model, typename Record>
 void SetTracked(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
   m.Tags = TagsToModel(r.Tags, diags);
-  m.ID = TextOf(r.Id);
-  m.ProjectID = TextOf(r.ProjectId);
+  m.Id = TextOf(r.Id);
+  m.ProjectId = TextOf(r.ProjectId);
   m.CreatedAt = TextOf(stateTime(r.CreatedAt));
   m.UpdatedAt = TextOf(stateTime(r.UpdatedAt));
   m.CreatedBy = TextOf(r.CreatedBy);
@@ -123,18 +104,12 @@ void SetTracked(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
 tf::schema::Attribute LookupKey(std::string markdown);
 // Computed attributes of the looked-up object.
 tf::schema::Attribute ComputedString(std::string markdown = "");
-tf::schema::Attribute ComputedInt64(std::string markdown = "");
 tf::schema::Attribute ComputedBool();
-tf::schema::Attribute ComputedStringMap();
 tf::schema::Attribute ComputedStringList(std::string markdown = "");
 
 // `attribute` with `text` as its description and its markdown description
 // both.
 tf::schema::Attribute Described(tf::schema::Attribute attribute, std::string_view text);
-
-// The keys of an object looked up by id within a project, with the
-// attributes of every tracked object (SetTracked), beside `attributes`.
-tf::schema::Attributes ProjectLookupAttributes(std::string id_markdown, tf::schema::Attributes attributes);
 
 }  // namespace common
 

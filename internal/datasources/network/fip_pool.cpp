@@ -3,7 +3,6 @@
 // project alone) selects.
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
 #include "base/text.h"
+#include "codegen/generated/data_source_network_fip_pool.h"
 #include "internal/datasources/common/datasource_frame.h"
 #include "internal/datasources/common/lookup.h"
 #include "internal/datasources/network/network.h"
@@ -31,50 +31,17 @@ std::string regionSuffix(const std::string& region) {
 
 namespace {
 
-struct fipPoolModel {
-  StringValue ProjectID;
-  StringValue Region;
-  StringValue ID;
-  StringValue MetaPoolID;
-  StringValue Cidr;
-  StringValue State;
-  StringValue CreatedAt;
-
-  static constexpr auto kFields = std::tuple{
-      types::Field{"project_id", &fipPoolModel::ProjectID},
-      types::Field{"region", &fipPoolModel::Region},
-      types::Field{"id", &fipPoolModel::ID},
-      types::Field{"meta_pool_id", &fipPoolModel::MetaPoolID},
-      types::Field{"cidr", &fipPoolModel::Cidr},
-      types::Field{"state", &fipPoolModel::State},
-      types::Field{"created_at", &fipPoolModel::CreatedAt}};
-};
-
 struct fipPoolShape {
-  using Model = fipPoolModel;
+  using Model = data_source_network_fip_pool::NetworkFipPoolModel;
   static constexpr const char* kTypeSuffix = "_network_fip_pool";
   static constexpr const char* kMarkdownDescription =
       "Looks up a project's per-region FIP CIDR carve-out (SPEC-011 D-NET-21). Set `region` when the project has "
       "carve-outs in more than one region.";
-  static tf::schema::Attributes Attributes() {
-    return {
-        {"project_id", common::LookupKey("Parent project ID.")},
-        {"region", tf::schema::StringAttribute(
-                       {.optional = true,
-                        .computed = true,
-                        .markdown_description =
-                            "Region to select; required only when the project has carve-outs in multiple regions."})},
-        {"id", common::ComputedString("Carve-out ID (e.g. `pfip-abcd1234`).")},
-        {"meta_pool_id", common::ComputedString("ID of the operator meta-pool this carve was cut from.")},
-        {"cidr", common::ComputedString("The project's exhaustive FIP CIDR carve-out.")},
-        {"state", common::ComputedString()},
-        {"created_at", common::ComputedString()},
-    };
-  }
+  static constexpr auto Schema = data_source_network_fip_pool::NetworkFipPoolDataSourceSchema;
 
-  static void Read(const common::clientAPI& client, const base::Context& ctx, const fipPoolModel& config,
+  static void Read(const common::clientAPI& client, const base::Context& ctx, const Model& config,
                    datasource::ReadResponse& resp) {
-    const std::string project = config.ProjectID.ValueString();
+    const std::string project = config.ProjectId.ValueString();
     auto answer = client.network->GetProjectFipPoolsWithResponse(ctx, project);
     const auto* got = common::Record(client, answer, "Read FIP pool", resp.diagnostics);
     if (!got) return;
@@ -97,11 +64,11 @@ struct fipPoolShape {
       return;
     }
     const gen::ProjectFipPool& pool = *selected.front();
-    fipPoolModel m;
-    m.ProjectID = StringValue::Known(pool.ProjectId);
+    Model m;
+    m.ProjectId = StringValue::Known(pool.ProjectId);
     m.Region = StringValue::Known(pool.Region);
-    m.ID = StringValue::Known(pool.Id);
-    m.MetaPoolID = StringValue::Known(pool.MetaPoolId);
+    m.Id = StringValue::Known(pool.Id);
+    m.MetaPoolId = StringValue::Known(pool.MetaPoolId);
     m.Cidr = StringValue::Known(pool.Cidr);
     m.State = StringValue::Known(pool.State.Value());
     m.CreatedAt = StringValue::Known(common::stateTime(pool.CreatedAt));

@@ -27,20 +27,11 @@ struct orgShape {
   static constexpr const char* kDescription =
       "Looks up an organization by ID. The Velmora API does not currently expose GET-by-name for "
       "organizations; iterate `list` if you only have the slug.";
-  static schema::Attributes Attributes() {
-    schema::Attributes a;
-    a.emplace("id", Described(schema::StringAttribute({.required = true}), "Organization ID (e.g. `o-acme`)."));
-    for (const char* name : {"name", "display_name", "description", "owner_user_id", "state", "created_at",
-                             "updated_at", "created_by"}) {
-      a.emplace(name, common::ComputedString());
-    }
-    a.emplace("regions", common::ComputedStringList());
-    return a;
-  }
+  static constexpr auto Schema = data_source_organization::OrganizationDataSourceSchema;
 
   static constexpr const char* kRead = "Read organization";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
-    return c.tenancy->GetOrganizationWithResponse(ctx, config.ID.ValueString());
+    return c.tenancy->GetOrganizationWithResponse(ctx, config.Id.ValueString());
   }
   static constexpr auto Convert = orgFromAPI;
 };
@@ -53,21 +44,11 @@ struct projectShape {
   static constexpr const char* kDescription =
       "Looks up a project by ID. The Velmora API does not currently expose GET-by-name for projects; "
       "iterate `list` if you only have the slug.";
-  static schema::Attributes Attributes() {
-    schema::Attributes a;
-    a.emplace("id", Described(schema::StringAttribute({.required = true}), "Project ID (e.g. `p-prod`)."));
-    for (const char* name : {"organization_id", "name", "display_name", "description", "owner_user_id", "state",
-                             "created_at", "updated_at", "created_by"}) {
-      a.emplace(name, common::ComputedString());
-    }
-    a.emplace("regions", common::ComputedStringList());
-    a.emplace("tags", common::ComputedStringMap());
-    return a;
-  }
+  static constexpr auto Schema = data_source_project::ProjectDataSourceSchema;
 
   static constexpr const char* kRead = "Read project";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
-    return c.tenancy->GetProjectWithResponse(ctx, config.ID.ValueString());
+    return c.tenancy->GetProjectWithResponse(ctx, config.Id.ValueString());
   }
   static constexpr auto Convert = projectFromAPI;
 };

@@ -20,13 +20,13 @@ types::ListValue Strings(const gen::List<std::string>& strings, tf::diag::Diagno
 }
 
 // Copies what an organization and a project both have.
-template <typename Record>
-void setTenancy(tenancyModel& m, const Record& r, tf::diag::Diagnostics& diags) {
-  m.ID = types::StringValue::Known(r.Id);
+template <typename Model, typename Record>
+void setTenancy(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(r.Id);
   m.Name = types::StringValue::Known(r.Name);
   m.DisplayName = types::StringValue::Known(r.DisplayName);
   m.Description = common::NullableString(r.Description);
-  m.OwnerUserID = types::StringValue::Known(r.OwnerUserId);
+  m.OwnerUserId = types::StringValue::Known(r.OwnerUserId);
   m.State = types::StringValue::Known(std::string(r.State.Value()));
   m.Regions = Strings(r.Regions, diags);
   m.CreatedAt = types::StringValue::Known(common::stateTime(r.CreatedAt));
@@ -45,7 +45,7 @@ orgModel orgFromAPI(const gen::Organization& org, tf::diag::Diagnostics& diags) 
 projectModel projectFromAPI(const gen::Project& p, tf::diag::Diagnostics& diags) {
   projectModel m;
   setTenancy(m, p, diags);
-  m.OrganizationID = types::StringValue::Known(p.OrganizationId);
+  m.OrganizationId = types::StringValue::Known(p.OrganizationId);
   m.Tags = common::TagsToModel(p.Tags ? p.Tags : std::optional<gen::Tags>(gen::Tags::Empty()), diags);
   return m;
 }

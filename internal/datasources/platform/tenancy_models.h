@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "api/gen/tenancy.gen.h"
+#include "codegen/generated/data_source_organization.h"
+#include "codegen/generated/data_source_project.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -15,44 +17,8 @@
 
 namespace platform {
 
-// What an organization and a project both are.
-struct tenancyModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Name;
-  tf::types::StringValue DisplayName;
-  tf::types::StringValue Description;
-  tf::types::StringValue OwnerUserID;
-  tf::types::StringValue State;
-  tf::types::ListValue Regions = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-  tf::types::StringValue CreatedBy;
-
-  static constexpr auto kTenancyFields = std::tuple{
-      tf::types::Field{"id", &tenancyModel::ID},
-      tf::types::Field{"name", &tenancyModel::Name},
-      tf::types::Field{"display_name", &tenancyModel::DisplayName},
-      tf::types::Field{"description", &tenancyModel::Description},
-      tf::types::Field{"owner_user_id", &tenancyModel::OwnerUserID},
-      tf::types::Field{"state", &tenancyModel::State},
-      tf::types::Field{"regions", &tenancyModel::Regions},
-      tf::types::Field{"created_at", &tenancyModel::CreatedAt},
-      tf::types::Field{"updated_at", &tenancyModel::UpdatedAt},
-      tf::types::Field{"created_by", &tenancyModel::CreatedBy}};
-};
-
-struct orgModel : tenancyModel {
-  static constexpr auto kFields = kTenancyFields;
-};
-
-struct projectModel : tenancyModel {
-  tf::types::StringValue OrganizationID;
-  tf::types::MapValue Tags = tf::types::MapValue::Null(tf::types::StringType());
-
-  static constexpr auto kFields =
-      std::tuple_cat(kTenancyFields, std::tuple{tf::types::Field{"organization_id", &projectModel::OrganizationID},
-                                                tf::types::Field{"tags", &projectModel::Tags}});
-};
+using orgModel = data_source_organization::OrganizationModel;
+using projectModel = data_source_project::ProjectModel;
 
 struct projectQuotaModel {
   tf::types::StringValue Dimension;

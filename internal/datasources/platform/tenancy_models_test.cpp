@@ -48,7 +48,7 @@ TEST(TenancyLookupModels, OrganizationAndProjectAsAnswered) {
   p.Tags = gen::Tags({{"env", "prod"}});
   pm = projectFromAPI(p, diags);
   EXPECT_EQ(pm.Tags.Elements().size(), 1u);
-  EXPECT_EQ(pm.OrganizationID.ValueString(), "o-1");
+  EXPECT_EQ(pm.OrganizationId.ValueString(), "o-1");
   EXPECT_FALSE(diags.HasError());
 }
 
