@@ -26,20 +26,6 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kAcmSettingsMarkdownDescription =
-    "The install-wide ACME settings of public certificate issuance. There is one such object per cluster, and "
-    "only platform administrators may read or change it; every control plane applies a change within seconds, "
-    "without a restart.\n\n"
-    "The control plane's `VELMORA_ACM_*` environment variables are the defaults: a setting left out of the "
-    "configuration is handed back to its variable's value on apply, and destroy hands them all back (it does not "
-    "switch issuance off when the variables switch it on).\n\n"
-    "Import with the fixed id `acm-settings`.\n\n"
-    "Switching issuance on against a production CA, or moving to one from staging, needs "
-    "`confirm_production = true`: production certificates are browser-trusted, production orders spend real rate "
-    "limits and the names go into public Certificate Transparency logs. Try the staging directory first.\n\n"
-    "One install keeps one ACME account per directory, registered on the first order: a new directory registers "
-    "a new account, and a change of contacts updates the existing one.";
-
 bool given(const auto& v) { return !v.IsNull() && !v.IsUnknown(); }
 
 const gen::AcmSettingSource* sourceOf(const gen::AcmSettingsSources& s, std::string_view name) {
@@ -167,10 +153,7 @@ namespace {
 struct acmSettingsShape {
   using Model = acmSettingsModel;
   static constexpr const char* kTypeSuffix = "_acm_settings";
-  static constexpr const char* kMarkdownDescription = kAcmSettingsMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_acm_settings::AcmSettingsResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_acm_settings::AcmSettingsResourceSchema;
   static constexpr std::string_view kID = kACMSettingsID;
   static constexpr const char* kImport = "Import ACME settings";
   static constexpr const char* kImportWhat = "the ACME settings are a singleton: import them";

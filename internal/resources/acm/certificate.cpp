@@ -29,19 +29,6 @@ namespace pm = tf::planmodifier;
 
 namespace {
 
-constexpr const char* kCertificateMarkdownDescription =
-    "A certificate of a project in the platform's certificate manager. `type` picks where it comes from: "
-    "`private` is issued by the project's own certificate authority; `public` is requested from the public "
-    "certificate authority through the platform's ACME issuer and validated through DNS-01; `imported` registers "
-    "a certificate and key you already have (`certificate_pem` and `private_key_pem`).\n\n"
-    "The API has no update call, so changing any input replaces the certificate. A certificate attached to a "
-    "listener or a front door alias must be detached first; Terraform's dependency order does that when the "
-    "attachment references this resource. Destroying a certificate that is still attached fails with the list "
-    "of its attachments.\n\n"
-    "`private_key_pem` is written to the platform once, never read back, and kept in the state as a sensitive "
-    "value: treat the state file as a secret.\n\n"
-    "Import with `<project_id>/<certificate_id>`.";
-
 constexpr const char* kReplaceUnlessNew =
     "Replaces the certificate when the value changes, unless the state has no value yet (after an import).";
 
@@ -71,7 +58,6 @@ schema::Schema certificateSchema(const base::Context& ctx) {
 struct certificateShape {
   using Model = certificateModel;
   static constexpr const char* kTypeSuffix = "_certificate";
-  static constexpr const char* kMarkdownDescription = kCertificateMarkdownDescription;
   static schema::Schema Schema(const base::Context& ctx) { return certificateSchema(ctx); }
 
   static constexpr const char* kRead = "Read certificate";

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_certificate_api.h"
 #include "base/text.h"
 #include "internal/resources/acm/certificate.h"
 #include "internal/resources/acm/values.h"
@@ -75,20 +76,7 @@ void validateCertificate(const certificateModel& m, tf::diag::Diagnostics& diags
 
 tf::diag::Diagnostics applyCertificate(const base::Context& ctx, certificateModel& m, const gen::AcmCertificate& c) {
   tf::diag::Diagnostics diags;
-  m.Id = types::StringValue::Known(c.Id);
-  m.ProjectId = types::StringValue::Known(c.ProjectId);
-  m.Arn = types::StringValue::Known(c.Arn);
-  m.Type = types::StringValue::Known(c.Type.Value());
-  m.Status = types::StringValue::Known(c.Status.Value());
-
-  m.Name = common::TextKeepingEmpty(m.Name, c.Name);
-  m.StatusReason = common::NullIfEmpty(c.StatusReason);
-  m.Issuer = common::NullIfEmpty(c.Issuer);
-  m.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
-  m.Serial = common::NullIfEmpty(c.Serial);
-  m.FingerprintSha256 = common::NullIfEmpty(c.FingerprintSha256);
-  m.NotBefore = common::nullableUTCTime(c.NotBefore);
-  m.NotAfter = common::nullableUTCTime(c.NotAfter);
+  resource_certificate::Sync(m, c, diags);
 
   const bool same_domain = types::Known(m.DomainName) && textutil::EqualFold(m.DomainName.ValueString(), c.DomainName);
   if (!same_domain) m.DomainName = types::StringValue::Known(c.DomainName);

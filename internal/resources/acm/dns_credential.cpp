@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_acm_dns_credential_api.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
@@ -33,31 +34,13 @@ namespace types = tf::types;
 tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& m,
                                          const gen::AcmDnsCredential& c) {
   tf::diag::Diagnostics diags;
-  m.Id = types::StringValue::Known(c.Id);
-  m.ProjectId = types::StringValue::Known(c.ProjectId);
-  m.DnsProvider = types::StringValue::Known(c.Provider.Value());
-  m.Arn = types::StringValue::Known(c.Arn);
-  m.State = types::StringValue::Known(c.State.Value());
-  m.TokenFingerprint = types::StringValue::Known(c.TokenFingerprint);
-  m.Name = common::TextKeepingEmpty(m.Name, c.Name);
-  m.StateReason = common::NullIfEmpty(c.StateReason);
-  m.ValidatedAt = common::nullableUTCTime(c.ValidatedAt);
-  m.TokenExpiresAt = common::nullableUTCTime(c.TokenExpiresAt);
+  resource_acm_dns_credential::Sync(m, c, diags);
   if (!sameNames(setStrings(ctx, m.Zones), c.Zones)) m.Zones = stringSet(c.Zones);
   m.Warnings = common::StringList(c.Warnings);
   return diags;
 }
 
 namespace {
-
-constexpr const char* kDnsCredentialMarkdownDescription =
-    "A DNS-provider credential of a project, with which the certificate service answers the DNS-01 challenges of "
-    "public certificates: a Cloudflare API token allowed to edit DNS records in the listed zones. The platform "
-    "validates the token against the zones when the credential is created.\n\n"
-    "The token is stored in the state as a sensitive value and never read back from the API: treat the state file "
-    "as a secret. Changing the token rotates it in place.\n\n"
-    "Import with `<project_id>/<credential_id>`; the first apply after an import takes the token from the "
-    "configuration.";
 
 schema::Schema dnsCredentialSchema(const base::Context& ctx) {
   schema::Schema s = resource_acm_dns_credential::AcmDnsCredentialResourceSchema(ctx);
@@ -70,7 +53,6 @@ schema::Schema dnsCredentialSchema(const base::Context& ctx) {
 struct dnsCredentialShape {
   using Model = dnsCredentialModel;
   static constexpr const char* kTypeSuffix = "_acm_dns_credential";
-  static constexpr const char* kMarkdownDescription = kDnsCredentialMarkdownDescription;
   static schema::Schema Schema(const base::Context& ctx) { return dnsCredentialSchema(ctx); }
 
   static constexpr const char* kRead = "Read DNS credential";
@@ -95,10 +77,7 @@ struct dnsCredentialShape {
     std::vector<std::string> zones;
     diags.Append(m.Zones.ElementsAs(zones));
     if (diags.HasError()) return {};
-    gen::AcmCreateDnsCredentialRequest body;
-    body.Name = common::OptionalString(m.Name);
-    body.Provider = m.DnsProvider.ValueString();
-    body.Token = m.Token.ValueString();
+    gen::AcmCreateDnsCredentialRequest body = resource_acm_dns_credential::CreateBody(m, diags);
     body.Zones = gen::List<std::string>(std::move(zones));
     const std::string project = m.ProjectId.ValueString();
     const velmoraclient::IdempotentRequest key = dnsCredentialCreateRequest(t.client, m);
@@ -118,11 +97,10 @@ struct dnsCredentialShape {
   // prior state names.
   static constexpr const char* kUpdate = "Rotate DNS credential token";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics&) {
-    gen::AcmRotateDnsCredentialTokenRequest body;
-    body.Token = plan.Token.ValueString();
-    return t.client.loadbalancing->RotateAcmDnsCredentialTokenWithResponse(ctx, prior.ProjectId.ValueString(),
-                                                                           prior.Id.ValueString(), body);
+                     tf::diag::Diagnostics& diags) {
+    return t.client.loadbalancing->RotateAcmDnsCredentialTokenWithResponse(
+        ctx, prior.ProjectId.ValueString(), prior.Id.ValueString(),
+        resource_acm_dns_credential::RotateBody(plan, diags));
   }
 };
 

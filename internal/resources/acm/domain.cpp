@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_acm_domain_api.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
@@ -26,37 +27,21 @@ namespace schema = tf::schema;
 namespace types = tf::types;
 
 void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
-  m.Id = types::StringValue::Known(b.Id);
-  m.ProjectId = types::StringValue::Known(b.ProjectId);
-  m.Solver = types::StringValue::Known(b.Solver.Value());
-  m.Arn = types::StringValue::Known(b.Arn);
-  m.State = types::StringValue::Known(b.State.Value());
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  resource_acm_domain::Sync(m, b, ignored);
   if (!(types::Known(m.Domain) && textutil::EqualFold(m.Domain.ValueString(), b.Domain))) {
     m.Domain = types::StringValue::Known(b.Domain);
   }
-  m.CredentialId = common::TextKeepingEmpty(m.CredentialId, b.CredentialId);
-  m.StateReason = common::NullIfEmpty(b.StateReason);
-  m.CnameName = common::NullIfEmpty(b.CnameName);
-  m.CnameTarget = common::NullIfEmpty(b.CnameTarget);
   if (types::Known(m.CnameName) && types::Known(m.CnameTarget)) {
     m.CnameInstruction = types::StringValue::Known("Create a CNAME record " + m.CnameName.ValueString() +
                                                    " pointing to " + m.CnameTarget.ValueString());
   } else {
     m.CnameInstruction = types::StringValue::Null();
   }
-  m.VerifiedAt = common::nullableUTCTime(b.VerifiedAt);
 }
 
 namespace {
-
-constexpr const char* kDomainMarkdownDescription =
-    "Binds one DNS name of a project to the solver that answers the DNS-01 challenges of its public certificates: "
-    "`cloudflare` (the platform edits the zone at Cloudflare with a `velmora_acm_dns_credential`), `vmdns` (the "
-    "zone is served by the platform's own DNS service) or `cname` (delegation: you create the one CNAME record "
-    "that `cname_instruction` names, and nothing else of your zone is touched). A `cname` binding stays "
-    "`pending_cname` until that record resolves; every refresh of a pending binding asks the platform to verify "
-    "it again.\n\n"
-    "Import with `<project_id>/<domain_binding_id>`.";
 
 schema::Schema domainSchema(const base::Context& ctx) {
   schema::Schema s = resource_acm_domain::AcmDomainResourceSchema(ctx);
@@ -69,7 +54,6 @@ schema::Schema domainSchema(const base::Context& ctx) {
 struct domainShape {
   using Model = domainModel;
   static constexpr const char* kTypeSuffix = "_acm_domain";
-  static constexpr const char* kMarkdownDescription = kDomainMarkdownDescription;
   static schema::Schema Schema(const base::Context& ctx) { return domainSchema(ctx); }
 
   static constexpr const char* kRead = "Read domain binding";
@@ -97,11 +81,8 @@ struct domainShape {
 
   static constexpr const char* kCreate = "Create domain binding";
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    gen::AcmCreateDomainBindingRequest body;
-    body.CredentialId = common::OptionalString(m.CredentialId);
-    body.Domain = m.Domain.ValueString();
-    body.Solver = m.Solver.ValueString();
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::AcmCreateDomainBindingRequest body = resource_acm_domain::CreateBody(m, diags);
     return common::CreateUnderKey(
         t.client, t.logger, {.noun = "domain binding", .keyed = common::KeyChoice::kClientRandom},
         [&](const gen::RequestEditorFn&) {

@@ -29,16 +29,6 @@ namespace {
 
 constexpr std::string_view kAliasesID = "front-door-aliases";
 
-constexpr const char* kFrontDoorAliasesMarkdownDescription =
-    "The public names that the cluster's front door answers to, each with the certificate it serves for that name "
-    "by SNI. The cluster keeps its internal name; an alias is an addition with its own certificate. There is one "
-    "alias list per cluster, and only a platform administrator may change it.\n\n"
-    "**Applying this resource replaces the cluster's whole alias list: an alias that is not in the configuration "
-    "is removed, and destroying the resource empties the list.**\n\n"
-    "The certificate must cover the alias name; an alias is `serving` once its name resolves to the front door, "
-    "and `states` shows each alias's state.\n\n"
-    "Import with the fixed id `front-door-aliases`.";
-
 using resource_front_door_aliases::AliasesValue;
 using frontDoorAliasesModel = resource_front_door_aliases::FrontDoorAliasesModel;
 
@@ -89,10 +79,7 @@ std::optional<gen::FrontDoorAliases> putAliases(const common::frameTools& t, con
 struct frontDoorAliasesShape {
   using Model = frontDoorAliasesModel;
   static constexpr const char* kTypeSuffix = "_front_door_aliases";
-  static constexpr const char* kMarkdownDescription = kFrontDoorAliasesMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_front_door_aliases::FrontDoorAliasesResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_front_door_aliases::FrontDoorAliasesResourceSchema;
   static constexpr std::string_view kID = kAliasesID;
   static constexpr const char* kImport = "Import front door aliases";
   static constexpr const char* kImportWhat = "the front door alias list is a singleton: import it";

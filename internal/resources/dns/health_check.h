@@ -18,12 +18,6 @@ namespace dns {
 
 using resource_dns_health_check::DnsHealthCheckModel;
 
-// The create body: name, address, protocol and port always; every other
-// input when known (0, false and "" are sent).
-gen::CreateHealthCheckRequest buildHealthCheckCreateBody(const DnsHealthCheckModel& plan);
-// The update body: every input but region, when known.
-gen::UpdateHealthCheckRequest buildHealthCheckUpdateBody(const DnsHealthCheckModel& plan);
-
 // Copies the platform's health check into `model`; an optional input the
 // answer leaves out is as keptString gives it after `to`: the model's known
 // value after a write, null after a read.

@@ -18,12 +18,6 @@ namespace dns {
 
 using resource_dns_latency_target::DnsLatencyTargetModel;
 
-// The create body: name, address and probeProtocol always; every other
-// input when known (0, false and "" are sent).
-gen::CreateLatencyTargetRequest buildLatencyTargetCreateBody(const DnsLatencyTargetModel& plan);
-// The update body: every input but region, when known.
-gen::UpdateLatencyTargetRequest buildLatencyTargetUpdateBody(const DnsLatencyTargetModel& plan);
-
 // Copies the platform's latency target into `model`; an optional input the
 // answer leaves out is as keptString gives it after `to`: the model's known
 // value after a write, null after a read.

@@ -22,8 +22,8 @@
 namespace dns {
 
 // Traits: Model; Record, the probe as the platform answers it; kSuffix
-// ("_dns_health_check"); kNoun ("DNS health check"); kMarkdownDescription;
-// Schema(ctx); CreateBody(model); UpdateBody(model); Sync(model, answer,
+// ("_dns_health_check"); kNoun ("DNS health check"); Schema(ctx);
+// CreateBody(model, diags); UpdateBody(model, diags); Sync(model, answer,
 // common::AnswerTo); and the gen::DnsAPI members of its calls, kCreateCall,
 // kGetCall, kUpdateCall and kDeleteCall. The plan keeps the prior state
 // while no input (what a configuration sets) changes.
@@ -33,8 +33,7 @@ struct probeShape {
   using Record = typename Traits::Record;
 
   static constexpr const char* kTypeSuffix = Traits::kSuffix;
-  static constexpr const char* kMarkdownDescription = Traits::kMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) { return Traits::Schema(ctx); }
+  static constexpr auto Schema = Traits::Schema;
   static inline const std::string kRead = std::string("Read ") + Traits::kNoun;
   static void Sync(Model& m, const Record& probe) { Traits::Sync(m, probe, common::AnswerTo::kRead); }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -52,9 +51,9 @@ struct probeShape {
 
   static inline const std::string kCreate = std::string("Create ") + Traits::kNoun;
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
     const std::string project = m.ProjectId.ValueString();
-    const auto body = Traits::CreateBody(m);
+    const auto body = Traits::CreateBody(m, diags);
     const auto post = [&](const gen::RequestEditorFn&) {
       return (t.client.dns->*Traits::kCreateCall)(ctx, project, body, {});
     };
@@ -67,9 +66,9 @@ struct probeShape {
 
   static inline const std::string kUpdate = std::string("Update ") + Traits::kNoun;
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics&) {
+                     tf::diag::Diagnostics& diags) {
     return (t.client.dns->*Traits::kUpdateCall)(ctx, plan.ProjectId.ValueString(), plan.Id.ValueInt64(),
-                                                Traits::UpdateBody(plan), {});
+                                                Traits::UpdateBody(plan, diags), {});
   }
   static constexpr auto SyncUpdated = SyncCreated;
 };

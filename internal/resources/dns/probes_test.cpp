@@ -2,6 +2,8 @@
 // becomes their state.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_dns_health_check_api.h"
+#include "codegen/generated/resource_dns_latency_target_api.h"
 #include "internal/resources/dns/health_check.h"
 #include "internal/resources/dns/latency_target.h"
 
@@ -37,7 +39,8 @@ DnsHealthCheckModel PlannedCheck() {
 
 TEST(HealthCheckBodies, TheDefaultsAreSentAndRegionOnlyWhenSet) {
   DnsHealthCheckModel m = PlannedCheck();
-  gen::CreateHealthCheckRequest create = buildHealthCheckCreateBody(m);
+  tf::diag::Diagnostics diags;
+  gen::CreateHealthCheckRequest create = resource_dns_health_check::CreateBody(m, diags);
   EXPECT_EQ(create, (gen::CreateHealthCheckRequest{.Address = "10.0.0.5",
                                                    .Enabled = true,
                                                    .ExpectedStatus = 200,
@@ -52,12 +55,12 @@ TEST(HealthCheckBodies, TheDefaultsAreSentAndRegionOnlyWhenSet) {
   m.ExpectedStatus = Int64Value::Known(0);  // any 2xx: sent
   m.Enabled = BoolValue::Known(false);
   m.Region = StringValue::Known("region-2");
-  create = buildHealthCheckCreateBody(m);
+  create = resource_dns_health_check::CreateBody(m, diags);
   EXPECT_EQ(create.ExpectedStatus, 0);
   EXPECT_EQ(create.Enabled, false);
   EXPECT_EQ(create.Region, "region-2");
 
-  gen::UpdateHealthCheckRequest update = buildHealthCheckUpdateBody(m);
+  gen::UpdateHealthCheckRequest update = resource_dns_health_check::UpdateBody(m, diags);
   EXPECT_EQ(update.Protocol, gen::UpdateHealthCheckRequestProtocol("https"));
   EXPECT_EQ(update.Port, 443);
   EXPECT_EQ(update.ExpectedStatus, 0);
@@ -120,7 +123,8 @@ DnsLatencyTargetModel PlannedTarget() {
 
 TEST(LatencyTargetBodies, TheDefaultsAreSentAndOpenInputsLeftOut) {
   DnsLatencyTargetModel m = PlannedTarget();
-  EXPECT_EQ(buildLatencyTargetCreateBody(m),
+  tf::diag::Diagnostics diags;
+  EXPECT_EQ(resource_dns_latency_target::CreateBody(m, diags),
             (gen::CreateLatencyTargetRequest{.Address = "198.51.100.1",
                                              .Enabled = true,
                                              .EwmaAlpha = 0.3,
@@ -131,12 +135,12 @@ TEST(LatencyTargetBodies, TheDefaultsAreSentAndOpenInputsLeftOut) {
                                              .TimeoutSeconds = 2}));
   for (double alpha : {0.0, 1.5}) {  // only the platform judges the range
     m.EwmaAlpha = Float64Value::Known(alpha);
-    EXPECT_EQ(buildLatencyTargetCreateBody(m).EwmaAlpha, alpha);
-    EXPECT_EQ(buildLatencyTargetUpdateBody(m).EwmaAlpha, alpha);
+    EXPECT_EQ(resource_dns_latency_target::CreateBody(m, diags).EwmaAlpha, alpha);
+    EXPECT_EQ(resource_dns_latency_target::UpdateBody(m, diags).EwmaAlpha, alpha);
   }
   m.ProbePort = Int64Value::Known(443);
   m.ProbeProtocol = StringValue::Known("tcp");
-  gen::UpdateLatencyTargetRequest update = buildLatencyTargetUpdateBody(m);
+  gen::UpdateLatencyTargetRequest update = resource_dns_latency_target::UpdateBody(m, diags);
   EXPECT_EQ(update.ProbePort, 443);
   EXPECT_EQ(update.ProbeProtocol, gen::UpdateLatencyTargetRequestProbeProtocol("tcp"));
 }

@@ -20,14 +20,9 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kRecordSetDescription =
-    "Manages a Velmora DNS record set (SPEC-049). name/type/ttl/routing_policy are immutable (a change recreates "
-    "the set); the records list is updated in place.";
-
 struct recordSetShape {
   using Model = DnsRecordSetModel;
   static constexpr const char* kTypeSuffix = "_dns_record_set";
-  static constexpr const char* kMarkdownDescription = kRecordSetDescription;
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_record_set::DnsRecordSetResourceSchema(ctx);
     // No call changes either after the create: only the records are sent

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/values.h"
@@ -166,13 +167,10 @@ std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context
 
 gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
                                                      std::optional<std::vector<gen::RecordInput>> records) {
-  gen::CreateRecordSetRequest body;
-  body.Name = m.Name.ValueString();
-  body.Type = gen::CreateRecordSetRequestType(m.Type.ValueString());
-  if (auto p = common::OptionalString(m.RoutingPolicy)) body.RoutingPolicy = gen::CreateRecordSetRequestRoutingPolicy(*p);
-  body.Ttl = known64(m.Ttl);
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  gen::CreateRecordSetRequest body = resource_dns_record_set::CreateBody(m, ignored);
   if (records && !records->empty()) body.Records = gen::List<gen::RecordInput>(std::move(*records));
-  body.VpcId = common::OptionalString(m.VpcId);
   if (types::Known(m.AliasTarget)) {
     body.AliasTarget = gen::AliasTarget{.Id = StringOrEmpty(m.AliasTarget.Id),
                                         .Type = gen::AliasTargetType(StringOrEmpty(m.AliasTarget.AliasTargetType))};
@@ -182,13 +180,7 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
 
 void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
                         tf::diag::Diagnostics& diags, common::AnswerTo to) {
-  m.Id = types::StringValue::Known(rs.Id);
-  m.ProjectId = types::StringValue::Known(rs.ProjectId);
-  m.ZoneId = types::StringValue::Known(rs.ZoneId);
-  m.Name = types::StringValue::Known(rs.Name);
-  m.Type = types::StringValue::Known(std::string(rs.Type.Value()));
-  m.Ttl = types::Int64Value::Known(rs.Ttl);
-  m.Region = common::NullableString(rs.Region);
+  resource_dns_record_set::Sync(m, rs, diags);
   // The platform keeps no empty VPC: a held "" stays, after a read too.
   m.VpcId = to == common::AnswerTo::kWrite ? common::KeptString(m.VpcId, rs.VpcId, to) : common::StringKeepingEmpty(m.VpcId, rs.VpcId);
   m.RoutingPolicy = common::KeptString(m.RoutingPolicy, rs.RoutingPolicy ? std::optional<std::string>(std::string(

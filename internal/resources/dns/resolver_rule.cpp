@@ -9,6 +9,7 @@
 
 #include "api/gen/dns.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_dns_resolver_rule_api.h"
 #include "framework/log/logger.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -30,15 +31,9 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr const char* kResolverRuleDescription =
-    "Forwards a domain, and everything below it, from a VPC to resolvers you name (SPEC-049 D-DNS-14). Everything "
-    "else resolves as before, Velmora's private zones included. A target is an address in the VPC, a public "
-    "address, or a private address in a network the operator allows. Every argument replaces the rule.";
-
 struct resolverRuleShape {
   using Model = DnsResolverRuleModel;
   static constexpr const char* kTypeSuffix = "_dns_resolver_rule";
-  static constexpr const char* kMarkdownDescription = kResolverRuleDescription;
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
     common::PlanFirst(schema, "domain", trailingDotPlanModifier(true));
@@ -96,12 +91,9 @@ class resolverRuleResource final : public common::resourceFrame<resolverRuleShap
     std::vector<std::string> targets;
     resp.diagnostics.Append(model.ForwardTo.ElementsAs(targets));
     if (resp.diagnostics.HasError()) return;
-    gen::CreateResolverRuleRequest body;
-    body.VpcId = model.VpcId.ValueString();
+    gen::CreateResolverRuleRequest body = resource_dns_resolver_rule::CreateBody(model, resp.diagnostics);
     body.Domain = withTrailingDot(model.Domain.ValueString());
     body.ForwardTo = gen::List<std::string>(std::move(targets));
-    if (types::Known(model.Recurse)) body.Recurse = model.Recurse.ValueBool();
-    if (types::Known(model.ForwardTls)) body.ForwardTls = model.ForwardTls.ValueBool();
     const std::string project = model.ProjectId.ValueString();
     const auto deadline = clock_->Now() + createWait;
     // Asked again while the platform answers 404 (the VPC not yet known to

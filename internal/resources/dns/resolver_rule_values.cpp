@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "codegen/generated/resource_dns_resolver_rule_api.h"
 #include "internal/resources/dns/names.h"
 #include "internal/resources/dns/values.h"
 #include "internal/textutil/casefold.h"
@@ -67,8 +68,7 @@ std::string canonicalTarget(std::string_view target) {
 tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRuleModel& m,
                                             const gen::ResolverRule& rule) {
   tf::diag::Diagnostics diags;
-  m.Id = types::Int64Value::Known(rule.Id);
-  m.VpcId = types::StringValue::Known(rule.VpcId);
+  resource_dns_resolver_rule::Sync(m, rule, diags);
   const std::string held = types::Known(m.Domain) ? m.Domain.ValueString() : std::string();
   // The user's spelling stays while it names the same domain.
   if (!(types::Known(m.Domain) && sameName(held, rule.Domain, true))) {
@@ -79,8 +79,6 @@ tf::diag::Diagnostics syncResolverRuleState(const base::Context&, DnsResolverRul
   bool same = entries.size() == rule.ForwardTo.size();
   for (std::size_t i = 0; same && i < entries.size(); ++i) same = rule.ForwardTo[i] == canonicalTarget(entries[i]);
   if (!same) m.ForwardTo = stringList(rule.ForwardTo);
-  m.Recurse = types::BoolValue::Known(rule.Recurse);
-  m.ForwardTls = types::BoolValue::Known(rule.ForwardTls);
   m.BlockedTargets = stringList(rule.BlockedTargets);
   return diags;
 }

@@ -24,10 +24,6 @@ namespace resource = tf::resource;
 
 namespace {
 
-constexpr const char* kZoneMarkdownDescription =
-    "Manages a Velmora DNS hosted zone (SPEC-049). Zones are project-scoped; a private zone (visibility=private) "
-    "must set vpc_id.";
-
 // What one update under a key came to: the zone as last read (none when
 // the call was refused, with `error`), and whether the change is not shown.
 struct zoneOutcome {
@@ -39,7 +35,6 @@ struct zoneOutcome {
 struct zoneShape {
   using Model = DnsZoneModel;
   static constexpr const char* kTypeSuffix = "_dns_zone";
-  static constexpr const char* kMarkdownDescription = kZoneMarkdownDescription;
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
     common::PlanFirst(schema, "name", trailingDotPlanModifier());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "codegen/generated/resource_dns_zone_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/dns/names.h"
@@ -26,27 +27,26 @@ std::string ttlText(const types::Int64Value& v) {
 }  // namespace
 
 gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& m) {
-  gen::CreateZoneRequest body;
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  gen::CreateZoneRequest body = resource_dns_zone::CreateBody(m, ignored);
   body.Name = withTrailingDot(m.Name.ValueString());
-  body.Comment = common::OptionalString(m.Comment);
-  body.Region = common::OptionalString(m.Region);
-  body.VpcId = common::OptionalString(m.VpcId);
-  if (auto v = common::OptionalString(m.Visibility)) body.Visibility = gen::CreateZoneRequestVisibility(*v);
-  body.DefaultTtl = common::OptionalInt64(m.DefaultTtl);
   return body;
 }
 
 gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
-  gen::UpdateZoneRequest body;
-  body.Comment = common::OptionalString(m.Comment);
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  gen::UpdateZoneRequest body = resource_dns_zone::UpdateBody(m, ignored);
+  // The plan holds the SOA contact as computed, which no generated body sends.
   body.SoaRName = common::OptionalString(m.SoaRname);
-  body.DefaultTtl = common::OptionalInt64(m.DefaultTtl);
   return body;
 }
 
 void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to) {
-  m.Id = types::StringValue::Known(z.Id);
-  m.ProjectId = types::StringValue::Known(z.ProjectId);
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  resource_dns_zone::Sync(m, z, ignored);
   // The configured name stays while the platform's is the same name with
   // its final dot, so that the apply returns what was planned.
   if (!(types::Known(m.Name) && sameName(m.Name.ValueString(), z.Name, false))) {
@@ -62,21 +62,7 @@ void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to) {
   // was configured means the same.
   m.VpcId = common::KeptString(m.VpcId, z.VpcId, visibility == "private" ? to : common::AnswerTo::kWrite);
   m.Visibility = common::KeptString(m.Visibility, visibility, to);
-  m.ServedFqdn = common::NullableString(z.ServedFqdn);
-  m.SoaMname = common::NullableString(z.SoaMName);
-  m.SoaRname = common::NullableString(z.SoaRName);
-  m.DnssecState = z.DnssecState ? types::StringValue::Known(std::string(z.DnssecState->Value()))
-                                : types::StringValue::Null();
   m.DefaultTtl = common::KeptInt64(m.DefaultTtl, z.DefaultTtl, to);
-  m.SoaRefresh = common::NullableInt64(z.SoaRefresh);
-  m.SoaRetry = common::NullableInt64(z.SoaRetry);
-  m.SoaExpire = common::NullableInt64(z.SoaExpire);
-  m.SoaMinimum = common::NullableInt64(z.SoaMinimum);
-  m.SoaSerial = common::NullableInt64(z.SoaSerial);
-  m.Generation = common::NullableInt64(z.Generation);
-  m.DnssecEnabled = common::NullableBool(z.DnssecEnabled);
-  m.SystemManaged = common::NullableBool(z.SystemManaged);
-  m.DnssecDsWithdrawnAt = timeOr(z.DnssecDsWithdrawnAt);
 }
 
 common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& m) {

@@ -6,6 +6,7 @@
 
 #include "api/gen/tenancy.api.gen.h"
 #include "api/gen/types.h"
+#include "codegen/generated/resource_organization_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -32,10 +33,6 @@ using resource_organization::OrganizationModel;
 using velmoraclient::StringOrEmpty;
 
 namespace {
-
-constexpr std::string_view kOrganizationDescription =
-    "Manages a Velmora organization. Organizations are the top-level tenancy boundary above projects (SPEC-001 "
-    "D-CP-2).";
 
 // A known "" or nothing: what the platform leaves out of an answer.
 bool emptyOrUnset(const types::StringValue& v) { return !types::Known(v) || v.ValueString().empty(); }
@@ -88,29 +85,20 @@ BillingContactValue buildBillingContactValue(const base::Context&, const Billing
 
 void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, const gen::Organization& org,
                          tf::diag::Diagnostics& diags) {
-  model.Name = types::StringValue::Known(org.Name);
-  model.DisplayName = types::StringValue::Known(org.DisplayName);
-  model.OwnerUserId = types::StringValue::Known(org.OwnerUserId);
-  model.Description = common::StringKeepingEmpty(model.Description, org.Description);
+  resource_organization::Sync(model, org, diags);
   model.Regions = stringListFromAnswer(ctx, model.Regions, org.Regions, diags);
   model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
 }
 
 gen::CreateOrganizationRequest organizationCreateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
-  gen::CreateOrganizationRequest body;
-  body.Name = StringOrEmpty(model.Name);
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
-  body.OwnerUserId = common::OptionalString(model.OwnerUserId);
+  gen::CreateOrganizationRequest body = resource_organization::CreateBody(model, diags);
   body.Regions = stringListBody(model.Regions, diags);
   body.BillingContact = billingContactBody(model.BillingContact);
   return body;
 }
 
 gen::UpdateOrganizationRequest organizationUpdateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
-  gen::UpdateOrganizationRequest body;
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
+  gen::UpdateOrganizationRequest body = resource_organization::UpdateBody(model, diags);
   body.BillingContact = billingContactBody(model.BillingContact);
   body.Regions = stringListBody(model.Regions, diags);
   return body;
@@ -134,8 +122,6 @@ struct organizationShape {
   static constexpr const char* kTypeSuffix = "_organization";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
-    s.description = std::string(kOrganizationDescription);
-    s.markdown_description = std::string(kOrganizationDescription);
     s.attributes.at("owner_user_id").options.plan_modifiers.push_back(
         OwnerFixedAfterCreate("organization", {"name"}));
     return s;

@@ -6,6 +6,7 @@
 
 #include "api/gen/tenancy.api.gen.h"
 #include "api/gen/types.h"
+#include "codegen/generated/resource_project_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -31,43 +32,21 @@ namespace types = tf::types;
 using resource_project::ProjectModel;
 using velmoraclient::StringOrEmpty;
 
-namespace {
-
-constexpr std::string_view kProjectDescription =
-    "Manages a Velmora project. Projects are the per-tenant resource scope under an organization (SPEC-001 "
-    "D-CP-2).";
-
-}  // namespace
-
 void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, const gen::Project& project,
                              tf::diag::Diagnostics& diags) {
-  model.OrganizationId = types::StringValue::Known(project.OrganizationId);
-  model.Name = types::StringValue::Known(project.Name);
-  model.DisplayName = types::StringValue::Known(project.DisplayName);
-  model.OwnerUserId = types::StringValue::Known(project.OwnerUserId);
-  model.Description = common::StringKeepingEmpty(model.Description, project.Description);
+  resource_project::Sync(model, project, diags);
   model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
-  model.Tags = omittedTags(model.Tags, project.Tags, diags);
 }
 
 gen::CreateProjectRequest projectCreateBody(const ProjectModel& model, tf::diag::Diagnostics& diags) {
-  gen::CreateProjectRequest body;
-  body.Name = StringOrEmpty(model.Name);
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
-  body.OwnerUserId = common::OptionalString(model.OwnerUserId);
+  gen::CreateProjectRequest body = resource_project::CreateBody(model, diags);
   body.Regions = stringListBody(model.Regions, diags);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
-  if (types::Known(model.DefaultVpc)) body.DefaultVpc = model.DefaultVpc.ValueBool();
   return body;
 }
 
 gen::UpdateProjectRequest projectUpdateBody(const ProjectModel& model, tf::diag::Diagnostics& diags) {
-  gen::UpdateProjectRequest body;
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
+  gen::UpdateProjectRequest body = resource_project::UpdateBody(model, diags);
   body.Regions = stringListBody(model.Regions, diags);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
   return body;
 }
 
@@ -87,8 +66,6 @@ struct projectShape {
   static constexpr const char* kTypeSuffix = "_project";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_project::ProjectResourceSchema(ctx);
-    s.description = std::string(kProjectDescription);
-    s.markdown_description = std::string(kProjectDescription);
     s.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
     s.attributes.at("default_vpc").options.plan_modifiers.push_back(DefaultVPCNotRemoved({"name", "organization_id"}));
     return s;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
+#include "codegen/generated/resource_quota_default_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
@@ -17,27 +18,12 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
-void syncQuotaDefault(quotaDefaultModel& m, const gen::QuotaDefault& item) {
-  m.Id = types::StringValue::Known(item.Dimension);
-  m.Dimension = types::StringValue::Known(item.Dimension);
-  m.Limit = types::Int64Value::Known(item.Limit);
-  m.BuiltinLimit = types::Int64Value::Known(item.BuiltinLimit);
-  m.Service = types::StringValue::Known(item.Service);
-  m.Unit = types::StringValue::Known(item.Unit);
-}
-
 std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found) {
   if (!found || found->Limit == found->BuiltinLimit) return std::nullopt;
   return found->BuiltinLimit;
 }
 
 namespace {
-
-constexpr std::string_view kQuotaDefaultDescription =
-    "The install-wide default of one quota dimension (SPEC-052 D-QE-9): what every project without its own "
-    "`velmora_quota_override` gets. `limit = -1` is unlimited, `0` denies all creates. Destroying the resource "
-    "restores the built-in value. Requires the operator (`quotas:UpdateQuotaDefault`). Import with the dimension "
-    "key.";
 
 // The write of `limit` for the model's dimension.
 auto putDefault(const common::frameTools& t, const base::Context& ctx, const quotaDefaultModel& m, std::int64_t limit) {
@@ -48,12 +34,7 @@ auto putDefault(const common::frameTools& t, const base::Context& ctx, const quo
 struct quotaDefaultShape {
   using Model = quotaDefaultModel;
   static constexpr const char* kTypeSuffix = "_quota_default";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_quota_default::QuotaDefaultResourceSchema(ctx);
-    s.description = std::string(kQuotaDefaultDescription);
-    s.markdown_description = std::string(kQuotaDefaultDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_quota_default::QuotaDefaultResourceSchema;
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -73,7 +54,7 @@ struct quotaDefaultShape {
                      tf::diag::Diagnostics&) {
     return putDefault(t, ctx, plan, plan.Limit.ValueInt64());
   }
-  static constexpr auto SyncUpdated = syncQuotaDefault;
+  static constexpr auto SyncUpdated = resource_quota_default::Sync;
 };
 
 class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShape> {
@@ -96,7 +77,7 @@ class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShap
       resp.state.RemoveResource();
       return;
     }
-    syncQuotaDefault(model, *found);
+    resource_quota_default::Sync(model, *found, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -119,7 +100,7 @@ class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShap
     auto answer = putDefault(tools(), ctx, model, limit);
     const auto* got = common::Record(*client, answer, summary, diags);
     if (!got) return false;
-    syncQuotaDefault(model, *got);
+    resource_quota_default::Sync(model, *got, diags);
     return true;
   }
 

@@ -23,14 +23,6 @@ namespace {
 
 constexpr const char* kInstall = "install";
 
-constexpr std::string_view kQuotaEnforcementDescription =
-    "Whether quotas are enforced (SPEC-052 D-QE-16): install-wide without `service`, or for one service "
-    "(`compute`, `network`, `dns`, ...), which wins over the install-wide switch. Off resolves every limit in scope "
-    "to unlimited and refuses nothing; usage is still counted. Rate limits are not affected. Destroying a "
-    "per-service resource makes the service follow the install-wide switch again; destroying the install-wide one "
-    "leaves the switch as it is. Requires the operator (`quotas:UpdateQuotaEnforcement`). Import with the service, "
-    "or `install`.";
-
 std::string ServiceOf(const quotaEnforcementModel& m) { return velmoraclient::StringOrEmpty(m.Service); }
 
 }  // namespace
@@ -63,12 +55,7 @@ namespace {
 struct quotaEnforcementShape {
   using Model = quotaEnforcementModel;
   static constexpr const char* kTypeSuffix = "_quota_enforcement";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_quota_enforcement::QuotaEnforcementResourceSchema(ctx);
-    s.description = std::string(kQuotaEnforcementDescription);
-    s.markdown_description = std::string(kQuotaEnforcementDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_quota_enforcement::QuotaEnforcementResourceSchema;
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
+#include "codegen/generated/resource_quota_override_api.h"
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -30,20 +31,10 @@ base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std
 
 namespace {
 
-constexpr std::string_view kQuotaOverrideDescription =
-    "A per-project quota override (SPEC-052). Sets one dimension's limit; `limit = 0` denies all creates on that "
-    "dimension. Destroying the resource removes the override, restoring the registered default. Requires the "
-    "operator (`quotas:Manage`) role. Import with `<project-id>/<dimension>`.";
-
 struct quotaOverrideShape {
   using Model = quotaOverrideModel;
   static constexpr const char* kTypeSuffix = "_quota_override";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_quota_override::QuotaOverrideResourceSchema(ctx);
-    s.description = std::string(kQuotaOverrideDescription);
-    s.markdown_description = std::string(kQuotaOverrideDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_quota_override::QuotaOverrideResourceSchema;
 
   static constexpr const char* kDelete = "Delete quota override";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -54,14 +45,15 @@ struct quotaOverrideShape {
   // The write of the model's limit, the create's as well.
   static constexpr const char* kUpdate = "Update quota override";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics&) {
-    return t.client.tenancy->PutQuotaOverrideWithResponse(
-        ctx, plan.ProjectId.ValueString(), plan.Dimension.ValueString(),
-        gen::PutQuotaOverrideRequest{.Limit = plan.Limit.ValueInt64()});
+                     tf::diag::Diagnostics& diags) {
+    return t.client.tenancy->PutQuotaOverrideWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                          plan.Dimension.ValueString(),
+                                                          resource_quota_override::UpdateBody(plan, diags));
   }
-  static void SyncUpdated(Model& m, const common::RecordOf<gen::PutQuotaOverrideResponse>& got) {
+  // The id joins the project the model names to the answered dimension.
+  static void SyncUpdated(Model& m, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags) {
+    resource_quota_override::Sync(m, got, diags);
     m.Id = types::StringValue::Known(m.ProjectId.ValueString() + "/" + got.Dimension);
-    m.Limit = types::Int64Value::Known(got.Limit);
   }
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
@@ -91,7 +83,7 @@ class quotaOverrideResource final : public common::resourceFrame<quotaOverrideSh
     auto answer = quotaOverrideShape::Update(tools(), ctx, model, model, resp.diagnostics);
     const auto* got = common::Record(*client, answer, "Create quota override", resp.diagnostics);
     if (!got) return;
-    quotaOverrideShape::SyncUpdated(model, *got);
+    quotaOverrideShape::SyncUpdated(model, *got, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 
@@ -105,8 +97,7 @@ class quotaOverrideResource final : public common::resourceFrame<quotaOverrideSh
     if (!got) return;
     for (const auto& item : got->Items) {
       if (item.Dimension != model.Dimension.ValueString()) continue;
-      model.Id = types::StringValue::Known(project + "/" + item.Dimension);
-      model.Limit = types::Int64Value::Known(item.Limit);
+      quotaOverrideShape::SyncUpdated(model, item, resp.diagnostics);
       resp.diagnostics.Append(resp.state.Set(model));
       return;
     }

@@ -25,9 +25,6 @@ namespace platform {
 
 using quotaDefaultModel = resource_quota_default::QuotaDefaultModel;
 
-// Copies a listed or written default into `model`.
-void syncQuotaDefault(quotaDefaultModel& model, const gen::QuotaDefault& item);
-
 // What destroying a default writes: the built-in value when the platform's
 // current limit differs from it; nothing for a dimension no longer listed
 // or already at its built-in value.

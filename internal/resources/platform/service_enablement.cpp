@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
+#include "codegen/generated/resource_service_enablement_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/read_delete.h"
@@ -19,12 +20,9 @@ namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
 void syncServiceState(serviceEnablementModel& m, const gen::ServiceState& s) {
-  m.Id = types::StringValue::Known(s.Key);
-  m.Key = types::StringValue::Known(s.Key);
-  m.Enabled = types::BoolValue::Known(s.Enabled);
-  m.Available = types::BoolValue::Known(s.Available);
-  m.Switchable = types::BoolValue::Known(s.Switchable);
-  m.Summary = types::StringValue::Known(s.Summary);
+  // Scalars only, which add no diagnostics.
+  tf::diag::Diagnostics ignored;
+  resource_service_enablement::Sync(m, s, ignored);
   m.Reason = types::StringValue::Known(s.Reason.value_or(""));
 }
 
@@ -32,25 +30,10 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.A
 
 namespace {
 
-constexpr std::string_view kServiceEnablementDescription =
-    "Switches one managed service (`db`, `k8s`, `client-vpn`, `backup`, `s3`, `secrets`, `security`) on or off for "
-    "the whole install (SPEC-002 D-CPA-19). Switching off a service tenants still have live resources in is refused "
-    "(`SERVICE_IN_USE`), as is switching off one another enabled service requires (`SERVICE_REQUIRED_BY`: `db` "
-    "requires `s3` and `secrets`), and so is switching on one whose prerequisite is off (`SERVICE_REQUIRES`). To "
-    "change `db` and a prerequisite in one apply, sequence them with `depends_on`: off, the prerequisite after "
-    "`db`; on, `db` after it. This resource never deletes tenant resources. To delete them and switch the service "
-    "off, use `velmoractl admin services teardown` or the console. Destroying the resource restores the default, "
-    "on. Requires the platform operator (`platform:ManageServices`). Import with the service key.";
-
 struct serviceEnablementShape {
   using Model = serviceEnablementModel;
   static constexpr const char* kTypeSuffix = "_service_enablement";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_service_enablement::ServiceEnablementResourceSchema(ctx);
-    s.description = std::string(kServiceEnablementDescription);
-    s.markdown_description = std::string(kServiceEnablementDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_service_enablement::ServiceEnablementResourceSchema;
 
   static constexpr const char* kRead = "Read service enablement";
   static constexpr auto Sync = syncServiceState;
@@ -73,9 +56,9 @@ struct serviceEnablementShape {
   // The PATCH carries the client's random idempotency key.
   static constexpr const char* kUpdate = "Update service enablement";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics&) {
+                     tf::diag::Diagnostics& diags) {
     return t.client.tenancy->UpdateServiceWithResponse(ctx, gen::ServiceKey(plan.Key.ValueString()),
-                                                       gen::UpdateServiceRequest{.Enabled = plan.Enabled.ValueBool()});
+                                                       resource_service_enablement::UpdateBody(plan, diags));
   }
 };
 

@@ -34,10 +34,4 @@ std::optional<gen::List<std::string>> stringListBody(const types::ListValue& lis
   return gen::List<std::string>(std::move(strings));
 }
 
-types::MapValue omittedTags(const types::MapValue& current, const std::optional<gen::Tags>& answer,
-                            tf::diag::Diagnostics& diags) {
-  if (!answer && types::Known(current) && current.Elements().empty()) return current;
-  return common::TagsToModel(answer, diags);
-}
-
 }  // namespace platform

@@ -35,11 +35,6 @@ tf::types::ListValue stringListFromAnswer(const base::Context& ctx, const tf::ty
 // that does not convert adds its diagnostics and gives absent.
 std::optional<gen::List<std::string>> stringListBody(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
 
-// The answer's tags when present; when absent, a known empty map of
-// `current` stays (the platform omits an empty map), anything else is null.
-tf::types::MapValue omittedTags(const tf::types::MapValue& current, const std::optional<gen::Tags>& answer,
-                                tf::diag::Diagnostics& diags);
-
 }  // namespace platform
 
 #endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_VALUES_H_
