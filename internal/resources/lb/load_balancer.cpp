@@ -18,6 +18,18 @@ namespace lb {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
+namespace {
+
+constexpr const char* kLoadBalancerMarkdownDescription =
+    "A load balancer of a project. A load balancer is immutable once created: it changes through its "
+    "listeners, target groups and replicas, so a change of any argument but `security_group_ids` forces "
+    "replacement. `security_group_ids` alone is changed in place. Listeners, rules and target groups are separate "
+    "resources (`velmora_lb_listener`, `velmora_target_group`).\n\n"
+    "The create does not wait for the load balancer to become active: `state` and `state_reason` report what the "
+    "platform says, and later reads refresh them.";
+
+}  // namespace
+
 gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& ctx, const LoadBalancerModel& m,
                                                            tf::diag::Diagnostics& diags) {
   gen::CreateLoadBalancerRequest body = resource_load_balancer::CreateBody(m, diags);
@@ -57,6 +69,7 @@ namespace {
 struct loadBalancerShape {
   using Model = LoadBalancerModel;
   static constexpr const char* kTypeSuffix = "_load_balancer";
+  static constexpr const char* kMarkdownDescription = kLoadBalancerMarkdownDescription;
   static constexpr auto Schema = resource_load_balancer::LoadBalancerResourceSchema;
   static constexpr const char* kRead = "Read load balancer";
   static void Sync(const base::Context& ctx, Model& m, const gen::LoadBalancer& got, tf::diag::Diagnostics& diags) {

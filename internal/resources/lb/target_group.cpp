@@ -18,6 +18,17 @@ namespace lb {
 namespace resource = tf::resource;
 namespace types = tf::types;
 
+namespace {
+
+constexpr const char* kTargetGroupMarkdownDescription =
+    "A target group of a project: a named set of targets in one VPC that receives traffic on one port and "
+    "protocol. Listeners forward to target groups; targets are registered with `velmora_lb_target`.\n\n"
+    "Only `display_name` changes in place; `name`, `port`, `protocol`, `target_type`, `vpc_id` and `project_id` "
+    "force replacement. The health check, stickiness and target membership are not managed here but through the "
+    "platform's API or command-line tool.";
+
+}  // namespace
+
 void syncTGState(TargetGroupModel& m, const gen::TargetGroup& tg) {
   // The generated copy reports only on maps and lists, of which it copies
   // none here.
@@ -47,6 +58,7 @@ namespace {
 struct targetGroupShape {
   using Model = TargetGroupModel;
   static constexpr const char* kTypeSuffix = "_target_group";
+  static constexpr const char* kMarkdownDescription = kTargetGroupMarkdownDescription;
   static constexpr auto Schema = resource_target_group::TargetGroupResourceSchema;
   static constexpr const char* kRead = "Read target group";
   static constexpr auto Sync = syncTGState;
