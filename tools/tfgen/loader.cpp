@@ -48,7 +48,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
     {"trimmed", "kTrimmed"}};
 const std::map<std::string, std::string> kSendRules = {
-    {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"}};
+    {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
+    {"empty_when_null", "kEmptyWhenNull"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.

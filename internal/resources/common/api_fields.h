@@ -52,6 +52,7 @@ enum class SendRule {
   kCleared,    // an update's text: "" when the plan removes a text the state holds (StringOrCleared)
   kOrEmpty,    // a text always sent: "" when null or unknown
   kNonEmpty,   // a map or list sent only when it holds an entry
+  kEmptyWhenNull,  // an optional text or map: "" or an empty map when null, left out while unknown
 };
 
 namespace detail {
@@ -281,6 +282,19 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       out = typename isOptional<B>::type(std::move(text));
     } else {
       out = B(std::move(text));
+    }
+  } else if constexpr (rule == SendRule::kEmptyWhenNull) {
+    static_assert(isOptional<B>::value, "only an optional field is sent empty when null");
+    using T = typename isOptional<B>::type;
+    // Left out, the field keeps what the platform holds; sent empty, it
+    // clears it.
+    if (plan.IsUnknown()) return;
+    if constexpr (std::is_same_v<V, tf::types::StringValue>) {
+      out = T(plan.IsNull() ? std::string() : plan.ValueString());
+    } else {
+      static_assert(detail::isMap<T>::value, "only a text or a map is sent empty when null");
+      auto tags = TagsFromModel(plan, diags);
+      out = tags ? T(std::move(*tags)) : T::Empty();
     }
   } else if constexpr (isOptional<B>::value) {
     using T = typename isOptional<B>::type;

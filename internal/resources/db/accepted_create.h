@@ -18,6 +18,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/sync_model.h"
 
 namespace db {
 
@@ -62,13 +63,13 @@ common::CreatedObject<T> createAccepted(const common::frameTools& t, common::Cre
   return got;
 }
 
-// The sync of an accepted create: `kSync`, then every value it left open
-// made null, since the object is tracked from its create on, whatever its
-// wait brought.
+// The sync of an accepted create: `kSync` (in any form common::SyncModel
+// calls), then every value it left open made null, since the object is
+// tracked from its create on, whatever its wait brought.
 template <auto kSync>
 inline constexpr auto syncAccepted = [](const base::Context& ctx, auto& model, const auto& record,
                                         tf::diag::Diagnostics& diags) {
-  kSync(ctx, model, record, diags);
+  common::SyncModel(ctx, kSync, model, record, diags);
   common::NullUnknowns(model);
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "base/text.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -33,18 +34,6 @@ using resource_db_blue_green_deployment::TargetValue;
 using tf::tftypes::AttributePath;
 
 namespace {
-
-constexpr std::string_view kBlueGreenMarkdownDescription =
-    "Manages a blue/green deployment of a database instance (SPEC-068 D-DB-19): the way a major version, an "
-    "instance class or a static parameter changes with seconds of downtime and a rollback. Create builds green "
-    "from a snapshot at `target` (a major upgrade runs `pg_upgrade` on green) and waits until it replicates in sync "
-    "(`available`; a `wal_level` restart first — `apply_immediately` does it now, otherwise the instance's "
-    "maintenance window). Set `switchover = true` (on create or a later apply) to switch: blue is fenced, green "
-    "catches up, the endpoint moves — `downtime_seconds` says how long. After a switchover the instance runs the "
-    "target: raise `engine_version` on the `velmora_db_instance` in the same apply, or it reads as drift. `target` "
-    "is what green was built as — a change replaces the deployment. Destroy abandons a deployment that has not "
-    "switched (green is deleted, blue untouched) or tears down the retained blue after one that has. Import with "
-    "`<projectId>/<dbInstanceId>/<blueGreenDeploymentId>`.";
 
 constexpr std::string_view kCompleted = "switchover-completed";
 
@@ -81,7 +70,6 @@ class MajorMetByRunningVersion final : public tf::planmodifier::Modifier {
 
 tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_db_blue_green_deployment::DbBlueGreenDeploymentResourceSchema(ctx);
-  s.markdown_description = std::string(kBlueGreenMarkdownDescription);
   if (auto target = s.attributes.find("target"); target != s.attributes.end() && target->second.nested.attributes) {
     auto members = std::make_shared<tf::schema::Attributes>(*target->second.nested.attributes);
     if (auto engine = members->find("engine_version"); engine != members->end()) {
@@ -93,13 +81,9 @@ tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
   return s;
 }
 
-gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
+gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context&, const blueGreenModel& plan,
                                                                  tf::diag::Diagnostics& diags) {
-  gen::DBBlueGreenDeploymentCreateRequest body;
-  body.ApplyImmediately = common::OptionalBool(plan.ApplyImmediately);
-  body.BlueRetentionDays = common::OptionalInt64(plan.BlueRetentionDays);
-  body.SwitchoverLagThresholdBytes = common::OptionalInt64(plan.SwitchoverLagThresholdBytes);
-  body.Tags = mapStrings(ctx, plan.Tags, diags);
+  gen::DBBlueGreenDeploymentCreateRequest body = resource_db_blue_green_deployment::CreateBody(plan, diags);
   if (!plan.Target.IsNull() && !plan.Target.IsUnknown()) {
     body.Target.AllocatedStorage = common::OptionalInt64(plan.Target.AllocatedStorage);
     body.Target.EngineVersion = common::OptionalString(plan.Target.EngineVersion);
@@ -125,19 +109,9 @@ common::IdempotencyInputs blueGreenIdempotency(const blueGreenModel& m) {
   };
 }
 
-void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlueGreenDeployment& d,
+void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGreenDeployment& d,
                    tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(d.Id);
-  m.Arn = types::StringValue::Known(d.Arn);
-  m.ProjectId = types::StringValue::Known(d.ProjectId);
-  m.DbInstanceId = types::StringValue::Known(d.DbInstanceId);
-  m.Status = types::StringValue::Known(d.Status.value);
-  m.GreenInstanceId = common::NullIfEmpty(d.GreenInstanceId);
-  m.BlueRetentionDays = types::Int64Value::Known(d.BlueRetentionDays);
-  m.ApplyImmediately = types::BoolValue::Known(d.ApplyImmediately);
-  m.SwitchoverLagThresholdBytes = types::Int64Value::Known(d.SwitchoverLagThresholdBytes);
-  m.BlueRetainedUntil = common::nullableUTCTime(d.BlueRetainedUntil);
-  m.ReplicationLagBytes = common::NullableInt64(d.ReplicationLagBytes);
+  resource_db_blue_green_deployment::Sync(m, d, diags);
 
   // A configured version of the running major stays as configured: a bare
   // major is met by any of its minors, and an exact one is what was asked.
@@ -159,15 +133,12 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& m, const gen::DBBlu
       endpointOf<GreenEndpointValue, &resource_db_blue_green_deployment::NewGreenEndpointValue>(d.GreenEndpoint, diags);
   m.OldEndpoint =
       endpointOf<OldEndpointValue, &resource_db_blue_green_deployment::NewOldEndpointValue>(d.OldEndpoint, diags);
-  m.DowntimeSeconds = common::NullableInt64(d.Switchover.DowntimeSeconds);
-  m.SwitchoverCompletedAt = common::nullableUTCTime(d.Switchover.CompletedAt);
   if (d.Status.value == kCompleted) {
     m.Switchover = types::BoolValue::Known(true);
   } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {
     m.Switchover = types::BoolValue::Known(false);
   }
   if (m.SwitchoverTimeoutSeconds.IsUnknown()) m.SwitchoverTimeoutSeconds = types::Int64Value::Null();
-  setTags(ctx, m.Tags, d.Tags, diags);
 }
 
 blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clientAPI& client,

@@ -21,7 +21,7 @@ namespace {
 struct instanceShape {
   using Model = instanceModel;
   static constexpr const char* kTypeSuffix = "_db_instance";
-  static constexpr auto Schema = instanceSchema;
+  static constexpr auto Schema = resource_db_instance::DbInstanceResourceSchema;
   static constexpr std::string_view kImportAttribute = "id";
   static constexpr auto PlanRules = modifyInstancePlan;
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;

@@ -26,8 +26,6 @@ namespace db {
 
 using instanceModel = resource_db_instance::DbInstanceModel;
 
-tf::schema::Schema instanceSchema(const base::Context& ctx);
-
 // The plan rules of an update (nothing on create or destroy): a bare major
 // met by the running version plans no change, another engine version plans
 // engine_version_actual unknown; a change of master_user_password or

@@ -11,34 +11,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
-namespace {
-
-constexpr std::string_view kInstancePlanMarkdownDescription =
-    "Manages a managed PostgreSQL instance (SPEC-068 D-DB-1): an endpoint in your VPC (`endpoint.address`), the "
-    "master credential in a secret of your project (`master_user_secret.secret_arn`), daily backups and a WAL "
-    "archive, and optional Multi-AZ.\n\n"
-    "- Create waits until the instance is `available` (a Multi-AZ pair also clones its standby first).\n"
-    "- `engine_version` may name a major (`16`) or an exact minor (`16.15`). A major is met by any minor of it: "
-    "`engine_version_actual` holds the exact version that runs, and minor upgrades in the maintenance window are "
-    "no drift. A minor within the running major is applied by a modify. A new major is never sent: it is the job "
-    "of a `velmora_db_blue_green_deployment`; this resource warns and keeps the requested major in state, and the "
-    "switchover later makes `engine_version_actual` agree.\n"
-    "- Disruptive changes (`instance_class`, `multi_az`, `allocated_storage`, a parameter group with static "
-    "parameters) wait for `preferred_maintenance_window` unless `apply_immediately` is set; while the platform "
-    "holds them as pending modifications the state carries the requested values.\n"
-    "- `master_user_password` and `publicly_accessible` are set at create only.\n"
-    "- Destroy takes a final snapshot unless `skip_final_snapshot` is set, and the platform refuses it while "
-    "`deletion_protection` is on.\n"
-    "- Import with `<projectId>/<dbInstanceId>`.";
-
-}  // namespace
-
-tf::schema::Schema instanceSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_db_instance::DbInstanceResourceSchema(ctx);
-  s.markdown_description = std::string(kInstancePlanMarkdownDescription);
-  return s;
-}
-
 void modifyInstancePlan(const base::Context& ctx, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {
   if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;

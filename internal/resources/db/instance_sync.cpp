@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "codegen/generated/resource_db_instance_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
@@ -43,28 +44,8 @@ void setMembers(const base::Context& ctx, types::ListValue& target, const std::v
 
 gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
                                                      tf::diag::Diagnostics& diags) {
-  gen::DBInstanceCreateRequest body;
-  body.AllocatedStorage = intOf(plan.AllocatedStorage);
-  body.AutoMinorVersionUpgrade = common::OptionalBool(plan.AutoMinorVersionUpgrade);
-  body.AvailabilityZone = common::OptionalString(plan.AvailabilityZone);
-  body.BackupRetentionPeriod = common::OptionalInt64(plan.BackupRetentionPeriod);
-  body.DbParameterGroupName = common::OptionalString(plan.DbParameterGroupName);
-  body.DbSubnetGroupName = textOf(plan.DbSubnetGroupName);
-  body.DeletionProtection = common::OptionalBool(plan.DeletionProtection);
-  body.Engine = textOf(plan.Engine);
-  body.EngineVersion = textOf(plan.EngineVersion);
+  gen::DBInstanceCreateRequest body = resource_db_instance::CreateBody(plan, diags);
   body.Extensions = listStrings(ctx, plan.Extensions, diags);
-  body.InstanceClass = textOf(plan.InstanceClass);
-  body.MasterUserPassword = common::OptionalString(plan.MasterUserPassword);
-  body.MasterUsername = textOf(plan.MasterUsername);
-  body.MaxAllocatedStorage = common::OptionalInt64(plan.MaxAllocatedStorage);
-  body.MultiAZ = common::OptionalBool(plan.MultiAz);
-  body.Name = textOf(plan.Name);
-  body.PreferredBackupWindow = common::OptionalString(plan.PreferredBackupWindow);
-  body.PreferredMaintenanceWindow = common::OptionalString(plan.PreferredMaintenanceWindow);
-  body.PubliclyAccessible = common::OptionalBool(plan.PubliclyAccessible);
-  body.StorageClass = common::OptionalString(plan.StorageClass);
-  body.Tags = mapStrings(ctx, plan.Tags, diags);
   body.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags);
   return body;
 }
@@ -153,40 +134,9 @@ instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel
 
 void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBInstance& r,
                   tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(r.Id);
-  model.Arn = types::StringValue::Known(r.Arn);
-  model.ProjectId = types::StringValue::Known(r.ProjectId);
-  model.Name = types::StringValue::Known(r.Name);
-  model.Engine = types::StringValue::Known(r.Engine.value);
-  model.InstanceClass = types::StringValue::Known(r.InstanceClass);
-  model.DbSubnetGroupName = types::StringValue::Known(r.DbSubnetGroupName);
-  model.DbParameterGroupName = types::StringValue::Known(r.DbParameterGroupName);
-  model.MasterUsername = types::StringValue::Known(r.MasterUsername);
-  model.PreferredBackupWindow = types::StringValue::Known(r.PreferredBackupWindow);
-  model.PreferredMaintenanceWindow = types::StringValue::Known(r.PreferredMaintenanceWindow);
-  model.Status = types::StringValue::Known(r.Status.value);
-  model.StorageClass = types::StringValue::Known(r.StorageClass);
-  model.AllocatedStorage = types::Int64Value::Known(r.AllocatedStorage);
-  model.BackupRetentionPeriod = types::Int64Value::Known(r.BackupRetentionPeriod);
-  model.AutoMinorVersionUpgrade = types::BoolValue::Known(r.AutoMinorVersionUpgrade);
-  model.DeletionProtection = types::BoolValue::Known(r.DeletionProtection);
-  model.PubliclyAccessible = types::BoolValue::Known(r.PubliclyAccessible);
-  model.MultiAz = types::BoolValue::Known(r.MultiAZ);
-  model.StorageEncrypted = types::BoolValue::Known(r.StorageEncrypted);
-  model.MaxAllocatedStorage = common::NullableInt64(r.MaxAllocatedStorage);
-  model.AvailabilityZone = common::NullIfEmpty(r.AvailabilityZone);
-  model.SecondaryAvailabilityZone = common::NullIfEmpty(r.SecondaryAvailabilityZone);
-  model.ExtensionApplyError = common::NullIfEmpty(r.ExtensionApplyError);
-  model.ParameterApplyError = common::NullIfEmpty(r.ParameterApplyError);
-  model.BlueGreenId = common::NullIfEmpty(r.BlueGreenId);
-  model.BlueGreenStatus = common::NullIfEmpty(r.BlueGreenStatus);
-  model.ExtensionApplyStatus = r.ExtensionApplyStatus ? types::StringValue::Known(r.ExtensionApplyStatus->value)
-                                                      : types::StringValue::Null();
-  model.BlueGreenRole =
-      r.BlueGreenRole ? types::StringValue::Known(r.BlueGreenRole->value) : types::StringValue::Null();
+  resource_db_instance::Sync(model, r, diags);
   setMembers(ctx, model.VpcSecurityGroupIds, stringsOf(r.VpcSecurityGroupIds), true, diags);
   setMembers(ctx, model.Extensions, derefList(r.Extensions), false, diags);
-  setTags(ctx, model.Tags, r.Tags, diags);
 
   if (r.Endpoint && r.Endpoint->Address) {
     model.Endpoint = resource_db_instance::NewEndpointValue(
@@ -208,7 +158,6 @@ void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBI
     model.MasterUserSecret = MasterUserSecretValue();
   }
 
-  model.EngineVersionActual = types::StringValue::Known(r.EngineVersion);
   const std::string configured = textOf(model.EngineVersion);
   const bool keep = known(model.EngineVersion) && majorOf(configured) == majorOf(r.EngineVersion) &&
                     (configured.find('.') == std::string::npos || configured == r.EngineVersion);

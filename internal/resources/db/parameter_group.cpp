@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_parameter_group_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
@@ -25,13 +26,6 @@ namespace types = tf::types;
 
 namespace {
 
-constexpr std::string_view kParameterGroupMarkdownDescription =
-    "Manages a database parameter group (SPEC-068 D-DB-5): a named set of engine parameters for one family "
-    "(`postgres16`, `postgres17`). `parameters` holds the values you set; every other parameter keeps the family's "
-    "default. A dynamic parameter reaches a running instance on its next pass; a static one waits for a restart "
-    "(the instance's `parameterApplyStatus` says `pending-reboot`). Removing a key from `parameters` puts the "
-    "parameter back to its default. Import with `<projectId>/<name>`.";
-
 // The entries of a known map; empty for null or unknown.
 ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags) {
   ParameterMap out;
@@ -41,43 +35,6 @@ ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags)
 }
 
 }  // namespace
-
-tf::schema::Schema parameterGroupSchema(const base::Context& ctx) {
-  tf::schema::Schema schema = resource_db_parameter_group::DbParameterGroupResourceSchema(ctx);
-  schema.markdown_description = std::string(kParameterGroupMarkdownDescription);
-  return schema;
-}
-
-gen::DBParameterGroupCreateRequest buildParameterGroupCreateBody(const base::Context& ctx,
-                                                                 const parameterGroupModel& plan,
-                                                                 tf::diag::Diagnostics& diags) {
-  gen::DBParameterGroupCreateRequest body;
-  body.Name = plan.Name.ValueString();
-  body.Family = plan.Family.ValueString();
-  body.Description = common::OptionalString(plan.Description);
-  body.Tags = mapStrings(ctx, plan.Tags, diags);
-  return body;
-}
-
-gen::DBParameterGroupUpdateRequest buildParameterGroupUpdateBody(const base::Context& ctx,
-                                                                 const parameterGroupModel& plan,
-                                                                 tf::diag::Diagnostics& diags) {
-  gen::DBParameterGroupUpdateRequest body;
-  if (!plan.Description.IsUnknown()) body.Description = common::OptionalString(plan.Description).value_or("");
-  if (!plan.Tags.IsUnknown()) body.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
-  return body;
-}
-
-void syncParameterGroup(const base::Context& ctx, parameterGroupModel& model, const gen::DBParameterGroup& group,
-                        tf::diag::Diagnostics& diags) {
-  model.Arn = types::StringValue::Known(group.Arn);
-  model.ProjectId = types::StringValue::Known(group.ProjectId);
-  model.Name = types::StringValue::Known(group.Name);
-  model.Family = types::StringValue::Known(group.Family);
-  model.IsDefault = types::BoolValue::Known(group.IsDefault);
-  model.Description = common::TextKeepingEmpty(model.Description, group.Description);
-  setTags(ctx, model.Tags, group.Tags, diags);
-}
 
 common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& m) {
   using velmoraclient::StringOrEmpty;
@@ -161,7 +118,7 @@ namespace {
 struct parameterGroupShape {
   using Model = parameterGroupModel;
   static constexpr const char* kTypeSuffix = "_db_parameter_group";
-  static constexpr auto Schema = parameterGroupSchema;
+  static constexpr auto Schema = resource_db_parameter_group::DbParameterGroupResourceSchema;
 
   static constexpr const char* kDelete = "Delete db parameter group";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -181,7 +138,7 @@ class parameterGroupResource final : public common::resourceFrame<parameterGroup
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    gen::DBParameterGroupCreateRequest body = buildParameterGroupCreateBody(ctx, model, resp.diagnostics);
+    gen::DBParameterGroupCreateRequest body = resource_db_parameter_group::CreateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
     const auto got = common::CreateUnderKey(
@@ -195,7 +152,9 @@ class parameterGroupResource final : public common::resourceFrame<parameterGroup
         common::ReadBackBy(*client, &gen::DBParameterGroup::Name, [&](const std::string& name) {
           return client->database->GetDBParameterGroupWithResponse(ctx, project, name);
         }));
-    if (!common::WriteCreated(ctx, resp, "Create db parameter group", model, got, syncParameterGroup)) return;
+    if (!common::WriteCreated(ctx, resp, "Create db parameter group", model, got,
+                              resource_db_parameter_group::Sync))
+      return;
     const types::MapValue planned = model.Parameters;
     tf::diag::Diagnostics step;
     const ParameterMap wanted = entriesOf(planned, step);
@@ -217,7 +176,7 @@ class parameterGroupResource final : public common::resourceFrame<parameterGroup
     common::ReadResource<parameterGroupModel>(
         ctx, req, resp, client, "Read db parameter group",
         [&](parameterGroupModel& m, const gen::DBParameterGroup& group, tf::diag::Diagnostics& diags) {
-          syncParameterGroup(ctx, m, group, diags);
+          resource_db_parameter_group::Sync(m, group, diags);
           if (!diags.HasError()) diags.Append(readParameters(ctx, *client, m));
         },
         [&](const parameterGroupModel& m) {
@@ -234,12 +193,12 @@ class parameterGroupResource final : public common::resourceFrame<parameterGroup
     plan.ProjectId = prior.ProjectId;
     const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
     const std::string name = plan.Name.ValueString();
-    gen::DBParameterGroupUpdateRequest body = buildParameterGroupUpdateBody(ctx, plan, resp.diagnostics);
+    gen::DBParameterGroupUpdateRequest body = resource_db_parameter_group::UpdateBody(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->database->UpdateDBParameterGroupWithResponse(ctx, project, name, body);
     const auto* got = common::Record(*client, answer, "Update db parameter group", resp.diagnostics);
     if (!got) return;
-    syncParameterGroup(ctx, plan, *got, resp.diagnostics);
+    resource_db_parameter_group::Sync(plan, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     // An unknown planned map is one the configuration leaves to the
     // platform: nothing to bring it to.

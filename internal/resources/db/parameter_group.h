@@ -26,24 +26,6 @@ using parameterGroupModel = resource_db_parameter_group::DbParameterGroupModel;
 // Parameter name to value.
 using ParameterMap = std::map<std::string, std::string>;
 
-tf::schema::Schema parameterGroupSchema(const base::Context& ctx);
-
-// The create body: name and family as planned, description and tags only
-// when known.
-gen::DBParameterGroupCreateRequest buildParameterGroupCreateBody(const base::Context& ctx,
-                                                                 const parameterGroupModel& plan,
-                                                                 tf::diag::Diagnostics& diags);
-// The update body: a known description or tags map is sent ("" and {}
-// clear), a null one is sent empty, an unknown one (left to the platform by
-// the configuration) is not sent.
-gen::DBParameterGroupUpdateRequest buildParameterGroupUpdateBody(const base::Context& ctx,
-                                                                 const parameterGroupModel& plan,
-                                                                 tf::diag::Diagnostics& diags);
-
-// Copies the group into `model` (a known "" description stays "").
-void syncParameterGroup(const base::Context& ctx, parameterGroupModel& model, const gen::DBParameterGroup& group,
-                        tf::diag::Diagnostics& diags);
-
 // Scope "velmora_db_parameter_group/<project_id>/<name>"; fingerprint
 // name|family (the replacement-forcing inputs the body carries).
 common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& model);

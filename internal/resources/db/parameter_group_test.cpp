@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_db_parameter_group_api.h"
+
 namespace db {
 namespace {
 
@@ -19,7 +21,7 @@ TEST(ParameterGroupIdempotency, FingerprintsTheNameAndTheFamily) {
 }
 
 TEST(ParameterGroupSchema, AddsParametersAsAnOptionalComputedMap) {
-  tf::schema::Schema s = parameterGroupSchema(base::Context::Background());
+  tf::schema::Schema s = resource_db_parameter_group::DbParameterGroupResourceSchema(base::Context::Background());
   EXPECT_TRUE(s.Validate().has_value());
   auto it = s.attributes.find("parameters");
   ASSERT_NE(it, s.attributes.end());
@@ -28,17 +30,16 @@ TEST(ParameterGroupSchema, AddsParametersAsAnOptionalComputedMap) {
 }
 
 TEST(ParameterGroupUpdateBody, LeavesUnknownsToThePlatform) {
-  const base::Context ctx = base::Context::Background();
   parameterGroupModel plan;
   plan.Description = types::StringValue::Unknown();
   plan.Tags = types::MapValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;
-  gen::DBParameterGroupUpdateRequest open = buildParameterGroupUpdateBody(ctx, plan, diags);
+  gen::DBParameterGroupUpdateRequest open = resource_db_parameter_group::UpdateBody(plan, diags);
   EXPECT_FALSE(open.Description.has_value());
   EXPECT_FALSE(open.Tags.has_value());
   plan.Description = types::StringValue::Null();
   plan.Tags = types::MapValue::Must(types::StringType(), {});
-  gen::DBParameterGroupUpdateRequest cleared = buildParameterGroupUpdateBody(ctx, plan, diags);
+  gen::DBParameterGroupUpdateRequest cleared = resource_db_parameter_group::UpdateBody(plan, diags);
   EXPECT_EQ(cleared.Description, std::optional<std::string>(""));
   ASSERT_TRUE(cleared.Tags.has_value());
   EXPECT_TRUE(cleared.Tags->empty());

@@ -4,10 +4,9 @@
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_snapshot_api.h"
 #include "base/text.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -18,35 +17,8 @@
 namespace db {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
 using resource_db_snapshot::DbSnapshotModel;
 using tf::tftypes::AttributePath;
-
-void syncSnapshot(const base::Context& ctx, DbSnapshotModel& m, const gen::DBSnapshot& s,
-                  tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(s.Id);
-  m.Arn = types::StringValue::Known(s.Arn);
-  m.ProjectId = types::StringValue::Known(s.ProjectId);
-  m.Name = types::StringValue::Known(s.Name);
-  m.DbInstanceId = types::StringValue::Known(s.DbInstanceId);
-  m.DbInstanceName = types::StringValue::Known(s.DbInstanceName);
-  m.Type = types::StringValue::Known(s.Type.value);
-  m.Status = types::StringValue::Known(s.Status.value);
-  m.Engine = types::StringValue::Known(s.Engine);
-  m.EngineVersion = types::StringValue::Known(s.EngineVersion);
-  m.InstanceClass = types::StringValue::Known(s.InstanceClass);
-  m.AllocatedStorage = types::Int64Value::Known(s.AllocatedStorage);
-  m.StorageClass = types::StringValue::Known(s.StorageClass);
-  m.StorageEncrypted = types::BoolValue::Known(s.StorageEncrypted);
-  m.MasterUsername = types::StringValue::Known(s.MasterUsername);
-  m.DbSubnetGroupName = types::StringValue::Known(s.DbSubnetGroupName);
-  m.DbParameterGroupName = types::StringValue::Known(s.DbParameterGroupName);
-  m.VpcId = common::NullIfEmpty(s.VpcId);
-  m.AvailabilityZone = common::NullIfEmpty(s.AvailabilityZone);
-  m.SnapshotTime = common::nullableUTCTime(s.SnapshotTime);
-  m.ExpiresAt = common::nullableUTCTime(s.ExpiresAt);
-  setTags(ctx, m.Tags, s.Tags, diags);
-}
 
 common::IdempotencyInputs snapshotIdempotency(const DbSnapshotModel& m) {
   using velmoraclient::StringOrEmpty;
@@ -108,19 +80,11 @@ namespace {
 struct snapshotShape {
   using Model = DbSnapshotModel;
   static constexpr const char* kTypeSuffix = "_db_snapshot";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a manual database snapshot (SPEC-068 D-DB-10): a consistent point of an instance (its WAL archive "
-      "makes point-in-time restore possible from it). Create waits for `available`; a manual snapshot has no "
-      "expiry. Every attribute but `name`, `db_instance_id` and `tags` is the instance's at the time of the "
-      "snapshot. A blue/green switchover moves the snapshots taken before it to the retained old instance (they are "
-      "of its data), so `db_instance_id` then reads as that instance and the next apply replaces the resource with "
-      "a fresh snapshot of the new engine — add `lifecycle { ignore_changes = [db_instance_id] }` to keep the "
-      "pre-upgrade one. Import with `<projectId>/<snapshotId>`.";
   static constexpr auto Schema = resource_db_snapshot::DbSnapshotResourceSchema;
   static constexpr std::string_view kImportAttribute = "id";
 
   static constexpr const char* kRead = "Read db snapshot";
-  static constexpr auto Sync = syncSnapshot;
+  static constexpr auto Sync = resource_db_snapshot::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     const auto [project, id] = projectAndID(m.ProjectId, m.Id);
     return t.client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
@@ -131,10 +95,7 @@ struct snapshotShape {
   static constexpr auto kProject = &DbSnapshotModel::ProjectId;
   static common::CreatedObject<gen::DBSnapshot> Create(const common::frameTools& t, const base::Context& ctx,
                                                        Model& m, tf::diag::Diagnostics& diags) {
-    gen::DBSnapshotCreateRequest body;
-    body.DbInstanceId = m.DbInstanceId.ValueString();
-    body.Name = m.Name.ValueString();
-    body.Tags = mapStrings(ctx, m.Tags, diags);
+    const gen::DBSnapshotCreateRequest body = resource_db_snapshot::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return createAccepted(
@@ -146,7 +107,7 @@ struct snapshotShape {
           return waitSnapshot(ctx, t.client, t.clock, project, id, kSnapshotCreateTimeout);
         });
   }
-  static constexpr auto SyncCreated = syncAccepted<syncSnapshot>;
+  static constexpr auto SyncCreated = syncAccepted<resource_db_snapshot::Sync>;
 };
 
 class snapshotResource final : public common::resourceFrame<snapshotShape> {

@@ -22,10 +22,6 @@
 
 namespace db {
 
-// Copies the snapshot into `model`.
-void syncSnapshot(const base::Context& ctx, resource_db_snapshot::DbSnapshotModel& model, const gen::DBSnapshot& s,
-                  tf::diag::Diagnostics& diags);
-
 // Scope "velmora_db_snapshot/<project_id>/<name>"; fingerprint
 // name|db_instance_id (the replacement-forcing inputs the body carries).
 common::IdempotencyInputs snapshotIdempotency(const resource_db_snapshot::DbSnapshotModel& model);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_subnet_group_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -25,35 +26,25 @@ using resource_db_subnet_group::DbSubnetGroupModel;
 
 gen::DBSubnetGroupCreateRequest buildSubnetGroupCreateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
                                                            tf::diag::Diagnostics& diags) {
-  gen::DBSubnetGroupCreateRequest body;
-  body.Name = plan.Name.ValueString();
-  body.Description = common::OptionalString(plan.Description);
+  gen::DBSubnetGroupCreateRequest body = resource_db_subnet_group::CreateBody(plan, diags);
   body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags).value_or(gen::List<std::string>());
-  body.Tags = mapStrings(ctx, plan.Tags, diags);
   return body;
 }
 
 gen::DBSubnetGroupUpdateRequest buildSubnetGroupUpdateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
                                                            tf::diag::Diagnostics& diags) {
-  gen::DBSubnetGroupUpdateRequest body;
-  if (!plan.Description.IsUnknown()) body.Description = common::OptionalString(plan.Description).value_or("");
+  gen::DBSubnetGroupUpdateRequest body = resource_db_subnet_group::UpdateBody(plan, diags);
   body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags);
-  if (!plan.Tags.IsUnknown()) body.Tags = mapStrings(ctx, plan.Tags, diags).value_or(gen::Tags::Empty());
   return body;
 }
 
 void syncSubnetGroup(const base::Context& ctx, DbSubnetGroupModel& model, const gen::DBSubnetGroup& group,
                      tf::diag::Diagnostics& diags) {
-  model.Arn = types::StringValue::Known(group.Arn);
-  model.ProjectId = types::StringValue::Known(group.ProjectId);
-  model.Name = types::StringValue::Known(group.Name);
-  model.VpcId = types::StringValue::Known(group.VpcId);
-  model.Description = common::TextKeepingEmpty(model.Description, group.Description);
+  resource_db_subnet_group::Sync(model, group, diags);
   const std::vector<std::string> subnets(group.SubnetIds.begin(), group.SubnetIds.end());
   if (!common::sameMembers(ctx, model.SubnetIds, subnets)) setList(ctx, model.SubnetIds, subnets, false, diags);
   setList(ctx, model.AvailabilityZones,
           std::vector<std::string>(group.AvailabilityZones.begin(), group.AvailabilityZones.end()), false, diags);
-  setTags(ctx, model.Tags, group.Tags, diags);
 }
 
 common::IdempotencyInputs subnetGroupIdempotency(const DbSubnetGroupModel& m) {
@@ -70,12 +61,7 @@ namespace {
 struct subnetGroupShape {
   using Model = DbSubnetGroupModel;
   static constexpr const char* kTypeSuffix = "_db_subnet_group";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a database subnet group (SPEC-068 D-DB-4): the customer subnets an instance's endpoint port lands in "
-      "— one VPC, one subnet per availability zone. Import with `<projectId>/<name>`.";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_db_subnet_group::DbSubnetGroupResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_db_subnet_group::DbSubnetGroupResourceSchema;
 
   static constexpr const char* kRead = "Read db subnet group";
   static constexpr auto Sync = syncSubnetGroup;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_lb_listener_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_id.h"
 #include "internal/resources/common/create.h"
@@ -23,12 +24,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "A listener of a load balancer: it binds a port and protocol on the load balancer and forwards to a default "
-    "target group. Listeners cannot be changed through the API, so every change replaces the listener, except "
-    "`certificate_ids`, which is updated in place. The delete waits until the listener is gone.\n\n"
-    "Listeners cannot be imported; declare them in the configuration instead.";
 
 // The listener's delete wait.
 const velmoraclient::PollOptions kListenerGone{std::chrono::seconds(1), std::chrono::seconds(120), "listener", "",
@@ -59,9 +54,10 @@ types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Listen
 }
 
 void syncListenerRead(listenerModel& m, const gen::Listener& l) {
-  m.Port = types::Int64Value::Known(l.Port);
-  m.LoadBalancerId = types::StringValue::Known(l.LoadBalancerId);
-  m.State = types::StringValue::Known(l.State);
+  // The generated copy reports only on maps and lists, of which it copies
+  // none here.
+  tf::diag::Diagnostics none;
+  resource_lb_listener::Sync(m, l, none);
   // The platform may answer the protocol in lower case; the stored spelling
   // stays while it names the same protocol, so that it never replaces a
   // working listener.
@@ -82,11 +78,7 @@ namespace {
 struct listenerShape {
   using Model = listenerModel;
   static constexpr const char* kTypeSuffix = "_lb_listener";
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_lb_listener::LbListenerResourceSchema(ctx);
-    s.markdown_description = std::string(kMarkdownDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_lb_listener::LbListenerResourceSchema;
   static constexpr const char* kRead = "Read listener";
   static constexpr auto Sync = syncListenerRead;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -129,9 +121,7 @@ struct listenerShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::Listener> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                      tf::diag::Diagnostics& diags) {
-    gen::CreateListenerRequest body;
-    body.Port = m.Port.ValueInt64();
-    body.Protocol = gen::CreateListenerRequestProtocol(m.Protocol.ValueString());
+    gen::CreateListenerRequest body = resource_lb_listener::CreateBody(m, diags);
     body.DefaultAction.Type = "forward";
     body.DefaultAction.TargetGroupId = m.DefaultTargetGroupId.ValueString();
     if (auto [certs, ok] = stringList(ctx, m.CertificateIds, diags); ok && !certs.empty()) {

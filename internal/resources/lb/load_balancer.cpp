@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_load_balancer_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
@@ -33,14 +32,7 @@ constexpr const char* kLoadBalancerMarkdownDescription =
 
 gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& ctx, const LoadBalancerModel& m,
                                                            tf::diag::Diagnostics& diags) {
-  gen::CreateLoadBalancerRequest body;
-  body.Name = m.Name.ValueString();
-  body.VpcId = m.VpcId.ValueString();
-  body.Scheme = gen::CreateLoadBalancerRequestScheme(m.Scheme.ValueString());
-  body.Description = common::OptionalString(m.Description);
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Region = common::OptionalString(m.Region);
-  if (auto type = common::OptionalString(m.Type)) body.Type = gen::CreateLoadBalancerRequestType(*type);
+  gen::CreateLoadBalancerRequest body = resource_load_balancer::CreateBody(m, diags);
   if (auto [subnets, ok] = stringList(ctx, m.SubnetIds, diags); ok) {
     body.SubnetIds = gen::List<std::string>(std::move(subnets));
   }
@@ -52,24 +44,8 @@ gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& 
 
 tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& lb) {
   tf::diag::Diagnostics diags;
-  m.Id = types::StringValue::Known(lb.Id);
-  m.ProjectId = types::StringValue::Known(lb.ProjectId);
-  m.Name = types::StringValue::Known(lb.Name);
-  m.DisplayName = common::StringKeepingEmpty(m.DisplayName, lb.DisplayName);
-  m.Description = common::StringKeepingEmpty(m.Description, lb.Description);
-  m.Type = types::StringValue::Known(std::string(lb.Type.Value()));
-  m.Scheme = types::StringValue::Known(std::string(lb.Scheme.Value()));
-  m.Region = common::NullableString(lb.Region);
-  m.VpcId = types::StringValue::Known(lb.VpcId);
-  m.FloatingIpId = common::NullableString(lb.FloatingIpId);
-  m.InternalIp = common::NullableString(lb.InternalIp);
-  m.DnsName = types::StringValue::Known(lb.DnsName);
+  resource_load_balancer::Sync(m, lb, diags);
   m.OwnedBy = ownedBy<resource_load_balancer::OwnedByValue>(lb.OwnedBy, resource_load_balancer::NewOwnedByValueMust);
-  m.DnsPublished = common::NullableBool(lb.DnsPublished);
-  m.State = types::StringValue::Known(lb.State);
-  m.StateReason = common::NullableString(lb.StateReason);
-  m.DataplaneIsolation =
-      lb.DataplaneIsolation ? types::StringValue::Known(std::string(lb.DataplaneIsolation->Value())) : types::StringValue::Null();
   keepOrderedList(ctx, m.SubnetIds, lb.SubnetIds ? &*lb.SubnetIds : nullptr, diags);
   keepOrderedList(ctx, m.SecurityGroupIds, lb.SecurityGroupIds ? &*lb.SecurityGroupIds : nullptr, diags);
   return diags;
@@ -94,9 +70,7 @@ struct loadBalancerShape {
   using Model = LoadBalancerModel;
   static constexpr const char* kTypeSuffix = "_load_balancer";
   static constexpr const char* kMarkdownDescription = kLoadBalancerMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_load_balancer::LoadBalancerResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_load_balancer::LoadBalancerResourceSchema;
   static constexpr const char* kRead = "Read load balancer";
   static void Sync(const base::Context& ctx, Model& m, const gen::LoadBalancer& got, tf::diag::Diagnostics& diags) {
     diags.Append(syncLBState(ctx, m, got));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_lb_target_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
@@ -22,13 +23,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
-
-constexpr std::string_view kTargetMarkdownDescription =
-    "Registers one target (an instance, a network interface, a raw IP address or an auto scaling group) into a "
-    "target group. Registration is an action of the target group, not an object of its own, so every change "
-    "forces replacement: the target is deregistered and registered again. The delete waits until the target "
-    "group no longer lists the target.\n\n"
-    "Targets cannot be imported; declare them in the configuration instead.";
 
 // The target's delete wait.
 const velmoraclient::PollOptions kTargetGone{std::chrono::seconds(1), std::chrono::seconds(120), "lb target", "", ""};
@@ -81,23 +75,20 @@ const gen::Target* findTarget(const listing& found, const std::string& target_id
 }  // namespace
 
 gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& m) {
-  gen::RegisterTargetRequest body;
-  body.TargetId = m.TargetId.ValueString();
-  body.Port = m.Port.ValueInt64();
+  // The generated body reports only on maps and lists, of which it sends
+  // none here.
+  tf::diag::Diagnostics none;
+  gen::RegisterTargetRequest body = resource_lb_target::CreateBody(m, none);
   if (types::Known(m.IpAddress) && !m.IpAddress.ValueString().empty()) body.IpAddress = m.IpAddress.ValueString();
-  if (types::Known(m.TargetType)) body.TargetType = gen::RegisterTargetRequestTargetType(m.TargetType.ValueString());
-  if (types::Known(m.Weight)) body.Weight = m.Weight.ValueInt64();
   return body;
 }
 
 void syncTargetState(targetModel& m, const gen::Target& t) {
+  tf::diag::Diagnostics none;
+  resource_lb_target::Sync(m, t, none);
   m.Id = types::StringValue::Known(t.TargetGroupId + "/" + t.TargetId);
-  m.TargetGroupId = types::StringValue::Known(t.TargetGroupId);
-  m.TargetId = types::StringValue::Known(t.TargetId);
   const bool asked_for_none = types::Known(m.IpAddress) && m.IpAddress.ValueString().empty();
   if (!asked_for_none) m.IpAddress = types::StringValue::Known(t.IpAddress.value_or(""));
-  m.Port = types::Int64Value::Known(t.Port);
-  m.HealthState = types::StringValue::Known(std::string(t.HealthState.Value()));
   if (t.TargetType) {
     m.TargetType = types::StringValue::Known(std::string(t.TargetType->Value()));
   } else if (m.TargetType.IsUnknown()) {
@@ -114,11 +105,7 @@ struct targetShape {
   static constexpr const char* kTypeSuffix = "_lb_target";
   static constexpr bool kImmutable = true;
   static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_lb_target::LbTargetResourceSchema(ctx);
-    s.markdown_description = std::string(kTargetMarkdownDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_lb_target::LbTargetResourceSchema;
 
   // The delete waits until the group no longer lists the target; the
   // wait's error is the delete's.

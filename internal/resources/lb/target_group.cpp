@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_target_group_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
@@ -30,31 +29,12 @@ constexpr const char* kTargetGroupMarkdownDescription =
 
 }  // namespace
 
-gen::CreateTargetGroupRequest buildTargetGroupCreateBody(const TargetGroupModel& m) {
-  gen::CreateTargetGroupRequest body;
-  body.Name = m.Name.ValueString();
-  body.VpcId = m.VpcId.ValueString();
-  body.Port = m.Port.ValueInt64();
-  body.TargetType = gen::CreateTargetGroupRequestTargetType(m.TargetType.ValueString());
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Protocol = common::OptionalString(m.Protocol);
-  return body;
-}
-
 void syncTGState(TargetGroupModel& m, const gen::TargetGroup& tg) {
-  m.Id = types::StringValue::Known(tg.Id);
-  m.ProjectId = types::StringValue::Known(tg.ProjectId);
-  m.Name = types::StringValue::Known(tg.Name);
-  m.DisplayName = common::StringKeepingEmpty(m.DisplayName, tg.DisplayName);
-  m.Description = common::NullableString(tg.Description);
-  m.VpcId = types::StringValue::Known(tg.VpcId);
-  m.Port = types::Int64Value::Known(tg.Port);
-  m.Protocol = types::StringValue::Known(tg.Protocol);
-  m.TargetType = types::StringValue::Known(std::string(tg.TargetType.Value()));
-  m.State = types::StringValue::Known(tg.State);
+  // The generated copy reports only on maps and lists, of which it copies
+  // none here.
+  tf::diag::Diagnostics none;
+  resource_target_group::Sync(m, tg, none);
   m.OwnedBy = ownedBy<resource_target_group::OwnedByValue>(tg.OwnedBy, resource_target_group::NewOwnedByValueMust);
-  m.BalanceMode = common::NullableString(tg.BalanceMode);
-  m.DeregistrationDelaySeconds = common::NullableInt64(tg.DeregistrationDelaySeconds);
   std::vector<types::AnyValue> groups;
   if (tg.AutoScalingGroupIds) {
     for (auto& v : stringValues(*tg.AutoScalingGroupIds)) groups.emplace_back(std::move(v));
@@ -79,9 +59,7 @@ struct targetGroupShape {
   using Model = TargetGroupModel;
   static constexpr const char* kTypeSuffix = "_target_group";
   static constexpr const char* kMarkdownDescription = kTargetGroupMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_target_group::TargetGroupResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_target_group::TargetGroupResourceSchema;
   static constexpr const char* kRead = "Read target group";
   static constexpr auto Sync = syncTGState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -96,8 +74,8 @@ struct targetGroupShape {
 
   static constexpr const char* kCreate = "Create target group";
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    const gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(m);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateTargetGroupRequest body = resource_target_group::CreateBody(m, diags);
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger,
@@ -122,9 +100,8 @@ struct targetGroupShape {
   // PATCH carries the client's random key.
   static constexpr const char* kUpdate = "Update target group";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics&) {
-    gen::UpdateTargetGroupRequest body;
-    body.DisplayName = common::OptionalString(plan.DisplayName);
+                     tf::diag::Diagnostics& diags) {
+    const gen::UpdateTargetGroupRequest body = resource_target_group::UpdateBody(plan, diags);
     return t.client.loadbalancing->UpdateTargetGroupWithResponse(ctx, plan.ProjectId.ValueString(),
                                                                  plan.Id.ValueString(), body);
   }

@@ -19,10 +19,6 @@ namespace lb {
 
 using resource_target_group::TargetGroupModel;
 
-// The create body: name, vpcId, port and targetType always; displayName and
-// protocol when known. No health check.
-gen::CreateTargetGroupRequest buildTargetGroupCreateBody(const TargetGroupModel& plan);
-
 // Copies the platform's target group into `model`. A configured "" of
 // display_name that the answer leaves out stays; absent
 // auto_scaling_group_ids is an empty list.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_target_group_api.h"
+
 namespace lb {
 namespace {
 
@@ -28,7 +30,8 @@ TargetGroupModel PlannedTargetGroup() {
 }
 
 TEST(TargetGroupCreateBody, SendsKnownInputsAndNoHealthCheck) {
-  gen::CreateTargetGroupRequest body = buildTargetGroupCreateBody(PlannedTargetGroup());
+  tf::diag::Diagnostics diags;
+  gen::CreateTargetGroupRequest body = resource_target_group::CreateBody(PlannedTargetGroup(), diags);
   EXPECT_EQ(body.Name, "web");
   EXPECT_EQ(body.VpcId, "vpc-1");
   EXPECT_EQ(body.Port, 8080);
@@ -38,7 +41,7 @@ TEST(TargetGroupCreateBody, SendsKnownInputsAndNoHealthCheck) {
   EXPECT_FALSE(body.HealthCheck);
   TargetGroupModel m = PlannedTargetGroup();
   m.DisplayName = StringValue::Known("");
-  EXPECT_EQ(buildTargetGroupCreateBody(m).DisplayName, std::optional<std::string>(""));
+  EXPECT_EQ(resource_target_group::CreateBody(m, diags).DisplayName, std::optional<std::string>(""));
 }
 
 TEST(TargetGroupCreateIdempotency, FixedFingerprints) {

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "api/gen/objectstorage.api.gen.h"
+#include "codegen/generated/resource_s3_access_key_api.h"
 #include "base/text.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/objectstorage/import_id.h"
@@ -27,15 +27,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
-
-tf::schema::Schema s3AccessKeySchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_s3_access_key::S3AccessKeyResourceSchema(ctx);
-  s.markdown_description =
-      "Manages a per-project S3 access key (SPEC-058 D-S3-4). The `secret_access_key` is returned ONLY at create "
-      "time and persisted in the Terraform state file — treat the state file as a secret. Rotation = create a new "
-      "key + update consumers + delete the old key.";
-  return s;
-}
 
 std::string accessKeyCreateFailure(const gen::CreateS3AccessKeyResponse& a) {
   const bool problem = a.ApplicationproblemJSON400 || a.ApplicationproblemJSON403 || a.ApplicationproblemJSON409 ||
@@ -71,7 +62,7 @@ namespace {
 struct s3AccessKeyShape {
   using Model = s3AccessKeyModel;
   static constexpr const char* kTypeSuffix = "_s3_access_key";
-  static constexpr auto Schema = s3AccessKeySchema;
+  static constexpr auto Schema = resource_s3_access_key::S3AccessKeyResourceSchema;
   static constexpr const char* kDelete = "Delete access key";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectId),
@@ -103,9 +94,8 @@ struct s3AccessKeyShape {
   static constexpr const char* kCreate = "Create access key";
   static constexpr auto kProject = &s3AccessKeyModel::ProjectId;
   static common::CreatedObject<gen::S3AccessKeyCreated> Create(const common::frameTools& t, const base::Context& ctx,
-                                                               Model& m, tf::diag::Diagnostics&) {
-    gen::S3AccessKeyCreateRequest body;
-    body.DisplayName = common::OptionalString(m.DisplayName);
+                                                               Model& m, tf::diag::Diagnostics& diags) {
+    const gen::S3AccessKeyCreateRequest body = resource_s3_access_key::CreateBody(m, diags);
     const std::string project = m.ProjectId.ValueString();
     const velmoraclient::IdempotentRequest key = accessKeyCreateRequest(m);
     return common::CreateUnderKey(
@@ -132,9 +122,8 @@ struct s3AccessKeyShape {
         },
         accessKeyCreateFailure);
   }
-  static void SyncCreated(s3AccessKeyModel& model, const gen::S3AccessKeyCreated& made) {
-    model.AccessKeyId = types::StringValue::Known(made.AccessKeyId);
-    model.SecretAccessKey = types::StringValue::Known(made.SecretAccessKey);
+  static void SyncCreated(s3AccessKeyModel& model, const gen::S3AccessKeyCreated& made, tf::diag::Diagnostics& diags) {
+    resource_s3_access_key::Sync(model, made, diags);
     model.DisplayName = types::StringValue::Known(made.DisplayName.value_or(""));
   }
 };

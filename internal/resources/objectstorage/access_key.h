@@ -18,9 +18,6 @@ namespace objectstorage {
 
 using s3AccessKeyModel = resource_s3_access_key::S3AccessKeyModel;
 
-// The generated schema with the resource's markdown description.
-tf::schema::Schema s3AccessKeySchema(const base::Context& ctx);
-
 // The key of a create: scope the project, fingerprint the display name
 // ("" when none is set). Two keys of one project with the same display name
 // are one key to this rule: give each its own name.

@@ -246,7 +246,7 @@ TEST_F(ObjectStorageAgainstFake, BucketImportAndRead) {
 }
 
 TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
-  const tf::schema::Schema schema = s3AccessKeySchema(base::Context::Background());
+  const tf::schema::Schema schema = resource_s3_access_key::S3AccessKeyResourceSchema(base::Context::Background());
   auto keys = NewS3AccessKeyResource();
   tf::resource::ConfigureResponse configured;
   keys->Configure(base::Context::Background(), {.provider_data = inner_}, configured);
