@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "api/gen/secrets.api.gen.h"
+#include "codegen/generated/resource_secrets_secret_version_api.h"
 #include "framework/types/collection.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -27,39 +28,9 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-namespace {
-
-constexpr std::string_view kSecretVersionMarkdownDescription =
-    "Stores a value as a new immutable version of a `velmora_secrets_secret` (SPEC-027 D-SEC-4/5). `secret_string` "
-    "is sensitive and is envelope-encrypted by the platform before it is stored; a changed value is a new version "
-    "(replace). The new version takes `CURRENT` (default) or `PENDING`. Destroy removes the version if it carries no "
-    "stage label; a version that is still `CURRENT` or `PREVIOUS` stays on the platform until superseded and is only "
-    "removed from state — the platform never deletes the value a workload is reading out from under it.";
-
-}  // namespace
-
-tf::schema::Schema secretVersionSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_secrets_secret_version::SecretsSecretVersionResourceSchema(ctx);
-  s.markdown_description = std::string(kSecretVersionMarkdownDescription);
-  return s;
-}
-
-gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan) {
-  gen::SecretValuePutRequest body;
-  body.SecretString = plan.SecretString.ValueString();
-  if (Known(plan.ValueKind)) body.ValueKind = gen::SecretValuePutRequestValueKind(plan.ValueKind.ValueString());
-  if (Known(plan.VersionStage)) {
-    body.VersionStage = gen::SecretValuePutRequestVersionStage(plan.VersionStage.ValueString());
-  }
-  return body;
-}
-
 void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, const gen::SecretVersion& v,
                       tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(v.Id);
-  model.SecretId = types::StringValue::Known(v.SecretId);
-  model.ValueBytes = types::Int64Value::Known(v.ValueBytes);
-  model.ValueKind = types::StringValue::Known(v.ValueKind.Value());
+  resource_secrets_secret_version::Sync(model, v, diags);
   if (!Known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
   std::vector<types::AnyValue> stages;
   for (const std::string& stage : v.VersionStages) stages.emplace_back(types::StringValue::Known(stage));
@@ -71,7 +42,7 @@ namespace {
 struct secretVersionShape {
   using Model = SecretsSecretVersionModel;
   static constexpr const char* kTypeSuffix = "_secrets_secret_version";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return secretVersionSchema(ctx); }
+  static constexpr auto Schema = resource_secrets_secret_version::SecretsSecretVersionResourceSchema;
   static constexpr const char* kRead = "Read secret version";
   static constexpr auto Sync = syncVersionState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -81,8 +52,8 @@ struct secretVersionShape {
 
   static constexpr const char* kCreate = "Put secret value";
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    const gen::SecretValuePutRequest body = buildSecretValuePutBody(m);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::SecretValuePutRequest body = resource_secrets_secret_version::CreateBody(m, diags);
     const std::string project = m.ProjectId.ValueString();
     const std::string secret = m.SecretId.ValueString();
     const std::string stage = Known(m.VersionStage) ? m.VersionStage.ValueString() : std::string("CURRENT");

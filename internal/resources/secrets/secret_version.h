@@ -10,7 +10,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_secrets_secret_version.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/client_base.h"
 #include "internal/velmoraclient/replay.h"
 
@@ -18,15 +17,10 @@ namespace secrets {
 
 using resource_secrets_secret_version::SecretsSecretVersionModel;
 
-tf::schema::Schema secretVersionSchema(const base::Context& ctx);
-
-// The put body: the value as planned; `valueKind` and `versionStage` when
-// known.
-gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan);
-
-// Copies the platform's version into `model`: id, secret, size, kind and
-// labels; `version_stage` keeps a known value (else "CURRENT");
-// `project_id` and `secret_string` stay as they are.
+// Copies the platform's version into `model`: the generated copy (id,
+// secret, size and kind), then `version_stage`, which keeps a known value
+// (else "CURRENT"), and the labels; `project_id` and `secret_string` stay as
+// they are.
 void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model, const gen::SecretVersion& version,
                       tf::diag::Diagnostics& diags);
 
