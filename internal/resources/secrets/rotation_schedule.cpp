@@ -22,6 +22,24 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
+namespace {
+
+constexpr std::string_view kMarkdownDescription =
+    "A secret's rotation schedule (SPEC-027 D-SEC-6): a built-in rotator (`iam_access_key` rotates a service "
+    "account's signing key; `s3_access_key` an S3 key; `db_master` a database instance's master password — set it on "
+    "the instance's own master secret to rotate a password you supplied, which the service never rotates on its "
+    "own), its target in the same project, and a 5-field cron. One schedule per secret; the platform's secrets "
+    "reconciler runs it, stages the new credential as `PENDING`, verifies it, promotes it, and retires the previous "
+    "credential after `rotation_window_hours`. Rotation outcomes are on the API (`lastRotation*`), not in state.";
+
+}  // namespace
+
+tf::schema::Schema rotationScheduleSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema(ctx);
+  s.markdown_description = std::string(kMarkdownDescription);
+  return s;
+}
+
 void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRotationScheduleModel& planned,
                           const gen::SecretRotationSchedule& s) {
   // Texts, numbers and a flag copy without a diagnostic.
@@ -38,7 +56,7 @@ namespace {
 struct rotationScheduleShape {
   using Model = SecretsRotationScheduleModel;
   static constexpr const char* kTypeSuffix = "_secrets_rotation_schedule";
-  static constexpr auto Schema = resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema;
+  static tf::schema::Schema Schema(const base::Context& ctx) { return rotationScheduleSchema(ctx); }
   // What the platform holds, drift included.
   static constexpr const char* kRead = "Read rotation schedule";
   static constexpr auto Sync = resource_secrets_rotation_schedule::Sync;

@@ -7,10 +7,13 @@
 #include "api/gen/secrets.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_secrets_rotation_schedule.h"
+#include "framework/schema/schema.h"
 
 namespace secrets {
 
 using resource_secrets_rotation_schedule::SecretsRotationScheduleModel;
+
+tf::schema::Schema rotationScheduleSchema(const base::Context& ctx);
 
 // After a put: the schedule's answer copied in (the generated copy, which
 // leaves `project_id` as it is), but the required inputs (secret, type,

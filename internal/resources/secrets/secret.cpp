@@ -25,8 +25,19 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
+namespace {
+
+constexpr std::string_view kSecretMarkdownDescription =
+    "Manages a secret's metadata in the Customer Secrets Manager (SPEC-027). The value lives in "
+    "`velmora_secrets_secret_version`. Destroy schedules a soft delete: the secret stays recoverable for "
+    "`recovery_window_days` and its name stays reserved until the platform purges it. Share it across projects "
+    "with `velmora_iam_resource_policy` on `arn`.";
+
+}  // namespace
+
 tf::schema::Schema secretSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_secrets_secret::SecretsSecretResourceSchema(ctx);
+  s.markdown_description = std::string(kSecretMarkdownDescription);
   s.attributes.insert_or_assign("recovery_window_days",
                                 tf::schema::Int64Attribute({
                                     .optional = true,

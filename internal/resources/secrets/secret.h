@@ -17,9 +17,9 @@ namespace secrets {
 
 using resource_secrets_secret::SecretsSecretModel;
 
-// The generated schema with the resource's own `recovery_window_days`: no
-// default and no range check, so a create sends a window only when one is
-// configured and the platform judges it.
+// The generated schema with the resource's description and its own
+// `recovery_window_days`: no default and no range check, so a create sends
+// a window only when one is configured and the platform judges it.
 tf::schema::Schema secretSchema(const base::Context& ctx);
 
 // Copies the platform's secret into `model`: the generated copy, where

@@ -10,12 +10,15 @@
 #include "base/context.h"
 #include "codegen/generated/resource_secrets_secret_version.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
 #include "internal/resources/common/client_base.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace secrets {
 
 using resource_secrets_secret_version::SecretsSecretVersionModel;
+
+tf::schema::Schema secretVersionSchema(const base::Context& ctx);
 
 // Copies the platform's version into `model`: the generated copy (id,
 // secret, size and kind), then `version_stage`, which keeps a known value
