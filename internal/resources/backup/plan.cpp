@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/backup.api.gen.h"
+#include "codegen/generated/resource_backup_plan_api.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
 #include "internal/resources/common/answers.h"
@@ -16,54 +17,17 @@
 namespace backup {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
-namespace types = tf::types;
 
-namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "A scheduled backup plan (SPEC-053): a standard 5-field cron schedule, chain-aware keep-N retention per volume, "
-    "a target vault, and a selection of explicit `volume_ids` and/or one `tag_selector` (AND match, resolved at run "
-    "time). Deleting a plan keeps its recovery points. Import with `<project-id>/<bp-id>`. Counts against the "
-    "`backup.plans.count` quota.";
-
-// A collection that holds at least one entry, else none.
-template <typename C>
-std::optional<C> nonEmpty(std::optional<C> c) {
-  if (c && c->empty()) return std::nullopt;
-  return c;
-}
-
-}  // namespace
-
-schema::Schema backupPlanSchema() {
-  schema::Schema s = resource_backup_plan::BackupPlanResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kMarkdownDescription);
-  return s;
-}
-
-gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const base::Context& ctx, const backupPlanModel& m,
+gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const base::Context&, const backupPlanModel& m,
                                                        tf::diag::Diagnostics& diags) {
-  gen::CreateBackupPlanRequest body;
-  body.Name = m.Name.ValueString();
-  body.ScheduleCron = m.ScheduleCron.ValueString();
-  body.RetentionCount = m.RetentionCount.ValueInt64();
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.VaultId = common::OptionalString(m.VaultId);
-  if (types::Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  body.VolumeIds = nonEmpty(stringListValue(m.VolumeIds));
-  body.TagSelector = nonEmpty(mapValue(ctx, m.TagSelector, diags));
-  body.Tags = nonEmpty(mapValue(ctx, m.Tags, diags));
+  gen::CreateBackupPlanRequest body = resource_backup_plan::CreateBody(m, diags);
+  if (auto volumes = stringListValue(m.VolumeIds); volumes && !volumes->empty()) body.VolumeIds = std::move(*volumes);
   return body;
 }
 
 gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx, const backupPlanModel& m,
                                                        tf::diag::Diagnostics& diags) {
-  gen::UpdateBackupPlanRequest body;
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.ScheduleCron = m.ScheduleCron.ValueString();
-  body.RetentionCount = m.RetentionCount.ValueInt64();
-  body.Enabled = m.Enabled.ValueBool();
+  gen::UpdateBackupPlanRequest body = resource_backup_plan::UpdateBody(m, diags);
   // The platform reads a null volumeIds as "unchanged": a removed list is
   // sent empty, as a removed selector or tag map is.
   body.VolumeIds = stringListValue(m.VolumeIds).value_or(gen::List<std::string>::Empty());
@@ -74,17 +38,8 @@ gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx,
 
 void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& p, backupPlanModel& m,
                     tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(p.Id);
-  m.ProjectId = types::StringValue::Known(p.ProjectId);
-  m.Name = types::StringValue::Known(p.Name);
-  m.DisplayName = types::StringValue::Known(p.DisplayName);
-  m.VaultId = types::StringValue::Known(p.VaultId);
-  m.ScheduleCron = types::StringValue::Known(p.ScheduleCron);
-  m.RetentionCount = types::Int64Value::Known(p.RetentionCount);
-  m.Enabled = types::BoolValue::Known(p.Enabled);
+  resource_backup_plan::Sync(m, p, diags);
   m.VolumeIds = listToState(ctx, p.VolumeIds, diags, m.VolumeIds);
-  m.TagSelector = mapToState(ctx, p.TagSelector, m.TagSelector, diags);
-  m.Tags = mapToState(ctx, p.Tags, m.Tags, diags);
 }
 
 namespace {
@@ -92,7 +47,7 @@ namespace {
 struct backupPlanShape {
   using Model = backupPlanModel;
   static constexpr const char* kTypeSuffix = "_backup_plan";
-  static schema::Schema Schema(const base::Context&) { return backupPlanSchema(); }
+  static constexpr auto Schema = resource_backup_plan::BackupPlanResourceSchema;
 
   static constexpr const char* kRead = "Read backup plan";
   static void Sync(const base::Context& ctx, Model& m, const gen::BackupPlan& r, tf::diag::Diagnostics& diags) {

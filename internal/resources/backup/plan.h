@@ -8,26 +8,25 @@
 #include "base/context.h"
 #include "codegen/generated/resource_backup_plan.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 
 namespace backup {
 
 using backupPlanModel = resource_backup_plan::BackupPlanModel;
 
-tf::schema::Schema backupPlanSchema();
-
-// The create body: name, schedule and retention always; display name, vault
-// and enabled when known; volumes, selector and tags when they hold an entry.
+// The create body: the generated one (name, schedule and retention always;
+// display name, vault and enabled when known; selector and tags when they
+// hold an entry), and the volumes when they hold an entry.
 gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const base::Context& ctx, const backupPlanModel& model,
                                                        tf::diag::Diagnostics& diags);
-// The update body: the display name when known; schedule, retention and
-// enabled always; volumes, selector and tags always, an unset one as [] or
-// {} so that removing it from the configuration clears it.
+// The update body: the generated one (the display name, schedule, retention
+// and enabled when known), and volumes, selector and tags always, an unset
+// one as [] or {} so that removing it from the configuration clears it.
 gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx, const backupPlanModel& model,
                                                        tf::diag::Diagnostics& diags);
 
-// Copies the platform's record into `model`, whose current values (the plan
-// or the prior state) decide between null and empty collections.
+// Copies the platform's record into `model` (the generated copy, then the
+// volumes), whose current values (the plan or the prior state) decide
+// between null and empty collections.
 void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& plan, backupPlanModel& model,
                     tf::diag::Diagnostics& diags);
 

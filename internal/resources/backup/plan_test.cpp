@@ -70,7 +70,7 @@ TEST(BackupPlan, CopyKeepsEmptyCollectionsAsPlanned) {
   EXPECT_TRUE(m.Tags.IsNull());
   EXPECT_EQ(m.VaultId.ValueString(), "bv-default");
   EXPECT_EQ(m.Id.ValueString(), "bp-1");
-  EXPECT_TRUE(backupPlanSchema().Validate());
+  EXPECT_TRUE(resource_backup_plan::BackupPlanResourceSchema(base::Context::Background()).Validate());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ enum class ReadRule {
   kIgnoreCase,        // the held text stays while the answer differs from it only in letter case
   kTrailingDot,       // the held name stays while the answer differs from it only by a final "."
   kTrimmed,           // the held text stays while the answer is it without surrounding white space
+  kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
 };
 
 // How an attribute goes into a request body.
@@ -231,6 +232,10 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
       if constexpr (rule == ReadRule::kTextKeepingEmpty) return TextKeepingEmpty(held, text);
       if constexpr (rule == ReadRule::kNullIfEmpty) return NullIfEmpty(text);
     }
+  } else if constexpr (rule == ReadRule::kZeroIfAbsent) {
+    static_assert(isOptional<A>::value, "only a field the answer may leave out has a zero in its place");
+    using T = typename isOptional<A>::type;
+    return detail::Answered<V>(got ? *got : T{}, diags);
   } else if constexpr (rule == ReadRule::kUTCTime) {
     if constexpr (isOptional<A>::value) {
       return nullableUTCTime(got);

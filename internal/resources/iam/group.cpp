@@ -5,14 +5,12 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
+#include "codegen/generated/resource_iam_group_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -20,49 +18,10 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
-namespace types = tf::types;
-
-namespace {
-
-constexpr std::string_view kGroupMarkdownDescription =
-    "Manages a Velmora IAM group: a named bundle of users that policies attach to and roles bind to "
-    "(SPEC-054 D-AZ2-7). Members, role bindings and policy attachments are separate resources: "
-    "`velmora_iam_group_membership`, `velmora_iam_group_role_binding` and `velmora_iam_policy_attachment`.";
-
-}  // namespace
-
-schema::Schema groupSchema() {
-  schema::Schema s = resource_iam_group::IamGroupResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kGroupMarkdownDescription);
-  return s;
-}
-
-gen::IamGroupCreateRequest buildGroupCreateBody(const groupModel& plan) {
-  gen::IamGroupCreateRequest body;
-  body.Name = plan.Name.ValueString();
-  body.Description = common::OptionalString(plan.Description);
-  return body;
-}
-
-gen::IamGroupUpdateRequest buildGroupUpdateBody(const groupModel& plan) {
-  gen::IamGroupUpdateRequest body;
-  body.Description = Known(plan.Description) ? plan.Description.ValueString() : std::string();
-  return body;
-}
 
 common::IdempotencyInputs groupIdempotency(const groupModel& plan) {
   const std::string name = velmoraclient::StringOrEmpty(plan.Name);
   return {.scope = "velmora_iam_group/" + name, .fingerprint = velmoraclient::Fingerprint({name})};
-}
-
-void applyAPI(groupModel& model, const gen::IamGroup& group) {
-  model.Id = types::StringValue::Known(group.Id);
-  model.Name = types::StringValue::Known(group.Name);
-  model.Description = common::TextKeepingEmpty(model.Description, group.Description);
-  model.MemberCount = types::Int64Value::Known(group.MemberCount);
-  model.CreatedAt = types::StringValue::Known(common::stateTime(group.CreatedAt));
-  model.UpdatedAt = types::StringValue::Known(common::stateTime(group.UpdatedAt));
 }
 
 namespace {
@@ -70,9 +29,9 @@ namespace {
 struct groupShape {
   using Model = groupModel;
   static constexpr const char* kTypeSuffix = "_iam_group";
-  static tf::schema::Schema Schema(const base::Context&) { return groupSchema(); }
+  static constexpr auto Schema = resource_iam_group::IamGroupResourceSchema;
   static constexpr const char* kRead = "Read group";
-  static constexpr auto Sync = static_cast<void (*)(groupModel&, const gen::IamGroup&)>(applyAPI);
+  static constexpr auto Sync = resource_iam_group::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.identity->GetGroupWithResponse(ctx, m.Id.ValueString());
   }
@@ -83,8 +42,8 @@ struct groupShape {
   static constexpr const char* kImportAttribute = "id";
 
   static constexpr const char* kCreate = "Create group";
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    const gen::IamGroupCreateRequest body = buildGroupCreateBody(m);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::IamGroupCreateRequest body = resource_iam_group::CreateBody(m, diags);
     return common::CreateUnderKey(
         t.client, t.logger, {.what = "velmora_iam_group create", .key = groupIdempotency(m), .noun = "group"},
         [&](const gen::RequestEditorFn& editor) {
@@ -97,8 +56,9 @@ struct groupShape {
 
   static constexpr const char* kUpdate = "Update group";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics&) {
-    return t.client.identity->UpdateGroupWithResponse(ctx, prior.Id.ValueString(), buildGroupUpdateBody(plan));
+                     tf::diag::Diagnostics& diags) {
+    return t.client.identity->UpdateGroupWithResponse(ctx, prior.Id.ValueString(),
+                                                      resource_iam_group::UpdateBody(plan, diags));
   }
 };
 

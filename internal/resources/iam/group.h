@@ -7,7 +7,6 @@
 
 #include "api/gen/identity.gen.h"
 #include "codegen/generated/resource_iam_group.h"
-#include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/common/idempotency_inputs.h"
@@ -16,20 +15,8 @@ namespace iam {
 
 using groupModel = resource_iam_group::IamGroupModel;
 
-tf::schema::Schema groupSchema();
-
-// The create request: name, and description only when known ("" is sent).
-gen::IamGroupCreateRequest buildGroupCreateBody(const groupModel& plan);
-// The update request: always description, the planned one when known, else
-// "" (which clears it).
-gen::IamGroupUpdateRequest buildGroupUpdateBody(const groupModel& plan);
-
 // Scope "velmora_iam_group/<name>"; fingerprint the name.
 common::IdempotencyInputs groupIdempotency(const groupModel& plan);
-
-// Copies a platform group into `model`. An absent or empty description is
-// null, unless the model holds "" (configured or stored), which stays.
-void applyAPI(groupModel& model, const gen::IamGroup& group);
 
 }  // namespace iam
 

@@ -17,26 +17,15 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 namespace {
-
-constexpr std::string_view kGroupMembershipMarkdownDescription =
-    "Manages the membership of one user in one Velmora IAM group (SPEC-054 D-AZ2-7). Both fields are immutable: "
-    "a change re-creates the edge (remove, then add).";
 
 std::string membershipID(const groupMembershipModel& m) {
   return m.GroupId.ValueString() + ":" + m.UserId.ValueString();
 }
 
 }  // namespace
-
-schema::Schema groupMembershipSchema() {
-  schema::Schema s = resource_iam_group_membership::IamGroupMembershipResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kGroupMembershipMarkdownDescription);
-  return s;
-}
 
 groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag::Diagnostics& diags) {
   groupMembershipModel m;
@@ -56,7 +45,7 @@ namespace {
 struct groupMembershipShape {
   using Model = groupMembershipModel;
   static constexpr const char* kTypeSuffix = "_iam_group_membership";
-  static tf::schema::Schema Schema(const base::Context&) { return groupMembershipSchema(); }
+  static constexpr auto Schema = resource_iam_group_membership::IamGroupMembershipResourceSchema;
   static constexpr const char* kDelete = "Delete group membership";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.identity->RemoveGroupMemberWithResponse(ctx, m.GroupId.ValueString(), m.UserId.ValueString());

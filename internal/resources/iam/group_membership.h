@@ -8,15 +8,12 @@
 
 #include "codegen/generated/resource_iam_group_membership.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 
 namespace iam {
 
 using groupMembershipModel = resource_iam_group_membership::IamGroupMembershipModel;
-
-tf::schema::Schema groupMembershipSchema();
 
 // The model an import identifier "<group_id>:<user_id>" names; "Invalid
 // import ID" in `diags` for any other form.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_iam_group_api.h"
 #include "internal/resources/iam/group_membership.h"
 #include "internal/resources/iam/import_id.h"
 #include "internal/resources/iam/user_password.h"
@@ -22,17 +23,19 @@ TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   common::IdempotencyInputs key = groupIdempotency(m);
   EXPECT_EQ(key.scope, "velmora_iam_group/ops-team");
   EXPECT_EQ(key.fingerprint, "ops-team");
-  EXPECT_FALSE(buildGroupCreateBody(m).Description.has_value());
+  tf::diag::Diagnostics diags;
+  EXPECT_FALSE(resource_iam_group::CreateBody(m, diags).Description.has_value());
   m.Description = types::StringValue::Known("");
-  EXPECT_EQ(buildGroupCreateBody(m).Description, "");
+  EXPECT_EQ(resource_iam_group::CreateBody(m, diags).Description, "");
 }
 
 TEST(GroupUpdate, AlwaysSendsTheDescriptionAndClearsAnUnsetOne) {
   groupModel m;
   m.Description = types::StringValue::Null();
-  EXPECT_EQ(buildGroupUpdateBody(m).Description, "");
+  tf::diag::Diagnostics diags;
+  EXPECT_EQ(resource_iam_group::UpdateBody(m, diags).Description, "");
   m.Description = types::StringValue::Known("on call");
-  EXPECT_EQ(buildGroupUpdateBody(m).Description, "on call");
+  EXPECT_EQ(resource_iam_group::UpdateBody(m, diags).Description, "on call");
 }
 
 TEST(GroupApply, DescriptionAndTimes) {
@@ -59,7 +62,8 @@ TEST(GroupApply, DescriptionAndTimes) {
     g.MemberCount = 3;
     g.CreatedAt = *gen::ParseTime("2026-01-02T03:04:05.678Z");
     g.UpdatedAt = *gen::ParseTime("2026-01-02T04:04:05+02:00");
-    applyAPI(m, g);
+    tf::diag::Diagnostics diags;
+    resource_iam_group::Sync(m, g, diags);
     EXPECT_TRUE(m.Description == c.want) << c.platform.value_or("(absent)");
     EXPECT_EQ(m.MemberCount.ValueInt64(), 3);
     EXPECT_EQ(m.CreatedAt.ValueString(), "2026-01-02T03:04:05Z");
@@ -92,7 +96,7 @@ TEST(GroupMembershipImport, AcceptsExactlyTwoNonEmptyParts) {
 
 TEST(UserPassword, FingerprintIsLowerCaseHexSha256AndSensitive) {
   EXPECT_EQ(fingerprintPassword("password"), "5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8");
-  const tf::schema::Schema s = userPasswordSchema();
+  const tf::schema::Schema s = resource_iam_user_password::IamUserPasswordResourceSchema(base::Context::Background());
   EXPECT_TRUE(s.attributes.at("password").IsSensitive());
   EXPECT_TRUE(s.attributes.at("password_fingerprint").IsSensitive());
   EXPECT_FALSE(s.attributes.at("user_id").IsSensitive());

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "api/gen/identity.api.gen.h"
+#include "codegen/generated/resource_iam_instance_profile_api.h"
+#include "codegen/generated/resource_iam_oidc_provider_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -24,7 +26,6 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
@@ -46,18 +47,6 @@ gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfi
     body.CredentialTtlSeconds = plan.CredentialTtlSeconds.ValueInt64();
   }
   return body;
-}
-
-void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& p) {
-  model.Id = types::StringValue::Known(p.Id);
-  model.ProjectId = types::StringValue::Known(p.ProjectId);
-  model.Name = types::StringValue::Known(p.Name);
-  model.DisplayName = types::StringValue::Known(p.DisplayName);
-  model.Description = types::StringValue::Known(p.Description.value_or(""));
-  model.ServiceAccountId = types::StringValue::Known(p.ServiceAccountId);
-  model.TrustPolicy = types::StringValue::Known(p.TrustPolicy);
-  model.CredentialTtlSeconds = types::Int64Value::Known(p.CredentialTtlSeconds);
-  model.State = types::StringValue::Known(p.State.Value());
 }
 
 std::vector<std::string> knownStrings(const types::ListValue& list) {
@@ -95,15 +84,8 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
 }
 
 void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
-              tf::diag::Diagnostics&) {
-  model.Id = types::StringValue::Known(p.Id);
-  model.Name = types::StringValue::Known(p.Name);
-  model.DisplayName = types::StringValue::Known(p.DisplayName);
-  model.IssuerUrl = types::StringValue::Known(p.IssuerUrl);
-  model.ClientId = types::StringValue::Known(p.ClientId);
-  model.ClientSecretRef = types::StringValue::Known(p.ClientSecretRef);
-  model.JitEnabled = types::BoolValue::Known(p.JitEnabled);
-  model.State = types::StringValue::Known(p.State.Value());
+              tf::diag::Diagnostics& diags) {
+  resource_iam_oidc_provider::Sync(model, p, diags);
   // The same scopes in another order are the configured ones.
   if (!(Known(model.Scopes) && common::sameMembers(ctx, model.Scopes, p.Scopes))) {
     model.Scopes = common::StringList(p.Scopes);
@@ -115,16 +97,9 @@ namespace {
 struct instanceProfileShape {
   using Model = instanceProfileModel;
   static constexpr const char* kTypeSuffix = "_iam_instance_profile";
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = resource_iam_instance_profile::IamInstanceProfileResourceSchema(ctx);
-    s.markdown_description =
-        "Manages a Velmora instance profile: a service account of the project bound to a Cedar trust policy and a "
-        "credential lifetime. Instances that name the profile get short-lived credentials of the account from the "
-        "instance metadata service, as far as the trust policy lets them (`iam:AssumeInstanceProfile`).";
-    return s;
-  }
+  static constexpr auto Schema = resource_iam_instance_profile::IamInstanceProfileResourceSchema;
   static constexpr const char* kRead = "Read instance profile";
-  static constexpr auto Sync = static_cast<void (*)(instanceProfileModel&, const gen::InstanceProfile&)>(applyAPI);
+  static constexpr auto Sync = resource_iam_instance_profile::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.identity->GetInstanceProfileWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
@@ -136,8 +111,8 @@ struct instanceProfileShape {
 
   static constexpr const char* kCreate = "Create instance profile";
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    return createInstanceProfile(ctx, t.client, t.logger, m);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    return createInstanceProfile(ctx, t.client, t.logger, m, diags);
   }
 
   static constexpr const char* kUpdate = "Update instance profile";
@@ -154,14 +129,7 @@ using instanceProfileResource = common::resourceFrame<instanceProfileShape>;
 struct oidcProviderShape {
   using Model = oidcProviderModel;
   static constexpr const char* kTypeSuffix = "_iam_oidc_provider";
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = resource_iam_oidc_provider::IamOidcProviderResourceSchema(ctx);
-    s.markdown_description =
-        "Manages an OpenID Connect identity provider users sign in through. The federation is for identity only: "
-        "role bindings decide what a user may do, and users created at their first sign-in start with none. The "
-        "client secret is never handled here: `client_secret_ref` names where it already is in the secret store.";
-    return s;
-  }
+  static constexpr auto Schema = resource_iam_oidc_provider::IamOidcProviderResourceSchema;
   static constexpr const char* kRead = "Read OIDC provider";
   static void Sync(const base::Context& c, Model& m, const gen::OIDCProvider& p, tf::diag::Diagnostics& diags) {
     applyAPI(c, m, p, diags);
@@ -193,7 +161,8 @@ class oidcProviderResource final : public common::resourceFrame<oidcProviderShap
     resp.diagnostics.Append(req.plan.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const oidcProviderModel plan = model;
-    const auto got = createOIDCProvider(ctx, *client, logger_, model);
+    const auto got = createOIDCProvider(ctx, *client, logger_, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
     const auto sync = [](const base::Context& c, oidcProviderModel& m, const gen::OIDCProvider& p,
                          tf::diag::Diagnostics& diags) {
       // The id first: the provider stays tracked when the rest does not convert.

@@ -37,8 +37,6 @@ common::IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel&
 gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfileModel& plan,
                                                              const instanceProfileModel& prior);
 
-void applyAPI(instanceProfileModel& model, const gen::InstanceProfile& profile);
-
 using oidcProviderModel = resource_iam_oidc_provider::IamOidcProviderModel;
 
 // Scope "velmora_iam_oidc_provider/<name>"; fingerprint name|issuer_url.
@@ -49,25 +47,30 @@ common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& plan)
 gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx, const oidcProviderModel& plan,
                                                        const oidcProviderModel& prior, tf::diag::Diagnostics& diags);
 
-// Copies the platform's provider into `model`; the model's scopes stay when
-// the platform answers the same ones in another order.
-void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& provider,
-              tf::diag::Diagnostics& diags);
-
 // The known string elements of a known list.
 std::vector<std::string> knownStrings(const tf::types::ListValue& list);
+
+// Copies the platform's provider into `model`: the generated copy, then the
+// scopes, which stay when the platform answers the same ones in another
+// order.
+void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& provider,
+              tf::diag::Diagnostics& diags);
 
 // The creates under their deterministic keys and the read-back of the
 // object each answer names; each is sent once more with a fresh key when
 // that object is gone (the answer was the replay of an earlier create's).
+// The body is the generated one (the OIDC provider's with its known
+// scopes); a plan that does not convert adds to `diags` and sends nothing.
 // `plan` has its project filled; `logger` may be null.
 common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx,
                                                                   const common::clientAPI& client,
                                                                   const tf::log::Logger* logger,
-                                                                  const instanceProfileModel& plan);
+                                                                  const instanceProfileModel& plan,
+                                                                  tf::diag::Diagnostics& diags);
 common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,
-                                                            const oidcProviderModel& plan);
+                                                            const oidcProviderModel& plan,
+                                                            tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 

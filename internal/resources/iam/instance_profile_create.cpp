@@ -4,6 +4,8 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
+#include "codegen/generated/resource_iam_instance_profile_api.h"
+#include "codegen/generated/resource_iam_oidc_provider_api.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -14,14 +16,10 @@ namespace iam {
 common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx,
                                                                   const common::clientAPI& client,
                                                                   const tf::log::Logger* logger,
-                                                                  const instanceProfileModel& m) {
-  gen::CreateInstanceProfileRequest body;
-  body.Name = m.Name.ValueString();
-  body.DisplayName = m.DisplayName.ValueString();
-  body.ServiceAccountId = m.ServiceAccountId.ValueString();
-  body.TrustPolicy = m.TrustPolicy.ValueString();
-  body.Description = common::OptionalString(m.Description);
-  body.CredentialTtlSeconds = common::OptionalInt64(m.CredentialTtlSeconds);
+                                                                  const instanceProfileModel& m,
+                                                                  tf::diag::Diagnostics& diags) {
+  const gen::CreateInstanceProfileRequest body = resource_iam_instance_profile::CreateBody(m, diags);
+  if (diags.HasError()) return {};
   const std::string project = m.ProjectId.ValueString();
   return common::CreateUnderKey(
       client, logger,
@@ -38,15 +36,12 @@ common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Co
 
 common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,
-                                                            const oidcProviderModel& m) {
-  gen::CreateOIDCProviderRequest body;
-  body.Name = m.Name.ValueString();
-  body.DisplayName = m.DisplayName.ValueString();
-  body.IssuerUrl = m.IssuerUrl.ValueString();
-  body.ClientId = m.ClientId.ValueString();
-  body.ClientSecretRef = m.ClientSecretRef.ValueString();
+                                                            const oidcProviderModel& m,
+                                                            tf::diag::Diagnostics& diags) {
+  gen::CreateOIDCProviderRequest body = resource_iam_oidc_provider::CreateBody(m, diags);
+  if (diags.HasError()) return {};
+  // The known scopes only: an element left null is not sent.
   if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(knownStrings(m.Scopes));
-  if (Known(m.JitEnabled)) body.JitEnabled = m.JitEnabled.ValueBool();
   return common::CreateUnderKey(
       client, logger,
       {.what = "velmora_iam_oidc_provider create", .key = oidcProviderIdempotency(m), .noun = "OIDC provider"},

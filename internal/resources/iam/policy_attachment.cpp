@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
+#include "codegen/generated/resource_iam_policy_attachment_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/role_binding.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -21,7 +21,6 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
@@ -32,22 +31,7 @@ common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentMode
           .fingerprint = velmoraclient::Fingerprint({p, k, r})};
 }
 
-void applyAPI(policyAttachmentModel& model, const gen::PolicyAttachment& a) {
-  model.Id = types::StringValue::Known(a.Id);
-  model.PolicyId = types::StringValue::Known(a.PolicyId);
-  model.TargetKind = types::StringValue::Known(a.TargetKind.Value());
-  model.TargetRef = types::StringValue::Known(a.TargetRef);
-  model.ScopeType = types::StringValue::Known(a.ScopeType.Value());
-  model.ScopeId = types::StringValue::Known(a.ScopeId);
-  model.CreatedAt = types::StringValue::Known(common::stateTime(a.CreatedAt));
-  model.CreatedBy = common::NullableString(a.CreatedBy);
-}
-
 namespace {
-
-constexpr std::string_view kDescription =
-    "Attaches a `velmora_iam_custom_policy` to a principal or resource (SPEC-054 D-AZ2-4). All inputs are "
-    "immutable; a change re-creates the attachment (detach + attach).";
 
 // The attachment `id` among `policy`'s; nullopt when the policy or the
 // attachment is not there.
@@ -67,12 +51,7 @@ base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Co
 struct policyAttachmentShape {
   using Model = policyAttachmentModel;
   static constexpr const char* kTypeSuffix = "_iam_policy_attachment";
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = resource_iam_policy_attachment::IamPolicyAttachmentResourceSchema(ctx);
-    s.description = std::string(kDescription);
-    s.markdown_description = std::string(kDescription);
-    return s;
-  }
+  static constexpr auto Schema = resource_iam_policy_attachment::IamPolicyAttachmentResourceSchema;
   static constexpr const char* kDelete = "Delete policy attachment";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.identity->DetachPolicyWithResponse(ctx, m.PolicyId.ValueString(), m.Id.ValueString());
@@ -91,10 +70,8 @@ struct policyAttachmentShape {
   }
 
   static constexpr const char* kCreate = "Create policy attachment";
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    gen::PolicyAttachRequest body;
-    body.TargetKind = gen::PolicyAttachRequestTargetKind(m.TargetKind.ValueString());
-    body.TargetRef = m.TargetRef.ValueString();
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::PolicyAttachRequest body = resource_iam_policy_attachment::CreateBody(m, diags);
     const std::string policy = m.PolicyId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger,
@@ -106,8 +83,7 @@ struct policyAttachmentShape {
         &gen::AttachPolicyResponse::JSON201,
         [&](const gen::PolicyAttachment& created) { return findAttachment(ctx, t.client, policy, created.Id); });
   }
-  static constexpr auto SyncCreated =
-      static_cast<void (*)(policyAttachmentModel&, const gen::PolicyAttachment&)>(applyAPI);
+  static constexpr auto SyncCreated = resource_iam_policy_attachment::Sync;
 };
 
 class policyAttachmentResource final : public common::resourceFrame<policyAttachmentShape> {
@@ -120,7 +96,9 @@ class policyAttachmentResource final : public common::resourceFrame<policyAttach
         [](policyAttachmentModel& m, const gen::PolicyAttachmentList& attachments) {
           for (const gen::PolicyAttachment& a : attachments.Items) {
             if (a.Id != m.Id.ValueString()) continue;
-            applyAPI(m, a);
+            // Texts and times copy without a diagnostic.
+            tf::diag::Diagnostics none;
+            resource_iam_policy_attachment::Sync(m, a, none);
             return true;
           }
           return false;

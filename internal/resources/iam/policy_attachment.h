@@ -19,9 +19,6 @@ using policyAttachmentModel = resource_iam_policy_attachment::IamPolicyAttachmen
 // fingerprint the same three joined by "|".
 common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& plan);
 
-// Copies the platform's attachment into `model`; an absent createdBy is null.
-void applyAPI(policyAttachmentModel& model, const gen::PolicyAttachment& attachment);
-
 }  // namespace iam
 
 #endif  // VELMORA_INTERNAL_RESOURCES_IAM_POLICY_ATTACHMENT_H_

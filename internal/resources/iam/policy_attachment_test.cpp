@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_iam_policy_attachment_api.h"
 #include "internal/resources/iam/resource_policy.h"
 
 namespace iam {
@@ -26,7 +27,8 @@ TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
   a.ScopeType = gen::PolicyAttachmentScopeType("project");
   a.ScopeId = "p-1";
   a.CreatedAt = *gen::ParseTime("2026-03-04T05:06:07.5-01:00");
-  applyAPI(m, a);
+  tf::diag::Diagnostics none;
+  resource_iam_policy_attachment::Sync(m, a, none);
   EXPECT_EQ(m.TargetKind.ValueString(), "user");
   EXPECT_TRUE(Known(m.TargetRef));
   EXPECT_EQ(m.TargetRef.ValueString(), "");

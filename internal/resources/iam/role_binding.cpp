@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "api/gen/identity.api.gen.h"
+#include "codegen/generated/resource_iam_group_role_binding_api.h"
+#include "codegen/generated/resource_role_binding_api.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
@@ -20,7 +22,6 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
@@ -55,18 +56,13 @@ struct userBinding {
   static constexpr std::string_view kScopePrefix = "velmora_iam_role_binding/";
   static constexpr std::string_view kWhat = "role binding";
   static constexpr std::string_view kImportForm = "Expected `<user_id>:<rb_id>` (e.g. `u-abc123:rb-xyz789`), got ";
-  static constexpr std::string_view kDescription =
-      "Manages a Velmora IAM role binding — a (user, role, scope) triple. All four fields are immutable; changes "
-      "force replacement (revoke + re-grant).";
+  static constexpr auto kSync = resource_role_binding::Sync;
+  static constexpr auto kBody = resource_role_binding::CreateBody;
 
   static constexpr auto kGranted = &gen::GrantRoleResponse::JSON201;
   static base::Result<gen::GrantRoleResponse> grant(const base::Context& ctx, const common::clientAPI& client,
-                                                    const Model& m,
-                                                 const gen::RequestEditorFn& editor) {
-    gen::GrantRoleRequest body;
-    body.Role = m.Role.ValueString();
-    body.ScopeId = m.ScopeId.ValueString();
-    body.ScopeType = gen::GrantRoleRequestScopeType(m.ScopeType.ValueString());
+                                                    const Model& m, const gen::GrantRoleRequest& body,
+                                                    const gen::RequestEditorFn& editor) {
     return client.identity->GrantRoleWithResponse(ctx, m.UserId.ValueString(), body, {editor});
   }
   // The user list declares no 404: every answer but the list is an error.
@@ -93,18 +89,13 @@ struct groupBinding {
   static constexpr std::string_view kScopePrefix = "velmora_iam_group_role_binding/";
   static constexpr std::string_view kWhat = "group role binding";
   static constexpr std::string_view kImportForm = "Expected `<group_id>:<rb_id>` (e.g. `g-abc:rb-xyz`), got ";
-  static constexpr std::string_view kDescription =
-      "Manages a Velmora IAM group role binding — a (group, role, scope) triple (SPEC-054 D-AZ2-7). All four "
-      "fields are immutable; changes force replacement (revoke + re-grant).";
+  static constexpr auto kSync = resource_iam_group_role_binding::Sync;
+  static constexpr auto kBody = resource_iam_group_role_binding::CreateBody;
 
   static constexpr auto kGranted = &gen::GrantGroupRoleResponse::JSON201;
   static base::Result<gen::GrantGroupRoleResponse> grant(const base::Context& ctx, const common::clientAPI& client,
-                                                         const Model& m,
-                                                 const gen::RequestEditorFn& editor) {
-    gen::GroupRoleGrantRequest body;
-    body.Role = m.Role.ValueString();
-    body.ScopeId = m.ScopeId.ValueString();
-    body.ScopeType = gen::GroupRoleGrantRequestScopeType(m.ScopeType.ValueString());
+                                                         const Model& m, const gen::GroupRoleGrantRequest& body,
+                                                         const gen::RequestEditorFn& editor) {
     return client.identity->GrantGroupRoleWithResponse(ctx, m.GroupId.ValueString(), body, {editor});
   }
   // A 404 on any page: the group is gone, and the walk ends.
@@ -148,12 +139,7 @@ template <typename B>
 struct bindingShape {
   using Model = typename B::Model;
   static constexpr std::string_view kTypeSuffix = B::kTypeSuffix;
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = B::kSchema(ctx);
-    s.description = std::string(B::kDescription);
-    s.markdown_description = std::string(B::kDescription);
-    return s;
-  }
+  static constexpr auto Schema = B::kSchema;
   static inline const std::string kDelete = "Delete " + std::string(B::kWhat);
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return B::revoke(ctx, t.client, m);
@@ -169,7 +155,8 @@ struct bindingShape {
   }
 
   static inline const std::string kCreate = "Create " + std::string(B::kWhat);
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const auto body = B::kBody(m, diags);
     // Read back among the principal's bindings: one that is not there was
     // the replay of an earlier grant's, revoked since.
     return common::CreateUnderKey(
@@ -177,7 +164,7 @@ struct bindingShape {
         {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
          .key = bindingIdempotency(B::kScopePrefix, m.*B::kPrincipal, m.Role, m.ScopeType, m.ScopeId),
          .noun = std::string(B::kWhat)},
-        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, t.client, m, editor); }, B::kGranted,
+        [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, t.client, m, body, editor); }, B::kGranted,
         [&](const gen::RoleBinding& granted) { return findBinding<B>(ctx, t.client, m, granted.Id); });
   }
   static void SyncCreated(Model& m, const gen::RoleBinding& granted) { m.Id = types::StringValue::Known(granted.Id); }
@@ -201,9 +188,7 @@ class bindingResource final : public common::resourceFrame<bindingShape<B>> {
       resp.state.RemoveResource();
       return;
     }
-    model.Role = types::StringValue::Known((*found)->Role);
-    model.ScopeType = types::StringValue::Known((*found)->ScopeType.Value());
-    model.ScopeId = types::StringValue::Known((*found)->ScopeId);
+    B::kSync(model, **found, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

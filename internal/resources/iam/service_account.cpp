@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
+#include "codegen/generated/resource_iam_service_account_api.h"
+#include "codegen/generated/resource_iam_service_account_key_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -20,7 +22,6 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
@@ -49,14 +50,6 @@ gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountM
   return body;
 }
 
-void applyAPI(serviceAccountModel& model, const gen::ServiceAccount& a) {
-  model.Id = types::StringValue::Known(a.Id);
-  model.ProjectId = types::StringValue::Known(a.ProjectId);
-  model.DisplayName = types::StringValue::Known(a.DisplayName);
-  model.Description = types::StringValue::Known(a.Description.value_or(""));
-  model.State = types::StringValue::Known(a.State.Value());
-}
-
 void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) {
   model.Id = types::StringValue::Known(key.Id);
   if (key.Label) {
@@ -73,16 +66,9 @@ namespace {
 struct serviceAccountShape {
   using Model = serviceAccountModel;
   static constexpr const char* kTypeSuffix = "_iam_service_account";
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = resource_iam_service_account::IamServiceAccountResourceSchema(ctx);
-    s.markdown_description =
-        "Manages a project-scoped Velmora service account: a non-human principal for pipelines, sidecars and "
-        "scheduled jobs. It carries no rights of its own (grant them with `velmora_role_binding`); its signing "
-        "keys are `velmora_iam_service_account_key`.";
-    return s;
-  }
+  static constexpr auto Schema = resource_iam_service_account::IamServiceAccountResourceSchema;
   static constexpr const char* kRead = "Read service account";
-  static constexpr auto Sync = static_cast<void (*)(serviceAccountModel&, const gen::ServiceAccount&)>(applyAPI);
+  static constexpr auto Sync = resource_iam_service_account::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.identity->GetServiceAccountWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
@@ -112,9 +98,8 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const serviceAccountModel plan = model;
-    gen::CreateServiceAccountRequest body;
-    body.DisplayName = model.DisplayName.ValueString();
-    body.Description = common::OptionalString(model.Description);
+    const gen::CreateServiceAccountRequest body = resource_iam_service_account::CreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
     const auto got = common::CreateUnderKey(
         *client, logger_,
@@ -137,7 +122,7 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
       auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, project, model.Id.ValueString(), change);
       // The account exists: when the update fails, it stays tracked, and the error taints it.
       const auto* updated = common::Record(*client, answer, "Create service account", resp.diagnostics);
-      if (updated) applyAPI(model, *updated);
+      if (updated) Shape::Sync(model, *updated, resp.diagnostics);
       resp.diagnostics.Append(resp.state.Set(model));
     }
   }
@@ -146,14 +131,7 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
 struct serviceAccountKeyShape {
   using Model = serviceAccountKeyModel;
   static constexpr const char* kTypeSuffix = "_iam_service_account_key";
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = resource_iam_service_account_key::IamServiceAccountKeyResourceSchema(ctx);
-    s.markdown_description =
-        "Manages a signing key of a Velmora service account. The platform hands out the key's secret once, when "
-        "the key is created; it is kept in the state, so whoever can read the state file can authenticate as the "
-        "service account. Rotate a key by creating a new one, switching its consumers, then deleting the old one.";
-    return s;
-  }
+  static constexpr auto Schema = resource_iam_service_account_key::IamServiceAccountKeyResourceSchema;
   static constexpr const char* kRead = "Read signing key";
   static void Sync(Model& m, const gen::SigningKey& key) {
     if (key.Label) m.Label = types::StringValue::Known(*key.Label);
@@ -171,10 +149,8 @@ struct serviceAccountKeyShape {
 
   static constexpr const char* kCreate = "Create signing key";
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    gen::CreateSigningKeyRequest body;
-    body.Label = common::OptionalString(m.Label);
-    body.Ttl = common::OptionalString(m.Ttl);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::CreateSigningKeyRequest body = resource_iam_service_account_key::CreateBody(m, diags);
     const std::string project = m.ProjectId.ValueString();
     const std::string account = m.ServiceAccountId.ValueString();
     // The platform replays the whole answer, secret included, so a create

@@ -27,9 +27,6 @@ common::IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& p
 gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
                                                            const serviceAccountModel& prior);
 
-// Copies the platform's account into `model`; no description is "".
-void applyAPI(serviceAccountModel& model, const gen::ServiceAccount& account);
-
 using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccountKeyModel;
 
 // Scope "velmora_iam_service_account_key/<project>/<service_account_id>";

@@ -6,6 +6,7 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/types.h"
+#include "codegen/generated/resource_user_api.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -24,9 +25,6 @@ namespace types = tf::types;
 using resource_user::UserModel;
 
 namespace {
-
-constexpr std::string_view kUserMarkdownDescription =
-    "Manages a Velmora IAM user (SPEC-003 D-IAM-5). Soft-delete on destroy.";
 
 // True when both texts parse as e-mail addresses naming the same address.
 bool sameAddress(const std::string& a, const std::string& b) {
@@ -50,11 +48,9 @@ void copyFlags(UserModel& model, const gen::User& user) {
 
 }  // namespace
 
-gen::CreateUserRequest buildUserCreateBody(const UserModel& plan) {
-  gen::CreateUserRequest body;
-  body.DisplayName = plan.DisplayName.ValueString();
+gen::CreateUserRequest buildUserCreateBody(const UserModel& plan, tf::diag::Diagnostics& diags) {
+  gen::CreateUserRequest body = resource_user::CreateBody(plan, diags);
   body.Email = plan.Email.ValueString();
-  body.Password = common::OptionalString(plan.Password);
   return body;
 }
 
@@ -83,13 +79,11 @@ std::optional<gen::UpdateUserRequest> buildUserUpdateBody(const UserModel& plan,
   return body;
 }
 
-void syncUser(UserModel& model, const gen::User& user) {
+void syncUser(UserModel& model, const gen::User& user, tf::diag::Diagnostics& diags) {
+  resource_user::Sync(model, user, diags);
   if (!Known(model.Email) || !sameAddress(model.Email.ValueString(), user.Email.value)) {
     model.Email = types::StringValue::Known(user.Email.value);
   }
-  model.DisplayName = types::StringValue::Known(user.DisplayName);
-  model.State = types::StringValue::Known(user.State.Value());
-  copyFlags(model, user);
 }
 
 namespace {
@@ -99,7 +93,6 @@ struct userShape {
   static constexpr const char* kTypeSuffix = "_user";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_user::UserResourceSchema(ctx);
-    schema.markdown_description = std::string(kUserMarkdownDescription);
     // The platform keeps the bare address: another way of writing the same
     // address ("Ada <ada@example.com>") is the same user.
     schema.attributes.at("email").options.plan_modifiers = {tf::planmodifier::RequiresReplaceIf(
@@ -129,7 +122,7 @@ class userResource final : public common::resourceFrame<userShape> {
     UserModel plan;
     resp.diagnostics.Append(req.plan.Get(plan));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const gen::CreateUserRequest body = buildUserCreateBody(plan);
+    const gen::CreateUserRequest body = buildUserCreateBody(plan, resp.diagnostics);
     const auto got = common::CreateUnderKey(
         *client, logger_, {.what = "velmora_user create", .key = userIdempotency(plan), .noun = "user"},
         [&](const gen::RequestEditorFn& editor) {
@@ -190,9 +183,7 @@ class userResource final : public common::resourceFrame<userShape> {
     auto answer = client->identity->UpdateUserWithResponse(ctx, plan.Id.ValueString(), *body);
     const auto* updated = common::Record(*client, answer, "Update user", resp.diagnostics);
     if (!updated) return;
-    plan.DisplayName = types::StringValue::Known(updated->DisplayName);
-    plan.State = types::StringValue::Known(updated->State.Value());
-    copyFlags(plan, *updated);
+    resource_user::Sync(plan, *updated, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(plan));
   }
 };

@@ -9,13 +9,14 @@
 
 #include "api/gen/identity.gen.h"
 #include "codegen/generated/resource_user.h"
+#include "framework/diag/diagnostics.h"
 #include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
-// The create request of a planned user: displayName and email as planned,
-// password only when known.
-gen::CreateUserRequest buildUserCreateBody(const resource_user::UserModel& plan);
+// The create request of a planned user: the generated one (displayName as
+// planned, password only when known) and the email as planned.
+gen::CreateUserRequest buildUserCreateBody(const resource_user::UserModel& plan, tf::diag::Diagnostics& diags);
 
 // Scope "velmora_user/<email>"; fingerprint email|display_name as
 // configured. The password never goes into a key.
@@ -27,11 +28,11 @@ common::IdempotencyInputs userIdempotency(const resource_user::UserModel& plan);
 std::optional<gen::UpdateUserRequest> buildUserUpdateBody(const resource_user::UserModel& plan,
                                                           const resource_user::UserModel& prior);
 
-// Copies what the platform reports of a user into `model`: email,
-// display_name, state and the three flags (absent: false). `email` keeps the
-// model's text while it names the same address (a display-name part reads
-// back bare); `id` and `password` are left alone.
-void syncUser(resource_user::UserModel& model, const gen::User& user);
+// Copies what the platform reports of a user into `model`: the generated
+// copy (display_name, state and the three flags, absent: false), then
+// `email`, which keeps the model's text while it names the same address (a
+// display-name part reads back bare); `id` and `password` are left alone.
+void syncUser(resource_user::UserModel& model, const gen::User& user, tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 

@@ -15,24 +15,8 @@
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
-
-namespace {
-
-constexpr std::string_view kUserPasswordMarkdownDescription =
-    "Rotates a Velmora platform user's password. `password` is sensitive, but the state file carries it (and its "
-    "fingerprint): store state with care. Destroying the resource does not unset the password, so the user is "
-    "never locked out.";
-
-}  // namespace
-
-schema::Schema userPasswordSchema() {
-  schema::Schema s = resource_iam_user_password::IamUserPasswordResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kUserPasswordMarkdownDescription);
-  return s;
-}
 
 std::string fingerprintPassword(std::string_view password) { return base::Sha256Hex(password); }
 
@@ -41,7 +25,7 @@ namespace {
 struct userPasswordShape {
   using Model = userPasswordModel;
   static constexpr const char* kTypeSuffix = "_iam_user_password";
-  static tf::schema::Schema Schema(const base::Context&) { return userPasswordSchema(); }
+  static constexpr auto Schema = resource_iam_user_password::IamUserPasswordResourceSchema;
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     resp.diagnostics.Append(

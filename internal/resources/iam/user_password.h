@@ -12,15 +12,12 @@
 
 #include "base/context.h"
 #include "codegen/generated/resource_iam_user_password.h"
-#include "framework/schema/schema.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 
 namespace iam {
 
 using userPasswordModel = resource_iam_user_password::IamUserPasswordModel;
-
-tf::schema::Schema userPasswordSchema();
 
 // The lower-case hexadecimal SHA-256 of the password's bytes (64 characters).
 std::string fingerprintPassword(std::string_view password);

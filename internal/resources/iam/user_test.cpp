@@ -37,11 +37,12 @@ TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
 
 TEST(UserCreate, SendsThePasswordOnlyWhenKnown) {
   UserModel m = Planned("ada@example.com", "Ada");
-  EXPECT_FALSE(buildUserCreateBody(m).Password.has_value());
+  tf::diag::Diagnostics diags;
+  EXPECT_FALSE(buildUserCreateBody(m, diags).Password.has_value());
   m.Password = types::StringValue::Null();
-  EXPECT_FALSE(buildUserCreateBody(m).Password.has_value());
+  EXPECT_FALSE(buildUserCreateBody(m, diags).Password.has_value());
   m.Password = types::StringValue::Known("correct horse");
-  gen::CreateUserRequest body = buildUserCreateBody(m);
+  gen::CreateUserRequest body = buildUserCreateBody(m, diags);
   EXPECT_EQ(body.Password, "correct horse");
   EXPECT_EQ(body.Email.value, "ada@example.com");
   EXPECT_EQ(body.DisplayName, "Ada");
@@ -98,7 +99,8 @@ TEST(UserSync, KeepsTheConfiguredEmailWhileItNamesTheSameAddress) {
     user.DisplayName = "Ada";
     user.State = gen::UserState("active");
     user.MfaEnabled = true;
-    syncUser(m, user);
+    tf::diag::Diagnostics diags;
+    syncUser(m, user, diags);
     EXPECT_EQ(m.Email.ValueString(), c.want) << c.platform;
     EXPECT_EQ(m.State.ValueString(), "active");
     EXPECT_TRUE(m.MfaEnabled.ValueBool());

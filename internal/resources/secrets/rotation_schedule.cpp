@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api/gen/secrets.api.gen.h"
+#include "codegen/generated/resource_secrets_rotation_schedule_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
@@ -39,29 +40,11 @@ tf::schema::Schema rotationScheduleSchema(const base::Context& ctx) {
   return s;
 }
 
-gen::SecretRotationPutRequest buildRotationPutBody(const SecretsRotationScheduleModel& m) {
-  gen::SecretRotationPutRequest body;
-  body.RotationType = gen::SecretRotationPutRequestRotationType(StringOrEmpty(m.RotationType));
-  body.RotationTarget = StringOrEmpty(m.RotationTarget);
-  body.ScheduleCron = StringOrEmpty(m.ScheduleCron);
-  body.RotationWindowHours = common::OptionalInt64(m.RotationWindowHours);
-  if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  return body;
-}
-
-void syncRotationState(SecretsRotationScheduleModel& model, const gen::SecretRotationSchedule& s) {
-  model.Id = types::StringValue::Known(s.Id);
-  model.SecretId = types::StringValue::Known(s.SecretId);
-  model.RotationType = types::StringValue::Known(s.RotationType.Value());
-  model.RotationTarget = types::StringValue::Known(s.RotationTarget);
-  model.ScheduleCron = types::StringValue::Known(s.ScheduleCron);
-  model.RotationWindowHours = types::Int64Value::Known(s.RotationWindowHours);
-  model.Enabled = types::BoolValue::Known(s.Enabled);
-}
-
 void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRotationScheduleModel& planned,
                           const gen::SecretRotationSchedule& s) {
-  syncRotationState(model, s);
+  // Texts, numbers and a flag copy without a diagnostic.
+  tf::diag::Diagnostics none;
+  resource_secrets_rotation_schedule::Sync(model, s, none);
   model.SecretId = planned.SecretId;
   model.RotationType = planned.RotationType;
   model.RotationTarget = planned.RotationTarget;
@@ -76,7 +59,7 @@ struct rotationScheduleShape {
   static tf::schema::Schema Schema(const base::Context& ctx) { return rotationScheduleSchema(ctx); }
   // What the platform holds, drift included.
   static constexpr const char* kRead = "Read rotation schedule";
-  static constexpr auto Sync = syncRotationState;
+  static constexpr auto Sync = resource_secrets_rotation_schedule::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId));
   }
@@ -124,7 +107,9 @@ class rotationScheduleResource final : public common::resourceFrame<rotationSche
   // The one write of create and update: `model` (project and secret set)
   // is sent whole and takes the answer (syncRotationAfterPut).
   base::Status put(const base::Context& ctx, SecretsRotationScheduleModel& model) const {
-    const gen::SecretRotationPutRequest body = buildRotationPutBody(model);
+    // Texts, numbers and a flag convert without a diagnostic.
+    tf::diag::Diagnostics none;
+    const gen::SecretRotationPutRequest body = resource_secrets_rotation_schedule::PutBody(model, none);
     const std::string project = StringOrEmpty(model.ProjectId);
     const std::string secret = StringOrEmpty(model.SecretId);
     // The client gives the POST a random key. A put replaces the schedule

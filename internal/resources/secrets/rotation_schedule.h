@@ -15,17 +15,11 @@ using resource_secrets_rotation_schedule::SecretsRotationScheduleModel;
 
 tf::schema::Schema rotationScheduleSchema(const base::Context& ctx);
 
-// The put body: type, target and cron always (as stored, "" for unset);
-// `rotationWindowHours` and `enabled` when known.
-gen::SecretRotationPutRequest buildRotationPutBody(const SecretsRotationScheduleModel& model);
-
-// Copies the platform's schedule into `model`; `project_id` stays.
-void syncRotationState(SecretsRotationScheduleModel& model, const gen::SecretRotationSchedule& schedule);
-
-// After a put: the schedule's answer copied in, but the required inputs
-// (secret, type, target, cron) keep the values `planned` holds, so that the
-// state is the plan the CLI checks it against; a platform that rewrote one
-// shows it at the next read.
+// After a put: the schedule's answer copied in (the generated copy, which
+// leaves `project_id` as it is), but the required inputs (secret, type,
+// target, cron) keep the values `planned` holds, so that the state is the
+// plan the CLI checks it against; a platform that rewrote one shows it at
+// the next read.
 void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRotationScheduleModel& planned,
                           const gen::SecretRotationSchedule& schedule);
 

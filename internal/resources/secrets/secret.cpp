@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "api/gen/secrets.api.gen.h"
+#include "codegen/generated/resource_secrets_secret_api.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -48,34 +48,9 @@ tf::schema::Schema secretSchema(const base::Context& ctx) {
   return s;
 }
 
-gen::SecretCreateRequest buildSecretCreateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags) {
-  gen::SecretCreateRequest body;
-  body.Name = plan.Name.ValueString();
-  body.Description = common::OptionalString(plan.Description);
-  body.Region = common::OptionalString(plan.Region);
-  body.RecoveryWindowDays = common::OptionalInt64(plan.RecoveryWindowDays);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
-  return body;
-}
-
-gen::SecretUpdateRequest buildSecretUpdateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags) {
-  gen::SecretUpdateRequest body;
-  body.Description = common::OptionalString(plan.Description);
-  body.RecoveryWindowDays = common::OptionalInt64(plan.RecoveryWindowDays);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
-  return body;
-}
-
 void syncSecretState(const base::Context&, SecretsSecretModel& model, const gen::Secret& s,
                      tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(s.Id);
-  model.Arn = types::StringValue::Known(s.Arn);
-  model.ProjectId = types::StringValue::Known(s.ProjectId);
-  model.Name = types::StringValue::Known(s.Name);
-  model.Region = types::StringValue::Known(s.Region);
-  model.RecoveryWindowDays = types::Int64Value::Known(s.RecoveryWindowDays);
-  // The platform keeps no empty description; a configured "" stays.
-  model.Description = common::TextKeepingEmpty(model.Description, s.Description);
+  resource_secrets_secret::Sync(model, s, diags);
   const bool none = !s.Tags || s.Tags->empty();
   if (none && (model.Tags.IsNull() || model.Tags.IsUnknown())) {
     model.Tags = types::MapValue::Null(types::StringType());
@@ -132,7 +107,7 @@ struct secretShape {
   static constexpr const char* kCreate = "Create secret";
   static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    const gen::SecretCreateRequest body = buildSecretCreateBody(m, diags);
+    const gen::SecretCreateRequest body = resource_secrets_secret::CreateBody(m, diags);
     if (diags.HasError()) return common::CreatedObject<gen::Secret>{};
     const std::string project = m.ProjectId.ValueString();
     const velmoraclient::IdempotentRequest key = secretCreateRequest(m);
@@ -159,7 +134,7 @@ struct secretShape {
   static base::Result<gen::UpdateSecretResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                         const Model& plan, const Model& prior,
                                                         tf::diag::Diagnostics& diags) {
-    const gen::SecretUpdateRequest body = buildSecretUpdateBody(plan, diags);
+    const gen::SecretUpdateRequest body = resource_secrets_secret::UpdateBody(plan, diags);
     if (diags.HasError()) return base::Fail("the tags do not convert: nothing is sent");
     // No key of its own: the client gives the PATCH a random one.
     return t.client.secrets->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId), StringOrEmpty(prior.Id),

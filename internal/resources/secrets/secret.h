@@ -22,21 +22,11 @@ using resource_secrets_secret::SecretsSecretModel;
 // a window only when one is configured and the platform judges it.
 tf::schema::Schema secretSchema(const base::Context& ctx);
 
-// The create body: `name` always; `description` and `region` when known
-// ("" included); `recoveryWindowDays` and `tags` when known. A tags map that
-// does not convert adds its diagnostics.
-gen::SecretCreateRequest buildSecretCreateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags);
-
-// The update body: each of `description`, `recoveryWindowDays` and `tags`
-// only when the plan holds it known, so that a value the configuration
-// leaves to the platform is not erased.
-gen::SecretUpdateRequest buildSecretUpdateBody(const SecretsSecretModel& plan, tf::diag::Diagnostics& diags);
-
-// Copies the platform's secret into `model`. `description` is null when the
-// record has none or an empty one, unless `model` holds a known "" (the
-// configured or stored empty text stays). `tags` is null when the record has
-// none and `model`'s tags were null or unknown, else the record's map (empty
-// when it has none).
+// Copies the platform's secret into `model`: the generated copy, where
+// `description` is null when the record has none or an empty one, unless
+// `model` holds a known "" (the configured or stored empty text stays); then
+// `tags`, null when the record has none and `model`'s tags were null or
+// unknown, else the record's map (empty when it has none).
 void syncSecretState(const base::Context& ctx, SecretsSecretModel& model, const gen::Secret& secret,
                      tf::diag::Diagnostics& diags);
 

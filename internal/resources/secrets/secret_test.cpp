@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_secrets_secret_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -71,8 +72,8 @@ TEST(SecretBodies, SendOnlyWhatThePlanKnows) {
     m.RecoveryWindowDays = c.window;
     m.Tags = c.tags;
     tf::diag::Diagnostics diags;
-    auto create = gen::EncodeJSONBody(buildSecretCreateBody(m, diags));
-    auto update = gen::EncodeJSONBody(buildSecretUpdateBody(m, diags));
+    auto create = gen::EncodeJSONBody(resource_secrets_secret::CreateBody(m, diags));
+    auto update = gen::EncodeJSONBody(resource_secrets_secret::UpdateBody(m, diags));
     ASSERT_FALSE(diags.HasError());
     ASSERT_TRUE(create && update);
     EXPECT_EQ(*create, c.create);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "api/gen/secrets.api.gen.h"
+#include "codegen/generated/resource_secrets_secret_version_api.h"
 #include "framework/types/collection.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
@@ -44,22 +45,9 @@ tf::schema::Schema secretVersionSchema(const base::Context& ctx) {
   return s;
 }
 
-gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan) {
-  gen::SecretValuePutRequest body;
-  body.SecretString = plan.SecretString.ValueString();
-  if (Known(plan.ValueKind)) body.ValueKind = gen::SecretValuePutRequestValueKind(plan.ValueKind.ValueString());
-  if (Known(plan.VersionStage)) {
-    body.VersionStage = gen::SecretValuePutRequestVersionStage(plan.VersionStage.ValueString());
-  }
-  return body;
-}
-
 void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, const gen::SecretVersion& v,
                       tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(v.Id);
-  model.SecretId = types::StringValue::Known(v.SecretId);
-  model.ValueBytes = types::Int64Value::Known(v.ValueBytes);
-  model.ValueKind = types::StringValue::Known(v.ValueKind.Value());
+  resource_secrets_secret_version::Sync(model, v, diags);
   if (!Known(model.VersionStage)) model.VersionStage = types::StringValue::Known("CURRENT");
   std::vector<types::AnyValue> stages;
   for (const std::string& stage : v.VersionStages) stages.emplace_back(types::StringValue::Known(stage));
@@ -81,8 +69,8 @@ struct secretVersionShape {
 
   static constexpr const char* kCreate = "Put secret value";
   static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    const gen::SecretValuePutRequest body = buildSecretValuePutBody(m);
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
+    const gen::SecretValuePutRequest body = resource_secrets_secret_version::CreateBody(m, diags);
     const std::string project = m.ProjectId.ValueString();
     const std::string secret = m.SecretId.ValueString();
     const std::string stage = Known(m.VersionStage) ? m.VersionStage.ValueString() : std::string("CURRENT");

@@ -20,13 +20,10 @@ using resource_secrets_secret_version::SecretsSecretVersionModel;
 
 tf::schema::Schema secretVersionSchema(const base::Context& ctx);
 
-// The put body: the value as planned; `valueKind` and `versionStage` when
-// known.
-gen::SecretValuePutRequest buildSecretValuePutBody(const SecretsSecretVersionModel& plan);
-
-// Copies the platform's version into `model`: id, secret, size, kind and
-// labels; `version_stage` keeps a known value (else "CURRENT");
-// `project_id` and `secret_string` stay as they are.
+// Copies the platform's version into `model`: the generated copy (id,
+// secret, size and kind), then `version_stage`, which keeps a known value
+// (else "CURRENT"), and the labels; `project_id` and `secret_string` stay as
+// they are.
 void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model, const gen::SecretVersion& version,
                       tf::diag::Diagnostics& diags);
 

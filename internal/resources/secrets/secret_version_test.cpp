@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_secrets_rotation_schedule_api.h"
+#include "codegen/generated/resource_secrets_secret_version_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/validator/validator.h"
@@ -36,7 +38,8 @@ TEST(SecretVersionBody, TheValueAlwaysKindAndStageWhenKnown) {
     m.SecretString = StringValue::Known("s3cr3t");
     m.ValueKind = c.kind;
     m.VersionStage = c.stage;
-    auto body = gen::EncodeJSONBody(buildSecretValuePutBody(m));
+    tf::diag::Diagnostics diags;
+    auto body = gen::EncodeJSONBody(resource_secrets_secret_version::CreateBody(m, diags));
     ASSERT_TRUE(body);
     EXPECT_EQ(*body, c.want);
   }
@@ -89,7 +92,8 @@ TEST(RotationSchedule, PutSendsTheRequiredInputsAndKeepsThemOverARewrite) {
   plan.ScheduleCron = StringValue::Known("");
   plan.RotationWindowHours = types::Int64Value::Unknown();
   plan.Enabled = types::BoolValue::Known(false);
-  auto body = gen::EncodeJSONBody(buildRotationPutBody(plan));
+  tf::diag::Diagnostics diags;
+  auto body = gen::EncodeJSONBody(resource_secrets_rotation_schedule::PutBody(plan, diags));
   ASSERT_TRUE(body);
   EXPECT_EQ(*body, R"({"enabled":false,"rotationTarget":"db-1","rotationType":"db_master","scheduleCron":""})");
 
@@ -112,7 +116,7 @@ TEST(RotationSchedule, PutSendsTheRequiredInputsAndKeepsThemOverARewrite) {
   EXPECT_EQ(put.RotationWindowHours, types::Int64Value::Known(6));
   EXPECT_EQ(put.ProjectId, StringValue::Known("p-a"));
   SecretsRotationScheduleModel read = plan;
-  syncRotationState(read, answer);
+  resource_secrets_rotation_schedule::Sync(read, answer, diags);
   EXPECT_EQ(read.RotationTarget, StringValue::Known(answer.RotationTarget));
   EXPECT_EQ(read.ScheduleCron, StringValue::Known("0 3 * * *"));
 }
