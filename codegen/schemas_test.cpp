@@ -68,7 +68,7 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_instance_type::InstanceTypeModel>(), 14},
       {"key_pair", resource_key_pair::KeyPairResourceSchema, FieldNames<resource_key_pair::KeyPairModel>(), 8},
       {"ssh_ca", resource_ssh_ca::SshCaResourceSchema, FieldNames<resource_ssh_ca::SshCaModel>(), 11},
-      {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
+      {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 8},
       {"floating_ip", resource_floating_ip::FloatingIpResourceSchema, FieldNames<resource_floating_ip::FloatingIpModel>(),
        5},
       {"nat_gateway", resource_nat_gateway::NatGatewayResourceSchema, FieldNames<resource_nat_gateway::NatGatewayModel>(),
