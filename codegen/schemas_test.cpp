@@ -59,6 +59,8 @@ struct Module {
   std::function<Schema(const base::Context&)> schema;
   std::set<std::string> model_fields;
   size_t attributes;
+  // The attributes whose description gives a markdown text of its own.
+  std::set<std::string> own_markdown = {};
 };
 
 TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
@@ -95,17 +97,18 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_secrets_secret_version::SecretsSecretVersionModel>(), 8},
       {"secrets_rotation_schedule", resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema,
        FieldNames<resource_secrets_rotation_schedule::SecretsRotationScheduleModel>(), 8},
-      {"s3_bucket", resource_s3_bucket::S3BucketResourceSchema, FieldNames<resource_s3_bucket::S3BucketModel>(), 9},
+      {"s3_bucket", resource_s3_bucket::S3BucketResourceSchema, FieldNames<resource_s3_bucket::S3BucketModel>(), 10,
+       {"force_destroy", "name", "project_id", "region", "tags"}},
       {"asg_auto_scaling_group", resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema,
        FieldNames<resource_asg_auto_scaling_group::AsgAutoScalingGroupModel>(), 25},
       {"asg_launch_template", resource_asg_launch_template::AsgLaunchTemplateResourceSchema,
        FieldNames<resource_asg_launch_template::AsgLaunchTemplateModel>(), 9},
       {"asg_launch_template_version", resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema,
-       FieldNames<resource_asg_launch_template_version::AsgLaunchTemplateVersionModel>(), 18},
+       FieldNames<resource_asg_launch_template_version::AsgLaunchTemplateVersionModel>(), 20},
       {"asg_lifecycle_hook", resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema,
-       FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 7},
+       FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 8, {"notification_metadata"}},
       {"asg_scaling_policy", resource_asg_scaling_policy::AsgScalingPolicyResourceSchema,
-       FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 6},
+       FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 7, {"config"}},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
@@ -117,8 +120,14 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
     EXPECT_TRUE(s.description.empty() && s.markdown_description.empty()) << m.name;
     EXPECT_EQ(AttributeNames(s), m.model_fields) << m.name;
     for (const auto& [name, a] : s.attributes) {
-      EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
+      if (m.own_markdown.contains(name)) {
+        EXPECT_FALSE(a.options.markdown_description.empty()) << m.name << "." << name;
+        EXPECT_NE(a.options.description, a.options.markdown_description) << m.name << "." << name;
+      } else {
+        EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
+      }
     }
+    for (const auto& name : m.own_markdown) EXPECT_TRUE(s.attributes.contains(name)) << m.name << "." << name;
   }
 }
 
