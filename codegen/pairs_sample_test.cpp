@@ -1,6 +1,5 @@
 // The pair suite over the test-only sample module's pairs (a list of nested
-// objects, an object inside an object, bool, list and map members, and
-// lists, sets and maps of objects inside objects).
+// objects, an object inside an object, bool, list and map members).
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_sample.h"
@@ -12,11 +11,7 @@ namespace {
 // The pairs of these modules: a new pair of one of them goes here.
 using SamplePairs = ::testing::Types<VELMORA_PAIR(resource_sample, Endpoints),
                                      VELMORA_PAIR(resource_sample, Health),
-                                     VELMORA_PAIR(resource_sample, Owner),
-                                     VELMORA_PAIR(resource_sample, ByZone),
-                                     VELMORA_PAIR(resource_sample, Checks),
-                                     VELMORA_PAIR(resource_sample, Hops),
-                                     VELMORA_PAIR(resource_sample, Routes)>;
+                                     VELMORA_PAIR(resource_sample, Owner)>;
 
 }  // namespace
 

@@ -17,6 +17,9 @@
 #include "codegen/generated/resource_asg_lifecycle_hook.h"
 #include "codegen/generated/resource_asg_scaling_policy.h"
 #include "codegen/generated/resource_floating_ip.h"
+#include "codegen/generated/resource_iam_custom_policy.h"
+#include "codegen/generated/resource_iam_custom_role.h"
+#include "codegen/generated/resource_iam_resource_policy.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
@@ -109,6 +112,12 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 8, {"notification_metadata"}},
       {"asg_scaling_policy", resource_asg_scaling_policy::AsgScalingPolicyResourceSchema,
        FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 7, {"config"}},
+      {"iam_custom_policy", resource_iam_custom_policy::IamCustomPolicyResourceSchema,
+       FieldNames<resource_iam_custom_policy::IamCustomPolicyModel>(), 10, {"id"}},
+      {"iam_custom_role", resource_iam_custom_role::IamCustomRoleResourceSchema,
+       FieldNames<resource_iam_custom_role::IamCustomRoleModel>(), 9, {"id"}},
+      {"iam_resource_policy", resource_iam_resource_policy::IamResourcePolicyResourceSchema,
+       FieldNames<resource_iam_resource_policy::IamResourcePolicyModel>(), 9, {"id"}},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
