@@ -16,6 +16,7 @@
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "codegen/generated/resource_asg_lifecycle_hook.h"
 #include "codegen/generated/resource_asg_scaling_policy.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint.h"
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_iam_custom_policy.h"
 #include "codegen/generated/resource_iam_custom_role.h"
@@ -25,7 +26,10 @@
 #include "codegen/generated/resource_key_pair.h"
 #include "codegen/generated/resource_load_balancer.h"
 #include "codegen/generated/resource_nat_gateway.h"
+#include "codegen/generated/resource_network_dhcp_options_association.h"
 #include "codegen/generated/resource_network_interface.h"
+#include "codegen/generated/resource_network_route_table_association.h"
+#include "codegen/generated/resource_network_vpc_cidr_block_association.h"
 #include "codegen/generated/resource_s3_bucket.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_secrets_rotation_schedule.h"
@@ -118,6 +122,18 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_iam_custom_role::IamCustomRoleModel>(), 9, {"id"}},
       {"iam_resource_policy", resource_iam_resource_policy::IamResourcePolicyResourceSchema,
        FieldNames<resource_iam_resource_policy::IamResourcePolicyModel>(), 9, {"id"}},
+      {"network_route_table_association",
+       resource_network_route_table_association::NetworkRouteTableAssociationResourceSchema,
+       FieldNames<resource_network_route_table_association::NetworkRouteTableAssociationModel>(), 4},
+      {"network_vpc_cidr_block_association",
+       resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationResourceSchema,
+       FieldNames<resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel>(), 4},
+      {"network_dhcp_options_association",
+       resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationResourceSchema,
+       FieldNames<resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationModel>(), 4},
+      {"dns_resolver_inbound_endpoint", resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointResourceSchema,
+       FieldNames<resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointModel>(), 9,
+       {"address", "allowed_cidrs", "floating_ip_id", "id", "nic_ids", "security_group_ids", "subnet_ids", "vpc_id"}},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
