@@ -30,6 +30,9 @@
 #include "codegen/generated/resource_network_interface.h"
 #include "codegen/generated/resource_network_route_table_association.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association.h"
+#include "codegen/generated/resource_organization_quota.h"
+#include "codegen/generated/resource_organization_quota_default.h"
+#include "codegen/generated/resource_quota_allocation.h"
 #include "codegen/generated/resource_s3_bucket.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_secrets_rotation_schedule.h"
@@ -134,6 +137,13 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"dns_resolver_inbound_endpoint", resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointResourceSchema,
        FieldNames<resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointModel>(), 9,
        {"address", "allowed_cidrs", "floating_ip_id", "id", "nic_ids", "security_group_ids", "subnet_ids", "vpc_id"}},
+      // One model serves the three organization quota types.
+      {"organization_quota", resource_organization_quota::OrganizationQuotaResourceSchema,
+       FieldNames<resource_organization_quota::OrganizationQuotaModel>(), 5},
+      {"organization_quota_default", resource_organization_quota_default::OrganizationQuotaDefaultResourceSchema,
+       FieldNames<resource_organization_quota::OrganizationQuotaModel>(), 5},
+      {"quota_allocation", resource_quota_allocation::QuotaAllocationResourceSchema,
+       FieldNames<resource_organization_quota::OrganizationQuotaModel>(), 5},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
