@@ -134,7 +134,8 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
       {"network_dhcp_options_association",
        resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationResourceSchema,
        FieldNames<resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationModel>(), 4},
-      {"dns_resolver_inbound_endpoint", resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointResourceSchema,
+      {"dns_resolver_inbound_endpoint",
+       resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointResourceSchema,
        FieldNames<resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointModel>(), 9,
        {"address", "allowed_cidrs", "floating_ip_id", "id", "nic_ids", "security_group_ids", "subnet_ids", "vpc_id"}},
       // One model serves the three organization quota types.

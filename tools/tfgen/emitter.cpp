@@ -97,7 +97,8 @@ FieldShape ShapeOf(const Attribute& a, const Names& names, bool member) {
     return {names.ValueClass(p), ""};
   }
   if (member) {
-    return {"tf::types::" + word + "Value", fmt::format("tf::types::{}Value::Null({})", word, PlainObjectType(p, names))};
+    return {"tf::types::" + word + "Value",
+            fmt::format("tf::types::{}Value::Null({})", word, PlainObjectType(p, names))};
   }
   return {"tf::types::" + word + "Value", fmt::format("tf::types::{}Value::Null({}())", word, names.TypeClass(p))};
 }

@@ -90,7 +90,8 @@ TEST(TfgenEmitter, HoldsCollectionsOfObjectsInsideObjectsAsPlainCollections) {
             std::string::npos)
       << h;
   const std::string& cpp = files.at("resource_thing.cpp");
-  EXPECT_NE(cpp.find("{\"rows\", tf::types::ListType(tf::types::ObjectType(::resource_thing::RowsValue::AttributeTypes()))}"),
+  EXPECT_NE(cpp.find("{\"rows\", "
+                     "tf::types::ListType(tf::types::ObjectType(::resource_thing::RowsValue::AttributeTypes()))}"),
             std::string::npos)
       << cpp;
   EXPECT_NE(cpp.find("tf::types::ListValue rows_member = codegen::RebuildList(Rows, "
