@@ -96,4 +96,36 @@ TEST(GeneratedModels, ListOfPairsComesBackAsPairValues) {
   EXPECT_TRUE(back.Endpoints.Equal(model.Endpoints));
 }
 
+TEST(GeneratedModels, CollectionsOfObjectsInsideAnObjectComeBackAsPlainObjects) {
+  using namespace tf::types;
+  Schema schema = resource_sample::SampleResourceSchema(base::Context::Background());
+  using resource_sample::ChecksValue;
+  using resource_sample::HopsValue;
+  using resource_sample::RoutesValue;
+  const ObjectType check_type(ChecksValue::AttributeTypes());
+  const ObjectType hop_type(HopsValue::AttributeTypes());
+  ObjectValue check = ObjectValue::Must(ChecksValue::AttributeTypes(),
+                                        {{"path", StringValue::Known("/ready")}, {"port", Int64Value::Known(8080)}});
+  ObjectValue hop = ObjectValue::Must(HopsValue::AttributeTypes(),
+                                      {{"address", StringValue::Known("10.0.0.9")},
+                                       {"checks", SetValue::Must(check_type, {check})}});
+  resource_sample::SampleModel model;
+  model.Routes = resource_sample::NewRoutesValueMust(
+      RoutesValue::AttributeTypes(),
+      {{"by_zone", MapValue::Null(ObjectType(resource_sample::ByZoneValue::AttributeTypes()))},
+       {"hops", ListValue::Must(hop_type, {hop})}});
+  tf::tfsdk::Data state(&schema, tf::tftypes::Value::Null(schema.GetType()));
+  auto set = state.Set(model);
+  ASSERT_FALSE(set.HasError()) << set[0].detail;
+  resource_sample::SampleModel back;
+  auto got = state.Get(back);
+  ASSERT_FALSE(got.HasError()) << got[0].detail;
+  EXPECT_TRUE(back.Routes.Equal(model.Routes));
+  EXPECT_TRUE(back.Routes.ByZone.IsNull());
+  ASSERT_EQ(back.Routes.Hops.Elements().size(), 1u);
+  const auto* got_hop = back.Routes.Hops.Elements()[0].As<ObjectValue>();
+  ASSERT_NE(got_hop, nullptr);
+  EXPECT_TRUE(got_hop->Equal(hop)) << got_hop->String();
+}
+
 }  // namespace

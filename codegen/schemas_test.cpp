@@ -35,13 +35,23 @@
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "codegen/generated/resource_asg_lifecycle_hook.h"
 #include "codegen/generated/resource_asg_scaling_policy.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint.h"
 #include "codegen/generated/resource_floating_ip.h"
+#include "codegen/generated/resource_iam_custom_policy.h"
+#include "codegen/generated/resource_iam_custom_role.h"
+#include "codegen/generated/resource_iam_resource_policy.h"
 #include "codegen/generated/resource_instance.h"
 #include "codegen/generated/resource_instance_type.h"
 #include "codegen/generated/resource_key_pair.h"
 #include "codegen/generated/resource_load_balancer.h"
 #include "codegen/generated/resource_nat_gateway.h"
+#include "codegen/generated/resource_network_dhcp_options_association.h"
 #include "codegen/generated/resource_network_interface.h"
+#include "codegen/generated/resource_network_route_table_association.h"
+#include "codegen/generated/resource_network_vpc_cidr_block_association.h"
+#include "codegen/generated/resource_organization_quota.h"
+#include "codegen/generated/resource_organization_quota_default.h"
+#include "codegen/generated/resource_quota_allocation.h"
 #include "codegen/generated/resource_s3_bucket.h"
 #include "codegen/generated/resource_sample.h"
 #include "codegen/generated/resource_secrets_rotation_schedule.h"
@@ -78,6 +88,8 @@ struct Module {
   std::function<Schema(const base::Context&)> schema;
   std::set<std::string> model_fields;
   size_t attributes;
+  // The attributes whose description gives a markdown text of its own.
+  std::set<std::string> own_markdown = {};
 };
 
 // The module's schema, checked: valid, version 0 without a description of
@@ -102,7 +114,7 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_instance_type::InstanceTypeModel>(), 14},
       {"key_pair", resource_key_pair::KeyPairResourceSchema, FieldNames<resource_key_pair::KeyPairModel>(), 8},
       {"ssh_ca", resource_ssh_ca::SshCaResourceSchema, FieldNames<resource_ssh_ca::SshCaModel>(), 11},
-      {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 7},
+      {"sample", resource_sample::SampleResourceSchema, FieldNames<resource_sample::SampleModel>(), 8},
       {"floating_ip", resource_floating_ip::FloatingIpResourceSchema, FieldNames<resource_floating_ip::FloatingIpModel>(),
        5},
       {"nat_gateway", resource_nat_gateway::NatGatewayResourceSchema, FieldNames<resource_nat_gateway::NatGatewayModel>(),
@@ -129,24 +141,57 @@ TEST(GeneratedSchemas, ValidateAndMatchTheirModels) {
        FieldNames<resource_secrets_secret_version::SecretsSecretVersionModel>(), 8},
       {"secrets_rotation_schedule", resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema,
        FieldNames<resource_secrets_rotation_schedule::SecretsRotationScheduleModel>(), 8},
-      {"s3_bucket", resource_s3_bucket::S3BucketResourceSchema, FieldNames<resource_s3_bucket::S3BucketModel>(), 9},
+      {"s3_bucket", resource_s3_bucket::S3BucketResourceSchema, FieldNames<resource_s3_bucket::S3BucketModel>(), 10,
+       {"force_destroy", "name", "project_id", "region", "tags"}},
       {"asg_auto_scaling_group", resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema,
        FieldNames<resource_asg_auto_scaling_group::AsgAutoScalingGroupModel>(), 25},
       {"asg_launch_template", resource_asg_launch_template::AsgLaunchTemplateResourceSchema,
        FieldNames<resource_asg_launch_template::AsgLaunchTemplateModel>(), 9},
       {"asg_launch_template_version", resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema,
-       FieldNames<resource_asg_launch_template_version::AsgLaunchTemplateVersionModel>(), 18},
+       FieldNames<resource_asg_launch_template_version::AsgLaunchTemplateVersionModel>(), 20},
       {"asg_lifecycle_hook", resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema,
-       FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 7},
+       FieldNames<resource_asg_lifecycle_hook::AsgLifecycleHookModel>(), 8, {"notification_metadata"}},
       {"asg_scaling_policy", resource_asg_scaling_policy::AsgScalingPolicyResourceSchema,
-       FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 6},
+       FieldNames<resource_asg_scaling_policy::AsgScalingPolicyModel>(), 7, {"config"}},
+      {"iam_custom_policy", resource_iam_custom_policy::IamCustomPolicyResourceSchema,
+       FieldNames<resource_iam_custom_policy::IamCustomPolicyModel>(), 10, {"id"}},
+      {"iam_custom_role", resource_iam_custom_role::IamCustomRoleResourceSchema,
+       FieldNames<resource_iam_custom_role::IamCustomRoleModel>(), 9, {"id"}},
+      {"iam_resource_policy", resource_iam_resource_policy::IamResourcePolicyResourceSchema,
+       FieldNames<resource_iam_resource_policy::IamResourcePolicyModel>(), 9, {"id"}},
+      {"network_route_table_association",
+       resource_network_route_table_association::NetworkRouteTableAssociationResourceSchema,
+       FieldNames<resource_network_route_table_association::NetworkRouteTableAssociationModel>(), 4},
+      {"network_vpc_cidr_block_association",
+       resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationResourceSchema,
+       FieldNames<resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel>(), 4},
+      {"network_dhcp_options_association",
+       resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationResourceSchema,
+       FieldNames<resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationModel>(), 4},
+      {"dns_resolver_inbound_endpoint",
+       resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointResourceSchema,
+       FieldNames<resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointModel>(), 9,
+       {"address", "allowed_cidrs", "floating_ip_id", "id", "nic_ids", "security_group_ids", "subnet_ids", "vpc_id"}},
+      // One model serves the three organization quota types.
+      {"organization_quota", resource_organization_quota::OrganizationQuotaResourceSchema,
+       FieldNames<resource_organization_quota::OrganizationQuotaModel>(), 5},
+      {"organization_quota_default", resource_organization_quota_default::OrganizationQuotaDefaultResourceSchema,
+       FieldNames<resource_organization_quota::OrganizationQuotaModel>(), 5},
+      {"quota_allocation", resource_quota_allocation::QuotaAllocationResourceSchema,
+       FieldNames<resource_organization_quota::OrganizationQuotaModel>(), 5},
   };
   base::Context ctx = base::Context::Background();
   for (const auto& m : modules) {
     Schema s = ExpectValidMatchingItsModel(m, ctx);
     for (const auto& [name, a] : s.attributes) {
-      EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
+      if (m.own_markdown.contains(name)) {
+        EXPECT_FALSE(a.options.markdown_description.empty()) << m.name << "." << name;
+        EXPECT_NE(a.options.description, a.options.markdown_description) << m.name << "." << name;
+      } else {
+        EXPECT_EQ(a.options.description, a.options.markdown_description) << m.name << "." << name;
+      }
     }
+    for (const auto& name : m.own_markdown) EXPECT_TRUE(s.attributes.contains(name)) << m.name << "." << name;
   }
 }
 

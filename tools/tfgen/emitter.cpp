@@ -71,6 +71,11 @@ std::string_view CollectionWord(Kind kind) {
   }
 }
 
+// The plain object type of `p`'s objects, as a member holds them.
+std::string PlainObjectType(const Pair& p, const Names& names) {
+  return fmt::format("tf::types::ObjectType({}::AttributeTypes())", names.ValueClass(p));
+}
+
 // The framework class a field of `a` holds, and the null it starts as
 // (empty when the class's default is right).
 struct FieldShape {
@@ -92,6 +97,10 @@ FieldShape ShapeOf(const Attribute& a, const Names& names, bool member) {
     }
     return {names.ValueClass(p), ""};
   }
+  if (member) {
+    return {"tf::types::" + word + "Value",
+            fmt::format("tf::types::{}Value::Null({})", word, PlainObjectType(p, names))};
+  }
   return {"tf::types::" + word + "Value", fmt::format("tf::types::{}Value::Null({}())", word, names.TypeClass(p))};
 }
 
@@ -99,7 +108,9 @@ FieldShape ShapeOf(const Attribute& a, const Names& names, bool member) {
 std::string MemberType(const Attribute& m, const Names& names) {
   if (IsPrimitive(m.kind)) return PrimitiveType(m.kind);
   if (IsCollection(m.kind)) return fmt::format("tf::types::{}Type({})", CollectionWord(m.kind), PrimitiveType(m.element));
-  return fmt::format("tf::types::ObjectType({}::AttributeTypes())", names.ValueClass(names.PairOf(m)));
+  const std::string object = PlainObjectType(names.PairOf(m), names);
+  if (m.kind == Kind::kSingleNested) return object;
+  return fmt::format("tf::types::{}Type({})", CollectionWord(m.kind), object);
 }
 
 std::string Guard(const Resource& r) {
@@ -421,9 +432,13 @@ void EmitPairDefinitions(const Pair& p, const Names& names, Out& o) {
         std::string word(CollectionWord(m.kind));
         o.Linef("  tf::types::{}Value {}_member = codegen::Rebuild{}({}, {}, rebuild_diags);", word, m.name, word,
                 m.field, PrimitiveType(m.element));
-      } else if (IsNested(m.kind)) {
+      } else if (m.kind == Kind::kSingleNested) {
         o.Linef("  tf::types::ObjectValue {}_member = codegen::RebuildObject({}, {}::AttributeTypes());", m.name,
                 m.field, names.ValueClass(names.PairOf(m)));
+      } else if (IsNested(m.kind)) {
+        std::string word(CollectionWord(m.kind));
+        o.Linef("  tf::types::{}Value {}_member = codegen::Rebuild{}({}, {}, rebuild_diags);", word, m.name, word,
+                m.field, PlainObjectType(names.PairOf(m), names));
       }
     }
     o.Line("  diags.Append(rebuild_diags);");

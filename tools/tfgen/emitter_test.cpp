@@ -88,5 +88,46 @@ TEST(TfgenEmitter, QualifiesItsOwnClassesInsideValues) {
       << cpp;
 }
 
+// A collection of objects inside an object is a plain collection of plain
+// objects of its pair's attribute types, rebuilt with that element type on
+// the way into the holder's plain object; its schema attribute carries its
+// pair's type as a top-level one does.
+TEST(TfgenEmitter, HoldsCollectionsOfObjectsInsideObjectsAsPlainCollections) {
+  auto files = EmitText(
+      "  a:\n    kind: single_nested\n    optional: true\n    attributes:\n"
+      "      rows:\n        kind: list_nested\n        optional: true\n"
+      "        attributes: {x: {kind: bool, optional: true}}\n"
+      "      cells:\n        kind: map_nested\n        optional: true\n"
+      "        attributes: {y: {kind: bool, optional: true}}\n");
+  const std::string& h = files.at("resource_thing.h");
+  EXPECT_NE(h.find("tf::types::ListValue Rows = "
+                   "tf::types::ListValue::Null(tf::types::ObjectType(::resource_thing::RowsValue::AttributeTypes()));"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("tf::types::MapValue Cells = "
+                   "tf::types::MapValue::Null(tf::types::ObjectType(::resource_thing::CellsValue::AttributeTypes()));"),
+            std::string::npos)
+      << h;
+  const std::string& cpp = files.at("resource_thing.cpp");
+  EXPECT_NE(cpp.find("{\"rows\", "
+                     "tf::types::ListType(tf::types::ObjectType(::resource_thing::RowsValue::AttributeTypes()))}"),
+            std::string::npos)
+      << cpp;
+  EXPECT_NE(cpp.find("tf::types::ListValue rows_member = codegen::RebuildList(Rows, "
+                     "tf::types::ObjectType(::resource_thing::RowsValue::AttributeTypes()), rebuild_diags);"),
+            std::string::npos)
+      << cpp;
+  EXPECT_NE(cpp.find("tf::types::MapValue cells_member = codegen::RebuildMap(Cells, "
+                     "tf::types::ObjectType(::resource_thing::CellsValue::AttributeTypes()), rebuild_diags);"),
+            std::string::npos)
+      << cpp;
+  EXPECT_NE(cpp.find("attributes.emplace(\"rows\", tf::schema::ListNestedAttribute(RowsAttributes(), {"),
+            std::string::npos)
+      << cpp;
+  EXPECT_NE(cpp.find("{.custom_type = ::resource_thing::RowsType(::resource_thing::RowsValue::AttributeTypes())}"),
+            std::string::npos)
+      << cpp;
+}
+
 }  // namespace
 }  // namespace tfgen

@@ -268,12 +268,6 @@ class Loader {
       pair.name = UpperCamel(name);
       pair.attribute = path;
       pair.members = ReadAttributes(members, path, name);
-      for (const auto& m : pair.members) {
-        if (m.kind != Kind::kSingleNested && IsNested(m.kind)) {
-          Fail(fmt::format("{}: attribute {}.{}: inside a nested object only single_nested objects may nest", file_,
-                           path, m.name));
-        }
-      }
       for (const auto& other : resource_.pairs) {
         if (other.name == pair.name) {
           Fail(fmt::format("{}: {}: its pair {}Type/{}Value is already the pair of {}", file_, where, pair.name,

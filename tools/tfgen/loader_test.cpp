@@ -78,6 +78,51 @@ TEST(TfgenLoader, InnerObjectsComeBeforeTheirHolders) {
   EXPECT_EQ(r->pairs[1].name, "Outer");
 }
 
+// Lists, sets and maps of objects nest inside an object and inside the
+// objects of a collection, each nested object with its pair, inner first.
+TEST(TfgenLoader, CollectionsOfObjectsNestInsideObjects) {
+  auto r = Load(R"(
+  outer:
+    kind: single_nested
+    optional: true
+    attributes:
+      rows:
+        kind: list_nested
+        optional: true
+        validators:
+          - size_at_least: 1
+        attributes:
+          cells:
+            kind: set_nested
+            required: true
+            attributes:
+              x: {kind: bool, optional: true}
+          labels:
+            kind: map_nested
+            optional: true
+            attributes:
+              y: {kind: string, optional: true}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  ASSERT_EQ(r->pairs.size(), 4u);
+  EXPECT_EQ(r->pairs[0].name, "Cells");
+  EXPECT_EQ(r->pairs[0].attribute, "outer.rows.cells");
+  EXPECT_EQ(r->pairs[1].name, "Labels");
+  EXPECT_EQ(r->pairs[1].attribute, "outer.rows.labels");
+  EXPECT_EQ(r->pairs[2].name, "Rows");
+  EXPECT_EQ(r->pairs[3].name, "Outer");
+  const Pair& rows = r->pairs[2];
+  ASSERT_EQ(rows.members.size(), 2u);
+  EXPECT_EQ(rows.members[0].kind, Kind::kSetNested);
+  EXPECT_EQ(rows.members[0].pair, 0);
+  EXPECT_TRUE(rows.members[0].required);
+  EXPECT_EQ(rows.members[1].kind, Kind::kMapNested);
+  EXPECT_EQ(rows.members[1].pair, 1);
+  ASSERT_EQ(r->pairs[3].members.size(), 1u);
+  EXPECT_EQ(r->pairs[3].members[0].pair, 2);
+  EXPECT_EQ(r->pairs[3].members[0].validators, std::vector<std::string>{"tf::validator::ListSizeAtLeast(1)"});
+}
+
 TEST(TfgenLoader, SharedValidatorsAndCollectionRules) {
   auto r = Load(R"(
   project_id:
@@ -207,9 +252,6 @@ TEST(TfgenLoader, RefusesWhatItCannotGenerate) {
        "string attribute"},
       {"  a: {kind: single_nested, optional: true}\n",
        "thing.yaml: attribute a: a nested attribute needs a non-empty mapping of attributes"},
-      {"  a:\n    kind: single_nested\n    optional: true\n    attributes:\n      b:\n        kind: list_nested\n"
-       "        optional: true\n        attributes: {c: {kind: bool, optional: true}}\n",
-       "thing.yaml: attribute a.b: inside a nested object only single_nested objects may nest"},
       {"  a:\n    kind: single_nested\n    optional: true\n    attributes:\n      string: {kind: bool, optional: true}\n",
        "thing.yaml: attribute a.string: its field String would hide an operation of the value class"},
       {"  a:\n    kind: single_nested\n    optional: true\n    attributes: {x: {kind: bool, optional: true}}\n"

@@ -34,12 +34,6 @@ constexpr std::string_view kPolicyDescription =
     "`scheduled`. The kind-shaped `config` is a JSON document — `jsonencode({...})` in HCL; defaults the platform "
     "fills in (a metric aggregation, the wire form of a metric name) are not reported as drift.";
 
-constexpr std::string_view kConfigDescription =
-    "Kind-specific configuration as JSON. target_tracking: `{metricName, targetValue, metricAggregation?, "
-    "estimatedInstanceWarmupSeconds?, disableScaleIn?, query?}`; step: `{metricName, adjustmentType, steps: "
-    "[{lowerBound?, upperBound?, scalingAdjustment}], cooldownSeconds?}`; scheduled: `{scheduleCron, timeZone?, "
-    "minSize?, maxSize?, desiredSize?}`.";
-
 // The address of a hook or a policy: by project, group and name.
 template <typename Model>
 struct address {
@@ -233,19 +227,12 @@ struct childShape {
 tf::schema::Schema lifecycleHookSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema(ctx);
   s.markdown_description = std::string(kHookDescription);
-  s.attributes.emplace("notification_metadata",
-                       tf::schema::StringAttribute({.optional = true,
-                                                    .markdown_description =
-                                                        "Free-form JSON handed to the caller (`jsonencode({...})`); "
-                                                        "the platform does not interpret it."}));
   return s;
 }
 
 tf::schema::Schema scalingPolicySchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_asg_scaling_policy::AsgScalingPolicyResourceSchema(ctx);
   s.markdown_description = std::string(kPolicyDescription);
-  s.attributes.emplace("config", tf::schema::StringAttribute(
-                                     {.required = true, .markdown_description = std::string(kConfigDescription)}));
   return s;
 }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/create.h"
@@ -85,18 +84,8 @@ void versionModel::sync(const gen::LaunchTemplateVersion& v, tf::diag::Diagnosti
 }
 
 tf::schema::Schema launchTemplateVersionSchema(const base::Context& ctx) {
-  namespace pm = tf::planmodifier;
   tf::schema::Schema s = resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema(ctx);
   s.markdown_description = std::string(kLaunchTemplateVersionMarkdownDescription);
-  s.attributes.emplace("id", tf::schema::StringAttribute({.computed = true,
-                                                          .description = "`ltv-…`",
-                                                          .markdown_description = "`ltv-…`",
-                                                          .plan_modifiers = {pm::UseStateForUnknown()}}));
-  s.attributes.emplace("version_number",
-                       tf::schema::Int64Attribute({.computed = true,
-                                                   .description = "1, 2, 3… within the template.",
-                                                   .markdown_description = "1, 2, 3… within the template.",
-                                                   .plan_modifiers = {pm::UseStateForUnknown()}}));
   return s;
 }
 

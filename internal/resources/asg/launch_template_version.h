@@ -3,8 +3,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 
-#include <tuple>
-
 #include "api/gen/autoscaling.gen.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
@@ -13,16 +11,8 @@
 
 namespace asg {
 
-// The generated attributes, `id` and `version_number`.
+// The generated model with the steps between it and the blueprint.
 struct versionModel : resource_asg_launch_template_version::AsgLaunchTemplateVersionModel {
-  tf::types::StringValue Id;
-  tf::types::Int64Value VersionNumber;
-
-  static constexpr auto kFields = std::tuple_cat(
-      resource_asg_launch_template_version::AsgLaunchTemplateVersionModel::kFields,
-      std::tuple{tf::types::Field{"id", &versionModel::Id},
-                 tf::types::Field{"version_number", &versionModel::VersionNumber}});
-
   // The sixteen blueprint attributes (metadata_options as a plain object).
   versionFields fields() const;
   // Copies a stored version in: the blueprint by versionFieldsFromAPI with

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
@@ -16,8 +14,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/resources/iam/schema_attributes.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -30,7 +26,7 @@ using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
 common::IdempotencyInputs customPolicyIdempotency(const customPolicyModel& m) {
-  const std::string type = StringOrEmpty(m.ScopeType), id = StringOrEmpty(m.ScopeID), name = StringOrEmpty(m.Name);
+  const std::string type = StringOrEmpty(m.ScopeType), id = StringOrEmpty(m.ScopeId), name = StringOrEmpty(m.Name);
   return {.scope = "velmora_iam_custom_policy/" + type + "/" + id + "/" + name,
           .fingerprint = velmoraclient::Fingerprint({type, id, name})};
 }
@@ -48,7 +44,7 @@ template <typename M, typename A>
 void applyAuthored(M& model, const A& api, tf::diag::Diagnostics& diags) {
   types::ListValue statements = statementsAPIToTF(api.Statements, diags);
   if (diags.HasError()) return;
-  model.ID = types::StringValue::Known(api.Id);
+  model.Id = types::StringValue::Known(api.Id);
   model.Name = types::StringValue::Known(api.Name);
   model.ScopeType = types::StringValue::Known(api.ScopeType.Value());
   // The platform keeps no empty description; a configured "" stays.
@@ -64,7 +60,7 @@ void applyAuthored(M& model, const A& api, tf::diag::Diagnostics& diags) {
 
 void applyAPI(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {
   applyAuthored(model, policy, diags);
-  if (!diags.HasError()) model.ScopeID = types::StringValue::Known(policy.ScopeId);
+  if (!diags.HasError()) model.ScopeId = types::StringValue::Known(policy.ScopeId);
 }
 
 void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags) {
@@ -83,18 +79,8 @@ struct policyKind {
       "platform to Cedar. Attach it with `velmora_iam_policy_attachment`. Destroying it forces the deletion, "
       "detaching it everywhere.";
 
-  static void attributes(schema::Attributes& a) {
-    a.emplace("id", schema::StringAttribute({.computed = true,
-                                             .description = "The policy's identifier (cp-...).",
-                                             .markdown_description = "The policy's identifier (`cp-...`).",
-                                             .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
-    a.emplace("name", replacingText("Policy name, unique within its scope.", {validators::IAMName()}));
-    a.emplace("scope_type", replacingText("The kind of scope the policy lives at.",
-                                          {tf::validator::StringOneOf({"organization", "project"})}));
-    a.emplace("scope_id", replacingText("The owning organization (`o-...`) or project (`p-...`).", {}));
-    a.emplace("created_by", computedText("The principal that created the policy."));
-  }
-  static const std::string& key(const Model& m) { return m.ID.ValueString(); }
+  static constexpr auto kSchema = resource_iam_custom_policy::IamCustomPolicyResourceSchema;
+  static const std::string& key(const Model& m) { return m.Id.ValueString(); }
 
   static constexpr auto create = createCustomPolicy;
   static base::Result<gen::GetCustomPolicyResponse> get(const base::Context& ctx, const common::clientAPI& c,
@@ -126,17 +112,7 @@ struct roleKind {
       "Manages a Velmora custom IAM role: named statements, compiled by the platform to Cedar, that role bindings "
       "grant by `name` at an organization or project scope. Destroying it forces the deletion.";
 
-  static void attributes(schema::Attributes& a) {
-    a.emplace("id", schema::StringAttribute({.computed = true,
-                                             .description = "The role's identifier (cr-...).",
-                                             .markdown_description = "The role's identifier (`cr-...`).",
-                                             .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
-    a.emplace("name", replacingText("The role's key in the API, and what a role binding's `role` names.",
-                                    {validators::IAMName()}));
-    a.emplace("scope_type", replacingText("The kind of binding scope the role may be granted at.",
-                                          {tf::validator::StringOneOf({"organization", "project"})}));
-    a.emplace("created_by", computedText("The principal that created the role."));
-  }
+  static constexpr auto kSchema = resource_iam_custom_role::IamCustomRoleResourceSchema;
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
 
   static constexpr auto create = createCustomRole;
@@ -165,18 +141,9 @@ template <typename K>
 struct authoredShape {
   using Model = typename K::Model;
   static constexpr std::string_view kTypeSuffix = K::kTypeSuffix;
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = K::kSchema(ctx);
     s.markdown_description = std::string(K::kDescription);
-    K::attributes(s.attributes);
-    s.attributes.emplace("description", schema::StringAttribute({.optional = true,
-                                                                 .description = "Free text; changes in place.",
-                                                                 .markdown_description =
-                                                                     "Free text; changes in place."}));
-    s.attributes.emplace("statements", statementsSchemaAttribute(true));
-    s.attributes.emplace("cedar", computedText("The Cedar source the platform renders from the statements."));
-    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
-    s.attributes.emplace("updated_at", computedText("Time of the last update, RFC 3339."));
     return s;
   }
   static inline const std::string kRead = "Read " + std::string(K::kWhat);
@@ -198,7 +165,7 @@ struct authoredShape {
   }
   static void SyncCreated(Model& m, const typename K::API& created, tf::diag::Diagnostics& diags) {
     // The id first: the object stays tracked when the rest does not convert.
-    m.ID = types::StringValue::Known(created.Id);
+    m.Id = types::StringValue::Known(created.Id);
     applyAPI(m, created, diags);
   }
 

@@ -6,15 +6,13 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 
-#include <tuple>
 #include <vector>
 
 #include "api/gen/identity.gen.h"
+#include "codegen/generated/resource_iam_custom_policy.h"
+#include "codegen/generated/resource_iam_custom_role.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/log/logger.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/idempotency_inputs.h"
@@ -22,51 +20,8 @@
 
 namespace iam {
 
-struct customPolicyModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Name;
-  tf::types::StringValue ScopeType;
-  tf::types::StringValue ScopeID;
-  tf::types::StringValue Description;
-  tf::types::ListValue Statements = nullStatements();
-  tf::types::StringValue Cedar;
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-  tf::types::StringValue CreatedBy;
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &customPolicyModel::ID},
-                                             tf::types::Field{"name", &customPolicyModel::Name},
-                                             tf::types::Field{"scope_type", &customPolicyModel::ScopeType},
-                                             tf::types::Field{"scope_id", &customPolicyModel::ScopeID},
-                                             tf::types::Field{"description", &customPolicyModel::Description},
-                                             tf::types::Field{"statements", &customPolicyModel::Statements},
-                                             tf::types::Field{"cedar", &customPolicyModel::Cedar},
-                                             tf::types::Field{"created_at", &customPolicyModel::CreatedAt},
-                                             tf::types::Field{"updated_at", &customPolicyModel::UpdatedAt},
-                                             tf::types::Field{"created_by", &customPolicyModel::CreatedBy}};
-};
-
-struct customRoleModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue Name;
-  tf::types::StringValue ScopeType;
-  tf::types::StringValue Description;
-  tf::types::ListValue Statements = nullStatements();
-  tf::types::StringValue Cedar;
-  tf::types::StringValue CreatedAt;
-  tf::types::StringValue UpdatedAt;
-  tf::types::StringValue CreatedBy;
-
-  static constexpr auto kFields = std::tuple{tf::types::Field{"id", &customRoleModel::ID},
-                                             tf::types::Field{"name", &customRoleModel::Name},
-                                             tf::types::Field{"scope_type", &customRoleModel::ScopeType},
-                                             tf::types::Field{"description", &customRoleModel::Description},
-                                             tf::types::Field{"statements", &customRoleModel::Statements},
-                                             tf::types::Field{"cedar", &customRoleModel::Cedar},
-                                             tf::types::Field{"created_at", &customRoleModel::CreatedAt},
-                                             tf::types::Field{"updated_at", &customRoleModel::UpdatedAt},
-                                             tf::types::Field{"created_by", &customRoleModel::CreatedBy}};
-};
+using customPolicyModel = resource_iam_custom_policy::IamCustomPolicyModel;
+using customRoleModel = resource_iam_custom_role::IamCustomRoleModel;
 
 // Policy: scope "velmora_iam_custom_policy/<scope_type>/<scope_id>/<name>",
 // fingerprint scope_type|scope_id|name. Role: scope

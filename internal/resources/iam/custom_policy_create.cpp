@@ -18,7 +18,7 @@ common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context&
   gen::CustomPolicyCreateRequest body;
   body.Description = common::OptionalString(m.Description);
   body.Name = m.Name.ValueString();
-  body.ScopeId = m.ScopeID.ValueString();
+  body.ScopeId = m.ScopeId.ValueString();
   body.ScopeType = gen::CustomPolicyCreateRequestScopeType(m.ScopeType.ValueString());
   body.Statements = gen::List<gen::PolicyStatement>(statements);
   return common::CreateUnderKey(

@@ -47,7 +47,7 @@ TEST(ResourcePolicy, IdFollowsThePlatformsArn) {
   tf::diag::Diagnostics diags;
   applyAPI(m, p, diags);
   ASSERT_FALSE(diags.HasError());
-  EXPECT_EQ(m.ID.ValueString(), "vrn:x:canonical");
+  EXPECT_EQ(m.Id.ValueString(), "vrn:x:canonical");
   EXPECT_EQ(m.ResourceArn.ValueString(), "vrn:x:canonical");
   EXPECT_TRUE(Known(m.Statements));
   EXPECT_TRUE(m.Statements.Elements().empty());

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "framework/planmodifier/standard.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
@@ -14,7 +13,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/resources/iam/schema_attributes.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
@@ -25,14 +23,14 @@ namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
 void applyAPI(resourcePolicyModel& model, const gen::ResourcePolicy& p, tf::diag::Diagnostics& diags) {
-  model.ID = types::StringValue::Known(p.ResourceArn);
+  model.Id = types::StringValue::Known(p.ResourceArn);
   model.ResourceArn = types::StringValue::Known(p.ResourceArn);
   types::ListValue statements = statementsAPIToTF(p.Statements, diags);
   if (diags.HasError()) return;
   model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
   model.ResourceKey = types::StringValue::Known(p.ResourceKey);
   model.ScopeType = types::StringValue::Known(p.ScopeType.Value());
-  model.ScopeID = types::StringValue::Known(p.ScopeId);
+  model.ScopeId = types::StringValue::Known(p.ScopeId);
   model.CreatedAt = types::StringValue::Known(common::stateTime(p.CreatedAt));
   model.UpdatedAt = types::StringValue::Known(common::stateTime(p.UpdatedAt));
   model.CreatedBy = common::NullableString(p.CreatedBy);
@@ -47,27 +45,10 @@ constexpr std::string_view kResourcePolicyDescription =
 struct resourcePolicyShape {
   using Model = resourcePolicyModel;
   static constexpr const char* kTypeSuffix = "_iam_resource_policy";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s;
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_iam_resource_policy::IamResourcePolicyResourceSchema(ctx);
     s.description = std::string(kResourcePolicyDescription);
     s.markdown_description = std::string(kResourcePolicyDescription);
-    s.attributes.emplace("id", schema::StringAttribute({.computed = true,
-                                                        .description = "Equal to resource_arn.",
-                                                        .markdown_description = "Equal to `resource_arn`.",
-                                                        .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}}));
-    const std::string arn = "ARN of the resource the policy governs; a change forces replacement.";
-    s.attributes.emplace("resource_arn", schema::StringAttribute({.required = true,
-                                                                  .description = arn,
-                                                                  .markdown_description = arn,
-                                                                  .plan_modifiers = {
-                                                                      tf::planmodifier::RequiresReplace()}}));
-    s.attributes.emplace("statements", statementsSchemaAttribute(true));
-    s.attributes.emplace("resource_key", computedText("The `<type>/<id>` key evaluation matches on, the ARN's tail."));
-    s.attributes.emplace("scope_type", computedText("The scope type the resource belongs to."));
-    s.attributes.emplace("scope_id", computedText("The identifier of that scope."));
-    s.attributes.emplace("created_at", computedText("Creation time, RFC 3339."));
-    s.attributes.emplace("updated_at", computedText("Time of the last change, RFC 3339."));
-    s.attributes.emplace("created_by", computedText("The principal that created the policy."));
     return s;
   }
 

@@ -5,13 +5,10 @@
 #include <utility>
 
 #include "framework/types/primitive.h"
-#include "framework/validator/collection_validators.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/model_values.h"
 
 namespace iam {
 
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
@@ -38,82 +35,6 @@ types::AttrTypes statementObjectType() {
 }
 
 types::ListValue nullStatements() { return types::ListValue::Null(types::ObjectType(statementObjectType())); }
-
-namespace {
-
-schema::Attribute statementText(bool required, std::string doc, std::vector<tf::validator::ValidatorPtr> validators = {}) {
-  return schema::StringAttribute({.required = required,
-                                  .optional = !required,
-                                  .description = doc,
-                                  .markdown_description = doc,
-                                  .validators = std::move(validators)});
-}
-
-schema::Attribute texts(std::string doc) {
-  return schema::ListAttribute(tf::tftypes::Type::String(),
-                               {.optional = true, .description = doc, .markdown_description = doc});
-}
-
-}  // namespace
-
-schema::Attribute statementsSchemaAttribute(bool required) {
-  schema::Attributes resources;
-  resources.emplace("kind", statementText(true,
-                                 "`scope`: everything in the attachment or binding scope; `arns`: only the listed "
-                                 "ARNs (an identifier may end in `*`); `notArns`: everything in scope but them.",
-                                 {tf::validator::StringOneOf({"scope", "arns", "notArns"})}));
-  resources.emplace("arns", texts("The listed ARNs; required by the platform when `kind` is `arns`."));
-  schema::Attributes principals;
-  principals.emplace("kind", statementText(true,
-                                  "`user`: one user or service account; `group`: any member of a group; `any`: any "
-                                  "authenticated principal; `project`: any principal acting in the project.",
-                                  {tf::validator::StringOneOf({"user", "any", "group", "project"})}));
-  principals.emplace("ref", statementText(false, "A user (`u-`) or service account (`sa-`) for `user`, a group (`g-`) for "
-                                        "`group`, a project (`p-`) for `project`."));
-  schema::Attributes condition;
-  condition.emplace("key", statementText(true, "Dotted context path: `resource.tags.<key>`, `resource.id`, `resource.type`, "
-                                      "`resource.projectId`, `resource.organizationId` or `request.sourceIp`."));
-  condition.emplace("op", statementText(true,
-                               "`ipAddress`/`notIpAddress` only on `request.sourceIp`; `after`/`before` only on "
-                               "`request.currentTime`.",
-                               {tf::validator::StringOneOf({"eq", "neq", "in", "notIn", "stringLike", "ipAddress",
-                                                            "notIpAddress", "after", "before"})}));
-  condition.emplace("value", statementText(false, "Operand of `eq`, `neq` and `stringLike` (a glob, `*` the wildcard)."));
-  condition.emplace("values", texts("Operand set of `in` and `notIn`."));
-
-  schema::Attributes statement;
-  statement.emplace("effect", statementText(true, "`permit` or `forbid`; a single `forbid` overrides any `permit`.",
-                                   {tf::validator::StringOneOf({"permit", "forbid"})}));
-  statement.emplace("actions", texts("Catalog actions such as `compute:StartInstance`; `<service>:*` is every action "
-                                     "of a service; the single element `*` any action within scope."));
-  statement.emplace("not_actions", texts("Every catalog action except these; excludes `actions`; may not be `*`."));
-  statement.emplace("resources",
-                    schema::SingleNestedAttribute(std::move(resources),
-                                                  {.optional = true,
-                                                   .description = "Resource selector, for identity policies only.",
-                                                   .markdown_description =
-                                                       "Resource selector, for identity policies only."}));
-  statement.emplace("principals",
-                    schema::SingleNestedAttribute(std::move(principals),
-                                                  {.optional = true,
-                                                   .description = "Principal selector, for resource policies only.",
-                                                   .markdown_description =
-                                                       "Principal selector, for resource policies only."}));
-  statement.emplace(
-      "conditions",
-      schema::ListNestedAttribute(std::move(condition),
-                                  {.optional = true,
-                                   .description = "Attribute-based conditions, all of which must hold.",
-                                   .markdown_description = "Attribute-based conditions, all of which must hold."}));
-  const std::string doc =
-      "The authored statements, compiled by the platform to Cedar and evaluated deny-overrides. Identity policies "
-      "select `resources`, resource policies `principals`.";
-  return schema::ListNestedAttribute(std::move(statement), {.required = required,
-                                                            .optional = !required,
-                                                            .description = doc,
-                                                            .markdown_description = doc,
-                                                            .validators = {tf::validator::ListSizeAtLeast(1)}});
-}
 
 // --- Reading one attribute of an object.
 
@@ -218,14 +139,20 @@ std::vector<gen::PolicyStatement> statementsTFToAPI(const types::ListValue& stat
   if (!Known(statements)) return out;
   const auto& elements = statements.Elements();
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    const auto* o = elements[i].As<types::ObjectValue>();
-    if (o == nullptr) {
+    // A statement read through the schema is its generated value, whose
+    // plain object holds the same members.
+    const auto* valuable = elements[i].As<types::ObjectValuable>();
+    if (valuable == nullptr) {
       diags.AddAttributeError(AttributePath().WithAttributeName("statements").WithElementKeyInt(static_cast<int64_t>(i)),
                               "Internal",
                               fmt::format("statement #{} is not an object: {}", i, elements[i].TypeName()));
       return {};
     }
-    const types::AttrValues& a = o->Attributes();
+    tf::diag::Diagnostics local;
+    const types::ObjectValue o = valuable->ToObjectValue(local);
+    diags.Append(local);
+    if (local.HasError()) return {};
+    const types::AttrValues& a = o.Attributes();
     gen::PolicyStatement s;
     s.Effect = gen::PolicyStatementEffect(stmtString(a, "effect"));
     s.Actions = apiStrings(stmtStringListPtr(a, "actions"));

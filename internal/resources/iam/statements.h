@@ -12,7 +12,6 @@
 
 #include "api/gen/identity.gen.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/object.h"
 
@@ -24,10 +23,6 @@ tf::types::AttrTypes statementObjectType();
 tf::types::AttrTypes resourcesObjectType();
 tf::types::AttrTypes principalsObjectType();
 tf::types::AttrTypes conditionObjectType();
-
-// The `statements` list-nested attribute: Required when `required`, else
-// Optional; at least one element.
-tf::schema::Attribute statementsSchemaAttribute(bool required);
 
 // A null list of statements (of the statement object type).
 tf::types::ListValue nullStatements();

@@ -178,7 +178,7 @@ TEST(CustomPolicyIdempotency, ScopesAndFingerprints) {
   customPolicyModel p;
   p.Name = StringValue::Known("audit-read");
   p.ScopeType = StringValue::Known("project");
-  p.ScopeID = StringValue::Known("p-1");
+  p.ScopeId = StringValue::Known("p-1");
   EXPECT_EQ(customPolicyIdempotency(p).scope, "velmora_iam_custom_policy/project/p-1/audit-read");
   EXPECT_EQ(customPolicyIdempotency(p).fingerprint, "project|p-1|audit-read");
   customRoleModel r;

@@ -35,8 +35,8 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
 
   Subject resolvers = Make(NewResolverInboundEndpointResourceForTest(client_, clock_));
   resolverInboundEndpointModel rie = resolvers.NewPlan<resolverInboundEndpointModel>();
-  rie.VPCID = StringValue::Known(vpc_id_);
-  rie.FloatingIPID = StringValue::Known(fip_id_);
+  rie.VpcId = StringValue::Known(vpc_id_);
+  rie.FloatingIpId = StringValue::Known(fip_id_);
   rie = Stored<resolverInboundEndpointModel>(resolvers.Create(rie));
 
   Subject endpoints = Make(NewClientVpnEndpointResourceForTest(client_, clock_));
@@ -68,7 +68,7 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
   const std::vector<Kind> kinds = {
       {"flow log", project + "network/flow-logs/" + log.Id.ValueString(), log.Id.ValueString(), "Delete flow log",
        "flow log", 200, [&] { return logs.Delete(log); }},
-      {"resolver", project + "dns/resolver-inbound-endpoints/" + rie.ID.ValueString(), rie.ID.ValueString(),
+      {"resolver", project + "dns/resolver-inbound-endpoints/" + rie.Id.ValueString(), rie.Id.ValueString(),
        "Delete resolver inbound endpoint", "resolver inbound endpoint", 409, [&] { return resolvers.Delete(rie); }},
       {"target network", endpoint_path + "/target-networks/" + tn.Id.ValueString(), tn.Id.ValueString(),
        "Disassociate client VPN target network", "client VPN target network association", 201,

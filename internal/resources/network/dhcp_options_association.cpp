@@ -4,14 +4,11 @@
 
 #include "api/gen/network.api.gen.h"
 #include "api/gen/network.gen.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/route_table_association.h"
-#include "internal/resources/network/schema_parts.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
@@ -33,38 +30,35 @@ constexpr const char* kDhcpOptionsAssociationDescription =
 struct dhcpOptionsAssociationShape {
   using Model = dhcpOptionsAssociationModel;
   static constexpr const char* kTypeSuffix = "_network_dhcp_options_association";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s = schema_parts::WithDescription(kDhcpOptionsAssociationDescription);
-    s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<dhcp_options_id>` identifier."));
-    s.attributes.emplace("project_id", schema_parts::ProjectID(""));
-    s.attributes.emplace("vpc_id", schema_parts::RequiredReplacing(validators::ID("vpc"), ""));
-    s.attributes.emplace("dhcp_options_id", schema_parts::RequiredReplacing(
-                                                tf::validator::StringRegexMatches("^(dopt-[a-z0-9-]+)?$"), ""));
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationResourceSchema(ctx);
+    s.description = kDhcpOptionsAssociationDescription;
+    s.markdown_description = kDhcpOptionsAssociationDescription;
     return s;
   }
 
   static constexpr const char* kCreate = "Associate DHCP options";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                 tf::diag::Diagnostics&) {
-    gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = m.DhcpOptionsID.ValueString()};
+    gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = m.DhcpOptionsId.ValueString()};
     return createAsAnswered(
         t, "DHCP options association", [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->AssociateVpcDhcpOptionsWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                       m.VPCID.ValueString(), body, {editor});
+          return t.client.network->AssociateVpcDhcpOptionsWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                       m.VpcId.ValueString(), body, {editor});
         },
         &gen::AssociateVpcDhcpOptionsResponse::JSON200);
   }
   static void SyncCreated(Model& m, const gen::VPC&) {
-    m.ID = types::StringValue::Known(associationID(m.VPCID.ValueString(), m.DhcpOptionsID.ValueString()));
+    m.Id = types::StringValue::Known(associationID(m.VpcId.ValueString(), m.DhcpOptionsId.ValueString()));
   }
 
   static constexpr const char* kRead = "Read DHCP options association";
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetVPCWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString());
+    return t.client.network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.VpcId.ValueString());
   }
   static bool Found(Model& m, const gen::VPC& vpc) {
-    if (!holdsDhcpOptions(vpc.DhcpOptionsId, m.DhcpOptionsID.ValueString())) return false;
+    if (!holdsDhcpOptions(vpc.DhcpOptionsId, m.DhcpOptionsId.ValueString())) return false;
     SyncCreated(m, vpc);
     return true;
   }
@@ -84,8 +78,8 @@ class dhcpOptionsAssociationResource final : public common::resourceFrame<dhcpOp
     dhcpOptionsAssociationModel model;
     resp.diagnostics.Append(req.state.Get(model));
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectID.ValueString();
-    const std::string vpc = model.VPCID.ValueString();
+    const std::string project = model.ProjectId.ValueString();
+    const std::string vpc = model.VpcId.ValueString();
     auto current = client->network->GetVPCWithResponse(ctx, project, vpc);
     if (!current) {
       resp.diagnostics.AddError("Reset DHCP options", current.error().Text());
@@ -96,7 +90,7 @@ class dhcpOptionsAssociationResource final : public common::resourceFrame<dhcpOp
       resp.diagnostics.AddError("Reset DHCP options", client->HTTPError(current->StatusCode(), current->Body).Text());
       return;
     }
-    if (!holdsDhcpOptions(current->JSON200->DhcpOptionsId, model.DhcpOptionsID.ValueString())) return;
+    if (!holdsDhcpOptions(current->JSON200->DhcpOptionsId, model.DhcpOptionsId.ValueString())) return;
     gen::AssociateVpcDhcpOptionsRequest body{.DhcpOptionsId = std::string()};
     auto answer = client->network->AssociateVpcDhcpOptionsWithResponse(ctx, project, vpc, body);
     if (!answer) {

@@ -12,27 +12,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
+#include "codegen/generated/resource_network_dhcp_options_association.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace network {
 
-struct dhcpOptionsAssociationModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue VPCID;
-  tf::types::StringValue DhcpOptionsID;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &dhcpOptionsAssociationModel::ID},
-      tf::types::Field{"project_id", &dhcpOptionsAssociationModel::ProjectID},
-      tf::types::Field{"vpc_id", &dhcpOptionsAssociationModel::VPCID},
-      tf::types::Field{"dhcp_options_id", &dhcpOptionsAssociationModel::DhcpOptionsID}};
-};
+using dhcpOptionsAssociationModel = resource_network_dhcp_options_association::NetworkDhcpOptionsAssociationModel;
 
 // Whether a VPC whose dhcpOptionsId is `held` (absent: the built-in
 // defaults, "") holds the set `wanted`, byte for byte.

@@ -9,41 +9,19 @@
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
 
 #include <memory>
-#include <tuple>
 
 #include "api/gen/dns.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
-struct resolverInboundEndpointModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue VPCID;
-  tf::types::StringValue FloatingIPID;
-  tf::types::ListValue AllowedCIDRs = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::ListValue SubnetIDs = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::ListValue SecurityGroupIDs = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::ListValue NICIDs = tf::types::ListValue::Null(tf::types::StringType());
-  tf::types::StringValue Address;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &resolverInboundEndpointModel::ID},
-      tf::types::Field{"project_id", &resolverInboundEndpointModel::ProjectID},
-      tf::types::Field{"vpc_id", &resolverInboundEndpointModel::VPCID},
-      tf::types::Field{"floating_ip_id", &resolverInboundEndpointModel::FloatingIPID},
-      tf::types::Field{"allowed_cidrs", &resolverInboundEndpointModel::AllowedCIDRs},
-      tf::types::Field{"subnet_ids", &resolverInboundEndpointModel::SubnetIDs},
-      tf::types::Field{"security_group_ids", &resolverInboundEndpointModel::SecurityGroupIDs},
-      tf::types::Field{"nic_ids", &resolverInboundEndpointModel::NICIDs},
-      tf::types::Field{"address", &resolverInboundEndpointModel::Address}};
-};
+using resolverInboundEndpointModel = resource_dns_resolver_inbound_endpoint::DnsResolverInboundEndpointModel;
 
 // Copies the endpoint into `m`. nic_ids is never null; subnet_ids and
 // security_group_ids stay null while `m` holds them null; allowed_cidrs is

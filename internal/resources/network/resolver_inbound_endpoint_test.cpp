@@ -52,11 +52,11 @@ TEST(ResolverInboundEndpoint, TheAllowList) {
   };
   for (const Case& c : cases) {
     resolverInboundEndpointModel m;
-    m.AllowedCIDRs = c.held;
+    m.AllowedCidrs = c.held;
     gen::ResolverInboundEndpoint e = Endpoint();
     e.AllowedCidrs = c.answered;
     resolverInboundAPIToModel(ctx, e, m);
-    EXPECT_EQ(m.AllowedCIDRs, c.want) << c.name;
+    EXPECT_EQ(m.AllowedCidrs, c.want) << c.name;
   }
 }
 
@@ -86,15 +86,15 @@ TEST(ResolverInboundEndpoint, TheInputListsOfBothEndpoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resolverInboundEndpointModel r;
-    r.SubnetIDs = c.held;
-    r.SecurityGroupIDs = c.held;
+    r.SubnetIds = c.held;
+    r.SecurityGroupIds = c.held;
     gen::ResolverInboundEndpoint e = Endpoint();
     e.SubnetIds = c.answered;
     e.SecurityGroupIds = c.answered;
     resolverInboundAPIToModel(ctx, e, r);
-    EXPECT_EQ(r.SubnetIDs, c.want);
-    EXPECT_EQ(r.SecurityGroupIDs, c.want);
-    EXPECT_EQ(r.NICIDs, Strings({}));
+    EXPECT_EQ(r.SubnetIds, c.want);
+    EXPECT_EQ(r.SecurityGroupIds, c.want);
+    EXPECT_EQ(r.NicIds, Strings({}));
     EXPECT_TRUE(r.Address.IsNull());
 
     ClientVpnEndpointModel v;

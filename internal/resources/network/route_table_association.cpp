@@ -9,8 +9,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/schema_parts.h"
-#include "internal/validators/validators.h"
 
 namespace network {
 
@@ -38,23 +36,17 @@ constexpr const char* kRouteTableAssociationDescription =
 struct routeTableAssociationShape {
   using Model = routeTableAssociationModel;
   static constexpr const char* kTypeSuffix = "_network_route_table_association";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s = schema_parts::WithDescription(kRouteTableAssociationDescription);
-    s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<route_table_id>/<subnet_id>` identifier."));
-    s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
-    s.attributes.emplace("route_table_id",
-                         schema_parts::RequiredReplacing(validators::ID("rtb"),
-                                                         "Custom route table to associate the subnet with."));
-    s.attributes.emplace("subnet_id",
-                         schema_parts::RequiredReplacing(validators::ID("subnet"),
-                                                         "Subnet to associate (must be in the route table's VPC)."));
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_network_route_table_association::NetworkRouteTableAssociationResourceSchema(ctx);
+    s.description = kRouteTableAssociationDescription;
+    s.markdown_description = kRouteTableAssociationDescription;
     return s;
   }
 
   static constexpr const char* kDelete = "Disassociate route table";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    gen::DisassociateRouteTableRequest body{.SubnetId = m.SubnetID.ValueString()};
-    return t.client.network->DisassociateRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.RouteTableID.ValueString(),
+    gen::DisassociateRouteTableRequest body{.SubnetId = m.SubnetId.ValueString()};
+    return t.client.network->DisassociateRouteTableWithResponse(ctx, m.ProjectId.ValueString(), m.RouteTableId.ValueString(),
                                                        body);
   }
   // A 409 means the subnet is bound elsewhere already (a replacement that
@@ -62,27 +54,27 @@ struct routeTableAssociationShape {
   static bool Gone(int status) { return status == 200 || status == 404 || status == 409; }
 
   static constexpr const char* kCreate = "Associate route table";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::RouteTable> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                        tf::diag::Diagnostics&) {
-    gen::AssociateRouteTableRequest body{.SubnetId = m.SubnetID.ValueString()};
+    gen::AssociateRouteTableRequest body{.SubnetId = m.SubnetId.ValueString()};
     return createAsAnswered(
         t, "route table association", [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->AssociateRouteTableWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                   m.RouteTableID.ValueString(), body, {editor});
+          return t.client.network->AssociateRouteTableWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                   m.RouteTableId.ValueString(), body, {editor});
         },
         &gen::AssociateRouteTableResponse::JSON200);
   }
   static void SyncCreated(Model& m, const gen::RouteTable&) {
-    m.ID = types::StringValue::Known(associationID(m.RouteTableID.ValueString(), m.SubnetID.ValueString()));
+    m.Id = types::StringValue::Known(associationID(m.RouteTableId.ValueString(), m.SubnetId.ValueString()));
   }
 
   static constexpr const char* kRead = "Read route table association";
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetRouteTableWithResponse(ctx, m.ProjectID.ValueString(), m.RouteTableID.ValueString());
+    return t.client.network->GetRouteTableWithResponse(ctx, m.ProjectId.ValueString(), m.RouteTableId.ValueString());
   }
   static bool Found(Model& m, const gen::RouteTable& table) {
-    if (!listHolds(table.SubnetIds, m.SubnetID.ValueString())) return false;
+    if (!listHolds(table.SubnetIds, m.SubnetId.ValueString())) return false;
     SyncCreated(m, table);
     return true;
   }

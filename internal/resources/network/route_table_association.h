@@ -11,28 +11,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "api/gen/declarations.gen.h"
+#include "codegen/generated/resource_network_route_table_association.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace network {
 
-struct routeTableAssociationModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue RouteTableID;
-  tf::types::StringValue SubnetID;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &routeTableAssociationModel::ID},
-      tf::types::Field{"project_id", &routeTableAssociationModel::ProjectID},
-      tf::types::Field{"route_table_id", &routeTableAssociationModel::RouteTableID},
-      tf::types::Field{"subnet_id", &routeTableAssociationModel::SubnetID}};
-};
+using routeTableAssociationModel = resource_network_route_table_association::NetworkRouteTableAssociationModel;
 
 // The synthetic identifier of an association: parent, "/", value.
 std::string associationID(std::string_view parent, std::string_view value);

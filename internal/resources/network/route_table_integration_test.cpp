@@ -192,16 +192,16 @@ TEST_F(RouteTablesOverHTTP, AnAssociationLivesWhileTheTableListsItsSubnet) {
   const std::string subnet = NewSubnet("app");
   Subject s = Make(NewRouteTableAssociationResourceForTest(client_));
   routeTableAssociationModel plan = s.NewPlan<routeTableAssociationModel>();
-  plan.RouteTableID = StringValue::Known(first);
-  plan.SubnetID = StringValue::Known(subnet);
+  plan.RouteTableId = StringValue::Known(first);
+  plan.SubnetId = StringValue::Known(subnet);
   routeTableAssociationModel bound = Stored<routeTableAssociationModel>(s.Create(plan));
-  EXPECT_EQ(bound.ID, StringValue::Known(first + "/" + subnet));
+  EXPECT_EQ(bound.Id, StringValue::Known(first + "/" + subnet));
   EXPECT_FALSE(s.Read(bound).state.IsNull());
 
   // The subnet moved to another table (a replacement created first): the
   // old association reads as gone and its disassociate (409) is done.
   routeTableAssociationModel moved_plan = plan;
-  moved_plan.RouteTableID = StringValue::Known(second);
+  moved_plan.RouteTableId = StringValue::Known(second);
   routeTableAssociationModel moved = Stored<routeTableAssociationModel>(s.Create(moved_plan));
   EXPECT_TRUE(s.Read(bound).state.IsNull());
   fake_.ClearRequests();
@@ -214,7 +214,7 @@ TEST_F(RouteTablesOverHTTP, AnAssociationLivesWhileTheTableListsItsSubnet) {
   EXPECT_FALSE(fake_.Get(TablePath(second))->contains("subnetIds"));
   EXPECT_TRUE(s.Read(moved).state.IsNull());
   routeTableAssociationModel nowhere = moved;
-  nowhere.RouteTableID = StringValue::Known("rtb-missing");
+  nowhere.RouteTableId = StringValue::Known("rtb-missing");
   EXPECT_TRUE(s.Read(nowhere).state.IsNull());
   EXPECT_FALSE(s.Delete(nowhere).diagnostics.HasError());
   fake_.FailNext(1, 400, "", "/v1/projects/p-one/network/route-tables/" + second + "/actions/disassociate");
@@ -222,7 +222,7 @@ TEST_F(RouteTablesOverHTTP, AnAssociationLivesWhileTheTableListsItsSubnet) {
   ASSERT_TRUE(refused.diagnostics.HasError());
   EXPECT_EQ(refused.diagnostics[0].summary, "Disassociate route table");
   routeTableAssociationModel foreign = plan;
-  foreign.SubnetID = StringValue::Known("subnet-elsewhere");
+  foreign.SubnetId = StringValue::Known("subnet-elsewhere");
   auto not_found = s.Create(foreign);
   ASSERT_TRUE(not_found.diagnostics.HasError());
   EXPECT_EQ(not_found.diagnostics[0].summary, "Associate route table");

@@ -9,8 +9,6 @@
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/route_table_association.h"
-#include "internal/resources/network/schema_parts.h"
-#include "internal/validators/validators.h"
 
 namespace network {
 
@@ -27,48 +25,43 @@ constexpr const char* kVpcCidrBlockAssociationDescription =
 struct vpcCidrBlockAssociationShape {
   using Model = vpcCidrBlockAssociationModel;
   static constexpr const char* kTypeSuffix = "_network_vpc_cidr_block_association";
-  static schema::Schema Schema(const base::Context&) {
-    schema::Schema s = schema_parts::WithDescription(kVpcCidrBlockAssociationDescription);
-    s.attributes.emplace("id", schema_parts::ComputedID("Synthetic `<vpc_id>/<cidr_block>` identifier."));
-    s.attributes.emplace("project_id", schema_parts::ProjectID("Parent project ID."));
-    s.attributes.emplace("vpc_id",
-                         schema_parts::RequiredReplacing(validators::ID("vpc"), "VPC to associate the block with."));
-    s.attributes.emplace("cidr_block", schema_parts::RequiredReplacing(
-                                           validators::IPv4CIDRShape(),
-                                           "IPv4 CIDR block; must not overlap the VPC's or any peered VPC's blocks."));
+  static schema::Schema Schema(const base::Context& ctx) {
+    schema::Schema s = resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationResourceSchema(ctx);
+    s.description = kVpcCidrBlockAssociationDescription;
+    s.markdown_description = kVpcCidrBlockAssociationDescription;
     return s;
   }
 
   static constexpr const char* kDelete = "Disassociate VPC CIDR block";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CIDRBlock.ValueString()};
-    return t.client.network->DisassociateVpcCidrBlockWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString(), body);
+    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CidrBlock.ValueString()};
+    return t.client.network->DisassociateVpcCidrBlockWithResponse(ctx, m.ProjectId.ValueString(), m.VpcId.ValueString(), body);
   }
   // A 409 (subnets still carved from the block) keeps the association.
   static bool Gone(int status) { return status == 200 || status == 404; }
 
   static constexpr const char* kCreate = "Associate VPC CIDR block";
-  static constexpr auto kProject = &Model::ProjectID;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                 tf::diag::Diagnostics&) {
-    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CIDRBlock.ValueString()};
+    gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CidrBlock.ValueString()};
     return createAsAnswered(
         t, "VPC CIDR block association", [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->AssociateVpcCidrBlockWithResponse(ctx, m.ProjectID.ValueString(),
-                                                                     m.VPCID.ValueString(), body, {editor});
+          return t.client.network->AssociateVpcCidrBlockWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                     m.VpcId.ValueString(), body, {editor});
         },
         &gen::AssociateVpcCidrBlockResponse::JSON200);
   }
   static void SyncCreated(Model& m, const gen::VPC&) {
-    m.ID = types::StringValue::Known(associationID(m.VPCID.ValueString(), m.CIDRBlock.ValueString()));
+    m.Id = types::StringValue::Known(associationID(m.VpcId.ValueString(), m.CidrBlock.ValueString()));
   }
 
   static constexpr const char* kRead = "Read VPC CIDR block association";
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetVPCWithResponse(ctx, m.ProjectID.ValueString(), m.VPCID.ValueString());
+    return t.client.network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.VpcId.ValueString());
   }
   static bool Found(Model& m, const gen::VPC& vpc) {
-    if (!listHolds(vpc.SecondaryCidrBlocks, m.CIDRBlock.ValueString())) return false;
+    if (!listHolds(vpc.SecondaryCidrBlocks, m.CidrBlock.ValueString())) return false;
     SyncCreated(m, vpc);
     return true;
   }

@@ -7,27 +7,15 @@
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_VPC_CIDR_BLOCK_ASSOCIATION_H_
 
 #include <memory>
-#include <tuple>
 
+#include "codegen/generated/resource_network_vpc_cidr_block_association.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace network {
 
-struct vpcCidrBlockAssociationModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue VPCID;
-  tf::types::StringValue CIDRBlock;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &vpcCidrBlockAssociationModel::ID},
-      tf::types::Field{"project_id", &vpcCidrBlockAssociationModel::ProjectID},
-      tf::types::Field{"vpc_id", &vpcCidrBlockAssociationModel::VPCID},
-      tf::types::Field{"cidr_block", &vpcCidrBlockAssociationModel::CIDRBlock}};
-};
+using vpcCidrBlockAssociationModel = resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel;
 
 std::unique_ptr<tf::resource::Resource> NewVpcCidrBlockAssociationResourceForTest(
     std::shared_ptr<const common::clientAPI> client);

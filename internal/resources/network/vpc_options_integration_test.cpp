@@ -94,12 +94,12 @@ TEST_F(VPCOptionsOverHTTP, ABlockAssociationMatchesTheListedTextExactly) {
   Subject s = Make(NewVpcCidrBlockAssociationResourceForTest(client_));
   auto plan = [&](const std::string& block) {
     vpcCidrBlockAssociationModel m = s.NewPlan<vpcCidrBlockAssociationModel>();
-    m.VPCID = StringValue::Known(left_);
-    m.CIDRBlock = StringValue::Known(block);
+    m.VpcId = StringValue::Known(left_);
+    m.CidrBlock = StringValue::Known(block);
     return m;
   };
   auto exact = Stored<vpcCidrBlockAssociationModel>(s.Create(plan("10.20.0.0/16")));
-  EXPECT_EQ(exact.ID, StringValue::Known(left_ + "/10.20.0.0/16"));
+  EXPECT_EQ(exact.Id, StringValue::Known(left_ + "/10.20.0.0/16"));
   EXPECT_FALSE(s.Read(exact).state.IsNull());
   // Listed as 10.21.0.0/16: the configured text is not in the list.
   auto other_form = Stored<vpcCidrBlockAssociationModel>(s.Create(plan("10.021.0.0/16")));
@@ -121,7 +121,7 @@ TEST_F(VPCOptionsOverHTTP, ABlockAssociationMatchesTheListedTextExactly) {
   // Disassociated already, or the VPC gone: done.
   EXPECT_FALSE(s.Delete(exact).diagnostics.HasError());
   EXPECT_TRUE(s.Read(exact).state.IsNull());
-  exact.VPCID = StringValue::Known("vpc-missing");
+  exact.VpcId = StringValue::Known("vpc-missing");
   EXPECT_TRUE(s.Read(exact).state.IsNull());
   EXPECT_FALSE(s.Delete(exact).diagnostics.HasError());
 }
@@ -182,12 +182,12 @@ TEST_F(VPCOptionsOverHTTP, ADhcpAssociationResetsOnlyItsOwnSet) {
   Subject s = Make(NewDhcpOptionsAssociationResourceForTest(client_));
   auto plan = [&](const std::string& set) {
     dhcpOptionsAssociationModel m = s.NewPlan<dhcpOptionsAssociationModel>();
-    m.VPCID = StringValue::Known(left_);
-    m.DhcpOptionsID = StringValue::Known(set);
+    m.VpcId = StringValue::Known(left_);
+    m.DhcpOptionsId = StringValue::Known(set);
     return m;
   };
   auto old = Stored<dhcpOptionsAssociationModel>(s.Create(plan(corp)));
-  EXPECT_EQ(old.ID, StringValue::Known(left_ + "/" + corp));
+  EXPECT_EQ(old.Id, StringValue::Known(left_ + "/" + corp));
   EXPECT_EQ(fake_.Get(VPCPath(left_))->value("dhcpOptionsId", ""), corp);
   EXPECT_FALSE(s.Read(old).state.IsNull());
 
@@ -209,9 +209,9 @@ TEST_F(VPCOptionsOverHTTP, ADhcpAssociationResetsOnlyItsOwnSet) {
 
   // The defaults are an association of "" while the VPC holds none.
   auto defaults = Stored<dhcpOptionsAssociationModel>(s.Create(plan("")));
-  EXPECT_EQ(defaults.ID, StringValue::Known(left_ + "/"));
+  EXPECT_EQ(defaults.Id, StringValue::Known(left_ + "/"));
   EXPECT_FALSE(s.Read(defaults).state.IsNull());
-  defaults.VPCID = StringValue::Known("vpc-missing");
+  defaults.VpcId = StringValue::Known("vpc-missing");
   EXPECT_TRUE(s.Read(defaults).state.IsNull());
   EXPECT_FALSE(s.Delete(defaults).diagnostics.HasError());
   auto unknown_set = s.Create(plan("dopt-missing"));

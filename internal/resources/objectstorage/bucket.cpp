@@ -7,14 +7,10 @@
 
 #include "api/gen/objectstorage.api.gen.h"
 #include "base/text.h"
-#include "framework/defaults/static.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/string_validators.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -36,54 +32,8 @@ constexpr std::string_view kMarkdownDescription =
 }  // namespace
 
 tf::schema::Schema s3BucketSchema(const base::Context& ctx) {
-  namespace pm = tf::planmodifier;
   tf::schema::Schema s = resource_s3_bucket::S3BucketResourceSchema(ctx);
   s.markdown_description = std::string(kMarkdownDescription);
-  s.attributes.insert_or_assign(
-      "name", tf::schema::StringAttribute({
-                  .required = true,
-                  .markdown_description = "S3 bucket name (3–63 chars, lowercase alnum/hyphen/dot, unique per project).",
-                  .plan_modifiers = {pm::RequiresReplace()},
-              }));
-  s.attributes.insert_or_assign(
-      "project_id", tf::schema::StringAttribute({
-                        .optional = true,
-                        .computed = true,
-                        .markdown_description = "The project that owns the bucket. Defaults to the provider's `project`.",
-                        .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                        .validators = {validators::ProjectID()},
-                    }));
-  s.attributes.insert_or_assign("region",
-                                tf::schema::StringAttribute({
-                                    .optional = true,
-                                    .computed = true,
-                                    .markdown_description = "Region (defaults to the install's single region).",
-                                    .plan_modifiers = {pm::UseStateForUnknown(), pm::RequiresReplace()},
-                                    // The platform puts its own region in
-                                    // place of "": the apply would break.
-                                    .validators = {tf::validator::StringLengthAtLeast(1)},
-                                }));
-  s.attributes.insert_or_assign(
-      "tags", tf::schema::MapAttribute(tf::tftypes::Type::String(),
-                                       {
-                                           .optional = true,
-                                           .computed = true,
-                                           .markdown_description =
-                                               "Tenant tags (SPEC-006). Changed in place; set `tags = {}` to clear them.",
-                                           .plan_modifiers = {pm::UseStateForUnknown()},
-                                       }));
-  s.attributes.insert_or_assign(
-      "force_destroy",
-      tf::schema::BoolAttribute({
-          .optional = true,
-          .computed = true,
-          .markdown_description =
-              "When `true`, destroying (or replacing) the bucket also deletes every object and object version in it, "
-              "irreversibly, instead of being refused. Default `false`: a destroy of a non-empty bucket fails with the "
-              "bucket untouched and still available. Provider-only: it is not read from the control plane, so it is "
-              "`false` after an import until you set it.",
-          .default_value = tf::defaults::StaticBool(false),
-      }));
   return s;
 }
 

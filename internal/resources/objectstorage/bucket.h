@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "api/gen/objectstorage.gen.h"
@@ -26,15 +25,7 @@
 
 namespace objectstorage {
 
-// The generated attributes and `force_destroy`, which only the provider
-// keeps.
-struct s3BucketModel : resource_s3_bucket::S3BucketModel {
-  tf::types::BoolValue ForceDestroy;
-
-  static constexpr auto kFields =
-      std::tuple_cat(resource_s3_bucket::S3BucketModel::kFields,
-                     std::tuple{tf::types::Field{"force_destroy", &s3BucketModel::ForceDestroy}});
-};
+using s3BucketModel = resource_s3_bucket::S3BucketModel;
 
 // Both waits read once a second for at most two minutes.
 inline constexpr std::chrono::seconds kBucketWaitInterval{1};

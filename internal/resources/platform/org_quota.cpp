@@ -6,12 +6,10 @@
 #include "api/gen/tenancy.api.gen.h"
 #include "api/gen/tenancy.gen.h"
 #include "base/text.h"
-#include "framework/planmodifier/standard.h"
-#include "framework/validator/number_validators.h"
+#include "codegen/generated/resource_organization_quota_default.h"
+#include "codegen/generated/resource_quota_allocation.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/platform/platform.h"
-#include "internal/resources/platform/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -55,9 +53,9 @@ std::string orgQuotaResource::typeName() const {
 
 std::string orgQuotaResource::id(const orgQuotaModel& m) const {
   if (kind == kindAllocation) {
-    return StringOrEmpty(m.OrganizationID) + "/" + StringOrEmpty(m.ProjectID) + "/" + StringOrEmpty(m.Dimension);
+    return StringOrEmpty(m.OrganizationId) + "/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Dimension);
   }
-  return StringOrEmpty(m.OrganizationID) + "/" + StringOrEmpty(m.Dimension);
+  return StringOrEmpty(m.OrganizationId) + "/" + StringOrEmpty(m.Dimension);
 }
 
 void orgQuotaResource::Metadata(const base::Context&, const resource::MetadataRequest& req,
@@ -65,42 +63,17 @@ void orgQuotaResource::Metadata(const base::Context&, const resource::MetadataRe
   resp.type_name = req.provider_type_name + "_" + typeName();
 }
 
-void orgQuotaResource::Schema(const base::Context&, const resource::SchemaRequest&, resource::SchemaResponse& resp) {
-  schema::Schema s;
+void orgQuotaResource::Schema(const base::Context& ctx, const resource::SchemaRequest&,
+                              resource::SchemaResponse& resp) {
+  schema::Schema s = kind == kindCeiling ? resource_organization_quota::OrganizationQuotaResourceSchema(ctx)
+                     : kind == kindProjectDefault
+                         ? resource_organization_quota_default::OrganizationQuotaDefaultResourceSchema(ctx)
+                         : resource_quota_allocation::QuotaAllocationResourceSchema(ctx);
   const std::string_view description = kind == kindCeiling          ? kCeilingDescription
                                        : kind == kindProjectDefault ? kProjectDefaultDescription
                                                                     : kAllocationDescription;
   s.description = std::string(description);
   s.markdown_description = std::string(description);
-  s.attributes.emplace("id", schema::StringAttribute({
-                                 .computed = true,
-                                 .plan_modifiers = {tf::planmodifier::UseStateForUnknown()},
-                             }));
-  s.attributes.emplace("organization_id",
-                       schema::StringAttribute(Described({.required = true,
-                                                          .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                                          .validators = {validators::OrganizationID()}},
-                                                         "The organization (`o-…`).")));
-  s.attributes.emplace("dimension",
-                       schema::StringAttribute(Described({.required = true,
-                                                          .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                                          .validators = {validators::QuotaDimension()}},
-                                                         "Registered dimension, e.g. `compute.vcpus`.")));
-  s.attributes.emplace("limit", schema::Int64Attribute(Described(
-                                    {.required = true, .validators = {tf::validator::Int64AtLeast(0)}},
-                                    "The limit (>= 0; 0 denies). Bytes for byte dimensions.")));
-  if (kind == kindAllocation) {
-    s.attributes.emplace("project_id",
-                         schema::StringAttribute(Described({.required = true,
-                                                            .plan_modifiers = {tf::planmodifier::RequiresReplace()},
-                                                            .validators = {validators::ProjectID()}},
-                                                           "A project of the organization (`p-…`).")));
-  } else {
-    s.attributes.emplace("project_id", schema::StringAttribute(Described(
-                                           {.computed = true,
-                                            .plan_modifiers = {tf::planmodifier::UseStateForUnknown()}},
-                                           "Always empty for this resource.")));
-  }
   resp.schema = std::move(s);
 }
 
@@ -119,7 +92,7 @@ bool orgQuotaResource::put(const base::Context& ctx, orgQuotaModel& m, std::stri
     return false;
   }
   if (!velmoraclient::RequireClient(client, diags)) return false;
-  const std::string organization = StringOrEmpty(m.OrganizationID);
+  const std::string organization = StringOrEmpty(m.OrganizationId);
   const std::string dimension = StringOrEmpty(m.Dimension);
   const gen::PutQuotaOverrideRequest body{.Limit = m.Limit.ValueInt64()};
   // A write succeeds with its 200 body, whose fields are not read.
@@ -134,13 +107,13 @@ bool orgQuotaResource::put(const base::Context& ctx, orgQuotaModel& m, std::stri
       break;
     default:
       ok = outcome(client->tenancy->PutOrganizationProjectQuotaWithResponse(ctx, organization,
-                                                                            StringOrEmpty(m.ProjectID),
+                                                                            StringOrEmpty(m.ProjectId),
                                                                             dimension, body));
       break;
   }
   if (!ok) return false;
-  m.ID = types::StringValue::Known(id(m));
-  if (kind != kindAllocation) m.ProjectID = types::StringValue::Known("");
+  m.Id = types::StringValue::Known(id(m));
+  if (kind != kindAllocation) m.ProjectId = types::StringValue::Known("");
   return true;
 }
 
@@ -148,7 +121,7 @@ std::optional<std::int64_t> orgQuotaResource::read(const base::Context& ctx, con
                                                    tf::diag::Diagnostics& diags) const {
   const std::string summary = "Read " + typeName();
   if (!velmoraclient::RequireClient(client, diags)) return std::nullopt;
-  const std::string organization = StringOrEmpty(m.OrganizationID);
+  const std::string organization = StringOrEmpty(m.OrganizationId);
   const std::string dimension = StringOrEmpty(m.Dimension);
   if (kind == kindCeiling) {
     auto answer = client->tenancy->ListOrganizationQuotaCeilingsWithResponse(ctx, organization);
@@ -163,7 +136,7 @@ std::optional<std::int64_t> orgQuotaResource::read(const base::Context& ctx, con
   if (answer && answer->StatusCode() == 404) return std::nullopt;
   const auto* got = common::Record(*client, answer, summary, diags);
   if (!got) return std::nullopt;
-  const std::string project = StringOrEmpty(m.ProjectID);
+  const std::string project = StringOrEmpty(m.ProjectId);
   for (const auto& item : got->Items) {
     if (item.Dimension != dimension) continue;
     if (kind == kindProjectDefault) return item.ProjectDefault;
@@ -204,8 +177,8 @@ void orgQuotaResource::Read(const base::Context& ctx, const resource::ReadReques
     return;
   }
   model.Limit = types::Int64Value::Known(*limit);
-  model.ID = types::StringValue::Known(id(model));
-  if (kind != kindAllocation) model.ProjectID = types::StringValue::Known("");
+  model.Id = types::StringValue::Known(id(model));
+  if (kind != kindAllocation) model.ProjectId = types::StringValue::Known("");
   resp.diagnostics.Append(resp.state.Set(model));
 }
 
@@ -215,7 +188,7 @@ void orgQuotaResource::Delete(const base::Context& ctx, const resource::DeleteRe
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   const std::string summary = "Delete " + typeName();
-  const std::string organization = StringOrEmpty(model.OrganizationID);
+  const std::string organization = StringOrEmpty(model.OrganizationId);
   const std::string dimension = StringOrEmpty(model.Dimension);
   auto finish = [&](auto answer) {
     common::CheckDeleted(*client, answer, summary, resp.diagnostics, common::GoneOrNoContent);
@@ -229,7 +202,7 @@ void orgQuotaResource::Delete(const base::Context& ctx, const resource::DeleteRe
       break;
     default:
       finish(client->tenancy->DeleteOrganizationProjectQuotaWithResponse(ctx, organization,
-                                                                         StringOrEmpty(model.ProjectID),
+                                                                         StringOrEmpty(model.ProjectId),
                                                                          dimension));
       break;
   }

@@ -14,33 +14,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "base/context.h"
+#include "codegen/generated/resource_organization_quota.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace platform {
 
 enum orgQuotaKind : std::int64_t { kindCeiling = 0, kindProjectDefault = 1, kindAllocation = 2 };
 
-struct orgQuotaModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue OrganizationID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue Dimension;
-  tf::types::Int64Value Limit;
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &orgQuotaModel::ID},
-      tf::types::Field{"organization_id", &orgQuotaModel::OrganizationID},
-      tf::types::Field{"project_id", &orgQuotaModel::ProjectID},
-      tf::types::Field{"dimension", &orgQuotaModel::Dimension},
-      tf::types::Field{"limit", &orgQuotaModel::Limit}};
-};
+// The three descriptions have the same attributes, so the model of one
+// reads and writes the state of every kind.
+using orgQuotaModel = resource_organization_quota::OrganizationQuotaModel;
 
 class orgQuotaResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
  public:

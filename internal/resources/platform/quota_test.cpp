@@ -38,9 +38,9 @@ const std::vector<KindCase> kKinds = {
 
 orgQuotaModel Planned(std::int64_t limit) {
   orgQuotaModel m;
-  m.ID = StringValue::Unknown();
-  m.OrganizationID = StringValue::Known("o-1");
-  m.ProjectID = StringValue::Known("p-1");
+  m.Id = StringValue::Unknown();
+  m.OrganizationId = StringValue::Known("o-1");
+  m.ProjectId = StringValue::Known("p-1");
   m.Dimension = StringValue::Known("compute.vcpus");
   m.Limit = types::Int64Value::Known(limit);
   return m;
@@ -77,7 +77,7 @@ TEST(OrgQuotaKind, NegativeLimitIsRefusedBeforeAnyCall) {
       ASSERT_EQ(diags.size(), 1u);
       EXPECT_EQ(diags[0].summary, std::string(verb) + " " + r.typeName());
       EXPECT_EQ(diags[0].detail, "limit must be >= 0 (0 denies); destroy the resource to clear it");
-      EXPECT_TRUE(m.ID.IsUnknown());
+      EXPECT_TRUE(m.Id.IsUnknown());
     }
   }
 }
@@ -120,7 +120,7 @@ TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
     ASSERT_FALSE(resp.diagnostics.HasError());
     orgQuotaModel m;
     ASSERT_FALSE(resp.state.Get(m).HasError());
-    EXPECT_EQ(m.ID.ValueString(), c.id);
+    EXPECT_EQ(m.Id.ValueString(), c.id);
     for (const auto& [name, value] : c.want) {
       StringValue got;
       ASSERT_FALSE(resp.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName(name), got).HasError());

@@ -44,9 +44,9 @@ class SettingsOverHTTP : public common::testing::ResourcesOverHTTP {
 
 orgQuotaModel Planned(std::int64_t limit) {
   orgQuotaModel m;
-  m.ID = StringValue::Unknown();
-  m.OrganizationID = StringValue::Known("o-1");
-  m.ProjectID = StringValue::Known("p-1");
+  m.Id = StringValue::Unknown();
+  m.OrganizationId = StringValue::Known("o-1");
+  m.ProjectId = StringValue::Known("p-1");
   m.Dimension = StringValue::Known("compute.vcpus");
   m.Limit = types::Int64Value::Known(limit);
   return m;
@@ -78,8 +78,8 @@ TEST_F(SettingsOverHTTP, OrganizationQuotasWriteReadAndRemoveByKind) {
     EXPECT_THAT(Calls(), ::testing::ElementsAre(std::string("PUT ") + c.path));
     orgQuotaModel state;
     ASSERT_FALSE(created.state.Get(state).HasError());
-    EXPECT_EQ(state.ID.ValueString(), allocation ? "o-1/p-1/compute.vcpus" : "o-1/compute.vcpus");
-    EXPECT_TRUE(state.ProjectID.Equal(StringValue::Known(allocation ? "p-1" : ""))) << "never null";
+    EXPECT_EQ(state.Id.ValueString(), allocation ? "o-1/p-1/compute.vcpus" : "o-1/compute.vcpus");
+    EXPECT_TRUE(state.ProjectId.Equal(StringValue::Known(allocation ? "p-1" : ""))) << "never null";
     EXPECT_EQ(fake_.Get(c.path).value_or(json())["limit"], 0);
 
     // Read finds it in its list; the platform's value wins.
@@ -100,7 +100,7 @@ TEST_F(SettingsOverHTTP, OrganizationQuotasWriteReadAndRemoveByKind) {
 
     // The organization answers 404: an error for the ceiling, gone for the rest.
     orgQuotaModel other = state;
-    other.OrganizationID = StringValue::Known("o-gone");
+    other.OrganizationId = StringValue::Known("o-gone");
     read = Read(r, other);
     EXPECT_EQ(read.diagnostics.HasError(), c.missing_organization_is_an_error);
     if (c.missing_organization_is_an_error) {

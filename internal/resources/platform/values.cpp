@@ -5,12 +5,6 @@
 
 namespace platform {
 
-tf::schema::Options Described(tf::schema::Options o, std::string_view text) {
-  o.description = std::string(text);
-  o.markdown_description = std::string(text);
-  return o;
-}
-
 namespace types = tf::types;
 
 types::ListValue stringListFromAnswer(const base::Context& ctx, const types::ListValue& current,

@@ -14,15 +14,11 @@
 #include "api/gen/types.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/model_values.h"
 
 namespace platform {
-
-// `o` with `text` as both its description and its Markdown description.
-tf::schema::Options Described(tf::schema::Options o, std::string_view text);
 
 
 // The answer's list: `current` when it holds the same members in another
