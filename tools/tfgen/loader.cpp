@@ -314,7 +314,7 @@ class Loader {
   // The steps of the `api:` section, read once the attributes are known
   // (their paths name attributes).
   void ReadCalls() {
-    if (!calls_) return;
+    if (!resource_.api) return;
     Api& api = *resource_.api;
     const YAML::Node& n = calls_;
     if (n["read"]) api.read = ReadCall(n["read"], "read");
