@@ -16,7 +16,7 @@ namespace asg {
 struct groupShape {
   using Model = AsgAutoScalingGroupModel;
   static constexpr const char* kTypeSuffix = "_asg_auto_scaling_group";
-  static constexpr auto Schema = resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema;
+  static tf::schema::Schema Schema(const base::Context& ctx);
   // A block left out of the configuration is planned away, not kept from
   // the state (it is Optional+Computed), so that removing it tears the
   // front door down and a group without one plans none. The zones are

@@ -52,6 +52,10 @@ namespace {
 struct instanceTypeShape {
   using Model = InstanceTypeModel;
   static constexpr const char* kTypeSuffix = "_instance_type";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
+      "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
+      "instances reference the type.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_instance_type::InstanceTypeResourceSchema(ctx);
     // The API has no call that changes an entry: a configured change of any

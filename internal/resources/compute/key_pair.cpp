@@ -54,6 +54,9 @@ namespace {
 struct keyPairShape {
   using Model = KeyPairModel;
   static constexpr const char* kTypeSuffix = "_key_pair";
+  static constexpr const char* kMarkdownDescription =
+      "Imports an SSH public key into a Velmora project (SPEC-013 D-CMP-8). The matching private key never leaves "
+      "your machine; Velmora derives the key type + SHA-256 fingerprint from the supplied OpenSSH-format public key.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_key_pair::KeyPairResourceSchema(ctx);
     // No call changes a registered key pair.

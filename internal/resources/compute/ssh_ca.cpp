@@ -26,6 +26,12 @@ namespace {
 struct sshCAShape {
   using Model = SshCaModel;
   static constexpr const char* kTypeSuffix = "_ssh_ca";
+  static constexpr const char* kMarkdownDescription =
+      "Manages a Velmora project's SSH Certificate Authority (SPEC-033): its validity ceilings and rotation grace "
+      "window. The CA is lazily provisioned on apply; its signing key lives only in OpenBao and is never exposed — "
+      "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
+      "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
+      "operator-managed and read-only here.";
   static constexpr auto Schema = resource_ssh_ca::SshCaResourceSchema;
 
   static constexpr const char* kRead = "Read SSH CA";
