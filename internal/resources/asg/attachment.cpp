@@ -24,13 +24,6 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kAttachmentMarkdownDescription =
-    "Attaches an existing instance to an auto scaling group (SPEC-028 D-ASG-13). The instance must be running, on "
-    "one of the group's subnets and in no group; it gets the platform's auto scaling membership tag "
-    "(`velmora.io/asg`) and grows the group's desired size by one. Destroy detaches it: the controller "
-    "deregisters it from the group's target groups and removes the tag, the instance keeps running, and the group "
-    "launches a replacement unless `decrement_desired_on_detach` is set.";
-
 using attachmentModel = resource_asg_attachment::AsgAttachmentModel;
 
 // `m` with the parts of an imported `id` ("<project>/<group>/<instance>")
@@ -52,7 +45,6 @@ using attachedMembers = common::RecordOf<gen::AttachInstancesResponse>;
 struct attachmentShape {
   using Model = attachmentModel;
   static constexpr const char* kTypeSuffix = "_asg_attachment";
-  static constexpr std::string_view kMarkdownDescription = kAttachmentMarkdownDescription;
   static constexpr auto Schema = resource_asg_attachment::AsgAttachmentResourceSchema;
   static constexpr const char* kImportAttribute = "id";
 

@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_asg_auto_scaling_group_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/group.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace asg {
@@ -38,46 +37,20 @@ std::vector<std::string> Texts(const gen::List<E>& items) {
 }  // namespace
 
 gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupModel& m, tf::diag::Diagnostics& diags) {
-  gen::AutoScalingGroupCreateRequest body;
-  body.Name = m.Name.ValueString();
-  body.LaunchTemplateId = m.LaunchTemplateId.ValueString();
-  body.MinSize = m.MinSize.ValueInt64();
-  body.MaxSize = m.MaxSize.ValueInt64();
+  gen::AutoScalingGroupCreateRequest body = resource_asg_auto_scaling_group::CreateBody(m, diags);
   body.SubnetIds = listStrings(m.SubnetIds, diags).value_or(gen::List<std::string>());
-  body.LaunchTemplateVersion = common::OptionalString(m.LaunchTemplateVersion);
-  body.DesiredSize = common::OptionalInt64(m.DesiredSize);
-  body.DefaultCooldownSeconds = common::OptionalInt64(m.DefaultCooldownSeconds);
-  body.HealthCheckGracePeriodSeconds = common::OptionalInt64(m.HealthCheckGracePeriodSeconds);
-  if (Known(m.HealthCheckType)) {
-    body.HealthCheckType = gen::AutoScalingGroupCreateRequestHealthCheckType(m.HealthCheckType.ValueString());
-  }
-  body.Description = common::OptionalString(m.Description);
   body.TargetGroupIds = listStrings(m.TargetGroupIds, diags);
   body.TerminationPolicies = listStrings(m.TerminationPolicies, diags);
-  body.Tags = common::TagsFromModel(m.Tags, diags);
   body.LoadBalancer = lbSpecFromPlan(m.LoadBalancer, diags);
   return body;
 }
 
 gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupModel& p,
                                                     const AsgAutoScalingGroupModel& s, tf::diag::Diagnostics& diags) {
-  gen::AutoScalingGroupUpdateRequest body;
+  gen::AutoScalingGroupUpdateRequest body = resource_asg_auto_scaling_group::UpdateBody(p, diags);
   if (Known(p.LaunchTemplateId) && !p.LaunchTemplateId.Equal(s.LaunchTemplateId)) {
     body.LaunchTemplateId = p.LaunchTemplateId.ValueString();
   }
-  body.LaunchTemplateVersion = common::OptionalString(p.LaunchTemplateVersion);
-  body.MinSize = common::OptionalInt64(p.MinSize);
-  body.MaxSize = common::OptionalInt64(p.MaxSize);
-  body.DesiredSize = common::OptionalInt64(p.DesiredSize);
-  body.DefaultCooldownSeconds = common::OptionalInt64(p.DefaultCooldownSeconds);
-  body.HealthCheckGracePeriodSeconds = common::OptionalInt64(p.HealthCheckGracePeriodSeconds);
-  if (Known(p.HealthCheckType)) {
-    body.HealthCheckType = gen::AutoScalingGroupUpdateRequestHealthCheckType(p.HealthCheckType.ValueString());
-  }
-  // Left to the platform, the description and tags are not sent: an empty
-  // one would wipe what was set elsewhere. A configured "" or {} clears.
-  body.Description = common::OptionalString(p.Description);
-  body.Tags = common::TagsFromModel(p.Tags, diags);
   body.SubnetIds = listStrings(p.SubnetIds, diags);
   body.TerminationPolicies = listStrings(p.TerminationPolicies, diags);
   if (knownV(p.LoadBalancer)) {
@@ -96,23 +69,7 @@ gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupMod
 }
 
 void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(g.Id);
-  m.Arn = types::StringValue::Known(g.Arn);
-  m.ProjectId = types::StringValue::Known(g.ProjectId);
-  m.Name = types::StringValue::Known(g.Name);
-  m.Region = types::StringValue::Known(g.Region);
-  m.VpcId = types::StringValue::Known(g.VpcId);
-  m.State = types::StringValue::Known(g.State.Value());
-  m.LaunchTemplateId = types::StringValue::Known(g.LaunchTemplateId);
-  m.LaunchTemplateVersion = types::StringValue::Known(g.LaunchTemplateVersion);
-  m.MinSize = types::Int64Value::Known(g.MinSize);
-  m.MaxSize = types::Int64Value::Known(g.MaxSize);
-  m.DesiredSize = types::Int64Value::Known(g.DesiredSize);
-  m.DefaultCooldownSeconds = types::Int64Value::Known(g.DefaultCooldownSeconds);
-  m.HealthCheckGracePeriodSeconds = types::Int64Value::Known(g.HealthCheckGracePeriodSeconds);
-  m.HealthCheckType = types::StringValue::Known(g.HealthCheckType.Value());
-  m.Description = common::TextKeepingEmpty(m.Description, g.Description);
-  m.LastLaunchError = common::NullIfEmpty(g.LastLaunchError);
+  resource_asg_auto_scaling_group::Sync(m, g, diags);
   m.LastLaunchErrorAt =
       g.LastLaunchErrorAt ? types::StringValue::Known(gen::FormatTime(*g.LastLaunchErrorAt)) : types::StringValue::Null();
   m.SubnetIds = ListFrom(m.SubnetIds, g.SubnetIds, false);
@@ -120,11 +77,6 @@ void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::
   m.TargetGroupIds = ListFrom(m.TargetGroupIds, g.TargetGroupIds, true);
   m.SuspendedProcesses = ListFrom(m.SuspendedProcesses, Texts(g.SuspendedProcesses), false);
   m.TerminationPolicies = ListFrom(m.TerminationPolicies, Texts(g.TerminationPolicies), false);
-  if (!g.Tags.empty() || Known(m.Tags)) {
-    m.Tags = common::TagsToModel(g.Tags, diags);
-  } else {
-    m.Tags = types::MapValue::Null(types::StringType());
-  }
   syncOwnedLB(m, g.LoadBalancer, diags);
 }
 

@@ -6,12 +6,11 @@
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
+#include "codegen/generated/resource_asg_launch_template_api.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -67,29 +66,6 @@ VersionValue versionValueFromAPI(const gen::LaunchTemplateVersion& version, cons
   return resource_asg_launch_template::NewVersionValue(VersionValue::AttributeTypes(), got.Attributes(), diags);
 }
 
-void syncLaunchTemplate(AsgLaunchTemplateModel& model, const gen::LaunchTemplate& t, tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(t.Id);
-  model.Arn = types::StringValue::Known(t.Arn);
-  model.ProjectId = types::StringValue::Known(t.ProjectId);
-  model.Name = types::StringValue::Known(t.Name);
-  model.LatestVersionId = types::StringValue::Known(t.LatestVersionId);
-  model.DefaultVersionId = types::StringValue::Known(t.DefaultVersionId);
-  model.Description = common::TextKeepingEmpty(model.Description, t.Description);
-  if (!t.Tags.empty() || Known(model.Tags)) {
-    model.Tags = common::TagsToModel(t.Tags, diags);
-  } else {
-    model.Tags = types::MapValue::Null(types::StringType());
-  }
-}
-
-gen::LaunchTemplateUpdateRequest buildLaunchTemplateUpdate(const AsgLaunchTemplateModel& plan,
-                                                           tf::diag::Diagnostics& diags) {
-  gen::LaunchTemplateUpdateRequest body;
-  body.Description = common::OptionalString(plan.Description);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
-  return body;
-}
-
 common::IdempotencyInputs launchTemplateIdempotency(const AsgLaunchTemplateModel& m) {
   using velmoraclient::StringOrEmpty;
   const std::string name = StringOrEmpty(m.Name);
@@ -109,9 +85,7 @@ struct launchTemplateShape {
   using Model = AsgLaunchTemplateModel;
   static constexpr const char* kTypeSuffix = "_asg_launch_template";
   static constexpr const char* kMarkdownDescription = kLaunchTemplateMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    return resource_asg_launch_template::AsgLaunchTemplateResourceSchema(ctx);
-  }
+  static constexpr auto Schema = resource_asg_launch_template::AsgLaunchTemplateResourceSchema;
   static constexpr const char* kDelete = "Delete launch template";
   static constexpr auto Gone = common::GoneOrNoContent;
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -148,10 +122,7 @@ struct launchTemplateShape {
   static common::CreatedObject<gen::LaunchTemplateWithVersion> Create(const common::frameTools& t,
                                                                       const base::Context& ctx, Model& m,
                                                                       tf::diag::Diagnostics& diags) {
-    gen::LaunchTemplateCreateRequest body;
-    body.Name = m.Name.ValueString();
-    body.Description = common::OptionalString(m.Description);
-    body.Tags = common::TagsFromModel(m.Tags, diags);
+    gen::LaunchTemplateCreateRequest body = resource_asg_launch_template::CreateBody(m, diags);
     body.Version = fieldsOfVersion(m.Version).toSpec(diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
@@ -182,7 +153,7 @@ struct launchTemplateShape {
         });
   }
   static void SyncCreated(Model& m, const gen::LaunchTemplateWithVersion& made, tf::diag::Diagnostics& diags) {
-    syncLaunchTemplate(m, templateOf(made), diags);
+    resource_asg_launch_template::Sync(m, templateOf(made), diags);
     VersionValue block = versionValueFromAPI(made.Version, m.Version, diags);
     if (!diags.HasError()) m.Version = block;
   }
@@ -199,7 +170,7 @@ class launchTemplateResource final : public common::resourceFrame<launchTemplate
     common::ReadResource<AsgLaunchTemplateModel>(
         ctx, req, resp, client, "Read launch template",
         [&](AsgLaunchTemplateModel& model, const gen::LaunchTemplate& got, tf::diag::Diagnostics& diags) {
-          syncLaunchTemplate(model, got, diags);
+          resource_asg_launch_template::Sync(model, got, diags);
           if (!imported && Known(model.Version)) return;
           auto version =
               client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, got.Id, got.LatestVersionId);
@@ -227,12 +198,12 @@ class launchTemplateResource final : public common::resourceFrame<launchTemplate
     plan.Id = prior.Id;
     const std::string project = prior.ProjectId.ValueString();
     const std::string id = prior.Id.ValueString();
-    gen::LaunchTemplateUpdateRequest body = buildLaunchTemplateUpdate(plan, resp.diagnostics);
+    gen::LaunchTemplateUpdateRequest body = resource_asg_launch_template::UpdateBody(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     auto answer = client->autoscaling->UpdateLaunchTemplateWithResponse(ctx, project, id, body);
     const auto* got = common::Record(*client, answer, "Update launch template", resp.diagnostics);
     if (!got) return;
-    syncLaunchTemplate(plan, *got, resp.diagnostics);
+    resource_asg_launch_template::Sync(plan, *got, resp.diagnostics);
     if (plan.Version.Equal(prior.Version)) {
       plan.Version = prior.Version;
     } else {

@@ -24,16 +24,6 @@ resource_asg_launch_template::VersionValue versionValueFromAPI(
     const gen::LaunchTemplateVersion& version, const resource_asg_launch_template::VersionValue& prior,
     tf::diag::Diagnostics& diags);
 
-// Copies the template's own attributes: identifiers, name and version
-// pointers as known texts; description as common::TextKeepingEmpty; tags as a known
-// map when the platform holds some or the model's are known, else null.
-void syncLaunchTemplate(AsgLaunchTemplateModel& model, const gen::LaunchTemplate& t, tf::diag::Diagnostics& diags);
-
-// The update body: description and tags when known (a known "" or {}
-// clears), nothing for an attribute left to the platform.
-gen::LaunchTemplateUpdateRequest buildLaunchTemplateUpdate(const AsgLaunchTemplateModel& plan,
-                                                           tf::diag::Diagnostics& diags);
-
 // Scope "velmora_asg_launch_template/<project_id>/<name>", fingerprint the
 // name: no other input the create sends forces a new template.
 common::IdempotencyInputs launchTemplateIdempotency(const AsgLaunchTemplateModel& model);

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "codegen/generated/resource_instance_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/instance.h"
@@ -17,25 +18,6 @@ using types::BoolValue;
 using types::Int64Value;
 using types::MapValue;
 using types::StringValue;
-
-// An optional text the platform may leave out when it is empty: a planned
-// empty text stays as planned.
-StringValue FromOptionalKeepingEmpty(const std::optional<std::string>& v, const StringValue& model) {
-  if (v) return StringValue::Known(*v);
-  if (Known(model) && model.ValueString().empty()) return model;
-  return StringValue();
-}
-
-template <typename E>
-StringValue FromEnum(const std::optional<E>& v) {
-  return v ? StringValue::Known(v->Value()) : StringValue();
-}
-
-MapValue TagsFrom(const std::optional<gen::Tags>& tags, const MapValue& model, tf::diag::Diagnostics& diags) {
-  // An empty map the platform leaves out is the empty map planned.
-  if ((!tags || tags->empty()) && Known(model) && model.Elements().empty()) return model;
-  return common::TagsToModel(tags, diags);
-}
 
 // The platform's default of each metadata option; a member it leaves out
 // reads as this.
@@ -117,27 +99,7 @@ gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned)
 tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in,
                                         common::AnswerTo to) {
   tf::diag::Diagnostics diags;
-  m.Id = StringValue::Known(in.Id);
-  m.ProjectId = StringValue::Known(in.ProjectId);
-  m.Name = StringValue::Known(in.Name);
-  m.ImageId = StringValue::Known(in.ImageId);
-  m.RootVolumeId = StringValue::Known(in.RootVolumeId);
-  m.Region = StringValue::Known(in.Region);
-  m.AvailabilityZone = StringValue::Known(in.AvailabilityZone);
-  m.State = StringValue::Known(in.State.Value());
-  m.Vcpus = Int64Value::Known(in.Vcpus);
-  m.MemoryBytes = Int64Value::Known(in.MemoryBytes);
-  m.StopProtection = BoolValue::Known(in.StopProtection);
-  m.TerminationProtection = BoolValue::Known(in.TerminationProtection);
-
-  m.DisplayName = FromOptionalKeepingEmpty(in.DisplayName, m.DisplayName);
-  m.Description = FromOptionalKeepingEmpty(in.Description, m.Description);
-  m.InstanceType = common::NullableString(in.InstanceType);
-  m.KeyPairName = common::NullableString(in.KeyPairName);
-  m.PlacementGroupId = common::NullableString(in.PlacementGroupId);
-  m.PlacementGroupName = common::NullableString(in.PlacementGroupName);
-  m.Health = FromEnum(in.Health);
-  m.Tags = TagsFrom(in.Tags, m.Tags, diags);
+  resource_instance::Sync(m, in, diags);
 
   // An agent flag the answer to a write leaves out keeps the planned value,
   // so that an apply result never contradicts its plan; a read without one
@@ -146,9 +108,6 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.
   if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = common::NullableBool(in.Autostart);
-  m.PrimaryFipAutoProvisioned = common::NullableBool(in.PrimaryFipAutoProvisioned);
-  m.PrimaryNicAutoProvisioned = common::NullableBool(in.PrimaryNicAutoProvisioned);
-  m.RootVolumeAutoProvisioned = common::NullableBool(in.RootVolumeAutoProvisioned);
   m.AgentEnrollmentPending = BoolValue::Known(in.AgentEnrollmentPending.value_or(false));
   m.StopForce = BoolValue::Known(in.StopForce.value_or(false));
   if (in.AgentEnrolledAt) {
@@ -159,11 +118,6 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
     m.AgentEnrolledAt = StringValue();
   }
   m.AgentActivation = StringValue::Known(in.AgentActivation ? in.AgentActivation->Value() : "install-command");
-  m.PrimaryFipId = common::NullIfEmpty(in.PrimaryFipId);
-  m.PrimaryNicId = common::NullIfEmpty(in.PrimaryNicId);
-  m.IamInstanceProfileId = common::NullIfEmpty(in.IamInstanceProfileId);
-  m.PublicDnsName = common::NullIfEmpty(in.PublicDnsName);
-  m.PrivateIp = common::NullIfEmpty(in.PrivateIp);
   if (m.PrivateIp.IsNull()) m.PrivateIp = common::NullIfEmpty(in.PrimaryPrivateIP);
   std::optional<std::string> desired;
   if (in.DesiredState) desired = std::string(in.DesiredState->Value());

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "api/gen/hosts.api.gen.h"
+#include "codegen/generated/resource_instance_type_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -21,44 +21,6 @@ namespace compute {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_instance_type::InstanceTypeModel;
-
-gen::CreateInstanceTypeRequest buildInstanceTypeCreateBody(const base::Context&, const InstanceTypeModel& model,
-                                                           tf::diag::Diagnostics& diags) {
-  gen::CreateInstanceTypeRequest body;
-  body.Name = model.Name.ValueString();
-  body.Vcpus = model.Vcpus.ValueInt64();
-  body.MemoryBytes = model.MemoryBytes.ValueInt64();
-  body.Architecture = model.Architecture.ValueString();
-  body.HypervisorDriver = model.HypervisorDriver.ValueString();
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Description = common::OptionalString(model.Description);
-  body.NetworkPerformance = common::OptionalString(model.NetworkPerformance);
-  body.DefaultRootVolumeBytes = common::OptionalInt64(model.DefaultRootVolumeBytes);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
-  if (diags.HasError()) return body;
-  body.NetworkThroughputMbps = common::OptionalInt64(model.NetworkThroughputMbps);
-  body.DiskIops = common::OptionalInt64(model.DiskIops);
-  body.DiskThroughputMbps = common::OptionalInt64(model.DiskThroughputMbps);
-  return body;
-}
-
-void syncInstanceTypeState(const base::Context&, InstanceTypeModel& model, const gen::InstanceType& it,
-                           tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(it.Id);
-  model.Name = types::StringValue::Known(it.Name);
-  model.DisplayName = common::NullableString(it.DisplayName);
-  model.Description = common::NullableString(it.Description);
-  model.Vcpus = types::Int64Value::Known(it.Vcpus);
-  model.MemoryBytes = types::Int64Value::Known(it.MemoryBytes);
-  model.NetworkPerformance = common::NullableString(it.NetworkPerformance);
-  model.DefaultRootVolumeBytes = common::NullableInt64(it.DefaultRootVolumeBytes);
-  model.NetworkThroughputMbps = common::NullableInt64(it.NetworkThroughputMbps);
-  model.DiskIops = common::NullableInt64(it.DiskIops);
-  model.DiskThroughputMbps = common::NullableInt64(it.DiskThroughputMbps);
-  model.Architecture = types::StringValue::Known(it.Architecture.Value());
-  model.HypervisorDriver = types::StringValue::Known(it.HypervisorDriver);
-  model.Tags = common::TagsToModel(it.Tags, diags);
-}
 
 IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
   using velmoraclient::Extra;
@@ -104,7 +66,7 @@ struct instanceTypeShape {
   }
 
   static constexpr const char* kRead = "Read instance type";
-  static constexpr auto Sync = syncInstanceTypeState;
+  static constexpr auto Sync = resource_instance_type::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.hosts->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
   }
@@ -126,7 +88,7 @@ struct instanceTypeShape {
   static constexpr const char* kCreate = "Create instance type";
   static common::CreatedObject<gen::InstanceType> Create(const common::frameTools& t, const base::Context& ctx,
                                                          Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateInstanceTypeRequest body = buildInstanceTypeCreateBody(ctx, m, diags);
+    const gen::CreateInstanceTypeRequest body = resource_instance_type::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const auto read = [&](const std::string& name) { return t.client.hosts->GetInstanceTypeWithResponse(ctx, name); };
     bool asked_again = false;

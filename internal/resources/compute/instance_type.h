@@ -12,19 +12,6 @@
 
 namespace compute {
 
-// The create request of a planned entry: name, vcpus, memoryBytes,
-// architecture and hypervisorDriver always (empty or 0 when not known),
-// every optional field only when its attribute is known. A tags map that
-// does not convert adds its diagnostics.
-gen::CreateInstanceTypeRequest buildInstanceTypeCreateBody(const base::Context& ctx,
-                                                           const resource_instance_type::InstanceTypeModel& model,
-                                                           tf::diag::Diagnostics& diags);
-
-// Copies what the platform reports of an entry into `model`; absent
-// optional fields become null.
-void syncInstanceTypeState(const base::Context& ctx, resource_instance_type::InstanceTypeModel& model,
-                           const gen::InstanceType& instance_type, tf::diag::Diagnostics& diags);
-
 // The scope and the fingerprint of a create's idempotency key: scope
 // "velmora_instance_type/<name>"; fingerprint name|vcpus|memory_bytes|
 // architecture|hypervisor_driver, then every other input the create sends,

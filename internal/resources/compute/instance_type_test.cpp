@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/generated/resource_instance_type_api.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -88,7 +89,7 @@ TEST(InstanceTypeSync, AbsentOptionalsAreNullAndTagsKeepTheirShape) {
   it.DiskIops = 0;
   InstanceTypeModel m = Planned();
   tf::diag::Diagnostics diags;
-  syncInstanceTypeState(base::Context::Background(), m, it, diags);
+  resource_instance_type::Sync(m, it, diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(m.Id, types::StringValue::Known("itype-1"));
   EXPECT_TRUE(m.DisplayName.IsNull());
@@ -97,7 +98,7 @@ TEST(InstanceTypeSync, AbsentOptionalsAreNullAndTagsKeepTheirShape) {
   EXPECT_TRUE(m.Tags.IsNull());
 
   it.Tags = gen::Tags::Empty();
-  syncInstanceTypeState(base::Context::Background(), m, it, diags);
+  resource_instance_type::Sync(m, it, diags);
   EXPECT_FALSE(m.Tags.IsNull());
   EXPECT_TRUE(m.Tags.Elements().empty());
 }

@@ -7,6 +7,7 @@
 
 #include "api/gen/compute.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_key_pair_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -24,22 +25,8 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_key_pair::KeyPairModel;
 
-gen::ImportKeyPairRequest buildKeyPairImportBody(const KeyPairModel& model, tf::diag::Diagnostics& diags) {
-  gen::ImportKeyPairRequest body;
-  body.Name = model.Name.ValueString();
-  body.PublicKey = model.PublicKey.ValueString();
-  body.DisplayName = common::OptionalString(model.DisplayName);
-  body.Tags = common::TagsFromModel(model.Tags, diags);
-  return body;
-}
-
 void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyPair& kp, tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(kp.Id);
-  model.ProjectId = types::StringValue::Known(kp.ProjectId);
-  model.Name = types::StringValue::Known(kp.Name);
-  model.DisplayName = common::NullableString(kp.DisplayName);
-  model.KeyType = types::StringValue::Known(kp.KeyType.Value());
-  model.Fingerprint = types::StringValue::Known(kp.Fingerprint);
+  resource_key_pair::Sync(model, kp, diags);
   // The platform keeps the key without its surrounding white space (a key
   // read with file() ends in a newline). The configured text stays while it
   // is the same key, so that the apply result matches the plan; a key that
@@ -47,7 +34,6 @@ void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyP
   const bool same_key = Known(model.PublicKey) &&
                         base::TrimSpace(model.PublicKey.ValueString()) == base::TrimSpace(kp.PublicKey);
   if (!same_key) model.PublicKey = types::StringValue::Known(kp.PublicKey);
-  model.Tags = common::TagsToModel(kp.Tags, diags);
 }
 
 IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
@@ -98,7 +84,7 @@ struct keyPairShape {
   static constexpr auto kProject = &KeyPairModel::ProjectId;
   static common::CreatedObject<gen::KeyPair> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                     tf::diag::Diagnostics& diags) {
-    const gen::ImportKeyPairRequest body = buildKeyPairImportBody(m, diags);
+    const gen::ImportKeyPairRequest body = resource_key_pair::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(

@@ -12,12 +12,6 @@
 
 namespace compute {
 
-// The import request of a planned key pair: name and publicKey as they
-// are, displayName and tags only when known. A tags map that does not
-// convert adds its diagnostics.
-gen::ImportKeyPairRequest buildKeyPairImportBody(const resource_key_pair::KeyPairModel& model,
-                                                 tf::diag::Diagnostics& diags);
-
 // Copies what the platform reports of a key pair into `model`; absent
 // optional fields become null. `public_key` keeps the model's text when it
 // differs from the platform's copy only in surrounding white space.

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "api/gen/compute.api.gen.h"
+#include "codegen/generated/resource_ssh_ca_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/compute.h"
@@ -20,29 +20,6 @@ namespace compute {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_ssh_ca::SshCaModel;
-
-gen::SSHCAConfigRequest buildSSHCARequest(const SshCaModel& m) {
-  gen::SSHCAConfigRequest body;
-  body.HostCertMaxValiditySeconds = common::OptionalInt64(m.HostCertMaxValiditySeconds);
-  body.RotationGraceWindowSeconds = common::OptionalInt64(m.RotationGraceWindowSeconds);
-  body.UserCertDefaultValiditySeconds = common::OptionalInt64(m.UserCertDefaultValiditySeconds);
-  body.UserCertMaxValiditySeconds = common::OptionalInt64(m.UserCertMaxValiditySeconds);
-  return body;
-}
-
-void syncSSHCAState(SshCaModel& m, const gen::SSHCAConfig& c) {
-  m.Id = types::StringValue::Known(c.Id);
-  m.ProjectId = types::StringValue::Known(c.ProjectId);
-  m.UserCaPublicKey = types::StringValue::Known(c.UserCaPublicKey);
-  m.UserCaGeneration = types::Int64Value::Known(c.UserCaGeneration);
-  m.HostCaPublicKey = types::StringValue::Known(c.HostCaPublicKey);
-  m.HostCaGeneration = types::Int64Value::Known(c.HostCaGeneration);
-  m.UserCertDefaultValiditySeconds = types::Int64Value::Known(c.UserCertDefaultValiditySeconds);
-  m.UserCertMaxValiditySeconds = types::Int64Value::Known(c.UserCertMaxValiditySeconds);
-  m.HostCertMaxValiditySeconds = types::Int64Value::Known(c.HostCertMaxValiditySeconds);
-  m.RotationGraceWindowSeconds = types::Int64Value::Known(c.RotationGraceWindowSeconds);
-  m.SignRatePerMinute = types::Int64Value::Known(c.SignRatePerMinute);
-}
 
 namespace {
 
@@ -55,10 +32,10 @@ struct sshCAShape {
       "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
       "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
       "operator-managed and read-only here.";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return resource_ssh_ca::SshCaResourceSchema(ctx); }
+  static constexpr auto Schema = resource_ssh_ca::SshCaResourceSchema;
 
   static constexpr const char* kRead = "Read SSH CA";
-  static constexpr auto Sync = syncSSHCAState;
+  static constexpr auto Sync = resource_ssh_ca::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.compute->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
   }
@@ -73,8 +50,9 @@ struct sshCAShape {
   // The project is the prior state's: a change of it replaces the authority.
   static constexpr const char* kUpdate = "Set SSH CA config";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics&) {
-    return t.client.compute->PutSSHCAConfigWithResponse(ctx, plan.ProjectId.ValueString(), buildSSHCARequest(plan));
+                     tf::diag::Diagnostics& diags) {
+    return t.client.compute->PutSSHCAConfigWithResponse(ctx, plan.ProjectId.ValueString(),
+                                                        resource_ssh_ca::PutBody(plan, diags));
   }
 };
 
@@ -91,7 +69,7 @@ class sshCAResource final : public common::resourceFrame<sshCAShape> {
     auto answer = sshCAShape::Update(tools(), ctx, model, model, resp.diagnostics);
     const auto* got = common::Record(*client, answer, sshCAShape::kUpdate, resp.diagnostics);
     if (!got) return;
-    syncSSHCAState(model, *got);
+    resource_ssh_ca::Sync(model, *got, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

@@ -18,7 +18,8 @@ TEST(SSHCARequest, SendsOnlyTheKnownSettings) {
   m.HostCertMaxValiditySeconds = types::Int64Value::Unknown();
   m.RotationGraceWindowSeconds = types::Int64Value::Known(0);
   m.UserCertMaxValiditySeconds = types::Int64Value::Known(7200);
-  const gen::SSHCAConfigRequest body = buildSSHCARequest(m);
+  tf::diag::Diagnostics diags;
+  const gen::SSHCAConfigRequest body = resource_ssh_ca::PutBody(m, diags);
   EXPECT_FALSE(body.HostCertMaxValiditySeconds);
   EXPECT_EQ(body.RotationGraceWindowSeconds, 0);
   EXPECT_FALSE(body.UserCertDefaultValiditySeconds);

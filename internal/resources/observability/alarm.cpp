@@ -19,15 +19,10 @@ using resource_alarm::AlarmModel;
 
 namespace {
 
-constexpr const char* kAlarmMarkdownDescription =
-    "Manages a Velmora observability alarm. Each alarm watches a PromQL metric and routes notifications to "
-    "notification channels when the threshold trips (SPEC-020 D-OBS-8).";
-
 struct alarmShape {
   using Model = AlarmModel;
   static constexpr const char* kTypeSuffix = "_alarm";
-  static constexpr const char* kMarkdownDescription = kAlarmMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) { return resource_alarm::AlarmResourceSchema(ctx); }
+  static constexpr auto Schema = resource_alarm::AlarmResourceSchema;
   static constexpr const char* kRead = "Read alarm";
   static void Sync(const base::Context& ctx, Model& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
     syncAlarmState(ctx, m, a, diags, common::AnswerTo::kRead);

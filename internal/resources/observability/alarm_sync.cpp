@@ -9,10 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "internal/resources/common/kept_values.h"
+#include "codegen/generated/resource_alarm_api.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/observability/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -37,28 +36,9 @@ std::optional<gen::List<std::string>> stringList(const types::ListValue& v, tf::
   return gen::List<std::string>(std::move(items));
 }
 
-template <typename Enum>
-std::optional<Enum> optionalEnum(const types::StringValue& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return Enum(v.ValueString());
-}
-
-std::optional<double> optionalDouble(const types::Float64Value& v) {
-  if (!types::Known(v)) return std::nullopt;
-  return v.ValueFloat64();
-}
-
 template <typename Value>
 types::StringValue nullableEnum(const std::optional<Value>& v) {
   return v ? types::StringValue::Known(v->value) : types::StringValue::Null();
-}
-
-// The time in UTC, whole seconds, "Z".
-types::StringValue utcTime(const std::optional<gen::Time>& t) {
-  if (!t) return types::StringValue::Null();
-  gen::Time utc = *t;
-  utc.offset = 0;
-  return types::StringValue::Known(common::stateTime(utc));
 }
 
 std::string thresholdText(const types::Float64Value& v) {
@@ -67,65 +47,30 @@ std::string thresholdText(const types::Float64Value& v) {
 
 }  // namespace
 
-gen::CreateAlarmRequest buildAlarmCreateBody(const base::Context& ctx, const AlarmModel& m,
+gen::CreateAlarmRequest buildAlarmCreateBody(const base::Context&, const AlarmModel& m,
                                              tf::diag::Diagnostics& diags) {
-  gen::CreateAlarmRequest body;
-  body.Name = m.Name.ValueString();
-  body.PeriodSeconds = m.PeriodSeconds.ValueInt64();
-  body.EvaluationPeriods = m.EvaluationPeriods.ValueInt64();
-  body.DatapointsToAlarm = m.DatapointsToAlarm.ValueInt64();
+  gen::CreateAlarmRequest body = resource_alarm::CreateBody(m, diags);
   body.AlarmActions = stringList(m.AlarmActions, diags);
-  body.ComparisonOperator = optionalEnum<gen::CreateAlarmRequestComparisonOperator>(m.ComparisonOperator);
-  body.CompositeExpression = common::OptionalString(m.CompositeExpression);
-  body.Description = common::OptionalString(m.Description);
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  if (types::Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  body.Expression = common::OptionalString(m.Expression);
-  body.MetricDimensions = mapFromTF(ctx, m.MetricDimensions, diags);
-  body.MetricName = common::OptionalString(m.MetricName);
-  body.MetricNamespace = common::OptionalString(m.MetricNamespace);
-  body.Statistic = optionalEnum<gen::CreateAlarmRequestStatistic>(m.Statistic);
-  body.Tags = mapFromTF(ctx, m.Tags, diags);
-  body.Threshold = optionalDouble(m.Threshold);
-  body.TreatMissingData = optionalEnum<gen::CreateAlarmRequestTreatMissingData>(m.TreatMissingData);
   return body;
 }
 
-gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context& ctx, const AlarmModel& m,
+gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context&, const AlarmModel& m,
                                              tf::diag::Diagnostics& diags) {
-  gen::UpdateAlarmRequest body;
+  gen::UpdateAlarmRequest body = resource_alarm::UpdateBody(m, diags);
   body.AlarmActions = stringList(m.AlarmActions, diags);
-  body.ComparisonOperator = optionalEnum<gen::UpdateAlarmRequestComparisonOperator>(m.ComparisonOperator);
-  body.DatapointsToAlarm = common::OptionalInt64(m.DatapointsToAlarm);
-  body.Description = common::OptionalString(m.Description);
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  if (types::Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  body.EvaluationPeriods = common::OptionalInt64(m.EvaluationPeriods);
-  body.PeriodSeconds = common::OptionalInt64(m.PeriodSeconds);
-  body.Statistic = optionalEnum<gen::UpdateAlarmRequestStatistic>(m.Statistic);
-  body.Tags = mapFromTF(ctx, m.Tags, diags);
-  body.Threshold = optionalDouble(m.Threshold);
-  body.TreatMissingData = optionalEnum<gen::UpdateAlarmRequestTreatMissingData>(m.TreatMissingData);
   return body;
 }
 
 void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags,
                     common::AnswerTo to) {
-  m.Id = types::StringValue::Known(a.Id);
+  resource_alarm::Sync(m, a, diags);
   m.OwnedBy = resource_alarm::OwnedByValue();
   if (a.OwnedBy) {
     m.OwnedBy = resource_alarm::NewOwnedByValueMust(
         resource_alarm::OwnedByValue::AttributeTypes(),
         {{"id", types::StringValue::Known(a.OwnedBy->Id)}, {"kind", types::StringValue::Known(a.OwnedBy->Kind.value)}});
   }
-  m.ProjectId = types::StringValue::Known(a.ProjectId);
-  m.Name = types::StringValue::Known(a.Name);
-  m.DisplayName = types::StringValue::Known(a.DisplayName);
-  m.Enabled = types::BoolValue::Known(a.Enabled);
-  m.Description = common::StringKeepingEmpty(m.Description, a.Description);
   m.ActionsEnabled = types::BoolValue::Known(a.ActionsEnabled.value_or(true));
-  m.ActionsEnabledUntil = common::nullableTime(a.ActionsEnabledUntil);
-  m.Origin = nullableEnum(a.Origin);
   // The platform may leave the policy out of its answer; what was sent
   // stands. A read without one finds the platform's default, and another
   // policy held is no longer what the platform holds.
@@ -133,19 +78,8 @@ void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a
       types::Known(m.TreatMissingData) &&
       (to == common::AnswerTo::kWrite || m.TreatMissingData.ValueString() == kDefaultTreatMissingData);
   if (a.TreatMissingData || !kept_policy) m.TreatMissingData = nullableEnum(a.TreatMissingData);
-  m.Expression = common::NullableString(a.Expression);
-  m.CompositeExpression = common::NullableString(a.CompositeExpression);
-  m.MetricName = common::NullableString(a.MetricName);
-  m.MetricNamespace = common::NullableString(a.MetricNamespace);
-  m.ComparisonOperator = nullableEnum(a.ComparisonOperator);
-  m.Statistic = nullableEnum(a.Statistic);
   const bool same_threshold = a.Threshold && types::Known(m.Threshold) && m.Threshold.ValueFloat64() == *a.Threshold;
   if (!same_threshold) m.Threshold = a.Threshold ? types::Float64Value::Known(*a.Threshold) : types::Float64Value::Null();
-  m.PeriodSeconds = types::Int64Value::Known(a.PeriodSeconds);
-  m.EvaluationPeriods = types::Int64Value::Known(a.EvaluationPeriods);
-  m.DatapointsToAlarm = types::Int64Value::Known(a.DatapointsToAlarm);
-  m.MetricDimensions = labelsKeepingEmpty(m.MetricDimensions, a.MetricDimensions, diags);
-  m.Tags = labelsKeepingEmpty(m.Tags, a.Tags, diags);
   // Every listed channel is notified whatever the order: the configured
   // order stays while the members are the same.
   const std::vector<std::string> answered = a.AlarmActions.value_or(gen::List<std::string>{});
@@ -159,7 +93,6 @@ void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a
       m.AlarmActions = types::ListValue::New(types::StringType(), std::move(items), diags);
     }
   }
-  m.StateUpdatedAt = utcTime(a.StateUpdatedAt);
 }
 
 common::IdempotencyInputs alarmCreateIdempotency(const AlarmModel& m) {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
+#include "codegen/generated/resource_dashboard_api.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -18,34 +18,14 @@
 namespace observability {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-
-namespace {
-
-constexpr std::string_view kDashboardMarkdownDescription =
-    "Manages a Velmora observability dashboard. The widget / query payload is supplied as a JSON-encoded string in "
-    "`body_json` — typically built with `jsonencode({...})` in HCL. See the `body_json` attribute below for the "
-    "required fields and a working example; SPEC-020 D-OBS-9 for the wider design.";
-
-}  // namespace
-
-schema::Schema dashboardSchema() {
-  schema::Schema s = resource_dashboard::DashboardResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kDashboardMarkdownDescription);
-  return s;
-}
 
 void syncDashboardState(const base::Context&, dashboardModel& m, const gen::Dashboard& d,
                         tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(d.Id);
-  m.Name = types::StringValue::Known(d.Name);
-  m.DisplayName = types::StringValue::Known(d.DisplayName);
+  resource_dashboard::Sync(m, d, diags);
   if (d.ProjectId) m.ProjectId = types::StringValue::Known(*d.ProjectId);
   m.Description = keptDescription(m.Description, d.Description);
   m.BodyJson = types::StringValue::Known(keptJSONText(m.BodyJson, d.Body));
-  m.Tags = labelsKeepingEmpty(m.Tags, d.Tags, diags);
-  m.Origin = types::StringValue::Known(d.Origin.value);
 }
 
 common::IdempotencyInputs dashboardCreateIdempotency(const dashboardModel& m) {
@@ -69,7 +49,7 @@ namespace {
 struct dashboardShape {
   using Model = dashboardModel;
   static constexpr const char* kTypeSuffix = "_dashboard";
-  static tf::schema::Schema Schema(const base::Context&) { return dashboardSchema(); }
+  static constexpr auto Schema = resource_dashboard::DashboardResourceSchema;
   static constexpr const char* kRead = "Read dashboard";
   static constexpr auto Sync = syncDashboardState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -90,12 +70,8 @@ struct dashboardShape {
                                                       tf::diag::Diagnostics& diags) {
     auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(m.BodyJson), diags);
     if (diags.HasError()) return {};
-    gen::CreateDashboardRequest body;
-    body.Name = m.Name.ValueString();
+    gen::CreateDashboardRequest body = resource_dashboard::CreateBody(m, diags);
     body.Body = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(m.DisplayName);
-    body.Description = common::OptionalString(m.Description);
-    body.Tags = mapFromTF(ctx, m.Tags, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
@@ -121,13 +97,8 @@ struct dashboardShape {
                                                            tf::diag::Diagnostics& diags) {
     auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(plan.BodyJson), diags);
     if (diags.HasError()) return base::Fail("the body is no JSON object");
-    gen::UpdateDashboardRequest body;
+    gen::UpdateDashboardRequest body = resource_dashboard::UpdateBody(plan, diags);
     body.Body = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(plan.DisplayName);
-    // A description removed from the configuration plans null: "" is what
-    // clears it on the platform.
-    body.Description = common::OptionalString(plan.Description).value_or(std::string());
-    body.Tags = mapFromTF(ctx, plan.Tags, diags);
     if (diags.HasError()) return base::Fail("the tags do not convert");
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();

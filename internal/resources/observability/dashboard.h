@@ -4,12 +4,10 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 
-
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_dashboard.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/idempotency_inputs.h"
@@ -17,8 +15,6 @@
 namespace observability {
 
 using dashboardModel = resource_dashboard::DashboardModel;
-
-tf::schema::Schema dashboardSchema();
 
 // Copies the platform's record into `model`. `body_json` keeps the model's
 // text while it denotes the same JSON value as the answer's body, else takes

@@ -105,7 +105,7 @@ TEST(Dashboard, Fingerprints) {
 }
 
 TEST(Dashboard, SchemaIsValid) {
-  auto s = dashboardSchema();
+  auto s = resource_dashboard::DashboardResourceSchema(base::Context::Background());
   EXPECT_TRUE(s.Validate()) << s.Validate().error().Text();
   EXPECT_FALSE(s.attributes.at("description").options.computed);
   EXPECT_TRUE(s.attributes.at("body_json").options.required);

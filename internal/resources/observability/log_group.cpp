@@ -6,9 +6,8 @@
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
+#include "codegen/generated/resource_log_group_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -21,46 +20,9 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_log_group::LogGroupModel;
 
-namespace {
-
-constexpr const char* kLogGroupMarkdownDescription =
-    "Manages a Velmora observability log group — the namespace logs are ingested into for retention + "
-    "access-control (SPEC-020 D-OBS-6).";
-
-template <typename Body>
-void fillOptionalFields(const LogGroupModel& m, Body& body, tf::diag::Diagnostics& diags) {
-  body.DisplayName = common::OptionalString(m.DisplayName);
-  body.Description = common::OptionalString(m.Description);
-  body.RetentionDays = common::OptionalInt64(m.RetentionDays);
-  if (types::Known(m.EmfEnabled)) body.EmfEnabled = m.EmfEnabled.ValueBool();
-  body.Tags = common::TagsFromModel(m.Tags, diags);
-}
-
-}  // namespace
-
-gen::CreateLogGroupRequest buildLogGroupCreateBody(const LogGroupModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateLogGroupRequest body;
-  body.Name = m.Name.ValueString();
-  fillOptionalFields(m, body, diags);
-  return body;
-}
-
-gen::UpdateLogGroupRequest buildLogGroupUpdateBody(const LogGroupModel& m, tf::diag::Diagnostics& diags) {
-  gen::UpdateLogGroupRequest body;
-  fillOptionalFields(m, body, diags);
-  return body;
-}
-
 void syncLogGroupState(const base::Context&, LogGroupModel& m, const gen::LogGroup& g, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(g.Id);
-  m.ProjectId = types::StringValue::Known(g.ProjectId);
-  m.Name = types::StringValue::Known(g.Name);
-  m.DisplayName = types::StringValue::Known(g.DisplayName);
-  m.Description = common::StringKeepingEmpty(m.Description, g.Description);
-  m.RetentionDays = types::Int64Value::Known(g.RetentionDays);
+  resource_log_group::Sync(m, g, diags);
   m.EmfEnabled = types::BoolValue::Known(g.EmfEnabled.value_or(false));
-  m.Tags = labelsKeepingEmpty(m.Tags, g.Tags, diags);
-  m.Origin = common::NullableString(g.Origin);
 }
 
 common::IdempotencyInputs logGroupCreateIdempotency(const LogGroupModel& m) {
@@ -87,8 +49,7 @@ namespace {
 struct logGroupShape {
   using Model = LogGroupModel;
   static constexpr const char* kTypeSuffix = "_log_group";
-  static constexpr const char* kMarkdownDescription = kLogGroupMarkdownDescription;
-  static tf::schema::Schema Schema(const base::Context& ctx) { return resource_log_group::LogGroupResourceSchema(ctx); }
+  static constexpr auto Schema = resource_log_group::LogGroupResourceSchema;
   static constexpr const char* kRead = "Read log group";
   static constexpr auto Sync = syncLogGroupState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -107,7 +68,7 @@ struct logGroupShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::LogGroup> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                      tf::diag::Diagnostics& diags) {
-    const gen::CreateLogGroupRequest body = buildLogGroupCreateBody(m, diags);
+    const gen::CreateLogGroupRequest body = resource_log_group::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
@@ -131,7 +92,7 @@ struct logGroupShape {
   static base::Result<gen::UpdateLogGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                           const Model& plan, const Model&,
                                                           tf::diag::Diagnostics& diags) {
-    const gen::UpdateLogGroupRequest body = buildLogGroupUpdateBody(plan, diags);
+    const gen::UpdateLogGroupRequest body = resource_log_group::UpdateBody(plan, diags);
     if (diags.HasError()) return base::Fail("the update body does not convert");
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();

@@ -12,14 +12,6 @@
 
 namespace observability {
 
-// The create body: name always; display name, description, retention,
-// metric extraction and tags when known.
-gen::CreateLogGroupRequest buildLogGroupCreateBody(const resource_log_group::LogGroupModel& model,
-                                                   tf::diag::Diagnostics& diags);
-// The update body: the same optional fields; never the name or project.
-gen::UpdateLogGroupRequest buildLogGroupUpdateBody(const resource_log_group::LogGroupModel& model,
-                                                   tf::diag::Diagnostics& diags);
-
 // Copies the platform's record into `model`. An absent description, origin
 // or tags map is null, an absent emfEnabled false; a configured "" or {}
 // that the platform leaves out stays as it is in `model`.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_log_group_api.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace observability {
@@ -41,7 +42,7 @@ gen::LogGroup AnsweredLogGroup(const std::string& json) {
 TEST(LogGroup, BodiesSendTheKnownInputs) {
   tf::diag::Diagnostics diags;
   LogGroupModel m = PlannedLogGroup();
-  auto create = buildLogGroupCreateBody(m, diags);
+  auto create = resource_log_group::CreateBody(m, diags);
   EXPECT_EQ(create.Name, "app.logs");
   EXPECT_EQ(create.EmfEnabled, false);
   EXPECT_FALSE(create.RetentionDays || create.DisplayName || create.Description || create.Tags);
@@ -49,7 +50,7 @@ TEST(LogGroup, BodiesSendTheKnownInputs) {
   m.Description = types::StringValue::Known("");
   m.RetentionDays = types::Int64Value::Known(7);
   m.Tags = types::MapValue::Must(types::StringType(), {});
-  auto update = buildLogGroupUpdateBody(m, diags);
+  auto update = resource_log_group::UpdateBody(m, diags);
   EXPECT_EQ(update.Description, "");
   EXPECT_EQ(update.RetentionDays, 7);
   ASSERT_TRUE(update.Tags);

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "api/gen/observability.api.gen.h"
+#include "codegen/generated/resource_notification_channel_api.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/observability/send.h"
@@ -18,37 +18,16 @@
 namespace observability {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
-
-namespace {
-
-constexpr std::string_view kNotificationChannelMarkdownDescription =
-    "Manages a Velmora observability notification channel — the routing target an alarm sends to when it trips "
-    "(SPEC-020 D-OBS-8). The `config_json` payload is type-discriminated: webhook → `{url, headers}`, email → "
-    "`{addresses: [...]}`, slack → `{webhook_url}`, pagerduty → `{integration_key}`. Use `jsonencode({...})` in HCL "
-    "to avoid escaping.";
-
-}  // namespace
-
-schema::Schema notificationChannelSchema() {
-  schema::Schema s = resource_notification_channel::NotificationChannelResourceSchema(base::Context::Background());
-  s.markdown_description = std::string(kNotificationChannelMarkdownDescription);
-  return s;
-}
 
 void syncNotificationChannelState(const base::Context&, notificationChannelModel& m, const gen::NotificationChannel& c,
                                   tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(c.Id);
+  resource_notification_channel::Sync(m, c, diags);
   if (!c.ProjectId.empty()) m.ProjectId = types::StringValue::Known(c.ProjectId);
-  m.Name = types::StringValue::Known(c.Name);
-  m.DisplayName = types::StringValue::Known(c.DisplayName);
-  m.Type = types::StringValue::Known(c.Type.value);
   m.Description = keptDescription(m.Description, c.Description);
   gen::JSONValue config = c.Config;
   keepPriorHeaderValues(config, velmoraclient::StringOrEmpty(m.ConfigJson));
   m.ConfigJson = types::StringValue::Known(keptConfigText(m.ConfigJson, config));
-  m.Tags = labelsKeepingEmpty(m.Tags, c.Tags, diags);
 }
 
 common::IdempotencyInputs notificationChannelCreateIdempotency(const notificationChannelModel& m) {
@@ -73,7 +52,7 @@ namespace {
 struct notificationChannelShape {
   using Model = notificationChannelModel;
   static constexpr const char* kTypeSuffix = "_notification_channel";
-  static tf::schema::Schema Schema(const base::Context&) { return notificationChannelSchema(); }
+  static constexpr auto Schema = resource_notification_channel::NotificationChannelResourceSchema;
   static constexpr const char* kRead = "Read notification channel";
   static constexpr auto Sync = syncNotificationChannelState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -96,13 +75,8 @@ struct notificationChannelShape {
                                                                 Model& m, tf::diag::Diagnostics& diags) {
     auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(m.ConfigJson), diags);
     if (diags.HasError()) return {};
-    gen::CreateNotificationChannelRequest body;
-    body.Name = m.Name.ValueString();
-    body.Type = gen::CreateNotificationChannelRequestType(m.Type.ValueString());
+    gen::CreateNotificationChannelRequest body = resource_notification_channel::CreateBody(m, diags);
     body.Config = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(m.DisplayName);
-    body.Description = common::OptionalString(m.Description);
-    body.Tags = mapFromTF(ctx, m.Tags, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
@@ -128,13 +102,8 @@ struct notificationChannelShape {
                                                                      const Model&, tf::diag::Diagnostics& diags) {
     auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(plan.ConfigJson), diags);
     if (diags.HasError()) return base::Fail("the configuration is no JSON object");
-    gen::UpdateNotificationChannelRequest body;
+    gen::UpdateNotificationChannelRequest body = resource_notification_channel::UpdateBody(plan, diags);
     body.Config = parsed.value_or(gen::JSONValue());
-    body.DisplayName = common::OptionalString(plan.DisplayName);
-    // A description removed from the configuration plans null: "" is what
-    // clears it on the platform.
-    body.Description = common::OptionalString(plan.Description).value_or(std::string());
-    body.Tags = mapFromTF(ctx, plan.Tags, diags);
     if (diags.HasError()) return base::Fail("the tags do not convert");
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();

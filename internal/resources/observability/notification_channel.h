@@ -10,7 +10,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/idempotency_inputs.h"
@@ -18,8 +17,6 @@
 namespace observability {
 
 using notificationChannelModel = resource_notification_channel::NotificationChannelModel;
-
-tf::schema::Schema notificationChannelSchema();
 
 // Copies the platform's record into `model`. The header values the platform
 // hid are put back from the model's `config_json` (the planned or prior

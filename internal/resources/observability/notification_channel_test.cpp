@@ -87,7 +87,7 @@ TEST(NotificationChannel, Fingerprints) {
 }
 
 TEST(NotificationChannel, SchemaIsValidAndTheConfigSensitive) {
-  auto s = notificationChannelSchema();
+  auto s = resource_notification_channel::NotificationChannelResourceSchema(base::Context::Background());
   EXPECT_TRUE(s.Validate()) << s.Validate().error().Text();
   EXPECT_TRUE(s.attributes.at("config_json").IsSensitive());
   EXPECT_FALSE(s.attributes.at("description").options.computed);

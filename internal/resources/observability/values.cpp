@@ -11,29 +11,6 @@ namespace observability {
 
 namespace types = tf::types;
 
-types::MapValue labelsFromMap(const std::optional<gen::Map<std::string>>& labels, tf::diag::Diagnostics& diags) {
-  if (!labels) return types::MapValue::Null(types::StringType());
-  std::map<std::string, types::AnyValue> elements;
-  for (const auto& [key, value] : *labels) elements.emplace(key, types::StringValue::Known(value));
-  return types::MapValue::New(types::StringType(), std::move(elements), diags);
-}
-
-types::MapValue labelsKeepingEmpty(const types::MapValue& held, const std::optional<gen::Map<std::string>>& labels,
-                                   tf::diag::Diagnostics& diags) {
-  if ((!labels || labels->empty()) && types::Known(held) && held.Elements().empty()) return held;
-  return labelsFromMap(labels, diags);
-}
-
-std::optional<gen::Tags> mapFromTF(const base::Context&, const types::MapValue& value, tf::diag::Diagnostics& diags) {
-  if (value.IsNull() || value.IsUnknown()) return std::nullopt;
-  std::map<std::string, std::string> entries;
-  tf::diag::Diagnostics conversion = value.ElementsAs(entries);
-  const bool failed = conversion.HasError();
-  diags.Append(std::move(conversion));
-  if (failed) return std::nullopt;
-  return gen::Tags(gen::Tags::Base(entries.begin(), entries.end()));
-}
-
 types::StringValue keptDescription(const types::StringValue& held, const std::optional<std::string>& got) {
   if (got && !got->empty()) return types::StringValue::Known(*got);
   if (held.IsNull() || (types::Known(held) && held.ValueString().empty())) return held;

@@ -1,5 +1,5 @@
-// What the observability resources share: tags and labels between the API's
-// maps and the model, the description as stored, the JSON text attributes
+// What the observability resources share: the description as stored, the
+// JSON text attributes
 // (parsing, restoring hidden header values, keeping a configured text that
 // means what the platform answered), and the import identifier.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_VALUES_H_
@@ -20,22 +20,6 @@
 #include "framework/types/primitive.h"
 
 namespace observability {
-
-// An optional map of strings of an API record as a map attribute: null when
-// absent, a known (possibly empty) map when present.
-tf::types::MapValue labelsFromMap(const std::optional<gen::Map<std::string>>& labels, tf::diag::Diagnostics& diags);
-
-// labelsFromMap, except that a known empty `held` value (a configured {})
-// stays when the answer leaves the map out: the platform drops empty maps.
-tf::types::MapValue labelsKeepingEmpty(const tf::types::MapValue& held,
-                                       const std::optional<gen::Map<std::string>>& labels,
-                                       tf::diag::Diagnostics& diags);
-
-// A map attribute as the API's Tags: none for null or unknown (the request
-// leaves it out), an empty map for a known empty one. A conversion error adds
-// its diagnostics and gives none.
-std::optional<gen::Tags> mapFromTF(const base::Context& ctx, const tf::types::MapValue& value,
-                                   tf::diag::Diagnostics& diags);
 
 // The description to store for what the answer holds, given the `held`
 // (planned or prior) value: the answer's text when it is not empty; else a

@@ -10,6 +10,8 @@
 #include "api/gen/json.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/canonical_json.h"
+#include "internal/resources/common/kept_values.h"
+#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/project_scoped_id.h"
 
 namespace observability {
@@ -193,19 +195,18 @@ TEST(KeptValues, DescriptionAndLabels) {
 
   tf::diag::Diagnostics diags;
   const auto empty = types::MapValue::Must(types::StringType(), {});
-  EXPECT_TRUE(labelsFromMap(std::nullopt, diags).IsNull());
-  EXPECT_EQ(labelsFromMap(gen::Map<std::string>::Empty(), diags), empty);
-  EXPECT_EQ(labelsKeepingEmpty(empty, std::nullopt, diags), empty);
-  EXPECT_TRUE(labelsKeepingEmpty(types::MapValue::Unknown(types::StringType()), std::nullopt, diags).IsNull());
+  EXPECT_TRUE(common::TagsToModel(std::nullopt, diags).IsNull());
+  EXPECT_EQ(common::TagsToModel(gen::Map<std::string>::Empty(), diags), empty);
+  EXPECT_EQ(common::TagsKeepingEmpty(empty, std::nullopt, diags), empty);
+  EXPECT_TRUE(common::TagsKeepingEmpty(types::MapValue::Unknown(types::StringType()), std::nullopt, diags).IsNull());
   const auto one = gen::Map<std::string>{{"k", "v"}};
-  EXPECT_EQ(labelsKeepingEmpty(empty, one, diags),
+  EXPECT_EQ(common::TagsKeepingEmpty(empty, one, diags),
             types::MapValue::Must(types::StringType(), {{"k", types::StringValue::Known("v")}}));
   EXPECT_FALSE(diags.HasError());
 
-  const base::Context ctx = base::Context::Background();
-  EXPECT_FALSE(mapFromTF(ctx, types::MapValue::Null(types::StringType()), diags));
-  EXPECT_FALSE(mapFromTF(ctx, types::MapValue::Unknown(types::StringType()), diags));
-  auto sent = mapFromTF(ctx, empty, diags);
+  EXPECT_FALSE(common::TagsFromModel(types::MapValue::Null(types::StringType()), diags));
+  EXPECT_FALSE(common::TagsFromModel(types::MapValue::Unknown(types::StringType()), diags));
+  auto sent = common::TagsFromModel(empty, diags);
   ASSERT_TRUE(sent);
   EXPECT_TRUE(sent->empty());
 }
