@@ -91,8 +91,14 @@ void EmitFrame(const Resource& r, Line& line) {
     line("  template <class Tools>");
     line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
     line("                     tf::diag::Diagnostics& diags) {");
-    line(fmt::format("    return {}{}WithResponse(ctx{}, {}(plan{}, diags));", view, api.update->call,
-                     PathArgs(*api.update, "prior"), body.function, body.with_prior ? ", prior" : ""));
+    // A body that does not convert is not sent: the frame ends the step on
+    // the diagnostics, before it looks at the answer.
+    line(fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
+                     body.with_prior ? ", prior" : ""));
+    line(fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, api.update->call,
+                     PathArgs(*api.update, "prior")));
+    line("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));");
+    line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
     line("  }");
   }
   if (api.create) {
@@ -144,6 +150,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (calls) line("#include <array>");
   if (calls) line();
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
+  if (api.update) line("#include \"base/error.h\"");
   line(fmt::format("#include \"api/gen/{}.models.gen.h\"", api.file));
   line(fmt::format("#include \"codegen/generated/{}.h\"", r.module));
   line("#include \"framework/diag/diagnostics.h\"");

@@ -136,8 +136,12 @@ attributes:
            "    return t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());",
            "  static constexpr auto Gone = common::GoneOrNoContent;",
            "  static constexpr std::array kImportParts = {\"id\"};",
+           "    const ::gen::UpdateThingRequest body = UpdateBody(plan, diags);\n"
+           "    using Answer = decltype(t.client.things->UpdateThingWithResponse(ctx, prior.ProjectId.ValueString(), "
+           "prior.Id.ValueString(), body));\n"
+           "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));\n"
            "    return t.client.things->UpdateThingWithResponse(ctx, prior.ProjectId.ValueString(), "
-           "prior.Id.ValueString(), UpdateBody(plan, diags));",
+           "prior.Id.ValueString(), body);",
            "  static constexpr auto kProject = &Model::ProjectId;",
            "{.noun = \"thing\", .keyed = common::KeyChoice::kOwnRandom, .status = 201}",
            "          return t.client.things->CreateThingWithResponse(ctx, m.ProjectId.ValueString(), body, {editor});",
