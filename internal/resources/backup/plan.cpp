@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_backup_plan_api.h"
 #include "internal/resources/backup/backup.h"
 #include "internal/resources/backup/values.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -44,24 +43,12 @@ void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& p, backupPl
 
 namespace {
 
-struct backupPlanShape {
-  using Model = backupPlanModel;
-  static constexpr const char* kTypeSuffix = "_backup_plan";
-  static constexpr auto Schema = resource_backup_plan::BackupPlanResourceSchema;
-
-  static constexpr const char* kRead = "Read backup plan";
+// The volume list's copy and bodies, and the import's prefix; the read's
+// call and the delete are the description's.
+struct backupPlanShape : resource_backup_plan::Frame {
   static void Sync(const base::Context& ctx, Model& m, const gen::BackupPlan& r, tf::diag::Diagnostics& diags) {
     planAPIToModel(ctx, r, m, diags);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.backup->GetBackupPlanWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
-  static constexpr const char* kDelete = "Delete backup plan";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.backup->DeleteBackupPlanWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr auto Gone = common::GoneOrNoContent;
 
   static void Import(const base::Context& ctx, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {

@@ -6,10 +6,8 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "codegen/generated/resource_iam_group_api.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -26,21 +24,9 @@ common::IdempotencyInputs groupIdempotency(const groupModel& plan) {
 
 namespace {
 
-struct groupShape {
-  using Model = groupModel;
-  static constexpr const char* kTypeSuffix = "_iam_group";
-  static constexpr auto Schema = resource_iam_group::IamGroupResourceSchema;
-  static constexpr const char* kRead = "Read group";
-  static constexpr auto Sync = resource_iam_group::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetGroupWithResponse(ctx, m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete group";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteGroupWithResponse(ctx, m.Id.ValueString());
-  }
-  static constexpr const char* kImportAttribute = "id";
-
+// The create under the group's own key; every other step is the
+// description's.
+struct groupShape : resource_iam_group::Frame {
   static constexpr const char* kCreate = "Create group";
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
     const gen::IamGroupCreateRequest body = resource_iam_group::CreateBody(m, diags);
@@ -52,13 +38,6 @@ struct groupShape {
         &gen::CreateGroupResponse::JSON201, common::ReadBackBy(t.client, &gen::IamGroup::Id, [&](const std::string& id) {
           return t.client.identity->GetGroupWithResponse(ctx, id);
         }));
-  }
-
-  static constexpr const char* kUpdate = "Update group";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics& diags) {
-    return t.client.identity->UpdateGroupWithResponse(ctx, prior.Id.ValueString(),
-                                                      resource_iam_group::UpdateBody(plan, diags));
   }
 };
 

@@ -1,6 +1,5 @@
 #include "internal/resources/iam/instance_profile.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,7 +14,6 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
 #include "internal/resources/iam/iam.h"
@@ -94,21 +92,9 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
 
 namespace {
 
-struct instanceProfileShape {
-  using Model = instanceProfileModel;
-  static constexpr const char* kTypeSuffix = "_iam_instance_profile";
-  static constexpr auto Schema = resource_iam_instance_profile::IamInstanceProfileResourceSchema;
-  static constexpr const char* kRead = "Read instance profile";
-  static constexpr auto Sync = resource_iam_instance_profile::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetInstanceProfileWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete instance profile";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteInstanceProfileWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr std::array kImportParts = {"id"};
-
+// The create under the profile's own key and the update of what changed;
+// the read, the delete and the import are the description's.
+struct instanceProfileShape : resource_iam_instance_profile::Frame {
   static constexpr const char* kCreate = "Create instance profile";
   static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
@@ -126,22 +112,12 @@ struct instanceProfileShape {
 
 using instanceProfileResource = common::resourceFrame<instanceProfileShape>;
 
-struct oidcProviderShape {
-  using Model = oidcProviderModel;
-  static constexpr const char* kTypeSuffix = "_iam_oidc_provider";
-  static constexpr auto Schema = resource_iam_oidc_provider::IamOidcProviderResourceSchema;
-  static constexpr const char* kRead = "Read OIDC provider";
+// The scopes' copy, the update of what changed and the create (Create
+// below); the read's call, the delete and the import are the description's.
+struct oidcProviderShape : resource_iam_oidc_provider::Frame {
   static void Sync(const base::Context& c, Model& m, const gen::OIDCProvider& p, tf::diag::Diagnostics& diags) {
     applyAPI(c, m, p, diags);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetOIDCProviderWithResponse(ctx, m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete OIDC provider";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteOIDCProviderWithResponse(ctx, m.Id.ValueString());
-  }
-  static constexpr const char* kImportAttribute = "id";
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kUpdate = "Update OIDC provider";

@@ -48,14 +48,10 @@ base::Result<std::optional<gen::PolicyAttachment>> findAttachment(const base::Co
   return std::nullopt;
 }
 
-struct policyAttachmentShape {
-  using Model = policyAttachmentModel;
-  static constexpr const char* kTypeSuffix = "_iam_policy_attachment";
-  static constexpr auto Schema = resource_iam_policy_attachment::IamPolicyAttachmentResourceSchema;
-  static constexpr const char* kDelete = "Delete policy attachment";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DetachPolicyWithResponse(ctx, m.PolicyId.ValueString(), m.Id.ValueString());
-  }
+// The import of both ids, the create under the attachment's own key read
+// back among the policy's, and the read among them; the detach is the
+// description's.
+struct policyAttachmentShape : resource_iam_policy_attachment::Frame {
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     std::string policy, attachment;

@@ -1,6 +1,5 @@
 #include "internal/resources/iam/service_account.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,7 +12,6 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -63,21 +61,9 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
 
 namespace {
 
-struct serviceAccountShape {
-  using Model = serviceAccountModel;
-  static constexpr const char* kTypeSuffix = "_iam_service_account";
-  static constexpr auto Schema = resource_iam_service_account::IamServiceAccountResourceSchema;
-  static constexpr const char* kRead = "Read service account";
-  static constexpr auto Sync = resource_iam_service_account::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetServiceAccountWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete service account";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteServiceAccountWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr std::array kImportParts = {"id"};
-
+// The update of what changed and the create (Create below); the read, the
+// delete and the import are the description's.
+struct serviceAccountShape : resource_iam_service_account::Frame {
   static constexpr const char* kUpdate = "Update service account";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
                      tf::diag::Diagnostics&) {
@@ -128,24 +114,12 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
   }
 };
 
-struct serviceAccountKeyShape {
-  using Model = serviceAccountKeyModel;
-  static constexpr const char* kTypeSuffix = "_iam_service_account_key";
-  static constexpr auto Schema = resource_iam_service_account_key::IamServiceAccountKeyResourceSchema;
-  static constexpr const char* kRead = "Read signing key";
+// The label's copy, the create under the key's own key and the refused
+// update; the read's call, the revoke and the import are the description's.
+struct serviceAccountKeyShape : resource_iam_service_account_key::Frame {
   static void Sync(Model& m, const gen::SigningKey& key) {
     if (key.Label) m.Label = types::StringValue::Known(*key.Label);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetSigningKeyWithResponse(ctx, m.ProjectId.ValueString(),
-                                                        m.ServiceAccountId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Revoke signing key";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->RevokeSigningKeyWithResponse(ctx, m.ProjectId.ValueString(),
-                                                           m.ServiceAccountId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr std::array kImportParts = {"service_account_id", "id"};
 
   static constexpr const char* kCreate = "Create signing key";
   static constexpr auto kProject = &Model::ProjectId;

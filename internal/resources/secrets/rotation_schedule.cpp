@@ -6,10 +6,8 @@
 #include "api/gen/secrets.api.gen.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_api.h"
 #include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -21,24 +19,6 @@ namespace secrets {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
-
-namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "A secret's rotation schedule (SPEC-027 D-SEC-6): a built-in rotator (`iam_access_key` rotates a service "
-    "account's signing key; `s3_access_key` an S3 key; `db_master` a database instance's master password — set it on "
-    "the instance's own master secret to rotate a password you supplied, which the service never rotates on its "
-    "own), its target in the same project, and a 5-field cron. One schedule per secret; the platform's secrets "
-    "reconciler runs it, stages the new credential as `PENDING`, verifies it, promotes it, and retires the previous "
-    "credential after `rotation_window_hours`. Rotation outcomes are on the API (`lastRotation*`), not in state.";
-
-}  // namespace
-
-tf::schema::Schema rotationScheduleSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
-  return s;
-}
 
 void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRotationScheduleModel& planned,
                           const gen::SecretRotationSchedule& s) {
@@ -53,25 +33,9 @@ void syncRotationAfterPut(SecretsRotationScheduleModel& model, const SecretsRota
 
 namespace {
 
-struct rotationScheduleShape {
-  using Model = SecretsRotationScheduleModel;
-  static constexpr const char* kTypeSuffix = "_secrets_rotation_schedule";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return rotationScheduleSchema(ctx); }
-  // What the platform holds, drift included.
-  static constexpr const char* kRead = "Read rotation schedule";
-  static constexpr auto Sync = resource_secrets_rotation_schedule::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.secrets->GetSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId));
-  }
-  static constexpr const char* kDelete = "Delete rotation schedule";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.secrets->DeleteSecretRotationWithResponse(ctx, StringOrEmpty(m.ProjectId),
-                                                              StringOrEmpty(m.SecretId));
-  }
-  static constexpr auto Gone = common::GoneOrNoContent;
-};
-
-class rotationScheduleResource final : public common::resourceFrame<rotationScheduleShape> {
+// The read (what the platform holds, drift included) and the delete are the
+// description's; one put both creates and changes the schedule.
+class rotationScheduleResource final : public common::resourceFrame<resource_secrets_rotation_schedule::Frame> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -13,8 +13,6 @@ namespace secrets {
 
 using resource_secrets_rotation_schedule::SecretsRotationScheduleModel;
 
-tf::schema::Schema rotationScheduleSchema(const base::Context& ctx);
-
 // After a put: the schedule's answer copied in (the generated copy, which
 // leaves `project_id` as it is), but the required inputs (secret, type,
 // target, cron) keep the values `planned` holds, so that the state is the

@@ -25,19 +25,8 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-namespace {
-
-constexpr std::string_view kSecretMarkdownDescription =
-    "Manages a secret's metadata in the Customer Secrets Manager (SPEC-027). The value lives in "
-    "`velmora_secrets_secret_version`. Destroy schedules a soft delete: the secret stays recoverable for "
-    "`recovery_window_days` and its name stays reserved until the platform purges it. Share it across projects "
-    "with `velmora_iam_resource_policy` on `arn`.";
-
-}  // namespace
-
 tf::schema::Schema secretSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_secrets_secret::SecretsSecretResourceSchema(ctx);
-  s.markdown_description = std::string(kSecretMarkdownDescription);
   s.attributes.insert_or_assign("recovery_window_days",
                                 tf::schema::Int64Attribute({
                                     .optional = true,
@@ -81,9 +70,10 @@ velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& p
 
 namespace {
 
-struct secretShape {
-  using Model = SecretsSecretModel;
-  static constexpr const char* kTypeSuffix = "_secrets_secret";
+// The recovery window's attribute, the project a secret's address may name,
+// the soft delete, the create's key and the update's refusal of tags that do
+// not convert are the secret's own; the import is the description's.
+struct secretShape : resource_secrets_secret::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) { return secretSchema(ctx); }
   static constexpr const char* kDelete = "Delete secret";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -92,7 +82,6 @@ struct secretShape {
     return t.client.secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id), &params);
   }
   static constexpr auto Gone = common::GoneOrAccepted;
-  static constexpr const char* kImportAttribute = "id";
 
   static constexpr const char* kRead = "Read secret";
   static constexpr auto Sync = syncSecretState;

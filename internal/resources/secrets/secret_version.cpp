@@ -28,23 +28,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-namespace {
-
-constexpr std::string_view kSecretVersionMarkdownDescription =
-    "Stores a value as a new immutable version of a `velmora_secrets_secret` (SPEC-027 D-SEC-4/5). `secret_string` "
-    "is sensitive and is envelope-encrypted by the platform before it is stored; a changed value is a new version "
-    "(replace). The new version takes `CURRENT` (default) or `PENDING`. Destroy removes the version if it carries no "
-    "stage label; a version that is still `CURRENT` or `PREVIOUS` stays on the platform until superseded and is only "
-    "removed from state — the platform never deletes the value a workload is reading out from under it.";
-
-}  // namespace
-
-tf::schema::Schema secretVersionSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_secrets_secret_version::SecretsSecretVersionResourceSchema(ctx);
-  s.markdown_description = std::string(kSecretVersionMarkdownDescription);
-  return s;
-}
-
 void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, const gen::SecretVersion& v,
                       tf::diag::Diagnostics& diags) {
   resource_secrets_secret_version::Sync(model, v, diags);
@@ -56,16 +39,10 @@ void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, co
 
 namespace {
 
-struct secretVersionShape {
-  using Model = SecretsSecretVersionModel;
-  static constexpr const char* kTypeSuffix = "_secrets_secret_version";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return secretVersionSchema(ctx); }
-  static constexpr const char* kRead = "Read secret version";
+// The read's call is the description's; the stages' copy and the put under
+// a sealed key are the version's own.
+struct secretVersionShape : resource_secrets_secret_version::Frame {
   static constexpr auto Sync = syncVersionState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.secrets->GetSecretVersionWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.SecretId),
-                                                          StringOrEmpty(m.Id));
-  }
 
   static constexpr const char* kCreate = "Put secret value";
   static constexpr auto kProject = &Model::ProjectId;

@@ -18,8 +18,6 @@ namespace secrets {
 
 using resource_secrets_secret_version::SecretsSecretVersionModel;
 
-tf::schema::Schema secretVersionSchema(const base::Context& ctx);
-
 // Copies the platform's version into `model`: the generated copy (id,
 // secret, size and kind), then `version_stage`, which keeps a known value
 // (else "CURRENT"), and the labels; `project_id` and `secret_string` stay as

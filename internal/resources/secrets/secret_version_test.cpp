@@ -132,9 +132,10 @@ namespace {
 TEST(SecretsSchemas, RefuseAtTheirAttributes) {
   using tf::tftypes::Value;
   const base::Context ctx = base::Context::Background();
-  const std::map<std::string, tf::schema::Schema> schemas = {{"secret", secretSchema(ctx)},
-                                                             {"version", secretVersionSchema(ctx)},
-                                                             {"rotation", rotationScheduleSchema(ctx)}};
+  const std::map<std::string, tf::schema::Schema> schemas = {
+      {"secret", secretSchema(ctx)},
+      {"version", resource_secrets_secret_version::SecretsSecretVersionResourceSchema(ctx)},
+      {"rotation", resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema(ctx)}};
   struct Case {
     std::string schema;
     std::string attribute;

@@ -57,8 +57,10 @@ class SecretsAgainstFake : public common::testing::AgainstFake {
   }
 
   const tf::schema::Schema secret_schema_ = secretSchema(base::Context::Background());
-  const tf::schema::Schema version_schema_ = secretVersionSchema(base::Context::Background());
-  const tf::schema::Schema rotation_schema_ = rotationScheduleSchema(base::Context::Background());
+  const tf::schema::Schema version_schema_ =
+      resource_secrets_secret_version::SecretsSecretVersionResourceSchema(base::Context::Background());
+  const tf::schema::Schema rotation_schema_ =
+      resource_secrets_rotation_schedule::SecretsRotationScheduleResourceSchema(base::Context::Background());
 };
 
 TEST_F(SecretsAgainstFake, SecretLifecycleSendsOnlyKnownValues) {
