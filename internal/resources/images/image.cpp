@@ -238,10 +238,12 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
 
 namespace {
 
-struct imageShape {
-  using Model = imageModel;
-  static constexpr const char* kTypeSuffix = "_compute_image";
+// The read is the description's; an image being deleted is gone already,
+// as a 404 is.
+struct imageShape : resource_compute_image::Frame {
   static tf::schema::Schema Schema(const base::Context&) { return imageSchema(); }
+  static constexpr auto Sync = syncImageState;
+  static constexpr auto ReadsGone = IsGone;
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
@@ -407,23 +409,6 @@ class imageResource final : public common::resourceFrame<imageShape>,
     LifecycleResult done = applyLifecycle(ctx, *client, m, std::move(created), none, diags);
     syncImageState(m, done.image);
     resp.diagnostics.Append(resp.state.Set(m));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageModel m;
-    diags.Append(req.state.Get(m));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    auto answer = client->images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-    // An image being deleted is gone already, as a 404 is.
-    if (answer && answer->JSON200 && IsGone(*answer->JSON200)) {
-      resp.state.RemoveResource();
-      return;
-    }
-    const auto* got = common::ReadOrRemove(*client, answer, "Read image", resp);
-    if (got == nullptr) return;
-    syncImageState(m, *got);
-    diags.Append(resp.state.Set(m));
   }
 
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {

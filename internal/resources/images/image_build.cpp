@@ -37,19 +37,12 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
 
 namespace {
 
-struct imageBuildShape {
-  using Model = imageBuildModel;
-  static constexpr const char* kTypeSuffix = "_compute_image_build";
-  static constexpr auto Schema = resource_compute_image_build::ComputeImageBuildResourceSchema;
-
-  static constexpr const char* kRead = "Read image build";
+// The read is the description's.
+struct imageBuildShape : resource_compute_image_build::Frame {
   static void Sync(Model& m, const gen::ImageBuild& build) {
     syncBuildState(m, build);
     if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
     if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
-  }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.images->GetImageBuildWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
 
   static void Import(const base::Context&, const resource::ImportStateRequest& req,

@@ -5,13 +5,12 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_IMAGE_H_
 
-#include <array>
-
 #include "api/gen/compute.gen.h"
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_image_from_snapshot.h"
+#include "codegen/generated/resource_image_from_snapshot_api.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
@@ -33,19 +32,14 @@ IdempotencyInputs imageFromSnapshotUpdateIdempotency(const resource_image_from_s
 void syncImageState(resource_image_from_snapshot::ImageFromSnapshotModel& model, const gen::Image& image,
                     tf::diag::Diagnostics& diags);
 
-// Creates and deletes wait: a create until the image is "active" (every 2
-// seconds, for at most 15 minutes; "error" fails at once), a delete until it
-// reads 404 (every second, for at most 15 minutes; "error" fails at once).
-struct imageFromSnapshotShape {
-  using Model = resource_image_from_snapshot::ImageFromSnapshotModel;
+// The read and the import are the description's. Creates and deletes wait:
+// a create until the image is "active" (every 2 seconds, for at most 15
+// minutes; "error" fails at once), a delete until it reads 404 (every
+// second, for at most 15 minutes; "error" fails at once).
+struct imageFromSnapshotShape : resource_image_from_snapshot::Frame {
+  // The type's name is not its description's.
   static constexpr const char* kTypeSuffix = "_compute_image_from_snapshot";
-  static constexpr auto Schema = resource_image_from_snapshot::ImageFromSnapshotResourceSchema;
-
-  static constexpr const char* kRead = "Read image";
   static constexpr auto Sync = syncImageState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.images->GetImageWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kCreate = "Create image from snapshot";
   static constexpr auto kProject = &Model::ProjectId;
@@ -61,8 +55,6 @@ struct imageFromSnapshotShape {
   static constexpr auto Gone = common::GoneOrAccepted;
   static base::Result<gen::DeleteImageResponse> Delete(const common::frameTools& t, const base::Context& ctx,
                                                        const Model& m);
-
-  static constexpr std::array kImportParts = {"id"};
 };
 
 using imageFromSnapshotResource = common::resourceFrame<imageFromSnapshotShape>;

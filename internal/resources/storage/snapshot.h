@@ -5,8 +5,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_SNAPSHOT_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_SNAPSHOT_H_
 
-#include <array>
-
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
@@ -25,20 +23,13 @@ namespace storage {
 IdempotencyInputs snapshotCreateIdempotency(const resource_snapshot::SnapshotModel& model);
 IdempotencyInputs snapshotUpdateIdempotency(const resource_snapshot::SnapshotModel& model);
 
-// Creates and deletes wait: a create until the snapshot is "available" (every
-// 2 seconds, for at most 10 minutes; "error" fails at once), a delete until
-// it reads 404 (every second, for at most 120 seconds).
-struct snapshotShape {
-  using Model = resource_snapshot::SnapshotModel;
+// The read and the import are the description's. Creates and deletes wait:
+// a create until the snapshot is "available" (every 2 seconds, for at most
+// 10 minutes; "error" fails at once), a delete until it reads 404 (every
+// second, for at most 120 seconds).
+struct snapshotShape : resource_snapshot::Frame {
+  // The type's name is not its description's.
   static constexpr const char* kTypeSuffix = "_compute_snapshot";
-  static constexpr auto Schema = resource_snapshot::SnapshotResourceSchema;
-
-  static constexpr const char* kRead = "Read snapshot";
-  static constexpr auto Sync = resource_snapshot::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.images->GetSnapshotWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
   static constexpr const char* kCreate = "Create snapshot";
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::Snapshot> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
@@ -53,8 +44,6 @@ struct snapshotShape {
   static constexpr auto Gone = common::GoneOrAccepted;
   static base::Result<gen::DeleteSnapshotResponse> Delete(const common::frameTools& t, const base::Context& ctx,
                                                           const Model& m);
-
-  static constexpr std::array kImportParts = {"id"};
 };
 
 using snapshotResource = common::resourceFrame<snapshotShape>;

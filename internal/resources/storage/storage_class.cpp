@@ -79,23 +79,9 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
 
 namespace {
 
-struct storageClassShape {
-  using Model = StorageClassModel;
-  static constexpr const char* kTypeSuffix = "_storage_class";
-  static constexpr auto Schema = resource_storage_class::StorageClassResourceSchema;
-
-  static constexpr const char* kRead = "Read storage class";
+// The read, the delete and the import are the description's.
+struct storageClassShape : resource_storage_class::Frame {
   static constexpr auto Sync = syncStorageClassState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.storage->GetStorageClassWithResponse(ctx, m.Name.ValueString());
-  }
-
-  static constexpr const char* kDelete = "Delete storage class";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.storage->DeleteStorageClassWithResponse(ctx, m.Name.ValueString());
-  }
-
-  static constexpr const char* kImportAttribute = "name";
 
   static constexpr const char* kCreate = "Create storage class";
   static common::CreatedObject<gen::StorageClass> Create(const common::frameTools& t, const base::Context& ctx,

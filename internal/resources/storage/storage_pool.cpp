@@ -30,11 +30,6 @@ namespace {
 
 bool IsTrue(const types::BoolValue& v) { return types::Known(v) && v.ValueBool(); }
 
-std::optional<std::string> NonEmpty(const types::StringValue& v) {
-  if (!types::Known(v) || v.ValueString().empty()) return std::nullopt;
-  return v.ValueString();
-}
-
 }  // namespace
 
 std::vector<std::string> stringList(const types::ListValue& list, tf::diag::Diagnostics& diags) {
@@ -111,17 +106,10 @@ base::Result<gen::NodeStorageIntent> waitIntent(const common::frameTools& t, con
       options, t.clock);
 }
 
-struct storagePoolShape {
-  using Model = StoragePoolModel;
-  static constexpr const char* kTypeSuffix = "_storage_pool";
-  static constexpr auto Schema = resource_storage_pool::StoragePoolResourceSchema;
+// The read and the import are the description's.
+struct storagePoolShape : resource_storage_pool::Frame {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-
-  static constexpr const char* kRead = "Read storage pool";
   static constexpr auto Sync = syncStoragePoolState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.storage->GetStoragePoolWithResponse(ctx, m.Name.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete storage pool";
   static base::Result<gen::DeleteStoragePoolResponse> Delete(const common::frameTools& t, const base::Context& ctx,
@@ -132,8 +120,6 @@ struct storagePoolShape {
     if (auto done = waitIntent(t, ctx, answer->JSON202->Id); !done) return std::unexpected(std::move(done.error()));
     return answer;
   }
-
-  static constexpr const char* kImportAttribute = "name";
 };
 
 class storagePoolResource final : public common::resourceFrame<storagePoolShape> {
@@ -145,15 +131,10 @@ class storagePoolResource final : public common::resourceFrame<storagePoolShape>
     StoragePoolModel model;
     diags.Append(req.plan.Get(model));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    const std::vector<std::string> disks = stringList(model.Disks, diags);
+    gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(model, diags);
     if (diags.HasError()) return;
-    gen::CreateStoragePoolRequest body;
-    body.Name = model.Name.ValueString();
-    body.Disks = gen::List<std::string>(disks);
-    if (auto driver = NonEmpty(model.Driver)) body.Driver = gen::CreateStoragePoolRequestDriver(*driver);
-    body.NodeId = NonEmpty(model.NodeId);
+    // The flags go only when true, where the generated body would send a false one.
     if (IsTrue(model.CreateStorageClass)) body.CreateStorageClass = true;
-    body.StorageClassName = NonEmpty(model.StorageClassName);
     if (IsTrue(model.ForceWipe)) body.ForceWipe = true;
     const common::frameTools t = tools();
     // A pool that reads as gone once its create is done was an earlier

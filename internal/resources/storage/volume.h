@@ -4,7 +4,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_H_
 
-#include <array>
 #include <chrono>
 
 #include "api/gen/images.api.gen.h"
@@ -37,21 +36,14 @@ IdempotencyInputs volumeUpdateIdempotency(const resource_volume::VolumeModel& mo
 // The schema: the generated one with the rule that a volume never shrinks.
 tf::schema::Schema volumeSchema(const base::Context& ctx);
 
-// A create waits until the volume is "available" or "attached": at once,
-// then once a second for at most 120 seconds; a transport error or the
-// state "error" ends the wait, and a volume that did not settle is kept as
-// the wait last read it. An update grows the volume first when the plan is
-// larger, and waits for that ("Resize volume" on failure).
-struct volumeShape {
-  using Model = resource_volume::VolumeModel;
-  static constexpr const char* kTypeSuffix = "_volume";
+// The read and the import are the description's. A create waits until the
+// volume is "available" or "attached": at once, then once a second for at
+// most 120 seconds; a transport error or the state "error" ends the wait,
+// and a volume that did not settle is kept as the wait last read it. An
+// update grows the volume first when the plan is larger, and waits for that
+// ("Resize volume" on failure).
+struct volumeShape : resource_volume::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) { return volumeSchema(ctx); }
-
-  static constexpr const char* kRead = "Read volume";
-  static constexpr auto Sync = resource_volume::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.images->GetVolumeWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kCreate = "Create volume";
   static constexpr auto kProject = &Model::ProjectId;
@@ -62,8 +54,6 @@ struct volumeShape {
   static base::Result<gen::UpdateVolumeResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                         const Model& plan, const Model& prior,
                                                         tf::diag::Diagnostics& diags);
-
-  static constexpr std::array kImportParts = {"id"};
 };
 
 class volumeResource final : public common::resourceFrame<volumeShape> {
