@@ -110,8 +110,14 @@ void EmitFrame(const Resource& r, Line& line) {
     line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
     line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
     line(fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record));
-    std::string call = fmt::format("{{.noun = {}, .keyed = common::KeyChoice::{}", CppString(c.noun), c.keyed);
+    std::string call = "{";
+    if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
+    if (!c.inputs.empty()) call += fmt::format(".key = {}(m), ", c.inputs);
+    call += fmt::format(".noun = {}", CppString(c.noun));
+    if (c.keyed != "kDeterministic") call += fmt::format(", .keyed = common::KeyChoice::{}", c.keyed);
     if (c.status != 0) call += fmt::format(", .status = {}", c.status);
+    if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
+    if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
     call += "}";
     line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", call));
     line("        [&](const ::gen::RequestEditorFn& editor) {");
@@ -157,6 +163,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line("#include \"internal/resources/common/api_fields.h\"");
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
+  for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
   if (!api.record.empty()) {

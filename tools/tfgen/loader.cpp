@@ -1,6 +1,7 @@
 #include "tools/tfgen/loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
 #include <set>
@@ -30,14 +31,25 @@ const std::set<std::string> kAttributeKeys = {
     "kind",        "element",        "required", "optional",   "computed", "sensitive", "write_only",
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
-const std::set<std::string> kApiKeys = {"file", "record", "bodies", "read", "delete", "update", "create", "import"};
-const std::set<std::string> kCallKeys = {"call", "path", "summary", "body", "gone", "noun", "key", "status",
-                                         "answer", "settle", "project"};
+const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
+                                        "update", "create", "import", "include"};
+const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
+                                         "noun",   "key",    "status",  "answer",        "settle",
+                                         "project", "inputs", "what",    "gone_text",     "settle_failed"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
-const std::map<std::string, std::string> kKeyChoices = {{"own_random", "kOwnRandom"},
-                                                        {"client_random", "kClientRandom"}};
+const std::map<std::string, std::string> kKeyChoices = {
+    {"deterministic", "kDeterministic"}, {"own_random", "kOwnRandom"}, {"client_random", "kClientRandom"}};
+
+// A hook a description names: a qualified C++ function ("iam::groupKey").
+bool IsHookName(std::string_view name) {
+  if (name.empty() || name.starts_with(':') || name.ends_with(':')) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':') return false;
+  }
+  return true;
+}
 const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
@@ -337,6 +349,14 @@ class Loader {
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
     }
+    if (const YAML::Node include = n["include"]) {
+      for (const auto& h : include) {
+        if (!h.IsScalar() || !h.Scalar().starts_with("internal/") || !h.Scalar().ends_with(".h")) {
+          Fail(fmt::format("{}: api: include lists the area's headers (internal/.../x.h)", file_));
+        }
+        api.includes.push_back(h.Scalar());
+      }
+    }
     if (const YAML::Node import = n["import"]) {
       if (import["parts"]) {
         for (const auto& p : import["parts"]) api.import_parts.push_back(p.Scalar());
@@ -395,8 +415,23 @@ class Loader {
     c.noun = text("noun");
     if (const std::string key = text("key"); !key.empty()) {
       auto it = kKeyChoices.find(key);
-      if (it == kKeyChoices.end()) Fail(fmt::format("{}: api: {}: key is own_random or client_random", file_, step));
+      if (it == kKeyChoices.end()) {
+        Fail(fmt::format("{}: api: {}: key is deterministic, own_random or client_random", file_, step));
+      }
       c.keyed = it->second;
+    }
+    c.inputs = text("inputs");
+    if (!c.inputs.empty() && !IsHookName(c.inputs)) {
+      Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
+    }
+    if ((c.keyed == "kDeterministic") != !c.inputs.empty()) {
+      Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
+    }
+    c.what = text("what");
+    c.gone_text = text("gone_text");
+    if (const YAML::Node v = n["settle_failed"]) {
+      if (!v.IsScalar()) Fail(fmt::format("{}: api: {}: settle_failed must be a text", file_, step));
+      c.settle_failed = v.Scalar();
     }
     if (n["status"]) c.status = n["status"].as<int>();
     c.answer = text("answer");

@@ -89,7 +89,11 @@ struct ApiCall {
   std::string gone;               // delete: the predicate of a status that means gone; "" the frame's
   // create only: the CreateCall and its answer.
   std::string noun;               // "backup vault"
-  std::string keyed;              // "kOwnRandom" or "kClientRandom"
+  std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
+  std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
+  std::string what;               // the CreateCall's log name, or ""
+  std::string gone_text;          // its gone error, or ""
+  std::optional<std::string> settle_failed;  // its settle error's prefix, when given
   int status = 0;                 // the status whose answer holds the record
   std::string answer;             // "JSON201"
   bool read_back = false;         // the object read back by the read call, its id last, before it is written
@@ -106,6 +110,7 @@ struct Api {
   std::optional<std::string> immutable;        // update refused: the text after the type, "" the frame's
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
+  std::vector<std::string> includes;           // the area's headers that declare the hooks it names
 };
 
 struct Resource {
