@@ -24,24 +24,7 @@ common::IdempotencyInputs groupIdempotency(const groupModel& plan) {
 
 namespace {
 
-// The create under the group's own key; every other step is the
-// description's.
-struct groupShape : resource_iam_group::Frame {
-  static constexpr const char* kCreate = "Create group";
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    const gen::IamGroupCreateRequest body = resource_iam_group::CreateBody(m, diags);
-    return common::CreateUnderKey(
-        t.client, t.logger, {.what = "velmora_iam_group create", .key = groupIdempotency(m), .noun = "group"},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.identity->CreateGroupWithResponse(ctx, body, {editor});
-        },
-        &gen::CreateGroupResponse::JSON201, common::ReadBackBy(t.client, &gen::IamGroup::Id, [&](const std::string& id) {
-          return t.client.identity->GetGroupWithResponse(ctx, id);
-        }));
-  }
-};
-
-using groupResource = common::resourceFrame<groupShape>;
+using groupResource = common::resourceFrame<resource_iam_group::Frame>;
 
 }  // namespace
 
