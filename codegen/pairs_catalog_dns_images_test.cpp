@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_dns_record_set.h"
-#include "codegen/generated/resource_image_from_snapshot.h"
+#include "codegen/generated/resource_compute_image_from_snapshot.h"
 #include "codegen/pairs_numbering.h"
 #include "codegen/pairs_suite.h"
 
@@ -12,7 +12,7 @@ namespace codegen_pairs {
 namespace {
 
 using CatalogDnsImagePairs = ::testing::Types<VELMORA_PAIR(resource_dns_record_set, Records),
-                                              VELMORA_PAIR(resource_image_from_snapshot, ClassCopies)>;
+                                              VELMORA_PAIR(resource_compute_image_from_snapshot, ClassCopies)>;
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
-#include "codegen/generated/resource_image_from_snapshot_api.h"
+#include "codegen/generated/resource_compute_image_from_snapshot_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
@@ -19,9 +19,9 @@ namespace storage {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using resource_image_from_snapshot::ClassCopiesType;
-using resource_image_from_snapshot::ClassCopiesValue;
-using resource_image_from_snapshot::ImageFromSnapshotModel;
+using resource_compute_image_from_snapshot::ClassCopiesType;
+using resource_compute_image_from_snapshot::ClassCopiesValue;
+using resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel;
 using velmoraclient::StringOrEmpty;
 
 namespace {
@@ -31,7 +31,7 @@ types::ListValue ClassCopiesOf(const std::optional<gen::List<gen::ImageClassCopy
   if (!copies) return types::ListValue::Null(ClassCopiesType());
   std::vector<types::AnyValue> elements;
   for (const gen::ImageClassCopy& c : *copies) {
-    elements.emplace_back(resource_image_from_snapshot::NewClassCopiesValue(
+    elements.emplace_back(resource_compute_image_from_snapshot::NewClassCopiesValue(
         ClassCopiesValue::AttributeTypes(),
         {{"copied_bytes", common::NullableInt64(c.CopiedBytes)},
          {"message", common::NullableString(c.Message)},
@@ -49,7 +49,7 @@ types::ListValue ClassCopiesOf(const std::optional<gen::List<gen::ImageClassCopy
 
 }  // namespace
 
-IdempotencyInputs imageFromSnapshotCreateIdempotency(const ImageFromSnapshotModel& m) {
+IdempotencyInputs imageFromSnapshotCreateIdempotency(const ComputeImageFromSnapshotModel& m) {
   const std::string name = StringOrEmpty(m.Name);
   const std::string snapshot = StringOrEmpty(m.SourceSnapshotId);
   return {
@@ -58,7 +58,7 @@ IdempotencyInputs imageFromSnapshotCreateIdempotency(const ImageFromSnapshotMode
   };
 }
 
-IdempotencyInputs imageFromSnapshotUpdateIdempotency(const ImageFromSnapshotModel& m) {
+IdempotencyInputs imageFromSnapshotUpdateIdempotency(const ComputeImageFromSnapshotModel& m) {
   return {
       .scope = "velmora_compute_image_from_snapshot/update/" + StringOrEmpty(m.Id),
       .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description),
@@ -67,8 +67,8 @@ IdempotencyInputs imageFromSnapshotUpdateIdempotency(const ImageFromSnapshotMode
   };
 }
 
-void syncImageState(ImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
-  resource_image_from_snapshot::Sync(m, image, diags);
+void syncImageState(ComputeImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
+  resource_compute_image_from_snapshot::Sync(m, image, diags);
   if (image.SourceSnapshotId) m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
   m.ClassCopies = ClassCopiesOf(image.ClassCopies, diags);
 }
@@ -113,7 +113,7 @@ common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::
 common::CreatedObject<gen::Image> imageFromSnapshotShape::Create(const common::frameTools& t,
                                                                  const base::Context& ctx, Model& model,
                                                                  tf::diag::Diagnostics& diags) {
-  const gen::CreateImageFromSnapshotRequest body = resource_image_from_snapshot::CreateBody(model, diags);
+  const gen::CreateImageFromSnapshotRequest body = resource_compute_image_from_snapshot::CreateBody(model, diags);
   if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // An image that reads as gone right after its create was an earlier
@@ -138,7 +138,7 @@ common::CreatedObject<gen::Image> imageFromSnapshotShape::Create(const common::f
 base::Result<gen::UpdateImageResponse> imageFromSnapshotShape::Update(const common::frameTools& t,
                                                                       const base::Context& ctx, const Model& plan,
                                                                       const Model&, tf::diag::Diagnostics& diags) {
-  const gen::UpdateImageRequest body = resource_image_from_snapshot::UpdateBody(plan, diags);
+  const gen::UpdateImageRequest body = resource_compute_image_from_snapshot::UpdateBody(plan, diags);
   if (diags.HasError()) return base::Fail("the image's tags do not convert");
   const IdempotencyInputs key = imageFromSnapshotUpdateIdempotency(plan);
   const std::string project = plan.ProjectId.ValueString();

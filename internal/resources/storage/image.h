@@ -9,8 +9,8 @@
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
-#include "codegen/generated/resource_image_from_snapshot.h"
-#include "codegen/generated/resource_image_from_snapshot_api.h"
+#include "codegen/generated/resource_compute_image_from_snapshot.h"
+#include "codegen/generated/resource_compute_image_from_snapshot_api.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
@@ -23,22 +23,20 @@ namespace storage {
 // "velmora_compute_image_from_snapshot/update/<id>", fingerprint
 // display_name|description, then the other inputs it sends:
 // os_family|os_distribution|os_version|tags.
-IdempotencyInputs imageFromSnapshotCreateIdempotency(const resource_image_from_snapshot::ImageFromSnapshotModel& m);
-IdempotencyInputs imageFromSnapshotUpdateIdempotency(const resource_image_from_snapshot::ImageFromSnapshotModel& m);
+IdempotencyInputs imageFromSnapshotCreateIdempotency(const resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& m);
+IdempotencyInputs imageFromSnapshotUpdateIdempotency(const resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& m);
 
 // Copies the image into `model`: the generated copy, then what it does not
 // say: `source_snapshot_id` stays when the record has none, and the class
 // copies.
-void syncImageState(resource_image_from_snapshot::ImageFromSnapshotModel& model, const gen::Image& image,
+void syncImageState(resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& model, const gen::Image& image,
                     tf::diag::Diagnostics& diags);
 
 // The read and the import are the description's. Creates and deletes wait:
 // a create until the image is "active" (every 2 seconds, for at most 15
 // minutes; "error" fails at once), a delete until it reads 404 (every
 // second, for at most 15 minutes; "error" fails at once).
-struct imageFromSnapshotShape : resource_image_from_snapshot::Frame {
-  // The type's name is not its description's.
-  static constexpr const char* kTypeSuffix = "_compute_image_from_snapshot";
+struct imageFromSnapshotShape : resource_compute_image_from_snapshot::Frame {
   static constexpr auto Sync = syncImageState;
 
   static constexpr const char* kCreate = "Create image from snapshot";

@@ -16,7 +16,7 @@ namespace {
 
 namespace types = tf::types;
 using fakeapi::Json;
-using resource_image_from_snapshot::ImageFromSnapshotModel;
+using resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel;
 using types::StringValue;
 
 class ImageFromSnapshotAgainstFake : public testing::AgainstFake {
@@ -31,27 +31,27 @@ class ImageFromSnapshotAgainstFake : public testing::AgainstFake {
                {"state", "available"}, {"storageClass", "standard"}, {"updatedAt", "2026-01-01T00:00:00Z"}});
   }
 
-  ImageFromSnapshotModel Plan(std::string name) {
-    ImageFromSnapshotModel m = NewPlan<ImageFromSnapshotModel>(schema_);
+  ComputeImageFromSnapshotModel Plan(std::string name) {
+    ComputeImageFromSnapshotModel m = NewPlan<ComputeImageFromSnapshotModel>(schema_);
     m.Name = StringValue::Known(std::move(name));
     m.SourceSnapshotId = StringValue::Known("snap-src");
     m.Architecture = StringValue::Known("amd64");  // the schema's default
     return m;
   }
 
-  const tf::schema::Schema schema_ = resource_image_from_snapshot::ImageFromSnapshotResourceSchema(base::Context::Background());
+  const tf::schema::Schema schema_ = resource_compute_image_from_snapshot::ComputeImageFromSnapshotResourceSchema(base::Context::Background());
   std::unique_ptr<imageFromSnapshotResource> resource_;
 };
 
 TEST_F(ImageFromSnapshotAgainstFake, CreateWaitsUpdatesAndDeletes) {
   Control("compute/settings", {{"readsPerTransition", 2}}, "PUT");
-  ImageFromSnapshotModel plan = Plan("golden");
+  ComputeImageFromSnapshotModel plan = Plan("golden");
   plan.OsFamily = StringValue::Known("");
   plan.Tags = types::MapValue::Must(types::StringType(), {{"tier", StringValue::Known("base")}});
   auto created = Create(*resource_, schema_, plan);
   ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
   EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
-  ImageFromSnapshotModel got;
+  ComputeImageFromSnapshotModel got;
   ASSERT_FALSE(created.state.Get(got).HasError());
   EXPECT_TRUE(got.Id.ValueString().starts_with("img-"));
   EXPECT_EQ(got.OsFamily, StringValue::Known(""));  // sent, left out by the platform
@@ -65,7 +65,7 @@ TEST_F(ImageFromSnapshotAgainstFake, CreateWaitsUpdatesAndDeletes) {
   const IdempotencyInputs key = imageFromSnapshotCreateIdempotency(plan);
   EXPECT_EQ(create.Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 
-  ImageFromSnapshotModel changed = got;
+  ComputeImageFromSnapshotModel changed = got;
   changed.OsVersion = StringValue::Known("24.04");
   changed.Description = StringValue::Known("golden base");
   auto updated = Update(*resource_, schema_, got, changed);
@@ -121,7 +121,7 @@ TEST_F(ImageFromSnapshotAgainstFake, FailuresNameTheImage) {
 
 TEST_F(ImageFromSnapshotAgainstFake, StaleReplaysAreSentAgainUnderAFreshKey) {
   ExpectStaleReplaysResent(*resource_, schema_, Plan("again"), "/v1/projects/p-one/compute/images", "description",
-                           [](ImageFromSnapshotModel& m, const char* text) { m.Description = StringValue::Known(text); });
+                           [](ComputeImageFromSnapshotModel& m, const char* text) { m.Description = StringValue::Known(text); });
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ namespace storage {
 namespace {
 
 namespace types = tf::types;
-using resource_image_from_snapshot::ImageFromSnapshotModel;
+using resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel;
 using types::StringValue;
 
 TEST(ImageFromSnapshotIdempotency, ScopesAndFingerprintsAreFixed) {
-  ImageFromSnapshotModel m;
+  ComputeImageFromSnapshotModel m;
   m.ProjectId = StringValue::Known("p-a");
   m.Id = StringValue::Known("img-1");
   m.Name = StringValue::Known("golden");
@@ -38,7 +38,7 @@ TEST(ImageFromSnapshotSync, KeepsTheSnapshotAndTagsTheRecordLacks) {
   image.DisplayName = "golden";
   image.Architecture = gen::ImageArchitecture("amd64");
   image.ClassCopies = gen::List<gen::ImageClassCopy>{gen::ImageClassCopy{}, gen::ImageClassCopy{}};
-  ImageFromSnapshotModel m;
+  ComputeImageFromSnapshotModel m;
   m.SourceSnapshotId = StringValue::Known("snap-1");
   m.Tags = types::MapValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;

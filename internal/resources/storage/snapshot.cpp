@@ -12,10 +12,10 @@ namespace storage {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using resource_snapshot::SnapshotModel;
+using resource_compute_snapshot::ComputeSnapshotModel;
 using velmoraclient::StringOrEmpty;
 
-IdempotencyInputs snapshotCreateIdempotency(const SnapshotModel& m) {
+IdempotencyInputs snapshotCreateIdempotency(const ComputeSnapshotModel& m) {
   const std::string name = StringOrEmpty(m.Name);
   const std::string volume = StringOrEmpty(m.SourceVolumeId);
   return {
@@ -24,7 +24,7 @@ IdempotencyInputs snapshotCreateIdempotency(const SnapshotModel& m) {
   };
 }
 
-IdempotencyInputs snapshotUpdateIdempotency(const SnapshotModel& m) {
+IdempotencyInputs snapshotUpdateIdempotency(const ComputeSnapshotModel& m) {
   return {
       .scope = "velmora_compute_snapshot/update/" + StringOrEmpty(m.Id),
       .fingerprint = velmoraclient::Fingerprint(
@@ -71,7 +71,7 @@ common::Settled<gen::Snapshot> waitAvailable(const common::frameTools& t, const 
 
 common::CreatedObject<gen::Snapshot> snapshotShape::Create(const common::frameTools& t, const base::Context& ctx,
                                                            Model& model, tf::diag::Diagnostics& diags) {
-  const gen::CreateSnapshotRequest body = resource_snapshot::CreateBody(model, diags);
+  const gen::CreateSnapshotRequest body = resource_compute_snapshot::CreateBody(model, diags);
   if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
   // A snapshot that reads as gone right after its create was an earlier
@@ -96,7 +96,7 @@ common::CreatedObject<gen::Snapshot> snapshotShape::Create(const common::frameTo
 base::Result<gen::UpdateSnapshotResponse> snapshotShape::Update(const common::frameTools& t,
                                                                 const base::Context& ctx, const Model& plan,
                                                                 const Model&, tf::diag::Diagnostics& diags) {
-  const gen::UpdateSnapshotRequest body = resource_snapshot::UpdateBody(plan, diags);
+  const gen::UpdateSnapshotRequest body = resource_compute_snapshot::UpdateBody(plan, diags);
   if (diags.HasError()) return base::Fail("the snapshot's tags do not convert");
   const IdempotencyInputs key = snapshotUpdateIdempotency(plan);
   const std::string project = plan.ProjectId.ValueString();

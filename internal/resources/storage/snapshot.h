@@ -8,8 +8,8 @@
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
 #include "base/context.h"
-#include "codegen/generated/resource_snapshot.h"
-#include "codegen/generated/resource_snapshot_api.h"
+#include "codegen/generated/resource_compute_snapshot.h"
+#include "codegen/generated/resource_compute_snapshot_api.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
@@ -20,16 +20,14 @@ namespace storage {
 // fingerprint name|source_volume_id. Update: scope
 // "velmora_compute_snapshot/update/<id>", fingerprint
 // display_name|description, then the other input it sends: tags.
-IdempotencyInputs snapshotCreateIdempotency(const resource_snapshot::SnapshotModel& model);
-IdempotencyInputs snapshotUpdateIdempotency(const resource_snapshot::SnapshotModel& model);
+IdempotencyInputs snapshotCreateIdempotency(const resource_compute_snapshot::ComputeSnapshotModel& model);
+IdempotencyInputs snapshotUpdateIdempotency(const resource_compute_snapshot::ComputeSnapshotModel& model);
 
 // The read and the import are the description's. Creates and deletes wait:
 // a create until the snapshot is "available" (every 2 seconds, for at most
 // 10 minutes; "error" fails at once), a delete until it reads 404 (every
 // second, for at most 120 seconds).
-struct snapshotShape : resource_snapshot::Frame {
-  // The type's name is not its description's.
-  static constexpr const char* kTypeSuffix = "_compute_snapshot";
+struct snapshotShape : resource_compute_snapshot::Frame {
   static constexpr const char* kCreate = "Create snapshot";
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::Snapshot> Create(const common::frameTools& t, const base::Context& ctx, Model& m,

@@ -16,7 +16,7 @@ namespace {
 
 namespace types = tf::types;
 using fakeapi::Json;
-using resource_snapshot::SnapshotModel;
+using resource_compute_snapshot::ComputeSnapshotModel;
 using types::StringValue;
 
 class SnapshotAgainstFake : public testing::AgainstFake {
@@ -31,25 +31,25 @@ class SnapshotAgainstFake : public testing::AgainstFake {
                {"storageClass", "standard"}, {"updatedAt", "2026-01-01T00:00:00Z"}});
   }
 
-  SnapshotModel Plan(std::string name) {
-    SnapshotModel m = NewPlan<SnapshotModel>(schema_);
+  ComputeSnapshotModel Plan(std::string name) {
+    ComputeSnapshotModel m = NewPlan<ComputeSnapshotModel>(schema_);
     m.Name = StringValue::Known(std::move(name));
     m.SourceVolumeId = StringValue::Known("vol-src");
     return m;
   }
 
-  const tf::schema::Schema schema_ = resource_snapshot::SnapshotResourceSchema(base::Context::Background());
+  const tf::schema::Schema schema_ = resource_compute_snapshot::ComputeSnapshotResourceSchema(base::Context::Background());
   std::unique_ptr<snapshotResource> resource_;
 };
 
 TEST_F(SnapshotAgainstFake, CreateWaitsKeepsEmptyValuesUpdatesAndDeletes) {
   Control("compute/settings", {{"readsPerTransition", 2}}, "PUT");
-  SnapshotModel plan = Plan("nightly");
+  ComputeSnapshotModel plan = Plan("nightly");
   plan.Description = StringValue::Known("");
   plan.Tags = types::MapValue::Must(types::StringType(), {});
   auto created = Create(*resource_, schema_, plan);
   ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
-  SnapshotModel got;
+  ComputeSnapshotModel got;
   ASSERT_FALSE(created.state.Get(got).HasError());
   EXPECT_TRUE(got.Id.ValueString().starts_with("snap-"));
   EXPECT_EQ(got.Description, StringValue::Known(""));
@@ -62,12 +62,12 @@ TEST_F(SnapshotAgainstFake, CreateWaitsKeepsEmptyValuesUpdatesAndDeletes) {
   EXPECT_EQ(fake_.Requests().front().Header("Idempotency-Key"),
             velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 
-  SnapshotModel changed = got;
+  ComputeSnapshotModel changed = got;
   changed.Description = StringValue::Known("before the upgrade");
   changed.Tags = types::MapValue::Must(types::StringType(), {{"keep", StringValue::Known("yes")}});
   auto updated = Update(*resource_, schema_, got, changed);
   ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
-  SnapshotModel after;
+  ComputeSnapshotModel after;
   ASSERT_FALSE(updated.state.Get(after).HasError());
   EXPECT_EQ(after.Description, StringValue::Known("before the upgrade"));
   EXPECT_EQ(after.Tags, changed.Tags);
@@ -114,7 +114,7 @@ TEST_F(SnapshotAgainstFake, FailedWaitsNameTheSnapshot) {
 
 TEST_F(SnapshotAgainstFake, StaleReplaysAreSentAgainUnderAFreshKey) {
   ExpectStaleReplaysResent(*resource_, schema_, Plan("again"), "/v1/projects/p-one/compute/snapshots", "description",
-                           [](SnapshotModel& m, const char* text) { m.Description = StringValue::Known(text); });
+                           [](ComputeSnapshotModel& m, const char* text) { m.Description = StringValue::Known(text); });
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace types = tf::types;
 using types::StringValue;
 
 TEST(SnapshotIdempotency, ScopesAndFingerprintsAreFixed) {
-  resource_snapshot::SnapshotModel m;
+  resource_compute_snapshot::ComputeSnapshotModel m;
   m.ProjectId = StringValue::Known("p-a");
   m.Id = StringValue::Known("snap-1");
   m.Name = StringValue::Known("nightly");
