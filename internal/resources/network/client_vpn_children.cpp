@@ -35,10 +35,6 @@ struct authzRuleKind {
   static constexpr const char* kCreate = "Authorize Client VPN ingress";
   static constexpr const char* kRead = "Read Client VPN authorization rule";
   static constexpr const char* kDelete = "Revoke Client VPN ingress";
-  static constexpr const char* kMarkdownDescription =
-      "Authorizes Client VPN clients to reach a destination CIDR (SPEC-036). Enforced server-side since VLM-939, so "
-      "without at least one rule a connected client is denied everything. Immutable — changing the target or "
-      "principal replaces the rule.";
   static constexpr auto Schema = resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema;
   static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
                    const gen::RequestEditorFn& editor) {
@@ -65,10 +61,6 @@ struct routeKind {
   static constexpr const char* kCreate = "Create Client VPN route";
   static constexpr const char* kRead = "Read Client VPN route";
   static constexpr const char* kDelete = "Delete Client VPN route";
-  static constexpr const char* kMarkdownDescription =
-      "A route pushed to Client VPN clients (SPEC-036), sending a destination CIDR through a target subnet. "
-      "Associating a target network creates its own route automatically; declare this only for destinations beyond "
-      "the associated subnet. Immutable — changing either CIDR replaces the route.";
   static constexpr auto Schema = resource_client_vpn_route::ClientVpnRouteResourceSchema;
   static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
                    const gen::RequestEditorFn& editor) {

@@ -23,15 +23,6 @@ namespace {
 struct clientVpnEndpointShape {
   using Model = ClientVpnEndpointModel;
   static constexpr const char* kTypeSuffix = "_client_vpn_endpoint";
-  static constexpr const char* kMarkdownDescription =
-      "A per-VPC WireGuard Client VPN endpoint (SPEC-036). Creating one provisions a terminator in the VPC's network "
-      "namespace and hands connecting clients an address from `client_cidr_block`. The endpoint is immutable — every "
-      "configurable field forces replacement. Advanced knobs (split-tunnel, pushed DNS, connection logging, tags) are "
-      "server-defaulted in this provider version; associate a floating IP for public ingress via the API/CLI.\n\n"
-      "Set `subnet_ids` to give the endpoint its own interface, and `security_group_ids` to control who may reach it "
-      "(VLM-1238). Without them ingress is all-or-nothing: associating a floating IP opens UDP/51820 to whatever can "
-      "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
-      "`velmora_client_vpn_authorization_rule`.";
   static constexpr auto Schema = resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema;
   static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {

@@ -22,9 +22,6 @@ namespace {
 struct floatingIPShape {
   using Model = FloatingIpModel;
   static constexpr const char* kTypeSuffix = "_floating_ip";
-  static constexpr const char* kMarkdownDescription =
-      "Allocates a floating IP from the operator pool. Associate with a NIC via the NIC's API; releasing returns the "
-      "IP to the pool after a 1h cooldown.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_floating_ip::FloatingIpResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());

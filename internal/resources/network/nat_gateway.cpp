@@ -66,9 +66,6 @@ namespace {
 struct natGatewayShape {
   using Model = NatGatewayModel;
   static constexpr const char* kTypeSuffix = "_nat_gateway";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a NAT gateway. Requires the parent VPC's Internet Gateway to be enabled and the floating IP to be in "
-      "state=allocated.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());

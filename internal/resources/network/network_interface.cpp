@@ -100,9 +100,6 @@ namespace {
 struct networkInterfaceShape {
   using Model = NetworkInterfaceModel;
   static constexpr const char* kTypeSuffix = "_network_interface";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
-      "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_network_interface::NetworkInterfaceResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());

@@ -51,9 +51,6 @@ namespace {
 struct securityGroupShape {
   using Model = SecurityGroupModel;
   static constexpr const char* kTypeSuffix = "_security_group";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
-      "default-egress-allow.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_security_group::SecurityGroupResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());

@@ -69,8 +69,6 @@ namespace {
 struct subnetShape {
   using Model = SubnetModel;
   static constexpr const char* kTypeSuffix = "_subnet";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a subnet inside a Velmora VPC. Async — blocks until state=available.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_subnet::SubnetResourceSchema(ctx);
     s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));

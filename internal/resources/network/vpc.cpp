@@ -54,7 +54,6 @@ namespace {
 struct vpcShape {
   using Model = VpcModel;
   static constexpr const char* kTypeSuffix = "_vpc";
-  static constexpr const char* kMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_vpc::VpcResourceSchema(ctx);
     s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
