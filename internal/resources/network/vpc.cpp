@@ -24,8 +24,6 @@ namespace types = tf::types;
 void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags) {
   resource_vpc::Sync(m, vpc, diags);
   m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
-  m.SecondaryCidrBlocks = vpc.SecondaryCidrBlocks ? common::StringList(*vpc.SecondaryCidrBlocks)
-                                               : types::ListValue::Null(types::StringType());
 }
 
 common::IdempotencyInputs vpcCreateIdempotency(const VpcModel& m) {
