@@ -1,6 +1,5 @@
 #include "internal/resources/network/client_vpn_children.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -25,88 +24,36 @@ std::optional<std::string> SentIfNotEmpty(const types::StringValue& v) {
   return v.ValueString();
 }
 
-// What sets the two children apart: the frame's shape, the identifier
-// alias and the create's call (`Post`, under the editor it is given).
-struct authzRuleKind {
-  using Model = ClientVpnAuthorizationRuleModel;
-  static constexpr const char* kTypeSuffix = "_client_vpn_authorization_rule";
+// What sets the two children apart: the identifier alias and its noun, and
+// the authorization rule's create, whose body sends the principal and the
+// description only when not empty. Every other step is the description's.
+struct authzRuleKind : resource_client_vpn_authorization_rule::Frame {
   static constexpr const char* kAlias = "authorization_rule_id";
   static constexpr const char* kNoun = "authorization rule";
   static constexpr const char* kCreate = "Authorize Client VPN ingress";
-  static constexpr const char* kRead = "Read Client VPN authorization rule";
-  static constexpr const char* kDelete = "Revoke Client VPN ingress";
-  static constexpr const char* kMarkdownDescription =
-      "Authorizes Client VPN clients to reach a destination CIDR (SPEC-036). Enforced server-side since VLM-939, so "
-      "without at least one rule a connected client is denied everything. Immutable — changing the target or "
-      "principal replaces the rule.";
-  static constexpr auto Schema = resource_client_vpn_authorization_rule::ClientVpnAuthorizationRuleResourceSchema;
-  static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
-                   const gen::RequestEditorFn& editor) {
-    return t.client.netadmin->AuthorizeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                    m.ClientVpnEndpointId.ValueString(),
-                                                                    authzRuleBody(m), {editor});
+  static constexpr auto kProject = &Model::ProjectId;
+  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
+    return createAsAnswered(
+        t, kNoun, [&](const gen::RequestEditorFn& editor) {
+          return t.client.netadmin->AuthorizeClientVpnIngressWithResponse(
+              ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(), authzRuleBody(m), {editor});
+        },
+        &gen::AuthorizeClientVpnIngressResponse::JSON202);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.netadmin->GetClientVpnAuthorizationRuleWithResponse(ctx, m.ProjectId.ValueString(),
-                                                              m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
-  }
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.netadmin->RevokeClientVpnIngressWithResponse(ctx, m.ProjectId.ValueString(),
-                                                       m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr auto Sync = resource_client_vpn_authorization_rule::Sync;
 };
 
-struct routeKind {
-  using Model = ClientVpnRouteModel;
-  static constexpr const char* kTypeSuffix = "_client_vpn_route";
+struct routeKind : resource_client_vpn_route::Frame {
   static constexpr const char* kAlias = "route_id";
   static constexpr const char* kNoun = "route";
-  static constexpr const char* kCreate = "Create Client VPN route";
-  static constexpr const char* kRead = "Read Client VPN route";
-  static constexpr const char* kDelete = "Delete Client VPN route";
-  static constexpr const char* kMarkdownDescription =
-      "A route pushed to Client VPN clients (SPEC-036), sending a destination CIDR through a target subnet. "
-      "Associating a target network creates its own route automatically; declare this only for destinations beyond "
-      "the associated subnet. Immutable — changing either CIDR replaces the route.";
-  static constexpr auto Schema = resource_client_vpn_route::ClientVpnRouteResourceSchema;
-  static auto Post(const common::frameTools& t, const base::Context& ctx, const Model& m,
-                   const gen::RequestEditorFn& editor) {
-    // The generated body moves texts alone, which add no diagnostics.
-    tf::diag::Diagnostics texts;
-    const gen::CreateClientVpnRouteRequest body = resource_client_vpn_route::CreateBody(m, texts);
-    return t.client.netadmin->CreateClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
-                                                               m.ClientVpnEndpointId.ValueString(), body, {editor});
-  }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.netadmin->GetClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
-                                                  m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
-  }
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.netadmin->DeleteClientVpnRouteWithResponse(ctx, m.ProjectId.ValueString(),
-                                                     m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr auto Sync = resource_client_vpn_route::Sync;
 };
 
-// What both children share beside the frame: the parent and the identifier
-// in the import, the identifier alias refused when planned, the create's
-// answer stored as it comes (202) and no change in place.
+// What both children share beside the frame: the identifier alias refused
+// when planned and no change in place.
 template <class Kind>
 struct childShape : Kind {
-  using Model = typename Kind::Model;
-  static constexpr std::array kImportParts = {"client_vpn_endpoint_id", "id"};
   static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {
     refuseForeignAlias(req, resp, Kind::kAlias, Kind::kNoun);
-  }
-
-  static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    using Answer = typename decltype(Kind::Post(t, ctx, m, {}))::value_type;
-    return createAsAnswered(
-        t, Kind::kNoun, [&](const gen::RequestEditorFn& editor) { return Kind::Post(t, ctx, m, editor); },
-        &Answer::JSON202);
   }
 
   // Every input replaces the child and the identifier alias can only repeat

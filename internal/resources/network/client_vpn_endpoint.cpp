@@ -1,14 +1,11 @@
 #include "internal/resources/network/client_vpn_endpoint.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
 #include "api/gen/netadmin.api.gen.h"
 #include "codegen/generated/resource_client_vpn_endpoint_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/string_lists.h"
@@ -20,30 +17,17 @@ namespace resource = tf::resource;
 
 namespace {
 
-struct clientVpnEndpointShape {
-  using Model = ClientVpnEndpointModel;
-  static constexpr const char* kTypeSuffix = "_client_vpn_endpoint";
-  static constexpr const char* kMarkdownDescription =
-      "A per-VPC WireGuard Client VPN endpoint (SPEC-036). Creating one provisions a terminator in the VPC's network "
-      "namespace and hands connecting clients an address from `client_cidr_block`. The endpoint is immutable — every "
-      "configurable field forces replacement. Advanced knobs (split-tunnel, pushed DNS, connection logging, tags) are "
-      "server-defaulted in this provider version; associate a floating IP for public ingress via the API/CLI.\n\n"
-      "Set `subnet_ids` to give the endpoint its own interface, and `security_group_ids` to control who may reach it "
-      "(VLM-1238). Without them ingress is all-or-nothing: associating a floating IP opens UDP/51820 to whatever can "
-      "route to it. Note this governs who may reach the endpoint — what a connected client may then reach is "
-      "`velmora_client_vpn_authorization_rule`.";
-  static constexpr auto Schema = resource_client_vpn_endpoint::ClientVpnEndpointResourceSchema;
+// The identifier alias refused when planned, the lists in the state copy and
+// the delete that waits until the endpoint is gone are the shape's; every
+// other step is the description's.
+struct clientVpnEndpointShape : resource_client_vpn_endpoint::Frame {
   static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                         resource::ModifyPlanResponse& resp) {
     refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  static constexpr const char* kRead = "Read client VPN endpoint";
   static constexpr auto Sync = syncCVPNState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.netadmin->GetClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete client VPN endpoint";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -51,24 +35,6 @@ struct clientVpnEndpointShape {
                           t.client.netadmin->DeleteClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(),
                                                                        m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
-  }
-
-  static constexpr std::array kImportParts = {"id"};
-
-  static constexpr const char* kCreate = "Create client VPN endpoint";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::ClientVpnEndpoint> Create(const common::frameTools& t, const base::Context& ctx,
-                                                              Model& m, tf::diag::Diagnostics& diags) {
-    gen::CreateClientVpnEndpointRequest body = resource_client_vpn_endpoint::CreateBody(m, diags);
-    body.SubnetIds = stringsIfKnown(m.SubnetIds, diags);
-    body.SecurityGroupIds = stringsIfKnown(m.SecurityGroupIds, diags);
-    if (diags.HasError()) return {};
-    return createAsAnswered(
-        t, "client VPN endpoint", [&](const gen::RequestEditorFn& editor) {
-          return t.client.netadmin->CreateClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(), body,
-                                                                        {editor});
-        },
-        &gen::CreateClientVpnEndpointResponse::JSON202);
   }
 
   // Nothing the platform holds changes in place (the identifier alias can

@@ -8,9 +8,7 @@
 #include "api/gen/netadmin.gen.h"
 #include "codegen/generated/resource_client_vpn_target_network_api.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/wait.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -34,16 +32,10 @@ std::vector<std::string> SplitAll(const std::string& id) {
   }
 }
 
-struct clientVpnTargetNetworkShape {
-  using Model = clientVpnTargetNetworkModel;
-  static constexpr const char* kTypeSuffix = "_client_vpn_target_network";
-  static constexpr auto Schema = resource_client_vpn_target_network::ClientVpnTargetNetworkResourceSchema;
-
-  static constexpr const char* kRead = "Read client VPN target network";
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.netadmin->GetClientVpnTargetNetworkAssociationWithResponse(
-        ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(), m.Id.ValueString());
-  }
+// What the read and the create keep of the association, the delete that
+// waits until it is gone and the import are the shape's; every other step
+// is the description's.
+struct clientVpnTargetNetworkShape : resource_client_vpn_target_network::Frame {
   // A disassociated association is gone, though the platform still shows it.
   static bool Found(Model& m, const gen::ClientVpnTargetNetworkAssociation& a) {
     const std::string state = a.State.Value();
@@ -82,26 +74,10 @@ struct clientVpnTargetNetworkShape {
     }
   }
 
-  static constexpr const char* kCreate = "Associate client VPN target network";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::ClientVpnTargetNetworkAssociation> Create(const common::frameTools& t,
-                                                                              const base::Context& ctx, Model& m,
-                                                                              tf::diag::Diagnostics& diags) {
-    const gen::AssociateClientVpnTargetNetworkRequest body = resource_client_vpn_target_network::CreateBody(m, diags);
-    return createAsAnswered(
-        t, "client VPN target network association", [&](const gen::RequestEditorFn& editor) {
-          return t.client.netadmin->AssociateClientVpnTargetNetworkWithResponse(
-              ctx, m.ProjectId.ValueString(), m.ClientVpnEndpointId.ValueString(), body, {editor});
-        },
-        &gen::AssociateClientVpnTargetNetworkResponse::JSON202);
-  }
   static void SyncCreated(Model& m, const gen::ClientVpnTargetNetworkAssociation& a) {
     m.Id = types::StringValue::Known(a.Id);
     m.State = types::StringValue::Known(std::string(a.State.Value()));
   }
-
-  static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 using clientVpnTargetNetworkResource = common::resourceFrame<clientVpnTargetNetworkShape>;

@@ -1,6 +1,5 @@
 #include "internal/resources/network/dhcp_option_set.h"
 
-#include <array>
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
@@ -66,16 +65,11 @@ void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
 
 namespace {
 
-struct dhcpOptionSetShape {
-  using Model = dhcpOptionSetModel;
-  static constexpr const char* kTypeSuffix = "_network_dhcp_option_set";
-  static constexpr auto Schema = resource_network_dhcp_option_set::NetworkDhcpOptionSetResourceSchema;
-
-  static constexpr const char* kRead = "Read DHCP option set";
+// The server lists in the state copy and the create's body, the delete that
+// waits until the set is gone and the create's own copy are the shape's;
+// every other step is the description's.
+struct dhcpOptionSetShape : resource_network_dhcp_option_set::Frame {
   static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete DHCP option set";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -83,8 +77,6 @@ struct dhcpOptionSetShape {
                           t.client.network->DeleteDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create DHCP option set";
   static constexpr auto kProject = &Model::ProjectId;
@@ -102,8 +94,6 @@ struct dhcpOptionSetShape {
     m.Id = types::StringValue::Known(r.Id);
     m.Name = types::StringValue::Known(r.Name);
   }
-
-  static constexpr bool kImmutable = true;
 };
 
 using dhcpOptionSetResource = common::resourceFrame<dhcpOptionSetShape>;

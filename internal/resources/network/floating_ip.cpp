@@ -1,12 +1,9 @@
 #include "internal/resources/network/floating_ip.h"
 
-#include <array>
-#include <string>
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_floating_ip_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
@@ -19,48 +16,20 @@ namespace types = tf::types;
 
 namespace {
 
-struct floatingIPShape {
-  using Model = FloatingIpModel;
-  static constexpr const char* kTypeSuffix = "_floating_ip";
-  static constexpr const char* kMarkdownDescription =
-      "Allocates a floating IP from the operator pool. Associate with a NIC via the NIC's API; releasing returns the "
-      "IP to the pool after a 1h cooldown.";
+// The tag rules of tags, the project an answer leaves out and the update,
+// which sends nothing when its body did not convert, are the shape's; every
+// other step is the description's.
+struct floatingIPShape : resource_floating_ip::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_floating_ip::FloatingIpResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());
     return s;
   }
 
-  static constexpr const char* kRead = "Read floating IP";
   static void Sync(Model& m, const gen::FloatingIP& fip, tf::diag::Diagnostics& diags) {
     resource_floating_ip::Sync(m, fip, diags);
     // An answer without a project keeps the one the model holds.
     if (fip.ProjectId) m.ProjectId = types::StringValue::Known(*fip.ProjectId);
-  }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
-  static constexpr const char* kDelete = "Release floating IP";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->ReleaseFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
-  static constexpr std::array kImportParts = {"id"};
-
-  static constexpr const char* kCreate = "Allocate floating IP";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::FloatingIP> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
-                                                       tf::diag::Diagnostics& diags) {
-    const gen::AllocateFloatingIPRequest body = resource_floating_ip::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    // The allocation carries the client's random key: the platform's pool
-    // decides the address, and a repeated apply means another allocation.
-    return createAsAnswered(
-        t, "floating IP", [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->AllocateFloatingIPWithResponse(ctx, m.ProjectId.ValueString(), body, {editor});
-        },
-        &gen::AllocateFloatingIPResponse::JSON201);
   }
 
   static constexpr const char* kUpdate = "Update floating IP";

@@ -19,10 +19,9 @@ namespace types = tf::types;
 
 namespace {
 
-struct metaFipPoolShape {
-  using Model = metaFipPoolModel;
-  static constexpr const char* kTypeSuffix = "_admin_meta_fip_pool";
-  static constexpr auto Schema = resource_admin_meta_fip_pool::AdminMetaFipPoolResourceSchema;
+// The drain in place of a delete, the state set by a call of its own and the
+// read from the list are the shape's and the resource's.
+struct metaFipPoolShape : resource_admin_meta_fip_pool::Frame {
 
   static constexpr const char* kDelete = "Drain meta FIP pool";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -30,8 +29,6 @@ struct metaFipPoolShape {
     body.State = gen::UpdateMetaFipPoolRequestState(gen::UpdateMetaFipPoolRequestState::kDraining);
     return t.client.netadmin->UpdateMetaFipPoolWithResponse(ctx, m.Id.ValueString(), body);
   }
-
-  static constexpr const char* kImportAttribute = "id";
 
   // PATCHes the pool's state.
   static auto SetState(const common::frameTools& t, const base::Context& ctx, const std::string& id,
@@ -42,7 +39,6 @@ struct metaFipPoolShape {
   }
 
   static constexpr const char* kUpdate = "Update meta FIP pool";
-  static constexpr auto Sync = resource_admin_meta_fip_pool::Sync;
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
                      tf::diag::Diagnostics&) {
     return SetState(t, ctx, plan.Id.ValueString(), metaFipPoolTargetState(plan.State));

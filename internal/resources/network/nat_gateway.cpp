@@ -1,6 +1,5 @@
 #include "internal/resources/network/nat_gateway.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -63,12 +62,7 @@ common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const s
 
 namespace {
 
-struct natGatewayShape {
-  using Model = NatGatewayModel;
-  static constexpr const char* kTypeSuffix = "_nat_gateway";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a NAT gateway. Requires the parent VPC's Internet Gateway to be enabled and the floating IP to be in "
-      "state=allocated.";
+struct natGatewayShape : resource_nat_gateway::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());
@@ -82,11 +76,7 @@ struct natGatewayShape {
     return s;
   }
 
-  static constexpr const char* kRead = "Read NAT gateway";
   static constexpr auto Sync = syncNATGWState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete NAT gateway";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -95,8 +85,6 @@ struct natGatewayShape {
                           t.client.network->DeleteNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create NAT gateway";
   static constexpr auto kProject = &Model::ProjectId;

@@ -1,6 +1,5 @@
 #include "internal/resources/network/network_interface.h"
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,12 +96,7 @@ common::IdempotencyInputs nicUpdateIdempotency(const NetworkInterfaceModel& m) {
 
 namespace {
 
-struct networkInterfaceShape {
-  using Model = NetworkInterfaceModel;
-  static constexpr const char* kTypeSuffix = "_network_interface";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a network interface (NIC). The MAC + primary IP are server-allocated. The attachment to an instance "
-      "is driven by the compute lifecycle (not by this resource), and so is a floating IP's association.";
+struct networkInterfaceShape : resource_network_interface::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_network_interface::NetworkInterfaceResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());
@@ -111,11 +105,7 @@ struct networkInterfaceShape {
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  static constexpr const char* kRead = "Read network interface";
   static constexpr auto Sync = syncNICState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete network interface";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -124,8 +114,6 @@ struct networkInterfaceShape {
                                                                       m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create network interface";
   static constexpr auto kProject = &Model::ProjectId;

@@ -1,6 +1,5 @@
 #include "internal/resources/network/security_group.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -48,23 +47,14 @@ common::IdempotencyInputs securityGroupUpdateIdempotency(const SecurityGroupMode
 
 namespace {
 
-struct securityGroupShape {
-  using Model = SecurityGroupModel;
-  static constexpr const char* kTypeSuffix = "_security_group";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a security group. Rules are managed via separate API; this resource manages the SG envelope + "
-      "default-egress-allow.";
+struct securityGroupShape : resource_security_group::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_security_group::SecurityGroupResourceSchema(ctx);
     s.attributes.at("tags").options.validators.push_back(validators::TagMap());
     return s;
   }
 
-  static constexpr const char* kRead = "Read security group";
   static constexpr auto Sync = syncSGState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete security group";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -73,8 +63,6 @@ struct securityGroupShape {
                                                                    m.Id.ValueString(), nullptr),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create security group";
   static constexpr auto kProject = &Model::ProjectId;

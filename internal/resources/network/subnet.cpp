@@ -1,6 +1,5 @@
 #include "internal/resources/network/subnet.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -66,11 +65,7 @@ common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& m) {
 
 namespace {
 
-struct subnetShape {
-  using Model = SubnetModel;
-  static constexpr const char* kTypeSuffix = "_subnet";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a subnet inside a Velmora VPC. Async — blocks until state=available.";
+struct subnetShape : resource_subnet::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_subnet::SubnetResourceSchema(ctx);
     s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
@@ -80,11 +75,7 @@ struct subnetShape {
     return s;
   }
 
-  static constexpr const char* kRead = "Read subnet";
   static constexpr auto Sync = syncSubnetState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetSubnetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete subnet";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -93,8 +84,6 @@ struct subnetShape {
                                                             m.Id.ValueString(), nullptr),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create subnet";
   static constexpr auto kProject = &Model::ProjectId;

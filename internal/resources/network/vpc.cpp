@@ -1,6 +1,5 @@
 #include "internal/resources/network/vpc.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -25,8 +24,6 @@ namespace types = tf::types;
 void syncVPCState(VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags) {
   resource_vpc::Sync(m, vpc, diags);
   m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
-  m.SecondaryCidrBlocks = vpc.SecondaryCidrBlocks ? common::StringList(*vpc.SecondaryCidrBlocks)
-                                               : types::ListValue::Null(types::StringType());
 }
 
 common::IdempotencyInputs vpcCreateIdempotency(const VpcModel& m) {
@@ -51,10 +48,7 @@ common::IdempotencyInputs vpcUpdateIdempotency(const VpcModel& m) {
 
 namespace {
 
-struct vpcShape {
-  using Model = VpcModel;
-  static constexpr const char* kTypeSuffix = "_vpc";
-  static constexpr const char* kMarkdownDescription = "Manages a Velmora VPC. Async — blocks until state=available.";
+struct vpcShape : resource_vpc::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_vpc::VpcResourceSchema(ctx);
     s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
@@ -62,11 +56,7 @@ struct vpcShape {
     return s;
   }
 
-  static constexpr const char* kRead = "Read VPC";
   static constexpr auto Sync = syncVPCState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetVPCWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   static constexpr const char* kDelete = "Delete VPC";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
@@ -86,8 +76,6 @@ struct vpcShape {
     return deletedAndGone(ctx, t, "VPC", id, kAcceptedTyped, t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Create VPC";
   static constexpr auto kProject = &Model::ProjectId;

@@ -1,6 +1,5 @@
 #include "internal/resources/network/vpc_peering_connection.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -27,17 +26,9 @@ bool acceptsOnCreate(const types::BoolValue& auto_accept) {
 
 namespace {
 
-struct vpcPeeringConnectionShape {
-  using Model = vpcPeeringConnectionModel;
-  static constexpr const char* kTypeSuffix = "_network_vpc_peering_connection";
-  static constexpr auto Schema = resource_network_vpc_peering_connection::NetworkVpcPeeringConnectionResourceSchema;
-
-  static constexpr const char* kRead = "Read VPC peering connection";
-  static constexpr auto Sync = resource_network_vpc_peering_connection::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.network->GetVpcPeeringConnectionWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
+// The delete waits until the connection is gone and the create accepts it
+// after it (the resource's); every other step is the description's.
+struct vpcPeeringConnectionShape : resource_network_vpc_peering_connection::Frame {
   static constexpr const char* kDelete = "Delete VPC peering connection";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return deletedAndGone(ctx, t, "VPC peering connection", m.Id.ValueString(), kAccepted202,
@@ -45,11 +36,6 @@ struct vpcPeeringConnectionShape {
                                                                           m.Id.ValueString()),
                           [&](const base::Context& c) { return Get(t, c, m); });
   }
-
-  static constexpr std::array kImportParts = {"id"};
-
-  static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
 };
 
 class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeringConnectionShape> {
