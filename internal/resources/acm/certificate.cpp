@@ -1,11 +1,10 @@
 // velmora_certificate: schema and the resource's operations.
 #include "internal/resources/acm/certificate.h"
 
-#include <array>
 #include <utility>
-#include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
+#include "codegen/generated/resource_certificate_api.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/acm/acm.h"
@@ -55,21 +54,15 @@ schema::Schema certificateSchema(const base::Context& ctx) {
   return s;
 }
 
-struct certificateShape {
-  using Model = certificateModel;
-  static constexpr const char* kTypeSuffix = "_certificate";
+// The read and import are the description's.
+struct certificateShape : resource_certificate::Frame {
   static schema::Schema Schema(const base::Context& ctx) { return certificateSchema(ctx); }
 
-  static constexpr const char* kRead = "Read certificate";
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmCertificate& r, tf::diag::Diagnostics& diags) {
     diags.Append(applyCertificate(ctx, m, r));
     if (m.WaitForIssued.IsNull()) m.WaitForIssued = types::BoolValue::Known(true);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetAcmCertificateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
-  static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   // Reached only through wait_for_issued or a request-only input that the
@@ -145,9 +138,6 @@ class certificateResource final : public common::resourceFrame<certificateShape>
   std::optional<gen::AcmCertificate> create(const base::Context& ctx, const certificateModel& model,
                                             tf::diag::Diagnostics& diags) const {
     const std::string project = model.ProjectId.ValueString();
-    std::optional<gen::Tags> tags = common::TagsFromModel(model.Tags, diags);
-    std::optional<std::string> name = common::OptionalString(model.Name);
-    if (diags.HasError()) return std::nullopt;
     // post(editor): the typed create call; typed: its answer's record.
     const velmoraclient::IdempotentRequest key = certificateCreateRequest(*client, model);
     const auto send = [&](auto&& post, auto typed) {
@@ -161,31 +151,16 @@ class certificateResource final : public common::resourceFrame<certificateShape>
     const bool imported = model.Type.ValueString() == "imported";
     common::CreatedObject<gen::AcmCertificate> got;
     if (imported) {
-      gen::AcmImportCertificateRequest body;
-      body.CertificatePem = model.CertificatePem.ValueString();
-      body.CertificateChainPem = common::OptionalString(model.CertificateChainPem);
-      body.PrivateKeyPem = common::OptionalString(model.PrivateKeyPem);
-      body.Name = name;
-      body.Tags = tags;
+      const gen::AcmImportCertificateRequest body = resource_certificate::ImportBody(model, diags);
+      if (diags.HasError()) return std::nullopt;
       got = send(
           [&](const gen::RequestEditorFn& editor) {
             return client->loadbalancing->ImportAcmCertificateWithResponse(ctx, project, body, {editor});
           },
           &gen::ImportAcmCertificateResponse::JSON201);
     } else {
-      gen::AcmRequestCertificateRequest body;
-      body.Type = model.Type.ValueString();
-      body.DomainName = model.DomainName.ValueString();
-      body.CredentialId = common::OptionalString(model.CredentialId);
-      body.Name = name;
-      body.Tags = tags;
-      if (types::Known(model.SubjectAlternativeNames)) {
-        std::vector<std::string> names;
-        diags.Append(model.SubjectAlternativeNames.ElementsAs(names));
-        if (diags.HasError()) return std::nullopt;
-        body.SubjectAlternativeNames = gen::List<std::string>(std::move(names));
-      }
-      if (!model.DnsProvider.IsNull()) body.DnsProvider = model.DnsProvider.ValueString();
+      const gen::AcmRequestCertificateRequest body = resource_certificate::RequestBody(model, diags);
+      if (diags.HasError()) return std::nullopt;
       got = send(
           [&](const gen::RequestEditorFn& editor) {
             return client->loadbalancing->RequestAcmCertificateWithResponse(ctx, project, body, {editor});

@@ -1,10 +1,7 @@
 // velmora_acm_dns_credential.
 #include "internal/resources/acm/dns_credential.h"
 
-#include <array>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -50,21 +47,12 @@ schema::Schema dnsCredentialSchema(const base::Context& ctx) {
   return s;
 }
 
-struct dnsCredentialShape {
-  using Model = dnsCredentialModel;
-  static constexpr const char* kTypeSuffix = "_acm_dns_credential";
+// The read, update and import are the description's.
+struct dnsCredentialShape : resource_acm_dns_credential::Frame {
   static schema::Schema Schema(const base::Context& ctx) { return dnsCredentialSchema(ctx); }
-
-  static constexpr const char* kRead = "Read DNS credential";
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmDnsCredential& r, tf::diag::Diagnostics& diags) {
     diags.Append(applyDNSCredential(ctx, m, r));
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetAcmDnsCredentialWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                   m.Id.ValueString());
-  }
-
-  static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   // The create under the credential's key and the read-back of the
@@ -74,11 +62,8 @@ struct dnsCredentialShape {
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::AcmDnsCredential> Create(const common::frameTools& t, const base::Context& ctx,
                                                              Model& m, tf::diag::Diagnostics& diags) {
-    std::vector<std::string> zones;
-    diags.Append(m.Zones.ElementsAs(zones));
+    const gen::AcmCreateDnsCredentialRequest body = resource_acm_dns_credential::CreateBody(m, diags);
     if (diags.HasError()) return {};
-    gen::AcmCreateDnsCredentialRequest body = resource_acm_dns_credential::CreateBody(m, diags);
-    body.Zones = gen::List<std::string>(std::move(zones));
     const std::string project = m.ProjectId.ValueString();
     const velmoraclient::IdempotentRequest key = dnsCredentialCreateRequest(t.client, m);
     return common::CreateUnderKey(
@@ -91,16 +76,6 @@ struct dnsCredentialShape {
         common::ReadBackBy(t.client, &gen::AcmDnsCredential::Id, [&](const std::string& id) {
           return t.client.loadbalancing->GetAcmDnsCredentialWithResponse(ctx, project, id);
         }));
-  }
-
-  // Only the token changes in place: it is rotated on the credential the
-  // prior state names.
-  static constexpr const char* kUpdate = "Rotate DNS credential token";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics& diags) {
-    return t.client.loadbalancing->RotateAcmDnsCredentialTokenWithResponse(
-        ctx, prior.ProjectId.ValueString(), prior.Id.ValueString(),
-        resource_acm_dns_credential::RotateBody(plan, diags));
   }
 };
 

@@ -1,7 +1,6 @@
 // velmora_acm_domain.
 #include "internal/resources/acm/domain.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,9 +50,9 @@ schema::Schema domainSchema(const base::Context& ctx) {
   return s;
 }
 
-struct domainShape {
-  using Model = domainModel;
-  static constexpr const char* kTypeSuffix = "_acm_domain";
+// The delete, create and import are the description's; a read checks a
+// pending delegation again.
+struct domainShape : resource_acm_domain::Frame {
   static schema::Schema Schema(const base::Context& ctx) { return domainSchema(ctx); }
 
   static constexpr const char* kRead = "Read domain binding";
@@ -71,25 +70,7 @@ struct domainShape {
     return answer;
   }
 
-  static constexpr const char* kDelete = "Delete domain binding";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->DeleteAcmDomainWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
-  static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-
-  static constexpr const char* kCreate = "Create domain binding";
-  static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    const gen::AcmCreateDomainBindingRequest body = resource_acm_domain::CreateBody(m, diags);
-    return common::CreateUnderKey(
-        t.client, t.logger, {.noun = "domain binding", .keyed = common::KeyChoice::kClientRandom},
-        [&](const gen::RequestEditorFn&) {
-          return t.client.loadbalancing->CreateAcmDomainWithResponse(ctx, m.ProjectId.ValueString(), body);
-        },
-        &gen::CreateAcmDomainResponse::JSON201, common::kAsAnswered);
-  }
 };
 
 class domainResource final : public common::resourceFrame<domainShape> {

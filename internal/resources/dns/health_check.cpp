@@ -26,15 +26,12 @@ void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h, com
 namespace {
 
 struct healthCheckTraits {
+  using Frame = resource_dns_health_check::Frame;
   using Model = DnsHealthCheckModel;
   using Record = gen::HealthCheck;
-  static constexpr const char* kSuffix = "_dns_health_check";
   static constexpr const char* kNoun = "DNS health check";
-  static constexpr auto Schema = resource_dns_health_check::DnsHealthCheckResourceSchema;
-  static constexpr auto CreateBody = resource_dns_health_check::CreateBody;
   static constexpr auto UpdateBody = resource_dns_health_check::UpdateBody;
   static void Sync(Model& m, const gen::HealthCheck& h, common::AnswerTo to) { syncHealthCheckState(m, h, to); }
-  static constexpr auto kCreateCall = &gen::DnsAPI::CreateHealthCheckWithResponse;
   static constexpr auto kGetCall = &gen::DnsAPI::GetHealthCheckWithResponse;
   static constexpr auto kUpdateCall = &gen::DnsAPI::UpdateHealthCheckWithResponse;
   static constexpr auto kDeleteCall = &gen::DnsAPI::DeleteHealthCheckWithResponse;

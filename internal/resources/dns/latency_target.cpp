@@ -25,15 +25,12 @@ void syncLatencyTargetState(DnsLatencyTargetModel& m, const gen::LatencyTarget& 
 namespace {
 
 struct latencyTargetTraits {
+  using Frame = resource_dns_latency_target::Frame;
   using Model = DnsLatencyTargetModel;
   using Record = gen::LatencyTarget;
-  static constexpr const char* kSuffix = "_dns_latency_target";
   static constexpr const char* kNoun = "DNS latency target";
-  static constexpr auto Schema = resource_dns_latency_target::DnsLatencyTargetResourceSchema;
-  static constexpr auto CreateBody = resource_dns_latency_target::CreateBody;
   static constexpr auto UpdateBody = resource_dns_latency_target::UpdateBody;
   static void Sync(Model& m, const gen::LatencyTarget& t, common::AnswerTo to) { syncLatencyTargetState(m, t, to); }
-  static constexpr auto kCreateCall = &gen::DnsAPI::CreateLatencyTargetWithResponse;
   static constexpr auto kGetCall = &gen::DnsAPI::GetLatencyTargetWithResponse;
   static constexpr auto kUpdateCall = &gen::DnsAPI::UpdateLatencyTargetWithResponse;
   static constexpr auto kDeleteCall = &gen::DnsAPI::DeleteLatencyTargetWithResponse;

@@ -2,6 +2,7 @@
 // becomes their state.
 #include <gtest/gtest.h>
 
+#include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_health_check_api.h"
 #include "codegen/generated/resource_dns_latency_target_api.h"
 #include "internal/resources/dns/health_check.h"

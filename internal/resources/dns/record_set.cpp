@@ -1,11 +1,10 @@
 #include "internal/resources/dns/record_set.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
 #include "api/gen/dns.api.gen.h"
-#include "internal/resources/common/answers.h"
+#include "codegen/generated/resource_dns_record_set_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
@@ -20,9 +19,9 @@ namespace types = tf::types;
 
 namespace {
 
-struct recordSetShape {
-  using Model = DnsRecordSetModel;
-  static constexpr const char* kTypeSuffix = "_dns_record_set";
+// The read, delete and import are the description's; the create is under a
+// key of the set's own, and an update sends the records alone.
+struct recordSetShape : resource_dns_record_set::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_record_set::DnsRecordSetResourceSchema(ctx);
     // No call changes either after the create: only the records are sent
@@ -31,21 +30,9 @@ struct recordSetShape {
     schema.attributes.at("records").options.plan_modifiers.push_back(recordsKeepStoredOrder());
     return schema;
   }
-  static constexpr const char* kRead = "Read DNS record set";
   static void Sync(const base::Context& ctx, Model& m, const gen::RecordSet& rs, tf::diag::Diagnostics& diags) {
     syncRecordSetState(ctx, m, rs, diags, common::AnswerTo::kRead);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.dns->GetRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
-                                                  m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete DNS record set";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.dns->DeleteRecordSetWithResponse(ctx, m.ProjectId.ValueString(), m.ZoneId.ValueString(),
-                                                     m.Id.ValueString());
-  }
-  static constexpr auto Gone = common::GoneOkOrNoContent;
-  static constexpr std::array kImportParts = {"zone_id", "id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kCreate = "Create DNS record set";

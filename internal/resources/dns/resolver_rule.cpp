@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "api/gen/dns.api.gen.h"
 #include "base/text.h"
@@ -15,7 +14,6 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
@@ -73,6 +71,9 @@ struct resolverRuleShape {
     resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::Int64Value::Known(id)));
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+  // Every argument replaces the rule: only computed values can differ, and
+  // what the plan leaves open is what the state holds.
+  static constexpr bool kUpdateWritesPlan = true;
 };
 
 class resolverRuleResource final : public common::resourceFrame<resolverRuleShape> {
@@ -88,12 +89,9 @@ class resolverRuleResource final : public common::resourceFrame<resolverRuleShap
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    std::vector<std::string> targets;
-    resp.diagnostics.Append(model.ForwardTo.ElementsAs(targets));
-    if (resp.diagnostics.HasError()) return;
     gen::CreateResolverRuleRequest body = resource_dns_resolver_rule::CreateBody(model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
     body.Domain = withTrailingDot(model.Domain.ValueString());
-    body.ForwardTo = gen::List<std::string>(std::move(targets));
     const std::string project = model.ProjectId.ValueString();
     const auto deadline = clock_->Now() + createWait;
     // Asked again while the platform answers 404 (the VPC not yet known to
@@ -110,18 +108,6 @@ class resolverRuleResource final : public common::resourceFrame<resolverRuleShap
                                             {.noun = "DNS resolver rule", .keyed = common::KeyChoice::kClientRandom},
                                             post, &gen::CreateResolverRuleResponse::JSON201, common::kAsAnswered);
     common::WriteCreated(ctx, resp, "Create DNS resolver rule", model, got, resolverRuleShape::Sync);
-  }
-
-  // Every argument replaces the rule: only computed values can differ, and
-  // what the plan leaves open is what the state holds.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    DnsResolverRuleModel model;
-    DnsResolverRuleModel prior;
-    resp.diagnostics.Append(req.plan.Get(model));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError()) return;
-    common::UnknownsFromPrior(model, prior);
-    resp.diagnostics.Append(resp.state.Set(model));
   }
 
  private:

@@ -1,11 +1,11 @@
 #include "internal/resources/dns/zone.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "api/gen/dns.api.gen.h"
+#include "codegen/generated/resource_dns_zone_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/read_delete.h"
@@ -32,25 +32,15 @@ struct zoneOutcome {
   std::string error;
 };
 
-struct zoneShape {
-  using Model = DnsZoneModel;
-  static constexpr const char* kTypeSuffix = "_dns_zone";
+// The read, delete and import are the description's; the create is under a
+// key of the zone's own.
+struct zoneShape : resource_dns_zone::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
     common::PlanFirst(schema, "name", trailingDotPlanModifier());
     return schema;
   }
-  static constexpr const char* kRead = "Read DNS zone";
   static void Sync(Model& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kRead); }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.dns->GetZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete DNS zone";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.dns->DeleteZoneWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr auto Gone = common::GoneOkOrNoContent;
-  static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kCreate = "Create DNS zone";

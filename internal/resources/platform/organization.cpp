@@ -92,7 +92,6 @@ void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, con
 
 gen::CreateOrganizationRequest organizationCreateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
   gen::CreateOrganizationRequest body = resource_organization::CreateBody(model, diags);
-  body.Regions = stringListBody(model.Regions, diags);
   body.BillingContact = billingContactBody(model.BillingContact);
   return body;
 }
@@ -100,7 +99,6 @@ gen::CreateOrganizationRequest organizationCreateBody(const OrganizationModel& m
 gen::UpdateOrganizationRequest organizationUpdateBody(const OrganizationModel& model, tf::diag::Diagnostics& diags) {
   gen::UpdateOrganizationRequest body = resource_organization::UpdateBody(model, diags);
   body.BillingContact = billingContactBody(model.BillingContact);
-  body.Regions = stringListBody(model.Regions, diags);
   return body;
 }
 
@@ -117,9 +115,8 @@ std::string organizationUpdateFingerprint(const OrganizationModel& m) {
 
 namespace {
 
-struct organizationShape {
-  using Model = OrganizationModel;
-  static constexpr const char* kTypeSuffix = "_organization";
+// The read, delete and import are the description's.
+struct organizationShape : resource_organization::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
     s.attributes.at("owner_user_id").options.plan_modifiers.push_back(
@@ -128,18 +125,7 @@ struct organizationShape {
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  static constexpr const char* kRead = "Read organization";
   static constexpr auto Sync = syncOrgStateFromAPI;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.tenancy->GetOrganizationWithResponse(ctx, m.Id.ValueString());
-  }
-
-  static constexpr const char* kDelete = "Delete organization";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.tenancy->DeleteOrganizationWithResponse(ctx, m.Id.ValueString());
-  }
-
-  static constexpr const char* kImportAttribute = "id";
 
   // Sent once more with a fresh key when the organization the answer names
   // is gone: the answer was the replay of an earlier create's.

@@ -38,18 +38,6 @@ void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, cons
   model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
 }
 
-gen::CreateProjectRequest projectCreateBody(const ProjectModel& model, tf::diag::Diagnostics& diags) {
-  gen::CreateProjectRequest body = resource_project::CreateBody(model, diags);
-  body.Regions = stringListBody(model.Regions, diags);
-  return body;
-}
-
-gen::UpdateProjectRequest projectUpdateBody(const ProjectModel& model, tf::diag::Diagnostics& diags) {
-  gen::UpdateProjectRequest body = resource_project::UpdateBody(model, diags);
-  body.Regions = stringListBody(model.Regions, diags);
-  return body;
-}
-
 std::string projectUpdateFingerprint(const ProjectModel& m) {
   return velmoraclient::Fingerprint({
       StringOrEmpty(m.DisplayName),
@@ -61,9 +49,8 @@ std::string projectUpdateFingerprint(const ProjectModel& m) {
 
 namespace {
 
-struct projectShape {
-  using Model = ProjectModel;
-  static constexpr const char* kTypeSuffix = "_project";
+// The delete and import are the description's.
+struct projectShape : resource_project::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_project::ProjectResourceSchema(ctx);
     s.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("project", {"name", "organization_id"}));
@@ -72,13 +59,6 @@ struct projectShape {
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  static constexpr const char* kDelete = "Delete project";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.tenancy->DeleteProjectWithResponse(ctx, m.Id.ValueString());
-  }
-
-  static constexpr const char* kImportAttribute = "id";
-
   // Sent once more with a fresh key when the project the answer names is
   // gone: the answer was the replay of an earlier create's.
   static constexpr const char* kCreate = "Create project";
@@ -86,7 +66,7 @@ struct projectShape {
                                                     tf::diag::Diagnostics& diags) {
     const std::string organization = StringOrEmpty(m.OrganizationId);
     const std::string name = StringOrEmpty(m.Name);
-    const gen::CreateProjectRequest body = projectCreateBody(m, diags);
+    const gen::CreateProjectRequest body = resource_project::CreateBody(m, diags);
     if (diags.HasError()) return {};
     return common::CreateUnderKey(
         t.client, t.logger,
@@ -135,7 +115,7 @@ class projectResource final : public common::resourceFrame<projectShape> {
         req.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("default_vpc"), prior_default_vpc));
     if (resp.diagnostics.HasError()) return;
     if (model.DefaultVpc.IsUnknown()) model.DefaultVpc = prior_default_vpc;
-    gen::UpdateProjectRequest body = projectUpdateBody(model, resp.diagnostics);
+    gen::UpdateProjectRequest body = resource_project::UpdateBody(model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     const std::string id = StringOrEmpty(model.Id);
     // The project update carries no default VPC; the network API asks for

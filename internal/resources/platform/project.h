@@ -17,11 +17,6 @@ namespace platform {
 void syncProjectStateFromAPI(const base::Context& ctx, resource_project::ProjectModel& model,
                              const gen::Project& project, tf::diag::Diagnostics& diags);
 
-gen::CreateProjectRequest projectCreateBody(const resource_project::ProjectModel& model,
-                                            tf::diag::Diagnostics& diags);
-gen::UpdateProjectRequest projectUpdateBody(const resource_project::ProjectModel& model,
-                                            tf::diag::Diagnostics& diags);
-
 // The fingerprint of an update: display_name|description, then the regions
 // and tags it sends.
 std::string projectUpdateFingerprint(const resource_project::ProjectModel& model);

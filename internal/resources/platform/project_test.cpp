@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_project_api.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/platform/platform.h"
@@ -71,7 +72,7 @@ TEST(ProjectCreate, DefaultVpcIsSentOnlyWhenKnown) {
            {types::BoolValue::Known(false), false},
            {types::BoolValue::Known(true), true}}) {
     m.DefaultVpc = value;
-    gen::CreateProjectRequest body = projectCreateBody(m, diags);
+    gen::CreateProjectRequest body = resource_project::CreateBody(m, diags);
     EXPECT_EQ(body.DefaultVpc, want) << value.String();
     ASSERT_TRUE(body.Tags) << "an empty tag map is sent";
     EXPECT_TRUE(body.Tags->empty());
@@ -87,14 +88,14 @@ TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
   m.Regions = types::ListValue::Unknown(types::StringType());
   m.Tags = types::MapValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;
-  gen::UpdateProjectRequest body = projectUpdateBody(m, diags);
+  gen::UpdateProjectRequest body = resource_project::UpdateBody(m, diags);
   EXPECT_EQ(body.DisplayName, "Web");
   EXPECT_FALSE(body.Description || body.Regions || body.Tags);
   EXPECT_EQ(projectUpdateFingerprint(m), "Web|||");
 
   m.Regions = Strings({"r1"});
   m.Tags = Tags({{"env", "prod"}});
-  body = projectUpdateBody(m, diags);
+  body = resource_project::UpdateBody(m, diags);
   ASSERT_TRUE(body.Regions && body.Tags);
   EXPECT_EQ(*body.Regions, gen::List<std::string>({"r1"}));
   EXPECT_EQ(body.Tags->at("env"), "prod");

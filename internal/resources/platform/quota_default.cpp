@@ -31,11 +31,9 @@ auto putDefault(const common::frameTools& t, const base::Context& ctx, const quo
                                                        gen::PutQuotaDefaultRequest{.Limit = limit});
 }
 
-struct quotaDefaultShape {
-  using Model = quotaDefaultModel;
-  static constexpr const char* kTypeSuffix = "_quota_default";
-  static constexpr auto Schema = resource_quota_default::QuotaDefaultResourceSchema;
-
+// The write of a limit takes a body of its own (the delete writes the
+// built-in one); the description's Sync copies the answer.
+struct quotaDefaultShape : resource_quota_default::Frame {
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     if (req.id.empty()) {
@@ -54,7 +52,6 @@ struct quotaDefaultShape {
                      tf::diag::Diagnostics&) {
     return putDefault(t, ctx, plan, plan.Limit.ValueInt64());
   }
-  static constexpr auto SyncUpdated = resource_quota_default::Sync;
 };
 
 class quotaDefaultResource final : public common::resourceFrame<quotaDefaultShape> {

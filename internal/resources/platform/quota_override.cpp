@@ -31,25 +31,9 @@ base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std
 
 namespace {
 
-struct quotaOverrideShape {
-  using Model = quotaOverrideModel;
-  static constexpr const char* kTypeSuffix = "_quota_override";
-  static constexpr auto Schema = resource_quota_override::QuotaOverrideResourceSchema;
-
-  static constexpr const char* kDelete = "Delete quota override";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.tenancy->DeleteQuotaOverrideWithResponse(ctx, m.ProjectId.ValueString(), m.Dimension.ValueString());
-  }
-  static constexpr auto Gone = common::GoneOrNoContent;
-
-  // The write of the model's limit, the create's as well.
-  static constexpr const char* kUpdate = "Update quota override";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics& diags) {
-    return t.client.tenancy->PutQuotaOverrideWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                          plan.Dimension.ValueString(),
-                                                          resource_quota_override::UpdateBody(plan, diags));
-  }
+// The delete and the update (the create's write as well) are the
+// description's.
+struct quotaOverrideShape : resource_quota_override::Frame {
   // The id joins the project the model names to the answered dimension.
   static void SyncUpdated(Model& m, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags) {
     resource_quota_override::Sync(m, got, diags);

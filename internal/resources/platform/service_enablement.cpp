@@ -30,11 +30,9 @@ bool serviceNeedsSwitchOn(const gen::ServiceState& s) { return !s.Enabled && s.A
 
 namespace {
 
-struct serviceEnablementShape {
-  using Model = serviceEnablementModel;
-  static constexpr const char* kTypeSuffix = "_service_enablement";
-  static constexpr auto Schema = resource_service_enablement::ServiceEnablementResourceSchema;
-
+// The read and update name the service by its key, which no description
+// path gives: they stay the shape's.
+struct serviceEnablementShape : resource_service_enablement::Frame {
   static constexpr const char* kRead = "Read service enablement";
   static constexpr auto Sync = syncServiceState;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {

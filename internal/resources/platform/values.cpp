@@ -18,14 +18,4 @@ types::ListValue stringListFromAnswer(const base::Context& ctx, const types::Lis
   return types::ListValue::New(types::StringType(), std::move(elements), diags);
 }
 
-std::optional<gen::List<std::string>> stringListBody(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  if (list.IsNull() || list.IsUnknown()) return std::nullopt;
-  std::vector<std::string> strings;
-  tf::diag::Diagnostics conversion = list.ElementsAs(strings);
-  const bool failed = conversion.HasError();
-  diags.Append(std::move(conversion));
-  if (failed) return std::nullopt;
-  return gen::List<std::string>(std::move(strings));
-}
-
 }  // namespace platform

@@ -6,7 +6,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_VALUES_H_
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +25,6 @@ namespace platform {
 // set is null, an empty one an empty list.
 tf::types::ListValue stringListFromAnswer(const base::Context& ctx, const tf::types::ListValue& current,
                                           const gen::List<std::string>& answer, tf::diag::Diagnostics& diags);
-
-// A known list as the request's strings; null or unknown: absent. A list
-// that does not convert adds its diagnostics and gives absent.
-std::optional<gen::List<std::string>> stringListBody(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 
