@@ -156,6 +156,8 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (calls) line("#include <array>");
   if (calls) line();
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
+  // The answers' records, which a caller of the steps reads.
+  if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
   if (api.update) line("#include \"base/error.h\"");
   line(fmt::format("#include \"api/gen/{}.models.gen.h\"", api.file));
   line(fmt::format("#include \"codegen/generated/{}.h\"", r.module));
