@@ -30,7 +30,7 @@ std::string PathArgs(const ApiCall& call, const std::string& m, const std::strin
   std::string out;
   for (std::size_t i = 0; i < call.path.size(); ++i) {
     out += ", ";
-    out += !last.empty() && i + 1 == call.path.size() ? last : fmt::format("{}.{}.ValueString()", m, call.path[i]);
+    out += !last.empty() && i + 1 == call.path.size() ? last : fmt::format("{}.{}", m, call.path[i]);
   }
   return out;
 }
@@ -85,6 +85,7 @@ void EmitFrame(const Resource& r, Line& line) {
       line(fmt::format("  static constexpr const char* kImmutableText = {};", CppString(*api.immutable)));
     }
   }
+  if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
   if (api.update) {
     const ApiBody& body = BodyNamed(api, api.update->body);
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));

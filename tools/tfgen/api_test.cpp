@@ -155,12 +155,26 @@ attributes:
 api:
   file: things
   record: Thing
-  read: {call: GetThing, path: [count], summary: Read thing}
+  read: {call: GetThing, path: [ready], summary: Read thing}
 attributes:
-  count: {kind: int64, computed: true}
+  ready: {kind: bool, computed: true}
 )"});
   ASSERT_FALSE(refused.has_value());
-  EXPECT_NE(refused.error().Text().find("count is not a string"), std::string::npos) << refused.error().Text();
+  EXPECT_NE(refused.error().Text().find("ready is not a string or an int64"), std::string::npos)
+      << refused.error().Text();
+  auto numbered = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  read: {call: GetThing, path: [number], summary: Read thing}
+  update: writes_plan
+attributes:
+  number: {kind: int64, computed: true}
+)"});
+  ASSERT_TRUE(numbered.has_value()) << numbered.error().Text();
+  const std::string n = Emit(*numbered, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(n.find("GetThingWithResponse(ctx, m.Number.ValueInt64());"), std::string::npos) << n;
+  EXPECT_NE(n.find("  static constexpr bool kUpdateWritesPlan = true;"), std::string::npos) << n;
 }
 
 

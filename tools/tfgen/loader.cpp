@@ -334,6 +334,8 @@ class Loader {
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {
         api.immutable = "";
+      } else if (update.IsScalar() && update.Scalar() == "writes_plan") {
+        api.update_writes_plan = true;
       } else if (update.IsMap() && update["immutable"]) {
         api.immutable = update["immutable"].Scalar();
       } else {
@@ -385,6 +387,19 @@ class Loader {
     Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
   }
 
+  // A path argument: a string or int64 attribute's value, as the C++ that
+  // reads it from a model ("Id.ValueString()").
+  std::string PathValue(const std::string& name, const std::string& step) {
+    for (const auto& a : resource_.attributes) {
+      if (a.name == name) {
+        if (a.kind == Kind::kString) return a.field + ".ValueString()";
+        if (a.kind == Kind::kInt64) return a.field + ".ValueInt64()";
+        Fail(fmt::format("{}: api: {}: {} is not a string or an int64", file_, step, name));
+      }
+    }
+    Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
+  }
+
   ApiCall ReadCall(const YAML::Node& n, const std::string& step) {
     if (!n.IsMap()) Fail(fmt::format("{}: api: {}: a mapping of the call", file_, step));
     CheckKeys(n, kCallKeys, "api: " + step);
@@ -399,7 +414,7 @@ class Loader {
     c.summary = text("summary");
     if (c.call.empty() || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
     if (const YAML::Node path = n["path"]) {
-      for (const auto& p : path) c.path.push_back(Field(p.Scalar(), step));
+      for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }
     if (const std::string body = text("body"); !body.empty()) {
       bool found = false;

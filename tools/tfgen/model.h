@@ -83,7 +83,7 @@ struct ApiBody {
 // `create:` of an `api:` section).
 struct ApiCall {
   std::string call;               // "GetBackupVault": the client's GetBackupVaultWithResponse
-  std::vector<std::string> path;  // the model's fields that fill its path, in order ("ProjectId", "Id")
+  std::vector<std::string> path;  // how a model's fields fill its path, in order ("Id.ValueString()")
   std::string summary;            // the step's error summary ("Read backup vault")
   std::string body;               // create and update: the name of the body it sends
   std::string gone;               // delete: the predicate of a status that means gone; "" the frame's
@@ -108,6 +108,7 @@ struct Api {
   // The steps the frame takes from the generated Frame (none: the resource's own).
   std::optional<ApiCall> read, del, update, create;
   std::optional<std::string> immutable;        // update refused: the text after the type, "" the frame's
+  bool update_writes_plan = false;             // update sends nothing: the plan becomes the state
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
