@@ -177,9 +177,7 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clien
 
 namespace {
 
-struct blueGreenShape {
-  using Model = blueGreenModel;
-  static constexpr const char* kTypeSuffix = "_db_blue_green_deployment";
+struct blueGreenShape : resource_db_blue_green_deployment::Frame {
   static constexpr auto Schema = blueGreenSchema;
 
   static constexpr const char* kRead = "Read blue/green deployment";
@@ -197,8 +195,6 @@ struct blueGreenShape {
     }
     return t.client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
   }
-
-  static constexpr std::string_view kImportAttribute = "id";
 
   // When no input changes once the attribute rules have run (a bare major
   // met by the running version), the values the framework left open are the

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/resource_db_instance_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
@@ -18,11 +19,7 @@ namespace resource = tf::resource;
 
 namespace {
 
-struct instanceShape {
-  using Model = instanceModel;
-  static constexpr const char* kTypeSuffix = "_db_instance";
-  static constexpr auto Schema = resource_db_instance::DbInstanceResourceSchema;
-  static constexpr std::string_view kImportAttribute = "id";
+struct instanceShape : resource_db_instance::Frame {
   static constexpr auto PlanRules = modifyInstancePlan;
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 

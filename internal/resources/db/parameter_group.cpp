@@ -115,20 +115,9 @@ tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::cli
 
 namespace {
 
-struct parameterGroupShape {
-  using Model = parameterGroupModel;
-  static constexpr const char* kTypeSuffix = "_db_parameter_group";
-  static constexpr auto Schema = resource_db_parameter_group::DbParameterGroupResourceSchema;
-
-  static constexpr const char* kDelete = "Delete db parameter group";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.database->DeleteDBParameterGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
-                                                                 velmoraclient::StringOrEmpty(m.Name));
-  }
-  static constexpr auto Gone = common::GoneOrNoContent;
-
-  static constexpr std::string_view kImportAttribute = "name";
-};
+// The description's delete and import; the resource adds the create, read
+// and update that also set and read the parameters.
+struct parameterGroupShape : resource_db_parameter_group::Frame {};
 
 class parameterGroupResource final : public common::resourceFrame<parameterGroupShape> {
  public:

@@ -77,14 +77,9 @@ void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& clie
 
 namespace {
 
-struct snapshotShape {
-  using Model = DbSnapshotModel;
-  static constexpr const char* kTypeSuffix = "_db_snapshot";
-  static constexpr auto Schema = resource_db_snapshot::DbSnapshotResourceSchema;
-  static constexpr std::string_view kImportAttribute = "id";
+struct snapshotShape : resource_db_snapshot::Frame {
 
   static constexpr const char* kRead = "Read db snapshot";
-  static constexpr auto Sync = resource_db_snapshot::Sync;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     const auto [project, id] = projectAndID(m.ProjectId, m.Id);
     return t.client.database->DescribeDBSnapshotWithResponse(ctx, project, id);

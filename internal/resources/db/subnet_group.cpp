@@ -3,15 +3,12 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "api/gen/database.api.gen.h"
+#include "api/gen/database.gen.h"
 #include "codegen/generated/resource_db_subnet_group_api.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
@@ -21,31 +18,7 @@
 namespace db {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
 using resource_db_subnet_group::DbSubnetGroupModel;
-
-gen::DBSubnetGroupCreateRequest buildSubnetGroupCreateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
-                                                           tf::diag::Diagnostics& diags) {
-  gen::DBSubnetGroupCreateRequest body = resource_db_subnet_group::CreateBody(plan, diags);
-  body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags).value_or(gen::List<std::string>());
-  return body;
-}
-
-gen::DBSubnetGroupUpdateRequest buildSubnetGroupUpdateBody(const base::Context& ctx, const DbSubnetGroupModel& plan,
-                                                           tf::diag::Diagnostics& diags) {
-  gen::DBSubnetGroupUpdateRequest body = resource_db_subnet_group::UpdateBody(plan, diags);
-  body.SubnetIds = listStrings(ctx, plan.SubnetIds, diags);
-  return body;
-}
-
-void syncSubnetGroup(const base::Context& ctx, DbSubnetGroupModel& model, const gen::DBSubnetGroup& group,
-                     tf::diag::Diagnostics& diags) {
-  resource_db_subnet_group::Sync(model, group, diags);
-  const std::vector<std::string> subnets(group.SubnetIds.begin(), group.SubnetIds.end());
-  if (!common::sameMembers(ctx, model.SubnetIds, subnets)) setList(ctx, model.SubnetIds, subnets, false, diags);
-  setList(ctx, model.AvailabilityZones,
-          std::vector<std::string>(group.AvailabilityZones.begin(), group.AvailabilityZones.end()), false, diags);
-}
 
 common::IdempotencyInputs subnetGroupIdempotency(const DbSubnetGroupModel& m) {
   using velmoraclient::StringOrEmpty;
@@ -58,33 +31,23 @@ common::IdempotencyInputs subnetGroupIdempotency(const DbSubnetGroupModel& m) {
 
 namespace {
 
-struct subnetGroupShape {
-  using Model = DbSubnetGroupModel;
-  static constexpr const char* kTypeSuffix = "_db_subnet_group";
-  static constexpr auto Schema = resource_db_subnet_group::DbSubnetGroupResourceSchema;
-
+// The description's copy, delete and import; the shape adds the read of an
+// imported "<project>/<name>", the create under a deterministic key and the
+// update that checks its body before sending.
+struct subnetGroupShape : resource_db_subnet_group::Frame {
   static constexpr const char* kRead = "Read db subnet group";
-  static constexpr auto Sync = syncSubnetGroup;
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     const auto [project, name] = projectAndID(m.ProjectId, m.Name);
     return t.client.database->GetDBSubnetGroupWithResponse(ctx, project, name);
   }
 
-  static constexpr const char* kDelete = "Delete db subnet group";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.database->DeleteDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(m.ProjectId),
-                                                              velmoraclient::StringOrEmpty(m.Name));
-  }
-  static constexpr auto Gone = common::GoneOrNoContent;
-
-  static constexpr std::string_view kImportAttribute = "name";
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kCreate = "Create db subnet group";
   static constexpr auto kProject = &DbSubnetGroupModel::ProjectId;
   static common::CreatedObject<gen::DBSubnetGroup> Create(const common::frameTools& t, const base::Context& ctx,
                                                           Model& m, tf::diag::Diagnostics& diags) {
-    const gen::DBSubnetGroupCreateRequest body = buildSubnetGroupCreateBody(ctx, m, diags);
+    const gen::DBSubnetGroupCreateRequest body = resource_db_subnet_group::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
@@ -104,7 +67,7 @@ struct subnetGroupShape {
   static base::Result<gen::UpdateDBSubnetGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                                const Model& plan, const Model& prior,
                                                                tf::diag::Diagnostics& diags) {
-    const gen::DBSubnetGroupUpdateRequest body = buildSubnetGroupUpdateBody(ctx, plan, diags);
+    const gen::DBSubnetGroupUpdateRequest body = resource_db_subnet_group::UpdateBody(plan, diags);
     if (diags.HasError()) return base::Fail("the update body does not convert");
     return t.client.database->UpdateDBSubnetGroupWithResponse(ctx, velmoraclient::StringOrEmpty(prior.ProjectId),
                                                               plan.Name.ValueString(), body);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_subnet_group_api.h"
+
 namespace db {
 namespace {
 
@@ -31,7 +33,6 @@ DbSubnetGroupModel Planned() {
 }
 
 TEST(SubnetGroupUpdateBody, SendsKnownValuesClearsNullsAndLeavesUnknownsToThePlatform) {
-  const base::Context ctx = base::Context::Background();
   struct Case {
     const char* name;
     types::StringValue description;
@@ -52,7 +53,7 @@ TEST(SubnetGroupUpdateBody, SendsKnownValuesClearsNullsAndLeavesUnknownsToThePla
     plan.Description = c.description;
     plan.Tags = c.tags;
     tf::diag::Diagnostics diags;
-    gen::DBSubnetGroupUpdateRequest body = buildSubnetGroupUpdateBody(ctx, plan, diags);
+    gen::DBSubnetGroupUpdateRequest body = resource_db_subnet_group::UpdateBody(plan, diags);
     EXPECT_FALSE(diags.HasError()) << c.name;
     EXPECT_EQ(body.Description, c.want_description) << c.name;
     ASSERT_EQ(body.Tags.has_value(), c.want_tags.has_value()) << c.name;
@@ -65,11 +66,10 @@ TEST(SubnetGroupUpdateBody, SendsKnownValuesClearsNullsAndLeavesUnknownsToThePla
   DbSubnetGroupModel open = Planned();
   open.SubnetIds = types::ListValue::Unknown(types::StringType());
   tf::diag::Diagnostics diags;
-  EXPECT_FALSE(buildSubnetGroupUpdateBody(ctx, open, diags).SubnetIds.has_value());
+  EXPECT_FALSE(resource_db_subnet_group::UpdateBody(open, diags).SubnetIds.has_value());
 }
 
 TEST(SubnetGroupSync, KeepsTheModelsOrderOfTheSameMembersOnly) {
-  const base::Context ctx = base::Context::Background();
   struct Case {
     std::vector<std::string> model;
     std::vector<std::string> platform;
@@ -88,7 +88,7 @@ TEST(SubnetGroupSync, KeepsTheModelsOrderOfTheSameMembersOnly) {
     group.ProjectId = "p-1";
     group.SubnetIds = gen::List<std::string>(c.platform);
     tf::diag::Diagnostics diags;
-    syncSubnetGroup(ctx, m, group, diags);
+    resource_db_subnet_group::Sync(m, group, diags);
     std::vector<std::string> got;
     EXPECT_FALSE(m.SubnetIds.ElementsAs(got).HasError());
     EXPECT_EQ(got, c.want);

@@ -75,15 +75,10 @@ void syncListenerRead(listenerModel& m, const gen::Listener& l) {
 
 namespace {
 
-struct listenerShape {
-  using Model = listenerModel;
-  static constexpr const char* kTypeSuffix = "_lb_listener";
-  static constexpr auto Schema = resource_lb_listener::LbListenerResourceSchema;
-  static constexpr const char* kRead = "Read listener";
+// The description's read; the shape adds its copy, the create's body and
+// copy, the delete that waits and the refused import.
+struct listenerShape : resource_lb_listener::Frame {
   static constexpr auto Sync = syncListenerRead;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetListenerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
 
   // The delete waits until the listener reads 404; the wait's error is the
   // delete's.

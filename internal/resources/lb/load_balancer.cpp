@@ -1,6 +1,5 @@
 #include "internal/resources/lb/load_balancer.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
@@ -16,31 +15,6 @@
 namespace lb {
 
 namespace resource = tf::resource;
-namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kLoadBalancerMarkdownDescription =
-    "A load balancer of a project. A load balancer is immutable once created: it changes through its "
-    "listeners, target groups and replicas, so a change of any argument but `security_group_ids` forces "
-    "replacement. `security_group_ids` alone is changed in place. Listeners, rules and target groups are separate "
-    "resources (`velmora_lb_listener`, `velmora_target_group`).\n\n"
-    "The create does not wait for the load balancer to become active: `state` and `state_reason` report what the "
-    "platform says, and later reads refresh them.";
-
-}  // namespace
-
-gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& ctx, const LoadBalancerModel& m,
-                                                           tf::diag::Diagnostics& diags) {
-  gen::CreateLoadBalancerRequest body = resource_load_balancer::CreateBody(m, diags);
-  if (auto [subnets, ok] = stringList(ctx, m.SubnetIds, diags); ok) {
-    body.SubnetIds = gen::List<std::string>(std::move(subnets));
-  }
-  if (auto [groups, ok] = stringList(ctx, m.SecurityGroupIds, diags); ok) {
-    body.SecurityGroupIds = gen::List<std::string>(std::move(groups));
-  }
-  return body;
-}
 
 tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& lb) {
   tf::diag::Diagnostics diags;
@@ -66,31 +40,25 @@ common::IdempotencyInputs loadBalancerCreateIdempotency(const LoadBalancerModel&
 
 namespace {
 
-struct loadBalancerShape {
-  using Model = LoadBalancerModel;
-  static constexpr const char* kTypeSuffix = "_load_balancer";
-  static constexpr const char* kMarkdownDescription = kLoadBalancerMarkdownDescription;
-  static constexpr auto Schema = resource_load_balancer::LoadBalancerResourceSchema;
-  static constexpr const char* kRead = "Read load balancer";
+// The description's read and import; the shape adds the lists' copy, the
+// create under a deterministic key, the update that checks its body before
+// sending and the delete with its parameters.
+struct loadBalancerShape : resource_load_balancer::Frame {
   static void Sync(const base::Context& ctx, Model& m, const gen::LoadBalancer& got, tf::diag::Diagnostics& diags) {
     diags.Append(syncLBState(ctx, m, got));
-  }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
   }
   static constexpr const char* kDelete = "Delete load balancer";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.loadbalancing->DeleteLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
                                                                   nullptr);
   }
-  static constexpr std::array kImportParts = {"id"};
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr const char* kCreate = "Create load balancer";
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::LoadBalancer> Create(const common::frameTools& t, const base::Context& ctx,
                                                          Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateLoadBalancerRequest body = buildLoadBalancerCreateBody(ctx, m, diags);
+    const gen::CreateLoadBalancerRequest body = resource_load_balancer::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(

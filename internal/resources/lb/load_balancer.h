@@ -21,11 +21,6 @@ namespace lb {
 
 using resource_load_balancer::LoadBalancerModel;
 
-// The create body: name, vpcId, scheme and subnetIds always; description,
-// displayName, region, type and securityGroupIds when known.
-gen::CreateLoadBalancerRequest buildLoadBalancerCreateBody(const base::Context& ctx, const LoadBalancerModel& plan,
-                                                           tf::diag::Diagnostics& diags);
-
 // Copies the platform's load balancer into `model`. A configured "" of
 // description or display_name that the answer leaves out stays; the two
 // lists keep the model's order while they hold the same members.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_load_balancer_api.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/lb/values.h"
 
@@ -100,7 +101,7 @@ LoadBalancerModel Planned() {
 
 TEST(LoadBalancerCreateBody, SendsKnownInputsOnly) {
   tf::diag::Diagnostics diags;
-  gen::CreateLoadBalancerRequest body = buildLoadBalancerCreateBody(kCtx, Planned(), diags);
+  gen::CreateLoadBalancerRequest body = resource_load_balancer::CreateBody(Planned(), diags);
   EXPECT_FALSE(diags.HasError());
   EXPECT_EQ(body.Name, "web");
   EXPECT_EQ(body.VpcId, "vpc-1");
@@ -113,7 +114,7 @@ TEST(LoadBalancerCreateBody, SendsKnownInputsOnly) {
   LoadBalancerModel m = Planned();
   m.Description = StringValue::Known("");
   m.SecurityGroupIds = Strings({});
-  body = buildLoadBalancerCreateBody(kCtx, m, diags);
+  body = resource_load_balancer::CreateBody(m, diags);
   EXPECT_EQ(body.Description, std::optional<std::string>(""));
   ASSERT_TRUE(body.SecurityGroupIds);
   EXPECT_TRUE(body.SecurityGroupIds->empty());

@@ -100,12 +100,9 @@ void syncTargetState(targetModel& m, const gen::Target& t) {
 
 namespace {
 
-struct targetShape {
-  using Model = targetModel;
-  static constexpr const char* kTypeSuffix = "_lb_target";
-  static constexpr bool kImmutable = true;
-  static constexpr const char* kImmutableText = common::kNoInPlaceUpdates;
-  static constexpr auto Schema = resource_lb_target::LbTargetResourceSchema;
+// The description's refused update; the shape adds the delete that waits,
+// the refused import and the registration.
+struct targetShape : resource_lb_target::Frame {
 
   // The delete waits until the group no longer lists the target; the
   // wait's error is the delete's.

@@ -1,6 +1,5 @@
 #include "internal/resources/lb/target_group.h"
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,17 +16,6 @@ namespace lb {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-
-namespace {
-
-constexpr const char* kTargetGroupMarkdownDescription =
-    "A target group of a project: a named set of targets in one VPC that receives traffic on one port and "
-    "protocol. Listeners forward to target groups; targets are registered with `velmora_lb_target`.\n\n"
-    "Only `display_name` changes in place; `name`, `port`, `protocol`, `target_type`, `vpc_id` and `project_id` "
-    "force replacement. The health check, stickiness and target membership are not managed here but through the "
-    "platform's API or command-line tool.";
-
-}  // namespace
 
 void syncTGState(TargetGroupModel& m, const gen::TargetGroup& tg) {
   // The generated copy reports only on maps and lists, of which it copies
@@ -55,23 +43,16 @@ common::IdempotencyInputs targetGroupCreateIdempotency(const TargetGroupModel& m
 
 namespace {
 
-struct targetGroupShape {
-  using Model = TargetGroupModel;
-  static constexpr const char* kTypeSuffix = "_target_group";
-  static constexpr const char* kMarkdownDescription = kTargetGroupMarkdownDescription;
-  static constexpr auto Schema = resource_target_group::TargetGroupResourceSchema;
-  static constexpr const char* kRead = "Read target group";
+// The description's read, update and import; the shape adds the owner's and
+// the groups' copy, the create under a deterministic key and the delete with
+// its parameters.
+struct targetGroupShape : resource_target_group::Frame {
   static constexpr auto Sync = syncTGState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.loadbalancing->GetTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
   static constexpr const char* kDelete = "Delete target group";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.loadbalancing->DeleteTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
                                                                  nullptr);
   }
-  static constexpr std::array kImportParts = {"id"};
-
   static constexpr const char* kCreate = "Create target group";
   static constexpr auto kProject = &Model::ProjectId;
   static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
@@ -94,16 +75,6 @@ struct targetGroupShape {
         common::KeepingTheAnswer(common::ReadBackBy(t.client, &gen::TargetGroup::Id, [&](const std::string& id) {
           return t.client.loadbalancing->GetTargetGroupWithResponse(ctx, project, id);
         })));
-  }
-
-  // Reached for display_name, the one input that changes in place; the
-  // PATCH carries the client's random key.
-  static constexpr const char* kUpdate = "Update target group";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics& diags) {
-    const gen::UpdateTargetGroupRequest body = resource_target_group::UpdateBody(plan, diags);
-    return t.client.loadbalancing->UpdateTargetGroupWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                                 plan.Id.ValueString(), body);
   }
 };
 

@@ -59,15 +59,9 @@ velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& 
 
 namespace {
 
-struct s3AccessKeyShape {
-  using Model = s3AccessKeyModel;
-  static constexpr const char* kTypeSuffix = "_s3_access_key";
-  static constexpr auto Schema = resource_s3_access_key::S3AccessKeyResourceSchema;
-  static constexpr const char* kDelete = "Delete access key";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.objectstorage->DeleteS3AccessKeyWithResponse(ctx, StringOrEmpty(m.ProjectId),
-                                                                 StringOrEmpty(m.AccessKeyId));
-  }
+// The description's delete; the shape adds the import's texts and the create
+// under a deterministic key.
+struct s3AccessKeyShape : resource_s3_access_key::Frame {
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view default_project) {
     auto split = splitS3ImportID(req.id, std::string(default_project));

@@ -7,8 +7,6 @@
 
 #include "api/gen/objectstorage.api.gen.h"
 #include "base/text.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/import_id.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -20,43 +18,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
-
-namespace {
-
-constexpr std::string_view kMarkdownDescription =
-    "Manages an S3 bucket in a Velmora project (SPEC-058 D-S3-6). Create is async — the resource blocks until the "
-    "bucket reaches `available`. Tags change in place; the name, region and project are fixed at create, so changing "
-    "one replaces the bucket (a destroy of a non-empty bucket is refused unless `force_destroy` is set). Exposes the "
-    "client-facing endpoint URLs (VLM-1029).";
-
-}  // namespace
-
-tf::schema::Schema s3BucketSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_s3_bucket::S3BucketResourceSchema(ctx);
-  s.markdown_description = std::string(kMarkdownDescription);
-  return s;
-}
-
-gen::S3BucketCreateRequest buildS3BucketCreateBody(const s3BucketModel& plan, tf::diag::Diagnostics& diags) {
-  gen::S3BucketCreateRequest body;
-  body.Name = plan.Name.ValueString();
-  body.Region = common::OptionalString(plan.Region);
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
-  return body;
-}
-
-void syncS3BucketState(const base::Context&, s3BucketModel& model, const gen::S3Bucket& b,
-                       tf::diag::Diagnostics& diags) {
-  model.BucketId = types::StringValue::Known(b.BucketId);
-  model.Name = types::StringValue::Known(b.Name);
-  model.ProjectId = types::StringValue::Known(b.ProjectId);
-  model.Status = types::StringValue::Known(b.Status.Value());
-  model.Region = types::StringValue::Known(b.Region.value_or(""));
-  model.Endpoint = common::NullableString(b.Endpoint);
-  model.PathStyleUrl = common::NullableString(b.PathStyleUrl);
-  model.VirtualHostUrl = common::NullableString(b.VirtualHostUrl);
-  model.Tags = common::TagsToModel(b.Tags, diags);
-}
 
 void keepEmptyTags(s3BucketModel& model, const types::MapValue& reference) {
   if (model.Tags.IsNull() && Known(reference) && reference.Elements().empty()) model.Tags = reference;
@@ -71,18 +32,12 @@ velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan
           .revision = {}};
 }
 
-void s3BucketShape::Sync(const base::Context& ctx, s3BucketModel& model, const gen::S3Bucket& bucket,
+void s3BucketShape::Sync(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
                          tf::diag::Diagnostics& diags) {
   const types::MapValue prior_tags = model.Tags;
-  syncS3BucketState(ctx, model, bucket, diags);
+  resource_s3_bucket::Sync(model, bucket, diags);
   keepEmptyTags(model, prior_tags);
   if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
-}
-
-base::Result<gen::GetS3BucketResponse> s3BucketShape::Get(const common::frameTools& t, const base::Context& ctx,
-                                                          const s3BucketModel& model) {
-  return t.client.objectstorage->GetS3BucketWithResponse(ctx, StringOrEmpty(model.ProjectId),
-                                                         StringOrEmpty(model.BucketId));
 }
 
 void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRequest& req,
@@ -98,8 +53,7 @@ void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRe
   int status = 0;
   std::string body_text;
   if (Known(plan.Tags) && plan.Tags != prior.Tags) {
-    gen::S3BucketUpdateRequest body;
-    body.Tags = common::TagsFromModel(plan.Tags, resp.diagnostics);
+    const gen::S3BucketUpdateRequest body = resource_s3_bucket::UpdateBody(plan, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     // No key of its own: the client gives the PATCH a random one.
     auto answer = client->objectstorage->UpdateS3BucketWithResponse(ctx, project, id, body);
@@ -126,7 +80,7 @@ void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRe
     return;
   }
   const types::MapValue planned_tags = plan.Tags;
-  syncS3BucketState(ctx, plan, *bucket, resp.diagnostics);
+  resource_s3_bucket::Sync(plan, *bucket, resp.diagnostics);
   keepEmptyTags(plan, planned_tags);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(plan));

@@ -15,6 +15,7 @@
 #include "api/gen/objectstorage.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_s3_bucket.h"
+#include "codegen/generated/resource_s3_bucket_api.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
@@ -36,18 +37,6 @@ inline constexpr std::chrono::seconds kBucketWaitTimeout{120};
 // moment just after its create.)
 inline constexpr int kBucketUnseenReads = 5;
 
-tf::schema::Schema s3BucketSchema(const base::Context& ctx);
-
-// The create body: the name; the region and the tags when known (an empty
-// map sent as {}). A tags map that does not convert adds its diagnostics.
-gen::S3BucketCreateRequest buildS3BucketCreateBody(const s3BucketModel& plan, tf::diag::Diagnostics& diags);
-
-// Copies the bucket into `model`: `region` "" when the record has none;
-// `endpoint`, `path_style_url`, `virtual_host_url` and `tags` null when it
-// has none; `force_destroy` untouched.
-void syncS3BucketState(const base::Context& ctx, s3BucketModel& model, const gen::S3Bucket& bucket,
-                       tf::diag::Diagnostics& diags);
-
 // After a copy: a null `tags` takes `reference` when that is a known empty
 // map, so that a configured `tags = {}` stays {} when the platform leaves
 // the empty map out.
@@ -68,17 +57,12 @@ struct bucketWait {
   bool gone = false;
 };
 
-// What velmora_s3_bucket does as every resource does (resource_frame.h).
-struct s3BucketShape {
-  using Model = s3BucketModel;
-  static constexpr const char* kTypeSuffix = "_s3_bucket";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return s3BucketSchema(ctx); }
-  static constexpr const char* kRead = "Read bucket";
-  // syncS3BucketState, keepEmptyTags over the stored tags, and
+// What velmora_s3_bucket does as every resource does (resource_frame.h):
+// the description's read, with the shape's copy and import.
+struct s3BucketShape : resource_s3_bucket::Frame {
+  // The generated copy, keepEmptyTags over the stored tags, and
   // force_destroy false unless the state knows it.
   static void Sync(const base::Context& ctx, Model& model, const gen::S3Bucket& bucket, tf::diag::Diagnostics& diags);
-  static base::Result<gen::GetS3BucketResponse> Get(const common::frameTools& t, const base::Context& ctx,
-                                                    const Model& model);
   // "<project_id>/<bucket_id>", or "<bucket_id>" with a default project;
   // force_destroy false.
   static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

@@ -21,7 +21,7 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
-  const gen::S3BucketCreateRequest body = buildS3BucketCreateBody(model, resp.diagnostics);
+  const gen::S3BucketCreateRequest body = resource_s3_bucket::CreateBody(model, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
   const velmoraclient::IdempotentRequest key = s3BucketCreateRequest(model);
@@ -63,7 +63,7 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   }
   const tf::types::MapValue planned_tags = model.Tags;
   if (got.error.empty()) {
-    syncS3BucketState(ctx, model, *got.object, resp.diagnostics);
+    resource_s3_bucket::Sync(model, *got.object, resp.diagnostics);
     keepEmptyTags(model, planned_tags);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
@@ -75,7 +75,7 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   if (seen.ProjectId.empty()) seen.ProjectId = project;
   if (seen.Name.empty()) seen.Name = model.Name.ValueString();
   tf::diag::Diagnostics copied;
-  syncS3BucketState(ctx, model, seen, copied);
+  resource_s3_bucket::Sync(model, seen, copied);
   keepEmptyTags(model, planned_tags);
   if (!copied.HasError()) {
     common::NullUnknowns(model);

@@ -57,7 +57,7 @@ class ObjectStorageAgainstFake : public common::testing::AgainstFake {
 
   std::string BucketPath(const std::string& id) { return "/v1/projects/p-one/objectstorage/buckets/" + id; }
 
-  const tf::schema::Schema schema_ = s3BucketSchema(base::Context::Background());
+  const tf::schema::Schema schema_ = resource_s3_bucket::S3BucketResourceSchema(base::Context::Background());
   std::unique_ptr<s3BucketResource> bucket_;
 };
 

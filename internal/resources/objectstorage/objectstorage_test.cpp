@@ -52,7 +52,7 @@ TEST(SplitS3ImportID, ProjectAndIdentifierOrTheDefaultProject) {
 }
 
 TEST(BucketSchema, ProviderOnlyForceDestroyAndMarkdownDescriptions) {
-  const tf::schema::Schema s = s3BucketSchema(base::Context::Background());
+  const tf::schema::Schema s = resource_s3_bucket::S3BucketResourceSchema(base::Context::Background());
   ASSERT_TRUE(s.Validate().has_value());
   EXPECT_EQ(s.attributes.size(), 10u);
   const auto& force = s.attributes.at("force_destroy");
@@ -75,12 +75,12 @@ TEST(BucketValues, CreateBodySyncAndKeptEmptyTags) {
   plan.Region = StringValue::Unknown();
   plan.Tags = EmptyMap();
   tf::diag::Diagnostics diags;
-  auto body = gen::EncodeJSONBody(buildS3BucketCreateBody(plan, diags));
+  auto body = gen::EncodeJSONBody(resource_s3_bucket::CreateBody(plan, diags));
   ASSERT_TRUE(body);
   EXPECT_EQ(*body, R"({"name":"logs","tags":{}})");
   plan.Region = StringValue::Known("");
   plan.Tags = types::MapValue::Unknown(types::StringType());
-  body = gen::EncodeJSONBody(buildS3BucketCreateBody(plan, diags));
+  body = gen::EncodeJSONBody(resource_s3_bucket::CreateBody(plan, diags));
   EXPECT_EQ(*body, R"({"name":"logs","region":""})");
 
   gen::S3Bucket b;
@@ -90,7 +90,7 @@ TEST(BucketValues, CreateBodySyncAndKeptEmptyTags) {
   b.Status = gen::S3BucketStatus("available");
   s3BucketModel m;
   m.ForceDestroy = types::BoolValue::Known(true);
-  syncS3BucketState(base::Context::Background(), m, b, diags);
+  resource_s3_bucket::Sync(m, b, diags);
   ASSERT_FALSE(diags.HasError());
   EXPECT_EQ(m.Region, StringValue::Known(""));
   EXPECT_TRUE(m.Endpoint.IsNull() && m.PathStyleUrl.IsNull() && m.VirtualHostUrl.IsNull());
