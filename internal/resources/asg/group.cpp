@@ -18,23 +18,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using types::Known;
 
-namespace {
-
-constexpr std::string_view kGroupMarkdownDescription =
-    "Manages an auto scaling group (SPEC-028 D-ASG-2): the `asg` controller keeps `desired_size` instances launched "
-    "from the launch template across `subnet_ids`, replaces unhealthy ones, and binds them to `target_group_ids`. "
-    "`desired_size` is Optional+Computed: leave it unset and scaling policies and `velmora_asg_attachment` steer it "
-    "without a diff. `suspended_processes` is read-only here (use `velmoractl asg suspend`). Destroy drains the "
-    "instances (target-group deregistration delay included) and waits for the group to be gone.";
-
-}  // namespace
-
-tf::schema::Schema groupShape::Schema(const base::Context& ctx) {
-  tf::schema::Schema schema = resource_asg_auto_scaling_group::AsgAutoScalingGroupResourceSchema(ctx);
-  schema.markdown_description = std::string(kGroupMarkdownDescription);
-  return schema;
-}
-
 void groupShape::PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
                            resource::ModifyPlanResponse& resp) {
   if (req.plan.IsNull()) return;

@@ -7,16 +7,14 @@
 #define VELMORA_INTERNAL_RESOURCES_ASG_GROUP_RESOURCE_H_
 
 #include "api/gen/autoscaling.gen.h"
+#include "codegen/generated/resource_asg_auto_scaling_group_api.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/asg/group.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace asg {
 
-struct groupShape {
-  using Model = AsgAutoScalingGroupModel;
-  static constexpr const char* kTypeSuffix = "_asg_auto_scaling_group";
-  static tf::schema::Schema Schema(const base::Context& ctx);
+struct groupShape : resource_asg_auto_scaling_group::Frame {
   // A block left out of the configuration is planned away, not kept from
   // the state (it is Optional+Computed), so that removing it tears the
   // front door down and a group without one plans none. The zones are
@@ -29,7 +27,6 @@ struct groupShape {
   static constexpr auto Gone = common::GoneOrAccepted;
   static base::Result<gen::DeleteAutoScalingGroupResponse> Delete(const common::frameTools& t,
                                                                   const base::Context& ctx, const Model& m);
-  static constexpr const char* kImportAttribute = "id";
 };
 
 class groupResource final : public common::resourceFrame<groupShape> {

@@ -14,33 +14,17 @@ using types::Known;
 
 namespace {
 
-// The list rule: the platform's items; an empty answer stays null where
-// `keep_null` and the value was not known.
-types::ListValue ListFrom(const types::ListValue& current, const std::vector<std::string>& items, bool keep_null) {
-  if (items.empty() && keep_null && !Known(current)) return types::ListValue::Null(types::StringType());
+// The target groups: the platform's; an empty answer stays null while the
+// groups were not known.
+types::ListValue TargetGroupsFrom(const types::ListValue& current, const std::vector<std::string>& items) {
+  if (items.empty() && !Known(current)) return types::ListValue::Null(types::StringType());
   return stringList(items);
-}
-
-template <typename E>
-std::vector<std::string> Texts(const gen::List<E>& items) {
-  std::vector<std::string> out;
-  for (const auto& e : items) {
-    if constexpr (std::is_same_v<E, std::string>) {
-      out.push_back(e);
-    } else {
-      out.push_back(e.Value());
-    }
-  }
-  return out;
 }
 
 }  // namespace
 
 gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupModel& m, tf::diag::Diagnostics& diags) {
   gen::AutoScalingGroupCreateRequest body = resource_asg_auto_scaling_group::CreateBody(m, diags);
-  body.SubnetIds = listStrings(m.SubnetIds, diags).value_or(gen::List<std::string>());
-  body.TargetGroupIds = listStrings(m.TargetGroupIds, diags);
-  body.TerminationPolicies = listStrings(m.TerminationPolicies, diags);
   body.LoadBalancer = lbSpecFromPlan(m.LoadBalancer, diags);
   return body;
 }
@@ -51,8 +35,6 @@ gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupMod
   if (Known(p.LaunchTemplateId) && !p.LaunchTemplateId.Equal(s.LaunchTemplateId)) {
     body.LaunchTemplateId = p.LaunchTemplateId.ValueString();
   }
-  body.SubnetIds = listStrings(p.SubnetIds, diags);
-  body.TerminationPolicies = listStrings(p.TerminationPolicies, diags);
   if (knownV(p.LoadBalancer)) {
     body.LoadBalancer = lbSpecFromPlan(p.LoadBalancer, diags);
   } else if (knownV(s.LoadBalancer)) {
@@ -72,11 +54,7 @@ void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::
   resource_asg_auto_scaling_group::Sync(m, g, diags);
   m.LastLaunchErrorAt =
       g.LastLaunchErrorAt ? types::StringValue::Known(gen::FormatTime(*g.LastLaunchErrorAt)) : types::StringValue::Null();
-  m.SubnetIds = ListFrom(m.SubnetIds, g.SubnetIds, false);
-  m.AvailabilityZones = ListFrom(m.AvailabilityZones, g.AvailabilityZones, false);
-  m.TargetGroupIds = ListFrom(m.TargetGroupIds, g.TargetGroupIds, true);
-  m.SuspendedProcesses = ListFrom(m.SuspendedProcesses, Texts(g.SuspendedProcesses), false);
-  m.TerminationPolicies = ListFrom(m.TerminationPolicies, Texts(g.TerminationPolicies), false);
+  m.TargetGroupIds = TargetGroupsFrom(m.TargetGroupIds, g.TargetGroupIds);
   syncOwnedLB(m, g.LoadBalancer, diags);
 }
 

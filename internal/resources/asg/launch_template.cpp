@@ -23,18 +23,6 @@ using resource_asg_launch_template::VersionValue;
 using types::Known;
 using velmoraclient::StringOrEmpty;
 
-namespace {
-
-constexpr const char* kLaunchTemplateMarkdownDescription =
-    "Manages a launch template (SPEC-028 D-ASG-1) — the versioned instance blueprint an auto scaling group "
-    "launches from. The `version` block is the blueprint the resource keeps current: every change to it creates a "
-    "**new immutable version** and moves `latest_version_id`; groups referencing `$LATEST` launch from it from then "
-    "on, a running `velmora_asg_instance_refresh` is what rolls existing instances. Use "
-    "`velmora_asg_launch_template_version` for additional versions you want to address by id. Destroy fails while "
-    "a group references the template.";
-
-}  // namespace
-
 versionFields fieldsOfVersion(const VersionValue& b) {
   versionFields f;
   if (!Known(b)) return f;
@@ -81,18 +69,7 @@ gen::LaunchTemplate templateOf(const gen::LaunchTemplateWithVersion& m) {
                              m.LatestVersionId, m.Name, m.ProjectId, m.Tags,              m.UpdatedAt};
 }
 
-struct launchTemplateShape {
-  using Model = AsgLaunchTemplateModel;
-  static constexpr const char* kTypeSuffix = "_asg_launch_template";
-  static constexpr const char* kMarkdownDescription = kLaunchTemplateMarkdownDescription;
-  static constexpr auto Schema = resource_asg_launch_template::AsgLaunchTemplateResourceSchema;
-  static constexpr const char* kDelete = "Delete launch template";
-  static constexpr auto Gone = common::GoneOrNoContent;
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.autoscaling->DeleteLaunchTemplateWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kImportAttribute = "id";
-
+struct launchTemplateShape : resource_asg_launch_template::Frame {
   // A version is made only for what the configuration asks: when every
   // configured blueprint attribute equals the stored one, the stored block
   // is planned whole (the attributes left to the platform would otherwise

@@ -21,6 +21,7 @@
 #include "api/gen/compute.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_instance.h"
+#include "codegen/generated/resource_instance_api.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/resource/resource.h"
@@ -38,15 +39,12 @@ namespace compute {
 using InstanceModel = resource_instance::InstanceModel;
 using MetadataOptionsValue = resource_instance::MetadataOptionsValue;
 
-// The generated schema with the resource's patches and markdown description.
+// The generated schema with the resource's patches.
 tf::schema::Schema instanceSchema(const base::Context& ctx);
 
-struct instanceShape {
-  using Model = InstanceModel;
-  static constexpr const char* kTypeSuffix = "_instance";
+struct instanceShape : resource_instance::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) { return instanceSchema(ctx); }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-  static constexpr std::array kImportParts = {"id"};
 };
 
 class instanceResource final : public common::resourceFrame<instanceShape>,

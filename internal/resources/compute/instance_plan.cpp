@@ -40,23 +40,6 @@ constexpr const char* kMetadataOptionsDescription =
 constexpr const char* kAutostartDescription =
     "The instance's autostart flag; the platform's default is false. Changes apply in place.";
 
-constexpr const char* kMarkdownDescription =
-    "Manages a compute instance of a project.\n\n"
-    "Create and delete are asynchronous: the resource blocks until the instance reaches `running` (or `stopped` "
-    "with `desired_state = \"stopped\"`) on create, and until it is gone on delete.\n\n"
-    "Most attributes force replacement: the instance type or custom shape, the image, the availability zone, the "
-    "root volume and its storage pool, the key pair, the placement group, the subnets and the user data. The "
-    "display name, description, tags, autostart, the two protection flags and `desired_state` change in place, "
-    "and so do `metadata_options`, `iam_instance_profile_id`, `security_group_ids` (the primary network "
-    "interface's security groups are replaced) and a larger `root_volume_size_bytes` (the root volume grows "
-    "online and never shrinks).\n\n"
-    "`agent_enabled` changes in place through the enable-agent and disable-agent actions. Disabling uninstalls "
-    "the agent from a connected guest; enabling installs nothing until its one-time install command runs in the "
-    "guest (get one with `velmoractl instances enable-agent <id>`). On an instance whose image ships the agent "
-    "dormant (`agent_activation` \"automatic\") both take effect within a minute and disabling keeps the package; "
-    "if that package was removed in the guest, `velmoractl instances enable-agent <id> --force` prints an install "
-    "command and turns `agent_activation` into \"install-command\" (a refresh shows it).";
-
 schema::Attribute* Find(schema::Attributes& attributes, const std::string& name, schema::AttributeKind kind) {
   auto it = attributes.find(name);
   if (it == attributes.end() || it->second.kind != kind) return nullptr;
@@ -132,7 +115,6 @@ schema::Schema instanceSchema(const base::Context& ctx) {
   InPlaceNetworkAndDisk(s.attributes);
   Describe(s.attributes, "metadata_options", kMetadataOptionsDescription);
   Describe(s.attributes, "autostart", kAutostartDescription);
-  s.markdown_description = kMarkdownDescription;
   return s;
 }
 

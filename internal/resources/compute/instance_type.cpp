@@ -49,13 +49,7 @@ IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
 
 namespace {
 
-struct instanceTypeShape {
-  using Model = InstanceTypeModel;
-  static constexpr const char* kTypeSuffix = "_instance_type";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a Velmora instance type — the operator-managed catalog entry (e.g. `m1.large`) customers reference "
-      "at launch (SPEC-013 D-CMP-2). Delete maps to the catalog's `remove` action and is refused while live "
-      "instances reference the type.";
+struct instanceTypeShape : resource_instance_type::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_instance_type::InstanceTypeResourceSchema(ctx);
     // The API has no call that changes an entry: a configured change of any
@@ -64,14 +58,6 @@ struct instanceTypeShape {
                                 "display_name", "network_performance", "network_throughput_mbps", "tags"});
     return s;
   }
-
-  static constexpr const char* kRead = "Read instance type";
-  static constexpr auto Sync = resource_instance_type::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.hosts->GetInstanceTypeWithResponse(ctx, m.Name.ValueString());
-  }
-
-  static constexpr const char* kImportAttribute = "name";
 
   // The catalogue answers a removal with the removed entry: any other
   // answer but a 404 left it in place.

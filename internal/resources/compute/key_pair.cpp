@@ -1,6 +1,5 @@
 #include "internal/resources/compute/key_pair.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,11 +7,9 @@
 #include "api/gen/compute.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_key_pair_api.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/compute.h"
@@ -51,12 +48,7 @@ IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
 
 namespace {
 
-struct keyPairShape {
-  using Model = KeyPairModel;
-  static constexpr const char* kTypeSuffix = "_key_pair";
-  static constexpr const char* kMarkdownDescription =
-      "Imports an SSH public key into a Velmora project (SPEC-013 D-CMP-8). The matching private key never leaves "
-      "your machine; Velmora derives the key type + SHA-256 fingerprint from the supplied OpenSSH-format public key.";
+struct keyPairShape : resource_key_pair::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_key_pair::KeyPairResourceSchema(ctx);
     // No call changes a registered key pair.
@@ -66,22 +58,10 @@ struct keyPairShape {
     }
     return s;
   }
-
-  static constexpr const char* kRead = "Read key pair";
   static constexpr auto Sync = syncKeyPairState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.compute->GetKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
-  static constexpr const char* kDelete = "Delete key pair";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.compute->DeleteKeyPairWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-
-  static constexpr std::array kImportParts = {"id"};
 
   static constexpr const char* kCreate = "Import key pair";
-  static constexpr auto kProject = &KeyPairModel::ProjectId;
+  static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::KeyPair> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
                                                     tf::diag::Diagnostics& diags) {
     const gen::ImportKeyPairRequest body = resource_key_pair::CreateBody(m, diags);

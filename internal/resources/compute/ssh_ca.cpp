@@ -23,36 +23,12 @@ using resource_ssh_ca::SshCaModel;
 
 namespace {
 
-struct sshCAShape {
-  using Model = SshCaModel;
-  static constexpr const char* kTypeSuffix = "_ssh_ca";
-  static constexpr const char* kMarkdownDescription =
-      "Manages a Velmora project's SSH Certificate Authority (SPEC-033): its validity ceilings and rotation grace "
-      "window. The CA is lazily provisioned on apply; its signing key lives only in OpenBao and is never exposed — "
-      "the user/host CA public keys and generations are surfaced as read-only attributes. A per-project singleton: "
-      "destroying the resource removes it from Terraform state but does not delete the CA. The sign-rate quota is "
-      "operator-managed and read-only here.";
-  static constexpr auto Schema = resource_ssh_ca::SshCaResourceSchema;
-
-  static constexpr const char* kRead = "Read SSH CA";
-  static constexpr auto Sync = resource_ssh_ca::Sync;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.compute->GetSSHCAConfigWithResponse(ctx, m.ProjectId.ValueString());
-  }
-
+struct sshCAShape : resource_ssh_ca::Frame {
   // The authority is the project's own: the identifier names the project.
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("project_id"), types::StringValue::Known(req.id)));
     resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::StringValue::Known(req.id)));
-  }
-
-  // The project is the prior state's: a change of it replaces the authority.
-  static constexpr const char* kUpdate = "Set SSH CA config";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model&,
-                     tf::diag::Diagnostics& diags) {
-    return t.client.compute->PutSSHCAConfigWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                        resource_ssh_ca::PutBody(plan, diags));
   }
 };
 

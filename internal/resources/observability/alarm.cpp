@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "api/gen/observability.api.gen.h"
+#include "codegen/generated/resource_alarm_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
@@ -19,17 +20,11 @@ using resource_alarm::AlarmModel;
 
 namespace {
 
-struct alarmShape {
-  using Model = AlarmModel;
-  static constexpr const char* kTypeSuffix = "_alarm";
-  static constexpr auto Schema = resource_alarm::AlarmResourceSchema;
-  static constexpr const char* kRead = "Read alarm";
+struct alarmShape : resource_alarm::Frame {
   static void Sync(const base::Context& ctx, Model& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
     syncAlarmState(ctx, m, a, diags, common::AnswerTo::kRead);
   }
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->GetAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
+  // The delete call takes its parameters too, which the description's form has not.
   static constexpr const char* kDelete = "Delete alarm";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return t.client.observability->DeleteAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),

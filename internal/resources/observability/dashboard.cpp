@@ -46,19 +46,8 @@ common::IdempotencyInputs dashboardUpdateIdempotency(const dashboardModel& m) {
 
 namespace {
 
-struct dashboardShape {
-  using Model = dashboardModel;
-  static constexpr const char* kTypeSuffix = "_dashboard";
-  static constexpr auto Schema = resource_dashboard::DashboardResourceSchema;
-  static constexpr const char* kRead = "Read dashboard";
+struct dashboardShape : resource_dashboard::Frame {
   static constexpr auto Sync = syncDashboardState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->GetDashboardWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete dashboard";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->DeleteDashboardWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import dashboard", "dashboardId");

@@ -46,19 +46,8 @@ common::IdempotencyInputs logGroupUpdateIdempotency(const LogGroupModel& m) {
 
 namespace {
 
-struct logGroupShape {
-  using Model = LogGroupModel;
-  static constexpr const char* kTypeSuffix = "_log_group";
-  static constexpr auto Schema = resource_log_group::LogGroupResourceSchema;
-  static constexpr const char* kRead = "Read log group";
+struct logGroupShape : resource_log_group::Frame {
   static constexpr auto Sync = syncLogGroupState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->GetLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete log group";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->DeleteLogGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString());
-  }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import log group", "logGroupId");

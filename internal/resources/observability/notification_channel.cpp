@@ -49,21 +49,8 @@ common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificatio
 
 namespace {
 
-struct notificationChannelShape {
-  using Model = notificationChannelModel;
-  static constexpr const char* kTypeSuffix = "_notification_channel";
-  static constexpr auto Schema = resource_notification_channel::NotificationChannelResourceSchema;
-  static constexpr const char* kRead = "Read notification channel";
+struct notificationChannelShape : resource_notification_channel::Frame {
   static constexpr auto Sync = syncNotificationChannelState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->GetNotificationChannelWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                      m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete notification channel";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->DeleteNotificationChannelWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                         m.Id.ValueString());
-  }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import notification channel", "channelId");
