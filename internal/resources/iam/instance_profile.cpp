@@ -92,15 +92,9 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
 
 namespace {
 
-// The create under the profile's own key and the update of what changed;
-// the read, the delete and the import are the description's.
+// The update of what changed; the create under the profile's own key, the
+// read, the delete and the import are the description's.
 struct instanceProfileShape : resource_iam_instance_profile::Frame {
-  static constexpr const char* kCreate = "Create instance profile";
-  static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    return createInstanceProfile(ctx, t.client, t.logger, m, diags);
-  }
-
   static constexpr const char* kUpdate = "Update instance profile";
   static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
                      tf::diag::Diagnostics&) {

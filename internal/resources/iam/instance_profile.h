@@ -56,17 +56,11 @@ std::vector<std::string> knownStrings(const tf::types::ListValue& list);
 void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& provider,
               tf::diag::Diagnostics& diags);
 
-// The creates under their deterministic keys and the read-back of the
-// object each answer names; each is sent once more with a fresh key when
-// that object is gone (the answer was the replay of an earlier create's).
-// The body is the generated one (the OIDC provider's with its known
-// scopes); a plan that does not convert adds to `diags` and sends nothing.
-// `plan` has its project filled; `logger` may be null.
-common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx,
-                                                                  const common::clientAPI& client,
-                                                                  const tf::log::Logger* logger,
-                                                                  const instanceProfileModel& plan,
-                                                                  tf::diag::Diagnostics& diags);
+// The create under its deterministic key and the read-back of the object
+// the answer names; it is sent once more with a fresh key when that object
+// is gone (the answer was the replay of an earlier create's). The body is
+// the generated one with the known scopes; a plan that does not convert
+// adds to `diags` and sends nothing. `logger` may be null.
 common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,
                                                             const oidcProviderModel& plan,

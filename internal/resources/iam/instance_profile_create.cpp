@@ -1,10 +1,9 @@
-// The creates of velmora_iam_instance_profile and velmora_iam_oidc_provider
-// under their deterministic keys, in a unit of their own.
+// The create of velmora_iam_oidc_provider under its deterministic key, in a
+// unit of its own.
 #include <string>
 
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
-#include "codegen/generated/resource_iam_instance_profile_api.h"
 #include "codegen/generated/resource_iam_oidc_provider_api.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
@@ -12,27 +11,6 @@
 #include "internal/resources/iam/instance_profile.h"
 
 namespace iam {
-
-common::CreatedObject<gen::InstanceProfile> createInstanceProfile(const base::Context& ctx,
-                                                                  const common::clientAPI& client,
-                                                                  const tf::log::Logger* logger,
-                                                                  const instanceProfileModel& m,
-                                                                  tf::diag::Diagnostics& diags) {
-  const gen::CreateInstanceProfileRequest body = resource_iam_instance_profile::CreateBody(m, diags);
-  if (diags.HasError()) return {};
-  const std::string project = m.ProjectId.ValueString();
-  return common::CreateUnderKey(
-      client, logger,
-      {.what = "velmora_iam_instance_profile create", .key = instanceProfileIdempotency(m),
-       .noun = "instance profile"},
-      [&](const gen::RequestEditorFn& editor) {
-        return client.identity->CreateInstanceProfileWithResponse(ctx, project, body, {editor});
-      },
-      &gen::CreateInstanceProfileResponse::JSON201,
-      common::ReadBackBy(client, &gen::InstanceProfile::Id, [&](const std::string& id) {
-        return client.identity->GetInstanceProfileWithResponse(ctx, project, id);
-      }));
-}
 
 common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context& ctx, const common::clientAPI& client,
                                                             const tf::log::Logger* logger,

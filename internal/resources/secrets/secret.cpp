@@ -71,8 +71,9 @@ velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& p
 namespace {
 
 // The recovery window's attribute, the project a secret's address may name,
-// the soft delete, the create's key and the update's refusal of tags that do
-// not convert are the secret's own; the import is the description's.
+// the soft delete and the create's key are the secret's own; the update (no
+// key of its own: the client gives the PATCH a random one) and the import
+// are the description's.
 struct secretShape : resource_secrets_secret::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) { return secretSchema(ctx); }
   static constexpr const char* kDelete = "Delete secret";
@@ -117,17 +118,6 @@ struct secretShape : resource_secrets_secret::Frame {
           return common::LiveRecord(t.client, t.client.secrets->GetSecretWithResponse(ctx, project, made.Id),
                                     [](const gen::Secret& now) { return !now.DeletionScheduledAt; });
         });
-  }
-
-  static constexpr const char* kUpdate = "Update secret";
-  static base::Result<gen::UpdateSecretResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                        const Model& plan, const Model& prior,
-                                                        tf::diag::Diagnostics& diags) {
-    const gen::SecretUpdateRequest body = resource_secrets_secret::UpdateBody(plan, diags);
-    if (diags.HasError()) return base::Fail("the tags do not convert: nothing is sent");
-    // No key of its own: the client gives the PATCH a random one.
-    return t.client.secrets->UpdateSecretWithResponse(ctx, StringOrEmpty(prior.ProjectId), StringOrEmpty(prior.Id),
-                                                      body);
   }
 };
 
