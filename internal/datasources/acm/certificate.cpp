@@ -8,6 +8,7 @@
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/data_source_certificate.h"
+#include "codegen/generated/data_source_certificate_api.h"
 #include "framework/datasource/datasource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/acm/certificate_lookup.h"
@@ -17,7 +18,6 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/certificate_names.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 
 namespace acm {
 
@@ -31,10 +31,6 @@ struct certificateShape {
   using Model = data_source_certificate::CertificateModel;
   static constexpr const char* kTypeSuffix = "_certificate";
   static constexpr bool kForgetsClientWithoutData = true;
-  static constexpr const char* kMarkdownDescription =
-      "Looks up one certificate of a project, by `id` or by filters. `domain_name` matches any name the "
-      "certificate covers, primary or alternative. It is an error when the filters match no certificate or more "
-      "than one: narrow them with `name`, `type` or `status = \"issued\"`.";
   static constexpr auto Schema = data_source_certificate::CertificateDataSourceSchema;
 
   static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,
@@ -58,22 +54,10 @@ struct certificateShape {
     }
     const gen::AcmCertificate& c = *found;
     Model out;
-    out.ProjectId = types::StringValue::Known(c.ProjectId);
-    out.Id = types::StringValue::Known(c.Id);
-    out.DomainName = types::StringValue::Known(c.DomainName);
-    out.Type = types::StringValue::Known(c.Type.Value());
-    out.Status = types::StringValue::Known(c.Status.Value());
-    out.Arn = types::StringValue::Known(c.Arn);
-    out.Name = common::NullIfEmpty(c.Name);
-    out.StatusReason = common::NullIfEmpty(c.StatusReason);
-    out.Issuer = common::NullIfEmpty(c.Issuer);
-    out.KeyAlgorithm = common::NullIfEmpty(c.KeyAlgorithm);
-    out.Serial = common::NullIfEmpty(c.Serial);
-    out.FingerprintSha256 = common::NullIfEmpty(c.FingerprintSha256);
-    out.NotBefore = common::nullableUTCTime(c.NotBefore);
-    out.NotAfter = common::nullableUTCTime(c.NotAfter);
+    data_source_certificate::Sync(out, c, resp.diagnostics);
+    // No rule leaves the primary name out of the alternatives, nor answers
+    // tags the answer leaves out with an empty map.
     out.SubjectAlternativeNames = common::StringList(common::sansWithout(c.SubjectAlternativeNames, c.DomainName));
-    out.InUseBy = common::StringList(c.InUseBy);
     out.Tags = common::TagsToModel(c.Tags ? *c.Tags : gen::Tags::Empty(), resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(out));
   }

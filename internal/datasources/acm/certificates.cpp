@@ -26,8 +26,6 @@ struct certificatesShape {
   using Model = data_source_certificates::CertificatesModel;
   static constexpr const char* kTypeSuffix = "_certificates";
   static constexpr bool kForgetsClientWithoutData = true;
-  static constexpr const char* kMarkdownDescription =
-      "The certificates of a project, optionally filtered, sorted by id.";
   static constexpr auto Schema = data_source_certificates::CertificatesDataSourceSchema;
 
   static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,

@@ -52,8 +52,6 @@ namespace {
 struct regionsShape {
   using Model = regionsModel;
   static constexpr const char* kTypeSuffix = "_regions";
-  static constexpr const char* kDescription =
-      "Lists every region known to the install (SPEC-010). Operator-managed; not creatable via Terraform.";
   static constexpr auto Schema = data_source_regions::RegionsDataSourceSchema;
 
   static constexpr const char* kRead = "Read regions";
@@ -70,8 +68,6 @@ using regionsDataSource = common::dataSourceFrame<regionsShape>;
 struct azsShape {
   using Model = azsModel;
   static constexpr const char* kTypeSuffix = "_availability_zones";
-  static constexpr const char* kDescription =
-      "Lists availability zones within a region (SPEC-010). Operator-managed; not creatable via Terraform.";
   static constexpr auto Schema = data_source_availability_zones::AvailabilityZonesDataSourceSchema;
 
   static constexpr const char* kRead = "Read availability zones";

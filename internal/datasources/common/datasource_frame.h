@@ -6,13 +6,12 @@
 //   struct vpcShape {
 //     using Model = vpcModel;
 //     static constexpr const char* kTypeSuffix = "_network_vpc";
-//     static constexpr const char* kMarkdownDescription = "Looks up a VPC by ID within a project.";
-//     static tf::schema::Attributes Attributes() { return {...}; }
+//     static constexpr auto Schema = data_source_network_vpc::NetworkVpcDataSourceSchema;
 //     static constexpr const char* kRead = "Read VPC";
 //     static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
 //       return c.network->GetVPCWithResponse(ctx, config.ProjectID.ValueString(), config.ID.ValueString());
 //     }
-//     static Model Convert(const gen::VPC& v, tf::diag::Diagnostics& diags) {...}
+//     static constexpr auto Sync = data_source_network_vpc::Sync;
 //   };
 //   using vpcDataSource = common::dataSourceFrame<vpcShape>;
 //
@@ -27,7 +26,9 @@
 // - Read, one of: `kRead`, `Get(client, ctx, config)` (a generated Get
 //   answer) and `Convert` (a function of the record and the diagnostics,
 //   or of the record, the configuration and the diagnostics, giving the
-//   model), which ReadOne makes the state, `kRead` summing up its errors;
+//   model) or `Sync(model, record, diags)` (the generated state copy, into
+//   an empty model), which ReadOne makes the state, `kRead` summing up its
+//   errors;
 //   or `Read(client, ctx, config, resp)`, the data source's own read, given
 //   the configuration once it was read and the client is there.
 // - Configure: common::ConfigureClient; with `kForgetsClientWithoutData`
@@ -85,13 +86,26 @@ class dataSourceFrame final : public LookupDataSource {
     if constexpr (requires { Shape::kRead; }) {
       ReadOne<Model>(
           ctx, req, resp, client, Shape::kRead,
-          [&](const base::Context& c, const Model& config) { return Shape::Get(*client, c, config); },
-          Shape::Convert);
+          [&](const base::Context& c, const Model& config) { return Shape::Get(*client, c, config); }, Convert());
     } else {
       Model config;
       resp.diagnostics.Append(req.config.Get(config));
       if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
       Shape::Read(*client, ctx, config, resp);
+    }
+  }
+
+ private:
+  // The shape's Convert, or the model its Sync makes of the record.
+  static constexpr auto Convert() {
+    if constexpr (requires { Shape::Convert; }) {
+      return Shape::Convert;
+    } else {
+      return [](const auto& record, tf::diag::Diagnostics& diags) {
+        Model m;
+        Shape::Sync(m, record, diags);
+        return m;
+      };
     }
   }
 };

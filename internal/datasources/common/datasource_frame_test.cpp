@@ -63,6 +63,16 @@ struct thingShape {
   }
 };
 
+// The record synced into an empty model, as a generated state copy does.
+struct syncedShape {
+  using Model = thingModel;
+  static constexpr const char* kTypeSuffix = "_synced";
+  static constexpr auto Attributes = thingShape::Attributes;
+  static constexpr const char* kRead = "Read thing";
+  static constexpr auto Get = thingShape::Get;
+  static void Sync(Model& m, const thing& t, tf::diag::Diagnostics&) { m.Note = StringValue::Known(t.note); }
+};
+
 struct forgetfulShape : thingShape {
   static constexpr bool kForgetsClientWithoutData = true;
 };
@@ -161,6 +171,15 @@ TEST_F(DataSourceFrame, ReadsTheRecordOrAddsTheReadsSummary) {
     EXPECT_EQ(resp.diagnostics[0].summary, "Read thing");
     EXPECT_EQ(resp.diagnostics[0].detail, tc.detail);
   }
+}
+
+TEST_F(DataSourceFrame, ReadsTheRecordThroughTheShapesSyncIntoAnEmptyModel) {
+  dataSourceFrame<syncedShape> ds;
+  Configure(ds, true);
+  const auto resp = Read(ds, "one");
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  EXPECT_EQ(resp.state.Raw().Attribute("note"), Value::String("note of one"));
+  EXPECT_TRUE(resp.state.Raw().Attribute("name").IsNull()) << "what the record does not hold is not configured";
 }
 
 TEST_F(DataSourceFrame, OwnReadGetsTheConfigurationAndTheClient) {

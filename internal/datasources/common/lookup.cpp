@@ -8,9 +8,6 @@ namespace common {
 
 namespace schema = tf::schema;
 
-tf::types::StringValue TextOf(std::string text) { return tf::types::StringValue::Known(std::move(text)); }
-tf::types::StringValue TextOf(const std::optional<std::string>& text) { return NullableString(text); }
-
 schema::Attribute LookupKey(std::string markdown) {
   return schema::StringAttribute({.required = true, .markdown_description = std::move(markdown)});
 }

@@ -1,10 +1,8 @@
 // What the data sources that look up one object share: the data source's
 // base (its type name and Configure; datasource_frame.h builds on it), the
 // read by the configured keys (one call, the record's model written as
-// state, or the data source's summary with the error text), the copy of
-// what every tracked object of a project has (tags, created and updated
-// times, creator) into its model, and the attribute shapes of the schemas
-// built by hand.
+// state, or the data source's summary with the error text), and the
+// attribute shapes of the schemas built by hand.
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMMON_LOOKUP_H_
 
@@ -83,22 +81,6 @@ class LookupDataSource : public tf::datasource::DataSource {
  private:
   std::string suffix_;
 };
-
-// A text value of a record's field, null where an optional one is absent.
-tf::types::StringValue TextOf(std::string text);
-tf::types::StringValue TextOf(const std::optional<std::string>& text);
-
-// Sets what every tracked object of a project has, from its record: the
-// id, the project, the tags, the created and updated times and the creator.
-template <typename Model, typename Record>
-void SetTracked(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
-  m.Tags = TagsToModel(r.Tags, diags);
-  m.Id = TextOf(r.Id);
-  m.ProjectId = TextOf(r.ProjectId);
-  m.CreatedAt = TextOf(stateTime(r.CreatedAt));
-  m.UpdatedAt = TextOf(stateTime(r.UpdatedAt));
-  m.CreatedBy = TextOf(r.CreatedBy);
-}
 
 // A required text key of the lookup.
 tf::schema::Attribute LookupKey(std::string markdown);

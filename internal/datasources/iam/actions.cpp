@@ -39,9 +39,6 @@ namespace {
 struct actionsShape {
   using Model = data_source_iam_actions::IamActionsModel;
   static constexpr const char* kTypeSuffix = "_iam_actions";
-  static constexpr const char* kMarkdownDescription =
-      "Lists the enriched authorization action catalog (SPEC-054 D-AZ2-6): the valid `actions` values of "
-      "`velmora_iam_custom_policy` and `velmora_iam_custom_role` statements.";
   static constexpr auto Schema = data_source_iam_actions::IamActionsDataSourceSchema;
 
   static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,

@@ -12,18 +12,15 @@
 #include "api/gen/network.gen.h"
 #include "base/text.h"
 #include "codegen/generated/data_source_network_fip_pool.h"
+#include "codegen/generated/data_source_network_fip_pool_api.h"
 #include "internal/datasources/common/datasource_frame.h"
-#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/network/network.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/time_values.h"
 
 namespace network {
 
 namespace datasource = tf::datasource;
-namespace types = tf::types;
-using types::StringValue;
 
 std::string regionSuffix(const std::string& region) {
   return region.empty() ? std::string() : fmt::format(" in region {}", base::Quote(region));
@@ -34,9 +31,6 @@ namespace {
 struct fipPoolShape {
   using Model = data_source_network_fip_pool::NetworkFipPoolModel;
   static constexpr const char* kTypeSuffix = "_network_fip_pool";
-  static constexpr const char* kMarkdownDescription =
-      "Looks up a project's per-region FIP CIDR carve-out (SPEC-011 D-NET-21). Set `region` when the project has "
-      "carve-outs in more than one region.";
   static constexpr auto Schema = data_source_network_fip_pool::NetworkFipPoolDataSourceSchema;
 
   static void Read(const common::clientAPI& client, const base::Context& ctx, const Model& config,
@@ -65,13 +59,7 @@ struct fipPoolShape {
     }
     const gen::ProjectFipPool& pool = *selected.front();
     Model m;
-    m.ProjectId = StringValue::Known(pool.ProjectId);
-    m.Region = StringValue::Known(pool.Region);
-    m.Id = StringValue::Known(pool.Id);
-    m.MetaPoolId = StringValue::Known(pool.MetaPoolId);
-    m.Cidr = StringValue::Known(pool.Cidr);
-    m.State = StringValue::Known(pool.State.Value());
-    m.CreatedAt = StringValue::Known(common::stateTime(pool.CreatedAt));
+    data_source_network_fip_pool::Sync(m, pool, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(m));
   }
 };

@@ -24,9 +24,6 @@ using common::Described;
 struct orgShape {
   using Model = orgModel;
   static constexpr const char* kTypeSuffix = "_organization";
-  static constexpr const char* kDescription =
-      "Looks up an organization by ID. The Velmora API does not currently expose GET-by-name for "
-      "organizations; iterate `list` if you only have the slug.";
   static constexpr auto Schema = data_source_organization::OrganizationDataSourceSchema;
 
   static constexpr const char* kRead = "Read organization";
@@ -41,9 +38,6 @@ using orgDataSource = common::dataSourceFrame<orgShape>;
 struct projectShape {
   using Model = projectModel;
   static constexpr const char* kTypeSuffix = "_project";
-  static constexpr const char* kDescription =
-      "Looks up a project by ID. The Velmora API does not currently expose GET-by-name for projects; "
-      "iterate `list` if you only have the slug.";
   static constexpr auto Schema = data_source_project::ProjectDataSourceSchema;
 
   static constexpr const char* kRead = "Read project";

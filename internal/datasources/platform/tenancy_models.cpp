@@ -3,8 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "codegen/generated/data_source_organization_api.h"
+#include "codegen/generated/data_source_project_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 
 namespace platform {
 
@@ -19,33 +20,20 @@ types::ListValue Strings(const gen::List<std::string>& strings, tf::diag::Diagno
   return types::ListValue::New(types::StringType(), std::move(elements), diags);
 }
 
-// Copies what an organization and a project both have.
-template <typename Model, typename Record>
-void setTenancy(Model& m, const Record& r, tf::diag::Diagnostics& diags) {
-  m.Id = types::StringValue::Known(r.Id);
-  m.Name = types::StringValue::Known(r.Name);
-  m.DisplayName = types::StringValue::Known(r.DisplayName);
-  m.Description = common::NullableString(r.Description);
-  m.OwnerUserId = types::StringValue::Known(r.OwnerUserId);
-  m.State = types::StringValue::Known(std::string(r.State.Value()));
-  m.Regions = Strings(r.Regions, diags);
-  m.CreatedAt = types::StringValue::Known(common::stateTime(r.CreatedAt));
-  m.UpdatedAt = types::StringValue::Known(common::stateTime(r.UpdatedAt));
-  m.CreatedBy = types::StringValue::Known(r.CreatedBy);
-}
-
 }  // namespace
 
 orgModel orgFromAPI(const gen::Organization& org, tf::diag::Diagnostics& diags) {
   orgModel m;
-  setTenancy(m, org, diags);
+  data_source_organization::Sync(m, org, diags);
+  // No rule answers a list the answer never set with a null.
+  m.Regions = Strings(org.Regions, diags);
   return m;
 }
 
 projectModel projectFromAPI(const gen::Project& p, tf::diag::Diagnostics& diags) {
   projectModel m;
-  setTenancy(m, p, diags);
-  m.OrganizationId = types::StringValue::Known(p.OrganizationId);
+  data_source_project::Sync(m, p, diags);
+  m.Regions = Strings(p.Regions, diags);
   m.Tags = common::TagsToModel(p.Tags ? p.Tags : std::optional<gen::Tags>(gen::Tags::Empty()), diags);
   return m;
 }
