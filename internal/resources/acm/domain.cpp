@@ -50,8 +50,8 @@ schema::Schema domainSchema(const base::Context& ctx) {
   return s;
 }
 
-// The delete, create and import are the description's; a read checks a
-// pending delegation again.
+// The delete, create, update and import are the description's; a read
+// checks a pending delegation again.
 struct domainShape : resource_acm_domain::Frame {
   static schema::Schema Schema(const base::Context& ctx) { return domainSchema(ctx); }
 
@@ -73,13 +73,7 @@ struct domainShape : resource_acm_domain::Frame {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 };
 
-class domainResource final : public common::resourceFrame<domainShape> {
- public:
-  // Every input replaces the binding: nothing changes in place.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    resp.state.SetRaw(req.state.Raw());
-  }
-};
+using domainResource = common::resourceFrame<domainShape>;
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "api/gen/dns.api.gen.h"
 #include "codegen/generated/resource_dns_health_check_api.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/probe_resource.h"
@@ -30,11 +29,7 @@ struct healthCheckTraits {
   using Model = DnsHealthCheckModel;
   using Record = gen::HealthCheck;
   static constexpr const char* kNoun = "DNS health check";
-  static constexpr auto UpdateBody = resource_dns_health_check::UpdateBody;
   static void Sync(Model& m, const gen::HealthCheck& h, common::AnswerTo to) { syncHealthCheckState(m, h, to); }
-  static constexpr auto kGetCall = &gen::DnsAPI::GetHealthCheckWithResponse;
-  static constexpr auto kUpdateCall = &gen::DnsAPI::UpdateHealthCheckWithResponse;
-  static constexpr auto kDeleteCall = &gen::DnsAPI::DeleteHealthCheckWithResponse;
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "api/gen/dns.api.gen.h"
 #include "codegen/generated/resource_dns_latency_target_api.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/dns/probe_resource.h"
@@ -29,11 +28,7 @@ struct latencyTargetTraits {
   using Model = DnsLatencyTargetModel;
   using Record = gen::LatencyTarget;
   static constexpr const char* kNoun = "DNS latency target";
-  static constexpr auto UpdateBody = resource_dns_latency_target::UpdateBody;
   static void Sync(Model& m, const gen::LatencyTarget& t, common::AnswerTo to) { syncLatencyTargetState(m, t, to); }
-  static constexpr auto kGetCall = &gen::DnsAPI::GetLatencyTargetWithResponse;
-  static constexpr auto kUpdateCall = &gen::DnsAPI::UpdateLatencyTargetWithResponse;
-  static constexpr auto kDeleteCall = &gen::DnsAPI::DeleteLatencyTargetWithResponse;
 };
 
 }  // namespace

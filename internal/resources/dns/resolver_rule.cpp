@@ -29,9 +29,8 @@ namespace types = tf::types;
 
 namespace {
 
-struct resolverRuleShape {
-  using Model = DnsResolverRuleModel;
-  static constexpr const char* kTypeSuffix = "_dns_resolver_rule";
+// The update is the description's.
+struct resolverRuleShape : resource_dns_resolver_rule::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_resolver_rule::DnsResolverRuleResourceSchema(ctx);
     common::PlanFirst(schema, "domain", trailingDotPlanModifier(true));
@@ -71,9 +70,6 @@ struct resolverRuleShape {
     resp.diagnostics.Append(resp.state.SetAttribute(common::Attr("id"), types::Int64Value::Known(id)));
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-  // Every argument replaces the rule: only computed values can differ, and
-  // what the plan leaves open is what the state holds.
-  static constexpr bool kUpdateWritesPlan = true;
 };
 
 class resolverRuleResource final : public common::resourceFrame<resolverRuleShape> {

@@ -9,7 +9,6 @@
 #include "codegen/generated/resource_project_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
@@ -38,6 +37,13 @@ void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, cons
   model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
 }
 
+common::IdempotencyInputs projectIdempotency(const ProjectModel& m) {
+  const std::string organization = StringOrEmpty(m.OrganizationId);
+  const std::string name = StringOrEmpty(m.Name);
+  return {.scope = "velmora_project/" + organization + "/" + name,
+          .fingerprint = velmoraclient::Fingerprint({organization, name})};
+}
+
 std::string projectUpdateFingerprint(const ProjectModel& m) {
   return velmoraclient::Fingerprint({
       StringOrEmpty(m.DisplayName),
@@ -49,7 +55,9 @@ std::string projectUpdateFingerprint(const ProjectModel& m) {
 
 namespace {
 
-// The delete and import are the description's.
+// The delete, import and create are the description's; the create is sent
+// once more with a fresh key when the project the answer names is gone: the
+// answer was the replay of an earlier create's.
 struct projectShape : resource_project::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_project::ProjectResourceSchema(ctx);
@@ -59,29 +67,6 @@ struct projectShape : resource_project::Frame {
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  // Sent once more with a fresh key when the project the answer names is
-  // gone: the answer was the replay of an earlier create's.
-  static constexpr const char* kCreate = "Create project";
-  static common::CreatedObject<gen::Project> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
-                                                    tf::diag::Diagnostics& diags) {
-    const std::string organization = StringOrEmpty(m.OrganizationId);
-    const std::string name = StringOrEmpty(m.Name);
-    const gen::CreateProjectRequest body = resource_project::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = "velmora_project create",
-         .key = {.scope = "velmora_project/" + organization + "/" + name,
-                 .fingerprint = velmoraclient::Fingerprint({organization, name})},
-         .noun = "project"},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.tenancy->CreateProjectWithResponse(ctx, organization, body, {editor});
-        },
-        &gen::CreateProjectResponse::JSON201,
-        common::ReadBackBy(t.client, &gen::Project::Id, [&](const std::string& id) {
-          return t.client.tenancy->GetProjectWithResponse(ctx, id);
-        }));
-  }
   static void SyncCreated(const base::Context& ctx, Model& m, const gen::Project& project,
                           tf::diag::Diagnostics& diags) {
     m.Id = types::StringValue::Known(project.Id);

@@ -10,12 +10,17 @@
 #include "base/context.h"
 #include "codegen/generated/resource_project.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace platform {
 
 // Copies a project answer into `model` (all but `id` and `default_vpc`).
 void syncProjectStateFromAPI(const base::Context& ctx, resource_project::ProjectModel& model,
                              const gen::Project& project, tf::diag::Diagnostics& diags);
+
+// The key of a create: scope "velmora_project/<organization_id>/<name>",
+// fingerprint the organization and the name.
+common::IdempotencyInputs projectIdempotency(const resource_project::ProjectModel& plan);
 
 // The fingerprint of an update: display_name|description, then the regions
 // and tags it sends.
