@@ -378,24 +378,24 @@ class Loader {
 
   // The field of a top-level string attribute, as a call's path takes it.
   std::string Field(const std::string& name, const std::string& step) {
-    for (const auto& a : resource_.attributes) {
-      if (a.name == name) {
-        if (a.kind != Kind::kString) Fail(fmt::format("{}: api: {}: {} is not a string", file_, step, name));
-        return a.field;
-      }
-    }
-    Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
+    const Attribute& a = TopLevel(name, step);
+    if (a.kind != Kind::kString) Fail(fmt::format("{}: api: {}: {} is not a string", file_, step, name));
+    return a.field;
   }
 
   // A path argument: a string or int64 attribute's value, as the C++ that
   // reads it from a model ("Id.ValueString()").
   std::string PathValue(const std::string& name, const std::string& step) {
+    const Attribute& a = TopLevel(name, step);
+    if (a.kind == Kind::kString) return a.field + ".ValueString()";
+    if (a.kind == Kind::kInt64) return a.field + ".ValueInt64()";
+    Fail(fmt::format("{}: api: {}: {} is not a string or an int64", file_, step, name));
+  }
+
+  // The top-level attribute a step names.
+  const Attribute& TopLevel(const std::string& name, const std::string& step) {
     for (const auto& a : resource_.attributes) {
-      if (a.name == name) {
-        if (a.kind == Kind::kString) return a.field + ".ValueString()";
-        if (a.kind == Kind::kInt64) return a.field + ".ValueInt64()";
-        Fail(fmt::format("{}: api: {}: {} is not a string or an int64", file_, step, name));
-      }
+      if (a.name == name) return a;
     }
     Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
   }

@@ -8,7 +8,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -28,6 +27,8 @@
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/time_values.h"
+#include "internal/textutil/casefold.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace common::fields {
 
@@ -42,6 +43,7 @@ enum class ReadRule {
   kSameMembers,       // the held list stays while the answer holds the same members in another order
   kSameJSON,          // the held text stays while the answer is the same JSON value
   kIgnoreCase,        // the held text stays while the answer differs from it only in letter case
+                      // (textutil::EqualFold)
   kTrailingDot,       // the held name stays while the answer differs from it only by a final "."
   kTrimmed,           // the held text stays while the answer is it without surrounding white space
   kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
@@ -95,16 +97,6 @@ template <class T>
 std::optional<std::string> OptionalText(const std::optional<T>& v) {
   if (!v) return std::nullopt;
   return Text(*v);
-}
-
-inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 inline std::string_view WithoutFinalDot(std::string_view s) {
@@ -243,15 +235,12 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
       return nullableUTCTime(std::optional<gen::Time>(got));
     }
   } else if constexpr (rule == ReadRule::kSameMembers) {
+    static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
     tf::diag::Diagnostics ignored;
-    auto a = detail::Strings(held, ignored);
-    auto b = detail::Strings(fresh, ignored);
-    if (!a || !b || a->size() != b->size()) return fresh;
-    std::sort(a->begin(), a->end());
-    std::sort(b->begin(), b->end());
-    return *a == *b ? held : fresh;
+    auto answered = detail::Strings(fresh, ignored);
+    return answered && sameMembers(base::Context::Background(), held, *answered) ? held : fresh;
   } else {
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
@@ -259,7 +248,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     const std::string& is = fresh.ValueString();
     bool same = false;
     if constexpr (rule == ReadRule::kSameJSON) same = SameJSONValue(was, is);
-    if constexpr (rule == ReadRule::kIgnoreCase) same = detail::SameIgnoringCase(was, is);
+    if constexpr (rule == ReadRule::kIgnoreCase) same = textutil::EqualFold(was, is);
     if constexpr (rule == ReadRule::kTrailingDot) same = detail::WithoutFinalDot(was) == detail::WithoutFinalDot(is);
     if constexpr (rule == ReadRule::kTrimmed) same = detail::Trimmed(was) == is;
     return same ? held : fresh;
@@ -278,15 +267,14 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       auto text = StringOrCleared(plan, prior);
       if (text) out = typename isOptional<B>::type(*text);
     } else {
-      out = B(plan.IsNull() || plan.IsUnknown() ? std::string() : plan.ValueString());
+      out = B(velmoraclient::StringOrEmpty(plan));
     }
   } else if constexpr (rule == SendRule::kOrEmpty) {
     static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent empty");
-    std::string text = plan.IsNull() || plan.IsUnknown() ? std::string() : plan.ValueString();
     if constexpr (isOptional<B>::value) {
-      out = typename isOptional<B>::type(std::move(text));
+      out = typename isOptional<B>::type(velmoraclient::StringOrEmpty(plan));
     } else {
-      out = B(std::move(text));
+      out = B(velmoraclient::StringOrEmpty(plan));
     }
   } else if constexpr (rule == SendRule::kEmptyWhenNull) {
     static_assert(isOptional<B>::value, "only an optional field is sent empty when null");
@@ -295,7 +283,7 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     // clears it.
     if (plan.IsUnknown()) return;
     if constexpr (std::is_same_v<V, tf::types::StringValue>) {
-      out = T(plan.IsNull() ? std::string() : plan.ValueString());
+      out = T(velmoraclient::StringOrEmpty(plan));
     } else {
       static_assert(detail::isMap<T>::value, "only a text or a map is sent empty when null");
       auto tags = TagsFromModel(plan, diags);
@@ -311,7 +299,7 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     }
     out = std::move(value);
   } else if constexpr (detail::kIsText<B>) {
-    out = B(plan.IsNull() || plan.IsUnknown() ? std::string() : plan.ValueString());
+    out = B(velmoraclient::StringOrEmpty(plan));
   } else if constexpr (std::is_same_v<B, bool>) {
     out = !plan.IsNull() && !plan.IsUnknown() && plan.ValueBool();
   } else if constexpr (std::is_integral_v<B>) {

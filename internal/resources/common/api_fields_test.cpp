@@ -63,7 +63,9 @@ TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
        {"dot added", "example.com", "example.com.", true},
        {"another name", "example.com.", "example.org", false}});
   run(std::integral_constant<ReadRule, ReadRule::kIgnoreCase>(),
-      {{"case", "Web-01", "web-01", true}, {"another", "Web-01", "web-02", false}});
+      {{"case", "Web-01", "web-01", true},
+       {"case beyond ASCII", "\u00c9T\u00c9", "\u00e9t\u00e9", true},
+       {"another", "Web-01", "web-02", false}});
   run(std::integral_constant<ReadRule, ReadRule::kSameJSON>(),
       {{"reordered", R"({"a":1,"b":[2]})", R"({"b":[2],"a":1})", true},
        {"another value", R"({"a":1})", R"({"a":2})", false}});
