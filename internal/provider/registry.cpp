@@ -1,5 +1,9 @@
 #include "internal/provider/registry.h"
 
+#include "codegen/generated/resource_backup_plan_resource.h"
+#include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
@@ -9,7 +13,6 @@
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
-#include "internal/resources/backup/backup.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
@@ -41,7 +44,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewServiceAccountResource,
       iam::NewServiceAccountKeyResource,
       iam::NewInstanceProfileResource,
-      iam::NewGroupResource,
+      resource_iam_group::NewResource,
       iam::NewGroupMembershipResource,
       iam::NewGroupRoleBindingResource,
       iam::NewCustomPolicyResource,
@@ -58,7 +61,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewDomainResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
-      secrets::NewSecretResource,
+      resource_secrets_secret::NewResource,
       secrets::NewSecretVersionResource,
       secrets::NewRotationScheduleResource,
       asg::NewLaunchTemplateResource,
@@ -113,8 +116,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
-      backup::NewBackupVaultResource,
-      backup::NewBackupPlanResource,
+      resource_backup_vault::NewResource,
+      resource_backup_plan::NewResource,
       platform::NewQuotaOverrideResource,
       platform::NewQuotaDefaultResource,
       platform::NewQuotaEnforcementResource,

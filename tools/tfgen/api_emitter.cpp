@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
 namespace {
@@ -55,10 +56,12 @@ void EmitFrame(const Resource& r, Line& line) {
   line("struct Frame {");
   line(fmt::format("  using Model = {};", model));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
-  line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
-  if (!api.record.empty()) line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
+  if (!Hooked(api, "Schema")) line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
+  if (!api.record.empty() && !Hooked(api, "Sync")) line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
   if (api.read) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
+  }
+  if (api.read && !Hooked(api, "Get")) {
     line("  template <class Tools>");
     line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
@@ -66,11 +69,15 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   if (api.del) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
+  }
+  if (api.del && !Hooked(api, "Delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.del->call, PathArgs(*api.del, "m")));
     line("  }");
-    if (!api.del->gone.empty()) line(fmt::format("  static constexpr auto Gone = {};", api.del->gone));
+  }
+  if (api.del && !api.del->gone.empty() && !Hooked(api, "Gone")) {
+    line(fmt::format("  static constexpr auto Gone = {};", api.del->gone));
   }
   if (!api.import_parts.empty()) {
     std::string parts;
@@ -87,9 +94,11 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
   if (api.update) {
-    const ApiBody& body = BodyNamed(api, api.update->body);
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
+  }
+  if (api.update && !Hooked(api, "Update")) {
     line("  template <class Tools>");
+    const ApiBody& body = BodyNamed(api, api.update->body);
     line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
     line("                     tf::diag::Diagnostics& diags) {");
     // A body that does not convert is not sent: the frame ends the step on
@@ -104,9 +113,12 @@ void EmitFrame(const Resource& r, Line& line) {
   }
   if (api.create) {
     const ApiCall& c = *api.create;
-    const ApiBody& body = BodyNamed(api, c.body);
     line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
     if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
+  }
+  if (api.create && !Hooked(api, "Create")) {
+    const ApiCall& c = *api.create;
+    const ApiBody& body = BodyNamed(api, c.body);
     line("  template <class Tools>");
     line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
     line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
@@ -135,6 +147,12 @@ void EmitFrame(const Resource& r, Line& line) {
     }
     line("  }");
   }
+  const std::string hooks = HookLines(api);
+  for (std::string_view rest = hooks; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    line(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
   line("};");
 }
 
@@ -154,8 +172,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#define {}", ApiGuard(r)));
   line();
   const bool calls = api.read || api.del || api.update || api.create;
-  if (!api.import_parts.empty()) line("#include <array>");
-  if (!api.import_parts.empty()) line();
+  if (!api.import_parts.empty() || !api.not_inputs.empty()) line("#include <array>");
+  if (!api.not_inputs.empty()) line("#include <string_view>");
+  if (!api.import_parts.empty() || !api.not_inputs.empty()) line();
   if (calls) line(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
   // The answers' records, which a caller of the steps reads.
   if (calls) line(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));

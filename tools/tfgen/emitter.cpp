@@ -9,6 +9,7 @@
 #include "tools/tfgen/api_emitter.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
 namespace {
@@ -545,6 +546,7 @@ std::map<std::string, std::string> Emit(const Resource& resource, const std::str
   std::map<std::string, std::string> files = {{base + ".h", Header(resource, origin)},
                                               {base + ".cpp", SourceFile(resource, origin)}};
   if (resource.api) files.emplace(base + "_api.h", ApiHeader(resource, origin));
+  files.merge(EmitUnit(resource, origin));
   return files;
 }
 

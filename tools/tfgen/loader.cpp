@@ -14,6 +14,7 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
+#include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
 namespace {
@@ -32,7 +33,8 @@ const std::set<std::string> kAttributeKeys = {
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
-                                        "update", "create", "import", "include"};
+                                        "update", "create", "import", "include", "area", "hooks",
+                                        "keep_prior_when_inputs_unchanged", "not_inputs"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed"};
@@ -329,6 +331,8 @@ class Loader {
     if (!resource_.api) return;
     Api& api = *resource_.api;
     const YAML::Node& n = calls_;
+    if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (n["read"]) api.read = ReadCall(n["read"], "read");
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
     if (const YAML::Node update = n["update"]) {
@@ -340,13 +344,13 @@ class Loader {
         api.immutable = update["immutable"].Scalar();
       } else {
         api.update = ReadCall(update, "update");
-        if (api.update->body.empty()) Fail(fmt::format("{}: api: update: name the body it sends", file_));
+        if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
       }
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
-      if (api.create->body.empty() || api.create->answer.empty() || api.create->noun.empty() ||
-          api.create->keyed.empty()) {
+      if (!StepHooked(api, "create") && (api.create->body.empty() || api.create->answer.empty() ||
+                                         api.create->noun.empty() || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
@@ -412,7 +416,8 @@ class Loader {
     };
     c.call = text("call");
     c.summary = text("summary");
-    if (c.call.empty() || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
+    const bool hooked = StepHooked(*resource_.api, step);
+    if ((c.call.empty() && !hooked) || c.summary.empty()) Fail(fmt::format("{}: api: {}: name its call and summary", file_, step));
     if (const YAML::Node path = n["path"]) {
       for (const auto& p : path) c.path.push_back(PathValue(p.Scalar(), step));
     }

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/backup/backup.h"
+#include "codegen/generated/resource_backup_vault_resource.h"
 #include "internal/resources/backup/plan.h"
-#include "internal/resources/backup/vault.h"
+#include "internal/resources/backup/values.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace backup {
@@ -44,13 +44,13 @@ backupVaultModel PlannedVault() {
 }
 
 TEST_F(BackupOverHTTP, ACreateNeedsAProjectAndKeepsThePlannedValues) {
-  auto none = Make(NewBackupVaultResource(), "");
+  auto none = Make(resource_backup_vault::NewResource(), "");
   resource::CreateResponse refused = Create(none, PlannedVault());
   ASSERT_TRUE(refused.diagnostics.HasError());
   EXPECT_EQ(refused.diagnostics[0].summary, "Missing project");
   EXPECT_TRUE(fake_.Requests().empty());
 
-  auto c = Make(NewBackupVaultResource(), "p-1");
+  auto c = Make(resource_backup_vault::NewResource(), "p-1");
   resource::CreateResponse resp = Create(c, PlannedVault());
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   backupVaultModel state;
@@ -69,7 +69,7 @@ TEST_F(BackupOverHTTP, ACreateNeedsAProjectAndKeepsThePlannedValues) {
 }
 
 TEST_F(BackupOverHTTP, DeletesAcceptOnly204And404) {
-  auto c = Make(NewBackupVaultResource(), "p-1");
+  auto c = Make(resource_backup_vault::NewResource(), "p-1");
   resource::CreateResponse created = Create(c, PlannedVault());
   ASSERT_FALSE(created.diagnostics.HasError());
   backupVaultModel state;

@@ -1,13 +1,18 @@
 // velmora_backup_plan: a project's scheduled backup plan. The name, the vault
 // and the project replace it; everything else changes in place. The
-// constructor is in backup.h.
+// resource is the generated unit (resource_backup_plan::NewResource); these
+// are its hooks and what they are made of.
 #ifndef VELMORA_INTERNAL_RESOURCES_BACKUP_PLAN_H_
 #define VELMORA_INTERNAL_RESOURCES_BACKUP_PLAN_H_
 
+#include "api/gen/backup.api.gen.h"
 #include "api/gen/backup.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_backup_plan.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace backup {
 
@@ -29,6 +34,15 @@ gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx,
 // between null and empty collections.
 void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& plan, backupPlanModel& model,
                     tf::diag::Diagnostics& diags);
+
+// The frame's hooks: the copy above in the frame's order; the create under
+// its own random key and the update, each with its body above.
+void syncPlan(const base::Context& ctx, backupPlanModel& m, const gen::BackupPlan& r, tf::diag::Diagnostics& diags);
+common::CreatedObject<gen::BackupPlan> createPlan(const common::frameTools& t, const base::Context& ctx,
+                                                  backupPlanModel& m, tf::diag::Diagnostics& diags);
+base::Result<gen::UpdateBackupPlanResponse> updatePlan(const common::frameTools& t, const base::Context& ctx,
+                                                       const backupPlanModel& plan, const backupPlanModel& prior,
+                                                       tf::diag::Diagnostics& diags);
 
 }  // namespace backup
 

@@ -74,4 +74,14 @@ void importProjectScoped(const base::Context&, const tf::resource::ImportStateRe
       resp.state.SetAttribute(attr("id"), types::StringValue::Known(std::string(id.substr(slash + 1)))));
 }
 
+void importVault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                 tf::resource::ImportStateResponse& resp, std::string_view) {
+  importProjectScoped(ctx, req, resp, "velmora_backup_vault", "bv");
+}
+
+void importPlan(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                tf::resource::ImportStateResponse& resp, std::string_view) {
+  importProjectScoped(ctx, req, resp, "velmora_backup_plan", "bp");
+}
+
 }  // namespace backup

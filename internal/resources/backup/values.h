@@ -1,5 +1,8 @@
 // What the two backup resources share: maps and lists between the API's
-// records and the model, and the import identifier.
+// records and the model, and the import identifier. Both resources are the
+// generated units of their descriptions (resource_backup_vault::NewResource,
+// resource_backup_plan::NewResource); no call changes a vault: every input
+// replaces it.
 #ifndef VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_BACKUP_VALUES_H_
 
@@ -10,11 +13,14 @@
 
 #include "api/gen/declarations.gen.h"
 #include "base/context.h"
+#include "codegen/generated/resource_backup_vault.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 
 namespace backup {
+
+using backupVaultModel = resource_backup_vault::BackupVaultModel;
 
 // A map attribute as a map of strings: none for null or unknown, an empty map
 // for a known empty one. Conversion diagnostics are added to `diags`.
@@ -44,6 +50,13 @@ tf::types::ListValue listToState(const base::Context& ctx, const std::vector<std
 // "import ID must be <project-id>/<prefix-id>, got "<id>"".
 void importProjectScoped(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                          tf::resource::ImportStateResponse& resp, std::string_view kind, std::string_view prefix);
+
+// The import of each resource (the frame's Import hook): its type as the
+// kind, "bv" and "bp" as the prefix; the default project is not used.
+void importVault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                 tf::resource::ImportStateResponse& resp, std::string_view default_project);
+void importPlan(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace backup
 

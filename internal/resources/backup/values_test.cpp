@@ -9,7 +9,6 @@
 #include "framework/tfsdk/data.h"
 #include "framework/types/primitive.h"
 #include "codegen/generated/resource_backup_vault_api.h"
-#include "internal/resources/backup/vault.h"
 
 namespace backup {
 namespace {

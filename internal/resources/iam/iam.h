@@ -1,5 +1,6 @@
-// The identity and access area's resources, in the order the provider lists
-// them.
+// The identity and access area's hand-written resources, in the order the
+// provider lists them; velmora_iam_group is the generated
+// resource_iam_group::NewResource.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
 
@@ -16,7 +17,6 @@ std::unique_ptr<tf::resource::Resource> NewOIDCProviderResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountKeyResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceProfileResource();
-std::unique_ptr<tf::resource::Resource> NewGroupResource();
 std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
 std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewCustomPolicyResource();

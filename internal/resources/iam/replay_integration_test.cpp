@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_iam_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/iam/iam.h"
 
@@ -58,7 +59,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
   };
   const std::vector<Case> cases = {
       {"user", NewUserResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
-      {"group", NewGroupResource, {{"name", S("ops-team")}}, "/v1/iam/groups"},
+      {"group", resource_iam_group::NewResource, {{"name", S("ops-team")}}, "/v1/iam/groups"},
       {"custom policy",
        NewCustomPolicyResource,
        {{"name", S("readers")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
@@ -110,7 +111,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
 // A read-back that fails after the platform accepted the create keeps the
 // object in state with the error, so that Terraform taints it.
 TEST_F(CreatesOverHTTP, AFailedReadBackKeepsTheCreatedObjectTracked) {
-  Configured c = Make(NewGroupResource());
+  Configured c = Make(resource_iam_group::NewResource());
   const Value planned = Planned(c.schema, {{"name", S("on-call")}});
   fakeapi::Fault fault;
   fault.action = fakeapi::Fault::Action::kStatus;

@@ -1,6 +1,5 @@
 #include "internal/resources/secrets/secret.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,17 +10,13 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace secrets {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
@@ -68,63 +63,45 @@ velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& p
           .revision = {}};
 }
 
-namespace {
+base::Result<gen::DeleteSecretResponse> deleteSecret(const common::frameTools& t, const base::Context& ctx,
+                                                     const SecretsSecretModel& m) {
+  // Nothing set: the platform applies the secret's own recovery window.
+  const gen::DeleteSecretParams params;
+  return t.client.secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id), &params);
+}
 
-// The recovery window's attribute, the project a secret's address may name,
-// the soft delete and the create's key are the secret's own; the update (no
-// key of its own: the client gives the PATCH a random one) and the import
-// are the description's.
-struct secretShape : resource_secrets_secret::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) { return secretSchema(ctx); }
-  static constexpr const char* kDelete = "Delete secret";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    // Nothing set: the platform applies the secret's own recovery window.
-    const gen::DeleteSecretParams params;
-    return t.client.secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id), &params);
-  }
-  static constexpr auto Gone = common::GoneOrAccepted;
+base::Result<gen::GetSecretResponse> getSecret(const common::frameTools& t, const base::Context& ctx,
+                                               const SecretsSecretModel& m) {
+  // The address may name the project itself; the answer's project is
+  // the one the state keeps.
+  SecretsSecretModel named = m;
+  const secretAddress at = secretAddressOf(named);
+  return t.client.secrets->GetSecretWithResponse(ctx, at.project, at.secret);
+}
 
-  static constexpr const char* kRead = "Read secret";
-  static constexpr auto Sync = syncSecretState;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    // The address may name the project itself; the answer's project is
-    // the one the state keeps.
-    Model named = m;
-    const secretAddress at = secretAddressOf(named);
-    return t.client.secrets->GetSecretWithResponse(ctx, at.project, at.secret);
-  }
-
-  static constexpr const char* kCreate = "Create secret";
-  static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    const gen::SecretCreateRequest body = resource_secrets_secret::CreateBody(m, diags);
-    if (diags.HasError()) return common::CreatedObject<gen::Secret>{};
-    const std::string project = m.ProjectId.ValueString();
-    const velmoraclient::IdempotentRequest key = secretCreateRequest(m);
-    // A secret that reads 404 or scheduled for deletion was an earlier
-    // secret's, its answer replayed.
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = key.what,
-         .key = common::InputsOf(key),
-         .noun = "secret",
-         .status = 201,
-         .gone = "secret {id} is gone: it reads as deleted after its create",
-         .settle_failed = ""},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.secrets->CreateSecretWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateSecretResponse::JSON201, [&](const gen::Secret& made) {
-          return common::LiveRecord(t.client, t.client.secrets->GetSecretWithResponse(ctx, project, made.Id),
-                                    [](const gen::Secret& now) { return !now.DeletionScheduledAt; });
-        });
-  }
-};
-
-using secretResource = common::resourceFrame<secretShape>;
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewSecretResource() { return std::make_unique<secretResource>(); }
+common::CreatedObject<gen::Secret> createSecret(const common::frameTools& t, const base::Context& ctx,
+                                                SecretsSecretModel& m, tf::diag::Diagnostics& diags) {
+  const gen::SecretCreateRequest body = resource_secrets_secret::CreateBody(m, diags);
+  if (diags.HasError()) return common::CreatedObject<gen::Secret>{};
+  const std::string project = m.ProjectId.ValueString();
+  const velmoraclient::IdempotentRequest key = secretCreateRequest(m);
+  // A secret that reads 404 or scheduled for deletion was an earlier
+  // secret's, its answer replayed.
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = key.what,
+       .key = common::InputsOf(key),
+       .noun = "secret",
+       .status = 201,
+       .gone = "secret {id} is gone: it reads as deleted after its create",
+       .settle_failed = ""},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.secrets->CreateSecretWithResponse(ctx, project, body, {editor});
+      },
+      &gen::CreateSecretResponse::JSON201, [&](const gen::Secret& made) {
+        return common::LiveRecord(t.client, t.client.secrets->GetSecretWithResponse(ctx, project, made.Id),
+                                  [](const gen::Secret& now) { return !now.DeletionScheduledAt; });
+      });
+}
 
 }  // namespace secrets

@@ -1,16 +1,24 @@
 // velmora_secrets_secret: a secret's metadata (name, description, region,
-// recovery window, tags), never its value. The constructor is in
-// secrets.h; these are the steps the tests look at one by one.
+// recovery window, tags), never its value. The resource is the generated
+// unit (resource_secrets_secret::NewResource); these are its hooks, the
+// recovery window's attribute, the project a secret's address may name, the
+// soft delete and the create's key, and the steps the tests look at one by
+// one. The update (no key of its own: the client gives the PATCH a random
+// one) and the import are the description's.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 
 #include <string>
 
+#include "api/gen/secrets.api.gen.h"
 #include "api/gen/secrets.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_secrets_secret.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace secrets {
@@ -44,6 +52,17 @@ secretAddress secretAddressOf(SecretsSecretModel& model);
 // then the other replacement-forcing input the create sends: region.
 // `plan` has its project filled.
 velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan);
+
+// The delete, with no recovery window of its own: the platform applies the
+// secret's; the read at the address the state names (secretAddressOf); the
+// create under the key above, settled once the secret reads live (not
+// scheduled for deletion).
+base::Result<gen::DeleteSecretResponse> deleteSecret(const common::frameTools& t, const base::Context& ctx,
+                                                     const SecretsSecretModel& m);
+base::Result<gen::GetSecretResponse> getSecret(const common::frameTools& t, const base::Context& ctx,
+                                               const SecretsSecretModel& m);
+common::CreatedObject<gen::Secret> createSecret(const common::frameTools& t, const base::Context& ctx,
+                                                SecretsSecretModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace secrets
 

@@ -1,4 +1,5 @@
-// The secrets area's resources, in the order the provider lists them.
+// The secrets area's hand-written resources, in the order the provider lists
+// them; velmora_secrets_secret is the generated resource_secrets_secret::NewResource.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRETS_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRETS_H_
 
@@ -8,7 +9,6 @@
 
 namespace secrets {
 
-std::unique_ptr<tf::resource::Resource> NewSecretResource();
 std::unique_ptr<tf::resource::Resource> NewSecretVersionResource();
 std::unique_ptr<tf::resource::Resource> NewRotationScheduleResource();
 

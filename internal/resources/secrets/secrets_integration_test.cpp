@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_secrets_secret_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
@@ -64,7 +65,7 @@ class SecretsAgainstFake : public common::testing::AgainstFake {
 };
 
 TEST_F(SecretsAgainstFake, SecretLifecycleSendsOnlyKnownValues) {
-  auto secret = Configured(NewSecretResource());
+  auto secret = Configured(resource_secrets_secret::NewResource());
   auto created = Create(*secret, secret_schema_, NewSecret("db/password"));
   ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
   auto got = StateModel<SecretsSecretModel>(created.state);
@@ -121,7 +122,7 @@ TEST_F(SecretsAgainstFake, SecretLifecycleSendsOnlyKnownValues) {
 }
 
 TEST_F(SecretsAgainstFake, SecretImportAndDeleteAnswers) {
-  auto secret = Configured(NewSecretResource());
+  auto secret = Configured(resource_secrets_secret::NewResource());
   auto created = Create(*secret, secret_schema_, NewSecret("api-key"));
   ASSERT_FALSE(created.diagnostics.HasError());
   const std::string id = StateModel<SecretsSecretModel>(created.state).Id.ValueString();
@@ -159,7 +160,7 @@ TEST_F(SecretsAgainstFake, SecretImportAndDeleteAnswers) {
 }
 
 TEST_F(SecretsAgainstFake, OneValueIsOneVersionAndALabelledOneStays) {
-  auto secret = Configured(NewSecretResource());
+  auto secret = Configured(resource_secrets_secret::NewResource());
   auto created = Create(*secret, secret_schema_, NewSecret("token"));
   ASSERT_FALSE(created.diagnostics.HasError());
   const std::string secret_id = StateModel<SecretsSecretModel>(created.state).Id.ValueString();
@@ -241,7 +242,7 @@ TEST_F(SecretsAgainstFake, OneValueIsOneVersionAndALabelledOneStays) {
 }
 
 TEST_F(SecretsAgainstFake, RotationPutsKeepThePlanAndReadShowsThePlatform) {
-  auto secret = Configured(NewSecretResource());
+  auto secret = Configured(resource_secrets_secret::NewResource());
   auto created = Create(*secret, secret_schema_, NewSecret("db-master"));
   ASSERT_FALSE(created.diagnostics.HasError());
   auto rotation = Configured(NewRotationScheduleResource());
