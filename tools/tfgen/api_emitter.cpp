@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/wait_steps.h"
 
 namespace tfgen {
 namespace {
@@ -64,7 +65,9 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
     line("  }");
   }
-  if (api.del) {
+  if (api.del && Waits(*api.del)) {
+    for (const auto& l : EmitWaitedDelete(r)) line(l);
+  } else if (api.del) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
@@ -86,7 +89,9 @@ void EmitFrame(const Resource& r, Line& line) {
     }
   }
   if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
-  if (api.update) {
+  if (api.update && Waits(*api.update)) {
+    for (const auto& l : EmitUpdateAt(r)) line(l);
+  } else if (api.update) {
     const ApiBody& body = BodyNamed(api, api.update->body);
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
     line("  template <class Tools>");
@@ -102,7 +107,9 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
     line("  }");
   }
-  if (api.create) {
+  if (api.create && Waits(*api.create)) {
+    for (const auto& l : EmitAwaitedCreate(r)) line(l);
+  } else if (api.create) {
     const ApiCall& c = *api.create;
     const ApiBody& body = BodyNamed(api, c.body);
     line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
@@ -166,6 +173,12 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line("#include \"internal/resources/common/api_fields.h\"");
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
+  if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
+  if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
+  if ((api.update && Waits(*api.update)) || (api.create && Waits(*api.create))) {
+    line("#include \"internal/velmoraclient/poll.h\"");
+    line("#include \"internal/velmoraclient/replay_create.h\"");
+  }
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
