@@ -1,5 +1,6 @@
 #include "tools/tfgen/wait_steps.h"
 
+#include <cctype>
 #include <map>
 
 #include <fmt/format.h>
