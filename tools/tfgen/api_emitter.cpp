@@ -6,6 +6,7 @@
 
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/wait_steps.h"
 
 namespace tfgen {
 namespace {
@@ -67,10 +68,12 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
     line("  }");
   }
-  if (api.del) {
+  if (api.del && Waits(*api.del) && !Hooked(api, "Delete")) {
+    for (const auto& l : EmitWaitedDelete(r)) line(l);
+  } else if (api.del) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
   }
-  if (api.del && !Hooked(api, "Delete")) {
+  if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.del->call, PathArgs(*api.del, "m")));
@@ -93,10 +96,12 @@ void EmitFrame(const Resource& r, Line& line) {
     }
   }
   if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
-  if (api.update) {
+  if (api.update && Waits(*api.update) && !Hooked(api, "Update")) {
+    for (const auto& l : EmitUpdateAt(r)) line(l);
+  } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
-  if (api.update && !Hooked(api, "Update")) {
+  if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
     line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
@@ -111,12 +116,14 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("    return {}{}WithResponse(ctx{}, body);", view, api.update->call, PathArgs(*api.update, "prior")));
     line("  }");
   }
-  if (api.create) {
+  if (api.create && Waits(*api.create) && !Hooked(api, "Create")) {
+    for (const auto& l : EmitAwaitedCreate(r)) line(l);
+  } else if (api.create) {
     const ApiCall& c = *api.create;
     line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
     if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
   }
-  if (api.create && !Hooked(api, "Create")) {
+  if (api.create && !Waits(*api.create) && !Hooked(api, "Create")) {
     const ApiCall& c = *api.create;
     const ApiBody& body = BodyNamed(api, c.body);
     line("  template <class Tools>");
@@ -185,6 +192,12 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line("#include \"internal/resources/common/api_fields.h\"");
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
+  if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
+  if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
+  if ((api.update && Waits(*api.update)) || (api.create && Waits(*api.create))) {
+    line("#include \"internal/velmoraclient/poll.h\"");
+    line("#include \"internal/velmoraclient/replay_create.h\"");
+  }
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));

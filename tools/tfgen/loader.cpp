@@ -15,6 +15,7 @@
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/wait_steps.h"
 
 namespace tfgen {
 namespace {
@@ -37,7 +38,8 @@ const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   
                                         "keep_prior_when_inputs_unchanged", "not_inputs"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
-                                         "project", "inputs", "what",    "gone_text",     "settle_failed"};
+                                         "project", "inputs", "what",    "gone_text",     "settle_failed",
+                                         "wait",    "at",     "params"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -349,8 +351,9 @@ class Loader {
     }
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
-      if (!StepHooked(api, "create") && (api.create->body.empty() || api.create->answer.empty() ||
-                                         api.create->noun.empty() || api.create->keyed.empty())) {
+      if (!StepHooked(api, "create") &&
+          (api.create->body.empty() || api.create->answer.empty() ||
+           (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
@@ -378,6 +381,7 @@ class Loader {
         Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));
       }
     }
+    if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
   }
 
   // The field of a top-level string attribute, as a call's path takes it.
@@ -402,6 +406,11 @@ class Loader {
       if (a.name == name) return a;
     }
     Fail(fmt::format("{}: api: {}: no attribute {:?}", file_, step, name));
+  }
+
+  // The keys of a step that waits (wait_steps.h).
+  void ReadWaitKeys(const YAML::Node& n, const std::string& step, ApiCall& c) {
+    if (auto refused = ReadWaits(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
   }
 
   ApiCall ReadCall(const YAML::Node& n, const std::string& step) {
@@ -444,7 +453,8 @@ class Loader {
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
-    if ((c.keyed == "kDeterministic") != !c.inputs.empty()) {
+    // An update at its update time names its key's inputs too (wait_steps.h).
+    if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
       Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
     }
     c.what = text("what");
@@ -455,13 +465,15 @@ class Loader {
     }
     if (n["status"]) c.status = n["status"].as<int>();
     c.answer = text("answer");
-    if (const std::string settle = text("settle"); !settle.empty()) {
+    const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.h
+    if (const std::string settle = settle_waits ? "" : text("settle"); !settle.empty()) {
       if (settle != "as_answered" && settle != "read_back") {
         Fail(fmt::format("{}: api: {}: settle is as_answered or read_back", file_, step));
       }
       c.read_back = settle == "read_back";
     }
     if (const std::string project = text("project"); !project.empty()) c.project = Field(project, step);
+    ReadWaitKeys(n, step, c);
     return c;
   }
 

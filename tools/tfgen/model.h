@@ -98,6 +98,20 @@ struct ApiCall {
   std::string answer;             // "JSON201"
   bool read_back = false;         // the object read back by the read call, its id last, before it is written
   std::string project;            // the model's project field the frame fills, or ""
+  // Steps that wait (tools/tfgen/wait_emitter.h): `null_params`, a nullptr
+  // after the path for the call's optional parameters;
+  bool null_params = false;
+  // delete: the wait until the object reads 404, its noun ("" for none) and
+  // the common predicate of an answer that began the delete;
+  std::string wait_noun;
+  std::string wait_accepted;      // "common::kAcceptedTyped"
+  // update: sent keyed also to the object's update time as the read call
+  // reads it ("update_time"), or "" for none;
+  std::string at;
+  // create: the settle step, the area's wait helper and its
+  // velmoraclient::waits options ("network::createAwaited", "kVPC").
+  std::string settle_helper;
+  std::string settle_wait;
 };
 
 // What the type's `api:` section says: the client's models it maps onto.

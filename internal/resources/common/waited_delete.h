@@ -9,15 +9,22 @@
 //                                 common::OkAcceptedOrNoContent, [&] { return waitGone(...); });
 //   }
 //
+// DeletedAndGone is the same step for a delete whose wait reads the object
+// until it answers 404, as a description's `delete: {..., wait: ...}` gives
+// it (codegen/README.md).
+//
 // Header only; nothing is kept between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_WAITED_DELETE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_WAITED_DELETE_H_
 
 #include <expected>
+#include <string>
 #include <utility>
 
+#include "base/context.h"
 #include "base/error.h"
 #include "internal/resources/common/answers.h"
+#include "internal/velmoraclient/poll.h"
 
 namespace common {
 
@@ -35,6 +42,45 @@ base::Result<Response> WaitedDelete(base::Result<Response> answer, bool (*accept
 // The statuses after which a DELETE waited on with OkAcceptedOrNoContent is
 // done: those, and a 404 (nothing to delete, nothing to wait for).
 inline bool GoneOrTaken(int status) { return status == 404 || OkAcceptedOrNoContent(status); }
+
+// How a delete's answer says that the platform began the delete: a typed
+// 202 (the delete declares its answer), a 202, any success, or a 200, 202 or
+// 204.
+inline constexpr auto kAcceptedTyped = [](const auto& answer) { return answer.JSON202.has_value(); };
+inline constexpr auto kAccepted202 = [](const auto& answer) { return answer.StatusCode() == 202; };
+inline constexpr auto kAcceptedBelow300 = [](const auto& answer) { return answer.StatusCode() < 300; };
+inline constexpr auto kAcceptedOkOrNoContent = [](const auto& answer) {
+  return OkAcceptedOrNoContent(answer.StatusCode());
+};
+
+// A delete call's `answer` and the wait after it as one answer, for a
+// resource frame's Delete (common::DeleteResource, whose statuses count it
+// done): the answer itself when the object is gone (404) or, once the
+// delete is `accepted(answer)`, when `probe` ((const base::Context&) ->
+// base::Result<Response> of the Get call) answers 404, any other answer
+// meaning "still there"; otherwise the unexpected-response error of a
+// delete not accepted, the wait's error ("<kind> <id> did not reach
+// deletion within 2m0s", `kind` the delete's own word), or the call's own.
+// The wait reads at once and then once a second, for at most 120 seconds
+// of the tools' clock, and ends with the context's error when cancelled.
+template <typename Tools, typename Accepted, typename Answer, typename Probe>
+base::Result<Answer> DeletedAndGone(const base::Context& ctx, const Tools& t, std::string kind, std::string id,
+                                    Accepted&& accepted, base::Result<Answer> answer, Probe&& probe) {
+  if (!answer || answer->StatusCode() == 404) return answer;
+  if (!accepted(*answer)) return std::unexpected(t.client.HTTPError(answer->StatusCode(), answer->Body));
+  velmoraclient::PollOptions options{velmoraclient::kDefaultPollInterval, velmoraclient::kDefaultPollTimeout,
+                                     std::move(kind), std::move(id), ""};
+  auto done = velmoraclient::PollUntilGone(
+      ctx,
+      [&](const base::Context& c) -> base::Result<int> {
+        auto got = probe(c);
+        if (!got) return std::unexpected(std::move(got.error()));
+        return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
+      },
+      std::move(options), t.clock);
+  if (!done) return std::unexpected(std::move(done.error()));
+  return answer;
+}
 
 }  // namespace common
 

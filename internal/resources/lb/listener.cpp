@@ -11,25 +11,15 @@
 #include "internal/resources/common/certificate_id.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/common/waited_delete.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/values.h"
 #include "internal/textutil/casefold.h"
-#include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace lb {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-
-namespace {
-
-// The listener's delete wait.
-const velmoraclient::PollOptions kListenerGone{std::chrono::seconds(1), std::chrono::seconds(120), "listener", "",
-                                               ""};
-
-}  // namespace
 
 types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::ListenerCertificate>>& certificates,
                                        const types::ListValue& prior) {
@@ -75,33 +65,10 @@ void syncListenerRead(listenerModel& m, const gen::Listener& l) {
 
 namespace {
 
-// The description's read; the shape adds its copy, the create's body and
-// copy, the delete that waits and the refused import.
+// The description's read and the delete that waits; the shape adds its
+// copy, the create's body and copy and the refused import.
 struct listenerShape : resource_lb_listener::Frame {
   static constexpr auto Sync = syncListenerRead;
-
-  // The delete waits until the listener reads 404; the wait's error is the
-  // delete's.
-  static constexpr const char* kDelete = "Delete listener";
-  static constexpr auto Gone = common::GoneOrTaken;
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    return common::WaitedDelete(
-        t.client.loadbalancing->DeleteListenerWithResponse(ctx, project, id, nullptr), common::OkAcceptedOrNoContent,
-        [&] {
-          velmoraclient::PollOptions wait = kListenerGone;
-          wait.ID = id;
-          return velmoraclient::PollUntilGone(
-              ctx,
-              [&](const base::Context& c) -> base::Result<int> {
-                auto got = t.client.loadbalancing->GetListenerWithResponse(c, project, id);
-                if (!got) return std::unexpected(got.error());
-                return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
-              },
-              wait, t.clock);
-        });
-  }
 
   static void Import(const base::Context&, const resource::ImportStateRequest&, resource::ImportStateResponse& resp,
                      std::string_view) {

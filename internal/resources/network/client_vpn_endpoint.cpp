@@ -9,7 +9,6 @@
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/string_lists.h"
-#include "internal/resources/network/wait.h"
 
 namespace network {
 
@@ -28,14 +27,6 @@ struct clientVpnEndpointShape : resource_client_vpn_endpoint::Frame {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr auto Sync = syncCVPNState;
-
-  static constexpr const char* kDelete = "Delete client VPN endpoint";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "client VPN endpoint", m.Id.ValueString(), kAcceptedBelow300,
-                          t.client.netadmin->DeleteClientVpnEndpointWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                       m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
 
   // Nothing the platform holds changes in place (the identifier alias can
   // only repeat the identifier).

@@ -10,7 +10,6 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
@@ -43,17 +42,6 @@ struct clientVpnTargetNetworkShape : resource_client_vpn_target_network::Frame {
     m.SubnetId = types::StringValue::Known(a.SubnetId);
     m.State = types::StringValue::Known(state);
     return true;
-  }
-
-  static constexpr const char* kDelete = "Disassociate client VPN target network";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(
-        ctx, t, "client VPN target network association", m.Id.ValueString(),
-        [](const auto& a) { return common::OkAcceptedOrNoContent(a.StatusCode()); },
-        t.client.netadmin->DisassociateClientVpnTargetNetworkWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                          m.ClientVpnEndpointId.ValueString(),
-                                                                          m.Id.ValueString()),
-        [&](const base::Context& c) { return Get(t, c, m); });
   }
 
   // Taken as given: no white space trimmed, empty parts kept, no default

@@ -8,7 +8,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 
 namespace network {
 
@@ -70,13 +69,6 @@ namespace {
 // every other step is the description's.
 struct dhcpOptionSetShape : resource_network_dhcp_option_set::Frame {
   static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
-
-  static constexpr const char* kDelete = "Delete DHCP option set";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "DHCP option set", m.Id.ValueString(), kAccepted202,
-                          t.client.network->DeleteDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
 
   static constexpr const char* kCreate = "Create DHCP option set";
   static constexpr auto kProject = &Model::ProjectId;

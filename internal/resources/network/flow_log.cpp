@@ -6,7 +6,6 @@
 #include "codegen/generated/resource_flow_log_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 
 namespace network {
 
@@ -14,18 +13,9 @@ namespace resource = tf::resource;
 
 namespace {
 
-// The delete waits until the flow log is gone; every other step is the
-// description's.
-struct flowLogShape : resource_flow_log::Frame {
-  static constexpr const char* kDelete = "Delete flow log";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "flow log", m.Id.ValueString(), kAccepted202,
-                          t.client.network->DeleteFlowLogWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
-};
-
-using flowLogResource = common::resourceFrame<flowLogShape>;
+// Every step is the description's, the delete waiting until the flow log
+// is gone.
+using flowLogResource = common::resourceFrame<resource_flow_log::Frame>;
 
 }  // namespace
 

@@ -14,7 +14,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -77,14 +76,6 @@ struct natGatewayShape : resource_nat_gateway::Frame {
   }
 
   static constexpr auto Sync = syncNATGWState;
-
-  static constexpr const char* kDelete = "Delete NAT gateway";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    // The delete declares no typed answer: its status decides.
-    return deletedAndGone(ctx, t, "NAT gateway", m.Id.ValueString(), kAcceptedBelow300,
-                          t.client.network->DeleteNATGatewayWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
 
   static constexpr const char* kCreate = "Create NAT gateway";
   static constexpr auto kProject = &Model::ProjectId;

@@ -14,7 +14,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -106,14 +105,6 @@ struct networkInterfaceShape : resource_network_interface::Frame {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr auto Sync = syncNICState;
-
-  static constexpr const char* kDelete = "Delete network interface";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "network interface", m.Id.ValueString(), kAcceptedTyped,
-                          t.client.network->DeleteNetworkInterfaceWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                      m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
 
   static constexpr const char* kCreate = "Create network interface";
   static constexpr auto kProject = &Model::ProjectId;

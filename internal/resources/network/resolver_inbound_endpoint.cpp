@@ -9,10 +9,10 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/waited_delete.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/string_lists.h"
-#include "internal/resources/network/wait.h"
 
 namespace network {
 
@@ -49,10 +49,10 @@ struct resolverInboundEndpointShape {
 
   static constexpr const char* kDelete = "Delete resolver inbound endpoint";
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "resolver inbound endpoint", m.Id.ValueString(), kAccepted202,
-                          t.client.dns->DeleteResolverInboundEndpointWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                             m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
+    return common::DeletedAndGone(ctx, t, "resolver inbound endpoint", m.Id.ValueString(), common::kAccepted202,
+                                  t.client.dns->DeleteResolverInboundEndpointWithResponse(ctx, m.ProjectId.ValueString(),
+                                                                                          m.Id.ValueString()),
+                                  [&](const base::Context& c) { return Get(t, c, m); });
   }
 
   static constexpr std::array kImportParts = {"id"};

@@ -6,7 +6,6 @@
 #include "codegen/generated/resource_network_route_table_api.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 
 namespace network {
 
@@ -14,18 +13,9 @@ namespace resource = tf::resource;
 
 namespace {
 
-// The delete waits until the table is gone; every other step is the
-// description's.
-struct routeTableShape : resource_network_route_table::Frame {
-  static constexpr const char* kDelete = "Delete route table";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "route table", m.Id.ValueString(), kAccepted202,
-                          t.client.network->DeleteRouteTableWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
-};
-
-using routeTableResource = common::resourceFrame<routeTableShape>;
+// Every step is the description's, the delete waiting until the table is
+// gone.
+using routeTableResource = common::resourceFrame<resource_network_route_table::Frame>;
 
 }  // namespace
 

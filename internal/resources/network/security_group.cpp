@@ -5,13 +5,10 @@
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_security_group_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
-#include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -55,49 +52,6 @@ struct securityGroupShape : resource_security_group::Frame {
   }
 
   static constexpr auto Sync = syncSGState;
-
-  static constexpr const char* kDelete = "Delete security group";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "security group", m.Id.ValueString(), kAcceptedTyped,
-                          t.client.network->DeleteSecurityGroupWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                   m.Id.ValueString(), nullptr),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
-
-  static constexpr const char* kCreate = "Create security group";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::SecurityGroup> Create(const common::frameTools& t, const base::Context& ctx,
-                                                          Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateSecurityGroupRequest body = resource_security_group::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAwaited(
-        t, ctx, "velmora_security_group create", securityGroupCreateIdempotency(m),
-        velmoraclient::waits::kSecurityGroup,
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->CreateSecurityGroupWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateSecurityGroupResponse::JSON202,
-        [&](const base::Context& c, const std::string& id) {
-          return t.client.network->GetSecurityGroupWithResponse(c, project, id);
-        });
-  }
-
-  static constexpr const char* kUpdate = "Update security group";
-  static base::Result<gen::UpdateSecurityGroupResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                               const Model& plan, const Model&,
-                                                               tf::diag::Diagnostics& diags) {
-    const gen::UpdateSecurityGroupRequest body = resource_security_group::UpdateBody(plan, diags);
-    if (diags.HasError()) return notSent();
-    const std::string project = plan.ProjectId.ValueString();
-    const std::string id = plan.Id.ValueString();
-    return sendAtUpdateTime(
-        t, "velmora_security_group update", securityGroupUpdateIdempotency(plan),
-        [&] { return t.client.network->GetSecurityGroupWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->UpdateSecurityGroupWithResponse(ctx, project, id, body, {editor});
-        });
-  }
 };
 
 using securityGroupResource = common::resourceFrame<securityGroupShape>;

@@ -14,7 +14,6 @@
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
-#include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -77,14 +76,6 @@ struct subnetShape : resource_subnet::Frame {
 
   static constexpr auto Sync = syncSubnetState;
 
-  static constexpr const char* kDelete = "Delete subnet";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "subnet", m.Id.ValueString(), kAcceptedTyped,
-                          t.client.network->DeleteSubnetWithResponse(ctx, m.ProjectId.ValueString(),
-                                                            m.Id.ValueString(), nullptr),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
-
   static constexpr const char* kCreate = "Create subnet";
   static constexpr auto kProject = &Model::ProjectId;
   static common::CreatedObject<gen::Subnet> Create(const common::frameTools& t, const base::Context& ctx,
@@ -100,21 +91,6 @@ struct subnetShape : resource_subnet::Frame {
         &gen::CreateSubnetResponse::JSON202,
         [&](const base::Context& c, const std::string& id) {
           return t.client.network->GetSubnetWithResponse(c, project, id);
-        });
-  }
-
-  static constexpr const char* kUpdate = "Update subnet";
-  static base::Result<gen::UpdateSubnetResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                        const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
-    const gen::UpdateSubnetRequest body = resource_subnet::UpdateBody(plan, diags);
-    if (diags.HasError()) return notSent();
-    const std::string project = plan.ProjectId.ValueString();
-    const std::string id = plan.Id.ValueString();
-    return sendAtUpdateTime(
-        t, "velmora_subnet update", subnetUpdateIdempotency(plan),
-        [&] { return t.client.network->GetSubnetWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->UpdateSubnetWithResponse(ctx, project, id, body, {editor});
         });
   }
 };

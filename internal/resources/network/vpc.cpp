@@ -6,13 +6,11 @@
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/create_wait.h"
+#include "internal/resources/common/waited_delete.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
-#include "internal/resources/network/wait.h"
 #include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -73,41 +71,9 @@ struct vpcShape : resource_vpc::Frame {
                        {{"vpcId", id}, {"err", switched.error().Text()}});
       }
     }
-    return deletedAndGone(ctx, t, "VPC", id, kAcceptedTyped, t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
-
-  static constexpr const char* kCreate = "Create VPC";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::VPC> Create(const common::frameTools& t, const base::Context& ctx,
-                                                Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateVPCRequest body = resource_vpc::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAwaited(
-        t, ctx, "velmora_vpc create", vpcCreateIdempotency(m), velmoraclient::waits::kVPC,
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->CreateVPCWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateVPCResponse::JSON202,
-        [&](const base::Context& c, const std::string& id) {
-          return t.client.network->GetVPCWithResponse(c, project, id);
-        });
-  }
-
-  static constexpr const char* kUpdate = "Update VPC";
-  static base::Result<gen::UpdateVPCResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                     const Model& plan, const Model&, tf::diag::Diagnostics& diags) {
-    const gen::UpdateVPCRequest body = resource_vpc::UpdateBody(plan, diags);
-    if (diags.HasError()) return notSent();
-    const std::string project = plan.ProjectId.ValueString();
-    const std::string id = plan.Id.ValueString();
-    return sendAtUpdateTime(
-        t, "velmora_vpc update", vpcUpdateIdempotency(plan),
-        [&] { return t.client.network->GetVPCWithResponse(ctx, project, id); },
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->UpdateVPCWithResponse(ctx, project, id, nullptr, body, {editor});
-        });
+    return common::DeletedAndGone(ctx, t, "VPC", id, common::kAcceptedTyped,
+                                  t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
+                                  [&](const base::Context& c) { return Get(t, c, m); });
   }
 };
 

@@ -12,7 +12,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/wait.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {
@@ -26,19 +25,11 @@ bool acceptsOnCreate(const types::BoolValue& auto_accept) {
 
 namespace {
 
-// The delete waits until the connection is gone and the create accepts it
-// after it (the resource's); every other step is the description's.
-struct vpcPeeringConnectionShape : resource_network_vpc_peering_connection::Frame {
-  static constexpr const char* kDelete = "Delete VPC peering connection";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return deletedAndGone(ctx, t, "VPC peering connection", m.Id.ValueString(), kAccepted202,
-                          t.client.network->DeleteVpcPeeringConnectionWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                          m.Id.ValueString()),
-                          [&](const base::Context& c) { return Get(t, c, m); });
-  }
-};
-
-class vpcPeeringConnectionResource final : public common::resourceFrame<vpcPeeringConnectionShape> {
+// The create accepts the connection after it (the resource's); every other
+// step is the description's, the delete waiting until the connection is
+// gone.
+class vpcPeeringConnectionResource final
+    : public common::resourceFrame<resource_network_vpc_peering_connection::Frame> {
  public:
   using resourceFrame::resourceFrame;
 

@@ -1,7 +1,6 @@
 #include "internal/resources/storage/snapshot.h"
 
 #include "api/gen/images.api.gen.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -111,26 +110,6 @@ base::Result<gen::UpdateSnapshotResponse> snapshotShape::Update(const common::fr
       [&](const gen::RequestEditorFn& editor) {
         return t.client.images->UpdateSnapshotWithResponse(ctx, project, id, body, {editor});
       });
-}
-
-base::Result<gen::DeleteSnapshotResponse> snapshotShape::Delete(const common::frameTools& t,
-                                                                const base::Context& ctx, const Model& model) {
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
-  auto answer = t.client.images->DeleteSnapshotWithResponse(ctx, project, id);
-  if (!answer || answer->StatusCode() == 404) return answer;
-  if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
-  velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(120), "snapshot", id, ""};
-  auto gone = velmoraclient::PollUntilGone(
-      ctx,
-      [&](const base::Context& c) -> base::Result<int> {
-        auto got = t.client.images->GetSnapshotWithResponse(c, project, id);
-        if (!got) return std::unexpected(got.error());
-        return got->StatusCode() == 404 ? velmoraclient::kGone : 0;
-      },
-      options, t.clock);
-  if (!gone) return std::unexpected(std::move(gone.error()));
-  return answer;
 }
 
 std::unique_ptr<resource::Resource> NewSnapshotResource() { return std::make_unique<snapshotResource>(); }

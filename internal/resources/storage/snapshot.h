@@ -23,10 +23,10 @@ namespace storage {
 IdempotencyInputs snapshotCreateIdempotency(const resource_compute_snapshot::ComputeSnapshotModel& model);
 IdempotencyInputs snapshotUpdateIdempotency(const resource_compute_snapshot::ComputeSnapshotModel& model);
 
-// The read and the import are the description's. Creates and deletes wait:
-// a create until the snapshot is "available" (every 2 seconds, for at most
-// 10 minutes; "error" fails at once), a delete until it reads 404 (every
-// second, for at most 120 seconds).
+// The read, the import and the delete are the description's. Creates and
+// deletes wait: a create until the snapshot is "available" (every 2
+// seconds, for at most 10 minutes; "error" fails at once), a delete until it
+// reads 404 (every second, for at most 120 seconds).
 struct snapshotShape : resource_compute_snapshot::Frame {
   static constexpr const char* kCreate = "Create snapshot";
   static constexpr auto kProject = &Model::ProjectId;
@@ -37,11 +37,6 @@ struct snapshotShape : resource_compute_snapshot::Frame {
   static base::Result<gen::UpdateSnapshotResponse> Update(const common::frameTools& t, const base::Context& ctx,
                                                           const Model& plan, const Model& prior,
                                                           tf::diag::Diagnostics& diags);
-
-  static constexpr const char* kDelete = "Delete snapshot";
-  static constexpr auto Gone = common::GoneOrAccepted;
-  static base::Result<gen::DeleteSnapshotResponse> Delete(const common::frameTools& t, const base::Context& ctx,
-                                                          const Model& m);
 };
 
 using snapshotResource = common::resourceFrame<snapshotShape>;

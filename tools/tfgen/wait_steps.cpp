@@ -1,0 +1,201 @@
+#include "tools/tfgen/wait_steps.h"
+
+#include <cctype>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/naming.h"
+
+namespace tfgen {
+namespace {
+
+// The common predicates of a delete's answer that began the delete
+// (internal/resources/common/waited_delete.h), by their names.
+const std::map<std::string, std::string> kWaitAccepted = {{"typed", "common::kAcceptedTyped"},
+                                                      {"status_202", "common::kAccepted202"},
+                                                      {"below_300", "common::kAcceptedBelow300"},
+                                                      {"ok_accepted_or_no_content", "common::kAcceptedOkOrNoContent"}};
+
+// A hook or helper a description names: a qualified C++ name ("network::createAwaited").
+bool IsWaitHelperName(const std::string& name) {
+  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':') return false;
+  }
+  return true;
+}
+
+bool IsWaitOptionsName(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return true;
+}
+
+std::string WaitText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
+
+// The arguments after `ctx` of `call` from the model `m`: its path, the last
+// part `last` when given, and a nullptr for the call's parameters when the
+// description leaves them out.
+std::string WaitArgs(const ApiCall& call, const std::string& m, const std::string& last = "") {
+  std::string out;
+  for (std::size_t i = 0; i < call.path.size(); ++i) {
+    out += ", ";
+    out += !last.empty() && i + 1 == call.path.size() ? last : fmt::format("{}.{}", m, call.path[i]);
+  }
+  if (call.null_params) out += ", nullptr";
+  return out;
+}
+
+const ApiBody& WaitBody(const Api& api, const std::string& name) {
+  for (const auto& b : api.bodies) {
+    if (b.name == name) return b;
+  }
+  return api.bodies.front();  // the loader made sure it is there
+}
+
+std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->"; }
+
+}  // namespace
+
+std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (const YAML::Node params = n["params"]) {
+    if (WaitText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
+    c.null_params = true;
+  }
+  if (const YAML::Node wait = n["wait"]) {
+    if (step != "delete") return "wait is a delete's";
+    if (!wait.IsMap()) return "wait is a mapping of noun and accepted";
+    for (const auto& kv : wait) {
+      const std::string key = kv.first.Scalar();
+      if (key != "noun" && key != "accepted") return fmt::format("wait: unknown key {:?}", key);
+    }
+    c.wait_noun = WaitText(wait["noun"]);
+    auto it = kWaitAccepted.find(WaitText(wait["accepted"]));
+    if (c.wait_noun.empty() || it == kWaitAccepted.end()) {
+      return "wait names its noun and accepted (typed, status_202, below_300 or ok_accepted_or_no_content)";
+    }
+    c.wait_accepted = it->second;
+    if (!c.gone.empty()) return "a delete that waits takes the frame's gone";
+  }
+  if (const YAML::Node at = n["at"]) {
+    if (step != "update") return "at is an update's";
+    if (WaitText(at) != "update_time") return "at is update_time";
+    c.at = "update_time";
+    if (c.what.empty() || c.inputs.empty()) return "an update at its update time names what and inputs";
+  }
+  if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
+    if (step != "create") return "settle is a create's";
+    for (const auto& kv : settle) {
+      const std::string key = kv.first.Scalar();
+      if (key != "wait" && key != "helper") return fmt::format("settle: unknown key {:?}", key);
+    }
+    c.settle_wait = WaitText(settle["wait"]);
+    c.settle_helper = WaitText(settle["helper"]);
+    if (!IsWaitOptionsName(c.settle_wait)) return "settle: wait names the velmoraclient::waits options (kVPC)";
+    if (!IsWaitHelperName(c.settle_helper)) return "settle: helper names the area's wait helper (network::createAwaited)";
+    if (c.keyed != "kDeterministic" || c.what.empty()) return "a create that waits goes under a deterministic key and names what";
+    if (c.status != 0 || !c.noun.empty() || !c.gone_text.empty() || c.settle_failed) {
+      return "a create that waits takes its status, noun and texts from its helper";
+    }
+  }
+  if (c.null_params && !Waits(c)) return "params is for a step that waits";
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckWaits(const Resource& r) {
+  const Api& api = *r.api;
+  const bool any = (api.del && Waits(*api.del)) || (api.update && Waits(*api.update)) ||
+                   (api.create && Waits(*api.create));
+  if (!any) return std::nullopt;
+  if (!api.read) return "a step that waits reads by the read call";
+  if (api.del && Waits(*api.del)) {
+    bool id = false;
+    for (const auto& a : r.attributes) id = id || (a.name == "id" && a.kind == Kind::kString);
+    if (!id) return "delete: a delete that waits waits on the string attribute id";
+  }
+  return std::nullopt;
+}
+
+bool Waits(const ApiCall& c) { return !c.wait_accepted.empty() || !c.at.empty() || !c.settle_helper.empty(); }
+
+std::vector<std::string> EmitWaitedDelete(const Resource& r) {
+  const ApiCall& d = *r.api->del;
+  return {
+      fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
+      "  // Done once the object reads 404; the wait's error is the delete's.",
+      "  template <class Tools>",
+      "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
+      fmt::format("    return common::DeletedAndGone(ctx, t, {}, m.Id.ValueString(), {},", CppString(d.wait_noun),
+                  d.wait_accepted),
+      fmt::format("                                  {}{}WithResponse(ctx{}),", WaitView(r), d.call, WaitArgs(d, "m")),
+      "                                  [&](const base::Context& c) { return Get(t, c, m); });",
+      "  }",
+  };
+}
+
+std::vector<std::string> EmitUpdateAt(const Resource& r) {
+  const Api& api = *r.api;
+  const ApiCall& u = *api.update;
+  const ApiBody& body = WaitBody(api, u.body);
+  const std::string view = WaitView(r);
+  return {
+      fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary)),
+      "  // Keyed also to the object's update time as read now, so that a change made",
+      "  // once before (A to B, back to A, then B again) is a new request and never",
+      "  // gets the earlier answer replayed.",
+      "  template <class Tools>",
+      fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
+                  body.with_prior ? " prior" : ""),
+      "                     tf::diag::Diagnostics& diags) {",
+      fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
+                  body.with_prior ? ", prior" : ""),
+      fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
+      "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));",
+      fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
+      "    return velmoraclient::SendAtUpdateTime(",
+      fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
+                  CppString(u.what)),
+      fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call, WaitArgs(*api.read, "plan")),
+      "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },",
+      "        [&](const ::gen::RequestEditorFn& editor) {",
+      fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")),
+      "        });",
+      "  }",
+  };
+}
+
+std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
+  const Api& api = *r.api;
+  const ApiCall& c = *api.create;
+  const ApiBody& body = WaitBody(api, c.body);
+  const std::string view = WaitView(r);
+  std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
+  if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
+  for (std::string l : {
+           std::string("  template <class Tools>"),
+           std::string("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& "
+                       "diags) {"),
+           fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function),
+           fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record),
+           fmt::format("    return {}(", c.settle_helper),
+           fmt::format("        t, ctx, {}, {}(m), velmoraclient::waits::{},", CppString(c.what), c.inputs,
+                       c.settle_wait),
+           std::string("        [&](const ::gen::RequestEditorFn& editor) {"),
+           fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, WaitArgs(c, "m")),
+           std::string("        },"),
+           fmt::format("        &::gen::{}Response::{},", c.call, c.answer),
+           std::string("        [&](const base::Context& c, const std::string& id) {"),
+           fmt::format("          return {}{}WithResponse(c{});", view, api.read->call,
+                       WaitArgs(*api.read, "m", "id")),
+           std::string("        });"),
+           std::string("  }"),
+       }) {
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+}  // namespace tfgen

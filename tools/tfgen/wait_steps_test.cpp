@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+// A description whose steps are `steps` (each a line of the api section).
+base::Result<Resource> LoadSteps(const std::string& steps) {
+  return LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                                     "  include: [internal/resources/things/thing.h]\n"
+                                                     "  bodies: {create: CreateThingRequest, update: UpdateThingRequest}\n"
+                                                     "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n" +
+                                                         steps +
+                                                         "attributes:\n"
+                                                         "  id: {kind: string, computed: true, api: id}\n"
+                                                         "  project_id: {kind: string, optional: true, computed: true}\n"
+                                                         "  note: {kind: string, optional: true, api: note}\n"});
+}
+
+std::string Header(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
+
+TEST(TfgenWaits, ADeleteThatWaitsCallsTheCommonWaitWithItsNounAndAcceptance) {
+  const struct {
+    std::string accepted;
+    std::string predicate;
+  } cases[] = {
+      {"typed", "common::kAcceptedTyped"},
+      {"status_202", "common::kAccepted202"},
+      {"below_300", "common::kAcceptedBelow300"},
+      {"ok_accepted_or_no_content", "common::kAcceptedOkOrNoContent"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadSteps("  delete: {call: DeleteThing, path: [project_id, id], params: none, summary: Delete thing, "
+                       "wait: {noun: big thing, accepted: " +
+                       c.accepted + "}}\n");
+    ASSERT_TRUE(r.has_value()) << r.error().Text();
+    const std::string h = Header(*r);
+    EXPECT_NE(h.find("#include \"internal/resources/common/waited_delete.h\""), std::string::npos) << h;
+    EXPECT_NE(h.find("  static constexpr const char* kDelete = \"Delete thing\";\n"
+                     "  // Done once the object reads 404; the wait's error is the delete's.\n"
+                     "  template <class Tools>\n"
+                     "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n"
+                     "    return common::DeletedAndGone(ctx, t, \"big thing\", m.Id.ValueString(), " +
+                     c.predicate +
+                     ",\n"
+                     "                                  t.client.things->DeleteThingWithResponse(ctx, "
+                     "m.ProjectId.ValueString(), m.Id.ValueString(), nullptr),\n"
+                     "                                  [&](const base::Context& c) { return Get(t, c, m); });\n"
+                     "  }\n"),
+              std::string::npos)
+        << h;
+    EXPECT_EQ(h.find("static constexpr auto Gone"), std::string::npos) << h;
+  }
+}
+
+TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
+  auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
+                     "at: update_time, what: velmora_thing update, inputs: things::thingUpdateKey}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Header(*r);
+  for (const char* want : {
+           "#include \"internal/resources/common/idempotency_inputs.h\"",
+           "#include \"internal/velmoraclient/replay_create.h\"",
+           "  static constexpr const char* kUpdate = \"Update thing\";",
+           "  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&,\n"
+           "                     tf::diag::Diagnostics& diags) {\n"
+           "    const ::gen::UpdateThingRequest body = UpdateBody(plan, diags);\n"
+           "    using Answer = decltype(t.client.things->UpdateThingWithResponse(ctx, plan.ProjectId.ValueString(), "
+           "plan.Id.ValueString(), body));\n"
+           "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));\n"
+           "    const common::IdempotencyInputs key = things::thingUpdateKey(plan);\n"
+           "    return velmoraclient::SendAtUpdateTime(\n"
+           "        {.what = \"velmora_thing update\", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,\n"
+           "        [&] { return t.client.things->GetThingWithResponse(ctx, plan.ProjectId.ValueString(), "
+           "plan.Id.ValueString()); },\n"
+           "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },\n"
+           "        [&](const ::gen::RequestEditorFn& editor) {\n"
+           "          return t.client.things->UpdateThingWithResponse(ctx, plan.ProjectId.ValueString(), "
+           "plan.Id.ValueString(), body, {editor});\n"
+           "        });\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+}
+
+TEST(TfgenWaits, ACreateThatSettlesByAWaitCallsTheAreasHelper) {
+  auto r = LoadSteps(
+      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, key: deterministic,\n"
+      "           inputs: things::thingKey, what: velmora_thing create, answer: JSON202,\n"
+      "           settle: {wait: kThing, helper: things::createAwaited}, project: project_id}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Header(*r);
+  EXPECT_NE(h.find("  static constexpr const char* kCreate = \"Create thing\";\n"
+                   "  static constexpr auto kProject = &Model::ProjectId;\n"
+                   "  template <class Tools>\n"
+                   "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& "
+                   "diags) {\n"
+                   "    const ::gen::CreateThingRequest body = CreateBody(m, diags);\n"
+                   "    if (diags.HasError()) return common::CreatedObject<::gen::Thing>{};\n"
+                   "    return things::createAwaited(\n"
+                   "        t, ctx, \"velmora_thing create\", things::thingKey(m), velmoraclient::waits::kThing,\n"
+                   "        [&](const ::gen::RequestEditorFn& editor) {\n"
+                   "          return t.client.things->CreateThingWithResponse(ctx, m.ProjectId.ValueString(), body, "
+                   "{editor});\n"
+                   "        },\n"
+                   "        &::gen::CreateThingResponse::JSON202,\n"
+                   "        [&](const base::Context& c, const std::string& id) {\n"
+                   "          return t.client.things->GetThingWithResponse(c, m.ProjectId.ValueString(), id);\n"
+                   "        });\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+}
+
+TEST(TfgenWaits, RefusesAWaitThatDoesNotFitItsStep) {
+  const struct {
+    std::string steps;
+    std::string error;
+  } cases[] = {
+      {"  delete: {call: DeleteThing, path: [id], summary: S, wait: {noun: thing, accepted: sometimes}}\n",
+       "wait names its noun and accepted"},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, wait: {accepted: typed}}\n",
+       "wait names its noun and accepted"},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, wait: {noun: n, accepted: typed, every: 2s}}\n",
+       "wait: unknown key \"every\""},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, gone: no_content, wait: {noun: n, accepted: typed}}\n",
+       "a delete that waits takes the frame's gone"},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, params: none}\n", "params is for a step that waits"},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, params: some, wait: {noun: n, accepted: typed}}\n",
+       "params is none"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, wait: {noun: n, accepted: typed}}\n",
+       "wait is a delete's"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: revision, what: w, inputs: a::b}\n",
+       "at is update_time"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time}\n",
+       "an update at its update time names what and inputs"},
+      {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w,\n"
+       "           answer: JSON202, settle: {wait: kThing, helper: createAwaited}}\n",
+       "settle: helper names the area's wait helper"},
+      {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w,\n"
+       "           answer: JSON202, settle: {wait: \"kThing; evil()\", helper: a::c}}\n",
+       "settle: wait names the velmoraclient::waits options"},
+      {"  create: {call: CreateThing, body: create, summary: S, key: client_random, what: w,\n"
+       "           answer: JSON202, settle: {wait: kThing, helper: a::c}}\n",
+       "a create that waits goes under a deterministic key"},
+      {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w, noun: n,\n"
+       "           answer: JSON202, settle: {wait: kThing, helper: a::c}}\n",
+       "takes its status, noun and texts from its helper"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadSteps(c.steps);
+    ASSERT_FALSE(r.has_value()) << c.steps;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+  auto unread = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  delete: {call: DeleteThing, path: [id], summary: S, wait: {noun: n, accepted: typed}}
+attributes:
+  id: {kind: string, computed: true, api: id}
+)"});
+  ASSERT_FALSE(unread.has_value());
+  EXPECT_NE(unread.error().Text().find("a step that waits reads by the read call"), std::string::npos)
+      << unread.error().Text();
+}
+
+}  // namespace
+}  // namespace tfgen
