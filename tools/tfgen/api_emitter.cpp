@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/keys.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -166,6 +167,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line("#include \"internal/resources/common/api_fields.h\"");
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
+  for (const auto& h : KeyIncludes(r)) line(fmt::format("#include \"{}\"", h));
   for (const auto& h : api.includes) line(fmt::format("#include \"{}\"", h));
   line();
   line(fmt::format("namespace {} {{", ns));
@@ -207,6 +209,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("  return body;");
     line("}");
   }
+  o += KeyFunctions(r, model);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
   line();

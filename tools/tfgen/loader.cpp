@@ -12,6 +12,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/keys.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 
@@ -32,7 +33,7 @@ const std::set<std::string> kAttributeKeys = {
     "description", "markdown_description", "deprecation", "validators", "plan_modifiers", "default",
     "attributes",  "api"};
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
-                                        "update", "create", "import", "include"};
+                                        "update", "create", "import", "include", "keys"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed"};
@@ -329,6 +330,11 @@ class Loader {
     if (!resource_.api) return;
     Api& api = *resource_.api;
     const YAML::Node& n = calls_;
+    if (const YAML::Node keys = n["keys"]) {
+      auto read = ReadKeys(keys, resource_.attributes);
+      if (!read) Fail(fmt::format("{}: {}", file_, read.error()));
+      api.keys = std::move(*read);
+    }
     if (n["read"]) api.read = ReadCall(n["read"], "read");
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
     if (const YAML::Node update = n["update"]) {
@@ -374,6 +380,13 @@ class Loader {
         Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));
       }
     }
+  }
+
+  bool HasKey(const std::string& step) const {
+    for (const auto& k : resource_.api->keys) {
+      if (k.step == step) return true;
+    }
+    return false;
   }
 
   // The field of a top-level string attribute, as a call's path takes it.
@@ -439,6 +452,12 @@ class Loader {
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
+    // A create whose key the description gives takes it from CreateKey.
+    const bool given = step == "create" && HasKey("create");
+    if (given && !c.inputs.empty()) {
+      Fail(fmt::format("{}: api: create: its key is given under keys; it names no inputs", file_));
+    }
+    if (given && c.keyed == "kDeterministic") c.inputs = "CreateKey";
     if ((c.keyed == "kDeterministic") != !c.inputs.empty()) {
       Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
     }

@@ -100,6 +100,17 @@ struct ApiCall {
   std::string project;            // the model's project field the frame fills, or ""
 };
 
+// A deterministic idempotency key the description gives (`api: keys:`),
+// as C++ expressions of a model `m`.
+struct ApiKey {
+  std::string step;                      // "create" or "update"
+  std::string function;                  // "CreateKey"
+  std::string text;                      // the scope as the description writes it
+  std::vector<std::string> scope;        // its operands, joined by "+"
+  std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
+  std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -112,6 +123,7 @@ struct Api {
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
+  std::vector<ApiKey> keys;                    // the idempotency keys it gives
 };
 
 struct Resource {
