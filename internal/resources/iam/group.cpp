@@ -10,17 +10,11 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
 namespace resource = tf::resource;
-
-common::IdempotencyInputs groupIdempotency(const groupModel& plan) {
-  const std::string name = velmoraclient::StringOrEmpty(plan.Name);
-  return {.scope = "velmora_iam_group/" + name, .fingerprint = velmoraclient::Fingerprint({name})};
-}
 
 namespace {
 
