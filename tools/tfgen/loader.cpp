@@ -12,6 +12,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/keys.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -35,7 +36,7 @@ const std::set<std::string> kAttributeKeys = {
     "attributes",  "api"};
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
-                                        "keep_prior_when_inputs_unchanged", "not_inputs"};
+                                        "keep_prior_when_inputs_unchanged", "not_inputs", "keys"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
@@ -335,6 +336,11 @@ class Loader {
     const YAML::Node& n = calls_;
     if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
+    if (const YAML::Node keys = n["keys"]) {
+      auto read = ReadKeys(keys, resource_.attributes);
+      if (!read) Fail(fmt::format("{}: {}", file_, read.error()));
+      api.keys = std::move(*read);
+    }
     if (n["read"]) api.read = ReadCall(n["read"], "read");
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
     if (const YAML::Node update = n["update"]) {
@@ -382,6 +388,13 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+  }
+
+  bool HasKey(const std::string& step) const {
+    for (const auto& k : resource_.api->keys) {
+      if (k.step == step) return true;
+    }
+    return false;
   }
 
   // The field of a top-level string attribute, as a call's path takes it.
@@ -453,7 +466,14 @@ class Loader {
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
-    // An update at its update time names its key's inputs too (wait_steps.h).
+    // A create whose key the description gives takes it from CreateKey, an
+    // update at its update time from UpdateKey.
+    const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);
+    if (given && !c.inputs.empty()) {
+      Fail(fmt::format("{}: api: {}: its key is given under keys; it names no inputs", file_, step));
+    }
+    if (given && step == "update") c.inputs = "UpdateKey";
+    if (given && step == "create" && c.keyed == "kDeterministic") c.inputs = "CreateKey";
     if (!n["at"] && (c.keyed == "kDeterministic") != !c.inputs.empty()) {
       Fail(fmt::format("{}: api: {}: a deterministic key, and it alone, names the hook of its inputs", file_, step));
     }

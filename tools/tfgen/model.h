@@ -114,6 +114,17 @@ struct ApiCall {
   std::string settle_wait;
 };
 
+// A deterministic idempotency key the description gives (`api: keys:`),
+// as C++ expressions of a model `m`.
+struct ApiKey {
+  std::string step;                      // "create" or "update"
+  std::string function;                  // "CreateKey"
+  std::string text;                      // the scope as the description writes it
+  std::vector<std::string> scope;        // its operands, joined by "+"
+  std::vector<std::string> fingerprint;  // the positional inputs' texts, in order
+  std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -134,6 +145,7 @@ struct Api {
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
   std::vector<std::string> not_inputs;  // kNotInputs: attributes that are not inputs
+  std::vector<ApiKey> keys;                    // the idempotency keys it gives
 };
 
 struct Resource {

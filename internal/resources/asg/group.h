@@ -14,7 +14,6 @@
 #include "framework/resource/resource.h"
 #include "internal/resources/asg/owned_lb.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace asg {
@@ -38,10 +37,6 @@ gen::AutoScalingGroupUpdateRequest buildGroupUpdate(const AsgAutoScalingGroupMod
 // leaves out, the target groups stay null while none are bound and none
 // were known, tags are null while none are set and none were known.
 void syncGroup(AsgAutoScalingGroupModel& model, const gen::AutoScalingGroup& group, tf::diag::Diagnostics& diags);
-
-// Scope "velmora_asg_auto_scaling_group/<project_id>/<name>", fingerprint
-// the name: no other input the create sends forces a new group.
-common::IdempotencyInputs groupIdempotency(const AsgAutoScalingGroupModel& model);
 
 // Waits for a deleted group to drain: a read every 5 seconds on `clock`
 // until the group reads 404, for up to 15 minutes. Cancellation of `ctx`,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/gen/autoscaling.api.gen.h"
+#include "codegen/generated/resource_asg_auto_scaling_group_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/asg/group_resource.h"
 #include "internal/resources/common/create.h"
@@ -39,7 +40,7 @@ void groupResource::Create(const base::Context& ctx, const resource::CreateReque
   common::CreatedObject<gen::AutoScalingGroup> got = common::CreateUnderKey(
       *client, logger_,
       {.what = "velmora_asg_auto_scaling_group create",
-       .key = groupIdempotency(model),
+       .key = resource_asg_auto_scaling_group::CreateKey(model),
        .noun = "auto scaling group",
        .status = 201,
        .gone = "auto scaling group {id} is gone: it reads 404 (not found) after its create",

@@ -58,11 +58,4 @@ void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::
   syncOwnedLB(m, g.LoadBalancer, diags);
 }
 
-common::IdempotencyInputs groupIdempotency(const AsgAutoScalingGroupModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_asg_auto_scaling_group/" + StringOrEmpty(m.ProjectId) + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name})};
-}
-
 }  // namespace asg

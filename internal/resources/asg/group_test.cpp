@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_asg_auto_scaling_group_api.h"
 #include "internal/resources/asg/frame.h"
 
 namespace asg {
@@ -136,9 +137,9 @@ TEST(GroupIdempotency, TheNameAloneUnderTheProject) {
   AsgAutoScalingGroupModel a = Prior(), b = Prior();
   b.MaxSize = types::Int64Value::Known(9);
   b.LaunchTemplateId = StringValue::Known("lt-other");
-  EXPECT_EQ(groupIdempotency(a).scope, "velmora_asg_auto_scaling_group/p-1/web");
-  EXPECT_EQ(groupIdempotency(a).fingerprint, "web");
-  EXPECT_EQ(groupIdempotency(a).fingerprint, groupIdempotency(b).fingerprint);
+  EXPECT_EQ(resource_asg_auto_scaling_group::CreateKey(a).scope, "velmora_asg_auto_scaling_group/p-1/web");
+  EXPECT_EQ(resource_asg_auto_scaling_group::CreateKey(a).fingerprint, "web");
+  EXPECT_EQ(resource_asg_auto_scaling_group::CreateKey(a).fingerprint, resource_asg_auto_scaling_group::CreateKey(b).fingerprint);
 }
 
 }  // namespace

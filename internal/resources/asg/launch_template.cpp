@@ -54,13 +54,6 @@ VersionValue versionValueFromAPI(const gen::LaunchTemplateVersion& version, cons
   return resource_asg_launch_template::NewVersionValue(VersionValue::AttributeTypes(), got.Attributes(), diags);
 }
 
-common::IdempotencyInputs launchTemplateIdempotency(const AsgLaunchTemplateModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_asg_launch_template/" + StringOrEmpty(m.ProjectId) + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name})};
-}
-
 namespace {
 
 // The template's own attributes of a create's answer.
@@ -106,7 +99,7 @@ struct launchTemplateShape : resource_asg_launch_template::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_asg_launch_template create",
-         .key = launchTemplateIdempotency(m),
+         .key = resource_asg_launch_template::CreateKey(m),
          .noun = "launch template",
          .status = 201,
          .gone = "launch template {id} is gone: it reads 404 (not found) after its create",

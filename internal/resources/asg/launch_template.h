@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_asg_launch_template.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/asg/version_fields.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace asg {
 
@@ -23,10 +22,6 @@ versionFields fieldsOfVersion(const resource_asg_launch_template::VersionValue& 
 resource_asg_launch_template::VersionValue versionValueFromAPI(
     const gen::LaunchTemplateVersion& version, const resource_asg_launch_template::VersionValue& prior,
     tf::diag::Diagnostics& diags);
-
-// Scope "velmora_asg_launch_template/<project_id>/<name>", fingerprint the
-// name: no other input the create sends forces a new template.
-common::IdempotencyInputs launchTemplateIdempotency(const AsgLaunchTemplateModel& model);
 
 }  // namespace asg
 

@@ -96,11 +96,10 @@ bool noNetworkReplace(const tf::planmodifier::Request& req);
 // holds an error.
 gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const InstanceModel& plan,
                                               tf::diag::Diagnostics& diags);
-// The idempotency scopes and fingerprints of the create and the update.
+// The idempotency scope and fingerprint of the create (the update's key is
+// its description's, resource_instance::UpdateKey).
 std::string instanceCreateScope(const InstanceModel& plan);
 std::string instanceCreateFingerprint(const InstanceModel& plan);
-std::string instanceUpdateScope(const InstanceModel& plan);
-std::string instanceUpdateFingerprint(const InstanceModel& plan);
 // The key of the create, and of the update of an instance whose update time
 // is `revision`.
 velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan);

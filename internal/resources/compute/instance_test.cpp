@@ -281,8 +281,8 @@ TEST(InstanceCreate, FingerprintsHoldTheNamedInputsThenWhatForcesANewInstance) {
   u.StopProtection = BoolValue::Known(true);
   u.Autostart = BoolValue::Known(true);
   u.Tags = types::MapValue::Must(types::StringType(), {{"b", StringValue::Known("2")}, {"a", StringValue::Known("1")}});
-  EXPECT_EQ(instanceUpdateScope(u), "velmora_instance/update/p-one/i-1");
-  EXPECT_EQ(instanceUpdateFingerprint(u), R"(Web||true|?||{"a":"1","b":"2"}|true)");
+  EXPECT_EQ(resource_instance::UpdateKey(u).scope, "velmora_instance/update/p-one/i-1");
+  EXPECT_EQ(resource_instance::UpdateKey(u).fingerprint, R"(Web||true|?||{"a":"1","b":"2"}|true)");
 }
 
 TEST(InstanceSync, DefaultsForWhatThePlatformLeavesOut) {

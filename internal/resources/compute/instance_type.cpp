@@ -22,31 +22,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_instance_type::InstanceTypeModel;
 
-IdempotencyInputs instanceTypeIdempotency(const InstanceTypeModel& m) {
-  using velmoraclient::Extra;
-  using velmoraclient::Int64OrZero;
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {
-      .scope = "velmora_instance_type/" + name,
-      // No call changes an entry, so every other input it sends can only
-      // change by a new entry.
-      .fingerprint = velmoraclient::Fingerprint(
-          {name, Int64OrZero(m.Vcpus), Int64OrZero(m.MemoryBytes), StringOrEmpty(m.Architecture),
-           StringOrEmpty(m.HypervisorDriver)},
-          {
-              Extra("default_root_volume_bytes", m.DefaultRootVolumeBytes),
-              Extra("description", m.Description),
-              Extra("disk_iops", m.DiskIops),
-              Extra("disk_throughput_mbps", m.DiskThroughputMbps),
-              Extra("display_name", m.DisplayName),
-              Extra("network_performance", m.NetworkPerformance),
-              Extra("network_throughput_mbps", m.NetworkThroughputMbps),
-              Extra("tags", m.Tags, common::TagsFingerprint(m.Tags)),
-          }),
-  };
-}
-
 namespace {
 
 struct instanceTypeShape : resource_instance_type::Frame {
@@ -81,7 +56,7 @@ struct instanceTypeShape : resource_instance_type::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_instance_type create",
-         .key = instanceTypeIdempotency(m),
+         .key = resource_instance_type::CreateKey(m),
          .noun = "instance type",
          .status = 201,
          .gone = "instance type " + body.Name + " is gone after its create",

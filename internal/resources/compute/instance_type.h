@@ -12,14 +12,6 @@
 
 namespace compute {
 
-// The scope and the fingerprint of a create's idempotency key: scope
-// "velmora_instance_type/<name>"; fingerprint name|vcpus|memory_bytes|
-// architecture|hypervisor_driver, then every other input the create sends,
-// by attribute name: default_root_volume_bytes|description|disk_iops|
-// disk_throughput_mbps|display_name|network_performance|
-// network_throughput_mbps|tags.
-IdempotencyInputs instanceTypeIdempotency(const resource_instance_type::InstanceTypeModel& model);
-
 }  // namespace compute
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_INSTANCE_TYPE_H_

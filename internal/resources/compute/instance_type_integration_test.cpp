@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_instance_type_api.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -50,7 +51,7 @@ TEST_F(CatalogOverHTTP, InstanceTypeCreateSendsTheKnownInputsUnderItsKey) {
     ASSERT_FALSE(resp.diagnostics.HasError()) << tc.name << ": " << resp.diagnostics[0].detail;
     auto [body, key] = OnlyPost("/v1/compute/instance-types");
     EXPECT_EQ(body, tc.want) << tc.name;
-    const IdempotencyInputs in = instanceTypeIdempotency(m);
+    const IdempotencyInputs in = resource_instance_type::CreateKey(m);
     EXPECT_EQ(key, velmoraclient::DeterministicKey(in.scope, in.fingerprint)) << tc.name;
     resource_instance_type::InstanceTypeModel state;
     ASSERT_FALSE(resp.state.Get(state).HasError());

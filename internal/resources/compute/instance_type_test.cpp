@@ -32,19 +32,19 @@ types::MapValue Tags(std::map<std::string, std::string> entries) {
 InstanceTypeModel Planned() { return PlannedInstanceType("m1.large"); }
 
 TEST(InstanceTypeIdempotency, ListsTheIdentityFirstThenEveryOtherInput) {
-  const IdempotencyInputs in = instanceTypeIdempotency(Planned());
+  const IdempotencyInputs in = resource_instance_type::CreateKey(Planned());
   EXPECT_EQ(in.scope, "velmora_instance_type/m1.large");
   // The five named inputs alone while nothing else is set.
   EXPECT_EQ(in.fingerprint, "m1.large|2|4294967296|amd64|libvirt-kvm");
   InstanceTypeModel m = Planned();
   m.DiskIops = types::Int64Value::Known(100);
   m.Description = types::StringValue::Known("");
-  EXPECT_EQ(instanceTypeIdempotency(m).fingerprint, "m1.large|2|4294967296|amd64|libvirt-kvm|description=|disk_iops=100");
+  EXPECT_EQ(resource_instance_type::CreateKey(m).fingerprint, "m1.large|2|4294967296|amd64|libvirt-kvm|description=|disk_iops=100");
 }
 
 TEST(InstanceTypeIdempotency, EveryInputTheCreateSendsChangesTheKey) {
   const auto key = [](const InstanceTypeModel& m) {
-    const IdempotencyInputs in = instanceTypeIdempotency(m);
+    const IdempotencyInputs in = resource_instance_type::CreateKey(m);
     return velmoraclient::DeterministicKey(in.scope, in.fingerprint);
   };
   const std::string base = key(Planned());
@@ -75,7 +75,7 @@ TEST(InstanceTypeIdempotency, EveryInputTheCreateSendsChangesTheKey) {
 TEST(InstanceTypeIdempotency, TagsAreWrittenInKeyOrderAndQuoted) {
   InstanceTypeModel m = Planned();
   m.Tags = Tags({{"b", "2"}, {"a", "1|x"}});
-  EXPECT_THAT(instanceTypeIdempotency(m).fingerprint, ::testing::EndsWith(R"(|tags={"a":"1|x","b":"2"})"));
+  EXPECT_THAT(resource_instance_type::CreateKey(m).fingerprint, ::testing::EndsWith(R"(|tags={"a":"1|x","b":"2"})"));
 }
 
 TEST(InstanceTypeSync, AbsentOptionalsAreNullAndTagsKeepTheirShape) {

@@ -42,26 +42,11 @@ bool MetadataOptionsChanged(const MetadataOptionsValue& plan, const MetadataOpti
 
 }  // namespace
 
-std::string instanceUpdateScope(const InstanceModel& p) {
-  return "velmora_instance/update/" + StringOrEmpty(p.ProjectId) + "/" + StringOrEmpty(p.Id);
-}
-
-std::string instanceUpdateFingerprint(const InstanceModel& p) {
-  return velmoraclient::Fingerprint({
-      StringOrEmpty(p.DisplayName),
-      StringOrEmpty(p.Description),
-      BoolToStr(p.StopProtection),
-      BoolToStr(p.TerminationProtection),
-      StringOrEmpty(p.DesiredState),
-      common::TagsFingerprint(p.Tags),
-      BoolToStr(p.Autostart),
-  });
-}
-
 velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& p, std::string revision) {
+  common::IdempotencyInputs key = resource_instance::UpdateKey(p);
   return {.what = "velmora_instance update",
-          .scope = instanceUpdateScope(p),
-          .fingerprint = instanceUpdateFingerprint(p),
+          .scope = std::move(key.scope),
+          .fingerprint = std::move(key.fingerprint),
           .revision = std::move(revision)};
 }
 

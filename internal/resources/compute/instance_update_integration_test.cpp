@@ -86,7 +86,7 @@ TEST_F(InstanceAgainstFake, UpdateRunsItsStepsInOrder) {
     if (r.method != "PATCH" || r.path != instance) continue;
     EXPECT_EQ(r.Header("Idempotency-Key").size(), 36u);
     EXPECT_NE(r.Header("Idempotency-Key"),
-              velmoraclient::DeterministicKey(instanceUpdateScope(plan), instanceUpdateFingerprint(plan)));
+              velmoraclient::DeterministicKey(resource_instance::UpdateKey(plan).scope, resource_instance::UpdateKey(plan).fingerprint));
     EXPECT_EQ((*r.JsonBody())["autostart"], true);
   }
   InstanceModel got;

@@ -33,19 +33,6 @@ void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyP
   if (!same_key) model.PublicKey = types::StringValue::Known(kp.PublicKey);
 }
 
-IdempotencyInputs keyPairIdempotency(const KeyPairModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {
-      .scope = "velmora_key_pair/" + StringOrEmpty(m.ProjectId) + "/" + name,
-      // Both extras can only change by a new key pair.
-      .fingerprint = velmoraclient::Fingerprint(
-          {name, StringOrEmpty(m.PublicKey)},
-          {velmoraclient::Extra("display_name", m.DisplayName),
-           velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))}),
-  };
-}
-
 namespace {
 
 struct keyPairShape : resource_key_pair::Frame {
@@ -70,7 +57,7 @@ struct keyPairShape : resource_key_pair::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_key_pair create",
-         .key = keyPairIdempotency(m),
+         .key = resource_key_pair::CreateKey(m),
          .noun = "key pair",
          .status = 201,
          .gone = "key pair {id} is gone: it reads 404 (not found) after its import",

@@ -18,11 +18,6 @@ namespace compute {
 void syncKeyPairState(const base::Context& ctx, resource_key_pair::KeyPairModel& model, const gen::KeyPair& key_pair,
                       tf::diag::Diagnostics& diags);
 
-// Scope "velmora_key_pair/<project_id>/<name>"; fingerprint
-// name|public_key, then the other inputs the import sends:
-// display_name|tags. `model` has its project filled.
-IdempotencyInputs keyPairIdempotency(const resource_key_pair::KeyPairModel& model);
-
 }  // namespace compute
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_

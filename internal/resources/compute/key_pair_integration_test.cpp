@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_key_pair_api.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -45,7 +46,7 @@ TEST_F(CatalogOverHTTP, KeyPairCreateFillsTheProjectOrCallsNothing) {
   auto [body, key] = OnlyPost("/v1/projects/p-1/compute/key-pairs");
   EXPECT_EQ(body, json({{"name", "laptop"}, {"publicKey", m.PublicKey.ValueString()}}));
   m.ProjectId = types::StringValue::Known("p-1");
-  const IdempotencyInputs in = keyPairIdempotency(m);
+  const IdempotencyInputs in = resource_key_pair::CreateKey(m);
   EXPECT_EQ(key, velmoraclient::DeterministicKey(in.scope, in.fingerprint));
   resource_key_pair::KeyPairModel state;
   ASSERT_FALSE(resp.state.Get(state).HasError());

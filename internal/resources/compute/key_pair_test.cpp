@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_key_pair_api.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/compute/compute.h"
 
@@ -25,12 +26,12 @@ TEST(KeyPairIdempotency, ScopeNamesProjectAndNameAndFingerprintEveryInput) {
   m.PublicKey = types::StringValue::Known("ssh-ed25519 AAAA me");
   m.DisplayName = types::StringValue::Unknown();
   m.Tags = types::MapValue::Unknown(types::StringType());
-  IdempotencyInputs in = keyPairIdempotency(m);
+  IdempotencyInputs in = resource_key_pair::CreateKey(m);
   EXPECT_EQ(in.scope, "velmora_key_pair/p-1/laptop");
   EXPECT_EQ(in.fingerprint, "laptop|ssh-ed25519 AAAA me");
   m.DisplayName = types::StringValue::Known("Laptop");
   m.Tags = types::MapValue::Must(types::StringType(), {{"k", types::StringValue::Known("v")}});
-  EXPECT_EQ(keyPairIdempotency(m).fingerprint, R"(laptop|ssh-ed25519 AAAA me|display_name=Laptop|tags={"k":"v"})");
+  EXPECT_EQ(resource_key_pair::CreateKey(m).fingerprint, R"(laptop|ssh-ed25519 AAAA me|display_name=Laptop|tags={"k":"v"})");
 }
 
 TEST(KeyPairSync, KeepsTheConfiguredKeyWhileItIsTheSameKey) {

@@ -10,14 +10,10 @@
 #include "codegen/generated/resource_iam_group.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
 using groupModel = resource_iam_group::IamGroupModel;
-
-// Scope "velmora_iam_group/<name>"; fingerprint the name.
-common::IdempotencyInputs groupIdempotency(const groupModel& plan);
 
 }  // namespace iam
 

@@ -20,7 +20,7 @@ TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   groupModel m;
   m.Name = types::StringValue::Known("ops-team");
   m.Description = types::StringValue::Null();
-  common::IdempotencyInputs key = groupIdempotency(m);
+  common::IdempotencyInputs key = resource_iam_group::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_iam_group/ops-team");
   EXPECT_EQ(key.fingerprint, "ops-team");
   tf::diag::Diagnostics diags;

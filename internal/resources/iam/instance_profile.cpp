@@ -27,12 +27,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-common::IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& m) {
-  const std::string project = StringOrEmpty(m.ProjectId), name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_iam_instance_profile/" + project + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({project, name, StringOrEmpty(m.ServiceAccountId)})};
-}
-
 gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfileModel& plan,
                                                              const instanceProfileModel& prior) {
   gen::UpdateInstanceProfileRequest body;
@@ -53,12 +47,6 @@ std::vector<std::string> knownStrings(const types::ListValue& list) {
     if (const auto* s = e.As<types::StringValue>(); s != nullptr && Known(*s)) out.push_back(s->ValueString());
   }
   return out;
-}
-
-common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& m) {
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_iam_oidc_provider/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.IssuerUrl)})};
 }
 
 gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx, const oidcProviderModel& plan,

@@ -20,16 +20,10 @@
 #include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
 using instanceProfileModel = resource_iam_instance_profile::IamInstanceProfileModel;
-
-// Scope "velmora_iam_instance_profile/<project>/<name>"; fingerprint
-// project|name|service_account_id (the account is sent and replaces the
-// profile). `plan` has its project filled.
-common::IdempotencyInputs instanceProfileIdempotency(const instanceProfileModel& plan);
 
 // The differences to send: displayName, description (never an unknown one,
 // which the configuration leaves to the platform), trustPolicy, and
@@ -38,9 +32,6 @@ gen::UpdateInstanceProfileRequest buildInstanceProfileUpdate(const instanceProfi
                                                              const instanceProfileModel& prior);
 
 using oidcProviderModel = resource_iam_oidc_provider::IamOidcProviderModel;
-
-// Scope "velmora_iam_oidc_provider/<name>"; fingerprint name|issuer_url.
-common::IdempotencyInputs oidcProviderIdempotency(const oidcProviderModel& plan);
 
 // The differences to send: the four texts when changed, jitEnabled and state
 // when known and changed, scopes when known and not the same members.

@@ -22,7 +22,7 @@ common::CreatedObject<gen::OIDCProvider> createOIDCProvider(const base::Context&
   if (Known(m.Scopes)) body.Scopes = gen::List<std::string>(knownStrings(m.Scopes));
   return common::CreateUnderKey(
       client, logger,
-      {.what = "velmora_iam_oidc_provider create", .key = oidcProviderIdempotency(m), .noun = "OIDC provider"},
+      {.what = "velmora_iam_oidc_provider create", .key = resource_iam_oidc_provider::CreateKey(m), .noun = "OIDC provider"},
       [&](const gen::RequestEditorFn& editor) {
         return client.identity->CreateOIDCProviderWithResponse(ctx, body, {editor});
       },

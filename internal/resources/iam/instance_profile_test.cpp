@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_iam_instance_profile_api.h"
+#include "codegen/generated/resource_iam_oidc_provider_api.h"
+
 namespace iam {
 namespace {
 
@@ -17,7 +20,7 @@ TEST(InstanceProfile, KeyAndUpdateBody) {
   prior.Description = StringValue::Known("front");
   prior.TrustPolicy = StringValue::Known("permit (principal, action, resource);");
   prior.CredentialTtlSeconds = types::Int64Value::Known(3600);
-  common::IdempotencyInputs key = instanceProfileIdempotency(prior);
+  common::IdempotencyInputs key = resource_iam_instance_profile::CreateKey(prior);
   EXPECT_EQ(key.scope, "velmora_iam_instance_profile/p-1/web");
   EXPECT_EQ(key.fingerprint, "p-1|web|sa-1");
 
@@ -52,8 +55,8 @@ TEST(OIDCProvider, ScopesAreSentWhenTheyChangeAndKeptInTheConfiguredOrder) {
   prior.Scopes = Scopes({"email", "openid"});
   prior.JitEnabled = types::BoolValue::Known(true);
   prior.State = StringValue::Known("active");
-  EXPECT_EQ(oidcProviderIdempotency(prior).scope, "velmora_iam_oidc_provider/corp");
-  EXPECT_EQ(oidcProviderIdempotency(prior).fingerprint, "corp|https://sso.example.com");
+  EXPECT_EQ(resource_iam_oidc_provider::CreateKey(prior).scope, "velmora_iam_oidc_provider/corp");
+  EXPECT_EQ(resource_iam_oidc_provider::CreateKey(prior).fingerprint, "corp|https://sso.example.com");
 
   tf::diag::Diagnostics diags;
   oidcProviderModel plan = prior;

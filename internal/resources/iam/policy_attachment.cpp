@@ -24,13 +24,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
-common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string p = StringOrEmpty(m.PolicyId), k = StringOrEmpty(m.TargetKind), r = StringOrEmpty(m.TargetRef);
-  return {.scope = "velmora_iam_policy_attachment/" + p + "/" + k + "/" + r,
-          .fingerprint = velmoraclient::Fingerprint({p, k, r})};
-}
-
 namespace {
 
 // The attachment `id` among `policy`'s; nullopt when the policy or the
@@ -71,7 +64,7 @@ struct policyAttachmentShape : resource_iam_policy_attachment::Frame {
     const std::string policy = m.PolicyId.ValueString();
     return common::CreateUnderKey(
         t.client, t.logger,
-        {.what = "velmora_iam_policy_attachment create", .key = policyAttachmentIdempotency(m),
+        {.what = "velmora_iam_policy_attachment create", .key = resource_iam_policy_attachment::CreateKey(m),
          .noun = "policy attachment"},
         [&](const gen::RequestEditorFn& editor) {
           return t.client.identity->AttachPolicyWithResponse(ctx, policy, body, {editor});

@@ -9,15 +9,10 @@
 #include "codegen/generated/resource_iam_policy_attachment.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
 using policyAttachmentModel = resource_iam_policy_attachment::IamPolicyAttachmentModel;
-
-// Scope "velmora_iam_policy_attachment/<policy_id>/<target_kind>/<target_ref>";
-// fingerprint the same three joined by "|".
-common::IdempotencyInputs policyAttachmentIdempotency(const policyAttachmentModel& plan);
 
 }  // namespace iam
 

@@ -15,7 +15,7 @@ TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
   m.PolicyId = types::StringValue::Known("cp-1");
   m.TargetKind = types::StringValue::Known("resource");
   m.TargetRef = types::StringValue::Known("vrn:velmora:compute:p-1:instance/i-1");
-  common::IdempotencyInputs key = policyAttachmentIdempotency(m);
+  common::IdempotencyInputs key = resource_iam_policy_attachment::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_iam_policy_attachment/cp-1/resource/vrn:velmora:compute:p-1:instance/i-1");
   EXPECT_EQ(key.fingerprint, "cp-1|resource|vrn:velmora:compute:p-1:instance/i-1");
 

@@ -23,18 +23,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
-common::IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& m) {
-  const std::string project = StringOrEmpty(m.ProjectId), name = StringOrEmpty(m.DisplayName);
-  return {.scope = "velmora_iam_service_account/" + project + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({project, name})};
-}
-
-common::IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& m) {
-  const std::string project = StringOrEmpty(m.ProjectId), account = StringOrEmpty(m.ServiceAccountId);
-  return {.scope = "velmora_iam_service_account_key/" + project + "/" + account,
-          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.Label), StringOrEmpty(m.Ttl)})};
-}
-
 gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
                                                            const serviceAccountModel& prior) {
   gen::UpdateServiceAccountRequest body;
@@ -89,7 +77,7 @@ class serviceAccountResource final : public common::resourceFrame<serviceAccount
     const std::string project = model.ProjectId.ValueString();
     const auto got = common::CreateUnderKey(
         *client, logger_,
-        {.what = "velmora_iam_service_account create", .key = serviceAccountIdempotency(model),
+        {.what = "velmora_iam_service_account create", .key = resource_iam_service_account::CreateKey(model),
          .noun = "service account"},
         [&](const gen::RequestEditorFn& editor) {
           return client->identity->CreateServiceAccountWithResponse(ctx, project, body, {editor});
@@ -133,7 +121,7 @@ struct serviceAccountKeyShape : resource_iam_service_account_key::Frame {
     // replay of an earlier create, whose key was revoked since.
     return common::CreateUnderKey(
         t.client, t.logger,
-        {.what = "velmora_iam_service_account_key create", .key = serviceAccountKeyIdempotency(m),
+        {.what = "velmora_iam_service_account_key create", .key = resource_iam_service_account_key::CreateKey(m),
          .noun = "signing key", .body = common::AnswerBody::kWithheld},
         [&](const gen::RequestEditorFn& editor) {
           return t.client.identity->CreateSigningKeyWithResponse(ctx, project, account, body, {editor});

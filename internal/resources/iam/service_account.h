@@ -10,15 +10,10 @@
 #include "codegen/generated/resource_iam_service_account_key.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
 using serviceAccountModel = resource_iam_service_account::IamServiceAccountModel;
-
-// Scope "velmora_iam_service_account/<project>/<display_name>";
-// fingerprint project|display_name. `plan` has its project filled.
-common::IdempotencyInputs serviceAccountIdempotency(const serviceAccountModel& plan);
 
 // The update of a planned account over its prior state: displayName and
 // description when their known planned texts differ (an unknown
@@ -28,13 +23,6 @@ gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountM
                                                            const serviceAccountModel& prior);
 
 using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccountKeyModel;
-
-// Scope "velmora_iam_service_account_key/<project>/<service_account_id>";
-// fingerprint label|ttl ("" for either when not set). Both replace the key,
-// and nothing secret is sent: the fingerprint stays plain. Two keys of one
-// account with the same label and lifetime are one key to this rule: give
-// each its own label. `plan` has its project filled.
-common::IdempotencyInputs serviceAccountKeyIdempotency(const serviceAccountKeyModel& plan);
 
 // The state of a created key: `id`, `label` and `secret` (null when the
 // answer holds none) from the answer; a label the answer leaves out stays as

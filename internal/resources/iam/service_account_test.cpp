@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_iam_service_account_api.h"
+
 namespace iam {
 namespace {
 
@@ -46,7 +48,7 @@ TEST(ServiceAccountUpdate, SendsTheDifferencesAndNeverAnUnknownDescription) {
   }
   serviceAccountModel named = prior;
   named.DisplayName = StringValue::Known("ci");
-  common::IdempotencyInputs key = serviceAccountIdempotency(named);
+  common::IdempotencyInputs key = resource_iam_service_account::CreateKey(named);
   EXPECT_EQ(key.scope, "velmora_iam_service_account/p-1/ci");
   EXPECT_EQ(key.fingerprint, "p-1|ci");
 }

@@ -54,15 +54,6 @@ gen::CreateUserRequest buildUserCreateBody(const UserModel& plan, tf::diag::Diag
   return body;
 }
 
-common::IdempotencyInputs userIdempotency(const UserModel& plan) {
-  using velmoraclient::StringOrEmpty;
-  const std::string email = StringOrEmpty(plan.Email);
-  return {
-      .scope = "velmora_user/" + email,
-      .fingerprint = velmoraclient::Fingerprint({email, StringOrEmpty(plan.DisplayName)}),
-  };
-}
-
 std::optional<gen::UpdateUserRequest> buildUserUpdateBody(const UserModel& plan, const UserModel& prior) {
   gen::UpdateUserRequest body;
   bool any = false;
@@ -124,7 +115,7 @@ class userResource final : public common::resourceFrame<userShape> {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     const gen::CreateUserRequest body = buildUserCreateBody(plan, resp.diagnostics);
     const auto got = common::CreateUnderKey(
-        *client, logger_, {.what = "velmora_user create", .key = userIdempotency(plan), .noun = "user"},
+        *client, logger_, {.what = "velmora_user create", .key = resource_user::CreateKey(plan), .noun = "user"},
         [&](const gen::RequestEditorFn& editor) {
           return client->identity->CreateUserWithResponse(ctx, body, {editor});
         },

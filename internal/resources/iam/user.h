@@ -10,17 +10,12 @@
 #include "api/gen/identity.gen.h"
 #include "codegen/generated/resource_user.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
 // The create request of a planned user: the generated one (displayName as
 // planned, password only when known) and the email as planned.
 gen::CreateUserRequest buildUserCreateBody(const resource_user::UserModel& plan, tf::diag::Diagnostics& diags);
-
-// Scope "velmora_user/<email>"; fingerprint email|display_name as
-// configured. The password never goes into a key.
-common::IdempotencyInputs userIdempotency(const resource_user::UserModel& plan);
 
 // The update of a planned user over its prior state: displayName when it
 // changed, state when it is known, not empty and changed; nullopt when there

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_user_api.h"
+
 namespace iam {
 namespace {
 
@@ -27,12 +29,12 @@ UserModel Planned(std::string email, std::string display_name) {
 
 TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
   UserModel m = Planned("ada@example.com", "Ada");
-  common::IdempotencyInputs key = userIdempotency(m);
+  common::IdempotencyInputs key = resource_user::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_user/ada@example.com");
   EXPECT_EQ(key.fingerprint, "ada@example.com|Ada");
   m.Password = types::StringValue::Known("correct horse");
   m.State = types::StringValue::Known("suspended");
-  EXPECT_EQ(userIdempotency(m).fingerprint, "ada@example.com|Ada");
+  EXPECT_EQ(resource_user::CreateKey(m).fingerprint, "ada@example.com|Ada");
 }
 
 TEST(UserCreate, SendsThePasswordOnlyWhenKnown) {

@@ -111,15 +111,6 @@ common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
   return out;
 }
 
-common::IdempotencyInputs imageUpdateIdempotency(const imageModel& m) {
-  using velmoraclient::Extra;
-  return {.scope = "velmora_compute_image/update/" + StringOrEmpty(m.Id),
-          .fingerprint = velmoraclient::Fingerprint(
-              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description)},
-              {Extra("os_family", m.OsFamily), Extra("os_distribution", m.OsDistribution),
-               Extra("os_version", m.OsVersion), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
-}
-
 bool sameInstant(std::string_view text, const gen::Time& time) {
   auto parsed = gen::ParseTime(text);
   return parsed && parsed->SameInstant(time);
@@ -387,7 +378,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
         os.OsFamily = common::OptionalString(m.OsFamily);
         os.OsDistribution = common::OptionalString(m.OsDistribution);
         os.OsVersion = common::OptionalString(m.OsVersion);
-        const common::IdempotencyInputs update_key = imageUpdateIdempotency(m);
+        const common::IdempotencyInputs update_key = resource_compute_image::UpdateKey(m);
         auto answer = velmoraclient::SendIdempotent(
             {.what = "velmora_compute_image update", .scope = update_key.scope,
              .fingerprint = update_key.fingerprint, .revision = gen::FormatTime(created.UpdatedAt)},
@@ -426,7 +417,7 @@ class imageResource final : public common::resourceFrame<imageShape>,
     if (diags.HasError()) return;
     plan.Id = prior.Id;
     plan.ProjectId = prior.ProjectId;
-    const common::IdempotencyInputs key = imageUpdateIdempotency(plan);
+    const common::IdempotencyInputs key = resource_compute_image::UpdateKey(plan);
     // The key covers the image's update time as it is now, so that a change
     // made once before (A to B, back to A, then B again) is a new request
     // and never gets the earlier answer replayed.

@@ -40,11 +40,8 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 // Create: scope "velmora_compute_image/<project>/<source>/<name>",
 // fingerprint name|source, then the replacing inputs the create also sends:
 // architecture (snapshot path), no_reboot and block_device_mapping
-// (instance path). Update: scope "velmora_compute_image/update/<id>",
-// fingerprint display_name|description, then os_family, os_distribution,
-// os_version and tags.
+// (instance path). The update's key is its description's (UpdateKey).
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m);
-common::IdempotencyInputs imageUpdateIdempotency(const imageModel& m);
 
 // True when `text` parses as RFC 3339 and names the same instant as `time`,
 // whatever the two offsets.

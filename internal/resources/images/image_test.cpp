@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_compute_image_api.h"
 #include "internal/resources/images/image_recipe.h"
 #include "internal/resources/images/values.h"
 
@@ -104,7 +105,7 @@ TEST(ImageKeys, FixedVectors) {
   update.DisplayName = StringValue::Known("Golden");
   update.OsFamily = StringValue::Known("linux");
   update.Tags = Tags({{"b", "2"}, {"a", "1"}});
-  const auto u = imageUpdateIdempotency(update);
+  const auto u = resource_compute_image::UpdateKey(update);
   EXPECT_EQ(u.scope, "velmora_compute_image/update/img-1");
   EXPECT_EQ(u.fingerprint, R"(Golden||os_family=linux|tags={"a":"1","b":"2"})");
 }

@@ -46,7 +46,7 @@ struct alarmShape : resource_alarm::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_alarm create",
-         .key = alarmCreateIdempotency(m),
+         .key = resource_alarm::CreateKey(m),
          .noun = "alarm",
          .status = 201,
          .gone = "alarm {id} is gone right after its create",

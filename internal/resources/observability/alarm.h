@@ -33,12 +33,9 @@ gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context& ctx, const res
 void syncAlarmState(const base::Context& ctx, resource_alarm::AlarmModel& model, const gen::Alarm& alarm,
                     tf::diag::Diagnostics& diags, common::AnswerTo to);
 
-// Create: scope "velmora_alarm/<project>/<name>", fingerprint
-// <project>|<name>|<metric_name>|<expression>, then the namespace,
-// composite expression and dimensions. Update: scope
-// "velmora_alarm/update/<id>", fingerprint <display_name>|<description>,
-// then every other input the update sends.
-common::IdempotencyInputs alarmCreateIdempotency(const resource_alarm::AlarmModel& model);
+// Update: scope "velmora_alarm/update/<id>", fingerprint
+// <display_name>|<description>, then every other input the update sends.
+// The create's key is its description's (CreateKey).
 common::IdempotencyInputs alarmUpdateIdempotency(const resource_alarm::AlarmModel& model);
 
 }  // namespace observability

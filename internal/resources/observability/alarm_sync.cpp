@@ -95,18 +95,6 @@ void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a
   }
 }
 
-common::IdempotencyInputs alarmCreateIdempotency(const AlarmModel& m) {
-  using velmoraclient::Extra;
-  using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(m.ProjectId);
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_alarm/" + project + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint(
-              {project, name, StringOrEmpty(m.MetricName), StringOrEmpty(m.Expression)},
-              {Extra("metric_namespace", m.MetricNamespace), Extra("composite_expression", m.CompositeExpression),
-               Extra("metric_dimensions", m.MetricDimensions, common::TagsFingerprint(m.MetricDimensions))})};
-}
-
 common::IdempotencyInputs alarmUpdateIdempotency(const AlarmModel& m) {
   using velmoraclient::Extra;
   using velmoraclient::StringOrEmpty;

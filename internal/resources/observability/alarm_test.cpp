@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_alarm_api.h"
 #include "internal/resources/common/test_values.h"
 
 namespace observability {
@@ -191,7 +192,7 @@ TEST(Alarm, Fingerprints) {
   for (const Case& tc : cases) {
     AlarmModel m = Planned();
     tc.change(m);
-    auto in = alarmCreateIdempotency(m);
+    auto in = resource_alarm::CreateKey(m);
     EXPECT_EQ(in.scope, "velmora_alarm/p-1/cpu-high") << tc.name;
     EXPECT_EQ(in.fingerprint, tc.create) << tc.name;
   }

@@ -28,22 +28,6 @@ void syncDashboardState(const base::Context&, dashboardModel& m, const gen::Dash
   m.BodyJson = types::StringValue::Known(keptJSONText(m.BodyJson, d.Body));
 }
 
-common::IdempotencyInputs dashboardCreateIdempotency(const dashboardModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(m.ProjectId);
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_dashboard/" + project + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({project, name})};
-}
-
-common::IdempotencyInputs dashboardUpdateIdempotency(const dashboardModel& m) {
-  using velmoraclient::StringOrEmpty;
-  return {.scope = "velmora_dashboard/update/" + StringOrEmpty(m.Id),
-          .fingerprint = velmoraclient::Fingerprint(
-              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), StringOrEmpty(m.BodyJson)},
-              {velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
-}
-
 namespace {
 
 struct dashboardShape : resource_dashboard::Frame {
@@ -66,7 +50,7 @@ struct dashboardShape : resource_dashboard::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_dashboard create",
-         .key = dashboardCreateIdempotency(m),
+         .key = resource_dashboard::CreateKey(m),
          .noun = "dashboard",
          .status = 201,
          .gone = "dashboard {id} is gone right after its create",
@@ -92,7 +76,7 @@ struct dashboardShape : resource_dashboard::Frame {
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return updateAtRevision(
-        t.client, t.logger, "velmora_dashboard update", dashboardUpdateIdempotency(plan),
+        t.client, t.logger, "velmora_dashboard update", resource_dashboard::UpdateKey(plan),
         [&] { return t.client.observability->GetDashboardWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
           return t.client.observability->UpdateDashboardWithResponse(ctx, project, id, body, {editor});

@@ -10,7 +10,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace observability {
 
@@ -23,13 +22,6 @@ using dashboardModel = resource_dashboard::DashboardModel;
 // configured {} that the platform leaves out stays.
 void syncDashboardState(const base::Context& ctx, dashboardModel& model, const gen::Dashboard& dashboard,
                         tf::diag::Diagnostics& diags);
-
-// Create: scope "velmora_dashboard/<project>/<name>", fingerprint
-// <project>|<name>. Update: scope "velmora_dashboard/update/<id>",
-// fingerprint <display_name>|<description>|<body_json as planned>, then the
-// tags.
-common::IdempotencyInputs dashboardCreateIdempotency(const dashboardModel& model);
-common::IdempotencyInputs dashboardUpdateIdempotency(const dashboardModel& model);
 
 }  // namespace observability
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_dashboard_api.h"
 
 namespace observability {
 namespace {
@@ -92,16 +93,16 @@ TEST(Dashboard, SyncCopiesTheRecord) {
 
 TEST(Dashboard, Fingerprints) {
   dashboardModel m = Planned("{ \"a\": 1 }");
-  auto create = dashboardCreateIdempotency(m);
+  auto create = resource_dashboard::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_dashboard/p-1/overview");
   EXPECT_EQ(create.fingerprint, "p-1|overview");
   m.Id = types::StringValue::Known("dash-1");
   m.Description = types::StringValue::Known("d");
-  auto update = dashboardUpdateIdempotency(m);
+  auto update = resource_dashboard::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_dashboard/update/dash-1");
   EXPECT_EQ(update.fingerprint, "|d|{ \"a\": 1 }");
   m.Tags = types::MapValue::Must(types::StringType(), {{"k", types::StringValue::Known("v")}});
-  EXPECT_EQ(dashboardUpdateIdempotency(m).fingerprint, "|d|{ \"a\": 1 }|tags={\"k\":\"v\"}");
+  EXPECT_EQ(resource_dashboard::UpdateKey(m).fingerprint, "|d|{ \"a\": 1 }|tags={\"k\":\"v\"}");
 }
 
 TEST(Dashboard, SchemaIsValid) {

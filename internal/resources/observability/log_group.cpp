@@ -25,25 +25,6 @@ void syncLogGroupState(const base::Context&, LogGroupModel& m, const gen::LogGro
   m.EmfEnabled = types::BoolValue::Known(g.EmfEnabled.value_or(false));
 }
 
-common::IdempotencyInputs logGroupCreateIdempotency(const LogGroupModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(m.ProjectId);
-  const std::string name = StringOrEmpty(m.Name);
-  // The name and project are the only inputs that cannot change in place.
-  return {.scope = "velmora_log_group/" + project + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({project, name})};
-}
-
-common::IdempotencyInputs logGroupUpdateIdempotency(const LogGroupModel& m) {
-  using velmoraclient::Extra;
-  using velmoraclient::StringOrEmpty;
-  return {.scope = "velmora_log_group/update/" + StringOrEmpty(m.Id),
-          .fingerprint = velmoraclient::Fingerprint(
-              {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description)},
-              {Extra("retention_days", m.RetentionDays), Extra("emf_enabled", m.EmfEnabled),
-               Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
-}
-
 namespace {
 
 struct logGroupShape : resource_log_group::Frame {
@@ -63,7 +44,7 @@ struct logGroupShape : resource_log_group::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_log_group create",
-         .key = logGroupCreateIdempotency(m),
+         .key = resource_log_group::CreateKey(m),
          .noun = "log group",
          .status = 201,
          .gone = "log group {id} is gone right after its create",
@@ -86,7 +67,7 @@ struct logGroupShape : resource_log_group::Frame {
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return updateAtRevision(
-        t.client, t.logger, "velmora_log_group update", logGroupUpdateIdempotency(plan),
+        t.client, t.logger, "velmora_log_group update", resource_log_group::UpdateKey(plan),
         [&] { return t.client.observability->GetLogGroupWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
           return t.client.observability->UpdateLogGroupWithResponse(ctx, project, id, body, {editor});

@@ -8,7 +8,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_log_group.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace observability {
 
@@ -17,13 +16,6 @@ namespace observability {
 // that the platform leaves out stays as it is in `model`.
 void syncLogGroupState(const base::Context& ctx, resource_log_group::LogGroupModel& model, const gen::LogGroup& group,
                        tf::diag::Diagnostics& diags);
-
-// Create: scope "velmora_log_group/<project>/<name>", fingerprint
-// <project>|<name>. Update: scope "velmora_log_group/update/<id>",
-// fingerprint <display_name>|<description>, then the retention, metric
-// extraction and tags the update sends.
-common::IdempotencyInputs logGroupCreateIdempotency(const resource_log_group::LogGroupModel& model);
-common::IdempotencyInputs logGroupUpdateIdempotency(const resource_log_group::LogGroupModel& model);
 
 }  // namespace observability
 

@@ -112,20 +112,20 @@ TEST(LogGroup, SyncFillsAbsentFieldsAndKeepsConfiguredEmptyOnes) {
 
 TEST(LogGroup, Fingerprints) {
   LogGroupModel m = PlannedLogGroup();
-  auto create = logGroupCreateIdempotency(m);
+  auto create = resource_log_group::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_log_group/p-1/app.logs");
   EXPECT_EQ(create.fingerprint, "p-1|app.logs");
 
   m.Id = types::StringValue::Known("lg-1");
   m.DisplayName = types::StringValue::Known("App");
-  auto plain = logGroupUpdateIdempotency(m);
+  auto plain = resource_log_group::UpdateKey(m);
   EXPECT_EQ(plain.scope, "velmora_log_group/update/lg-1");
   EXPECT_EQ(plain.fingerprint, "App||emf_enabled=false");
   m.RetentionDays = types::Int64Value::Known(7);
   m.Tags = types::MapValue::Must(types::StringType(), {{"team", types::StringValue::Known("obs")}});
-  EXPECT_EQ(logGroupUpdateIdempotency(m).fingerprint, R"(App||retention_days=7|emf_enabled=false|tags={"team":"obs"})");
+  EXPECT_EQ(resource_log_group::UpdateKey(m).fingerprint, R"(App||retention_days=7|emf_enabled=false|tags={"team":"obs"})");
   // The create's key does not move with what an update can change.
-  EXPECT_EQ(logGroupCreateIdempotency(m).fingerprint, create.fingerprint);
+  EXPECT_EQ(resource_log_group::CreateKey(m).fingerprint, create.fingerprint);
 }
 
 }  // namespace

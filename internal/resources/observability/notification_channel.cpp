@@ -30,15 +30,6 @@ void syncNotificationChannelState(const base::Context&, notificationChannelModel
   m.ConfigJson = types::StringValue::Known(keptConfigText(m.ConfigJson, config));
 }
 
-common::IdempotencyInputs notificationChannelCreateIdempotency(const notificationChannelModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string project = StringOrEmpty(m.ProjectId);
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_notification_channel/" + project + "/" + name,
-          // The type is sent at create and replaces the channel when changed.
-          .fingerprint = velmoraclient::Fingerprint({project, name}, {velmoraclient::Extra("type", m.Type)})};
-}
-
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& m) {
   using velmoraclient::StringOrEmpty;
   return {.scope = "velmora_notification_channel/update/" + StringOrEmpty(m.Id),
@@ -69,7 +60,7 @@ struct notificationChannelShape : resource_notification_channel::Frame {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_notification_channel create",
-         .key = notificationChannelCreateIdempotency(m),
+         .key = resource_notification_channel::CreateKey(m),
          .noun = "notification channel",
          .status = 201,
          .gone = "notification channel {id} is gone right after its create",

@@ -27,11 +27,9 @@ using notificationChannelModel = resource_notification_channel::NotificationChan
 void syncNotificationChannelState(const base::Context& ctx, notificationChannelModel& model,
                                   const gen::NotificationChannel& channel, tf::diag::Diagnostics& diags);
 
-// Create: scope "velmora_notification_channel/<project>/<name>", fingerprint
-// <project>|<name>|type=<type>. Update: scope
-// "velmora_notification_channel/update/<id>", fingerprint
+// Update: scope "velmora_notification_channel/update/<id>", fingerprint
 // <display_name>|<description>|<config_json as planned>, then the tags.
-common::IdempotencyInputs notificationChannelCreateIdempotency(const notificationChannelModel& model);
+// The create's key is its description's (CreateKey).
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& model);
 
 }  // namespace observability

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_notification_channel_api.h"
 
 namespace observability {
 namespace {
@@ -73,7 +74,7 @@ TEST(NotificationChannel, SyncRestoresHiddenHeadersAndKeepsTheConfiguredText) {
 
 TEST(NotificationChannel, Fingerprints) {
   notificationChannelModel m = Planned(types::StringValue::Known(R"({"integration_key":"k"})"));
-  auto create = notificationChannelCreateIdempotency(m);
+  auto create = resource_notification_channel::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_notification_channel/p-1/oncall");
   EXPECT_EQ(create.fingerprint, "p-1|oncall|type=webhook");
   m.Id = types::StringValue::Known("nc-1");

@@ -37,22 +37,6 @@ void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, cons
   model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
 }
 
-common::IdempotencyInputs projectIdempotency(const ProjectModel& m) {
-  const std::string organization = StringOrEmpty(m.OrganizationId);
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_project/" + organization + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({organization, name})};
-}
-
-std::string projectUpdateFingerprint(const ProjectModel& m) {
-  return velmoraclient::Fingerprint({
-      StringOrEmpty(m.DisplayName),
-      StringOrEmpty(m.Description),
-      common::ListText(m.Regions),
-      common::TagsFingerprint(m.Tags),
-  });
-}
-
 namespace {
 
 // The delete, import and create are the description's; the create is sent
@@ -112,10 +96,9 @@ class projectResource final : public common::resourceFrame<projectShape> {
     // The key covers the project's update time as it is now, so that a
     // change made once before (A to B, back to A, then B again) is a new
     // request and never gets the earlier answer replayed.
+    common::IdempotencyInputs key = resource_project::UpdateKey(model);
     auto answer = velmoraclient::SendAtUpdateTime(
-        {.what = "velmora_project update",
-         .scope = "velmora_project/update/" + id,
-         .fingerprint = projectUpdateFingerprint(model)},
+        {.what = "velmora_project update", .scope = std::move(key.scope), .fingerprint = std::move(key.fingerprint)},
         logger_,
         [&] { return client->tenancy->GetProjectWithResponse(ctx, id); },
         [&](const auto& r) { return client->HTTPError(r.StatusCode(), r.Body).Text(); },

@@ -18,14 +18,6 @@ namespace platform {
 void syncProjectStateFromAPI(const base::Context& ctx, resource_project::ProjectModel& model,
                              const gen::Project& project, tf::diag::Diagnostics& diags);
 
-// The key of a create: scope "velmora_project/<organization_id>/<name>",
-// fingerprint the organization and the name.
-common::IdempotencyInputs projectIdempotency(const resource_project::ProjectModel& plan);
-
-// The fingerprint of an update: display_name|description, then the regions
-// and tags it sends.
-std::string projectUpdateFingerprint(const resource_project::ProjectModel& model);
-
 }  // namespace platform
 
 #endif  // VELMORA_INTERNAL_RESOURCES_PLATFORM_PROJECT_H_

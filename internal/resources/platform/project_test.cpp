@@ -91,7 +91,7 @@ TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
   gen::UpdateProjectRequest body = resource_project::UpdateBody(m, diags);
   EXPECT_EQ(body.DisplayName, "Web");
   EXPECT_FALSE(body.Description || body.Regions || body.Tags);
-  EXPECT_EQ(projectUpdateFingerprint(m), "Web|||");
+  EXPECT_EQ(resource_project::UpdateKey(m).fingerprint, "Web|||");
 
   m.Regions = Strings({"r1"});
   m.Tags = Tags({{"env", "prod"}});
@@ -99,9 +99,9 @@ TEST(ProjectUpdate, SendsRegionsAndTagsAndFingerprintsThem) {
   ASSERT_TRUE(body.Regions && body.Tags);
   EXPECT_EQ(*body.Regions, gen::List<std::string>({"r1"}));
   EXPECT_EQ(body.Tags->at("env"), "prod");
-  EXPECT_EQ(projectUpdateFingerprint(m), R"(Web||["r1"]|{"env":"prod"})");
+  EXPECT_EQ(resource_project::UpdateKey(m).fingerprint, R"(Web||["r1"]|{"env":"prod"})");
   m.Tags = Tags({{"env", "dev"}});
-  EXPECT_EQ(projectUpdateFingerprint(m), R"(Web||["r1"]|{"env":"dev"})");
+  EXPECT_EQ(resource_project::UpdateKey(m).fingerprint, R"(Web||["r1"]|{"env":"dev"})");
   EXPECT_FALSE(diags.HasError());
 }
 

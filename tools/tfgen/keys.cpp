@@ -1,0 +1,214 @@
+#include "tools/tfgen/keys.h"
+
+#include <set>
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/naming.h"
+
+namespace tfgen {
+namespace {
+
+const std::set<std::string> kKeyKeys = {"scope", "fingerprint", "extras"};
+
+// The text `a` gives a fingerprint, as velmoraclient and common write it
+// for its kind; "" when its kind has none.
+std::string TextOf(const Attribute& a) {
+  const std::string v = "m." + a.field;
+  switch (a.kind) {
+    case Kind::kString:
+      return fmt::format("velmoraclient::StringOrEmpty({})", v);
+    case Kind::kBool:
+      return fmt::format("velmoraclient::BoolToStr({})", v);
+    case Kind::kInt64:
+      return fmt::format("velmoraclient::Int64OrZero({})", v);
+    case Kind::kMap:
+      return a.element == Kind::kString ? fmt::format("common::TagsFingerprint({})", v) : "";
+    case Kind::kList:
+      return a.element == Kind::kString ? fmt::format("common::ListText({})", v) : "";
+    default:
+      return "";
+  }
+}
+
+bool IsScalarKind(Kind k) { return k == Kind::kString || k == Kind::kBool || k == Kind::kInt64; }
+
+class KeyReader {
+ public:
+  explicit KeyReader(const std::vector<Attribute>& attributes) : attributes_(attributes) {}
+
+  std::expected<std::vector<ApiKey>, std::string> Read(const YAML::Node& n) {
+    if (!n.IsMap()) return std::unexpected("api: keys: a mapping of create and update");
+    std::vector<ApiKey> keys;
+    for (const auto& kv : n) {
+      ApiKey key;
+      key.step = kv.first.Scalar();
+      if (key.step != "create" && key.step != "update") {
+        return std::unexpected(fmt::format("api: keys: {:?}: a key is the create's or the update's", key.step));
+      }
+      key.function = UpperCamel(key.step) + "Key";
+      where_ = "api: keys: " + key.step;
+      if (auto done = ReadKey(kv.second, key); !done) return std::unexpected(done.error());
+      keys.push_back(std::move(key));
+    }
+    return keys;
+  }
+
+ private:
+  std::expected<void, std::string> ReadKey(const YAML::Node& n, ApiKey& key) {
+    if (!n.IsMap()) return std::unexpected(where_ + ": a mapping of scope, fingerprint and extras");
+    for (const auto& kv : n) {
+      if (!kKeyKeys.contains(kv.first.Scalar())) {
+        return std::unexpected(fmt::format("{}: unknown key {:?}", where_, kv.first.Scalar()));
+      }
+    }
+    if (!n["scope"] || !n["scope"].IsScalar() || n["scope"].Scalar().empty()) {
+      return std::unexpected(where_ + ": scope is a text");
+    }
+    key.text = n["scope"].Scalar();
+    if (auto done = ReadScope(key); !done) return done;
+    const YAML::Node fingerprint = n["fingerprint"];
+    if (!fingerprint || !fingerprint.IsSequence() || fingerprint.size() == 0) {
+      return std::unexpected(where_ + ": fingerprint lists the attributes of its inputs, in order");
+    }
+    for (const auto& e : fingerprint) {
+      auto a = Input(e, "fingerprint");
+      if (!a) return std::unexpected(a.error());
+      key.fingerprint.push_back(TextOf(**a));
+    }
+    if (const YAML::Node extras = n["extras"]) {
+      if (!extras.IsSequence()) return std::unexpected(where_ + ": extras lists attributes");
+      for (const auto& e : extras) {
+        auto a = Input(e, "extras");
+        if (!a) return std::unexpected(a.error());
+        const Attribute& at = **a;
+        key.extras.push_back(IsScalarKind(at.kind)
+                                 ? fmt::format("velmoraclient::Extra({}, m.{})", CppString(at.name), at.field)
+                                 : fmt::format("velmoraclient::Extra({}, m.{}, {})", CppString(at.name), at.field,
+                                               TextOf(at)));
+      }
+    }
+    return {};
+  }
+
+  // The scope's literal parts and {attribute} parts, in order.
+  std::expected<void, std::string> ReadScope(ApiKey& key) {
+    const std::string& text = key.text;
+    std::string literal;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '}') return std::unexpected(fmt::format("{}: scope {:?}: a '}}' without its '{{'", where_, text));
+      if (text[i] != '{') {
+        literal.push_back(text[i]);
+        continue;
+      }
+      const std::size_t end = text.find('}', i);
+      if (end == std::string::npos) {
+        return std::unexpected(fmt::format("{}: scope {:?}: a '{{' without its '}}'", where_, text));
+      }
+      const std::string name = text.substr(i + 1, end - i - 1);
+      auto a = Find(name, "scope");
+      if (!a) return std::unexpected(a.error());
+      if ((*a)->kind != Kind::kString) {
+        return std::unexpected(fmt::format("{}: scope: {} is not a string", where_, name));
+      }
+      if (!literal.empty()) key.scope.push_back(CppString(literal));
+      literal.clear();
+      key.scope.push_back(TextOf(**a));
+      i = end;
+    }
+    if (!literal.empty()) key.scope.push_back(CppString(literal));
+    return {};
+  }
+
+  // An input of the fingerprint: a top-level attribute with a text form,
+  // and no secret.
+  std::expected<const Attribute*, std::string> Input(const YAML::Node& e, const char* part) {
+    if (!e.IsScalar()) return std::unexpected(fmt::format("{}: {}: an entry is an attribute's name", where_, part));
+    auto a = Find(e.Scalar(), part);
+    if (!a) return a;
+    const Attribute& at = **a;
+    if (at.sensitive || at.write_only) {
+      // A plain fingerprint of a secret would let whoever sees the key
+      // (a header, a trace log, the platform) test guesses of it.
+      return std::unexpected(fmt::format(
+          "{}: {}: {} is a secret; a key that holds one is sealed by hand, or leaves it out", where_, part, at.name));
+    }
+    if (TextOf(at).empty()) {
+      return std::unexpected(fmt::format("{}: {}: {} has no fingerprint text for its kind (string, bool, int64, "
+                                         "a map or list of string)",
+                                         where_, part, at.name));
+    }
+    return a;
+  }
+
+  std::expected<const Attribute*, std::string> Find(const std::string& name, const char* part) {
+    for (const auto& a : attributes_) {
+      if (a.name == name) return &a;
+    }
+    if (name.find('.') != std::string::npos) {
+      return std::unexpected(fmt::format("{}: {}: {} is nested; a key takes top-level attributes", where_, part, name));
+    }
+    return std::unexpected(fmt::format("{}: {}: no attribute {:?}", where_, part, name));
+  }
+
+  const std::vector<Attribute>& attributes_;
+  std::string where_;
+};
+
+// The operands of an initializer list, one a line at `indent`.
+std::string Listed(const std::vector<std::string>& items, const std::string& indent) {
+  std::string out = "{\n";
+  for (const auto& i : items) out += fmt::format("{}    {},\n", indent, i);
+  return out + indent + "}";
+}
+
+}  // namespace
+
+std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
+                                                         const std::vector<Attribute>& attributes) {
+  return KeyReader(attributes).Read(n);
+}
+
+std::string KeyFunctions(const Resource& r, const std::string& model) {
+  std::string o;
+  for (const ApiKey& key : r.api->keys) {
+    std::string scope;
+    for (const auto& part : key.scope) scope += (scope.empty() ? "" : " + ") + part;
+    o += "\n";
+    o += fmt::format("// The {}'s idempotency inputs: the scope {:?} and the fingerprint of its inputs.\n", key.step,
+                     key.text);
+    o += fmt::format("inline common::IdempotencyInputs {}(const {}& m) {{\n", key.function, model);
+    o += "  return {\n";
+    o += fmt::format("      .scope = {},\n", scope);
+    if (key.extras.empty()) {
+      o += fmt::format("      .fingerprint = velmoraclient::Fingerprint({}),\n", Listed(key.fingerprint, "          "));
+    } else {
+      o += "      .fingerprint = velmoraclient::Fingerprint(\n";
+      o += fmt::format("          {},\n", Listed(key.fingerprint, "          "));
+      o += fmt::format("          {}),\n", Listed(key.extras, "          "));
+    }
+    o += "  };\n";
+    o += "}\n";
+  }
+  return o;
+}
+
+std::vector<std::string> KeyIncludes(const Resource& r) {
+  if (r.api->keys.empty()) return {};
+  bool tags = false, lists = false;
+  for (const ApiKey& key : r.api->keys) {
+    for (const auto* parts : {&key.fingerprint, &key.extras}) {
+      for (const auto& p : *parts) {
+        tags = tags || p.find("common::TagsFingerprint") != std::string::npos;
+        lists = lists || p.find("common::ListText") != std::string::npos;
+      }
+    }
+  }
+  std::vector<std::string> out = {"internal/resources/common/idempotency_inputs.h"};
+  if (lists) out.push_back("internal/resources/common/list_text.h");
+  if (tags) out.push_back("internal/resources/common/model_values.h");
+  out.push_back("internal/velmoraclient/idempotency.h");
+  return out;
+}
+
+}  // namespace tfgen

@@ -1,0 +1,38 @@
+// The deterministic idempotency keys a description gives (`api: keys:`):
+// reading them against the type's attributes, and writing them as the
+// functions CreateKey / UpdateKey of the generated `_api.h`.
+//
+// A key is a scope, a text whose {attribute} parts are the attribute's text,
+// and a fingerprint, the attributes in order and then the labelled extras,
+// each converted by its kind as velmoraclient::Fingerprint takes it.
+#ifndef VELMORA_TOOLS_TFGEN_KEYS_H_
+#define VELMORA_TOOLS_TFGEN_KEYS_H_
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "tools/tfgen/model.h"
+
+
+namespace tfgen {
+
+// The keys of `n` (the `keys:` mapping), each attribute they name found
+// among the top-level `attributes`; an error text naming the step and the
+// attribute when one does not fit (no such attribute, a nested kind, a kind
+// with no conversion, a sensitive value).
+std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
+                                                         const std::vector<Attribute>& attributes);
+
+// The functions of `r`'s keys, each a blank line and then its comment and
+// body, for a model named `model`.
+std::string KeyFunctions(const Resource& r, const std::string& model);
+
+// The headers the functions of `r`'s keys need, none when it has no key.
+std::vector<std::string> KeyIncludes(const Resource& r);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_KEYS_H_

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+// A description of the type velmora_thing with `keys` under its `api:`
+// section and `create` as its create step, when given.
+base::Result<Resource> LoadKeys(const std::string& keys, const std::string& create = "") {
+  std::string text =
+      "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  bodies: {create: CreateThingRequest}\n";
+  text += "  keys:\n" + keys;
+  if (!create.empty()) text += "  create: " + create + "\n";
+  text += R"(attributes:
+  id: {kind: string, computed: true, api: id}
+  project_id: {kind: string, required: true, api: projectId}
+  name: {kind: string, required: true, api: name}
+  enabled: {kind: bool, optional: true, api: enabled}
+  size: {kind: int64, optional: true, api: size}
+  ratio: {kind: float64, optional: true, api: ratio}
+  tags: {kind: map, element: string, optional: true, api: tags}
+  zones: {kind: list, element: string, optional: true, api: zones}
+  counts: {kind: list, element: int64, optional: true, api: counts}
+  password: {kind: string, optional: true, sensitive: true, api: password}
+  spec:
+    kind: single_nested
+    optional: true
+    attributes:
+      size: {kind: int64, optional: true}
+)";
+  return LoadResource({.file = "thing.yaml", .text = text});
+}
+
+TEST(TfgenKeys, ReadsTheScopeAndEachInputByItsKind) {
+  auto r = LoadKeys(R"(    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [name, enabled, size]}
+    update:
+      scope: "velmora_thing/update/{id}"
+      fingerprint: [name]
+      extras: [size, enabled, tags, zones]
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto& keys = r->api->keys;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].function, "CreateKey");
+  EXPECT_EQ(keys[0].scope, (std::vector<std::string>{"\"velmora_thing/\"", "velmoraclient::StringOrEmpty(m.ProjectId)",
+                                                     "\"/\"", "velmoraclient::StringOrEmpty(m.Name)"}));
+  EXPECT_EQ(keys[0].fingerprint,
+            (std::vector<std::string>{"velmoraclient::StringOrEmpty(m.Name)", "velmoraclient::BoolToStr(m.Enabled)",
+                                      "velmoraclient::Int64OrZero(m.Size)"}));
+  EXPECT_TRUE(keys[0].extras.empty());
+  EXPECT_EQ(keys[1].function, "UpdateKey");
+  EXPECT_EQ(keys[1].extras, (std::vector<std::string>{
+                                "velmoraclient::Extra(\"size\", m.Size)",
+                                "velmoraclient::Extra(\"enabled\", m.Enabled)",
+                                "velmoraclient::Extra(\"tags\", m.Tags, common::TagsFingerprint(m.Tags))",
+                                "velmoraclient::Extra(\"zones\", m.Zones, common::ListText(m.Zones))",
+                            }));
+}
+
+TEST(TfgenKeys, RefusesWhatAKeyCannotHold) {
+  const struct {
+    std::string keys;
+    std::string error;
+  } cases[] = {
+      {"    create: {scope: \"t/{nope}\", fingerprint: [name]}\n", "api: keys: create: scope: no attribute \"nope\""},
+      {"    create: {scope: \"t/{name}\", fingerprint: [nope]}\n", "api: keys: create: fingerprint: no attribute"},
+      {"    create: {scope: \"t/{name}\", fingerprint: [spec.size]}\n", "spec.size is nested"},
+      {"    create: {scope: \"t/{name}\", fingerprint: [spec]}\n", "spec has no fingerprint text for its kind"},
+      {"    create: {scope: \"t/{name}\", fingerprint: [ratio]}\n", "ratio has no fingerprint text"},
+      {"    create: {scope: \"t/{name}\", fingerprint: [counts]}\n", "counts has no fingerprint text"},
+      {"    update: {scope: \"t/{id}\", fingerprint: [name], extras: [password]}\n", "password is a secret"},
+      {"    create: {scope: \"t/{size}\", fingerprint: [name]}\n", "scope: size is not a string"},
+      {"    create: {scope: \"t/{name\", fingerprint: [name]}\n", "a '{' without its '}'"},
+      {"    create: {scope: \"t/name}\", fingerprint: [name]}\n", "a '}' without its '{'"},
+      {"    create: {scope: \"t/{name}\"}\n", "fingerprint lists the attributes"},
+      {"    create: {fingerprint: [name]}\n", "scope is a text"},
+      {"    create: {scope: \"t\", fingerprint: [name], salt: x}\n", "unknown key \"salt\""},
+      {"    delete: {scope: \"t\", fingerprint: [name]}\n", "a key is the create's or the update's"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadKeys(c.keys);
+    ASSERT_FALSE(r.has_value()) << c.keys;
+    EXPECT_TRUE(r.error().Text().starts_with("thing.yaml: api: keys: ")) << r.error().Text();
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << c.keys << ": " << r.error().Text();
+  }
+}
+
+TEST(TfgenKeys, WritesEachKeyAsAFunctionOfTheModel) {
+  auto r = LoadKeys(R"(    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [project_id, name]}
+    update: {scope: "velmora_thing/update/{id}", fingerprint: [name], extras: [enabled, tags]}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "#include \"internal/resources/common/idempotency_inputs.h\"\n"
+           "#include \"internal/resources/common/model_values.h\"\n"
+           "#include \"internal/velmoraclient/idempotency.h\"\n",
+           "// The create's idempotency inputs: the scope \"velmora_thing/{project_id}/{name}\" and the fingerprint of "
+           "its inputs.\n"
+           "inline common::IdempotencyInputs CreateKey(const ThingModel& m) {\n"
+           "  return {\n"
+           "      .scope = \"velmora_thing/\" + velmoraclient::StringOrEmpty(m.ProjectId) + \"/\" + "
+           "velmoraclient::StringOrEmpty(m.Name),\n"
+           "      .fingerprint = velmoraclient::Fingerprint({\n"
+           "              velmoraclient::StringOrEmpty(m.ProjectId),\n"
+           "              velmoraclient::StringOrEmpty(m.Name),\n"
+           "          }),\n"
+           "  };\n"
+           "}\n",
+           "inline common::IdempotencyInputs UpdateKey(const ThingModel& m) {\n"
+           "  return {\n"
+           "      .scope = \"velmora_thing/update/\" + velmoraclient::StringOrEmpty(m.Id),\n"
+           "      .fingerprint = velmoraclient::Fingerprint(\n"
+           "          {\n"
+           "              velmoraclient::StringOrEmpty(m.Name),\n"
+           "          },\n"
+           "          {\n"
+           "              velmoraclient::Extra(\"enabled\", m.Enabled),\n"
+           "              velmoraclient::Extra(\"tags\", m.Tags, common::TagsFingerprint(m.Tags)),\n"
+           "          }),\n"
+           "  };\n"
+           "}\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+  EXPECT_EQ(h.find("list_text.h"), std::string::npos) << h;
+}
+
+TEST(TfgenKeys, ACreateUnderAGivenKeyTakesItFromCreateKey) {
+  const std::string key = "    create: {scope: \"velmora_thing/{name}\", fingerprint: [name]}\n";
+  auto r = LoadKeys(key,
+                    "{call: CreateThing, body: create, summary: Create thing, noun: thing, key: deterministic, "
+                    "what: velmora_thing create, answer: JSON201}");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("{.what = \"velmora_thing create\", .key = CreateKey(m), .noun = \"thing\"}"), std::string::npos)
+      << h;
+  // The key comes before the frame that calls it.
+  EXPECT_LT(h.find("CreateKey(const ThingModel& m)"), h.find("struct Frame"));
+  auto both = LoadKeys(key,
+                       "{call: CreateThing, body: create, summary: S, noun: n, key: deterministic, answer: JSON201, "
+                       "inputs: things::thingKey}");
+  ASSERT_FALSE(both.has_value());
+  EXPECT_NE(both.error().Text().find("its key is given under keys"), std::string::npos) << both.error().Text();
+}
+
+}  // namespace
+}  // namespace tfgen
