@@ -112,6 +112,11 @@ struct Api {
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
+  // A data source generated whole: the area whose library compiles its unit
+  // (velmora_datasources_<area>), and the hooks of its read by the frame's
+  // names ("Convert" -> "network::floatingIpFromAPI"), in name order.
+  std::string area;
+  std::vector<std::pair<std::string, std::string>> hooks;
 };
 
 struct Resource {

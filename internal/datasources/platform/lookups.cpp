@@ -1,6 +1,5 @@
-// velmora_organization, velmora_project and velmora_project_quotas: one
-// lookup each by identifier. Every answer without its body, a 404
-// included, is an error.
+// velmora_project_quotas: the quotas of a project, by its identifier. Every
+// answer without its body, a 404 included, is an error.
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,34 +19,6 @@ namespace schema = tf::schema;
 namespace {
 
 using common::Described;
-
-struct orgShape {
-  using Model = orgModel;
-  static constexpr const char* kTypeSuffix = "_organization";
-  static constexpr auto Schema = data_source_organization::OrganizationDataSourceSchema;
-
-  static constexpr const char* kRead = "Read organization";
-  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
-    return c.tenancy->GetOrganizationWithResponse(ctx, config.Id.ValueString());
-  }
-  static constexpr auto Convert = orgFromAPI;
-};
-
-using orgDataSource = common::dataSourceFrame<orgShape>;
-
-struct projectShape {
-  using Model = projectModel;
-  static constexpr const char* kTypeSuffix = "_project";
-  static constexpr auto Schema = data_source_project::ProjectDataSourceSchema;
-
-  static constexpr const char* kRead = "Read project";
-  static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
-    return c.tenancy->GetProjectWithResponse(ctx, config.Id.ValueString());
-  }
-  static constexpr auto Convert = projectFromAPI;
-};
-
-using projectDataSource = common::dataSourceFrame<projectShape>;
 
 struct projectQuotasShape {
   using Model = projectQuotasModel;
@@ -85,8 +56,6 @@ struct projectQuotasShape {
 
 }  // namespace
 
-std::unique_ptr<datasource::DataSource> NewOrganizationDataSource() { return std::make_unique<orgDataSource>(); }
-std::unique_ptr<datasource::DataSource> NewProjectDataSource() { return std::make_unique<projectDataSource>(); }
 std::unique_ptr<datasource::DataSource> NewProjectQuotasDataSource() {
   return std::make_unique<common::dataSourceFrame<projectQuotasShape>>();
 }
