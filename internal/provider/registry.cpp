@@ -1,5 +1,6 @@
 #include "internal/provider/registry.h"
 
+#include "codegen/generated/data_source_availability_zones_datasource.h"
 #include "codegen/generated/data_source_compute_instance_type_datasource.h"
 #include "codegen/generated/data_source_compute_snapshot_datasource.h"
 #include "codegen/generated/data_source_compute_volume_datasource.h"
@@ -12,9 +13,9 @@
 #include "codegen/generated/data_source_network_vpc_datasource.h"
 #include "codegen/generated/data_source_organization_datasource.h"
 #include "codegen/generated/data_source_project_datasource.h"
+#include "codegen/generated/data_source_regions_datasource.h"
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "internal/datasources/acm/acm.h"
-#include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/db/db.h"
 #include "internal/datasources/iam/iam.h"
@@ -143,8 +144,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
-      catalog::NewRegionsDataSource,
-      catalog::NewAvailabilityZonesDataSource,
+      data_source_regions::NewDataSource,
+      data_source_availability_zones::NewDataSource,
       db::NewEngineVersionsDataSource,
       db::NewInstanceClassesDataSource,
       data_source_organization::NewDataSource,
