@@ -1,6 +1,5 @@
 #include "tools/tfgen/datasource_emitter.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,11 +11,7 @@
 namespace tfgen {
 namespace {
 
-std::string DataSourceGuard(const Resource& r) {
-  std::string g = "VELMORA_CODEGEN_GENERATED_";
-  for (char c : r.module) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  return g + "_DATASOURCE_H_";
-}
+std::string DataSourceGuard(const Resource& r) { return GeneratedGuard(r.module, "_DATASOURCE_H_"); }
 
 const std::string* HookNamed(const Api& api, std::string_view name) {
   for (const auto& [hook, function] : api.hooks) {

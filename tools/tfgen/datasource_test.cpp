@@ -38,7 +38,8 @@ TEST(TfgenDataSource, RefusesWhatItCannotGenerate) {
   } cases[] = {
       {"  area: things\n", "a data source's read and its area go together"},
       {"  read: {call: GetThing, path: [id], summary: Read thing}\n", "a data source's read and its area go together"},
-      {"  area: Things\n  read: {call: GetThing, path: [id], summary: Read thing}\n", "area names the data source's area"},
+      {"  area: Things\n  read: {call: GetThing, path: [id], summary: Read thing}\n",
+       "area names the data source's area"},
       {"  area: things\n  read: {call: GetThing, path: [id], summary: Read thing}\n  hooks: {Sync: things::f}\n",
        "unknown hook \"Sync\""},
       {"  area: things\n  read: {call: GetThing, path: [id], summary: Read thing}\n"
@@ -58,7 +59,8 @@ TEST(TfgenDataSource, RefusesWhatItCannotGenerate) {
 }
 
 TEST(TfgenDataSource, WritesTheFactoryAndTheShapeOfItsRead) {
-  auto r = LoadWholeDataSource("  area: things\n  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n");
+  auto r =
+      LoadWholeDataSource("  area: things\n  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const auto files = Emit(*r, "codegen/data_sources/thing.yaml");
   ASSERT_TRUE(files.contains("data_source_thing_datasource.h"));

@@ -405,7 +405,9 @@ class Loader {
       }
       std::sort(api.hooks.begin(), api.hooks.end());
     }
-    if (api.area.empty() != !api.read) Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
+    if (api.area.empty() != !api.read) {
+      Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
+    }
     if (!api.hooks.empty() && !api.read) Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
   }
 

@@ -111,10 +111,12 @@ TEST_F(StorageDataSources, AMissingObjectIsAnError) {
     const char* detail_prefix;
   };
   Case cases[] = {
-      {"volume", data_source_compute_volume::NewDataSource(), {{"id", "vol-none"}, {"project_id", "p-1"}}, "Read volume", "http 404: "},
-      {"snapshot without a body", data_source_compute_snapshot::NewDataSource(), {{"id", "snap-bare"}, {"project_id", "p-1"}},
-       "Read snapshot", "http 404"},
-      {"storage class", data_source_storage_class::NewDataSource(), {{"name", "none"}}, "Read storage class", "http 404"},
+      {"volume", data_source_compute_volume::NewDataSource(), {{"id", "vol-none"}, {"project_id", "p-1"}},
+       "Read volume", "http 404: "},
+      {"snapshot without a body", data_source_compute_snapshot::NewDataSource(),
+       {{"id", "snap-bare"}, {"project_id", "p-1"}}, "Read snapshot", "http 404"},
+      {"storage class", data_source_storage_class::NewDataSource(), {{"name", "none"}}, "Read storage class",
+       "http 404"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
