@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "api/gen/tenancy.api.gen.h"
+#include "codegen/generated/data_source_project_quotas.h"
 #include "internal/datasources/common/datasource_frame.h"
-#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/platform/platform.h"
 #include "internal/datasources/platform/tenancy_models.h"
 #include "internal/resources/common/client_api.h"
@@ -14,34 +14,13 @@
 namespace platform {
 
 namespace datasource = tf::datasource;
-namespace schema = tf::schema;
 
 namespace {
-
-using common::Described;
 
 struct projectQuotasShape {
   using Model = projectQuotasModel;
   static constexpr const char* kTypeSuffix = "_project_quotas";
-  static constexpr const char* kDescription =
-      "The project's effective quotas across every service (SPEC-052): each registered dimension with its "
-      "limit, whether that limit is the registered `default` or an operator `override`, and current usage "
-      "where the service reports it.";
-  static schema::Attributes Attributes() {
-    schema::Attributes quota = {
-        {"dimension", common::ComputedString()},
-        {"service", common::ComputedString()},
-        {"unit", common::ComputedString()},
-        {"limit", schema::Int64Attribute({.computed = true})},
-        {"source", Described(common::ComputedString(), "`default` or `override`.")},
-        {"usage", Described(schema::Int64Attribute({.computed = true}),
-                            "Current usage; null when the service does not report it.")},
-    };
-    return {
-        {"project_id", schema::StringAttribute({.required = true})},
-        {"quotas", schema::ListNestedAttribute(std::move(quota), {.computed = true})},
-    };
-  }
+  static constexpr auto Schema = data_source_project_quotas::ProjectQuotasDataSourceSchema;
 
   static constexpr const char* kRead = "Read project quotas";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
