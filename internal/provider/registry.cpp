@@ -1,17 +1,30 @@
 #include "internal/provider/registry.h"
 
+#include "codegen/generated/data_source_availability_zones_datasource.h"
+#include "codegen/generated/data_source_compute_instance_type_datasource.h"
+#include "codegen/generated/data_source_compute_snapshot_datasource.h"
+#include "codegen/generated/data_source_compute_volume_datasource.h"
+#include "codegen/generated/data_source_iam_role_datasource.h"
+#include "codegen/generated/data_source_iam_user_datasource.h"
+#include "codegen/generated/data_source_network_floating_ip_datasource.h"
+#include "codegen/generated/data_source_network_nat_gateway_datasource.h"
+#include "codegen/generated/data_source_network_security_group_datasource.h"
+#include "codegen/generated/data_source_network_subnet_datasource.h"
+#include "codegen/generated/data_source_network_vpc_datasource.h"
+#include "codegen/generated/data_source_organization_datasource.h"
+#include "codegen/generated/data_source_project_datasource.h"
+#include "codegen/generated/data_source_regions_datasource.h"
+#include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/datasources/acm/acm.h"
-#include "internal/datasources/catalog/catalog.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/db/db.h"
 #include "internal/datasources/iam/iam.h"
 #include "internal/datasources/network/network.h"
 #include "internal/datasources/platform/platform.h"
-#include "internal/datasources/storage/storage.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
@@ -134,28 +147,28 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
 
 std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
-      catalog::NewRegionsDataSource,
-      catalog::NewAvailabilityZonesDataSource,
+      data_source_regions::NewDataSource,
+      data_source_availability_zones::NewDataSource,
       db::NewEngineVersionsDataSource,
       db::NewInstanceClassesDataSource,
-      platform::NewOrganizationDataSource,
+      data_source_organization::NewDataSource,
       platform::NewProjectQuotasDataSource,
-      platform::NewProjectDataSource,
-      storage::NewStorageClassDataSource,
+      data_source_project::NewDataSource,
+      data_source_storage_class::NewDataSource,
       acm::NewCertificateDataSource,
       acm::NewCertificatesDataSource,
-      compute::NewInstanceTypeDataSource,
-      storage::NewVolumeDataSource,
-      storage::NewSnapshotDataSource,
+      data_source_compute_instance_type::NewDataSource,
+      data_source_compute_volume::NewDataSource,
+      data_source_compute_snapshot::NewDataSource,
       compute::NewImageDataSource,
       compute::NewImagesDataSource,
-      iam::NewUserDataSource,
-      iam::NewRoleDataSource,
-      network::NewVPCDataSource,
-      network::NewSubnetDataSource,
-      network::NewSecurityGroupDataSource,
-      network::NewFloatingIPDataSource,
-      network::NewNATGatewayDataSource,
+      data_source_iam_user::NewDataSource,
+      data_source_iam_role::NewDataSource,
+      data_source_network_vpc::NewDataSource,
+      data_source_network_subnet::NewDataSource,
+      data_source_network_security_group::NewDataSource,
+      data_source_network_floating_ip::NewDataSource,
+      data_source_network_nat_gateway::NewDataSource,
       network::NewFipPoolDataSource,
       iam::NewActionsDataSource,
   };

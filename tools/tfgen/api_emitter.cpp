@@ -12,11 +12,7 @@
 namespace tfgen {
 namespace {
 
-std::string ApiGuard(const Resource& r) {
-  std::string g = "VELMORA_CODEGEN_GENERATED_";
-  for (char c : r.module) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  return g + "_API_H_";
-}
+std::string ApiGuard(const Resource& r) { return GeneratedGuard(r.module, "_API_H_"); }
 
 // The rule `a` is sent in `body` by, or none.
 const std::string* SendRuleIn(const Attribute& a, const ApiBody& body) {

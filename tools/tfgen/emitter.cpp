@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/api_emitter.h"
+#include "tools/tfgen/datasource_emitter.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -546,7 +547,14 @@ std::map<std::string, std::string> Emit(const Resource& resource, const std::str
   std::map<std::string, std::string> files = {{base + ".h", Header(resource, origin)},
                                               {base + ".cpp", SourceFile(resource, origin)}};
   if (resource.api) files.emplace(base + "_api.h", ApiHeader(resource, origin));
-  files.merge(EmitUnit(resource, origin));
+  if (resource.module.starts_with("data_source_")) {
+    if (resource.api && !resource.api->area.empty()) {
+      files.emplace(base + "_datasource.h", DataSourceHeader(resource, origin));
+      files.emplace(base + "_datasource.cpp", DataSourceUnit(resource, origin));
+    }
+  } else {
+    files.merge(EmitUnit(resource, origin));
+  }
   return files;
 }
 

@@ -37,6 +37,8 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys"};
+// The hooks of a data source's read, as the frame names them.
+const std::set<std::string> kDataSourceHooks = {"Convert"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
@@ -334,7 +336,9 @@ class Loader {
     if (!resource_.api) return;
     Api& api = *resource_.api;
     const YAML::Node& n = calls_;
-    if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (!data_source_) {
+      if (auto refused = ReadUnit(n, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    }
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
       auto read = ReadKeys(keys, resource_.attributes);
@@ -382,6 +386,7 @@ class Loader {
         Fail(fmt::format("{}: api: import: parts or attribute", file_));
       }
     }
+    if (data_source_) ReadDataSource(n, api);
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
       if (*step && api.record.empty() && step != &api.del) {
         Fail(fmt::format("{}: api: a step that reads an answer needs the record", file_));
@@ -395,6 +400,43 @@ class Loader {
       if (k.step == step) return true;
     }
     return false;
+  }
+
+  // What a data source generated whole adds: its area and the hooks of its
+  // read. It reads only, and it is generated whole or not at all.
+  void ReadDataSource(const YAML::Node& n, Api& api) {
+    if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || !api.bodies.empty() ||
+        !api.import_parts.empty() || !api.import_attribute.empty()) {
+      Fail(fmt::format("{}: api: a data source only reads", file_));
+    }
+    if (const YAML::Node area = n["area"]) {
+      if (!area.IsScalar() || !IsAreaName(area.Scalar())) {
+        Fail(fmt::format("{}: api: area names the data source's area (\"network\" for internal/datasources/network)",
+                         file_));
+      }
+      api.area = area.Scalar();
+    }
+    if (const YAML::Node hooks = n["hooks"]) {
+      if (!hooks.IsMap()) Fail(fmt::format("{}: api: hooks map a hook's name to a C++ function", file_));
+      for (const auto& kv : hooks) {
+        const std::string name = kv.first.Scalar();
+        if (!kDataSourceHooks.contains(name)) Fail(fmt::format("{}: api: hooks: unknown hook {:?}", file_, name));
+        if (!kv.second.IsScalar() || !IsHookName(kv.second.Scalar())) {
+          Fail(fmt::format("{}: api: hooks: {} names a C++ function", file_, name));
+        }
+        api.hooks.emplace_back(name, kv.second.Scalar());
+      }
+      std::sort(api.hooks.begin(), api.hooks.end());
+    }
+    if (api.area.empty() != !api.read) {
+      Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
+    }
+    if (!api.hooks.empty() && !api.read) Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
+  }
+
+  // An area's folder name: lower-case letters.
+  static bool IsAreaName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   }
 
   // The field of a top-level string attribute, as a call's path takes it.

@@ -137,10 +137,11 @@ struct Api {
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names
-  // The generated unit (tools/tfgen/unit_emitter.h): the area whose library
-  // it is compiled into ("backup"), "" for none; the frame's statics bound to
-  // the area's functions (Import -> "backup::importVault"), and the plan's
-  // constants.
+  // The generated unit (tools/tfgen/unit_emitter.h, datasource_emitter.h):
+  // the area whose library it is compiled into ("backup"), "" for none; the
+  // frame's statics bound to the area's functions (Import ->
+  // "backup::importVault"; a data source's read: Convert ->
+  // "network::floatingIpFromAPI", in name order), and the plan's constants.
   std::string area;
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged

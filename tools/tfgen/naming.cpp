@@ -1,5 +1,7 @@
 #include "tools/tfgen/naming.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 namespace tfgen {
@@ -63,6 +65,13 @@ std::string CppDouble(double value) {
   std::string text = fmt::format("{}", value);
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
+}
+
+std::string GeneratedGuard(std::string_view module, std::string_view suffix) {
+  std::string g = "VELMORA_CODEGEN_GENERATED_";
+  for (char c : module) g.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  g += suffix;
+  return g;
 }
 
 }  // namespace tfgen

@@ -27,6 +27,10 @@ bool IsAttributeName(std::string_view name);
 // A C++ string literal holding `text` exactly ("a\"b\n" -> "\"a\\\"b\\n\"").
 std::string CppString(std::string_view text);
 
+// The include guard of a generated header of `module`, `suffix` its last
+// part: ("resource_vpc", "_API_H_") -> "VELMORA_CODEGEN_GENERATED_RESOURCE_VPC_API_H_".
+std::string GeneratedGuard(std::string_view module, std::string_view suffix);
+
 // A C++ literal of the finite `value` that reads back as the same double.
 std::string CppDouble(double value);
 

@@ -1,5 +1,6 @@
 // The models of the region and zone lists (codegen/data_sources/regions and
-// availability_zones) and their copies of the platform's answers: every item
+// availability_zones, which generate the rest of the two data sources) and
+// their copies of the platform's answers: every item
 // in the platform's order, whatever its state; no items at all is a null
 // list.
 #ifndef VELMORA_INTERNAL_DATASOURCES_CATALOG_TOPOLOGY_H_
@@ -16,8 +17,10 @@ namespace catalog {
 using regionsModel = data_source_regions::RegionsModel;
 using azsModel = data_source_availability_zones::AvailabilityZonesModel;
 
-tf::types::ListValue regionsFromAPI(const gen::RegionList& list, tf::diag::Diagnostics& diags);
-tf::types::ListValue zonesFromAPI(const gen::AvailabilityZoneList& list, tf::diag::Diagnostics& diags);
+// The state of velmora_regions, and of velmora_availability_zones (the
+// configured region kept).
+regionsModel regionsFromAPI(const gen::RegionList& list, tf::diag::Diagnostics& diags);
+azsModel zonesFromAPI(const gen::AvailabilityZoneList& list, const azsModel& config, tf::diag::Diagnostics& diags);
 
 }  // namespace catalog
 

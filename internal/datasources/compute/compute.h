@@ -1,4 +1,6 @@
-// The compute area's data sources, in the order the provider lists them.
+// The compute area's hand-written data sources, in the order the provider lists
+// them (velmora_compute_instance_type is generated whole from
+// codegen/data_sources).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMPUTE_COMPUTE_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMPUTE_COMPUTE_H_
 
@@ -8,7 +10,6 @@
 
 namespace compute {
 
-std::unique_ptr<tf::datasource::DataSource> NewInstanceTypeDataSource();
 std::unique_ptr<tf::datasource::DataSource> NewImageDataSource();
 std::unique_ptr<tf::datasource::DataSource> NewImagesDataSource();
 

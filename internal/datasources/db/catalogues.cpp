@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
+#include "codegen/generated/data_source_db_engine_versions.h"
+#include "codegen/generated/data_source_db_instance_classes.h"
 #include "framework/datasource/datasource.h"
-#include "framework/schema/schema.h"
 #include "internal/datasources/common/datasource_frame.h"
-#include "internal/datasources/common/lookup.h"
 #include "internal/datasources/db/db.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
@@ -17,7 +17,6 @@
 namespace db {
 
 namespace datasource = tf::datasource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 
 std::vector<engineVersionItem> engineVersionItems(const gen::DBEngineVersionList& list) {
@@ -52,25 +51,7 @@ namespace {
 struct engineVersionsShape {
   using Model = engineVersionsModel;
   static constexpr const char* kTypeSuffix = "_db_engine_versions";
-  static constexpr const char* kMarkdownDescription =
-      "Lists the database engine versions the operator has published (SPEC-068 D-DB-3): one current minor per "
-      "major, plus deprecated ones. Pick `version` for `velmora_db_instance.engine_version` (a major alone, `16`, "
-      "is enough).";
-  static schema::Attributes Attributes() {
-    schema::Attributes item = {
-        {"engine", common::ComputedString()},
-        {"version", common::ComputedString()},
-        {"family", common::ComputedString()},
-        {"status", common::ComputedString("`available` or `deprecated`.")},
-        {"major_status", common::ComputedString("`current`, `legacy` or `next`.")},
-        {"image_id", common::ComputedString()},
-        {"published_at", common::ComputedString()},
-    };
-    return {
-        {"engine", schema::StringAttribute({.optional = true, .markdown_description = "Only this engine (`postgres`)."})},
-        {"items", schema::ListNestedAttribute(std::move(item), {.computed = true})},
-    };
-  }
+  static constexpr auto Schema = data_source_db_engine_versions::DbEngineVersionsDataSourceSchema;
 
   static constexpr const char* kRead = "List db engine versions";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model& config) {
@@ -88,20 +69,7 @@ struct engineVersionsShape {
 struct instanceClassesShape {
   using Model = instanceClassesModel;
   static constexpr const char* kTypeSuffix = "_db_instance_classes";
-  static constexpr const char* kMarkdownDescription =
-      "Lists the database instance classes (SPEC-068 D-DB-5): `db.m1.small` … with the instance type, vCPUs and "
-      "memory behind each. A class whose instance type this install lacks is not listed.";
-  static schema::Attributes Attributes() {
-    schema::Attributes item = {
-        {"name", common::ComputedString()},
-        {"instance_type", common::ComputedString()},
-        {"vcpus", schema::Int64Attribute({.computed = true})},
-        {"memory_bytes", schema::Int64Attribute({.computed = true})},
-        {"status", common::ComputedString()},
-        {"description", common::ComputedString()},
-    };
-    return {{"items", schema::ListNestedAttribute(std::move(item), {.computed = true})}};
-  }
+  static constexpr auto Schema = data_source_db_instance_classes::DbInstanceClassesDataSourceSchema;
 
   static constexpr const char* kRead = "List db instance classes";
   static auto Get(const common::clientAPI& c, const base::Context& ctx, const Model&) {

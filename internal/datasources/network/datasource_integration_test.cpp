@@ -7,6 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "codegen/generated/data_source_network_floating_ip_datasource.h"
+#include "codegen/generated/data_source_network_nat_gateway_datasource.h"
+#include "codegen/generated/data_source_network_security_group_datasource.h"
+#include "codegen/generated/data_source_network_subnet_datasource.h"
+#include "codegen/generated/data_source_network_vpc_datasource.h"
 #include "internal/datasources/network/network.h"
 #include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
@@ -68,7 +73,7 @@ TEST_F(NetworkDataSources, RecordsBecomeStateWithTheirTimesAndNulls) {
              {"displayName", "Core"}, {"dnsHostnames", true}, {"dnsResolution", false}, {"id", "vpc-1"},
              {"internetGateway", true}, {"name", "core"}, {"projectId", "p-1"}, {"region", "region-1"},
              {"state", "available"}, {"tags", Json::object()}, {"updatedAt", "2026-03-01T08:00:00Z"}});
-  auto vpc = Read(*NewVPCDataSource(), {{"id", "vpc-1"}, {"project_id", "p-1"}});
+  auto vpc = Read(*data_source_network_vpc::NewDataSource(), {{"id", "vpc-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(vpc.diagnostics.HasError()) << vpc.diagnostics[0].detail;
   const Value& v = vpc.state.Raw();
   EXPECT_EQ(v.Attribute("created_at"), Value::String("2026-03-01T10:00:00+02:00"));
@@ -85,14 +90,14 @@ TEST_F(NetworkDataSources, RecordsBecomeStateWithTheirTimesAndNulls) {
                  {"routeTableId", "rtb-1"},        {"state", "available"},        {"type", "private"},
                  {"updatedAt", "2026-03-01T10:00:00Z"}, {"vpcId", "vpc-1"}};
   fake_.Put("/v1/projects/p-1/network/subnets/subnet-1", subnet);
-  auto sub = Read(*NewSubnetDataSource(), {{"id", "subnet-1"}, {"project_id", "p-1"}});
+  auto sub = Read(*data_source_network_subnet::NewDataSource(), {{"id", "subnet-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(sub.diagnostics.HasError()) << sub.diagnostics[0].detail;
   EXPECT_TRUE(sub.state.Raw().Attribute("available_ips").IsNull());
   EXPECT_TRUE(sub.state.Raw().Attribute("tags").IsNull());
   EXPECT_EQ(sub.state.Raw().Attribute("type"), Value::String("private"));
   subnet["availableIPs"] = 0;
   fake_.Put("/v1/projects/p-1/network/subnets/subnet-1", subnet);
-  sub = Read(*NewSubnetDataSource(), {{"id", "subnet-1"}, {"project_id", "p-1"}});
+  sub = Read(*data_source_network_subnet::NewDataSource(), {{"id", "subnet-1"}, {"project_id", "p-1"}});
   EXPECT_EQ(sub.state.Raw().Attribute("available_ips"), Value::Number(tf::tftypes::Number::FromInt64(0)));
 
   fake_.Put("/v1/projects/p-1/network/security-groups/sg-1",
@@ -100,7 +105,7 @@ TEST_F(NetworkDataSources, RecordsBecomeStateWithTheirTimesAndNulls) {
              {"displayName", "Web"}, {"id", "sg-1"}, {"name", "web"}, {"projectId", "p-1"}, {"region", "region-1"},
              {"state", "available"}, {"updatedAt", "2026-03-01T10:00:00Z"},
              {"ingressRules", Json::array({{{"id", "sgr-1"}}})}});
-  auto sg = Read(*NewSecurityGroupDataSource(), {{"id", "sg-1"}, {"project_id", "p-1"}});
+  auto sg = Read(*data_source_network_security_group::NewDataSource(), {{"id", "sg-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(sg.diagnostics.HasError()) << sg.diagnostics[0].detail;
   EXPECT_EQ(sg.state.Raw().Attribute("default_egress_allow"), Value::Bool(true));
 
@@ -110,7 +115,7 @@ TEST_F(NetworkDataSources, RecordsBecomeStateWithTheirTimesAndNulls) {
             {{"address", "203.0.113.5"}, {"createdAt", "2026-03-01T10:00:00Z"}, {"id", "fip-1"},
              {"region", "region-1"}, {"state", "allocated"}, {"updatedAt", "2026-03-01T10:00:00Z"},
              {"associatedNATGWId", "natgw-1"}});
-  auto fip = Read(*NewFloatingIPDataSource(), {{"id", "fip-1"}, {"project_id", "p-1"}});
+  auto fip = Read(*data_source_network_floating_ip::NewDataSource(), {{"id", "fip-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(fip.diagnostics.HasError()) << fip.diagnostics[0].detail;
   EXPECT_EQ(fip.state.Raw().Attribute("project_id"), Value::String("p-1"));
   EXPECT_TRUE(fip.state.Raw().Attribute("created_by").IsNull());
@@ -121,7 +126,7 @@ TEST_F(NetworkDataSources, RecordsBecomeStateWithTheirTimesAndNulls) {
             {{"availabilityZone", "region-1a"}, {"createdAt", "2026-03-01T10:00:00Z"}, {"floatingIPId", "fip-1"},
              {"id", "natgw-1"}, {"projectId", "p-1"}, {"region", "region-1"}, {"state", "available"},
              {"subnetId", "subnet-1"}, {"updatedAt", "2026-03-01T10:00:00Z"}, {"vpcId", "vpc-1"}});
-  auto nat = Read(*NewNATGatewayDataSource(), {{"id", "natgw-1"}, {"project_id", "p-1"}});
+  auto nat = Read(*data_source_network_nat_gateway::NewDataSource(), {{"id", "natgw-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(nat.diagnostics.HasError()) << nat.diagnostics[0].detail;
   EXPECT_EQ(nat.state.Raw().Attribute("floating_ip_id"), Value::String("fip-1"));
   EXPECT_TRUE(nat.state.Raw().Attribute("nic_id").IsNull());
@@ -134,11 +139,11 @@ TEST_F(NetworkDataSources, MissingObjectsAndFailuresAreErrorsWithTheirSummaries)
     const char* summary;
   };
   Case cases[] = {
-      {NewVPCDataSource(), "Read VPC"},
-      {NewSubnetDataSource(), "Read subnet"},
-      {NewSecurityGroupDataSource(), "Read security group"},
-      {NewFloatingIPDataSource(), "Read floating IP"},
-      {NewNATGatewayDataSource(), "Read NAT gateway"},
+      {data_source_network_vpc::NewDataSource(), "Read VPC"},
+      {data_source_network_subnet::NewDataSource(), "Read subnet"},
+      {data_source_network_security_group::NewDataSource(), "Read security group"},
+      {data_source_network_floating_ip::NewDataSource(), "Read floating IP"},
+      {data_source_network_nat_gateway::NewDataSource(), "Read NAT gateway"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.summary);
@@ -154,7 +159,7 @@ TEST_F(NetworkDataSources, MissingObjectsAndFailuresAreErrorsWithTheirSummaries)
   EXPECT_EQ(failed.diagnostics[0].summary, "Read FIP pool");
   EXPECT_EQ(failed.diagnostics[0].detail, "http 403: not yours");
 
-  auto unconfigured = Read(*NewVPCDataSource(), {{"id", "vpc-1"}, {"project_id", "p-1"}}, false);
+  auto unconfigured = Read(*data_source_network_vpc::NewDataSource(), {{"id", "vpc-1"}, {"project_id", "p-1"}}, false);
   EXPECT_TRUE(unconfigured.diagnostics.HasError());
   EXPECT_EQ(fake_.Requests().size(), 6u) << "no call without a client";
 }

@@ -1,4 +1,5 @@
-// The tenancy data sources, in the order the provider lists them.
+// The tenancy area's hand-written data source (velmora_organization and
+// velmora_project are generated whole from codegen/data_sources).
 #ifndef VELMORA_INTERNAL_DATASOURCES_PLATFORM_PLATFORM_H_
 #define VELMORA_INTERNAL_DATASOURCES_PLATFORM_PLATFORM_H_
 
@@ -8,9 +9,7 @@
 
 namespace platform {
 
-std::unique_ptr<tf::datasource::DataSource> NewOrganizationDataSource();
 std::unique_ptr<tf::datasource::DataSource> NewProjectQuotasDataSource();
-std::unique_ptr<tf::datasource::DataSource> NewProjectDataSource();
 
 }  // namespace platform
 

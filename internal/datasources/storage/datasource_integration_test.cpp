@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "internal/datasources/storage/storage.h"
+#include "codegen/generated/data_source_compute_snapshot_datasource.h"
+#include "codegen/generated/data_source_compute_volume_datasource.h"
+#include "codegen/generated/data_source_storage_class_datasource.h"
 #include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -57,7 +59,7 @@ TEST_F(StorageDataSources, RecordsBecomeStateWithTheirOwnTimesAndNulls) {
              {"displayName", "Data"}, {"id", "vol-1"}, {"name", "data"}, {"projectId", "p-1"}, {"region", "r"},
              {"sizeBytes", 1LL << 30}, {"state", "available"}, {"storageClass", "standard"},
              {"updatedAt", "2026-03-01T08:00:00Z"}, {"tags", {{"team", "db"}}}});
-  auto volume = NewVolumeDataSource();
+  auto volume = data_source_compute_volume::NewDataSource();
   auto got = Read(*volume, {{"id", "vol-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(got.diagnostics.HasError()) << got.diagnostics[0].detail;
   const Value& v = got.state.Raw();
@@ -74,7 +76,7 @@ TEST_F(StorageDataSources, RecordsBecomeStateWithTheirOwnTimesAndNulls) {
              {"displayName", "Nightly"}, {"id", "snap-1"}, {"name", "nightly"}, {"projectId", "p-1"},
              {"quiesced", true}, {"region", "r"}, {"sizeBytes", 1LL << 30}, {"sourceVolumeId", "vol-1"},
              {"state", "available"}, {"storageClass", "standard"}, {"updatedAt", "2026-03-01T10:00:00Z"}});
-  auto snapshot = NewSnapshotDataSource();
+  auto snapshot = data_source_compute_snapshot::NewDataSource();
   got = Read(*snapshot, {{"id", "snap-1"}, {"project_id", "p-1"}});
   ASSERT_FALSE(got.diagnostics.HasError()) << got.diagnostics[0].detail;
   EXPECT_TRUE(got.state.Raw().Attribute("actual_bytes").IsNull());
@@ -86,7 +88,7 @@ TEST_F(StorageDataSources, RecordsBecomeStateWithTheirOwnTimesAndNulls) {
             {{"createdAt", "2026-03-01T10:00:00Z"}, {"displayName", "Fast"}, {"driver", "ceph-rbd"},
              {"id", "sc-1"}, {"isDefault", false}, {"name", "fast"}, {"options", {{"replicas", "3"}}},
              {"pool", "rbd-fast"}, {"state", "active"}, {"updatedAt", "2026-03-01T10:00:00Z"}});
-  auto storage_class = NewStorageClassDataSource();
+  auto storage_class = data_source_storage_class::NewDataSource();
   got = Read(*storage_class, {{"name", "fast"}});
   ASSERT_FALSE(got.diagnostics.HasError()) << got.diagnostics[0].detail;
   EXPECT_EQ(got.state.Raw().Attribute("id"), Value::String("sc-1"));
@@ -109,10 +111,12 @@ TEST_F(StorageDataSources, AMissingObjectIsAnError) {
     const char* detail_prefix;
   };
   Case cases[] = {
-      {"volume", NewVolumeDataSource(), {{"id", "vol-none"}, {"project_id", "p-1"}}, "Read volume", "http 404: "},
-      {"snapshot without a body", NewSnapshotDataSource(), {{"id", "snap-bare"}, {"project_id", "p-1"}},
-       "Read snapshot", "http 404"},
-      {"storage class", NewStorageClassDataSource(), {{"name", "none"}}, "Read storage class", "http 404"},
+      {"volume", data_source_compute_volume::NewDataSource(), {{"id", "vol-none"}, {"project_id", "p-1"}},
+       "Read volume", "http 404: "},
+      {"snapshot without a body", data_source_compute_snapshot::NewDataSource(),
+       {{"id", "snap-bare"}, {"project_id", "p-1"}}, "Read snapshot", "http 404"},
+      {"storage class", data_source_storage_class::NewDataSource(), {{"name", "none"}}, "Read storage class",
+       "http 404"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
