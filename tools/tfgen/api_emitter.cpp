@@ -191,6 +191,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.create) line("#include \"internal/resources/common/create.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
+  if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
+    line("#include \"base/text.h\"");
+  }
   if ((api.update && Waits(*api.update)) || (api.create && Waits(*api.create))) {
     line("#include \"internal/velmoraclient/poll.h\"");
     line("#include \"internal/velmoraclient/replay_create.h\"");
