@@ -118,6 +118,10 @@ struct ApiCall {
   // update: sent keyed also to the object's update time as the read call
   // reads it ("update_time"), or "" for none;
   std::string at;
+  // or "revision": the area's function giving the revision of the read's
+  // record ("dns::zoneRevision") and its judge of a stale answer ("" for
+  // every answer fresh);
+  std::string at_revision, at_stale;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;

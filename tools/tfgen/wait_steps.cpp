@@ -130,8 +130,21 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   }
   if (const YAML::Node at = n["at"]) {
     if (step != "update") return "at is an update's";
-    if (WaitText(at) != "update_time") return "at is update_time";
-    c.at = "update_time";
+    if (at.IsMap()) {
+      for (const auto& kv : at) {
+        const std::string key = kv.first.Scalar();
+        if (key != "revision" && key != "stale") return fmt::format("at: unknown key {:?}", key);
+      }
+      c.at_revision = WaitText(at["revision"]);
+      c.at_stale = WaitText(at["stale"]);
+      if (!IsWaitHelperName(c.at_revision)) return "at: revision names the area's function (dns::zoneRevision)";
+      if (at["stale"] && !IsWaitHelperName(c.at_stale)) return "at: stale names the area's function";
+      c.at = "revision";
+    } else if (WaitText(at) != "update_time") {
+      return "at is update_time or {revision: area::function}";
+    } else {
+      c.at = "update_time";
+    }
     if (c.what.empty() || c.inputs.empty()) return "an update at its update time names what and inputs";
   }
   if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
@@ -208,6 +221,37 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   const ApiCall& u = *api.update;
   const ApiBody& body = WaitBody(api, u.body);
   const std::string view = WaitView(r);
+  if (u.at == "revision") {
+    return {
+        fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary)),
+        "  // Keyed also to the object's revision as read now, so that a change made once",
+        "  // before (A to B, back to A, then B again) is a new request and never gets",
+        "  // the earlier answer replayed.",
+        "  template <class Tools>",
+        fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
+                    body.with_prior ? " prior" : ""),
+        "                     tf::diag::Diagnostics& diags) {",
+        fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
+                    body.with_prior ? ", prior" : ""),
+        fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
+        "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));",
+        fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
+        "    auto sent = velmoraclient::SendAtRevision(",
+        fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
+                    CppString(u.what)),
+        fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call,
+                    WaitArgs(*api.read, "plan")),
+        "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },",
+        fmt::format("        [](const auto& record) {{ return {}(record); }},", u.at_revision),
+        "        [&](const ::gen::RequestEditorFn& editor) {",
+        fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")),
+        u.at_stale.empty() ? std::string("        },\n        [](const auto&) { return velmoraclient::Answer::kFresh; });")
+                           : fmt::format("        }},\n        {});", u.at_stale),
+        "    if (!sent) return Answer(std::unexpected(std::move(sent.error())));",
+        "    return *std::move(sent);",
+        "  }",
+    };
+  }
   return {
       fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary)),
       "  // Keyed also to the object's update time as read now, so that a change made",
