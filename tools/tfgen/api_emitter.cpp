@@ -141,8 +141,11 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, PathArgs(c, "m")));
     line("        },");
     if (c.read_back) {
-      line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::Id, [&](const std::string& id) {{",
-                       c.call, c.answer, api.record));
+      // The new object is read back by what names it last in the read's path
+      // (its id, or its name), the record's field named as the model's.
+      const std::string& last = api.read->path.back();
+      line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::{}, [&](const std::string& id) {{",
+                       c.call, c.answer, api.record, last.substr(0, last.find('.'))));
       line(fmt::format("          return {}{}WithResponse(ctx{});", view, api.read->call,
                        PathArgs(*api.read, "m", "id")));
       line("        }));");
