@@ -221,61 +221,51 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   const ApiCall& u = *api.update;
   const ApiBody& body = WaitBody(api, u.body);
   const std::string view = WaitView(r);
-  if (u.at == "revision") {
-    return {
-        fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary)),
-        "  // Keyed also to the object's revision as read now, so that a change made once",
-        "  // before (A to B, back to A, then B again) is a new request and never gets",
-        "  // the earlier answer replayed.",
-        "  template <class Tools>",
-        fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
-                    body.with_prior ? " prior" : ""),
-        "                     tf::diag::Diagnostics& diags) {",
-        fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
-                    body.with_prior ? ", prior" : ""),
-        fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
-        "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));",
-        fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
-        "    auto sent = velmoraclient::SendAtRevision(",
-        fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
-                    CppString(u.what)),
-        fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call,
-                    WaitArgs(*api.read, "plan")),
-        "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },",
-        fmt::format("        [](const auto& record) {{ return {}(record); }},", u.at_revision),
-        "        [&](const ::gen::RequestEditorFn& editor) {",
-        fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")),
-        u.at_stale.empty() ? std::string("        },\n        [](const auto&) { return velmoraclient::Answer::kFresh; });")
-                           : fmt::format("        }},\n        {});", u.at_stale),
-        "    if (!sent) return Answer(std::unexpected(std::move(sent.error())));",
-        "    return *std::move(sent);",
-        "  }",
-    };
+  const bool revision = u.at == "revision";
+  std::vector<std::string> out = {fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary))};
+  if (revision) {
+    out.emplace_back("  // Keyed also to the object's revision as read now, so that a change made once");
+    out.emplace_back("  // before (A to B, back to A, then B again) is a new request and never gets");
+    out.emplace_back("  // the earlier answer replayed.");
+  } else {
+    out.emplace_back("  // Keyed also to the object's update time as read now, so that a change made");
+    out.emplace_back("  // once before (A to B, back to A, then B again) is a new request and never");
+    out.emplace_back("  // gets the earlier answer replayed.");
   }
-  return {
-      fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary)),
-      "  // Keyed also to the object's update time as read now, so that a change made",
-      "  // once before (A to B, back to A, then B again) is a new request and never",
-      "  // gets the earlier answer replayed.",
-      "  template <class Tools>",
-      fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
-                  body.with_prior ? " prior" : ""),
-      "                     tf::diag::Diagnostics& diags) {",
-      fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
-                  body.with_prior ? ", prior" : ""),
-      fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
-      "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));",
-      fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
-      "    return velmoraclient::SendAtUpdateTime(",
-      fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
-                  CppString(u.what)),
-      fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call, WaitArgs(*api.read, "plan")),
-      "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },",
-      "        [&](const ::gen::RequestEditorFn& editor) {",
-      fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")),
-      "        });",
-      "  }",
-  };
+  for (std::string l : {
+           std::string("  template <class Tools>"),
+           fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
+                       body.with_prior ? " prior" : ""),
+           std::string("                     tf::diag::Diagnostics& diags) {"),
+           fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
+                       body.with_prior ? ", prior" : ""),
+           fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
+           std::string("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));"),
+           fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
+           std::string(revision ? "    auto sent = velmoraclient::SendAtRevision(" : "    return velmoraclient::SendAtUpdateTime("),
+           fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
+                       CppString(u.what)),
+           fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call,
+                       WaitArgs(*api.read, "plan")),
+           std::string("        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },"),
+       }) {
+    out.push_back(std::move(l));
+  }
+  if (revision) out.push_back(fmt::format("        [](const auto& record) {{ return {}(record); }},", u.at_revision));
+  out.emplace_back("        [&](const ::gen::RequestEditorFn& editor) {");
+  out.push_back(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")));
+  if (revision) {
+    // Without the area's judge every answer is fresh: the revision tells each change apart.
+    out.emplace_back("        },");
+    out.push_back(u.at_stale.empty() ? std::string("        [](const auto&) { return velmoraclient::Answer::kFresh; });")
+                                     : fmt::format("        {});", u.at_stale));
+    out.emplace_back("    if (!sent) return Answer(std::unexpected(std::move(sent.error())));");
+    out.emplace_back("    return *std::move(sent);");
+  } else {
+    out.emplace_back("        });");
+  }
+  out.emplace_back("  }");
+  return out;
 }
 
 std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
