@@ -17,6 +17,7 @@
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/datasources/acm/acm.h"
@@ -83,7 +84,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       asg::NewScalingPolicyResource,
       asg::NewLifecycleHookResource,
       asg::NewAttachmentResource,
-      db::NewSubnetGroupResource,
+      resource_db_subnet_group::NewResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,
       db::NewSnapshotResource,

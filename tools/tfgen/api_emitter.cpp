@@ -141,8 +141,11 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, PathArgs(c, "m")));
     line("        },");
     if (c.read_back) {
-      line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::Id, [&](const std::string& id) {{",
-                       c.call, c.answer, api.record));
+      // The new object is read back by what names it last in the read's path
+      // (its id, or its name), the record's field named as the model's.
+      const std::string& last = api.read->path.back();
+      line(fmt::format("        &::gen::{}Response::{}, common::ReadBackBy(t.client, &::gen::{}::{}, [&](const std::string& id) {{",
+                       c.call, c.answer, api.record, last.substr(0, last.find('.'))));
       line(fmt::format("          return {}{}WithResponse(ctx{});", view, api.read->call,
                        PathArgs(*api.read, "m", "id")));
       line("        }));");
@@ -191,6 +194,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.create) line("#include \"internal/resources/common/create.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
+  if (api.del && !api.del->wait_timeout.empty() && api.del->wait_late.find("{timeout}") != std::string::npos) {
+    line("#include \"base/text.h\"");
+  }
   if ((api.update && Waits(*api.update)) || (api.create && Waits(*api.create))) {
     line("#include \"internal/velmoraclient/poll.h\"");
     line("#include \"internal/velmoraclient/replay_create.h\"");

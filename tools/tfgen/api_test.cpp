@@ -151,6 +151,26 @@ attributes:
        }) {
     EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
   }
+  // An object the read names by its name is read back by it.
+  auto named = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  bodies: {create: CreateThingRequest}
+  read: {call: GetThing, path: [project_id, name], summary: Read thing}
+  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
+           key: own_random, status: 201, answer: JSON201, settle: read_back, project: project_id}
+attributes:
+  name: {kind: string, required: true, api: name}
+  project_id: {kind: string, optional: true, computed: true}
+)"});
+  ASSERT_TRUE(named.has_value()) << named.error().Text();
+  const std::string by_name = Emit(*named, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(by_name.find("        &::gen::CreateThingResponse::JSON201, common::ReadBackBy(t.client, &::gen::Thing::Name, "
+                         "[&](const std::string& id) {\n          return t.client.things->GetThingWithResponse(ctx, "
+                         "m.ProjectId.ValueString(), id);"),
+            std::string::npos)
+      << by_name;
   auto refused = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
 api:
   file: things

@@ -105,9 +105,23 @@ struct ApiCall {
   // the common predicate of an answer that began the delete;
   std::string wait_noun;
   std::string wait_accepted;      // "common::kAcceptedTyped"
+  // A wait in its own time (common::WaitNotFound): the C++ constants of its
+  // time and interval ("db::kDeleteTimeout"), a pause before each read, the
+  // late text ("{timeout}" its time as a duration), the area's judge of a
+  // state the object never leaves ("" for none), and the statuses a 404
+  // joins as done;
+  std::string wait_timeout, wait_interval;
+  bool wait_pause_first = false;
+  std::string wait_late;
+  std::string wait_judge;
+  std::string wait_gone;          // "common::GoneAcceptedOrNoContent"
   // update: sent keyed also to the object's update time as the read call
   // reads it ("update_time"), or "" for none;
   std::string at;
+  // or "revision": the area's function giving the revision of the read's
+  // record ("dns::zoneRevision") and its judge of a stale answer ("" for
+  // every answer fresh);
+  std::string at_revision, at_stale;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;

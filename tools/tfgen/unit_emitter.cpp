@@ -13,10 +13,15 @@ namespace tfgen {
 namespace {
 
 // The statics of a shape that common::resourceFrame takes and a hook may
-// stand for.
+// stand for, and the bodies the generated steps send (a static of the Frame
+// named as the generated function hides it in the steps).
 const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
-    "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema"};
+    "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody"};
+
+// The body whose function a body hook stands for.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
+    {{"CreateBody", "create"}, {"UpdateBody", "update"}}};
 
 // The step whose call a hook takes.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kStepHooks = {
@@ -67,7 +72,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       const std::string name = kv.first.Scalar();
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
-                           "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema)",
+                           "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, UpdateBody)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -87,6 +92,10 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
   }
   if (Hooked(api, "Import") && n["import"]) {
     return "hooks: Import is the import; leave out import";
+  }
+  for (const auto& [hook, body] : kBodyHooks) {
+    const bool named = std::ranges::any_of(api.bodies, [&](const ApiBody& b) { return b.name == body; });
+    if (Hooked(api, hook) && !named) return fmt::format("hooks: {} stands for the body {:?}, which bodies name", hook, body);
   }
   return std::nullopt;
 }

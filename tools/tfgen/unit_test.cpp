@@ -108,6 +108,29 @@ TEST(TfgenUnit, TheFrameBindsEachHookInPlaceOfWhatItWouldGenerate) {
       << h;
 }
 
+TEST(TfgenUnit, ABodyHookStandsForTheGeneratedBodyInTheSteps) {
+  auto r = LoadWithUnit(R"(  area: things
+  include: [internal/resources/things/bodies.h]
+  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
+           key: own_random, status: 201, answer: JSON201, settle: as_answered}
+  hooks: {CreateBody: things::createThingBody}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  // The generated function stays, for the hook to build on.
+  EXPECT_NE(h.find("inline ::gen::CreateThingRequest CreateBody("), std::string::npos) << h;
+  // Inside the Frame the static hides it, so the step sends the hook's body.
+  EXPECT_NE(h.find("    const ::gen::CreateThingRequest body = CreateBody(m, diags);\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  static constexpr auto CreateBody = ::things::createThingBody;\n};\n"), std::string::npos) << h;
+
+  auto without = LoadWithUnit("  hooks: {UpdateBody: things::updateThingBody}\n");
+  ASSERT_FALSE(without.has_value());
+  EXPECT_NE(without.error().Text().find(
+                "thing.yaml: api: hooks: UpdateBody stands for the body \"update\", which bodies name"),
+            std::string::npos)
+      << without.error().Text();
+}
+
 TEST(TfgenUnit, WritesTheResourcesUnitForADescriptionThatNamesItsArea) {
   auto r = LoadWithUnit("  area: things\n  hooks: {Import: things::importThing}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();

@@ -34,6 +34,24 @@ bool IsWaitOptionsName(const std::string& name) {
   return true;
 }
 
+// A wait in its own time: the statuses (by name) that begin the delete and
+// are waited on, and those that, with a 404, then leave it done.
+struct timedAccepted {
+  std::string accepted, gone;
+};
+const std::map<std::string, timedAccepted> kTimedAccepted = {
+    {"status_202", {"common::Accepted", "common::GoneAcceptedOrNoContent"}},
+    {"accepted_or_no_content", {"common::AcceptedOrNoContent", "common::GoneAcceptedOrNoContent"}},
+    {"ok_accepted_or_no_content", {"common::OkAcceptedOrNoContent", "common::GoneOrTaken"}}};
+
+// The late text as C++: "{timeout}" becomes the time as a duration.
+std::string LateText(const std::string& late, const std::string& timeout) {
+  const std::size_t at = late.find("{timeout}");
+  if (at == std::string::npos) return CppString(late);
+  return fmt::format("{} + base::FormatDuration({}) + {}", CppString(late.substr(0, at)), timeout,
+                     CppString(late.substr(at + 9)));
+}
+
 std::string WaitText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 // The arguments after `ctx` of `call` from the model `m`: its path, the last
@@ -68,6 +86,36 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   if (const YAML::Node wait = n["wait"]) {
     if (step != "delete") return "wait is a delete's";
     if (!wait.IsMap()) return "wait is a mapping of noun and accepted";
+    if (wait["timeout"]) {
+      for (const auto& kv : wait) {
+        const std::string key = kv.first.Scalar();
+        if (key != "accepted" && key != "timeout" && key != "interval" && key != "first" && key != "late" &&
+            key != "judge") {
+          return fmt::format("wait: unknown key {:?}", key);
+        }
+      }
+      c.wait_timeout = WaitText(wait["timeout"]);
+      c.wait_interval = WaitText(wait["interval"]);
+      c.wait_late = WaitText(wait["late"]);
+      c.wait_judge = WaitText(wait["judge"]);
+      const std::string first = WaitText(wait["first"]);
+      if (!IsWaitHelperName(c.wait_timeout) || !IsWaitHelperName(c.wait_interval)) {
+        return "wait: timeout and interval name the area's constants (db::kDeleteTimeout)";
+      }
+      if (first != "pause" && first != "read") return "wait: first is pause or read";
+      c.wait_pause_first = first == "pause";
+      if (c.wait_late.empty()) return "wait: late gives the error once the time passed";
+      if (wait["judge"] && !IsWaitHelperName(c.wait_judge)) return "wait: judge names the area's function";
+      auto timed = kTimedAccepted.find(WaitText(wait["accepted"]));
+      if (timed == kTimedAccepted.end()) {
+        return "wait: accepted is status_202, accepted_or_no_content or ok_accepted_or_no_content";
+      }
+      c.wait_accepted = timed->second.accepted;
+      c.wait_gone = timed->second.gone;
+      if (!c.gone.empty()) return "a delete that waits takes the frame's gone";
+      c.gone = c.wait_gone;
+      return std::nullopt;
+    }
     for (const auto& kv : wait) {
       const std::string key = kv.first.Scalar();
       if (key != "noun" && key != "accepted") return fmt::format("wait: unknown key {:?}", key);
@@ -82,8 +130,21 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   }
   if (const YAML::Node at = n["at"]) {
     if (step != "update") return "at is an update's";
-    if (WaitText(at) != "update_time") return "at is update_time";
-    c.at = "update_time";
+    if (at.IsMap()) {
+      for (const auto& kv : at) {
+        const std::string key = kv.first.Scalar();
+        if (key != "revision" && key != "stale") return fmt::format("at: unknown key {:?}", key);
+      }
+      c.at_revision = WaitText(at["revision"]);
+      c.at_stale = WaitText(at["stale"]);
+      if (!IsWaitHelperName(c.at_revision)) return "at: revision names the area's function (dns::zoneRevision)";
+      if (at["stale"] && !IsWaitHelperName(c.at_stale)) return "at: stale names the area's function";
+      c.at = "revision";
+    } else if (WaitText(at) != "update_time") {
+      return "at is update_time or {revision: area::function}";
+    } else {
+      c.at = "update_time";
+    }
     if (c.what.empty() || c.inputs.empty()) return "an update at its update time names what and inputs";
   }
   if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
@@ -123,6 +184,25 @@ bool Waits(const ApiCall& c) { return !c.wait_accepted.empty() || !c.at.empty() 
 
 std::vector<std::string> EmitWaitedDelete(const Resource& r) {
   const ApiCall& d = *r.api->del;
+  if (!d.wait_timeout.empty()) {
+    return {
+        fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
+        "  // Done once the object reads 404, in the delete's own time; the wait's error",
+        "  // is the delete's.",
+        "  template <class Tools>",
+        "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {",
+        fmt::format("    return common::WaitedDelete({}{}WithResponse(ctx{}), {}, [&] {{", WaitView(r), d.call,
+                    WaitArgs(d, "m"), d.wait_accepted),
+        "      return common::WaitNotFound(",
+        fmt::format("          ctx, t.clock, {{.interval = {}, .timeout = {}, .pause_first = {},", d.wait_interval,
+                    d.wait_timeout, d.wait_pause_first ? "true" : "false"),
+        fmt::format("                        .late = {}}},", LateText(d.wait_late, d.wait_timeout)),
+        fmt::format("          [&](const base::Context& c) {{ return Get(t, c, m); }}, {});",
+                    d.wait_judge.empty() ? "common::kNoTerminalState" : d.wait_judge),
+        "    });",
+        "  }",
+    };
+  }
   return {
       fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
       "  // Done once the object reads 404; the wait's error is the delete's.",
@@ -141,30 +221,51 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   const ApiCall& u = *api.update;
   const ApiBody& body = WaitBody(api, u.body);
   const std::string view = WaitView(r);
-  return {
-      fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary)),
-      "  // Keyed also to the object's update time as read now, so that a change made",
-      "  // once before (A to B, back to A, then B again) is a new request and never",
-      "  // gets the earlier answer replayed.",
-      "  template <class Tools>",
-      fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
-                  body.with_prior ? " prior" : ""),
-      "                     tf::diag::Diagnostics& diags) {",
-      fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
-                  body.with_prior ? ", prior" : ""),
-      fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
-      "    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));",
-      fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
-      "    return velmoraclient::SendAtUpdateTime(",
-      fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
-                  CppString(u.what)),
-      fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call, WaitArgs(*api.read, "plan")),
-      "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },",
-      "        [&](const ::gen::RequestEditorFn& editor) {",
-      fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")),
-      "        });",
-      "  }",
-  };
+  const bool revision = u.at == "revision";
+  std::vector<std::string> out = {fmt::format("  static constexpr const char* kUpdate = {};", CppString(u.summary))};
+  if (revision) {
+    out.emplace_back("  // Keyed also to the object's revision as read now, so that a change made once");
+    out.emplace_back("  // before (A to B, back to A, then B again) is a new request and never gets");
+    out.emplace_back("  // the earlier answer replayed.");
+  } else {
+    out.emplace_back("  // Keyed also to the object's update time as read now, so that a change made");
+    out.emplace_back("  // once before (A to B, back to A, then B again) is a new request and never");
+    out.emplace_back("  // gets the earlier answer replayed.");
+  }
+  for (std::string l : {
+           std::string("  template <class Tools>"),
+           fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
+                       body.with_prior ? " prior" : ""),
+           std::string("                     tf::diag::Diagnostics& diags) {"),
+           fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
+                       body.with_prior ? ", prior" : ""),
+           fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
+           std::string("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));"),
+           fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
+           std::string(revision ? "    auto sent = velmoraclient::SendAtRevision(" : "    return velmoraclient::SendAtUpdateTime("),
+           fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
+                       CppString(u.what)),
+           fmt::format("        [&] {{ return {}{}WithResponse(ctx{}); }},", view, api.read->call,
+                       WaitArgs(*api.read, "plan")),
+           std::string("        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },"),
+       }) {
+    out.push_back(std::move(l));
+  }
+  if (revision) out.push_back(fmt::format("        [](const auto& record) {{ return {}(record); }},", u.at_revision));
+  out.emplace_back("        [&](const ::gen::RequestEditorFn& editor) {");
+  out.push_back(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, u.call, WaitArgs(u, "plan")));
+  if (revision) {
+    // Without the area's judge every answer is fresh: the revision tells each change apart.
+    out.emplace_back("        },");
+    out.push_back(u.at_stale.empty() ? std::string("        [](const auto&) { return velmoraclient::Answer::kFresh; });")
+                                     : fmt::format("        {});", u.at_stale));
+    out.emplace_back("    if (!sent) return Answer(std::unexpected(std::move(sent.error())));");
+    out.emplace_back("    return *std::move(sent);");
+  } else {
+    out.emplace_back("        });");
+  }
+  out.emplace_back("  }");
+  return out;
 }
 
 std::vector<std::string> EmitAwaitedCreate(const Resource& r) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
@@ -57,6 +58,75 @@ TEST(TfgenWaits, ADeleteThatWaitsCallsTheCommonWaitWithItsNounAndAcceptance) {
   }
 }
 
+TEST(TfgenWaits, ADeleteWaitInItsOwnTimeCallsWaitNotFoundWithItsTimesTextsAndJudge) {
+  const struct {
+    std::string wait;
+    std::string accepted, gone, pause_first, late, judge;
+  } cases[] = {
+      {"accepted: status_202, timeout: things::kDeleteTimeout, interval: things::kPoll, first: pause, "
+       "late: \"still being deleted after {timeout}; it will finish on its own\"",
+       "common::Accepted", "common::GoneAcceptedOrNoContent", "true",
+       "\"still being deleted after \" + base::FormatDuration(things::kDeleteTimeout) + \"; it will finish on its "
+       "own\"",
+       "common::kNoTerminalState"},
+      {"accepted: accepted_or_no_content, timeout: things::kDeleteTimeout, interval: things::kPoll, first: read, "
+       "late: still there, judge: things::failedThing",
+       "common::AcceptedOrNoContent", "common::GoneAcceptedOrNoContent", "false", "\"still there\"",
+       "things::failedThing"},
+      {"accepted: ok_accepted_or_no_content, timeout: things::kDeleteTimeout, interval: things::kPoll, first: read, "
+       "late: still there",
+       "common::OkAcceptedOrNoContent", "common::GoneOrTaken", "false", "\"still there\"", "common::kNoTerminalState"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadSteps("  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing, wait: {" + c.wait +
+                       "}}\n");
+    ASSERT_TRUE(r.has_value()) << r.error().Text();
+    const std::string h = Header(*r);
+    EXPECT_NE(h.find("  static constexpr const char* kDelete = \"Delete thing\";\n"
+                     "  // Done once the object reads 404, in the delete's own time; the wait's error\n"
+                     "  // is the delete's.\n"
+                     "  template <class Tools>\n"
+                     "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n"
+                     "    return common::WaitedDelete(t.client.things->DeleteThingWithResponse(ctx, "
+                     "m.ProjectId.ValueString(), m.Id.ValueString()), " +
+                         c.accepted +
+                         ", [&] {\n"
+                         "      return common::WaitNotFound(\n"
+                         "          ctx, t.clock, {.interval = things::kPoll, .timeout = things::kDeleteTimeout, "
+                         ".pause_first = " +
+                         c.pause_first +
+                         ",\n"
+                         "                        .late = " +
+                         c.late +
+                         "},\n"
+                         "          [&](const base::Context& c) { return Get(t, c, m); }, " +
+                         c.judge +
+                         ");\n"
+                         "    });\n"
+                         "  }\n"),
+              std::string::npos)
+        << h;
+    EXPECT_NE(h.find("  static constexpr auto Gone = " + c.gone + ";\n"), std::string::npos) << h;
+  }
+  for (const auto& [wait, error] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"accepted: typed, timeout: things::kT, interval: things::kP, first: read, late: x",
+            "wait: accepted is status_202, accepted_or_no_content or ok_accepted_or_no_content"},
+           {"accepted: status_202, timeout: 20m, interval: things::kP, first: read, late: x",
+            "wait: timeout and interval name the area's constants"},
+           {"accepted: status_202, timeout: things::kT, interval: things::kP, first: soon, late: x",
+            "wait: first is pause or read"},
+           {"accepted: status_202, timeout: things::kT, interval: things::kP, first: read",
+            "wait: late gives the error once the time passed"},
+           {"accepted: status_202, timeout: things::kT, interval: things::kP, first: read, late: x, noun: n",
+            "wait: unknown key \"noun\""},
+       }) {
+    auto r = LoadSteps("  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing, wait: {" + wait +
+                       "}}\n");
+    ASSERT_FALSE(r.has_value()) << wait;
+    EXPECT_NE(r.error().Text().find(error), std::string::npos) << r.error().Text();
+  }
+}
+
 TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
   auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
                      "at: update_time, what: velmora_thing update, inputs: things::thingUpdateKey}\n");
@@ -84,6 +154,52 @@ TEST(TfgenWaits, AnUpdateAtItsUpdateTimeSendsThroughSendAtUpdateTime) {
            "        });\n",
        }) {
     EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+}
+
+TEST(TfgenWaits, AnUpdateAtItsRevisionSendsThroughSendAtRevisionWithTheAreasRevisionAndJudge) {
+  const struct {
+    std::string at;
+    std::string judge;
+  } cases[] = {
+      {"{revision: things::thingRevision}", "        [](const auto&) { return velmoraclient::Answer::kFresh; });\n"},
+      {"{revision: things::thingRevision, stale: things::thingStale}", "        things::thingStale);\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
+                       "at: " +
+                       c.at + ", what: velmora_thing update, inputs: things::thingUpdateKey}\n");
+    ASSERT_TRUE(r.has_value()) << r.error().Text();
+    const std::string h = Header(*r);
+    const std::string want =
+        "    const common::IdempotencyInputs key = things::thingUpdateKey(plan);\n"
+        "    auto sent = velmoraclient::SendAtRevision(\n"
+        "        {.what = \"velmora_thing update\", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,\n"
+        "        [&] { return t.client.things->GetThingWithResponse(ctx, plan.ProjectId.ValueString(), "
+        "plan.Id.ValueString()); },\n"
+        "        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },\n"
+        "        [](const auto& record) { return things::thingRevision(record); },\n"
+        "        [&](const ::gen::RequestEditorFn& editor) {\n"
+        "          return t.client.things->UpdateThingWithResponse(ctx, plan.ProjectId.ValueString(), "
+        "plan.Id.ValueString(), body, {editor});\n"
+        "        },\n" +
+        c.judge +
+        "    if (!sent) return Answer(std::unexpected(std::move(sent.error())));\n"
+        "    return *std::move(sent);\n"
+        "  }\n";
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+    EXPECT_NE(h.find("  // Keyed also to the object's revision as read now"), std::string::npos) << h;
+  }
+  for (const auto& [at, error] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"{revision: thingRevision}", "at: revision names the area's function"},
+           {"{revision: things::thingRevision, stale: \"x; y\"}", "at: stale names the area's function"},
+           {"{revision: things::thingRevision, etag: true}", "at: unknown key \"etag\""},
+       }) {
+    auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
+                       "at: " +
+                       at + ", what: velmora_thing update, inputs: things::thingUpdateKey}\n");
+    ASSERT_FALSE(r.has_value()) << at;
+    EXPECT_NE(r.error().Text().find(error), std::string::npos) << r.error().Text();
   }
 }
 

@@ -71,9 +71,11 @@ inline bool GoneOrSucceeded(int status) { return status == 404 || status < 300; 
 inline bool GoneOrNoContent(int status) { return status == 204 || status == 404; }
 inline bool GoneOrAccepted(int status) { return status == 202 || status == 404; }
 inline bool GoneOkOrNoContent(int status) { return status == 200 || status == 204 || status == 404; }
+inline bool GoneAcceptedOrNoContent(int status) { return status == 202 || status == 204 || status == 404; }
 // The statuses after which a DELETE the platform carries out later was taken.
 inline bool Accepted(int status) { return status == 202; }
 inline bool OkAcceptedOrNoContent(int status) { return status == 200 || status == 202 || status == 204; }
+inline bool AcceptedOrNoContent(int status) { return status == 202 || status == 204; }
 
 // A DELETE's answer: nothing when `gone(status)` holds, otherwise (and for a
 // transport error) its error added to `diags`. Whether the object is gone.

@@ -11,13 +11,16 @@
 //
 // DeletedAndGone is the same step for a delete whose wait reads the object
 // until it answers 404, as a description's `delete: {..., wait: ...}` gives
-// it (codegen/README.md).
+// it (codegen/README.md); WaitNotFound the wait of a delete with a time, a
+// first pause and texts of its own (`wait: {..., timeout: ...}`).
 //
 // Header only; nothing is kept between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_WAITED_DELETE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_WAITED_DELETE_H_
 
+#include <chrono>
 #include <expected>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -25,6 +28,7 @@
 #include "base/error.h"
 #include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/wait_clock.h"
 
 namespace common {
 
@@ -81,6 +85,49 @@ base::Result<Answer> DeletedAndGone(const base::Context& ctx, const Tools& t, st
   if (!done) return std::unexpected(std::move(done.error()));
   return answer;
 }
+
+// How a delete of its own time waits: a read every `interval` for at most
+// `timeout` of the clock, `late` the error once it passed. With
+// `pause_first` each read comes after a pause, the time checked before it
+// (the platform never removes the object at once); otherwise the first read
+// is at once and the time checked after each read that still finds it.
+struct NotFoundWait {
+  std::chrono::nanoseconds interval;
+  std::chrono::seconds timeout;
+  bool pause_first = false;
+  std::string late;
+};
+
+// Waits until `probe` ((const base::Context&) -> base::Result<Response> of
+// the Get call) answers 404: done then, and done too when the context ends
+// a pause (the platform took the delete; it finishes on its own). A read
+// that fails gives its error; any other answer is "still there", unless
+// `judge` ((const Record&) -> std::optional<std::string>, of the answer's
+// JSON200) gives the error of a state the object never leaves.
+template <typename Probe, typename Judge>
+base::Status WaitNotFound(const base::Context& ctx, const velmoraclient::WaitClock& clock, const NotFoundWait& wait,
+                          Probe&& probe, Judge&& judge) {
+  const auto deadline = clock.Now() + wait.timeout;
+  for (;;) {
+    if (wait.pause_first) {
+      if (clock.Now() >= deadline) return base::Fail(wait.late);
+      if (!clock.SleepFor(ctx, wait.interval)) return {};
+    }
+    auto got = probe(ctx);
+    if (!got) return std::unexpected(std::move(got.error()));
+    if (got->StatusCode() == 404) return {};
+    if (got->JSON200) {
+      if (std::optional<std::string> failed = judge(*got->JSON200)) return base::Fail(std::move(*failed));
+    }
+    if (!wait.pause_first) {
+      if (clock.Now() > deadline) return base::Fail(wait.late);
+      if (!clock.SleepFor(ctx, wait.interval)) return {};
+    }
+  }
+}
+
+// A judge for a wait whose object has no state it never leaves.
+inline constexpr auto kNoTerminalState = [](const auto&) { return std::optional<std::string>(); };
 
 }  // namespace common
 

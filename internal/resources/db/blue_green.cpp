@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "api/gen/database.api.gen.h"
@@ -14,7 +13,6 @@
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/db/accepted_create.h"
@@ -180,7 +178,6 @@ namespace {
 struct blueGreenShape : resource_db_blue_green_deployment::Frame {
   static constexpr auto Schema = blueGreenSchema;
 
-  static constexpr const char* kRead = "Read blue/green deployment";
   static constexpr auto Sync = syncBlueGreen;
   // The state names the deployment by its project, instance and id, or by
   // the "<project>/<instance>/<id>" an import gave as its id.
@@ -305,37 +302,6 @@ class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
     if (resp.diagnostics.HasError()) return;
     common::UnknownsFromPrior(plan, prior);
     write(plan, resp.state, resp.diagnostics);
-  }
-
-  // Accepted (202 or 204), the deployment is torn down in the platform's
-  // time: the delete waits until it reads 404. A cancelled pause ends the
-  // wait without an error, as the platform took the delete.
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    const auto named = [](const blueGreenModel& m) {
-      return std::tuple{velmoraclient::StringOrEmpty(m.ProjectId), velmoraclient::StringOrEmpty(m.DbInstanceId),
-                        velmoraclient::StringOrEmpty(m.Id)};
-    };
-    common::DeleteAndWait<blueGreenModel>(
-        req, resp, client, "Delete blue/green deployment",
-        [&](const blueGreenModel& m) {
-          const auto [project, instance, id] = named(m);
-          return client->database->DeleteBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-        },
-        [](int status) { return status == 202 || status == 204; },
-        [&](const blueGreenModel& m) -> base::Status {
-          const auto [project, instance, id] = named(m);
-          const auto deadline = clock_->Now() + kDeleteTimeout;
-          for (;;) {
-            auto read = client->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-            if (!read) return std::unexpected(read.error());
-            if (read->StatusCode() == 404) return {};
-            if (clock_->Now() > deadline) {
-              return base::Fail("the deployment is still being torn down after " +
-                                base::FormatDuration(kDeleteTimeout) + "; it will finish on its own");
-            }
-            if (!sleepCtx(ctx, kPollInterval, *clock_)) return {};
-          }
-        });
   }
 
  private:

@@ -8,7 +8,6 @@
 
 namespace db {
 
-std::unique_ptr<tf::resource::Resource> NewSubnetGroupResource();
 std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 std::unique_ptr<tf::resource::Resource> NewSnapshotResource();

@@ -39,7 +39,7 @@ struct instanceShape : resource_db_instance::Frame {
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return createAccepted(
-        t, {.what = "velmora_db_instance create", .key = instanceIdempotency(m), .noun = "instance"},
+        t, {.what = "velmora_db_instance create", .key = resource_db_instance::CreateKey(m), .noun = "instance"},
         [&](const gen::RequestEditorFn& editor) {
           return t.client.database->CreateDBInstanceWithResponse(ctx, project, body, {editor});
         },

@@ -18,7 +18,6 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -40,11 +39,6 @@ void modifyInstancePlan(const base::Context& ctx, const tf::resource::ModifyPlan
 // as planned, every other one only when known.
 gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, const instanceModel& plan,
                                                      tf::diag::Diagnostics& diags);
-
-// Scope "velmora_db_instance/<project_id>/<name>"; fingerprint the name,
-// then the other replacement-forcing inputs the create sends: engine,
-// master_username, db_subnet_group_name, availability_zone, storage_class.
-common::IdempotencyInputs instanceIdempotency(const instanceModel& plan);
 
 // What an update sends: the body, whether anything changed, and whether the
 // planned engine version is another major (a warning, nothing sent).

@@ -9,7 +9,6 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/util.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace db {
 
@@ -48,17 +47,6 @@ gen::DBInstanceCreateRequest buildInstanceCreateBody(const base::Context& ctx, c
   body.Extensions = listStrings(ctx, plan.Extensions, diags);
   body.VpcSecurityGroupIds = listStrings(ctx, plan.VpcSecurityGroupIds, diags);
   return body;
-}
-
-common::IdempotencyInputs instanceIdempotency(const instanceModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {
-      .scope = "velmora_db_instance/" + StringOrEmpty(m.ProjectId) + "/" + name,
-      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Engine), StringOrEmpty(m.MasterUsername),
-                                                 StringOrEmpty(m.DbSubnetGroupName),
-                                                 StringOrEmpty(m.AvailabilityZone), StringOrEmpty(m.StorageClass)}),
-  };
 }
 
 instanceUpdate buildInstanceUpdate(const base::Context& ctx, const instanceModel& plan, const instanceModel& prior,

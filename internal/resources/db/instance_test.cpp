@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_instance_api.h"
+
 namespace db {
 namespace {
 
@@ -184,7 +186,7 @@ TEST(InstanceIdempotency, FingerprintsTheNameThenTheOtherReplacingInputs) {
   m.AvailabilityZone = types::StringValue::Unknown();
   m.StorageClass = S("standard");
   m.InstanceClass = S("db.m5.large");  // changes in place: not part of it
-  common::IdempotencyInputs in = instanceIdempotency(m);
+  common::IdempotencyInputs in = resource_db_instance::CreateKey(m);
   EXPECT_EQ(in.scope, "velmora_db_instance/p-1/orders");
   EXPECT_EQ(in.fingerprint, "orders|postgres|app|db-subnets||standard");
 }

@@ -36,15 +36,6 @@ ParameterMap entriesOf(const types::MapValue& map, tf::diag::Diagnostics& diags)
 
 }  // namespace
 
-common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {
-      .scope = "velmora_db_parameter_group/" + StringOrEmpty(m.ProjectId) + "/" + name,
-      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Family)}),
-  };
-}
-
 tf::diag::Diagnostics applyParameters(const base::Context& ctx, const common::clientAPI& client,
                                       const std::string& project,
                                       const std::string& name, const ParameterMap& wanted,
@@ -132,7 +123,7 @@ class parameterGroupResource final : public common::resourceFrame<parameterGroup
     const std::string project = model.ProjectId.ValueString();
     const auto got = common::CreateUnderKey(
         *client, logger_,
-        {.what = "velmora_db_parameter_group create", .key = parameterGroupIdempotency(model),
+        {.what = "velmora_db_parameter_group create", .key = resource_db_parameter_group::CreateKey(model),
          .noun = "parameter group"},
         [&](const gen::RequestEditorFn& editor) {
           return client->database->CreateDBParameterGroupWithResponse(ctx, project, body, {editor});

@@ -17,7 +17,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace db {
 
@@ -25,10 +24,6 @@ using parameterGroupModel = resource_db_parameter_group::DbParameterGroupModel;
 
 // Parameter name to value.
 using ParameterMap = std::map<std::string, std::string>;
-
-// Scope "velmora_db_parameter_group/<project_id>/<name>"; fingerprint
-// name|family (the replacement-forcing inputs the body carries).
-common::IdempotencyInputs parameterGroupIdempotency(const parameterGroupModel& model);
 
 // Brings the group's user parameters from `previous` (absent: none known)
 // to `wanted` in at most one ModifyDBParameters call: new and changed

@@ -15,7 +15,7 @@ TEST(ParameterGroupIdempotency, FingerprintsTheNameAndTheFamily) {
   m.Name = types::StringValue::Known("main-pg");
   m.Family = types::StringValue::Known("postgres16");
   m.Description = types::StringValue::Known("ignored");
-  common::IdempotencyInputs in = parameterGroupIdempotency(m);
+  common::IdempotencyInputs in = resource_db_parameter_group::CreateKey(m);
   EXPECT_EQ(in.scope, "velmora_db_parameter_group/p-1/main-pg");
   EXPECT_EQ(in.fingerprint, "main-pg|postgres16");
 }

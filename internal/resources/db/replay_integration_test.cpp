@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/db/blue_green.h"
@@ -56,7 +57,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
     std::string collection;  // where the creates are posted and the fake keeps the objects
   };
   const std::vector<Case> cases = {
-      {"subnet group", NewSubnetGroupResource,
+      {"subnet group", resource_db_subnet_group::NewResource,
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("app-subnets")}, {"subnet_ids", StringList({"subnet-a"})}};
        },

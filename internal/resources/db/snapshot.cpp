@@ -20,15 +20,6 @@ namespace resource = tf::resource;
 using resource_db_snapshot::DbSnapshotModel;
 using tf::tftypes::AttributePath;
 
-common::IdempotencyInputs snapshotIdempotency(const DbSnapshotModel& m) {
-  using velmoraclient::StringOrEmpty;
-  const std::string name = StringOrEmpty(m.Name);
-  return {
-      .scope = "velmora_db_snapshot/" + StringOrEmpty(m.ProjectId) + "/" + name,
-      .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.DbInstanceId)}),
-  };
-}
-
 snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAPI& client,
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout) {
@@ -94,7 +85,7 @@ struct snapshotShape : resource_db_snapshot::Frame {
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return createAccepted(
-        t, {.what = "velmora_db_snapshot create", .key = snapshotIdempotency(m), .noun = "snapshot"},
+        t, {.what = "velmora_db_snapshot create", .key = resource_db_snapshot::CreateKey(m), .noun = "snapshot"},
         [&](const gen::RequestEditorFn& editor) {
           return t.client.database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
         },

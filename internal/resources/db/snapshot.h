@@ -16,15 +16,10 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
-
-// Scope "velmora_db_snapshot/<project_id>/<name>"; fingerprint
-// name|db_instance_id (the replacement-forcing inputs the body carries).
-common::IdempotencyInputs snapshotIdempotency(const resource_db_snapshot::DbSnapshotModel& model);
 
 using snapshotWaitResult = waitResult<gen::DBSnapshot>;
 

@@ -1,19 +1,20 @@
-// velmora_db_subnet_group: the customer subnets of one VPC a database
-// instance's endpoint lands in, addressed by the project and the group's
-// name. Create, update and delete answer at once. The constructor is in
-// db.h; these are the steps tests look at one by one.
+// The step of velmora_db_subnet_group that its description names as a hook
+// (codegen/db_subnet_group.yaml); the resource itself is generated.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_SUBNET_GROUP_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_SUBNET_GROUP_H_
 
+#include "api/gen/database.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_db_subnet_group.h"
-#include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace db {
 
-// Scope "velmora_db_subnet_group/<project_id>/<name>", fingerprint the name
-// (the only replacement-forcing input the body carries). `model` has its
-// project filled.
-common::IdempotencyInputs subnetGroupIdempotency(const resource_db_subnet_group::DbSubnetGroupModel& model);
+// The group's read: by the project and name the state holds, or by the
+// "<project>/<name>" an import leaves in the name.
+base::Result<gen::GetDBSubnetGroupResponse> getSubnetGroup(const common::frameTools& t, const base::Context& ctx,
+                                                           const resource_db_subnet_group::DbSubnetGroupModel& m);
 
 }  // namespace db
 

@@ -103,7 +103,7 @@ TEST(SubnetGroupSync, KeepsTheModelsOrderOfTheSameMembersOnly) {
 
 TEST(SubnetGroupIdempotency, NamesProjectAndGroupAndFingerprintsTheName) {
   DbSubnetGroupModel m = Planned();
-  common::IdempotencyInputs in = subnetGroupIdempotency(m);
+  common::IdempotencyInputs in = resource_db_subnet_group::CreateKey(m);
   EXPECT_EQ(in.scope, "velmora_db_subnet_group/p-1/db-subnets");
   EXPECT_EQ(in.fingerprint, "db-subnets");
 }
