@@ -19,6 +19,7 @@
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/compute/compute.h"
@@ -126,7 +127,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       lb::NewTargetGroupResource,
       lb::NewListenerResource,
       lb::NewTargetResource,
-      compute::NewInstanceTypeResource,
+      resource_instance_type::NewResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_instance_type_resource.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -44,7 +45,7 @@ TEST_F(CatalogOverHTTP, CreatesNeverKeepAStaleAnswerNorLoseTheirObject) {
     std::function<resource::CreateResponse()> create;
   };
   auto key_pairs = Make(NewKeyPairResource(), "p-1");
-  auto types_ = Make(NewInstanceTypeResource());
+  auto types_ = Make(resource_instance_type::NewResource());
   const std::vector<Case> cases = {
       {"key pair", "/v1/projects/p-1/compute/key-pairs", [&] { return Create(key_pairs, kp); }},
       {"instance type", "/v1/compute/instance-types", [&] { return Create(types_, it); }},
@@ -103,7 +104,7 @@ TEST_F(CatalogOverHTTP, CreatesNeverKeepAStaleAnswerNorLoseTheirObject) {
 }
 
 TEST_F(CatalogOverHTTP, VanishedObjectsAreDroppedOnReadAndDeleteSucceeds) {
-  auto c = Make(NewInstanceTypeResource());
+  auto c = Make(resource_instance_type::NewResource());
   resource::CreateResponse created = Create(c, PlannedInstanceType("gone.soon"));
   ASSERT_FALSE(created.diagnostics.HasError());
   fake_.Delete("/v1/compute/instance-types/gone.soon");

@@ -1,4 +1,5 @@
-// The compute area's resources, in the order the provider lists them.
+// The compute area's hand-written resources, in the order the provider lists
+// them; velmora_instance_type is the generated resource_instance_type::NewResource.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_COMPUTE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_COMPUTE_H_
 
@@ -8,7 +9,6 @@
 
 namespace compute {
 
-std::unique_ptr<tf::resource::Resource> NewInstanceTypeResource();
 std::unique_ptr<tf::resource::Resource> NewKeyPairResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 std::unique_ptr<tf::resource::Resource> NewSSHCAResource();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "codegen/generated/resource_instance_type_api.h"
+#include "codegen/generated/resource_instance_type_resource.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -43,7 +44,7 @@ TEST_F(CatalogOverHTTP, InstanceTypeCreateSendsTheKnownInputsUnderItsKey) {
        json::parse(R"({"architecture":"amd64","diskIops":500,"displayName":"","hypervisorDriver":"libvirt-kvm",
                        "memoryBytes":4294967296,"name":"with.limits","tags":{},"vcpus":2})")},
   };
-  auto c = Make(NewInstanceTypeResource());
+  auto c = Make(resource_instance_type::NewResource());
   for (const Case& tc : cases) {
     auto m = PlannedInstanceType(tc.name);
     tc.change(m);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_instance_type_api.h"
+#include "codegen/generated/resource_instance_type_resource.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -116,7 +117,9 @@ TEST(CatalogSchemas, RefuseBadValuesAtPlanTime) {
     std::map<std::string, tf::schema::Schema> out;
     using Factory = std::unique_ptr<tf::resource::Resource> (*)();
     const std::vector<std::pair<std::string, Factory>> resources = {
-        {"instance_type", &NewInstanceTypeResource}, {"key_pair", &NewKeyPairResource}, {"ssh_ca", &NewSSHCAResource}};
+        {"instance_type", &resource_instance_type::NewResource},
+        {"key_pair", &NewKeyPairResource},
+        {"ssh_ca", &NewSSHCAResource}};
     for (const auto& [name, make] : resources) {
       tf::resource::SchemaResponse resp;
       make()->Schema(base::Context::Background(), {}, resp);

@@ -1,20 +1,14 @@
 #include "internal/resources/compute/key_pair.h"
 
 #include <memory>
-#include <string>
-#include <utility>
 
 #include "api/gen/compute.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_key_pair_api.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/validators/validators.h"
-#include "internal/velmoraclient/idempotency.h"
 
 namespace compute {
 
@@ -38,38 +32,12 @@ namespace {
 struct keyPairShape : resource_key_pair::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_key_pair::KeyPairResourceSchema(ctx);
-    // No call changes a registered key pair.
-    common::ReplaceOnChange(s, {"display_name", "tags"});
     if (auto it = s.attributes.find("public_key"); it != s.attributes.end()) {
       it->second.options.validators.push_back(validators::PublicKeyOnly());
     }
     return s;
   }
   static constexpr auto Sync = syncKeyPairState;
-
-  static constexpr const char* kCreate = "Import key pair";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::KeyPair> Create(const common::frameTools& t, const base::Context& ctx, Model& m,
-                                                    tf::diag::Diagnostics& diags) {
-    const gen::ImportKeyPairRequest body = resource_key_pair::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = "velmora_key_pair create",
-         .key = resource_key_pair::CreateKey(m),
-         .noun = "key pair",
-         .status = 201,
-         .gone = "key pair {id} is gone: it reads 404 (not found) after its import",
-         .settle_failed = ""},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.compute->ImportKeyPairWithResponse(ctx, project, body, {editor});
-        },
-        &gen::ImportKeyPairResponse::JSON201,
-        common::ReadBackBy(t.client, &gen::KeyPair::Id, [&](const std::string& id) {
-          return t.client.compute->GetKeyPairWithResponse(ctx, project, id);
-        }));
-  }
 };
 
 class keyPairResource final : public common::resourceFrame<keyPairShape> {
