@@ -151,6 +151,13 @@ TEST(TfgenDataSource, AReadOfTheAreasOwn) {
       << u;
   EXPECT_EQ(u.find("api/gen/things"), std::string::npos) << "the read's calls are the area's\n" << u;
   EXPECT_EQ(u.find("kRead"), std::string::npos) << u;
+
+  auto without_record = LoadResource({.file = "thing.yaml",
+                                      .text = "type: velmora_thing\napi:\n  file: things\n  area: things\n"
+                                              "  hooks: {Read: things::readThing}\n"
+                                              "attributes:\n  id: {kind: string, required: true}\n",
+                                      .data_source = true});
+  EXPECT_TRUE(without_record.has_value()) << "its read copies no record: " << without_record.error().Text();
 }
 
 TEST(TfgenDataSource, WithoutAnAreaOnlyTheSchemaAndTheCopy) {

@@ -326,7 +326,12 @@ class Loader {
         api.bodies.push_back({.name = name, .function = UpperCamel(name) + "Body", .type = kv.second.Scalar()});
       }
     }
-    if (api.record.empty() && api.bodies.empty()) Fail(fmt::format("{}: api: name a record or a body", file_));
+    // A data source whose read is the area's own (a Read hook) may copy no
+    // record.
+    const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
+    if (api.record.empty() && api.bodies.empty() && !own_read) {
+      Fail(fmt::format("{}: api: name a record or a body", file_));
+    }
     resource_.api = std::move(api);
     calls_ = n;
   }
