@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/generated/data_source_network_fip_pool_datasource.h"
 #include "codegen/generated/data_source_network_floating_ip_datasource.h"
 #include "codegen/generated/data_source_network_nat_gateway_datasource.h"
 #include "codegen/generated/data_source_network_security_group_datasource.h"
