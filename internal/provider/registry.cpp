@@ -1,11 +1,19 @@
 #include "internal/provider/registry.h"
 
 #include "codegen/generated/data_source_availability_zones_datasource.h"
+#include "codegen/generated/data_source_certificate_datasource.h"
+#include "codegen/generated/data_source_certificates_datasource.h"
+#include "codegen/generated/data_source_compute_image_datasource.h"
+#include "codegen/generated/data_source_compute_images_datasource.h"
 #include "codegen/generated/data_source_compute_instance_type_datasource.h"
 #include "codegen/generated/data_source_compute_snapshot_datasource.h"
 #include "codegen/generated/data_source_compute_volume_datasource.h"
+#include "codegen/generated/data_source_db_engine_versions_datasource.h"
+#include "codegen/generated/data_source_db_instance_classes_datasource.h"
+#include "codegen/generated/data_source_iam_actions_datasource.h"
 #include "codegen/generated/data_source_iam_role_datasource.h"
 #include "codegen/generated/data_source_iam_user_datasource.h"
+#include "codegen/generated/data_source_network_fip_pool_datasource.h"
 #include "codegen/generated/data_source_network_floating_ip_datasource.h"
 #include "codegen/generated/data_source_network_nat_gateway_datasource.h"
 #include "codegen/generated/data_source_network_security_group_datasource.h"
@@ -13,6 +21,7 @@
 #include "codegen/generated/data_source_network_vpc_datasource.h"
 #include "codegen/generated/data_source_organization_datasource.h"
 #include "codegen/generated/data_source_project_datasource.h"
+#include "codegen/generated/data_source_project_quotas_datasource.h"
 #include "codegen/generated/data_source_regions_datasource.h"
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
@@ -21,12 +30,6 @@
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
-#include "internal/datasources/acm/acm.h"
-#include "internal/datasources/compute/compute.h"
-#include "internal/datasources/db/db.h"
-#include "internal/datasources/iam/iam.h"
-#include "internal/datasources/network/network.h"
-#include "internal/datasources/platform/platform.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
@@ -151,19 +154,19 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
   return {
       data_source_regions::NewDataSource,
       data_source_availability_zones::NewDataSource,
-      db::NewEngineVersionsDataSource,
-      db::NewInstanceClassesDataSource,
+      data_source_db_engine_versions::NewDataSource,
+      data_source_db_instance_classes::NewDataSource,
       data_source_organization::NewDataSource,
-      platform::NewProjectQuotasDataSource,
+      data_source_project_quotas::NewDataSource,
       data_source_project::NewDataSource,
       data_source_storage_class::NewDataSource,
-      acm::NewCertificateDataSource,
-      acm::NewCertificatesDataSource,
+      data_source_certificate::NewDataSource,
+      data_source_certificates::NewDataSource,
       data_source_compute_instance_type::NewDataSource,
       data_source_compute_volume::NewDataSource,
       data_source_compute_snapshot::NewDataSource,
-      compute::NewImageDataSource,
-      compute::NewImagesDataSource,
+      data_source_compute_image::NewDataSource,
+      data_source_compute_images::NewDataSource,
       data_source_iam_user::NewDataSource,
       data_source_iam_role::NewDataSource,
       data_source_network_vpc::NewDataSource,
@@ -171,8 +174,8 @@ std::vector<tf::datasource::Constructor> DataSourceConstructors() {
       data_source_network_security_group::NewDataSource,
       data_source_network_floating_ip::NewDataSource,
       data_source_network_nat_gateway::NewDataSource,
-      network::NewFipPoolDataSource,
-      iam::NewActionsDataSource,
+      data_source_network_fip_pool::NewDataSource,
+      data_source_iam_actions::NewDataSource,
   };
 }
 

@@ -50,6 +50,17 @@ TEST(TfgenDataSource, RefusesWhatItCannotGenerate) {
        "  delete: {call: DeleteThing, path: [id], summary: Delete thing}\n",
        "a data source only reads"},
       {"  area: things\n  read: {call: GetThing, path: [nothing], summary: Read thing}\n", "no attribute \"nothing\""},
+      {"  area: things\n  read: {call: GetThing, path: [id], summary: Read thing}\n  hooks: {Read: things::read}\n",
+       "a Read hook is the whole read; name no read"},
+      {"  area: things\n  hooks: {Read: things::read, Convert: things::f}\n", "a Read hook takes no other hook"},
+      {"  area: things\n  read: {summary: Read thing}\n", "name its call and summary"},
+      {"  area: things\n  read: {call: GetThing, path: [id], summary: Read thing}\n  model: things::thingModel\n",
+       "a model of the area's own takes a Convert hook"},
+      {"  area: things\n  hooks: {Read: things::read}\n  model: \"things::m; evil\"\n",
+       "model names the area's C++ type"},
+      {"  model: things::thingModel\n", "model and forgets_client_without_data are of a data source generated whole"},
+      {"  area: things\n  hooks: {Read: things::read}\n  forgets_client_without_data: false\n",
+       "forgets_client_without_data is true or left out"},
   };
   for (const auto& c : cases) {
     auto r = LoadWholeDataSource(c.api);
@@ -104,6 +115,49 @@ TEST(TfgenDataSource, ACallWithoutAPathAndAConvertHook) {
     EXPECT_NE(u.find(want), std::string::npos) << want << "\n---\n" << u;
   }
   EXPECT_EQ(u.find("Sync"), std::string::npos) << u;
+}
+
+TEST(TfgenDataSource, AGetHookAndAModelOfTheAreasOwn) {
+  auto r = LoadWholeDataSource(
+      "  area: things\n  read: {summary: List things}\n  model: things::thingsModel\n"
+      "  include: [internal/datasources/things/things.h]\n"
+      "  hooks: {Get: things::listThings, Convert: things::thingsFromAPI}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->api->model, "things::thingsModel");
+  const std::string u = Emit(*r, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
+  EXPECT_NE(u.find("struct Shape {\n  using Model = ::things::thingsModel;\n"
+                   "  static constexpr const char* kTypeSuffix = \"_thing\";\n"
+                   "  static constexpr auto Schema = ThingDataSourceSchema;\n"
+                   "  static constexpr const char* kRead = \"List things\";\n"
+                   "  static constexpr auto Get = ::things::listThings;\n"
+                   "  static constexpr auto Convert = things::thingsFromAPI;\n};"),
+            std::string::npos)
+      << u;
+}
+
+TEST(TfgenDataSource, AReadOfTheAreasOwn) {
+  auto r = LoadWholeDataSource(
+      "  area: things\n  forgets_client_without_data: true\n"
+      "  include: [internal/datasources/things/things.h]\n  hooks: {Read: things::readThing}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_TRUE(r->api->forgets_client);
+  const std::string u = Emit(*r, "codegen/data_sources/thing.yaml").at("data_source_thing_datasource.cpp");
+  EXPECT_NE(u.find("struct Shape {\n  using Model = ThingModel;\n"
+                   "  static constexpr const char* kTypeSuffix = \"_thing\";\n"
+                   "  static constexpr bool kForgetsClientWithoutData = true;\n"
+                   "  static constexpr auto Schema = ThingDataSourceSchema;\n"
+                   "  static constexpr auto Read = ::things::readThing;\n};"),
+            std::string::npos)
+      << u;
+  EXPECT_EQ(u.find("api/gen/things"), std::string::npos) << "the read's calls are the area's\n" << u;
+  EXPECT_EQ(u.find("kRead"), std::string::npos) << u;
+
+  auto without_record = LoadResource({.file = "thing.yaml",
+                                      .text = "type: velmora_thing\napi:\n  file: things\n  area: things\n"
+                                              "  hooks: {Read: things::readThing}\n"
+                                              "attributes:\n  id: {kind: string, required: true}\n",
+                                      .data_source = true});
+  EXPECT_TRUE(without_record.has_value()) << "its read copies no record: " << without_record.error().Text();
 }
 
 TEST(TfgenDataSource, WithoutAnAreaOnlyTheSchemaAndTheCopy) {

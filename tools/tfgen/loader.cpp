@@ -36,9 +36,10 @@ const std::set<std::string> kAttributeKeys = {
     "attributes",  "api"};
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
-                                        "keep_prior_when_inputs_unchanged", "not_inputs", "keys"};
+                                        "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
+                                        "model", "forgets_client_without_data"};
 // The hooks of a data source's read, as the frame names them.
-const std::set<std::string> kDataSourceHooks = {"Convert"};
+const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
@@ -325,7 +326,12 @@ class Loader {
         api.bodies.push_back({.name = name, .function = UpperCamel(name) + "Body", .type = kv.second.Scalar()});
       }
     }
-    if (api.record.empty() && api.bodies.empty()) Fail(fmt::format("{}: api: name a record or a body", file_));
+    // A data source whose read is the area's own (a Read hook) may copy no
+    // record.
+    const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
+    if (api.record.empty() && api.bodies.empty() && !own_read) {
+      Fail(fmt::format("{}: api: name a record or a body", file_));
+    }
     resource_.api = std::move(api);
     calls_ = n;
   }
@@ -344,6 +350,10 @@ class Loader {
       auto read = ReadKeys(keys, resource_.attributes);
       if (!read) Fail(fmt::format("{}: {}", file_, read.error()));
       api.keys = std::move(*read);
+    }
+    if (data_source_) ReadDataSourceHooks(n, api);
+    if (!data_source_ && (n["model"] || n["forgets_client_without_data"])) {
+      Fail(fmt::format("{}: api: model and forgets_client_without_data are a data source's", file_));
     }
     if (n["read"]) api.read = ReadCall(n["read"], "read");
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
@@ -402,8 +412,28 @@ class Loader {
     return false;
   }
 
-  // What a data source generated whole adds: its area and the hooks of its
-  // read. It reads only, and it is generated whole or not at all.
+  // The hooks of a data source's read, read before the read itself (a `Get`
+  // hook leaves the read its summary alone).
+  void ReadDataSourceHooks(const YAML::Node& n, Api& api) {
+    const YAML::Node hooks = n["hooks"];
+    if (!hooks) return;
+    if (!hooks.IsMap()) Fail(fmt::format("{}: api: hooks map a hook's name to a C++ function", file_));
+    for (const auto& kv : hooks) {
+      const std::string name = kv.first.Scalar();
+      if (!kDataSourceHooks.contains(name)) Fail(fmt::format("{}: api: hooks: unknown hook {:?}", file_, name));
+      if (!kv.second.IsScalar() || !IsHookName(kv.second.Scalar())) {
+        Fail(fmt::format("{}: api: hooks: {} names a C++ function", file_, name));
+      }
+      api.hooks.emplace_back(name, kv.second.Scalar());
+    }
+    std::sort(api.hooks.begin(), api.hooks.end());
+  }
+
+  // What a data source generated whole adds: its area, the model its read
+  // gives when it is the area's own, and whether Configure forgets the
+  // client first. It reads only, and it is generated whole or not at all:
+  // by one call (`read:`, its call perhaps a `Get` hook's) or by the area's
+  // own read (a `Read` hook, and no `read:`).
   void ReadDataSource(const YAML::Node& n, Api& api) {
     if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || !api.bodies.empty() ||
         !api.import_parts.empty() || !api.import_attribute.empty()) {
@@ -416,22 +446,37 @@ class Loader {
       }
       api.area = area.Scalar();
     }
-    if (const YAML::Node hooks = n["hooks"]) {
-      if (!hooks.IsMap()) Fail(fmt::format("{}: api: hooks map a hook's name to a C++ function", file_));
-      for (const auto& kv : hooks) {
-        const std::string name = kv.first.Scalar();
-        if (!kDataSourceHooks.contains(name)) Fail(fmt::format("{}: api: hooks: unknown hook {:?}", file_, name));
-        if (!kv.second.IsScalar() || !IsHookName(kv.second.Scalar())) {
-          Fail(fmt::format("{}: api: hooks: {} names a C++ function", file_, name));
-        }
-        api.hooks.emplace_back(name, kv.second.Scalar());
+    if (const YAML::Node model = n["model"]) {
+      if (!model.IsScalar() || !IsHookName(model.Scalar())) {
+        Fail(fmt::format("{}: api: model names the area's C++ type of the read's model", file_));
       }
-      std::sort(api.hooks.begin(), api.hooks.end());
+      api.model = model.Scalar();
     }
-    if (api.area.empty() != !api.read) {
+    if (const YAML::Node forgets = n["forgets_client_without_data"]) {
+      if (!forgets.IsScalar() || forgets.Scalar() != "true") {
+        Fail(fmt::format("{}: api: forgets_client_without_data is true or left out", file_));
+      }
+      api.forgets_client = true;
+    }
+    const bool own_read = HookNamed(api, "Read");
+    if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
+    if (own_read && api.hooks.size() > 1) Fail(fmt::format("{}: api: a Read hook takes no other hook", file_));
+    if (api.area.empty() != !(api.read || own_read)) {
       Fail(fmt::format("{}: api: a data source's read and its area go together", file_));
     }
-    if (!api.hooks.empty() && !api.read) Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
+    if (!api.hooks.empty() && !api.read && !own_read) {
+      Fail(fmt::format("{}: api: hooks are of a data source's read", file_));
+    }
+    if ((!api.model.empty() || api.forgets_client) && api.area.empty()) {
+      Fail(fmt::format("{}: api: model and forgets_client_without_data are of a data source generated whole", file_));
+    }
+    if (!api.model.empty() && api.read && !HookNamed(api, "Convert")) {
+      Fail(fmt::format("{}: api: a model of the area's own takes a Convert hook", file_));
+    }
+  }
+
+  static bool HookNamed(const Api& api, std::string_view name) {
+    return std::any_of(api.hooks.begin(), api.hooks.end(), [&](const auto& h) { return h.first == name; });
   }
 
   // An area's folder name: lower-case letters.

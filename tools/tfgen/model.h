@@ -161,6 +161,11 @@ struct Api {
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
   std::vector<std::string> not_inputs;  // kNotInputs: attributes that are not inputs
   std::vector<ApiKey> keys;                    // the idempotency keys it gives
+  // A data source generated whole: the area's own model type its read gives
+  // ("platform::projectQuotasModel"), "" for the generated one; and whether
+  // its Configure drops the client first (kForgetsClientWithoutData).
+  std::string model;
+  bool forgets_client = false;
 };
 
 struct Resource {

@@ -1,6 +1,8 @@
-// The certificate data sources: velmora_certificate (one certificate, by id
-// or by filters) and velmora_certificates (the certificates of a project,
-// optionally filtered, sorted by id). The constructors are in acm.h.
+// The reads of the certificate data sources (the rest of them is generated
+// from codegen/data_sources): velmora_certificate (one certificate, by id or
+// by filters) and velmora_certificates (the certificates of a project,
+// optionally filtered, sorted by id), each in the configured project or, with
+// none, the provider's.
 #ifndef VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 #define VELMORA_INTERNAL_DATASOURCES_ACM_CERTIFICATE_LOOKUP_H_
 
@@ -11,6 +13,9 @@
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
+#include "codegen/generated/data_source_certificate.h"
+#include "codegen/generated/data_source_certificates.h"
+#include "framework/datasource/datasource.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/common/client_api.h"
 
@@ -31,6 +36,16 @@ std::vector<gen::AcmCertificate> listCertificates(const base::Context& ctx, cons
 std::optional<gen::AcmCertificate> chooseCertificate(std::vector<gen::AcmCertificate> listed,
                                                      const std::optional<std::string>& name, std::string_view project,
                                                      tf::diag::Diagnostics& diags);
+
+// velmora_certificate's read: the certificate `id` when it is set, else the
+// one the filters choose; its alternative names without the primary one and
+// its tags an empty map when the answer has none.
+void readCertificate(const common::clientAPI& client, const base::Context& ctx,
+                     data_source_certificate::CertificateModel& model, tf::datasource::ReadResponse& resp);
+
+// velmora_certificates' read: the certificates the filters list, by id.
+void readCertificates(const common::clientAPI& client, const base::Context& ctx,
+                      data_source_certificates::CertificatesModel& model, tf::datasource::ReadResponse& resp);
 
 }  // namespace acm
 

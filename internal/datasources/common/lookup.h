@@ -84,14 +84,8 @@ class LookupDataSource : public tf::datasource::DataSource {
 
 // A required text key of the lookup.
 tf::schema::Attribute LookupKey(std::string markdown);
-// Computed attributes of the looked-up object.
+// A computed text of the looked-up object.
 tf::schema::Attribute ComputedString(std::string markdown = "");
-tf::schema::Attribute ComputedBool();
-tf::schema::Attribute ComputedStringList(std::string markdown = "");
-
-// `attribute` with `text` as its description and its markdown description
-// both.
-tf::schema::Attribute Described(tf::schema::Attribute attribute, std::string_view text);
 
 }  // namespace common
 

@@ -1,21 +1,20 @@
 #include "internal/datasources/compute/image_model.h"
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "internal/datasources/common/lookup.h"
+#include "api/gen/images.api.gen.h"
+#include "api/gen/images.gen.h"
+#include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 
 namespace compute {
 
-namespace schema = tf::schema;
 namespace types = tf::types;
-using tf::tftypes::Type;
 
 namespace {
-
-using common::ComputedString;
 
 template <typename Enum>
 types::StringValue nullableEnum(const std::optional<Enum>& value) {
@@ -23,45 +22,6 @@ types::StringValue nullableEnum(const std::optional<Enum>& value) {
 }
 
 }  // namespace
-
-schema::Attributes imgReadOnlyAttributes() {
-  return {
-      {"name", ComputedString()},
-      {"display_name", ComputedString()},
-      {"description", ComputedString()},
-      {"size_bytes", schema::Int64Attribute({.computed = true})},
-      {"format", ComputedString("`qcow2` or `raw`.")},
-      {"architecture", ComputedString("`amd64` or `arm64`.")},
-      {"os_family", ComputedString()},
-      {"os_distribution", ComputedString()},
-      {"os_version", ComputedString()},
-      {"storage_class", ComputedString()},
-      {"driver", ComputedString()},
-      {"pool", ComputedString()},
-      {"region", ComputedString()},
-      {"scope", ComputedString("`global`, `region`, or `project`.")},
-      {"source_url", ComputedString()},
-      {"source_url_sha256", ComputedString()},
-      {"source_snapshot_id", ComputedString()},
-      {"source_instance_id", ComputedString()},
-      {"state", ComputedString()},
-      {"visibility", ComputedString("`private`, `shared` (private with shares) or `public` (SPEC-070 D-IMG-5).")},
-      {"owner_project_id", ComputedString()},
-      {"shared_with", schema::SetAttribute(Type::String(), {.computed = true,
-                                                            .markdown_description =
-                                                                "Projects the image is shared with; only visible "
-                                                                "to the owner."})},
-      {"tags", schema::MapAttribute(Type::String(), {.computed = true})},
-      {"published_at", ComputedString()},
-      {"deprecate_at", ComputedString()},
-      {"deprecated_at", ComputedString()},
-      {"disabled_at", ComputedString()},
-      {"last_launched_at", ComputedString()},
-      {"created_at", ComputedString()},
-      {"updated_at", ComputedString()},
-      {"created_by", ComputedString()},
-  };
-}
 
 imgModel imgFromAPI(const gen::Image& img) {
   imgModel m;
@@ -114,6 +74,21 @@ std::string chooseProject(const types::StringValue& project_id, std::string_view
     return project_id.ValueString();
   }
   return std::string(default_project);
+}
+
+void readImage(const common::clientAPI& client, const base::Context& ctx, const imgModel& model,
+               tf::datasource::ReadResponse& resp) {
+  const std::string project = chooseProject(model.ProjectId, client.DefaultProject());
+  if (project.empty()) {
+    resp.diagnostics.AddError("Read image", std::string(kProjectRequired));
+    return;
+  }
+  auto answer = client.images->GetImageWithResponse(ctx, project, model.Id.ValueString());
+  const auto* got = common::Record(client, answer, "Read image", resp.diagnostics);
+  if (!got) return;
+  imgModel found = imgFromAPI(*got);
+  found.ProjectId = types::StringValue::Known(project);
+  resp.diagnostics.Append(resp.state.Set(found));
 }
 
 }  // namespace compute

@@ -1,68 +1,49 @@
-// velmora_compute_images: the data source. Its read lists the images a
-// project can see page by page, keeps those that pass the filter, newest
-// first, and with `most_recent` only the newest (images.h).
+// velmora_compute_images' read: it lists the images a project can see page
+// by page, keeps those that pass the filter, newest first, and with
+// `most_recent` only the newest (images.h).
 #include "internal/datasources/compute/images.h"
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "internal/datasources/common/datasource_frame.h"
-#include "internal/datasources/compute/compute.h"
 #include "internal/datasources/compute/image_model.h"
 #include "internal/resources/common/client_api.h"
 
 namespace compute {
 
-namespace datasource = tf::datasource;
-
-namespace {
-
-struct imgsShape {
-  using Model = imgsModel;
-  static constexpr const char* kTypeSuffix = "_compute_images";
-  static tf::schema::Schema Schema() { return imagesSchema(); }
-
-  static void Read(const common::clientAPI& client, const base::Context& ctx, imgsModel& model,
-                   datasource::ReadResponse& resp) {
-    const std::string project = chooseProject(model.ProjectId, client.DefaultProject());
-    if (project.empty()) {
-      resp.diagnostics.AddError("List images", std::string(kProjectRequired));
-      return;
-    }
-    std::map<std::string, std::string> tags;
-    if (model.Filter) {
-      resp.diagnostics.Append(model.Filter->Tag.ElementsAs(tags));
-      if (resp.diagnostics.HasError()) return;
-    }
-    const gen::ListImagesParams query = buildListImagesParams(model, tags);
-    auto listed = listImages(ctx, client, project, query);
-    if (!listed) {
-      resp.diagnostics.AddError("List images", listed.error().Text());
-      return;
-    }
-    std::vector<gen::Image> images =
-        filterImages(*listed, model.Filter ? &*model.Filter : nullptr, tags, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    sortNewestFirst(images);
-    const bool most_recent = Known(model.MostRecent) && model.MostRecent.ValueBool();
-    if (most_recent) {
-      if (images.empty()) {
-        resp.diagnostics.AddError("No matching image",
-                                  "most_recent is set but no image matched the filter in project " + project);
-        return;
-      }
-      images.resize(1);
-    }
-    resp.diagnostics.Append(setImagesState(model, images, project, resp.state));
+void readImages(const common::clientAPI& client, const base::Context& ctx, imgsModel& model,
+                tf::datasource::ReadResponse& resp) {
+  const std::string project = chooseProject(model.ProjectId, client.DefaultProject());
+  if (project.empty()) {
+    resp.diagnostics.AddError("List images", std::string(kProjectRequired));
+    return;
   }
-};
-
-using imgsDataSource = common::dataSourceFrame<imgsShape>;
-
-}  // namespace
-
-std::unique_ptr<datasource::DataSource> NewImagesDataSource() { return std::make_unique<imgsDataSource>(); }
+  std::map<std::string, std::string> tags;
+  if (model.Filter) {
+    resp.diagnostics.Append(model.Filter->Tag.ElementsAs(tags));
+    if (resp.diagnostics.HasError()) return;
+  }
+  const gen::ListImagesParams query = buildListImagesParams(model, tags);
+  auto listed = listImages(ctx, client, project, query);
+  if (!listed) {
+    resp.diagnostics.AddError("List images", listed.error().Text());
+    return;
+  }
+  std::vector<gen::Image> images =
+      filterImages(*listed, model.Filter ? &*model.Filter : nullptr, tags, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  sortNewestFirst(images);
+  const bool most_recent = Known(model.MostRecent) && model.MostRecent.ValueBool();
+  if (most_recent) {
+    if (images.empty()) {
+      resp.diagnostics.AddError("No matching image",
+                                "most_recent is set but no image matched the filter in project " + project);
+      return;
+    }
+    images.resize(1);
+  }
+  resp.diagnostics.Append(setImagesState(model, images, project, resp.state));
+}
 
 }  // namespace compute

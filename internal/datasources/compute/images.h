@@ -1,9 +1,9 @@
 // velmora_compute_images: the images a project can see, filtered, newest
-// first. The constructor is in compute.h; the pieces its read is built from
-// are here for the data source (images.cpp) and for their tests: the schema
-// (images_schema.cpp); the list query, the walk over the list's pages, the
-// filter and the order (images_list.cpp); the state a read leaves
-// (images_state.cpp).
+// first. Its schema and its unit are generated from
+// codegen/data_sources/compute_images.yaml; its model and read are here, with
+// the pieces the read is built from, for their tests: the list query, the
+// walk over the list's pages, the filter and the order (images_list.cpp);
+// the state a read leaves (images_state.cpp).
 #ifndef VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 #define VELMORA_INTERNAL_DATASOURCES_COMPUTE_IMAGES_H_
 
@@ -17,7 +17,7 @@
 #include "base/context.h"
 #include "base/error.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
+#include "framework/datasource/datasource.h"
 #include "framework/tfsdk/data.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -62,9 +62,12 @@ struct imgsModel {
   };
 };
 
-// velmora_compute_images' schema: the filter and switches it takes, and the
-// matching ids and images it computes.
-tf::schema::Schema imagesSchema();
+// velmora_compute_images' read (images.cpp): the images of the lookup's
+// project (chooseProject; none adds "List images" with kProjectRequired)
+// that pass the filter, newest first; with `most_recent` the newest alone,
+// none adding "No matching image".
+void readImages(const common::clientAPI& client, const base::Context& ctx, imgsModel& model,
+                tf::datasource::ReadResponse& resp);
 
 // The images that pass `filter` (none: every active or deprecated one), in
 // their order: state "active" or "deprecated"; the name matching the

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "internal/datasources/compute/compute.h"
+#include "codegen/generated/data_source_compute_images_datasource.h"
 #include "internal/velmoraclient/client.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -29,7 +29,7 @@ TEST(ImagesOverHTTP, ARepeatedPageTokenEndsTheRead) {
   shared->DefaultProject = "p-1";
 
   const base::Context ctx = base::Context::Background();
-  auto ds = NewImagesDataSource();
+  auto ds = data_source_compute_images::NewDataSource();
   datasource::SchemaResponse schema;
   ds->Schema(ctx, {}, schema);
   ASSERT_TRUE(schema.schema.Validate());

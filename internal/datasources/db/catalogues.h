@@ -1,6 +1,7 @@
 // velmora_db_engine_versions and velmora_db_instance_classes: the
-// install-wide catalogues of the database service. The constructors are in
-// db.h; these are the models and the steps tests look at.
+// install-wide catalogues of the database service. Their units are generated
+// from codegen/data_sources; these are the models, which tests look at, and
+// the hooks of the reads.
 #ifndef VELMORA_INTERNAL_DATASOURCES_DB_CATALOGUES_H_
 #define VELMORA_INTERNAL_DATASOURCES_DB_CATALOGUES_H_
 
@@ -8,9 +9,14 @@
 #include <tuple>
 #include <vector>
 
+#include "api/gen/database.api.gen.h"
 #include "api/gen/database.gen.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/client_api.h"
 
 namespace db {
 
@@ -67,6 +73,17 @@ struct instanceClassesModel {
 // One item per version or class, in the answer's order (none: an empty list).
 std::vector<engineVersionItem> engineVersionItems(const gen::DBEngineVersionList& list);
 std::vector<instanceClassItem> instanceClassItems(const gen::DBInstanceClassList& list);
+
+// velmora_db_engine_versions' list call, of the configured engine alone when
+// there is one, and its state: the configuration with the answer's items.
+base::Result<gen::ListDBEngineVersionsResponse> listEngineVersions(const common::clientAPI& c,
+                                                                   const base::Context& ctx,
+                                                                   const engineVersionsModel& config);
+engineVersionsModel engineVersionsFromAPI(const gen::DBEngineVersionList& list, const engineVersionsModel& config,
+                                          tf::diag::Diagnostics& diags);
+
+// velmora_db_instance_classes' state: the answer's items.
+instanceClassesModel instanceClassesFromAPI(const gen::DBInstanceClassList& list, tf::diag::Diagnostics& diags);
 
 }  // namespace db
 

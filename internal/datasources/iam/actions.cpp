@@ -1,9 +1,7 @@
-// velmora_iam_actions: the platform's authorization action catalog, filtered
-// by service and by whether an action writes, for the `actions` of policy
-// statements.
+// velmora_iam_actions' read: the platform's authorization action catalog,
+// filtered by service and by whether an action writes.
 #include "internal/datasources/iam/actions.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -11,8 +9,6 @@
 #include "codegen/generated/data_source_iam_actions.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/datasources/common/datasource_frame.h"
-#include "internal/datasources/iam/iam.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 
@@ -34,47 +30,33 @@ std::vector<gen::ActionInfo> filterActions(const std::vector<gen::ActionInfo>& a
   return out;
 }
 
-namespace {
-
-struct actionsShape {
-  using Model = data_source_iam_actions::IamActionsModel;
-  static constexpr const char* kTypeSuffix = "_iam_actions";
-  static constexpr auto Schema = data_source_iam_actions::IamActionsDataSourceSchema;
-
-  static void Read(const common::clientAPI& client, const base::Context& ctx, Model& model,
-                   datasource::ReadResponse& resp) {
-    gen::ListIamActionsParams params;
-    auto answer = client.identity->ListIamActionsWithResponse(ctx, &params);
-    const auto* got = common::Record(client, answer, "Read actions", resp.diagnostics);
-    if (!got) return;
-    const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
-    const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
-    std::vector<gen::ActionInfo> passed = filterActions(got->Actions, service, mutating_only);
-    std::vector<types::AnyValue> names, actions;
-    names.reserve(passed.size());
-    actions.reserve(passed.size());
-    for (const gen::ActionInfo& a : passed) {
-      names.emplace_back(types::StringValue::Known(a.Action));
-      actions.emplace_back(data_source_iam_actions::NewActionsValue(
-          data_source_iam_actions::ActionsValue::AttributeTypes(),
-          {{"action", types::StringValue::Known(a.Action)},
-           {"service", types::StringValue::Known(a.Service)},
-           {"verb", types::StringValue::Known(a.Verb)},
-           {"description", types::StringValue::Known(a.Description)},
-           {"mutating", types::BoolValue::Known(a.Mutating)}},
-          resp.diagnostics));
-    }
-    model.Names = types::ListValue::New(types::StringType(), std::move(names), resp.diagnostics);
-    model.Actions = types::ListValue::New(data_source_iam_actions::ActionsType(), std::move(actions), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+void readActions(const common::clientAPI& client, const base::Context& ctx,
+                 data_source_iam_actions::IamActionsModel& model, datasource::ReadResponse& resp) {
+  gen::ListIamActionsParams params;
+  auto answer = client.identity->ListIamActionsWithResponse(ctx, &params);
+  const auto* got = common::Record(client, answer, "Read actions", resp.diagnostics);
+  if (!got) return;
+  const std::string service = Known(model.Service) ? model.Service.ValueString() : std::string();
+  const bool mutating_only = Known(model.MutatingOnly) && model.MutatingOnly.ValueBool();
+  std::vector<gen::ActionInfo> passed = filterActions(got->Actions, service, mutating_only);
+  std::vector<types::AnyValue> names, actions;
+  names.reserve(passed.size());
+  actions.reserve(passed.size());
+  for (const gen::ActionInfo& a : passed) {
+    names.emplace_back(types::StringValue::Known(a.Action));
+    actions.emplace_back(data_source_iam_actions::NewActionsValue(
+        data_source_iam_actions::ActionsValue::AttributeTypes(),
+        {{"action", types::StringValue::Known(a.Action)},
+         {"service", types::StringValue::Known(a.Service)},
+         {"verb", types::StringValue::Known(a.Verb)},
+         {"description", types::StringValue::Known(a.Description)},
+         {"mutating", types::BoolValue::Known(a.Mutating)}},
+        resp.diagnostics));
   }
-};
-
-using actionsDataSource = common::dataSourceFrame<actionsShape>;
-
-}  // namespace
-
-std::unique_ptr<datasource::DataSource> NewActionsDataSource() { return std::make_unique<actionsDataSource>(); }
+  model.Names = types::ListValue::New(types::StringType(), std::move(names), resp.diagnostics);
+  model.Actions = types::ListValue::New(data_source_iam_actions::ActionsType(), std::move(actions), resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
 
 }  // namespace iam

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/generated/data_source_network_fip_pool_datasource.h"
 #include "codegen/generated/data_source_network_floating_ip_datasource.h"
 #include "codegen/generated/data_source_network_nat_gateway_datasource.h"
 #include "codegen/generated/data_source_network_security_group_datasource.h"
@@ -154,7 +155,7 @@ TEST_F(NetworkDataSources, MissingObjectsAndFailuresAreErrorsWithTheirSummaries)
   }
   fake_.AddFault({.method = "GET", .path_prefix = "/v1/projects/p-1/network/fip-pools", .status = 403,
                   .body = "  not yours \n", .content_type = "text/plain"});
-  auto failed = Read(*NewFipPoolDataSource(), {{"project_id", "p-1"}});
+  auto failed = Read(*data_source_network_fip_pool::NewDataSource(), {{"project_id", "p-1"}});
   ASSERT_TRUE(failed.diagnostics.HasError());
   EXPECT_EQ(failed.diagnostics[0].summary, "Read FIP pool");
   EXPECT_EQ(failed.diagnostics[0].detail, "http 403: not yours");
@@ -168,7 +169,7 @@ TEST_F(NetworkDataSources, ACarveOutIsChosenByRegionOrAlone) {
   auto pick = [&](const std::string& region) {
     std::map<std::string, std::string> inputs{{"project_id", "p-1"}};
     if (!region.empty()) inputs["region"] = region;
-    return Read(*NewFipPoolDataSource(), inputs);
+    return Read(*data_source_network_fip_pool::NewDataSource(), inputs);
   };
   auto none = pick("");
   ASSERT_TRUE(none.diagnostics.HasError());

@@ -54,4 +54,11 @@ std::optional<std::vector<projectQuotaModel>> quotasFromAPI(const gen::ProjectQu
   return out;
 }
 
+projectQuotasModel projectQuotasFromAPI(const gen::ProjectQuotaList& list, const projectQuotasModel& config,
+                                        tf::diag::Diagnostics&) {
+  projectQuotasModel model = config;
+  model.Quotas = quotasFromAPI(list);
+  return model;
+}
+
 }  // namespace platform

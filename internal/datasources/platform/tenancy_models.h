@@ -1,5 +1,6 @@
 // The models of the tenancy data sources and their copies of the
-// platform's answers.
+// platform's answers (the rest of the data sources is generated from
+// codegen/data_sources).
 #ifndef VELMORA_INTERNAL_DATASOURCES_PLATFORM_TENANCY_MODELS_H_
 #define VELMORA_INTERNAL_DATASOURCES_PLATFORM_TENANCY_MODELS_H_
 
@@ -38,11 +39,11 @@ struct projectQuotaModel {
 };
 
 struct projectQuotasModel {
-  tf::types::StringValue ProjectID;
+  tf::types::StringValue ProjectId;
   std::optional<std::vector<projectQuotaModel>> Quotas;
 
   static constexpr auto kFields = std::tuple{
-      tf::types::Field{"project_id", &projectQuotasModel::ProjectID},
+      tf::types::Field{"project_id", &projectQuotasModel::ProjectId},
       tf::types::Field{"quotas", &projectQuotasModel::Quotas}};
 };
 
@@ -53,6 +54,9 @@ orgModel orgFromAPI(const gen::Organization& org, tf::diag::Diagnostics& diags);
 projectModel projectFromAPI(const gen::Project& project, tf::diag::Diagnostics& diags);
 // One element per item in the answer's order; none: null.
 std::optional<std::vector<projectQuotaModel>> quotasFromAPI(const gen::ProjectQuotaList& list);
+// velmora_project_quotas' state: the configuration with the answer's quotas.
+projectQuotasModel projectQuotasFromAPI(const gen::ProjectQuotaList& list, const projectQuotasModel& config,
+                                        tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 
