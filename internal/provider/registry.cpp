@@ -28,7 +28,10 @@
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_iam_instance_profile_resource.h"
+#include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
+#include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
@@ -58,10 +61,10 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewUserResource,
       iam::NewRoleBindingResource,
       iam::NewUserPasswordResource,
-      iam::NewOIDCProviderResource,
+      resource_iam_oidc_provider::NewResource,
       iam::NewServiceAccountResource,
       iam::NewServiceAccountKeyResource,
-      iam::NewInstanceProfileResource,
+      resource_iam_instance_profile::NewResource,
       resource_iam_group::NewResource,
       iam::NewGroupMembershipResource,
       iam::NewGroupRoleBindingResource,
@@ -81,7 +84,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewACMSettingsResource,
       resource_secrets_secret::NewResource,
       secrets::NewSecretVersionResource,
-      secrets::NewRotationScheduleResource,
+      resource_secrets_rotation_schedule::NewResource,
       asg::NewLaunchTemplateResource,
       asg::NewLaunchTemplateVersionResource,
       asg::NewGroupResource,

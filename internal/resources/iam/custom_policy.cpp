@@ -14,28 +14,13 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
 namespace resource = tf::resource;
-namespace schema = tf::schema;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
-using velmoraclient::StringOrEmpty;
-
-common::IdempotencyInputs customPolicyIdempotency(const customPolicyModel& m) {
-  const std::string type = StringOrEmpty(m.ScopeType), id = StringOrEmpty(m.ScopeId), name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_iam_custom_policy/" + type + "/" + id + "/" + name,
-          .fingerprint = velmoraclient::Fingerprint({type, id, name})};
-}
-
-common::IdempotencyInputs customRoleIdempotency(const customRoleModel& m) {
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_iam_custom_role/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.ScopeType)})};
-}
 
 namespace {
 
@@ -74,11 +59,6 @@ struct policyKind {
   using API = gen::CustomPolicy;
   static constexpr std::string_view kTypeSuffix = "_iam_custom_policy";
   static constexpr std::string_view kWhat = "custom policy";
-  static constexpr std::string_view kDescription =
-      "Manages a Velmora custom IAM policy: named statements in one organization or project, compiled by the "
-      "platform to Cedar. Attach it with `velmora_iam_policy_attachment`. Destroying it forces the deletion, "
-      "detaching it everywhere.";
-
   static constexpr auto kSchema = resource_iam_custom_policy::IamCustomPolicyResourceSchema;
   static const std::string& key(const Model& m) { return m.Id.ValueString(); }
 
@@ -108,10 +88,6 @@ struct roleKind {
   using API = gen::CustomRole;
   static constexpr std::string_view kTypeSuffix = "_iam_custom_role";
   static constexpr std::string_view kWhat = "custom role";
-  static constexpr std::string_view kDescription =
-      "Manages a Velmora custom IAM role: named statements, compiled by the platform to Cedar, that role bindings "
-      "grant by `name` at an organization or project scope. Destroying it forces the deletion.";
-
   static constexpr auto kSchema = resource_iam_custom_role::IamCustomRoleResourceSchema;
   static const std::string& key(const Model& m) { return m.Name.ValueString(); }
 
@@ -141,11 +117,7 @@ template <typename K>
 struct authoredShape {
   using Model = typename K::Model;
   static constexpr std::string_view kTypeSuffix = K::kTypeSuffix;
-  static schema::Schema Schema(const base::Context& ctx) {
-    schema::Schema s = K::kSchema(ctx);
-    s.markdown_description = std::string(K::kDescription);
-    return s;
-  }
+  static constexpr auto Schema = K::kSchema;
   static inline const std::string kRead = "Read " + std::string(K::kWhat);
   static void Sync(Model& m, const typename K::API& got, tf::diag::Diagnostics& diags) { applyAPI(m, got, diags); }
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {

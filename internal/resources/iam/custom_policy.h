@@ -15,7 +15,6 @@
 #include "framework/log/logger.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/iam/statements.h"
 
 namespace iam {
@@ -23,20 +22,14 @@ namespace iam {
 using customPolicyModel = resource_iam_custom_policy::IamCustomPolicyModel;
 using customRoleModel = resource_iam_custom_role::IamCustomRoleModel;
 
-// Policy: scope "velmora_iam_custom_policy/<scope_type>/<scope_id>/<name>",
-// fingerprint scope_type|scope_id|name. Role: scope
-// "velmora_iam_custom_role/<name>", fingerprint name|scope_type (the scope
-// type is sent and replaces the role, so it belongs to the key).
-common::IdempotencyInputs customPolicyIdempotency(const customPolicyModel& plan);
-common::IdempotencyInputs customRoleIdempotency(const customRoleModel& plan);
-
 // Copies the platform's object into `model`. An absent or empty description
 // is null unless the model holds "" (planned or stored); the model's
 // statements stay where the answer says the same (keepEquivalentStatements).
 void applyAPI(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
 void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
 
-// The creates under their deterministic keys and the read-back of the
+// The creates under their deterministic keys (the descriptions' CreateKey)
+// and the read-back of the
 // object each answer names; each is sent once more with a fresh key when
 // that object is gone (the answer was the replay of an earlier create's).
 // `logger` may be null.

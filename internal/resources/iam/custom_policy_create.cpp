@@ -5,6 +5,8 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
+#include "codegen/generated/resource_iam_custom_policy_api.h"
+#include "codegen/generated/resource_iam_custom_role_api.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
@@ -23,7 +25,9 @@ common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context&
   body.Statements = gen::List<gen::PolicyStatement>(statements);
   return common::CreateUnderKey(
       client, logger,
-      {.what = "velmora_iam_custom_policy create", .key = customPolicyIdempotency(m), .noun = "custom policy"},
+      {.what = "velmora_iam_custom_policy create",
+       .key = resource_iam_custom_policy::CreateKey(m),
+       .noun = "custom policy"},
       [&](const gen::RequestEditorFn& editor) {
         return client.identity->CreateCustomPolicyWithResponse(ctx, body, {editor});
       },
@@ -43,7 +47,7 @@ common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx
   body.Statements = gen::List<gen::PolicyStatement>(statements);
   return common::CreateUnderKey(
       client, logger,
-      {.what = "velmora_iam_custom_role create", .key = customRoleIdempotency(m), .noun = "custom role"},
+      {.what = "velmora_iam_custom_role create", .key = resource_iam_custom_role::CreateKey(m), .noun = "custom role"},
       [&](const gen::RequestEditorFn& editor) {
         return client.identity->CreateCustomRoleWithResponse(ctx, body, {editor});
       },

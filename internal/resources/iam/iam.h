@@ -1,6 +1,8 @@
 // The identity and access area's hand-written resources, in the order the
-// provider lists them; velmora_iam_group is the generated
-// resource_iam_group::NewResource.
+// provider lists them; velmora_iam_group, velmora_iam_instance_profile and
+// velmora_iam_oidc_provider are the generated units' NewResource
+// (resource_iam_group, resource_iam_instance_profile,
+// resource_iam_oidc_provider).
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
 
@@ -13,10 +15,8 @@ namespace iam {
 std::unique_ptr<tf::resource::Resource> NewUserResource();
 std::unique_ptr<tf::resource::Resource> NewRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
-std::unique_ptr<tf::resource::Resource> NewOIDCProviderResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountKeyResource();
-std::unique_ptr<tf::resource::Resource> NewInstanceProfileResource();
 std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
 std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewCustomPolicyResource();

@@ -1,29 +1,18 @@
 #include "internal/resources/iam/instance_profile.h"
 
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "api/gen/identity.api.gen.h"
-#include "codegen/generated/resource_iam_instance_profile_api.h"
 #include "codegen/generated/resource_iam_oidc_provider_api.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/same_members.h"
-#include "internal/resources/iam/iam.h"
-#include "internal/resources/iam/statements.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using velmoraclient::StringOrEmpty;
 
@@ -69,8 +58,8 @@ gen::UpdateOIDCProviderRequest buildOIDCProviderUpdate(const base::Context& ctx,
   return body;
 }
 
-void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
-              tf::diag::Diagnostics& diags) {
+void syncOIDCProvider(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& p,
+                      tf::diag::Diagnostics& diags) {
   resource_iam_oidc_provider::Sync(model, p, diags);
   // The same scopes in another order are the configured ones.
   if (!(Known(model.Scopes) && common::sameMembers(ctx, model.Scopes, p.Scopes))) {
@@ -78,77 +67,28 @@ void applyAPI(const base::Context& ctx, oidcProviderModel& model, const gen::OID
   }
 }
 
-namespace {
-
-// The update of what changed; the create under the profile's own key, the
-// read, the delete and the import are the description's.
-struct instanceProfileShape : resource_iam_instance_profile::Frame {
-  static constexpr const char* kUpdate = "Update instance profile";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics&) {
-    return t.client.identity->UpdateInstanceProfileWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                                plan.Id.ValueString(),
-                                                                buildInstanceProfileUpdate(plan, prior));
-  }
-};
-
-using instanceProfileResource = common::resourceFrame<instanceProfileShape>;
-
-// The scopes' copy, the update of what changed and the create (Create
-// below); the read's call, the delete and the import are the description's.
-struct oidcProviderShape : resource_iam_oidc_provider::Frame {
-  static void Sync(const base::Context& c, Model& m, const gen::OIDCProvider& p, tf::diag::Diagnostics& diags) {
-    applyAPI(c, m, p, diags);
-  }
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-
-  static constexpr const char* kUpdate = "Update OIDC provider";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics& diags) {
-    const gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
-    return t.client.identity->UpdateOIDCProviderWithResponse(ctx, prior.Id.ValueString(), body);
-  }
-};
-
-class oidcProviderResource final : public common::resourceFrame<oidcProviderShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    oidcProviderModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const oidcProviderModel plan = model;
-    const auto got = createOIDCProvider(ctx, *client, logger_, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const auto sync = [](const base::Context& c, oidcProviderModel& m, const gen::OIDCProvider& p,
-                         tf::diag::Diagnostics& diags) {
-      // The id first: the provider stays tracked when the rest does not convert.
-      m.Id = types::StringValue::Known(p.Id);
-      applyAPI(c, m, p, diags);
-    };
-    if (!common::WriteCreated(ctx, resp, "Create OIDC provider", model, got, sync)) return;
-    // The create takes no state: a differing desired one follows as an update.
-    if (Known(plan.State) && plan.State.ValueString() != got.object->State.Value()) {
-      gen::UpdateOIDCProviderRequest body;
-      body.State = gen::UpdateOIDCProviderRequestState(plan.State.ValueString());
-      auto answer = client->identity->UpdateOIDCProviderWithResponse(ctx, got.object->Id, body);
-      if (const auto* updated = common::Record(*client, answer, "Create OIDC provider", resp.diagnostics)) {
-        sync(ctx, model, *updated, resp.diagnostics);
-      }
-      // The provider exists: when the update fails, it stays tracked, and the error taints it.
-      if (resp.diagnostics.HasError()) common::NullUnknowns(model);
-      resp.diagnostics.Append(resp.state.Set(model));
-    }
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewInstanceProfileResource() {
-  return std::make_unique<instanceProfileResource>();
+base::Result<gen::UpdateInstanceProfileResponse> updateInstanceProfile(const common::frameTools& t,
+                                                                       const base::Context& ctx,
+                                                                       const instanceProfileModel& plan,
+                                                                       const instanceProfileModel& prior,
+                                                                       tf::diag::Diagnostics&) {
+  return t.client.identity->UpdateInstanceProfileWithResponse(ctx, plan.ProjectId.ValueString(), plan.Id.ValueString(),
+                                                              buildInstanceProfileUpdate(plan, prior));
 }
 
-std::unique_ptr<resource::Resource> NewOIDCProviderResource() { return std::make_unique<oidcProviderResource>(); }
+void syncCreatedOIDCProvider(const base::Context& ctx, oidcProviderModel& model, const gen::OIDCProvider& provider,
+                             tf::diag::Diagnostics& diags) {
+  // The id first: the provider stays tracked when the rest does not convert.
+  model.Id = types::StringValue::Known(provider.Id);
+  syncOIDCProvider(ctx, model, provider, diags);
+}
+
+base::Result<gen::UpdateOIDCProviderResponse> updateOIDCProvider(const common::frameTools& t, const base::Context& ctx,
+                                                                 const oidcProviderModel& plan,
+                                                                 const oidcProviderModel& prior,
+                                                                 tf::diag::Diagnostics& diags) {
+  const gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
+  return t.client.identity->UpdateOIDCProviderWithResponse(ctx, prior.Id.ValueString(), body);
+}
 
 }  // namespace iam

@@ -73,10 +73,10 @@ TEST(OIDCProvider, ScopesAreSentWhenTheyChangeAndKeptInTheConfiguredOrder) {
 
   gen::OIDCProvider answer;
   answer.Scopes = gen::List<std::string>{"groups", "openid"};
-  applyAPI(ctx, plan, answer, diags);
+  syncOIDCProvider(ctx, plan, answer, diags);
   EXPECT_TRUE(plan.Scopes.Equal(Scopes({"openid", "groups"})));
   answer.Scopes = gen::List<std::string>{"openid"};
-  applyAPI(ctx, plan, answer, diags);
+  syncOIDCProvider(ctx, plan, answer, diags);
   EXPECT_TRUE(plan.Scopes.Equal(Scopes({"openid"})));
   EXPECT_FALSE(diags.HasError());
 }

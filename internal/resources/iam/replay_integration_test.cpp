@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_iam_instance_profile_resource.h"
+#include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/iam/iam.h"
 
@@ -69,14 +71,14 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
       {"service account", NewServiceAccountResource, {{"display_name", S("ci")}},
        "/v1/projects/p-1/iam/service-accounts"},
       {"instance profile",
-       NewInstanceProfileResource,
+       resource_iam_instance_profile::NewResource,
        {{"name", S("web")},
         {"display_name", S("Web")},
         {"service_account_id", S("sa-1")},
         {"trust_policy", S("permit(principal, action, resource);")}},
        "/v1/projects/p-1/iam/instance-profiles"},
       {"OIDC provider",
-       NewOIDCProviderResource,
+       resource_iam_oidc_provider::NewResource,
        {{"name", S("corp")},
         {"display_name", S("Corp")},
         {"issuer_url", S("https://id.example.com")},

@@ -15,7 +15,6 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
-#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
 #include "internal/velmoraclient/provider_data.h"
 
@@ -24,16 +23,6 @@ namespace iam {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
-
-common::IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const types::StringValue& principal,
-                                     const types::StringValue& role, const types::StringValue& scope_type,
-                                     const types::StringValue& scope_id) {
-  using velmoraclient::StringOrEmpty;
-  const std::string p = StringOrEmpty(principal), r = StringOrEmpty(role), t = StringOrEmpty(scope_type),
-                    s = StringOrEmpty(scope_id);
-  return {.scope = std::string(scope_prefix) + p + "/" + r + "/" + t + "/" + s,
-          .fingerprint = velmoraclient::Fingerprint({p, r, t, s})};
-}
 
 bool bindingFromImportID(const std::string& id, std::string_view expected, std::string& principal,
                          std::string& binding, tf::diag::Diagnostics& diags) {
@@ -53,7 +42,7 @@ struct userBinding {
   static constexpr std::string_view kPrincipalAttribute = "user_id";
   static constexpr std::string_view kTypeSuffix = "_role_binding";
   static constexpr auto kSchema = resource_role_binding::RoleBindingResourceSchema;
-  static constexpr std::string_view kScopePrefix = "velmora_iam_role_binding/";
+  static constexpr auto kKey = resource_role_binding::CreateKey;
   static constexpr std::string_view kWhat = "role binding";
   static constexpr std::string_view kImportForm = "Expected `<user_id>:<rb_id>` (e.g. `u-abc123:rb-xyz789`), got ";
   static constexpr auto kSync = resource_role_binding::Sync;
@@ -86,7 +75,7 @@ struct groupBinding {
   static constexpr std::string_view kPrincipalAttribute = "group_id";
   static constexpr std::string_view kTypeSuffix = "_iam_group_role_binding";
   static constexpr auto kSchema = resource_iam_group_role_binding::IamGroupRoleBindingResourceSchema;
-  static constexpr std::string_view kScopePrefix = "velmora_iam_group_role_binding/";
+  static constexpr auto kKey = resource_iam_group_role_binding::CreateKey;
   static constexpr std::string_view kWhat = "group role binding";
   static constexpr std::string_view kImportForm = "Expected `<group_id>:<rb_id>` (e.g. `g-abc:rb-xyz`), got ";
   static constexpr auto kSync = resource_iam_group_role_binding::Sync;
@@ -162,7 +151,7 @@ struct bindingShape {
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora" + std::string(B::kTypeSuffix) + " create",
-         .key = bindingIdempotency(B::kScopePrefix, m.*B::kPrincipal, m.Role, m.ScopeType, m.ScopeId),
+         .key = B::kKey(m),
          .noun = std::string(B::kWhat)},
         [&](const gen::RequestEditorFn& editor) { return B::grant(ctx, t.client, m, body, editor); }, B::kGranted,
         [&](const gen::RoleBinding& granted) { return findBinding<B>(ctx, t.client, m, granted.Id); });

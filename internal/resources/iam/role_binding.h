@@ -15,19 +15,12 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/idempotency_inputs.h"
 
 namespace iam {
 
 using roleBindingModel = resource_role_binding::RoleBindingModel;
 
 using groupRoleBindingModel = resource_iam_group_role_binding::IamGroupRoleBindingModel;
-
-// Scope `scope_prefix` + principal/role/scope_type/scope_id; fingerprint
-// the same four joined by "|".
-common::IdempotencyInputs bindingIdempotency(std::string_view scope_prefix, const tf::types::StringValue& principal,
-                                     const tf::types::StringValue& role, const tf::types::StringValue& scope_type,
-                                     const tf::types::StringValue& scope_id);
 
 // The principal and binding identifiers of an import identifier
 // "<principal>:<rb_id>"; "Invalid import ID" with `expected` and the

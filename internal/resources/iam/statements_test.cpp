@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "api/gen/json.h"
+#include "codegen/generated/resource_iam_custom_policy_api.h"
+#include "codegen/generated/resource_iam_custom_role_api.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/iam/custom_policy.h"
 
@@ -179,13 +181,13 @@ TEST(CustomPolicyIdempotency, ScopesAndFingerprints) {
   p.Name = StringValue::Known("audit-read");
   p.ScopeType = StringValue::Known("project");
   p.ScopeId = StringValue::Known("p-1");
-  EXPECT_EQ(customPolicyIdempotency(p).scope, "velmora_iam_custom_policy/project/p-1/audit-read");
-  EXPECT_EQ(customPolicyIdempotency(p).fingerprint, "project|p-1|audit-read");
+  EXPECT_EQ(resource_iam_custom_policy::CreateKey(p).scope, "velmora_iam_custom_policy/project/p-1/audit-read");
+  EXPECT_EQ(resource_iam_custom_policy::CreateKey(p).fingerprint, "project|p-1|audit-read");
   customRoleModel r;
   r.Name = StringValue::Known("auditor");
   r.ScopeType = StringValue::Known("organization");
-  EXPECT_EQ(customRoleIdempotency(r).scope, "velmora_iam_custom_role/auditor");
-  EXPECT_EQ(customRoleIdempotency(r).fingerprint, "auditor|organization");
+  EXPECT_EQ(resource_iam_custom_role::CreateKey(r).scope, "velmora_iam_custom_role/auditor");
+  EXPECT_EQ(resource_iam_custom_role::CreateKey(r).fingerprint, "auditor|organization");
 }
 
 }  // namespace

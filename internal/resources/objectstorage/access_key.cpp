@@ -19,7 +19,6 @@
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
 
@@ -46,15 +45,6 @@ listed findAccessKey(s3AccessKeyModel& model, const gen::S3AccessKeyList& list) 
     }
   }
   return list.IsTruncated.value_or(false) ? listed::kUnsure : listed::kMissing;
-}
-
-velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& plan) {
-  // The display name is the key's only input and replaces it; the project
-  // is in the scope. Nothing secret is sent: the fingerprint stays plain.
-  return {.what = "velmora_s3_access_key create",
-          .scope = "velmora_s3_access_key/" + StringOrEmpty(plan.ProjectId),
-          .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(plan.DisplayName)}),
-          .revision = {}};
 }
 
 namespace {
@@ -91,11 +81,10 @@ struct s3AccessKeyShape : resource_s3_access_key::Frame {
                                                                Model& m, tf::diag::Diagnostics& diags) {
     const gen::S3AccessKeyCreateRequest body = resource_s3_access_key::CreateBody(m, diags);
     const std::string project = m.ProjectId.ValueString();
-    const velmoraclient::IdempotentRequest key = accessKeyCreateRequest(m);
     return common::CreateUnderKey(
         t.client, t.logger,
-        {.what = key.what,
-         .key = {.scope = key.scope, .fingerprint = key.fingerprint},
+        {.what = "velmora_s3_access_key create",
+         .key = resource_s3_access_key::CreateKey(m),
          .noun = "access key",
          .status = 201,
          .gone = "the access key the create answered with is gone: a complete listing does not show it"},

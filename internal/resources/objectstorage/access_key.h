@@ -12,16 +12,10 @@
 #include "base/context.h"
 #include "codegen/generated/resource_s3_access_key.h"
 #include "framework/schema/schema.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
 
 using s3AccessKeyModel = resource_s3_access_key::S3AccessKeyModel;
-
-// The key of a create: scope the project, fingerprint the display name
-// ("" when none is set). Two keys of one project with the same display name
-// are one key to this rule: give each its own name.
-velmoraclient::IdempotentRequest accessKeyCreateRequest(const s3AccessKeyModel& plan);
 
 // The text of a create answer without the key: the status and, only for
 // a declared problem answer, its body. Any other body may hold the secret

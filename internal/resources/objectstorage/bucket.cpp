@@ -23,15 +23,6 @@ void keepEmptyTags(s3BucketModel& model, const types::MapValue& reference) {
   if (model.Tags.IsNull() && Known(reference) && reference.Elements().empty()) model.Tags = reference;
 }
 
-velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan) {
-  const std::string name = StringOrEmpty(plan.Name);
-  return {.what = "velmora_s3_bucket create",
-          .scope = "velmora_s3_bucket/" + StringOrEmpty(plan.ProjectId) + "/" + name,
-          // The region is fixed at create; the tags change in place and stay out.
-          .fingerprint = velmoraclient::Fingerprint({name}, {velmoraclient::Extra("region", plan.Region)}),
-          .revision = {}};
-}
-
 void s3BucketShape::Sync(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
                          tf::diag::Diagnostics& diags) {
   const types::MapValue prior_tags = model.Tags;

@@ -21,7 +21,6 @@
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/velmoraclient/replay.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace objectstorage {
@@ -41,11 +40,6 @@ inline constexpr int kBucketUnseenReads = 5;
 // map, so that a configured `tags = {}` stays {} when the platform leaves
 // the empty map out.
 void keepEmptyTags(s3BucketModel& model, const tf::types::MapValue& reference);
-
-// Scope "velmora_s3_bucket/<project_id>/<name>"; fingerprint the name, then
-// the other replacement-forcing input the create sends: region. `plan` has
-// its project filled.
-velmoraclient::IdempotentRequest s3BucketCreateRequest(const s3BucketModel& plan);
 
 // How a create's wait ended: `bucket` is the last record read (none when
 // every read was a 404); `error` is empty when it is "available"; `gone`

@@ -10,7 +10,6 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/objectstorage/bucket.h"
 #include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
 
 namespace objectstorage {
 
@@ -24,15 +23,14 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   const gen::S3BucketCreateRequest body = resource_s3_bucket::CreateBody(model, resp.diagnostics);
   if (resp.diagnostics.HasError()) return;
   const std::string project = model.ProjectId.ValueString();
-  const velmoraclient::IdempotentRequest key = s3BucketCreateRequest(model);
   // The first answer's bucket and its wait, and the last wait: what stays
   // tracked when a wait or the resend fails.
   std::optional<std::pair<gen::S3Bucket, bucketWait>> first;
   bucketWait last;
   common::CreatedObject<gen::S3Bucket> got = common::CreateUnderKey(
       *client, logger_,
-      {.what = key.what,
-       .key = {.scope = key.scope, .fingerprint = key.fingerprint},
+      {.what = "velmora_s3_bucket create",
+       .key = resource_s3_bucket::CreateKey(model),
        .noun = "bucket",
        .status = 202,
        .settle_failed = "",

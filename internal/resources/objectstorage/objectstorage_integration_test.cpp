@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_s3_access_key_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
@@ -14,6 +15,7 @@
 #include "internal/resources/objectstorage/access_key.h"
 #include "internal/resources/objectstorage/bucket.h"
 #include "internal/resources/objectstorage/objectstorage.h"
+#include "internal/velmoraclient/idempotency.h"
 
 namespace objectstorage {
 namespace {
@@ -81,7 +83,8 @@ TEST_F(ObjectStorageAgainstFake, BucketCreateWaitsThroughAnUnseenStartAndKeepsEm
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].body, R"({"name":"logs","tags":{}})");
   plan.ProjectId = StringValue::Known("p-one");
-  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(s3BucketCreateRequest(plan)));
+  const common::IdempotencyInputs key = resource_s3_bucket::CreateKey(plan);
+  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 
   // Tags change with one PATCH; force_destroy alone only reads.
   fake_.ClearRequests();
@@ -325,8 +328,8 @@ TEST_F(ObjectStorageAgainstFake, AccessKeysFoundMissingAndInATruncatedListing) {
             StateModel<s3AccessKeyModel>(second.state).AccessKeyId);
   posts = Sent("POST", "/access-keys");
   ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::FirstKeyOf(accessKeyCreateRequest(
-                                                    StateModel<s3AccessKeyModel>(second.state))));
+  const common::IdempotencyInputs key = resource_s3_access_key::CreateKey(StateModel<s3AccessKeyModel>(second.state));
+  EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
   EXPECT_NE(posts[1].Header("Idempotency-Key"), posts[0].Header("Idempotency-Key"));
 }
 

@@ -116,11 +116,11 @@ TEST(BucketIdempotency, TheNameThenTheRegionWhenSet) {
   m.Name = StringValue::Known("logs");
   m.Region = StringValue::Unknown();
   m.Tags = types::MapValue::Must(types::StringType(), {{"team", StringValue::Known("ops")}});
-  auto key = s3BucketCreateRequest(m);
+  auto key = resource_s3_bucket::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_s3_bucket/p-a/logs");
   EXPECT_EQ(key.fingerprint, "logs");
   m.Region = StringValue::Known("region-2");
-  EXPECT_EQ(s3BucketCreateRequest(m).fingerprint, "logs|region=region-2");
+  EXPECT_EQ(resource_s3_bucket::CreateKey(m).fingerprint, "logs|region=region-2");
 }
 
 TEST(AccessKeyValues, AFailedCreateNeverShowsABodyThatMayHoldTheSecret) {

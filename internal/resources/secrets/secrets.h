@@ -1,5 +1,7 @@
 // The secrets area's hand-written resources, in the order the provider lists
-// them; velmora_secrets_secret is the generated resource_secrets_secret::NewResource.
+// them; velmora_secrets_secret and velmora_secrets_rotation_schedule are the
+// generated resource_secrets_secret::NewResource and
+// resource_secrets_rotation_schedule::NewResource.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRETS_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRETS_H_
 
@@ -10,7 +12,6 @@
 namespace secrets {
 
 std::unique_ptr<tf::resource::Resource> NewSecretVersionResource();
-std::unique_ptr<tf::resource::Resource> NewRotationScheduleResource();
 
 }  // namespace secrets
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -245,7 +246,7 @@ TEST_F(SecretsAgainstFake, RotationPutsKeepThePlanAndReadShowsThePlatform) {
   auto secret = Configured(resource_secrets_secret::NewResource());
   auto created = Create(*secret, secret_schema_, NewSecret("db-master"));
   ASSERT_FALSE(created.diagnostics.HasError());
-  auto rotation = Configured(NewRotationScheduleResource());
+  auto rotation = Configured(resource_secrets_rotation_schedule::NewResource());
   auto plan = NewPlan<SecretsRotationScheduleModel>(rotation_schema_);
   plan.SecretId = StateModel<SecretsSecretModel>(created.state).Id;
   plan.RotationType = StringValue::Known("db_master");
