@@ -17,7 +17,10 @@
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
+#include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/compute/compute.h"
@@ -64,7 +67,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewCustomRoleResource,
       iam::NewPolicyAttachmentResource,
       iam::NewResourcePolicyResource,
-      storage::NewStorageClassResource,
+      resource_storage_class::NewResource,
       storage::NewStoragePoolResource,
       storage::NewVolumeResource,
       objectstorage::NewS3BucketResource,
@@ -88,9 +91,9 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       db::NewInstanceResource,
       db::NewSnapshotResource,
       db::NewBlueGreenResource,
-      storage::NewSnapshotResource,
+      resource_compute_snapshot::NewResource,
       storage::NewVolumeAttachmentResource,
-      storage::NewImageFromSnapshotResource,
+      resource_compute_image_from_snapshot::NewResource,
       images::NewImageResource,
       images::NewImageShareResource,
       images::NewImageRecipeResource,
