@@ -26,12 +26,15 @@
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
+#include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
+#include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
@@ -72,7 +75,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       iam::NewCustomRoleResource,
       iam::NewPolicyAttachmentResource,
       iam::NewResourcePolicyResource,
-      storage::NewStorageClassResource,
+      resource_storage_class::NewResource,
       storage::NewStoragePoolResource,
       storage::NewVolumeResource,
       objectstorage::NewS3BucketResource,
@@ -96,9 +99,9 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       db::NewInstanceResource,
       db::NewSnapshotResource,
       db::NewBlueGreenResource,
-      storage::NewSnapshotResource,
+      resource_compute_snapshot::NewResource,
       storage::NewVolumeAttachmentResource,
-      storage::NewImageFromSnapshotResource,
+      resource_compute_image_from_snapshot::NewResource,
       images::NewImageResource,
       images::NewImageShareResource,
       images::NewImageRecipeResource,

@@ -132,13 +132,12 @@ struct organizationShape : resource_organization::Frame {
   static constexpr const char* kCreate = "Create organization";
   static common::CreatedObject<gen::Organization> Create(const common::frameTools& t, const base::Context& ctx,
                                                          Model& m, tf::diag::Diagnostics& diags) {
-    const std::string name = StringOrEmpty(m.Name);
     const gen::CreateOrganizationRequest body = organizationCreateBody(m, diags);
     if (diags.HasError()) return {};
     return common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_organization create",
-         .key = {.scope = "velmora_organization/" + name, .fingerprint = name},
+         .key = resource_organization::CreateKey(m),
          .noun = "organization"},
         [&](const gen::RequestEditorFn& editor) {
           return t.client.tenancy->CreateOrganizationWithResponse(ctx, body, {editor});

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "codegen/generated/resource_compute_image_from_snapshot_api.h"
+#include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/storage/image.h"
 #include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -23,7 +24,7 @@ class ImageFromSnapshotAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    resource_ = std::make_unique<imageFromSnapshotResource>(client_, clock_);
+    resource_ = resource_compute_image_from_snapshot::NewResourceForTest(client_, clock_);
     fake_.Put("/v1/projects/p-one/compute/snapshots/snap-src",
               {{"availabilityZone", "z"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"createdBy", "u"},
                {"displayName", "src"}, {"id", "snap-src"}, {"name", "src"}, {"projectId", "p-one"},
@@ -40,7 +41,7 @@ class ImageFromSnapshotAgainstFake : public testing::AgainstFake {
   }
 
   const tf::schema::Schema schema_ = resource_compute_image_from_snapshot::ComputeImageFromSnapshotResourceSchema(base::Context::Background());
-  std::unique_ptr<imageFromSnapshotResource> resource_;
+  std::unique_ptr<tf::resource::Resource> resource_;
 };
 
 TEST_F(ImageFromSnapshotAgainstFake, CreateWaitsUpdatesAndDeletes) {
@@ -62,7 +63,7 @@ TEST_F(ImageFromSnapshotAgainstFake, CreateWaitsUpdatesAndDeletes) {
   const auto create = fake_.Requests().front();
   EXPECT_EQ(create.JsonBody()->at("architecture"), "amd64");
   plan.ProjectId = StringValue::Known("p-one");
-  const IdempotencyInputs key = imageFromSnapshotCreateIdempotency(plan);
+  const common::IdempotencyInputs key = resource_compute_image_from_snapshot::CreateKey(plan);
   EXPECT_EQ(create.Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 
   ComputeImageFromSnapshotModel changed = got;

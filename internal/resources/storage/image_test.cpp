@@ -1,5 +1,5 @@
 // velmora_compute_image_from_snapshot's idempotency inputs and record copy.
-#include "internal/resources/storage/image.h"
+#include "codegen/generated/resource_compute_image_from_snapshot_api.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ TEST(ImageFromSnapshotIdempotency, ScopesAndFingerprintsAreFixed) {
   m.Architecture = StringValue::Known("arm64");
   m.DisplayName = StringValue::Known("Golden");
   m.OsFamily = StringValue::Known("linux");
-  const IdempotencyInputs create = imageFromSnapshotCreateIdempotency(m);
+  const common::IdempotencyInputs create = resource_compute_image_from_snapshot::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_compute_image_from_snapshot/p-a/snap-1/golden");
   EXPECT_EQ(create.fingerprint, "golden|snap-1|arm64");
-  const IdempotencyInputs update = imageFromSnapshotUpdateIdempotency(m);
+  const common::IdempotencyInputs update = resource_compute_image_from_snapshot::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_compute_image_from_snapshot/update/img-1");
   EXPECT_EQ(update.fingerprint, "Golden||linux|||");
 }

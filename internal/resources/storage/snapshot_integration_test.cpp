@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "codegen/generated/resource_compute_snapshot_api.h"
+#include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/storage/snapshot.h"
 #include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -23,7 +24,7 @@ class SnapshotAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    resource_ = std::make_unique<snapshotResource>(client_, clock_);
+    resource_ = resource_compute_snapshot::NewResourceForTest(client_, clock_);
     fake_.Put("/v1/projects/p-one/compute/volumes/vol-src",
               {{"availabilityZone", "region-1a"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"createdBy", "u"},
                {"displayName", "src"}, {"id", "vol-src"}, {"name", "src"}, {"projectId", "p-one"},
@@ -39,7 +40,7 @@ class SnapshotAgainstFake : public testing::AgainstFake {
   }
 
   const tf::schema::Schema schema_ = resource_compute_snapshot::ComputeSnapshotResourceSchema(base::Context::Background());
-  std::unique_ptr<snapshotResource> resource_;
+  std::unique_ptr<tf::resource::Resource> resource_;
 };
 
 TEST_F(SnapshotAgainstFake, CreateWaitsKeepsEmptyValuesUpdatesAndDeletes) {
@@ -58,7 +59,7 @@ TEST_F(SnapshotAgainstFake, CreateWaitsKeepsEmptyValuesUpdatesAndDeletes) {
   EXPECT_GE(clock_.Sleeps().size(), 2u);
   EXPECT_EQ(clock_.Sleeps().front(), std::chrono::seconds(2));
   plan.ProjectId = StringValue::Known("p-one");
-  const IdempotencyInputs key = snapshotCreateIdempotency(plan);
+  const common::IdempotencyInputs key = resource_compute_snapshot::CreateKey(plan);
   EXPECT_EQ(fake_.Requests().front().Header("Idempotency-Key"),
             velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 

@@ -1,5 +1,5 @@
 // velmora_compute_snapshot's idempotency inputs, fixed.
-#include "internal/resources/storage/snapshot.h"
+#include "codegen/generated/resource_compute_snapshot_api.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,14 @@ TEST(SnapshotIdempotency, ScopesAndFingerprintsAreFixed) {
   m.DisplayName = StringValue::Known("Nightly");
   m.Description = StringValue::Unknown();
   m.Tags = types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}});
-  const IdempotencyInputs create = snapshotCreateIdempotency(m);
+  const common::IdempotencyInputs create = resource_compute_snapshot::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_compute_snapshot/p-a/vol-1/nightly");
   EXPECT_EQ(create.fingerprint, "nightly|vol-1");
-  const IdempotencyInputs update = snapshotUpdateIdempotency(m);
+  const common::IdempotencyInputs update = resource_compute_snapshot::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_compute_snapshot/update/snap-1");
   EXPECT_EQ(update.fingerprint, R"(Nightly||{"k":"v"})");
   m.Tags = types::MapValue::Null(types::StringType());
-  EXPECT_EQ(snapshotUpdateIdempotency(m).fingerprint, "Nightly||");
+  EXPECT_EQ(resource_compute_snapshot::UpdateKey(m).fingerprint, "Nightly||");
 }
 
 }  // namespace

@@ -8,12 +8,9 @@
 
 namespace storage {
 
-std::unique_ptr<tf::resource::Resource> NewStorageClassResource();
 std::unique_ptr<tf::resource::Resource> NewStoragePoolResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeResource();
-std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeAttachmentResource();
-std::unique_ptr<tf::resource::Resource> NewImageFromSnapshotResource();
 
 }  // namespace storage
 

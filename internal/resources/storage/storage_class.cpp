@@ -1,7 +1,6 @@
 #include "internal/resources/storage/storage_class.h"
 
 #include <map>
-#include <memory>
 #include <utility>
 
 #include <fmt/format.h>
@@ -12,21 +11,17 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/storage/storage.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay_create.h"
 
 namespace storage {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_storage_class::QosValue;
 using resource_storage_class::StorageClassModel;
 using velmoraclient::StringOrEmpty;
 
 namespace {
-
 
 std::string Limit(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "-"; }
 
@@ -45,12 +40,6 @@ std::optional<gen::StorageClassQoS> qosFromPlan(const QosValue& qos) {
 std::string qosKey(const gen::StorageClassQoS& q) {
   return Limit(q.DefaultIopsLimit) + "," + Limit(q.MaxIopsLimit) + "," + Limit(q.DefaultThroughputLimitMbps) + "," +
          Limit(q.MaxThroughputLimitMbps);
-}
-
-IdempotencyInputs storageClassCreateIdempotency(const StorageClassModel& m) {
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_storage_class/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Driver), StringOrEmpty(m.Pool)})};
 }
 
 IdempotencyInputs storageClassUpdateIdempotency(const StorageClassModel& m, const gen::StorageClassQoS& sent) {
@@ -77,66 +66,53 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
                                               diags);
 }
 
-namespace {
+common::CreatedObject<gen::StorageClass> createStorageClass(const common::frameTools& t, const base::Context& ctx,
+                                                            StorageClassModel& model, tf::diag::Diagnostics& diags) {
+  gen::CreateStorageClassRequest body = resource_storage_class::CreateBody(model, diags);
+  body.Qos = qosFromPlan(model.Qos);
+  if (diags.HasError()) return {};
+  // A class that reads as gone right after its create was an earlier
+  // create's answer, replayed for the same key: it is sent once more under
+  // a fresh key.
+  return common::CreateUnderKey(
+      t.client, t.logger,
+      {.what = "velmora_storage_class create",
+       .key = resource_storage_class::CreateKey(model),
+       .noun = "storage class",
+       .status = 201,
+       .gone = "the object {id} is gone after its create",
+       .settle_failed = "",
+       .gone_answer = common::GoneAnswer::kTracked},
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.storage->CreateStorageClassWithResponse(ctx, body, {editor});
+      },
+      &gen::CreateStorageClassResponse::JSON201,
+      common::ReadBackBy(t.client, &gen::StorageClass::Name, [&](const std::string& name) {
+        return t.client.storage->GetStorageClassWithResponse(ctx, name);
+      }));
+}
 
-// The read, the delete and the import are the description's.
-struct storageClassShape : resource_storage_class::Frame {
-  static constexpr auto Sync = syncStorageClassState;
-
-  static constexpr const char* kCreate = "Create storage class";
-  static common::CreatedObject<gen::StorageClass> Create(const common::frameTools& t, const base::Context& ctx,
-                                                         Model& model, tf::diag::Diagnostics& diags) {
-    gen::CreateStorageClassRequest body = resource_storage_class::CreateBody(model, diags);
-    body.Qos = qosFromPlan(model.Qos);
-    if (diags.HasError()) return {};
-    // A class that reads as gone right after its create was an earlier
-    // create's answer, replayed for the same key: it is sent once more
-    // under a fresh key.
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = "velmora_storage_class create",
-         .key = storageClassCreateIdempotency(model),
-         .noun = "storage class",
-         .status = 201,
-         .gone = "the object {id} is gone after its create",
-         .settle_failed = "",
-         .gone_answer = common::GoneAnswer::kTracked},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.storage->CreateStorageClassWithResponse(ctx, body, {editor});
-        },
-        &gen::CreateStorageClassResponse::JSON201,
-        common::ReadBackBy(t.client, &gen::StorageClass::Name, [&](const std::string& name) {
-          return t.client.storage->GetStorageClassWithResponse(ctx, name);
-        }));
-  }
-
-  static constexpr const char* kUpdate = "Update storage class";
-  static base::Result<gen::UpdateStorageClassResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                              const Model& plan, const Model&,
-                                                              tf::diag::Diagnostics& diags) {
-    gen::UpdateStorageClassRequest body = resource_storage_class::UpdateBody(plan, diags);
-    // Always sent: an unconfigured qos clears the limits.
-    body.Qos = qosFromPlan(plan.Qos).value_or(gen::StorageClassQoS{});
-    if (diags.HasError()) return base::Fail("the storage class's options do not convert");
-    const IdempotencyInputs key = storageClassUpdateIdempotency(plan, *body.Qos);
-    const std::string name = plan.Name.ValueString();
-    // The key covers the class's update time as it is now, so that a change
-    // made once before (A to B, back to A, then B again) is a new request
-    // and never gets the earlier answer replayed.
-    return velmoraclient::SendAtUpdateTime(
-        {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
-        [&] { return t.client.storage->GetStorageClassWithResponse(ctx, name); },
-        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
-        });
-  }
-};
-
-using storageClassResource = common::resourceFrame<storageClassShape>;
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewStorageClassResource() { return std::make_unique<storageClassResource>(); }
+base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,
+                                                                 const base::Context& ctx,
+                                                                 const StorageClassModel& plan,
+                                                                 const StorageClassModel&,
+                                                                 tf::diag::Diagnostics& diags) {
+  gen::UpdateStorageClassRequest body = resource_storage_class::UpdateBody(plan, diags);
+  // Always sent: an unconfigured qos clears the limits.
+  body.Qos = qosFromPlan(plan.Qos).value_or(gen::StorageClassQoS{});
+  if (diags.HasError()) return base::Fail("the storage class's options do not convert");
+  const IdempotencyInputs key = storageClassUpdateIdempotency(plan, *body.Qos);
+  const std::string name = plan.Name.ValueString();
+  // The key covers the class's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request and
+  // never gets the earlier answer replayed.
+  return velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_storage_class update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+      [&] { return t.client.storage->GetStorageClassWithResponse(ctx, name); },
+      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.storage->UpdateStorageClassWithResponse(ctx, name, body, {editor});
+      });
+}
 
 }  // namespace storage

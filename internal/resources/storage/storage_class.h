@@ -1,15 +1,22 @@
 // velmora_storage_class: a storage class of the install (global, by name):
 // the tier name volumes ask for, over a driver, a pool and driver options,
-// with optional per-volume I/O limits. The constructor is in storage.h.
+// with optional per-volume I/O limits. The resource is the generated unit
+// (resource_storage_class::NewResource); these are its hooks and what they
+// are made of.
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_CLASS_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_CLASS_H_
 
 #include <optional>
 #include <string>
 
+#include "api/gen/storage.api.gen.h"
 #include "api/gen/storage.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_storage_class.h"
 #include "framework/diag/diagnostics.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
 
 namespace storage {
@@ -21,11 +28,11 @@ std::optional<gen::StorageClassQoS> qosFromPlan(const resource_storage_class::Qo
 // "default IOPS,max IOPS,default MB/s,max MB/s", "-" for an absent limit.
 std::string qosKey(const gen::StorageClassQoS& qos);
 
-// Create: scope "velmora_storage_class/<name>", fingerprint
-// name|driver|pool. Update: scope "velmora_storage_class/update/<name>",
-// fingerprint display_name|description|is_default|qosKey of `sent`, then
-// the other input the update sends: options.
-IdempotencyInputs storageClassCreateIdempotency(const resource_storage_class::StorageClassModel& model);
+// The update's key (the create's is the description's,
+// resource_storage_class::CreateKey): scope
+// "velmora_storage_class/update/<name>", fingerprint
+// display_name|description|is_default|qosKey of `sent`, then the other
+// input the update sends: options.
 IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::StorageClassModel& model,
                                                 const gen::StorageClassQoS& sent);
 
@@ -34,6 +41,18 @@ IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::St
 // known object (absent limits null).
 void syncStorageClassState(resource_storage_class::StorageClassModel& model, const gen::StorageClass& sc,
                            tf::diag::Diagnostics& diags);
+
+// The frame's create and update: the generated bodies with the limits; the
+// create under its deterministic key, the class read back by its name; the
+// update keyed also to the class's update time as read now.
+common::CreatedObject<gen::StorageClass> createStorageClass(const common::frameTools& t, const base::Context& ctx,
+                                                            resource_storage_class::StorageClassModel& model,
+                                                            tf::diag::Diagnostics& diags);
+base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,
+                                                                 const base::Context& ctx,
+                                                                 const resource_storage_class::StorageClassModel& plan,
+                                                                 const resource_storage_class::StorageClassModel& prior,
+                                                                 tf::diag::Diagnostics& diags);
 
 }  // namespace storage
 

@@ -6,7 +6,7 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/storage/storage.h"
+#include "codegen/generated/resource_storage_class_resource.h"
 #include "internal/resources/storage/storage_class.h"
 #include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -24,7 +24,7 @@ class StorageClassAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    resource_ = NewStorageClassResource();
+    resource_ = resource_storage_class::NewResource();
     tf::resource::ConfigureResponse configured;
     resource_->Configure(base::Context::Background(), {.provider_data = inner_}, configured);
     ASSERT_FALSE(configured.diagnostics.HasError());

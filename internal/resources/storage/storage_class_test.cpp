@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_storage_class_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -54,7 +55,7 @@ TEST(StorageClassIdempotency, OptionsFollowTheFourInputsOfTheUpdate) {
   m.DisplayName = StringValue::Known("Fast");
   m.IsDefault = types::BoolValue::Known(false);
   m.Options = types::MapValue::Must(types::StringType(), {{"replicas", StringValue::Known("3")}});
-  const IdempotencyInputs create = storageClassCreateIdempotency(m);
+  const IdempotencyInputs create = resource_storage_class::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_storage_class/fast");
   EXPECT_EQ(create.fingerprint, "fast|ceph-rbd|rbd-fast");
   const IdempotencyInputs update = storageClassUpdateIdempotency(m, gen::StorageClassQoS{});

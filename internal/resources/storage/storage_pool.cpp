@@ -14,7 +14,6 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/storage.h"
-#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
 
@@ -23,7 +22,6 @@ namespace storage {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_storage_pool::StoragePoolModel;
-using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -51,14 +49,6 @@ DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<st
     if (!has(planned, p)) d.remove.push_back(p);
   }
   return d;
-}
-
-IdempotencyInputs storagePoolCreateIdempotency(const StoragePoolModel& m) {
-  const std::string name = StringOrEmpty(m.Name);
-  return {.scope = "velmora_storage_pool/" + name,
-          .fingerprint = velmoraclient::Fingerprint({name, StringOrEmpty(m.Driver), StringOrEmpty(m.NodeId),
-                                                     velmoraclient::BoolToStr(m.CreateStorageClass),
-                                                     StringOrEmpty(m.StorageClassName)})};
 }
 
 void syncStoragePoolState(const base::Context& ctx, StoragePoolModel& m, const gen::StoragePool& pool,
@@ -147,7 +137,7 @@ class storagePoolResource final : public common::resourceFrame<storagePoolShape>
     auto got = common::CreateUnderKey(
         t.client, t.logger,
         {.what = "velmora_storage_pool create",
-         .key = storagePoolCreateIdempotency(model),
+         .key = resource_storage_pool::CreateKey(model),
          .noun = "storage pool",
          .gone = "the object " + body.Name + " is gone after its create",
          .settle_failed = "",

@@ -37,11 +37,6 @@ struct DiskDiff {
 };
 DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<std::string>& prior);
 
-// Create: scope "velmora_storage_pool/<name>", fingerprint name|driver, then
-// the replacing inputs the create also sends:
-// node_id|create_storage_class|storage_class_name.
-IdempotencyInputs storagePoolCreateIdempotency(const resource_storage_pool::StoragePoolModel& model);
-
 // Copies the pool into `model`: the generated copy, then what it does not
 // say. `disks` keeps the model's order when it holds the same device paths;
 // an unknown storage_class_name becomes the pool's name when

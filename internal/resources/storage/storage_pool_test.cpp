@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_storage_pool_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -44,7 +45,7 @@ TEST(StoragePoolIdempotency, CreateHoldsTheReplacingInputs) {
   m.Name = StringValue::Known("fast");
   m.Driver = StringValue::Unknown();
   m.CreateStorageClass = types::BoolValue::Known(true);
-  const IdempotencyInputs key = storagePoolCreateIdempotency(m);
+  const IdempotencyInputs key = resource_storage_pool::CreateKey(m);
   EXPECT_EQ(key.scope, "velmora_storage_pool/fast");
   EXPECT_EQ(key.fingerprint, "fast|||true|");
 }

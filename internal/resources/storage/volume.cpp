@@ -8,7 +8,6 @@
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
 #include "internal/resources/storage/storage.h"
-#include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay_create.h"
 
@@ -17,26 +16,6 @@ namespace storage {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_volume::VolumeModel;
-using velmoraclient::Int64OrZero;
-using velmoraclient::StringOrEmpty;
-
-IdempotencyInputs volumeCreateIdempotency(const VolumeModel& m) {
-  const std::string name = StringOrEmpty(m.Name);
-  return {
-      .scope = "velmora_volume/" + StringOrEmpty(m.ProjectId) + "/" + name,
-      .fingerprint = velmoraclient::Fingerprint(
-          {name, Int64OrZero(m.SizeBytes), StringOrEmpty(m.StorageClass), StringOrEmpty(m.AvailabilityZone)}),
-  };
-}
-
-IdempotencyInputs volumeUpdateIdempotency(const VolumeModel& m) {
-  return {
-      .scope = "velmora_volume/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
-      .fingerprint = velmoraclient::Fingerprint({StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description),
-                                                 Int64OrZero(m.IopsLimit), Int64OrZero(m.ThroughputLimitMbps),
-                                                 common::TagsFingerprint(m.Tags)}),
-  };
-}
 
 tf::schema::Schema volumeSchema(const base::Context& ctx) {
   tf::schema::Schema s = resource_volume::VolumeResourceSchema(ctx);
@@ -123,7 +102,7 @@ common::CreatedObject<gen::Volume> volumeShape::Create(const common::frameTools&
   return common::CreateUnderKey(
       t.client, t.logger,
       {.what = "velmora_volume create",
-       .key = volumeCreateIdempotency(model),
+       .key = resource_volume::CreateKey(model),
        .noun = "volume",
        .status = 202,
        .gone = "volume {id} is gone after its create",
@@ -143,7 +122,7 @@ base::Result<gen::UpdateVolumeResponse> volumeShape::Update(const common::frameT
   if (diags.HasError()) return base::Fail("the volume did not grow");
   const gen::UpdateVolumeRequest body = resource_volume::UpdateBody(plan, diags);
   if (diags.HasError()) return base::Fail("the volume's tags do not convert");
-  const IdempotencyInputs key = volumeUpdateIdempotency(plan);
+  const IdempotencyInputs key = resource_volume::UpdateKey(plan);
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
   // The key covers the volume's update time as it is now, so that a change

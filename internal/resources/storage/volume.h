@@ -24,15 +24,6 @@ inline constexpr std::chrono::seconds kVolumeWaitInterval{1};
 // The area's idempotency keys are made of the core's inputs.
 using common::IdempotencyInputs;
 
-// Create: scope "velmora_volume/<project>/<name>"; fingerprint
-// name|size_bytes|storage_class, then the replacing input the create also
-// sends: availability_zone. `model` has its project filled.
-IdempotencyInputs volumeCreateIdempotency(const resource_volume::VolumeModel& model);
-// Update: scope "velmora_volume/update/<project>/<id>"; fingerprint
-// display_name|description|iops_limit|throughput_limit_mbps, then the
-// other input the update sends: tags.
-IdempotencyInputs volumeUpdateIdempotency(const resource_volume::VolumeModel& model);
-
 // The schema: the generated one with the rule that a volume never shrinks.
 tf::schema::Schema volumeSchema(const base::Context& ctx);
 

@@ -93,7 +93,7 @@ TEST_F(VolumeAgainstFake, CreateWaitsKeepsEmptyValuesAndSendsItsKey) {
             Json::parse(R"({"description":"","name":"data","sizeBytes":10737418240,"storageClass":"standard",
                             "tags":{}})"));
   plan.ProjectId = StringValue::Known("p-one");
-  const IdempotencyInputs key = volumeCreateIdempotency(plan);
+  const IdempotencyInputs key = resource_volume::CreateKey(plan);
   EXPECT_EQ(requests.front().Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 }
 
@@ -144,7 +144,7 @@ TEST_F(VolumeAgainstFake, UpdateGrowsTheVolumeThenSendsTheChange) {
   EXPECT_EQ(got.DisplayName, StringValue::Known("Data"));
   const std::string path = "/v1/projects/p-one/compute/volumes/" + prior.Id.ValueString();
   EXPECT_EQ(Changes(), (std::vector<std::string>{"POST " + path + "/actions/resize", "PATCH " + path}));
-  const IdempotencyInputs key = volumeUpdateIdempotency(plan);
+  const IdempotencyInputs key = resource_volume::UpdateKey(plan);
   for (const auto& r : fake_.Requests()) {
     if (r.method == "PATCH") {
       // The key covers the volume's update time as read before the change.

@@ -31,21 +31,21 @@ VolumeModel Planned() {
 
 TEST(VolumeIdempotency, ScopesAndFingerprintsAreFixed) {
   VolumeModel m = Planned();
-  IdempotencyInputs create = volumeCreateIdempotency(m);
+  IdempotencyInputs create = resource_volume::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_volume/p-a/data");
   EXPECT_EQ(create.fingerprint, "data|1073741824|fast|");
   m.AvailabilityZone = StringValue::Known("zone-b");
-  EXPECT_EQ(volumeCreateIdempotency(m).fingerprint, "data|1073741824|fast|zone-b");
+  EXPECT_EQ(resource_volume::CreateKey(m).fingerprint, "data|1073741824|fast|zone-b");
   m.SizeBytes = Int64Value();
-  EXPECT_EQ(volumeCreateIdempotency(m).fingerprint, "data|0|fast|zone-b");
+  EXPECT_EQ(resource_volume::CreateKey(m).fingerprint, "data|0|fast|zone-b");
 
-  IdempotencyInputs update = volumeUpdateIdempotency(Planned());
+  IdempotencyInputs update = resource_volume::UpdateKey(Planned());
   EXPECT_EQ(update.scope, "velmora_volume/update/p-a/vol-1");
   EXPECT_EQ(update.fingerprint, R"(Data||500|0|{"a":"1","b":"2"})");
   // Tags alone change the key of the update that sends them.
   VolumeModel retagged = Planned();
   retagged.Tags = types::MapValue::Must(types::StringType(), {});
-  EXPECT_NE(volumeUpdateIdempotency(retagged).fingerprint, update.fingerprint);
+  EXPECT_NE(resource_volume::UpdateKey(retagged).fingerprint, update.fingerprint);
 }
 
 TEST(VolumeSync, KeepsConfiguredEmptyValuesTheRecordLeavesOut) {
