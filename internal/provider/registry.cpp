@@ -15,10 +15,16 @@
 #include "codegen/generated/data_source_project_datasource.h"
 #include "codegen/generated/data_source_regions_datasource.h"
 #include "codegen/generated/data_source_storage_class_datasource.h"
+#include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_dns_health_check_resource.h"
+#include "codegen/generated/resource_dns_latency_target_resource.h"
+#include "codegen/generated/resource_dns_record_set_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
+#include "codegen/generated/resource_target_group_resource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/db/db.h"
@@ -71,7 +77,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       objectstorage::NewS3AccessKeyResource,
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
-      acm::NewDomainResource,
+      resource_acm_domain::NewResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
       resource_secrets_secret::NewResource,
@@ -118,11 +124,11 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewClientVpnRouteResource,
       network::NewClientVpnTargetNetworkResource,
       dns::NewDNSZoneResource,
-      dns::NewDNSRecordSetResource,
-      dns::NewDNSHealthCheckResource,
-      dns::NewDNSLatencyTargetResource,
-      lb::NewLoadBalancerResource,
-      lb::NewTargetGroupResource,
+      resource_dns_record_set::NewResource,
+      resource_dns_health_check::NewResource,
+      resource_dns_latency_target::NewResource,
+      resource_load_balancer::NewResource,
+      resource_target_group::NewResource,
       lb::NewListenerResource,
       lb::NewTargetResource,
       compute::NewInstanceTypeResource,
