@@ -24,18 +24,30 @@
 #include "codegen/generated/data_source_project_quotas_datasource.h"
 #include "codegen/generated/data_source_regions_datasource.h"
 #include "codegen/generated/data_source_storage_class_datasource.h"
+#include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
+#include "codegen/generated/resource_dns_health_check_resource.h"
+#include "codegen/generated/resource_dns_latency_target_resource.h"
+#include "codegen/generated/resource_dns_record_set_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
+#include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
-#include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
+#include "codegen/generated/resource_storage_class_resource.h"
+#include "codegen/generated/resource_target_group_resource.h"
+#include "internal/datasources/acm/acm.h"
+#include "internal/datasources/compute/compute.h"
+#include "internal/datasources/db/db.h"
+#include "internal/datasources/iam/iam.h"
+#include "internal/datasources/network/network.h"
+#include "internal/datasources/platform/platform.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
@@ -82,7 +94,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       objectstorage::NewS3AccessKeyResource,
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
-      acm::NewDomainResource,
+      resource_acm_domain::NewResource,
       acm::NewFrontDoorAliasesResource,
       acm::NewACMSettingsResource,
       resource_secrets_secret::NewResource,
@@ -129,11 +141,11 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewClientVpnRouteResource,
       network::NewClientVpnTargetNetworkResource,
       dns::NewDNSZoneResource,
-      dns::NewDNSRecordSetResource,
-      dns::NewDNSHealthCheckResource,
-      dns::NewDNSLatencyTargetResource,
-      lb::NewLoadBalancerResource,
-      lb::NewTargetGroupResource,
+      resource_dns_record_set::NewResource,
+      resource_dns_health_check::NewResource,
+      resource_dns_latency_target::NewResource,
+      resource_load_balancer::NewResource,
+      resource_target_group::NewResource,
       lb::NewListenerResource,
       lb::NewTargetResource,
       resource_instance_type::NewResource,

@@ -1,27 +1,15 @@
-// velmora_acm_domain.
 #include "internal/resources/acm/domain.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
-#include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_acm_domain_api.h"
-#include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/plan.h"
-#include "internal/resources/acm/values.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/textutil/casefold.h"
 
 namespace acm {
 
-namespace resource = tf::resource;
 namespace schema = tf::schema;
 namespace types = tf::types;
 
@@ -40,8 +28,6 @@ void applyDomain(domainModel& m, const gen::AcmDomainBinding& b) {
   }
 }
 
-namespace {
-
 schema::Schema domainSchema(const base::Context& ctx) {
   schema::Schema s = resource_acm_domain::AcmDomainResourceSchema(ctx);
   // The stored spelling of the domain is kept before a change can replace
@@ -50,33 +36,18 @@ schema::Schema domainSchema(const base::Context& ctx) {
   return s;
 }
 
-// The delete, create, update and import are the description's; a read
-// checks a pending delegation again.
-struct domainShape : resource_acm_domain::Frame {
-  static schema::Schema Schema(const base::Context& ctx) { return domainSchema(ctx); }
-
-  static constexpr const char* kRead = "Read domain binding";
-  static constexpr auto Sync = applyDomain;
-  // A pending delegation is checked again on every refresh; a check that
-  // fails changes nothing.
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    auto answer = t.client.loadbalancing->GetAcmDomainWithResponse(ctx, project, id);
-    if (answer && answer->JSON200 && answer->JSON200->State.Value() == "pending_cname") {
-      auto verified = t.client.loadbalancing->VerifyAcmDomainWithResponse(ctx, project, id);
-      if (verified && verified->JSON200) answer->JSON200 = std::move(verified->JSON200);
-    }
-    return answer;
+// A pending delegation is checked again on every refresh; a check that
+// fails changes nothing.
+base::Result<gen::GetAcmDomainResponse> getDomain(const common::frameTools& t, const base::Context& ctx,
+                                                  const domainModel& m) {
+  const std::string project = m.ProjectId.ValueString();
+  const std::string id = m.Id.ValueString();
+  auto answer = t.client.loadbalancing->GetAcmDomainWithResponse(ctx, project, id);
+  if (answer && answer->JSON200 && answer->JSON200->State.Value() == "pending_cname") {
+    auto verified = t.client.loadbalancing->VerifyAcmDomainWithResponse(ctx, project, id);
+    if (verified && verified->JSON200) answer->JSON200 = std::move(verified->JSON200);
   }
-
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-};
-
-using domainResource = common::resourceFrame<domainShape>;
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewDomainResource() { return std::make_unique<domainResource>(); }
+  return answer;
+}
 
 }  // namespace acm

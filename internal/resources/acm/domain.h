@@ -1,13 +1,17 @@
 // velmora_acm_domain: one DNS name of a project bound to the solver that
-// answers the DNS-01 challenges of its public certificates. The
-// constructor is in acm.h.
+// answers the DNS-01 challenges of its public certificates. The resource is
+// the generated unit (resource_acm_domain::NewResource); these are its
+// hooks.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DOMAIN_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DOMAIN_H_
 
+#include "api/gen/loadbalancing.api.gen.h"
 #include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_acm_domain.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace acm {
 
@@ -16,6 +20,16 @@ using domainModel = resource_acm_domain::AcmDomainModel;
 // Copies an API binding into `model`. A domain the model spells in other
 // letter case stays as spelt; so does a configured empty credential.
 void applyDomain(domainModel& model, const gen::AcmDomainBinding& binding);
+
+// The schema of the description, the stored spelling of the domain kept
+// before a change can replace the binding.
+tf::schema::Schema domainSchema(const base::Context& ctx);
+
+// The read: the binding, and a pending delegation checked again (its
+// answer taken when the check answers the binding; a check that fails
+// changes nothing).
+base::Result<gen::GetAcmDomainResponse> getDomain(const common::frameTools& t, const base::Context& ctx,
+                                                  const domainModel& m);
 
 }  // namespace acm
 

@@ -1,5 +1,6 @@
-// The DNS area's resources, in the order the provider lists them (the
-// resolver rule stands among the network resources).
+// The DNS area's own resources, in the order the provider lists them (the
+// resolver rule stands among the network resources); the probes are
+// generated units (probes.h).
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_DNS_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_DNS_H_
 
@@ -11,9 +12,6 @@ namespace dns {
 
 std::unique_ptr<tf::resource::Resource> NewDNSResolverRuleResource();
 std::unique_ptr<tf::resource::Resource> NewDNSZoneResource();
-std::unique_ptr<tf::resource::Resource> NewDNSRecordSetResource();
-std::unique_ptr<tf::resource::Resource> NewDNSHealthCheckResource();
-std::unique_ptr<tf::resource::Resource> NewDNSLatencyTargetResource();
 
 }  // namespace dns
 

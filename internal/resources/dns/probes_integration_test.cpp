@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/dns/health_check.h"
-#include "internal/resources/dns/latency_target.h"
+#include "codegen/generated/resource_dns_health_check_resource.h"
+#include "codegen/generated/resource_dns_latency_target_resource.h"
+#include "internal/resources/dns/probes.h"
 #include "internal/resources/dns/test_support.h"
 
 namespace dns {
@@ -23,9 +24,9 @@ using types::StringValue;
 class ProbesOverHTTP : public testing::DNSOverHTTP {
  protected:
   Subject checks(bool default_project = true) {
-    return Make(NewDNSHealthCheckResourceForTest(default_project ? client_ : no_project_client_, clock_));
+    return Make(resource_dns_health_check::NewResourceForTest(default_project ? client_ : no_project_client_, clock_));
   }
-  Subject targets() { return Make(NewDNSLatencyTargetResourceForTest(client_, clock_)); }
+  Subject targets() { return Make(resource_dns_latency_target::NewResourceForTest(client_, clock_)); }
   DnsHealthCheckModel Check(const Subject& s) {
     DnsHealthCheckModel m = s.NewPlan<DnsHealthCheckModel>();
     m.Name = StringValue::Known("web");
@@ -157,8 +158,8 @@ TEST_F(ProbesOverHTTP, ImportTakesAProjectAndAnIntegerId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     for (bool latency : {false, true}) {
-      Subject s = latency ? Make(NewDNSLatencyTargetResourceForTest(c.default_project ? client_ : no_project_client_,
-                                                                    clock_))
+      Subject s = latency ? Make(resource_dns_latency_target::NewResourceForTest(
+                                c.default_project ? client_ : no_project_client_, clock_))
                           : checks(c.default_project);
       auto resp = s.Import(c.id);
       if (c.project.empty()) {

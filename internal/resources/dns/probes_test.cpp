@@ -5,8 +5,7 @@
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_health_check_api.h"
 #include "codegen/generated/resource_dns_latency_target_api.h"
-#include "internal/resources/dns/health_check.h"
-#include "internal/resources/dns/latency_target.h"
+#include "internal/resources/dns/probes.h"
 
 namespace dns {
 namespace {

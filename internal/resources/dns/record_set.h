@@ -1,26 +1,25 @@
-// velmora_dns_record_set: one record set of a hosted zone. Create is one
-// POST under a deterministic key (read back to catch a stale replay); the
-// records change in place by one PUT of the whole list; every other input
-// replaces the set; Delete is one DELETE. ImportState takes
-// "<project_id>/<zone_id>/<id>" (or "<zone_id>/<id>" with a default project).
-// The steps below are declared for tests.
+// velmora_dns_record_set: one record set of a hosted zone. The resource is
+// the generated unit (resource_dns_record_set::NewResource); these are its
+// hooks and what they are made of, declared for tests too.
 #ifndef VELMORA_INTERNAL_RESOURCES_DNS_RECORD_SET_H_
 #define VELMORA_INTERNAL_RESOURCES_DNS_RECORD_SET_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "api/gen/dns.api.gen.h"
 #include "api/gen/dns.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_dns_record_set.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace dns {
 
@@ -61,8 +60,22 @@ tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
 // sent: project_id, routing_policy, ttl, vpc_id, alias_target.
 common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewDNSRecordSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                       const velmoraclient::WaitClock& clock);
+// The frame's hooks: the description's schema with the records' plan
+// modifier last; the copy above after a read and after a write; the create
+// under the key above, read back to catch a stale replay; the update, one
+// PUT of the records alone (nothing is sent when they do not convert).
+tf::schema::Schema recordSetSchema(const base::Context& ctx);
+void syncRecordSetRead(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
+                       tf::diag::Diagnostics& diags);
+void syncRecordSetWritten(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
+                          tf::diag::Diagnostics& diags);
+common::CreatedObject<gen::RecordSet> createRecordSet(const common::frameTools& t, const base::Context& ctx,
+                                                      DnsRecordSetModel& m, tf::diag::Diagnostics& diags);
+base::Result<gen::ChangeRecordSetRecordsResponse> updateRecordSet(const common::frameTools& t,
+                                                                  const base::Context& ctx,
+                                                                  const DnsRecordSetModel& plan,
+                                                                  const DnsRecordSetModel& prior,
+                                                                  tf::diag::Diagnostics& diags);
 
 }  // namespace dns
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/generated/resource_dns_record_set_resource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/dns/record_set.h"
 #include "internal/resources/dns/zone.h"
@@ -29,7 +30,7 @@ void RecordSetOverHTTP::SetUp() {
 }
 
 RecordSetOverHTTP::Subject RecordSetOverHTTP::sets(std::shared_ptr<const common::clientAPI> client) const {
-  return Make(NewDNSRecordSetResourceForTest(std::move(client), clock_));
+  return Make(resource_dns_record_set::NewResourceForTest(std::move(client), clock_));
 }
 
 tf::types::AnyValue RecordSetOverHTTP::Rec(const std::string& content, std::optional<std::int64_t> weight) {

@@ -1,17 +1,65 @@
-// The load-balancing area's resources, in the order the provider lists them.
+// The load-balancing area's resources. velmora_load_balancer and
+// velmora_target_group are generated units
+// (resource_load_balancer::NewResource, resource_target_group::NewResource);
+// these are their hooks. The listener and the target are the area's own.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 
 #include <memory>
 
+#include "api/gen/loadbalancing.api.gen.h"
+#include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
+#include "base/error.h"
+#include "codegen/generated/resource_load_balancer.h"
+#include "codegen/generated/resource_target_group.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace lb {
 
-std::unique_ptr<tf::resource::Resource> NewLoadBalancerResource();
-std::unique_ptr<tf::resource::Resource> NewTargetGroupResource();
+using resource_load_balancer::LoadBalancerModel;
+using resource_target_group::TargetGroupModel;
+
 std::unique_ptr<tf::resource::Resource> NewListenerResource();
 std::unique_ptr<tf::resource::Resource> NewTargetResource();
+
+// Copies the platform's load balancer into `model`. A configured "" of
+// description or display_name that the answer leaves out stays; the two
+// lists keep the model's order while they hold the same members.
+tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& model, const gen::LoadBalancer& lb);
+
+// The load balancer's hooks: the copy above in the frame's form; the create
+// under its deterministic key (resource_load_balancer::CreateKey), its
+// answer kept as the state; the update of security_group_ids, its body
+// checked before sending; the delete with its parameters.
+void syncLoadBalancer(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& got,
+                      tf::diag::Diagnostics& diags);
+common::CreatedObject<gen::LoadBalancer> createLoadBalancer(const common::frameTools& t, const base::Context& ctx,
+                                                            LoadBalancerModel& m, tf::diag::Diagnostics& diags);
+base::Result<gen::UpdateLoadBalancerResponse> updateLoadBalancer(const common::frameTools& t,
+                                                                 const base::Context& ctx,
+                                                                 const LoadBalancerModel& plan,
+                                                                 const LoadBalancerModel& prior,
+                                                                 tf::diag::Diagnostics& diags);
+base::Result<gen::DeleteLoadBalancerResponse> deleteLoadBalancer(const common::frameTools& t,
+                                                                 const base::Context& ctx,
+                                                                 const LoadBalancerModel& m);
+
+// Copies the platform's target group into `model`. A configured "" of
+// display_name that the answer leaves out stays; absent
+// auto_scaling_group_ids is an empty list.
+void syncTGState(TargetGroupModel& model, const gen::TargetGroup& tg);
+
+// The target group's hooks: the create under its deterministic key
+// (resource_target_group::CreateKey), its answer kept as the state; the
+// delete with its parameters.
+common::CreatedObject<gen::TargetGroup> createTargetGroup(const common::frameTools& t, const base::Context& ctx,
+                                                          TargetGroupModel& m, tf::diag::Diagnostics& diags);
+base::Result<gen::DeleteTargetGroupResponse> deleteTargetGroup(const common::frameTools& t, const base::Context& ctx,
+                                                               const TargetGroupModel& m);
 
 }  // namespace lb
 

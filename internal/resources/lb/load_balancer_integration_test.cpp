@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_load_balancer_api.h"
+#include "codegen/generated/resource_load_balancer_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/lb/load_balancer.h"
+#include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -30,7 +32,7 @@ class LoadBalancerAgainstFake : public testing::OverHTTP {
  protected:
   void SetUp() override {
     OverHTTP::SetUp();
-    lb_ = testing::Make(NewLoadBalancerResourceForTest(client_));
+    lb_ = testing::Make(resource_load_balancer::NewResourceForTest(client_, velmoraclient::SystemWaitClock()));
   }
 
   LoadBalancerModel Plan() const {
@@ -67,7 +69,7 @@ TEST_F(LoadBalancerAgainstFake, CreateWritesTheAcceptedAnswerAndKeepsTheConfigur
   EXPECT_EQ(Json::parse(posts[0].body), Json::parse(R"({"displayName":"","name":"web","scheme":"internal",
       "securityGroupIds":["sg-b","sg-a"],"subnetIds":["sn-2","sn-1"],"type":"application","vpcId":"vpc-1"})"));
   plan.ProjectId = StringValue::Known("p-one");
-  const auto key = loadBalancerCreateIdempotency(plan);
+  const auto key = resource_load_balancer::CreateKey(plan);
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 
   // Read: the platform's later state; the order of the lists still holds.
@@ -155,7 +157,8 @@ TEST_F(LoadBalancerAgainstFake, CreateRefusedOrWithoutAProject) {
 
   auto bare = common::testing::NewTestClient(fake_.BaseURL(), {.project = ""});
   ASSERT_TRUE(bare);
-  auto without = testing::Make(NewLoadBalancerResourceForTest(common::NewClientAPI(*bare)));
+  auto without = testing::Make(
+      resource_load_balancer::NewResourceForTest(common::NewClientAPI(*bare), velmoraclient::SystemWaitClock()));
   fake_.ClearRequests();
   auto missing = without.Create(Plan());
   ASSERT_TRUE(missing.diagnostics.HasError());

@@ -1,7 +1,7 @@
 // The load balancer's steps without a platform: the conversion functions,
 // the create body, the copy of the platform's record and the create's
 // idempotency inputs.
-#include "internal/resources/lb/load_balancer.h"
+#include "internal/resources/lb/lb.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST(LoadBalancerCreateIdempotency, FixedFingerprints) {
   for (const auto& c : cases) {
     LoadBalancerModel m = Planned();
     c.change(m);
-    const auto key = loadBalancerCreateIdempotency(m);
+    const auto key = resource_load_balancer::CreateKey(m);
     EXPECT_EQ(key.scope, "velmora_load_balancer/p-1/web") << c.name;
     EXPECT_EQ(key.fingerprint, c.want) << c.name;
   }

@@ -7,7 +7,9 @@
 
 #include <string>
 
-#include "internal/resources/lb/target_group.h"
+#include "codegen/generated/resource_target_group_api.h"
+#include "codegen/generated/resource_target_group_resource.h"
+#include "internal/resources/lb/lb.h"
 #include "internal/resources/lb/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -25,7 +27,7 @@ class TargetGroupAgainstFake : public testing::OverHTTP {
  protected:
   void SetUp() override {
     OverHTTP::SetUp();
-    tg_ = testing::Make(NewTargetGroupResourceForTest(client_));
+    tg_ = testing::Make(resource_target_group::NewResourceForTest(client_, velmoraclient::SystemWaitClock()));
   }
 
   TargetGroupModel Plan() const {
@@ -56,7 +58,7 @@ TEST_F(TargetGroupAgainstFake, CreateThenRenameInPlace) {
   EXPECT_EQ(Json::parse(posts[0].body), Json::parse(R"({"displayName":"","name":"web","port":8080,
       "protocol":"HTTP","targetType":"instance","vpcId":"vpc-1"})"));
   plan.ProjectId = StringValue::Known("p-one");
-  const auto key = targetGroupCreateIdempotency(plan);
+  const auto key = resource_target_group::CreateKey(plan);
   EXPECT_EQ(posts[0].Header("Idempotency-Key"), velmoraclient::DeterministicKey(key.scope, key.fingerprint));
 
   fake_.ClearRequests();

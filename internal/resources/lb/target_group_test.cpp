@@ -1,6 +1,6 @@
 // The target group's steps without a platform: the create body, the copy of
 // the platform's record and the create's idempotency inputs.
-#include "internal/resources/lb/target_group.h"
+#include "internal/resources/lb/lb.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST(TargetGroupCreateIdempotency, FixedFingerprints) {
   for (const auto& c : cases) {
     TargetGroupModel m = PlannedTargetGroup();
     c.change(m);
-    const auto key = targetGroupCreateIdempotency(m);
+    const auto key = resource_target_group::CreateKey(m);
     EXPECT_EQ(key.scope, "velmora_target_group/p-1/web") << c.name;
     EXPECT_EQ(key.fingerprint, c.want) << c.name;
   }
