@@ -18,6 +18,7 @@
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_log_group_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/compute/compute.h"
@@ -138,7 +139,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewOrganizationQuotaDefaultResource,
       platform::NewQuotaAllocationResource,
       platform::NewServiceEnablementResource,
-      observability::NewLogGroupResource,
+      resource_log_group::NewResource,
       observability::NewAlarmResource,
       observability::NewDashboardResource,
       observability::NewNotificationChannelResource,
