@@ -38,6 +38,7 @@
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
+#include "codegen/generated/resource_log_group_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
@@ -161,7 +162,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewOrganizationQuotaDefaultResource,
       platform::NewQuotaAllocationResource,
       platform::NewServiceEnablementResource,
-      observability::NewLogGroupResource,
+      resource_log_group::NewResource,
       observability::NewAlarmResource,
       observability::NewDashboardResource,
       observability::NewNotificationChannelResource,

@@ -1,7 +1,5 @@
 // velmora_log_group's own steps: the request bodies, the copy of the
 // platform's record and the idempotency inputs.
-#include "internal/resources/observability/log_group.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,7 +101,7 @@ TEST(LogGroup, SyncFillsAbsentFieldsAndKeepsConfiguredEmptyOnes) {
     LogGroupModel m = PlannedLogGroup();
     tc.plan(m);
     tf::diag::Diagnostics diags;
-    syncLogGroupState(base::Context::Background(), m, AnsweredLogGroup(tc.answer), diags);
+    resource_log_group::Sync(m, AnsweredLogGroup(tc.answer), diags);
     EXPECT_FALSE(diags.HasError()) << tc.name;
     SCOPED_TRACE(tc.name);
     tc.check(m);

@@ -1,4 +1,5 @@
-// The observability area's resources, in the order the provider lists them.
+// The observability area's hand-written resources, in the order the provider
+// lists them (velmora_log_group's is resource_log_group::NewResource).
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_OBSERVABILITY_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_OBSERVABILITY_H_
 
@@ -8,7 +9,6 @@
 
 namespace observability {
 
-std::unique_ptr<tf::resource::Resource> NewLogGroupResource();
 std::unique_ptr<tf::resource::Resource> NewAlarmResource();
 std::unique_ptr<tf::resource::Resource> NewDashboardResource();
 std::unique_ptr<tf::resource::Resource> NewNotificationChannelResource();

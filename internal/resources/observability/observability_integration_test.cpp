@@ -11,9 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_log_group.h"
+#include "codegen/generated/resource_log_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/observability/dashboard.h"
-#include "internal/resources/observability/log_group.h"
 #include "internal/resources/observability/observability.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -72,7 +73,7 @@ TEST_F(ObservabilityOverHTTP, ACreateWhoseReadBackFailsStaysTrackedWithTheError)
 }
 
 TEST_F(ObservabilityOverHTTP, ARepeatedChangeIsAppliedEachTime) {
-  auto c = Make(NewLogGroupResource());
+  auto c = Make(resource_log_group::NewResource());
   resource::CreateResponse created = Create(c, PlannedLogGroup());
   ASSERT_FALSE(created.diagnostics.HasError()) << created.diagnostics[0].detail;
   resource_log_group::LogGroupModel state;
@@ -92,7 +93,7 @@ TEST_F(ObservabilityOverHTTP, ARepeatedChangeIsAppliedEachTime) {
 }
 
 TEST_F(ObservabilityOverHTTP, DeletesJudgeTheStatusAlone) {
-  auto c = Make(NewLogGroupResource());
+  auto c = Make(resource_log_group::NewResource());
   resource::CreateResponse created = Create(c, PlannedLogGroup());
   ASSERT_FALSE(created.diagnostics.HasError());
   resource_log_group::LogGroupModel state;

@@ -130,4 +130,9 @@ void importProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
   common::ImportProjectScoped(req, resp, summary, "import id must be <projectId>/<" + std::string(what) + ">");
 }
 
+void importLogGroup(const base::Context&, const tf::resource::ImportStateRequest& req,
+                    tf::resource::ImportStateResponse& resp, std::string_view) {
+  importProjectScoped(req, resp, "Import log group", "logGroupId");
+}
+
 }  // namespace observability

@@ -66,6 +66,11 @@ std::string keptConfigText(const tf::types::StringValue& held, const gen::JSONVa
 void importProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view what);
 
+// velmora_log_group's import (importProjectScoped as "Import log group" of a
+// logGroupId), in the form the frame's Import hook takes.
+void importLogGroup(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                    tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
 }  // namespace observability
 
 #endif  // VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_VALUES_H_
