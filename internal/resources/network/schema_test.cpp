@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_floating_ip_resource.h"
 #include "codegen/generated/resource_flow_log_resource.h"
+#include "codegen/generated/resource_security_group_resource.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/over_http_test_support.h"
