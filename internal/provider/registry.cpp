@@ -27,22 +27,28 @@
 #include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
 #include "codegen/generated/resource_dns_latency_target_resource.h"
 #include "codegen/generated/resource_dns_record_set_resource.h"
+#include "codegen/generated/resource_floating_ip_resource.h"
+#include "codegen/generated/resource_flow_log_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
+#include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
+#include "codegen/generated/resource_security_group_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/datasources/acm/acm.h"
 #include "internal/datasources/compute/compute.h"
 #include "internal/datasources/db/db.h"
@@ -119,15 +125,15 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       images::NewImageShareResource,
       images::NewImageRecipeResource,
       images::NewImageBuildResource,
-      network::NewVPCResource,
+      resource_vpc::NewResource,
       network::NewSubnetResource,
-      network::NewSecurityGroupResource,
+      resource_security_group::NewResource,
       network::NewSecurityGroupRulesResource,
       network::NewNetworkInterfaceResource,
-      network::NewFloatingIPResource,
+      resource_floating_ip::NewResource,
       network::NewMetaFipPoolResource,
       network::NewNATGatewayResource,
-      network::NewRouteTableResource,
+      resource_network_route_table::NewResource,
       network::NewRouteTableRoutesResource,
       network::NewRouteTableAssociationResource,
       network::NewVpcPeeringConnectionResource,
@@ -136,8 +142,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewDhcpOptionsAssociationResource,
       network::NewResolverInboundEndpointResource,
       dns::NewDNSResolverRuleResource,
-      network::NewFlowLogResource,
-      network::NewClientVpnEndpointResource,
+      resource_flow_log::NewResource,
+      resource_client_vpn_endpoint::NewResource,
       network::NewClientVpnAuthorizationRuleResource,
       network::NewClientVpnRouteResource,
       network::NewClientVpnTargetNetworkResource,

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "codegen/generated/resource_client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "internal/resources/network/client_vpn_children.h"
-#include "internal/resources/network/client_vpn_endpoint.h"
 #include "internal/resources/network/client_vpn_target_network.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
 #include "internal/resources/network/test_support.h"
@@ -20,7 +21,7 @@ using testing::Json;
 using tf::types::StringValue;
 
 TEST_F(ClientVpnOverHTTP, TargetNetworksRulesAndRoutesFollowTheirEndpoint) {
-  Subject endpoints = Make(NewClientVpnEndpointResourceForTest(client_, clock_));
+  Subject endpoints = Make(resource_client_vpn_endpoint::NewResourceForTest(client_, clock_));
   ClientVpnEndpointModel endpoint = Stored<ClientVpnEndpointModel>(endpoints.Create(NewEndpoint(endpoints)));
   const StringValue endpoint_id = endpoint.Id;
 

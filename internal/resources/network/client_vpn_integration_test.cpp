@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/client_vpn_endpoint.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
 #include "internal/resources/network/test_support.h"
 
@@ -20,7 +21,7 @@ using testing::Json;
 using tf::types::StringValue;
 
 TEST_F(ClientVpnOverHTTP, TheEndpointSendsOnlyKnownListsAndKeepsTheirNullOrOrder) {
-  Subject s = Make(NewClientVpnEndpointResourceForTest(client_, clock_));
+  Subject s = Make(resource_client_vpn_endpoint::NewResourceForTest(client_, clock_));
   ClientVpnEndpointModel plan = NewEndpoint(s);
   plan.ClientVpnEndpointId = StringValue::Known("cvpn-mine");
   auto created = s.Create(plan);

@@ -11,13 +11,20 @@
 #include <optional>
 #include <string>
 
+#include "codegen/generated/resource_client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/network/client_vpn_children.h"
-#include "internal/resources/network/client_vpn_endpoint.h"
 #include "internal/resources/network/client_vpn_target_network.h"
 #include "internal/resources/network/test_support.h"
+
+namespace network {
+
+using resource_client_vpn_endpoint::ClientVpnEndpointModel;
+
+}  // namespace network
 
 extern template void tf::types::ReadValue<network::ClientVpnEndpointModel>(
     const tf::tftypes::Value& v, const tf::types::AnyType& type, const tf::tftypes::AttributePath& path,

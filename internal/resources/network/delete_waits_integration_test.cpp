@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/network/client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_flow_log.h"
+#include "codegen/generated/resource_flow_log_resource.h"
 #include "internal/resources/network/client_vpn_target_network.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
-#include "internal/resources/network/flow_log.h"
 #include "internal/resources/network/flow_log_test_model.h"
 #include "internal/resources/network/resolver_inbound_endpoint.h"
 #include "internal/resources/network/resolver_inbound_endpoint_test_model.h"
@@ -20,12 +22,14 @@
 namespace network {
 namespace {
 
+using flowLogModel = resource_flow_log::FlowLogModel;
+
 using tf::types::StringValue;
 
 using DeleteWaitsOverHTTP = testing::NetworkWithSubnet;
 
 TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
-  Subject logs = Make(NewFlowLogResourceForTest(client_, clock_));
+  Subject logs = Make(resource_flow_log::NewResourceForTest(client_, clock_));
   flowLogModel log = logs.NewPlan<flowLogModel>();
   log.ResourceType = StringValue::Known("subnet");
   log.ResourceId = StringValue::Known(subnet_id_);
@@ -39,7 +43,7 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
   rie.FloatingIpId = StringValue::Known(fip_id_);
   rie = Stored<resolverInboundEndpointModel>(resolvers.Create(rie));
 
-  Subject endpoints = Make(NewClientVpnEndpointResourceForTest(client_, clock_));
+  Subject endpoints = Make(resource_client_vpn_endpoint::NewResourceForTest(client_, clock_));
   ClientVpnEndpointModel cvpn = endpoints.NewPlan<ClientVpnEndpointModel>();
   cvpn.VpcId = StringValue::Known(vpc_id_);
   cvpn.ClientCidrBlock = StringValue::Known("172.20.0.0/22");

@@ -1,11 +1,14 @@
 // velmora_floating_ip against the fake platform.
 #include <gtest/gtest.h>
 
-#include "internal/resources/network/floating_ip.h"
+#include "codegen/generated/resource_floating_ip.h"
+#include "codegen/generated/resource_floating_ip_resource.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {
 namespace {
+
+using resource_floating_ip::FloatingIpModel;
 
 namespace types = tf::types;
 using testing::Json;
@@ -13,7 +16,7 @@ using types::StringValue;
 
 class FIPOverHTTP : public testing::NetworkOverHTTP {
  protected:
-  Subject fip() { return Make(NewFloatingIPResourceForTest(client_)); }
+  Subject fip() { return Make(resource_floating_ip::NewResourceForTest(client_, clock_)); }
   std::string Path(const FloatingIpModel& m) const {
     return "/v1/projects/p-one/network/floating-ips/" + m.Id.ValueString();
   }

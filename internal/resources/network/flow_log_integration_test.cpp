@@ -4,12 +4,15 @@
 
 #include <string>
 
-#include "internal/resources/network/flow_log.h"
+#include "codegen/generated/resource_flow_log.h"
+#include "codegen/generated/resource_flow_log_resource.h"
 #include "internal/resources/network/flow_log_test_model.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {
 namespace {
+
+using flowLogModel = resource_flow_log::FlowLogModel;
 
 using testing::Json;
 using tf::types::StringValue;
@@ -17,7 +20,7 @@ using tf::types::StringValue;
 using FlowLogOverHTTP = testing::NetworkWithSubnet;
 
 TEST_F(FlowLogOverHTTP, CreateSendsThePlannedScopeAndStoresTheAnswerAtOnce) {
-  Subject s = Make(NewFlowLogResourceForTest(client_, clock_));
+  Subject s = Make(resource_flow_log::NewResourceForTest(client_, clock_));
   flowLogModel plan = s.NewPlan<flowLogModel>();
   plan.ResourceType = StringValue::Known("subnet");
   plan.ResourceId = StringValue::Known(subnet_id_);

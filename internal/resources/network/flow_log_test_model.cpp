@@ -4,10 +4,11 @@
 
 #include <optional>
 
-template void tf::types::ReadValue<network::flowLogModel>(const tf::tftypes::Value& v,
-                                                           const tf::types::AnyType& type,
-                                                           const tf::tftypes::AttributePath& path,
-                                                           network::flowLogModel& out, tf::diag::Diagnostics& diags);
-template std::optional<tf::tftypes::Value> tf::types::WriteValue<network::flowLogModel>(
-    const network::flowLogModel& in, const tf::types::AnyType& type, const tf::tftypes::AttributePath& path,
+template void tf::types::ReadValue<resource_flow_log::FlowLogModel>(const tf::tftypes::Value& v,
+                                                                    const tf::types::AnyType& type,
+                                                                    const tf::tftypes::AttributePath& path,
+                                                                    resource_flow_log::FlowLogModel& out,
+                                                                    tf::diag::Diagnostics& diags);
+template std::optional<tf::tftypes::Value> tf::types::WriteValue<resource_flow_log::FlowLogModel>(
+    const resource_flow_log::FlowLogModel& in, const tf::types::AnyType& type, const tf::tftypes::AttributePath& path,
     tf::diag::Diagnostics& diags);

@@ -6,18 +6,18 @@
 
 #include <optional>
 
+#include "codegen/generated/resource_flow_log.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/network/flow_log.h"
 
-extern template void tf::types::ReadValue<network::flowLogModel>(const tf::tftypes::Value& v,
-                                                                  const tf::types::AnyType& type,
-                                                                  const tf::tftypes::AttributePath& path,
-                                                                  network::flowLogModel& out,
-                                                                  tf::diag::Diagnostics& diags);
-extern template std::optional<tf::tftypes::Value> tf::types::WriteValue<network::flowLogModel>(
-    const network::flowLogModel& in, const tf::types::AnyType& type, const tf::tftypes::AttributePath& path,
+extern template void tf::types::ReadValue<resource_flow_log::FlowLogModel>(const tf::tftypes::Value& v,
+                                                                           const tf::types::AnyType& type,
+                                                                           const tf::tftypes::AttributePath& path,
+                                                                           resource_flow_log::FlowLogModel& out,
+                                                                           tf::diag::Diagnostics& diags);
+extern template std::optional<tf::tftypes::Value> tf::types::WriteValue<resource_flow_log::FlowLogModel>(
+    const resource_flow_log::FlowLogModel& in, const tf::types::AnyType& type, const tf::tftypes::AttributePath& path,
     tf::diag::Diagnostics& diags);
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_FLOW_LOG_TEST_MODEL_H_

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_endpoint.h"
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/client_vpn_children.h"
-#include "internal/resources/network/client_vpn_endpoint.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
@@ -36,7 +37,7 @@ Value WithAttribute(const Value& base, const std::string& name, Value v) {
 TEST(IdentifierAlias, OnlyTheObjectsOwnIdentifierMayBeConfigured) {
   std::vector<aliasedResource> resources;
   resources.push_back({"client_vpn_endpoint_id",
-                       NewClientVpnEndpointResourceForTest(nullptr, velmoraclient::SystemWaitClock())});
+                       resource_client_vpn_endpoint::NewResourceForTest(nullptr, velmoraclient::SystemWaitClock())});
   resources.push_back({"authorization_rule_id", NewClientVpnAuthorizationRuleResourceForTest(nullptr)});
   resources.push_back({"route_id", NewClientVpnRouteResourceForTest(nullptr)});
   struct Case {

@@ -1,11 +1,13 @@
 // velmora_nat_gateway against the fake platform.
 #include <gtest/gtest.h>
 
-#include "internal/resources/network/floating_ip.h"
+#include "codegen/generated/resource_floating_ip.h"
+#include "codegen/generated/resource_floating_ip_resource.h"
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/nat_gateway.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {

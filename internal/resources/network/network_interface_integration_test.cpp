@@ -1,11 +1,12 @@
 // velmora_network_interface against the fake platform.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/network_interface.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {

@@ -4,15 +4,20 @@
 
 #include <string>
 
+#include "codegen/generated/resource_floating_ip.h"
+#include "codegen/generated/resource_floating_ip_resource.h"
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/network/floating_ip.h"
 #include "internal/resources/network/subnet.h"
-#include "internal/resources/network/vpc.h"
 
 namespace network::testing {
 
+using resource_vpc::VpcModel;
+using resource_floating_ip::FloatingIpModel;
+
 std::string NetworkOverHTTP::MadeVPC(const std::string& name, const std::string& cidr_block) {
-  Subject vpc = Make(NewVPCResourceForTest(client_, clock_));
+  Subject vpc = Make(resource_vpc::NewResourceForTest(client_, clock_));
   VpcModel plan = vpc.NewPlan<VpcModel>();
   plan.Name = tf::types::StringValue::Known(name);
   if (!cidr_block.empty()) plan.CidrBlock = tf::types::StringValue::Known(cidr_block);
@@ -30,7 +35,7 @@ std::string NetworkOverHTTP::MadeSubnet(const std::string& name, const std::stri
 }
 
 std::string NetworkOverHTTP::MadeFloatingIP() {
-  Subject fip = Make(NewFloatingIPResourceForTest(client_));
+  Subject fip = Make(resource_floating_ip::NewResourceForTest(client_, clock_));
   return Stored<FloatingIpModel>(fip.Create(fip.NewPlan<FloatingIpModel>())).Id.ValueString();
 }
 

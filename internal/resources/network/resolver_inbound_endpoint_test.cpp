@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/client_vpn_endpoint.h"
+#include "internal/resources/network/hooks.h"
 
 namespace network {
 namespace {
+
+using resource_client_vpn_endpoint::ClientVpnEndpointModel;
 
 namespace types = tf::types;
 

@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/network/route_table.h"
+#include "codegen/generated/resource_network_route_table.h"
+#include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/route_table_routes.h"
 #include "internal/resources/network/security_group_rules.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc.h"
 
 namespace network {
 namespace {
+
+using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 
 namespace types = tf::types;
 using testing::Json;
@@ -72,7 +76,7 @@ class RouteTablesOverHTTP : public testing::NetworkOverHTTP {
 };
 
 TEST_F(RouteTablesOverHTTP, CreateStoresTheFirstAnswerAndOnlyTheNameChanges) {
-  Subject s = Make(NewRouteTableResourceForTest(client_, clock_));
+  Subject s = Make(resource_network_route_table::NewResourceForTest(client_, clock_));
   routeTableModel unnamed = NewTable(s, "");
   EXPECT_EQ(unnamed.Name, unnamed.Id);  // the platform's name
   EXPECT_EQ(unnamed.Main, types::BoolValue::Known(false));
@@ -113,7 +117,7 @@ TEST_F(RouteTablesOverHTTP, CreateStoresTheFirstAnswerAndOnlyTheNameChanges) {
 }
 
 TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
-  Subject table = Make(NewRouteTableResourceForTest(client_, clock_));
+  Subject table = Make(resource_network_route_table::NewResourceForTest(client_, clock_));
   const std::string id = NewTable(table, "edge").Id.ValueString();
   fake_.Put("/v1/projects/p-one/network/network-interfaces/nic-hop", {{"id", "nic-hop"}});
   Subject s = Make(NewRouteTableRoutesResourceForTest(client_));
@@ -186,7 +190,7 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
 }
 
 TEST_F(RouteTablesOverHTTP, AnAssociationLivesWhileTheTableListsItsSubnet) {
-  Subject table = Make(NewRouteTableResourceForTest(client_, clock_));
+  Subject table = Make(resource_network_route_table::NewResourceForTest(client_, clock_));
   const std::string first = NewTable(table, "edge").Id.ValueString();
   const std::string second = NewTable(table, "other").Id.ValueString();
   const std::string subnet = NewSubnet("app");

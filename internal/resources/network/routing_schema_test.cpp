@@ -11,18 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_route_table.h"
 #include "codegen/generated/resource_network_route_table_api.h"
+#include "codegen/generated/resource_network_route_table_resource.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/route_table.h"
 #include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/vpc_peering_connection.h"
 
 namespace network {
 namespace {
+
+using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 
 using common::testing::Replaces;
 using common::testing::StringList;
@@ -31,7 +34,7 @@ using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 
 const std::map<std::string, Factory>& Resources() {
   static const std::map<std::string, Factory> all = {
-      {"route_table", &NewRouteTableResource},
+      {"route_table", &resource_network_route_table::NewResource},
       {"route_table_routes", &NewRouteTableRoutesResource},
       {"route_table_association", &NewRouteTableAssociationResource},
       {"vpc_peering_connection", &NewVpcPeeringConnectionResource},

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_floating_ip_resource.h"
+#include "codegen/generated/resource_flow_log_resource.h"
+#include "codegen/generated/resource_security_group_resource.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/over_http_test_support.h"
@@ -26,15 +31,15 @@ using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 
 const std::map<std::string, Factory>& NetworkResources() {
   static const std::map<std::string, Factory> all = {
-      {"vpc", &NewVPCResource},
+      {"vpc", &resource_vpc::NewResource},
       {"subnet", &NewSubnetResource},
-      {"security_group", &NewSecurityGroupResource},
+      {"security_group", &resource_security_group::NewResource},
       {"network_interface", &NewNetworkInterfaceResource},
-      {"floating_ip", &NewFloatingIPResource},
+      {"floating_ip", &resource_floating_ip::NewResource},
       {"nat_gateway", &NewNATGatewayResource},
-      {"flow_log", &NewFlowLogResource},
+      {"flow_log", &resource_flow_log::NewResource},
       {"dns_resolver_inbound_endpoint", &NewResolverInboundEndpointResource},
-      {"client_vpn_endpoint", &NewClientVpnEndpointResource},
+      {"client_vpn_endpoint", &resource_client_vpn_endpoint::NewResource},
   };
   return all;
 }

@@ -1,12 +1,15 @@
 // velmora_network_security_group_rules against the fake platform.
 #include <gtest/gtest.h>
 
-#include "internal/resources/network/security_group.h"
+#include "codegen/generated/resource_security_group.h"
+#include "codegen/generated/resource_security_group_resource.h"
 #include "internal/resources/network/security_group_rules.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {
 namespace {
+
+using resource_security_group::SecurityGroupModel;
 
 namespace types = tf::types;
 using testing::Json;
@@ -17,7 +20,7 @@ class RulesOverHTTP : public testing::NetworkOverHTTP {
  protected:
   void SetUp() override {
     NetworkOverHTTP::SetUp();
-    Subject group = Make(NewSecurityGroupResourceForTest(client_, clock_));
+    Subject group = Make(resource_security_group::NewResourceForTest(client_, clock_));
     SecurityGroupModel plan = group.NewPlan<SecurityGroupModel>();
     plan.Name = StringValue::Known("web");
     group_id_ = Stored<SecurityGroupModel>(group.Create(plan)).Id.ValueString();

@@ -1,9 +1,13 @@
-#include "internal/resources/network/security_group.h"
+#include "internal/resources/network/hooks.h"
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_security_group_api.h"
+
 namespace network {
 namespace {
+
+using resource_security_group::SecurityGroupModel;
 
 namespace types = tf::types;
 using types::BoolValue;
@@ -17,17 +21,17 @@ TEST(SecurityGroupIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   m.Region = StringValue::Unknown();
   m.DefaultEgressAllow = BoolValue::Known(true);
   m.Tags = types::MapValue::Unknown(types::StringType());
-  auto create = securityGroupCreateIdempotency(m);
+  auto create = resource_security_group::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_security_group/p-1/web");
   EXPECT_EQ(create.fingerprint, "web|");
   m.Region = StringValue::Known("region-2");
-  EXPECT_EQ(securityGroupCreateIdempotency(m).fingerprint, "web|region-2");
-  auto update = securityGroupUpdateIdempotency(m);
+  EXPECT_EQ(resource_security_group::CreateKey(m).fingerprint, "web|region-2");
+  auto update = resource_security_group::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_security_group/update/p-1/sg-1");
   EXPECT_EQ(update.fingerprint, "||true|");
   m.Description = StringValue::Known("d");
   m.DefaultEgressAllow = BoolValue::Known(false);
-  EXPECT_EQ(securityGroupUpdateIdempotency(m).fingerprint, "|d|false|");
+  EXPECT_EQ(resource_security_group::UpdateKey(m).fingerprint, "|d|false|");
 }
 
 TEST(SecurityGroupSync, RulesAreNotThisResourcesAndAbsentMembersAreNull) {

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/network/security_group.h"
+#include "codegen/generated/resource_security_group.h"
+#include "codegen/generated/resource_security_group_resource.h"
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/subnet.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {
 namespace {
+
+using resource_security_group::SecurityGroupModel;
 
 namespace types = tf::types;
 using testing::Json;
@@ -109,7 +113,7 @@ TEST_F(SubnetOverHTTP, AFailedWaitKeepsTheSubnetTracked) {
 }
 
 TEST_F(SubnetOverHTTP, SecurityGroupCreatesWaitsPatchesAndDeletes) {
-  Subject s = Make(NewSecurityGroupResourceForTest(client_, clock_));
+  Subject s = Make(resource_security_group::NewResourceForTest(client_, clock_));
   SecurityGroupModel plan = s.NewPlan<SecurityGroupModel>();
   plan.Name = StringValue::Known("web");
   plan.DefaultEgressAllow = BoolValue::Known(true);

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace network {
 namespace {
+
+using resource_vpc::VpcModel;
 
 namespace types = tf::types;
 using testing::Json;
@@ -21,7 +24,7 @@ using types::StringValue;
 
 class VPCOverHTTP : public testing::NetworkOverHTTP {
  protected:
-  Subject vpc() { return Make(NewVPCResourceForTest(client_, clock_)); }
+  Subject vpc() { return Make(resource_vpc::NewResourceForTest(client_, clock_)); }
   VpcModel Plan(const Subject& s) {
     VpcModel m = s.NewPlan<VpcModel>();
     m.Name = StringValue::Known("core");
@@ -71,7 +74,7 @@ TEST_F(VPCOverHTTP, FailedWaitsKeepTheVPCTracked) {
     SCOPED_TRACE(c.outcome);
     fake_.Reset();
     velmoraclient::testing::FakeWaitClock clock;
-    Subject s = Make(NewVPCResourceForTest(client_, clock));
+    Subject s = Make(resource_vpc::NewResourceForTest(client_, clock));
     Control("network/outcomes", {{"kind", "vpc"}, {"outcome", c.outcome}});
     auto resp = s.Create(Plan(s));
     ASSERT_TRUE(resp.diagnostics.HasError());
@@ -91,7 +94,7 @@ TEST_F(VPCOverHTTP, AVPCThatReadsAsGoneAfterItsCreateIsCreatedAgainAtOnce) {
   // create's: the create goes out once more under a fresh key, without
   // waiting out the deadline.
   velmoraclient::testing::FakeWaitClock clock;
-  Subject s = Make(NewVPCResourceForTest(client_, clock));
+  Subject s = Make(resource_vpc::NewResourceForTest(client_, clock));
   Control("network/outcomes", {{"kind", "vpc"}, {"outcome", "missing"}});
   auto resp = s.Create(Plan(s));
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;

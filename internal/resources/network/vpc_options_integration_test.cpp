@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_route_table.h"
+#include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_vpc.h"
+#include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_option_set.h"
 #include "internal/resources/network/dhcp_options_association.h"
-#include "internal/resources/network/route_table.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc.h"
 #include "internal/resources/network/vpc_cidr_block_association.h"
 #include "internal/resources/network/vpc_peering_connection.h"
 
 namespace network {
 namespace {
+
+using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
 
 using common::testing::Strings;
 namespace types = tf::types;
@@ -223,15 +227,14 @@ TEST_F(VPCOptionsOverHTTP, ADhcpAssociationResetsOnlyItsOwnSet) {
 // a refusal, and a delete that never ends.
 TEST_F(VPCOptionsOverHTTP, DeletesWaitUntilGoneAndTimeOutWithTheirKinds) {
   auto table = [&] {
-    Subject s = Make(NewRouteTableResourceForTest(client_, clock_));
+    Subject s = Make(resource_network_route_table::NewResourceForTest(client_, clock_));
     routeTableModel m = s.NewPlan<routeTableModel>();
     m.VpcId = StringValue::Known(left_);
     auto stored = Stored<routeTableModel>(s.Create(m));
-    return std::pair{stored.Id.ValueString(), std::function<tf::resource::DeleteResponse()>(
-                                                  [this, stored] {
-                                                    return Make(NewRouteTableResourceForTest(client_, clock_))
-                                                        .Delete(stored);
-                                                  })};
+    return std::pair{stored.Id.ValueString(),
+                     std::function<tf::resource::DeleteResponse()>([this, stored] {
+                       return Make(resource_network_route_table::NewResourceForTest(client_, clock_)).Delete(stored);
+                     })};
   };
   auto peering = [&] {
     Subject s = Make(NewVpcPeeringConnectionResourceForTest(client_, clock_));

@@ -1,4 +1,4 @@
-#include "internal/resources/network/vpc.h"
+#include "internal/resources/network/hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 
 namespace network {
 namespace {
+
+using resource_vpc::VpcModel;
 
 namespace types = tf::types;
 using types::BoolValue;
@@ -34,21 +36,21 @@ VpcModel PlannedVpc() {
 
 TEST(VPCIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   VpcModel m = PlannedVpc();
-  auto create = vpcCreateIdempotency(m);
+  auto create = resource_vpc::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_vpc/p-1/core");
   EXPECT_EQ(create.fingerprint, "core||");  // no block, no region: both empty
   m.CidrBlock = StringValue::Known("10.1.0.0/16");
   m.Region = StringValue::Known("region-2");
-  EXPECT_EQ(vpcCreateIdempotency(m).fingerprint, "core|10.1.0.0/16|region-2");
+  EXPECT_EQ(resource_vpc::CreateKey(m).fingerprint, "core|10.1.0.0/16|region-2");
 
-  auto update = vpcUpdateIdempotency(m);
+  auto update = resource_vpc::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_vpc/update/p-1/vpc-1");
   EXPECT_EQ(update.fingerprint, "||true|true|false|");
   m.DisplayName = StringValue::Known("Core");
   m.Description = StringValue::Known("");
   m.InternetGateway = BoolValue();
   m.Tags = MapValue::Must(types::StringType(), {{"env", StringValue::Known("prod")}});
-  EXPECT_EQ(vpcUpdateIdempotency(m).fingerprint, R"(Core||?|true|false|{"env":"prod"})");
+  EXPECT_EQ(resource_vpc::UpdateKey(m).fingerprint, R"(Core||?|true|false|{"env":"prod"})");
 }
 
 TEST(VPCBodies, SendOnlyKnownInputsAndAKnownEmptyText) {
