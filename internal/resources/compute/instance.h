@@ -100,8 +100,11 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context& ctx, const In
 // its description's, resource_instance::UpdateKey).
 std::string instanceCreateScope(const InstanceModel& plan);
 std::string instanceCreateFingerprint(const InstanceModel& plan);
-// The key of the create, and of the update of an instance whose update time
-// is `revision`.
+// The key the create is sent under: the scope and fingerprint above, the
+// fingerprint sealed by `client` when the plan sends user data.
+common::IdempotencyInputs instanceCreateKey(const common::clientAPI& client, const InstanceModel& plan);
+// The key of a create without user data, and of the update of an instance
+// whose update time is `revision`.
 velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& plan);
 velmoraclient::IdempotentRequest instanceUpdateRequest(const InstanceModel& plan, std::string revision);
 

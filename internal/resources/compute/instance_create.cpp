@@ -101,6 +101,17 @@ std::string instanceCreateFingerprint(const InstanceModel& p) {
       });
 }
 
+common::IdempotencyInputs instanceCreateKey(const common::clientAPI& client, const InstanceModel& p) {
+  std::string fingerprint = instanceCreateFingerprint(p);
+  // The user data may carry a secret (a bootstrap token, a password): the
+  // key of a create that sends some is sealed under the provider's key, so
+  // that whoever sees it cannot test a guess of them.
+  if (types::Known(p.UserData) && !p.UserData.ValueString().empty()) {
+    fingerprint = client.SealedFingerprint(fingerprint);
+  }
+  return {.scope = instanceCreateScope(p), .fingerprint = std::move(fingerprint)};
+}
+
 velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& p) {
   return {.what = "velmora_instance create",
           .scope = instanceCreateScope(p),
@@ -141,7 +152,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   common::CreatedObject<gen::Instance> launched = common::CreateUnderKey(
       *client, logger_,
       {.what = "velmora_instance create",
-       .key = {.scope = instanceCreateScope(plan), .fingerprint = instanceCreateFingerprint(plan)},
+       .key = instanceCreateKey(*client, plan),
        .noun = "instance",
        .status = 202,
        .settle_failed = ""},

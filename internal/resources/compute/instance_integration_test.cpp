@@ -51,6 +51,23 @@ TEST_F(InstanceAgainstFake, CreateWaitsAndAppliesMetadataOptions) {
   EXPECT_TRUE(changes[1].ends_with("/actions/modify-metadata-options")) << changes[1];
 }
 
+// User data may carry a secret: its key is the sealed fingerprint's, never
+// the plain digest whoever sees the key could recompute from a guess.
+TEST_F(InstanceAgainstFake, ACreateWithUserDataIsKeyedByTheSealedFingerprint) {
+  InstanceModel plan = NewPlan();
+  plan.UserData = StringValue::Known("#cloud-config\npassword: hunter2");
+  auto resp = Create(plan);
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  const auto requests = fake_.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().method, "POST");
+  const std::string key = requests.front().Header("Idempotency-Key");
+  plan.ProjectId = StringValue::Known("p-one");
+  const std::string plain = instanceCreateFingerprint(plan);
+  EXPECT_NE(key, velmoraclient::DeterministicKey(instanceCreateScope(plan), plain));
+  EXPECT_EQ(key, velmoraclient::DeterministicKey(instanceCreateScope(plan), client_->SealedFingerprint(plain)));
+}
+
 TEST_F(InstanceAgainstFake, CreateThatEndsInErrorStaysTracked) {
   Control("compute/instance-outcomes", {{"outcome", "error"}, {"stateReason", "no capacity"}});
   auto resp = Create(NewPlan());

@@ -38,6 +38,16 @@ common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificatio
               {velmoraclient::Extra("tags", m.Tags, common::TagsFingerprint(m.Tags))})};
 }
 
+common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
+                                                       const notificationChannelModel& m) {
+  common::IdempotencyInputs key = notificationChannelUpdateIdempotency(m);
+  // The configuration may hold a secret (a webhook's token, an integration
+  // key): the key is sealed under the provider's key, so that whoever sees
+  // it cannot test a guess of it.
+  key.fingerprint = client.SealedFingerprint(key.fingerprint);
+  return key;
+}
+
 namespace {
 
 struct notificationChannelShape : resource_notification_channel::Frame {
@@ -86,7 +96,7 @@ struct notificationChannelShape : resource_notification_channel::Frame {
     const std::string project = plan.ProjectId.ValueString();
     const std::string id = plan.Id.ValueString();
     return updateAtRevision(
-        t.client, t.logger, "velmora_notification_channel update", notificationChannelUpdateIdempotency(plan),
+        t.client, t.logger, "velmora_notification_channel update", notificationChannelUpdateKey(t.client, plan),
         [&] { return t.client.observability->GetNotificationChannelWithResponse(ctx, project, id); },
         [&](const gen::RequestEditorFn& editor) {
           return t.client.observability->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});

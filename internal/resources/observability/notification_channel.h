@@ -12,6 +12,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/client_base.h"
 #include "internal/resources/common/idempotency_inputs.h"
 
 namespace observability {
@@ -31,6 +32,10 @@ void syncNotificationChannelState(const base::Context& ctx, notificationChannelM
 // <display_name>|<description>|<config_json as planned>, then the tags.
 // The create's key is its description's (CreateKey).
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& model);
+// The key the update is sent under: the inputs above, the fingerprint sealed
+// by `client`.
+common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
+                                                       const notificationChannelModel& model);
 
 }  // namespace observability
 

@@ -15,6 +15,7 @@
 #include "codegen/generated/resource_log_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/observability/dashboard.h"
+#include "internal/resources/observability/notification_channel.h"
 #include "internal/resources/observability/observability.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -70,6 +71,25 @@ TEST_F(ObservabilityOverHTTP, ACreateWhoseReadBackFailsStaysTrackedWithTheError)
   resource::CreateResponse refused = Create(c, plan);
   ASSERT_TRUE(refused.diagnostics.HasError());
   EXPECT_TRUE(refused.state.Raw().IsNull());
+}
+
+using NotificationChannelAgainstFake = common::testing::AgainstFake;
+
+// The configuration may hold a secret: the update's key is the sealed
+// fingerprint's, never the plain digest whoever sees the key could recompute
+// from a guess.
+TEST_F(NotificationChannelAgainstFake, TheUpdatesKeyIsSealed) {
+  notificationChannelModel m;
+  m.Id = types::StringValue::Known("nc-1");
+  m.DisplayName = types::StringValue::Known("On call");
+  m.ConfigJson = types::StringValue::Known(R"({"integration_key":"k-secret"})");
+  m.Tags = types::MapValue::Null(types::StringType());
+  const common::IdempotencyInputs plain = notificationChannelUpdateIdempotency(m);
+  const common::IdempotencyInputs key = notificationChannelUpdateKey(*client_, m);
+  EXPECT_EQ(key.scope, plain.scope);
+  EXPECT_EQ(key.fingerprint, client_->SealedFingerprint(plain.fingerprint));
+  EXPECT_EQ(key.fingerprint.find("k-secret"), std::string::npos);
+  EXPECT_EQ(notificationChannelUpdateKey(*client_, m).fingerprint, key.fingerprint) << "the same under one token";
 }
 
 TEST_F(ObservabilityOverHTTP, ARepeatedChangeIsAppliedEachTime) {
