@@ -23,17 +23,6 @@ using velmoraclient::StringOrEmpty;
 
 namespace {
 
-constexpr std::string_view kHookDescription =
-    "Manages a lifecycle hook on an auto scaling group (SPEC-028 D-ASG-8): a pause on "
-    "`autoscaling:EC2_INSTANCE_LAUNCHING` (`Pending:Wait`) or `autoscaling:EC2_INSTANCE_TERMINATING` "
-    "(`Terminating:Wait`) that the instance agent, a user-data script or your CI lifts with "
-    "`CompleteLifecycleAction`; a hook nobody answers times out to `default_result`.";
-
-constexpr std::string_view kPolicyDescription =
-    "Manages a scaling policy on an auto scaling group (SPEC-028 D-ASG-6): `target_tracking`, `step` or "
-    "`scheduled`. The kind-shaped `config` is a JSON document — `jsonencode({...})` in HCL; defaults the platform "
-    "fills in (a metric aggregation, the wire form of a metric name) are not reported as drift.";
-
 // The address of a hook or a policy: by project, group and name.
 template <typename Model>
 struct address {
@@ -69,7 +58,7 @@ struct hookKind {
   using Model = hookModel;
   static constexpr const char* kSuffix = "_asg_lifecycle_hook";
   static constexpr const char* kNoun = "lifecycle hook";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return lifecycleHookSchema(ctx); }
+  static constexpr auto Schema = resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema;
 
   static std::optional<gen::LifecycleHookPutRequest> Body(const hookModel& m, tf::diag::Diagnostics& diags) {
     gen::LifecycleHookPutRequest body;
@@ -113,7 +102,7 @@ struct policyKind {
   using Model = policyModel;
   static constexpr const char* kSuffix = "_asg_scaling_policy";
   static constexpr const char* kNoun = "scaling policy";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return scalingPolicySchema(ctx); }
+  static constexpr auto Schema = resource_asg_scaling_policy::AsgScalingPolicyResourceSchema;
 
   static std::optional<gen::ScalingPolicyPutRequest> Body(const policyModel& m, tf::diag::Diagnostics& diags) {
     gen::ScalingPolicyPutRequest body;
@@ -223,18 +212,6 @@ struct childShape {
 };
 
 }  // namespace
-
-tf::schema::Schema lifecycleHookSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_asg_lifecycle_hook::AsgLifecycleHookResourceSchema(ctx);
-  s.markdown_description = std::string(kHookDescription);
-  return s;
-}
-
-tf::schema::Schema scalingPolicySchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_asg_scaling_policy::AsgScalingPolicyResourceSchema(ctx);
-  s.markdown_description = std::string(kPolicyDescription);
-  return s;
-}
 
 std::unique_ptr<resource::Resource> NewLifecycleHookResource() {
   return std::make_unique<common::resourceFrame<childShape<hookKind>>>();

@@ -5,16 +5,12 @@
 
 #include "codegen/generated/resource_asg_lifecycle_hook.h"
 #include "codegen/generated/resource_asg_scaling_policy.h"
-#include "framework/schema/schema.h"
 
 namespace asg {
 
 // `notification_metadata` and `config` are JSON texts.
 using hookModel = resource_asg_lifecycle_hook::AsgLifecycleHookModel;
 using policyModel = resource_asg_scaling_policy::AsgScalingPolicyModel;
-
-tf::schema::Schema lifecycleHookSchema(const base::Context& ctx);
-tf::schema::Schema scalingPolicySchema(const base::Context& ctx);
 
 }  // namespace asg
 

@@ -19,16 +19,6 @@ using resource_asg_launch_template_version::MetadataOptionsValue;
 using types::Known;
 using velmoraclient::StringOrEmpty;
 
-namespace {
-
-constexpr std::string_view kLaunchTemplateVersionMarkdownDescription =
-    "Adds an immutable version to a `velmora_asg_launch_template` (SPEC-028 D-ASG-1). Every change replaces the "
-    "resource with a new version; the template's `$LATEST` moves to it. Destroy removes the version unless a "
-    "group's own reference, `$DEFAULT`, or the last version points at it — then the version stays on the platform "
-    "and is only dropped from state.";
-
-}  // namespace
-
 versionFields versionModel::fields() const {
   versionFields f;
   f.AgentEnabled = AgentEnabled;
@@ -83,12 +73,6 @@ void versionModel::sync(const gen::LaunchTemplateVersion& v, tf::diag::Diagnosti
   }
 }
 
-tf::schema::Schema launchTemplateVersionSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema(ctx);
-  s.markdown_description = std::string(kLaunchTemplateVersionMarkdownDescription);
-  return s;
-}
-
 namespace {
 
 // `m`'s project from an imported `id` ("<project>/<template>/<version>"),
@@ -108,7 +92,7 @@ versionAddress resolveImported(versionModel& m) {
 struct versionShape {
   using Model = versionModel;
   static constexpr const char* kTypeSuffix = "_asg_launch_template_version";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return launchTemplateVersionSchema(ctx); }
+  static constexpr auto Schema = resource_asg_launch_template_version::AsgLaunchTemplateVersionResourceSchema;
   static constexpr const char* kRead = "Read launch template version";
   static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     Model resolved = m;

@@ -6,7 +6,6 @@
 #include "api/gen/autoscaling.gen.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/asg/version_fields.h"
 
 namespace asg {
@@ -20,8 +19,6 @@ struct versionModel : resource_asg_launch_template_version::AsgLaunchTemplateVer
   // launch_template_id; project_id stays.
   void sync(const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
 };
-
-tf::schema::Schema launchTemplateVersionSchema(const base::Context& ctx);
 
 }  // namespace asg
 
