@@ -27,13 +27,17 @@
 #include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
+#include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_route_resource.h"
+#include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
 #include "codegen/generated/resource_dns_latency_target_resource.h"
 #include "codegen/generated/resource_dns_record_set_resource.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
 #include "codegen/generated/resource_flow_log_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
@@ -42,7 +46,11 @@
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
+#include "codegen/generated/resource_network_dhcp_option_set_resource.h"
+#include "codegen/generated/resource_network_interface_resource.h"
+#include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
@@ -123,24 +131,24 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       network::NewSubnetResource,
       resource_security_group::NewResource,
       network::NewSecurityGroupRulesResource,
-      network::NewNetworkInterfaceResource,
+      resource_network_interface::NewResource,
       resource_floating_ip::NewResource,
       network::NewMetaFipPoolResource,
       network::NewNATGatewayResource,
       resource_network_route_table::NewResource,
       network::NewRouteTableRoutesResource,
-      network::NewRouteTableAssociationResource,
+      resource_network_route_table_association::NewResource,
       network::NewVpcPeeringConnectionResource,
-      network::NewVpcCidrBlockAssociationResource,
-      network::NewDhcpOptionSetResource,
+      resource_network_vpc_cidr_block_association::NewResource,
+      resource_network_dhcp_option_set::NewResource,
       network::NewDhcpOptionsAssociationResource,
-      network::NewResolverInboundEndpointResource,
+      resource_dns_resolver_inbound_endpoint::NewResource,
       dns::NewDNSResolverRuleResource,
       resource_flow_log::NewResource,
       resource_client_vpn_endpoint::NewResource,
-      network::NewClientVpnAuthorizationRuleResource,
-      network::NewClientVpnRouteResource,
-      network::NewClientVpnTargetNetworkResource,
+      resource_client_vpn_authorization_rule::NewResource,
+      resource_client_vpn_route::NewResource,
+      resource_client_vpn_target_network::NewResource,
       dns::NewDNSZoneResource,
       resource_dns_record_set::NewResource,
       resource_dns_health_check::NewResource,

@@ -1,12 +1,7 @@
-// velmora_client_vpn_authorization_rule and velmora_client_vpn_route: the
-// children of a client VPN endpoint, on one shape. Create sends one POST
-// answered 202 and stores its answer; Read GETs the child (404, also once
-// the endpoint is gone, drops it); Delete sends a DELETE and does not wait.
-// The platform changes neither in place, so every input replaces the child;
-// the identifier alias, which is never sent, may only repeat the identifier
-// (the plan refuses another configured value).
-// ImportState takes "<project_id>/<client_vpn_endpoint_id>/<id>" (or the
-// last two with a default project).
+// What velmora_client_vpn_authorization_rule and velmora_client_vpn_route,
+// the children of a client VPN endpoint (codegen/client_vpn_*.yaml), do
+// beyond their generated steps: the rule's create body, and the plan rules
+// that refuse a configured identifier alias other than the identifier.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 
@@ -14,8 +9,10 @@
 #include <utility>
 
 #include "api/gen/netadmin.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
 #include "codegen/generated/resource_client_vpn_route.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
 
@@ -36,10 +33,16 @@ std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
 // empty.
 gen::AuthorizeClientVpnIngressRequest authzRuleBody(const ClientVpnAuthorizationRuleModel& m);
 
-std::unique_ptr<tf::resource::Resource> NewClientVpnAuthorizationRuleResourceForTest(
-    std::shared_ptr<const common::clientAPI> client);
-std::unique_ptr<tf::resource::Resource> NewClientVpnRouteResourceForTest(
-    std::shared_ptr<const common::clientAPI> client);
+// The same in the form the frame calls it.
+gen::AuthorizeClientVpnIngressRequest authzRuleCreateBody(const ClientVpnAuthorizationRuleModel& m,
+                                                         tf::diag::Diagnostics& diags);
+
+// Refuse a planned authorization_rule_id / route_id other than the
+// identifier (refuseForeignAlias).
+void refuseForeignRuleAlias(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                            tf::resource::ModifyPlanResponse& resp);
+void refuseForeignRouteAlias(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                             tf::resource::ModifyPlanResponse& resp);
 
 }  // namespace network
 

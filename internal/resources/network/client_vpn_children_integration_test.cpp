@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_route_resource.h"
+#include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "internal/resources/network/client_vpn_children.h"
-#include "internal/resources/network/client_vpn_target_network.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
 #include "internal/resources/network/test_support.h"
 
@@ -25,7 +27,7 @@ TEST_F(ClientVpnOverHTTP, TargetNetworksRulesAndRoutesFollowTheirEndpoint) {
   ClientVpnEndpointModel endpoint = Stored<ClientVpnEndpointModel>(endpoints.Create(NewEndpoint(endpoints)));
   const StringValue endpoint_id = endpoint.Id;
 
-  Subject networks = Make(NewClientVpnTargetNetworkResourceForTest(client_, clock_));
+  Subject networks = Make(resource_client_vpn_target_network::NewResourceForTest(client_, clock_));
   clientVpnTargetNetworkModel tn = networks.NewPlan<clientVpnTargetNetworkModel>();
   tn.ClientVpnEndpointId = endpoint_id;
   tn.SubnetId = StringValue::Known(subnet_id_);
@@ -42,7 +44,7 @@ TEST_F(ClientVpnOverHTTP, TargetNetworksRulesAndRoutesFollowTheirEndpoint) {
 
   // The rule: an empty description is not sent and stays ""; the platform
   // picks the principal type.
-  Subject rules = Make(NewClientVpnAuthorizationRuleResourceForTest(client_));
+  Subject rules = Make(resource_client_vpn_authorization_rule::NewResourceForTest(client_, clock_));
   ClientVpnAuthorizationRuleModel rule = rules.NewPlan<ClientVpnAuthorizationRuleModel>();
   rule.ClientVpnEndpointId = endpoint_id;
   rule.TargetCidr = StringValue::Known("10.0.0.0/16");
@@ -68,7 +70,7 @@ TEST_F(ClientVpnOverHTTP, TargetNetworksRulesAndRoutesFollowTheirEndpoint) {
   EXPECT_TRUE(no_principal.state.Raw().IsNull());
 
   // The route's target must be associated.
-  Subject routes = Make(NewClientVpnRouteResourceForTest(client_));
+  Subject routes = Make(resource_client_vpn_route::NewResourceForTest(client_, clock_));
   ClientVpnRouteModel route = routes.NewPlan<ClientVpnRouteModel>();
   route.ClientVpnEndpointId = endpoint_id;
   route.DestinationCidr = StringValue::Known("192.168.0.0/16");

@@ -3,6 +3,7 @@
 // open.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
 #include "internal/resources/network/client_vpn_children.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
 
@@ -16,7 +17,7 @@ using tf::types::StringValue;
 // the plan left open from the prior state. (The plan step refuses an alias
 // other than the identifier; Update is shown here on its own.)
 TEST_F(ClientVpnOverHTTP, AnAliasChangeKeepsThePriorIdentifierAndCreator) {
-  Subject rules = Make(NewClientVpnAuthorizationRuleResourceForTest(client_));
+  Subject rules = Make(resource_client_vpn_authorization_rule::NewResourceForTest(client_, clock_));
   ClientVpnAuthorizationRuleModel prior = rules.NewPlan<ClientVpnAuthorizationRuleModel>();
   prior.Id = StringValue::Known("cvpnau-1");
   prior.AuthorizationRuleId = StringValue::Known("cvpnau-1");

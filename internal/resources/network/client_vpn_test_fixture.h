@@ -13,11 +13,12 @@
 
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/tftypes/value.h"
 #include "framework/types/reflect.h"
 #include "internal/resources/network/client_vpn_children.h"
-#include "internal/resources/network/client_vpn_target_network.h"
+#include "internal/resources/network/hooks.h"
 #include "internal/resources/network/test_support.h"
 
 namespace network {

@@ -10,9 +10,10 @@
 
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_target_network_resource.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "codegen/generated/resource_flow_log.h"
 #include "codegen/generated/resource_flow_log_resource.h"
-#include "internal/resources/network/client_vpn_target_network.h"
 #include "internal/resources/network/client_vpn_test_fixture.h"
 #include "internal/resources/network/flow_log_test_model.h"
 #include "internal/resources/network/resolver_inbound_endpoint.h"
@@ -37,7 +38,7 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
   log.TrafficType = StringValue::Known("reject");
   log = Stored<flowLogModel>(logs.Create(log));
 
-  Subject resolvers = Make(NewResolverInboundEndpointResourceForTest(client_, clock_));
+  Subject resolvers = Make(resource_dns_resolver_inbound_endpoint::NewResourceForTest(client_, clock_));
   resolverInboundEndpointModel rie = resolvers.NewPlan<resolverInboundEndpointModel>();
   rie.VpcId = StringValue::Known(vpc_id_);
   rie.FloatingIpId = StringValue::Known(fip_id_);
@@ -49,7 +50,7 @@ TEST_F(DeleteWaitsOverHTTP, EachKindJudgesItsAnswerAndWaitsUntilGone) {
   cvpn.ClientCidrBlock = StringValue::Known("172.20.0.0/22");
   cvpn = Stored<ClientVpnEndpointModel>(endpoints.Create(cvpn));
 
-  Subject networks = Make(NewClientVpnTargetNetworkResourceForTest(client_, clock_));
+  Subject networks = Make(resource_client_vpn_target_network::NewResourceForTest(client_, clock_));
   clientVpnTargetNetworkModel tn = networks.NewPlan<clientVpnTargetNetworkModel>();
   tn.ClientVpnEndpointId = cvpn.Id;
   tn.SubnetId = StringValue::Known(subnet_id_);

@@ -1,17 +1,12 @@
 #include "internal/resources/network/dhcp_option_set.h"
 
+#include <optional>
 #include <utility>
 
-#include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_network_dhcp_option_set_api.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/create_wait.h"
-#include "internal/resources/network/network.h"
 
 namespace network {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
@@ -62,41 +57,15 @@ void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& m) {
   m.NtpServers = ListKeepingNone(m.NtpServers, set.NtpServers);
 }
 
-namespace {
+gen::CreateDhcpOptionSetRequest dhcpCreateBodyOf(const dhcpOptionSetModel& m, tf::diag::Diagnostics&) {
+  return dhcpCreateBody(m);
+}
 
-// The server lists in the state copy and the create's body, the delete that
-// waits until the set is gone and the create's own copy are the shape's;
-// every other step is the description's.
-struct dhcpOptionSetShape : resource_network_dhcp_option_set::Frame {
-  static void Sync(Model& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
+void syncDhcpOptionSet(dhcpOptionSetModel& m, const gen::DhcpOptionSet& r) { dhcpAPIToModel(r, m); }
 
-  static constexpr const char* kCreate = "Create DHCP option set";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::DhcpOptionSet> Create(const common::frameTools& t, const base::Context& ctx,
-                                                          Model& m, tf::diag::Diagnostics&) {
-    const gen::CreateDhcpOptionSetRequest body = dhcpCreateBody(m);
-    return createAsAnswered(
-        t, "DHCP option set", [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->CreateDhcpOptionSetWithResponse(ctx, m.ProjectId.ValueString(), body, {editor});
-        },
-        &gen::CreateDhcpOptionSetResponse::JSON202);
-  }
-  // The options stay as planned; the next Read takes them from the platform.
-  static void SyncCreated(Model& m, const gen::DhcpOptionSet& r) {
-    m.Id = types::StringValue::Known(r.Id);
-    m.Name = types::StringValue::Known(r.Name);
-  }
-};
-
-using dhcpOptionSetResource = common::resourceFrame<dhcpOptionSetShape>;
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewDhcpOptionSetResource() { return std::make_unique<dhcpOptionSetResource>(); }
-
-std::unique_ptr<resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                    const velmoraclient::WaitClock& clock) {
-  return std::make_unique<dhcpOptionSetResource>(std::move(client), clock);
+void syncCreatedDhcpOptionSet(dhcpOptionSetModel& m, const gen::DhcpOptionSet& r) {
+  m.Id = types::StringValue::Known(r.Id);
+  m.Name = types::StringValue::Known(r.Name);
 }
 
 }  // namespace network

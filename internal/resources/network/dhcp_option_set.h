@@ -1,23 +1,16 @@
-// velmora_network_dhcp_option_set: an immutable set of DHCP options (search
-// domain, name servers, NTP servers). Every input replaces it; Update is
-// refused; Create does not wait; Delete waits until the set answers 404;
-// ImportState takes "<project_id>/<id>" (or "<id>"). Read takes the
-// options from the platform, so that an imported set matches its
-// configuration.
+// What velmora_network_dhcp_option_set (codegen/network_dhcp_option_set.yaml)
+// does beyond its generated steps: the server lists of its body and state
+// copy, and the copy of a created set.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTION_SET_H_
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_network_dhcp_option_set.h"
-#include "framework/resource/resource.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
@@ -36,8 +29,13 @@ gen::CreateDhcpOptionSetRequest dhcpCreateBody(const dhcpOptionSetModel& model);
 // form; any other value held for it becomes null.
 void dhcpAPIToModel(const gen::DhcpOptionSet& set, dhcpOptionSetModel& model);
 
-std::unique_ptr<tf::resource::Resource> NewDhcpOptionSetResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                        const velmoraclient::WaitClock& clock);
+// The same two in the forms the frame calls them.
+gen::CreateDhcpOptionSetRequest dhcpCreateBodyOf(const dhcpOptionSetModel& model, tf::diag::Diagnostics& diags);
+void syncDhcpOptionSet(dhcpOptionSetModel& model, const gen::DhcpOptionSet& set);
+
+// The created set's id and name; the options stay as planned, the next Read
+// takes them from the platform.
+void syncCreatedDhcpOptionSet(dhcpOptionSetModel& model, const gen::DhcpOptionSet& set);
 
 }  // namespace network
 

@@ -8,7 +8,7 @@
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/route_table_association.h"
+#include "internal/resources/network/values.h"
 #include "internal/velmoraclient/provider_data.h"
 
 namespace network {

@@ -1,6 +1,7 @@
 #include "internal/resources/network/hooks.h"
 
 #include <string>
+#include <vector>
 
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/network.api.gen.h"
@@ -17,6 +18,22 @@
 namespace network {
 
 namespace types = tf::types;
+
+namespace {
+
+// The parts of `id` between the slashes, empty ones included.
+std::vector<std::string> SplitAll(const std::string& id) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t slash = id.find('/', at);
+    parts.push_back(id.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+    if (slash == std::string::npos) return parts;
+    at = slash + 1;
+  }
+}
+
+}  // namespace
 
 void syncVPCState(resource_vpc::VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags) {
   resource_vpc::Sync(m, vpc, diags);
@@ -70,5 +87,78 @@ void refuseForeignEndpointAlias(const base::Context&, const tf::resource::Modify
                                 tf::resource::ModifyPlanResponse& resp) {
   refuseForeignAlias(req, resp, "client_vpn_endpoint_id", "endpoint");
 }
+
+bool foundTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
+  const std::string state = a.State.Value();
+  if (state == "disassociated") return false;
+  m.SubnetId = types::StringValue::Known(a.SubnetId);
+  m.State = types::StringValue::Known(state);
+  return true;
+}
+
+void importTargetNetwork(const base::Context&, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view) {
+  const std::vector<std::string> parts = SplitAll(req.id);
+  if (parts.size() != 3) {
+    resp.diagnostics.AddError("Import client VPN target network",
+                              "import id must be <projectId>/<clientVpnEndpointId>/<associationId>");
+    return;
+  }
+  const char* names[] = {"project_id", "client_vpn_endpoint_id", "id"};
+  for (int i = 0; i < 3; ++i) {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(names[i]),
+                                                    types::StringValue::Known(parts[i])));
+    if (resp.diagnostics.HasError()) return;
+  }
+}
+
+void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a) {
+  m.Id = types::StringValue::Known(a.Id);
+  m.State = types::StringValue::Known(std::string(a.State.Value()));
+}
+
+void syncRouteTableAssociation(resource_network_route_table_association::NetworkRouteTableAssociationModel& m,
+                               const gen::RouteTable&) {
+  m.Id = types::StringValue::Known(associationID(m.RouteTableId.ValueString(), m.SubnetId.ValueString()));
+}
+
+bool foundRouteTableAssociation(resource_network_route_table_association::NetworkRouteTableAssociationModel& m,
+                                const gen::RouteTable& table) {
+  if (!listHolds(table.SubnetIds, m.SubnetId.ValueString())) return false;
+  syncRouteTableAssociation(m, table);
+  return true;
+}
+
+base::Result<gen::DisassociateRouteTableResponse> disassociateRouteTable(
+    const common::frameTools& t, const base::Context& ctx,
+    const resource_network_route_table_association::NetworkRouteTableAssociationModel& m) {
+  gen::DisassociateRouteTableRequest body{.SubnetId = m.SubnetId.ValueString()};
+  return t.client.network->DisassociateRouteTableWithResponse(ctx, m.ProjectId.ValueString(),
+                                                              m.RouteTableId.ValueString(), body);
+}
+
+bool routeTableDisassociated(int status) { return status == 200 || status == 404 || status == 409; }
+
+void syncCidrBlockAssociation(resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m,
+                              const gen::VPC&) {
+  m.Id = types::StringValue::Known(associationID(m.VpcId.ValueString(), m.CidrBlock.ValueString()));
+}
+
+bool foundCidrBlockAssociation(resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m,
+                               const gen::VPC& vpc) {
+  if (!listHolds(vpc.SecondaryCidrBlocks, m.CidrBlock.ValueString())) return false;
+  syncCidrBlockAssociation(m, vpc);
+  return true;
+}
+
+base::Result<gen::DisassociateVpcCidrBlockResponse> disassociateCidrBlock(
+    const common::frameTools& t, const base::Context& ctx,
+    const resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m) {
+  gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CidrBlock.ValueString()};
+  return t.client.network->DisassociateVpcCidrBlockWithResponse(ctx, m.ProjectId.ValueString(), m.VpcId.ValueString(),
+                                                                body);
+}
+
+bool cidrBlockDisassociated(int status) { return status == 200 || status == 404; }
 
 }  // namespace network

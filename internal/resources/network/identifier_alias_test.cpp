@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_route_resource.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/network/client_vpn_children.h"
@@ -38,8 +40,8 @@ TEST(IdentifierAlias, OnlyTheObjectsOwnIdentifierMayBeConfigured) {
   std::vector<aliasedResource> resources;
   resources.push_back({"client_vpn_endpoint_id",
                        resource_client_vpn_endpoint::NewResourceForTest(nullptr, velmoraclient::SystemWaitClock())});
-  resources.push_back({"authorization_rule_id", NewClientVpnAuthorizationRuleResourceForTest(nullptr)});
-  resources.push_back({"route_id", NewClientVpnRouteResourceForTest(nullptr)});
+  resources.push_back({"authorization_rule_id", resource_client_vpn_authorization_rule::NewResourceForTest(nullptr, velmoraclient::SystemWaitClock())});
+  resources.push_back({"route_id", resource_client_vpn_route::NewResourceForTest(nullptr, velmoraclient::SystemWaitClock())});
   struct Case {
     const char* what;
     bool create;

@@ -10,11 +10,9 @@
 #include "internal/resources/common/alias_replace.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {
@@ -64,9 +62,6 @@ namespace {
 struct natGatewayShape : resource_nat_gateway::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
-    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
-    // Nothing changes a gateway: a configured change of these replaces it.
-    common::ReplaceOnChange(s, {"region", "availability_zone", "tags"});
     // What counts for the floating IP is the value either name resolves to.
     for (const char* name : {"floating_ip_id", "floating_ipid"}) {
       s.attributes.at(name).options.plan_modifiers = {

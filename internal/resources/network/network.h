@@ -10,19 +10,11 @@ namespace network {
 
 std::unique_ptr<tf::resource::Resource> NewSubnetResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
-std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResource();
 std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResource();
 std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
 std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResource();
-std::unique_ptr<tf::resource::Resource> NewRouteTableAssociationResource();
 std::unique_ptr<tf::resource::Resource> NewVpcPeeringConnectionResource();
-std::unique_ptr<tf::resource::Resource> NewVpcCidrBlockAssociationResource();
-std::unique_ptr<tf::resource::Resource> NewDhcpOptionSetResource();
 std::unique_ptr<tf::resource::Resource> NewDhcpOptionsAssociationResource();
-std::unique_ptr<tf::resource::Resource> NewResolverInboundEndpointResource();
-std::unique_ptr<tf::resource::Resource> NewClientVpnAuthorizationRuleResource();
-std::unique_ptr<tf::resource::Resource> NewClientVpnRouteResource();
-std::unique_ptr<tf::resource::Resource> NewClientVpnTargetNetworkResource();
 
 }  // namespace network
 

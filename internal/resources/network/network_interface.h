@@ -8,14 +8,11 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_NETWORK_INTERFACE_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_NETWORK_INTERFACE_H_
 
-#include <memory>
-
 #include "api/gen/network.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_network_interface.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
@@ -35,15 +32,9 @@ gen::UpdateNetworkInterfaceRequest buildNICUpdateBody(const NetworkInterfaceMode
 void syncNICState(const base::Context& ctx, NetworkInterfaceModel& model, const gen::NetworkInterface& nic,
                   tf::diag::Diagnostics& diags);
 
-// Create: scope "velmora_network_interface/<project>/<subnet_id>/<name>",
-// fingerprint name|subnet_id|throughput_mbps. Update: scope
-// "velmora_network_interface/update/<id>", fingerprint
+// Update: scope "velmora_network_interface/update/<id>", fingerprint
 // display_name|description|security_group_ids|source_dest_check|tags.
-common::IdempotencyInputs nicCreateIdempotency(const NetworkInterfaceModel& plan);
 common::IdempotencyInputs nicUpdateIdempotency(const NetworkInterfaceModel& plan);
-
-std::unique_ptr<tf::resource::Resource> NewNetworkInterfaceResourceForTest(
-    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
 
 }  // namespace network
 

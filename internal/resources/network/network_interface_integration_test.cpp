@@ -1,6 +1,7 @@
 // velmora_network_interface against the fake platform.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
@@ -28,7 +29,7 @@ class NICOverHTTP : public testing::NetworkOverHTTP {
 };
 
 TEST_F(NICOverHTTP, CreateWaitsPastInUseAndKeepsTheGroupOrder) {
-  Subject s = Make(NewNetworkInterfaceResourceForTest(client_, clock_));
+  Subject s = Make(resource_network_interface::NewResourceForTest(client_, clock_));
   NetworkInterfaceModel plan = s.NewPlan<NetworkInterfaceModel>();
   plan.Name = StringValue::Known("eth1");
   plan.SubnetId = StringValue::Known(subnet_id_);
@@ -66,7 +67,7 @@ TEST_F(NICOverHTTP, CreateWaitsPastInUseAndKeepsTheGroupOrder) {
 
 TEST_F(NICOverHTTP, WaitFailuresNameTheirKindWords) {
   Control("network/outcomes", {{"kind", "network-interface"}, {"outcome", "stuck"}});
-  Subject s = Make(NewNetworkInterfaceResourceForTest(client_, clock_));
+  Subject s = Make(resource_network_interface::NewResourceForTest(client_, clock_));
   NetworkInterfaceModel plan = s.NewPlan<NetworkInterfaceModel>();
   plan.Name = StringValue::Known("eth1");
   plan.SubnetId = StringValue::Known(subnet_id_);

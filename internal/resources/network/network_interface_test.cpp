@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_interface_api.h"
 #include "internal/resources/common/test_values.h"
 
 namespace network {
@@ -26,11 +27,11 @@ TEST(NICIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   m.SecurityGroupIds = types::ListValue::Null(types::StringType());
   m.SourceDestCheck = types::BoolValue::Known(true);
   m.Tags = types::MapValue::Unknown(types::StringType());
-  auto create = nicCreateIdempotency(m);
+  auto create = resource_network_interface::CreateKey(m);
   EXPECT_EQ(create.scope, "velmora_network_interface/p-1/subnet-1/eth1");
   EXPECT_EQ(create.fingerprint, "eth1|subnet-1|0");
   m.ThroughputMbps = Int64Value::Known(500);
-  EXPECT_EQ(nicCreateIdempotency(m).fingerprint, "eth1|subnet-1|500");
+  EXPECT_EQ(resource_network_interface::CreateKey(m).fingerprint, "eth1|subnet-1|500");
   auto update = nicUpdateIdempotency(m);
   EXPECT_EQ(update.scope, "velmora_network_interface/update/nic-1");
   EXPECT_EQ(update.fingerprint, "|||true|");

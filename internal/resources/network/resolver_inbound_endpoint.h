@@ -1,23 +1,15 @@
-// velmora_dns_resolver_inbound_endpoint: binds an allocated floating IP of
-// the project to a VPC's managed recursor, so that resolvers outside the
-// platform can query the VPC's private zones. The create's answer is stored
-// at once; nothing changes in place (a list between null and empty, none
-// either way, is the one change Update writes, sending nothing); a delete waits until
-// the endpoint is gone; ImportState takes "<project_id>/<id>" (or "<id>"
-// with a default project).
+// What velmora_dns_resolver_inbound_endpoint (codegen/
+// dns_resolver_inbound_endpoint.yaml) does beyond its generated steps: its
+// state copy and its create body.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
-
-#include <memory>
 
 #include "api/gen/dns.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_dns_resolver_inbound_endpoint.h"
-#include "framework/resource/resource.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
@@ -31,8 +23,13 @@ using resolverInboundEndpointModel = resource_dns_resolver_inbound_endpoint::Dns
 void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInboundEndpoint& endpoint,
                                resolverInboundEndpointModel& m);
 
-std::unique_ptr<tf::resource::Resource> NewResolverInboundEndpointResourceForTest(
-    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
+// The same, in the order the frame's Sync takes.
+void syncResolverInbound(const base::Context& ctx, resolverInboundEndpointModel& m,
+                         const gen::ResolverInboundEndpoint& endpoint);
+
+// The create body: the VPC and floating IP, and each list when known.
+gen::CreateResolverInboundEndpointRequest resolverInboundCreateBody(const resolverInboundEndpointModel& plan,
+                                                                   tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

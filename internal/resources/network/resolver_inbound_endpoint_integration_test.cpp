@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/resolver_inbound_endpoint.h"
 #include "internal/resources/network/resolver_inbound_endpoint_test_model.h"
@@ -20,7 +21,7 @@ using tf::types::StringValue;
 using ResolverOverHTTP = testing::NetworkWithSubnet;
 
 TEST_F(ResolverOverHTTP, ListsAreSentWhenKnownAndStoredAsPlanned) {
-  Subject s = Make(NewResolverInboundEndpointResourceForTest(client_, clock_));
+  Subject s = Make(resource_dns_resolver_inbound_endpoint::NewResourceForTest(client_, clock_));
   resolverInboundEndpointModel bare = s.NewPlan<resolverInboundEndpointModel>();
   bare.VpcId = StringValue::Known(vpc_id_);
   bare.FloatingIpId = StringValue::Known(fip_id_);

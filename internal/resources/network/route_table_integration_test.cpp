@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "codegen/generated/resource_network_route_table.h"
+#include "codegen/generated/resource_network_route_table_association.h"
+#include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
-#include "internal/resources/network/route_table_association.h"
 #include "internal/resources/network/route_table_routes.h"
 #include "internal/resources/network/security_group_rules.h"
 #include "internal/resources/network/subnet.h"
@@ -19,6 +20,7 @@ namespace network {
 namespace {
 
 using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
+using routeTableAssociationModel = resource_network_route_table_association::NetworkRouteTableAssociationModel;
 
 namespace types = tf::types;
 using testing::Json;
@@ -194,7 +196,7 @@ TEST_F(RouteTablesOverHTTP, AnAssociationLivesWhileTheTableListsItsSubnet) {
   const std::string first = NewTable(table, "edge").Id.ValueString();
   const std::string second = NewTable(table, "other").Id.ValueString();
   const std::string subnet = NewSubnet("app");
-  Subject s = Make(NewRouteTableAssociationResourceForTest(client_));
+  Subject s = Make(resource_network_route_table_association::NewResourceForTest(client_, clock_));
   routeTableAssociationModel plan = s.NewPlan<routeTableAssociationModel>();
   plan.RouteTableId = StringValue::Known(first);
   plan.SubnetId = StringValue::Known(subnet);

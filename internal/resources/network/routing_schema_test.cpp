@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_dhcp_option_set_resource.h"
 #include "codegen/generated/resource_network_route_table.h"
 #include "codegen/generated/resource_network_route_table_api.h"
+#include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/network.h"
-#include "internal/resources/network/route_table_association.h"
+#include "internal/resources/network/values.h"
 #include "internal/resources/network/vpc_peering_connection.h"
 
 namespace network {
@@ -36,10 +39,10 @@ const std::map<std::string, Factory>& Resources() {
   static const std::map<std::string, Factory> all = {
       {"route_table", &resource_network_route_table::NewResource},
       {"route_table_routes", &NewRouteTableRoutesResource},
-      {"route_table_association", &NewRouteTableAssociationResource},
+      {"route_table_association", &resource_network_route_table_association::NewResource},
       {"vpc_peering_connection", &NewVpcPeeringConnectionResource},
-      {"vpc_cidr_block_association", &NewVpcCidrBlockAssociationResource},
-      {"dhcp_option_set", &NewDhcpOptionSetResource},
+      {"vpc_cidr_block_association", &resource_network_vpc_cidr_block_association::NewResource},
+      {"dhcp_option_set", &resource_network_dhcp_option_set::NewResource},
       {"dhcp_options_association", &NewDhcpOptionsAssociationResource},
   };
   return all;

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
+#include "codegen/generated/resource_client_vpn_route_resource.h"
+#include "codegen/generated/resource_client_vpn_target_network_resource.h"
+#include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
 #include "codegen/generated/resource_flow_log_resource.h"
+#include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "framework/planmodifier/standard.h"
@@ -34,11 +39,11 @@ const std::map<std::string, Factory>& NetworkResources() {
       {"vpc", &resource_vpc::NewResource},
       {"subnet", &NewSubnetResource},
       {"security_group", &resource_security_group::NewResource},
-      {"network_interface", &NewNetworkInterfaceResource},
+      {"network_interface", &resource_network_interface::NewResource},
       {"floating_ip", &resource_floating_ip::NewResource},
       {"nat_gateway", &NewNATGatewayResource},
       {"flow_log", &resource_flow_log::NewResource},
-      {"dns_resolver_inbound_endpoint", &NewResolverInboundEndpointResource},
+      {"dns_resolver_inbound_endpoint", &resource_dns_resolver_inbound_endpoint::NewResource},
       {"client_vpn_endpoint", &resource_client_vpn_endpoint::NewResource},
   };
   return all;
@@ -49,9 +54,9 @@ const std::map<std::string, Factory>& NetworkResources() {
 const std::map<std::string, Factory>& OtherImportForms() {
   static const std::map<std::string, Factory> all = {
       {"admin_meta_fip_pool", &NewMetaFipPoolResource},
-      {"client_vpn_target_network", &NewClientVpnTargetNetworkResource},
-      {"client_vpn_authorization_rule", &NewClientVpnAuthorizationRuleResource},
-      {"client_vpn_route", &NewClientVpnRouteResource},
+      {"client_vpn_target_network", &resource_client_vpn_target_network::NewResource},
+      {"client_vpn_authorization_rule", &resource_client_vpn_authorization_rule::NewResource},
+      {"client_vpn_route", &resource_client_vpn_route::NewResource},
   };
   return all;
 }

@@ -9,12 +9,9 @@
 #include "codegen/generated/resource_subnet_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/create_wait.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
-#include "internal/validators/validators.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {
@@ -53,49 +50,9 @@ common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
   };
 }
 
-common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& m) {
-  using velmoraclient::StringOrEmpty;
-  return {
-      .scope = "velmora_subnet/update/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.Id),
-      .fingerprint = velmoraclient::Fingerprint(
-          {StringOrEmpty(m.DisplayName), StringOrEmpty(m.Description), common::TagsFingerprint(m.Tags)}),
-  };
-}
-
 namespace {
 
-struct subnetShape : resource_subnet::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_subnet::SubnetResourceSchema(ctx);
-    s.attributes.at("cidr_block").options.validators.push_back(validators::CIDR(true));
-    s.attributes.at("tags").options.validators.push_back(validators::TagMap());
-    // The subnet PATCH takes neither: a configured change replaces the subnet.
-    common::ReplaceOnChange(s, {"availability_zone", "prefix_length"});
-    return s;
-  }
-
-  static constexpr auto Sync = syncSubnetState;
-
-  static constexpr const char* kCreate = "Create subnet";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::Subnet> Create(const common::frameTools& t, const base::Context& ctx,
-                                                   Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateSubnetRequest body = buildSubnetCreateBody(m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAwaited(
-        t, ctx, "velmora_subnet create", subnetCreateIdempotency(m), velmoraclient::waits::kSubnet,
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->CreateSubnetWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateSubnetResponse::JSON202,
-        [&](const base::Context& c, const std::string& id) {
-          return t.client.network->GetSubnetWithResponse(c, project, id);
-        });
-  }
-};
-
-class subnetResource final : public common::resourceFrame<subnetShape>, public resource::ResourceWithValidateConfig {
+class subnetResource final : public common::resourceFrame<resource_subnet::Frame>, public resource::ResourceWithValidateConfig {
  public:
   using resourceFrame::resourceFrame;
 

@@ -31,9 +31,6 @@ void syncSubnetState(SubnetModel& model, const gen::Subnet& subnet, tf::diag::Di
 // name|vpc_id|cidr_block, then the other inputs that decide the subnet:
 // prefix_length as sent ("0" when not)|availability_zone|type.
 common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& plan);
-// Update: scope "velmora_subnet/update/<project>/<id>", fingerprint
-// display_name|description|tags.
-common::IdempotencyInputs subnetUpdateIdempotency(const SubnetModel& plan);
 
 std::unique_ptr<tf::resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const common::clientAPI> client,
                                                                  const velmoraclient::WaitClock& clock);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_subnet_api.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
 
@@ -41,12 +42,12 @@ TEST(SubnetIdempotency, FingerprintsHoldTheInputsInTheirOrder) {
   m.AvailabilityZone = StringValue::Known("region-1b");
   EXPECT_EQ(subnetCreateIdempotency(m).fingerprint, "web|vpc-1|10.0.1.0/24|0|region-1b|private");
 
-  auto update = subnetUpdateIdempotency(m);
+  auto update = resource_subnet::UpdateKey(m);
   EXPECT_EQ(update.scope, "velmora_subnet/update/p-1/subnet-1");
   EXPECT_EQ(update.fingerprint, "||");
   m.DisplayName = StringValue::Known("Web");
   m.Tags = types::MapValue::Must(types::StringType(), {{"a", StringValue::Known("1")}});
-  EXPECT_EQ(subnetUpdateIdempotency(m).fingerprint, R"(Web||{"a":"1"})");
+  EXPECT_EQ(resource_subnet::UpdateKey(m).fingerprint, R"(Web||{"a":"1"})");
 }
 
 TEST(SubnetBodies, ABlockWinsOverAPrefixLength) {

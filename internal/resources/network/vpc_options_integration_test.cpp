@@ -7,21 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_network_dhcp_option_set_resource.h"
 #include "codegen/generated/resource_network_route_table.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_vpc_cidr_block_association.h"
+#include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_option_set.h"
 #include "internal/resources/network/dhcp_options_association.h"
 #include "internal/resources/network/test_support.h"
-#include "internal/resources/network/vpc_cidr_block_association.h"
 #include "internal/resources/network/vpc_peering_connection.h"
 
 namespace network {
 namespace {
 
 using routeTableModel = resource_network_route_table::NetworkRouteTableModel;
+using vpcCidrBlockAssociationModel = resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel;
 
 using common::testing::Strings;
 namespace types = tf::types;
@@ -95,7 +98,7 @@ TEST_F(VPCOptionsOverHTTP, PeeringAcceptsUnlessToldAndAFailedAcceptIsStored) {
 }
 
 TEST_F(VPCOptionsOverHTTP, ABlockAssociationMatchesTheListedTextExactly) {
-  Subject s = Make(NewVpcCidrBlockAssociationResourceForTest(client_));
+  Subject s = Make(resource_network_vpc_cidr_block_association::NewResourceForTest(client_, clock_));
   auto plan = [&](const std::string& block) {
     vpcCidrBlockAssociationModel m = s.NewPlan<vpcCidrBlockAssociationModel>();
     m.VpcId = StringValue::Known(left_);
@@ -131,7 +134,7 @@ TEST_F(VPCOptionsOverHTTP, ABlockAssociationMatchesTheListedTextExactly) {
 }
 
 TEST_F(VPCOptionsOverHTTP, DhcpSetsSendOnlyWhatIsSetAndReadTheirOptions) {
-  Subject s = Make(NewDhcpOptionSetResourceForTest(client_, clock_));
+  Subject s = Make(resource_network_dhcp_option_set::NewResourceForTest(client_, clock_));
   dhcpOptionSetModel bare = s.NewPlan<dhcpOptionSetModel>();
   bare.DomainNameServers = Strings({});
   auto plain = Stored<dhcpOptionSetModel>(s.Create(bare));
@@ -175,7 +178,7 @@ TEST_F(VPCOptionsOverHTTP, DhcpSetsSendOnlyWhatIsSetAndReadTheirOptions) {
 }
 
 TEST_F(VPCOptionsOverHTTP, ADhcpAssociationResetsOnlyItsOwnSet) {
-  Subject sets = Make(NewDhcpOptionSetResourceForTest(client_, clock_));
+  Subject sets = Make(resource_network_dhcp_option_set::NewResourceForTest(client_, clock_));
   auto make_set = [&](const std::string& name) {
     dhcpOptionSetModel m = sets.NewPlan<dhcpOptionSetModel>();
     m.Name = StringValue::Known(name);
@@ -247,10 +250,10 @@ TEST_F(VPCOptionsOverHTTP, DeletesWaitUntilGoneAndTimeOutWithTheirKinds) {
                      })};
   };
   auto dhcp = [&] {
-    Subject s = Make(NewDhcpOptionSetResourceForTest(client_, clock_));
+    Subject s = Make(resource_network_dhcp_option_set::NewResourceForTest(client_, clock_));
     auto stored = Stored<dhcpOptionSetModel>(s.Create(s.NewPlan<dhcpOptionSetModel>()));
     return std::pair{stored.Id.ValueString(), std::function<tf::resource::DeleteResponse()>([this, stored] {
-                       return Make(NewDhcpOptionSetResourceForTest(client_, clock_)).Delete(stored);
+                       return Make(resource_network_dhcp_option_set::NewResourceForTest(client_, clock_)).Delete(stored);
                      })};
   };
   struct Kind {
