@@ -93,6 +93,7 @@ void EmitFrame(const Resource& r, Line& line) {
     }
   }
   if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
+  if (api.update_keeps_prior) line("  static constexpr bool kUpdateKeepsPrior = true;");
   if (api.update && Waits(*api.update) && !Hooked(api, "Update")) {
     for (const auto& l : EmitUpdateAt(r)) line(l);
   } else if (api.update) {

@@ -362,6 +362,8 @@ class Loader {
         api.immutable = "";
       } else if (update.IsScalar() && update.Scalar() == "writes_plan") {
         api.update_writes_plan = true;
+      } else if (update.IsScalar() && update.Scalar() == "keeps_prior") {
+        api.update_keeps_prior = true;
       } else if (update.IsMap() && update["immutable"]) {
         api.immutable = update["immutable"].Scalar();
       } else {
@@ -435,8 +437,8 @@ class Loader {
   // by one call (`read:`, its call perhaps a `Get` hook's) or by the area's
   // own read (a `Read` hook, and no `read:`).
   void ReadDataSource(const YAML::Node& n, Api& api) {
-    if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || !api.bodies.empty() ||
-        !api.import_parts.empty() || !api.import_attribute.empty()) {
+    if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || api.update_keeps_prior ||
+        !api.bodies.empty() || !api.import_parts.empty() || !api.import_attribute.empty()) {
       Fail(fmt::format("{}: api: a data source only reads", file_));
     }
     if (const YAML::Node area = n["area"]) {
