@@ -327,10 +327,11 @@ class Loader {
       }
     }
     // A data source whose read is the area's own (a Read hook) may copy no
-    // record.
+    // record, nor a resource whose steps are its own but its keys.
     const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
-    if (api.record.empty() && api.bodies.empty() && !own_read) {
-      Fail(fmt::format("{}: api: name a record or a body", file_));
+    const bool keys_only = !data_source_ && n["keys"];
+    if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only) {
+      Fail(fmt::format("{}: api: name a record, a body or keys", file_));
     }
     resource_.api = std::move(api);
     calls_ = n;
