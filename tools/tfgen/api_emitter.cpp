@@ -73,7 +73,8 @@ void EmitFrame(const Resource& r, Line& line) {
   if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
-    line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.del->call, PathArgs(*api.del, "m")));
+    line(fmt::format("    return {}{}WithResponse(ctx{}{});", view, api.del->call, PathArgs(*api.del, "m"),
+                     api.del->null_params ? ", nullptr" : ""));
     line("  }");
   }
   if (api.del && !api.del->gone.empty() && !Hooked(api, "Gone")) {
@@ -93,6 +94,7 @@ void EmitFrame(const Resource& r, Line& line) {
     }
   }
   if (api.update_writes_plan) line("  static constexpr bool kUpdateWritesPlan = true;");
+  if (api.update_keeps_prior) line("  static constexpr bool kUpdateKeepsPrior = true;");
   if (api.update && Waits(*api.update) && !Hooked(api, "Update")) {
     for (const auto& l : EmitUpdateAt(r)) line(l);
   } else if (api.update) {

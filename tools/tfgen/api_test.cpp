@@ -197,6 +197,22 @@ attributes:
   EXPECT_NE(n.find("  static constexpr bool kUpdateWritesPlan = true;"), std::string::npos) << n;
 }
 
+TEST(TfgenApi, AnUpdateThatKeepsThePriorStateSendsNothing) {
+  auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  update: keeps_prior
+attributes:
+  name: {kind: string, required: true, api: name, plan_modifiers: [requires_replace]}
+)"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  static constexpr bool kUpdateKeepsPrior = true;"), std::string::npos) << h;
+  EXPECT_EQ(h.find("kUpdate "), std::string::npos) << h;
+  EXPECT_EQ(h.find("kUpdateWritesPlan"), std::string::npos) << h;
+}
+
 
 TEST(TfgenApi, ACreateUnderADeterministicKeyNamesTheHookOfItsInputs) {
   auto load = [](const std::string& create) {

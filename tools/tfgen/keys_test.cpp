@@ -148,5 +148,26 @@ TEST(TfgenKeys, ACreateUnderAGivenKeyTakesItFromCreateKey) {
   EXPECT_NE(both.error().Text().find("its key is given under keys"), std::string::npos) << both.error().Text();
 }
 
+TEST(TfgenKeys, AResourceWhoseStepsAreItsOwnMayGiveItsKeysAlone) {
+  auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  keys:
+    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [name]}
+attributes:
+  project_id: {kind: string, required: true}
+  name: {kind: string, required: true}
+)"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("inline common::IdempotencyInputs CreateKey(const ThingModel& m) {"), std::string::npos) << h;
+  EXPECT_EQ(h.find("inline void Sync("), std::string::npos) << h;
+  EXPECT_EQ(h.find("static constexpr auto Sync"), std::string::npos) << h;
+  auto bare = LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n"
+                                                          "attributes:\n  name: {kind: string, required: true}\n"});
+  ASSERT_FALSE(bare.has_value());
+  EXPECT_NE(bare.error().Text().find("name a record, a body or keys"), std::string::npos) << bare.error().Text();
+}
+
 }  // namespace
 }  // namespace tfgen

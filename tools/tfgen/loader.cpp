@@ -327,10 +327,11 @@ class Loader {
       }
     }
     // A data source whose read is the area's own (a Read hook) may copy no
-    // record.
+    // record, nor a resource whose steps are its own but its keys.
     const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
-    if (api.record.empty() && api.bodies.empty() && !own_read) {
-      Fail(fmt::format("{}: api: name a record or a body", file_));
+    const bool keys_only = !data_source_ && n["keys"];
+    if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only) {
+      Fail(fmt::format("{}: api: name a record, a body or keys", file_));
     }
     resource_.api = std::move(api);
     calls_ = n;
@@ -362,6 +363,8 @@ class Loader {
         api.immutable = "";
       } else if (update.IsScalar() && update.Scalar() == "writes_plan") {
         api.update_writes_plan = true;
+      } else if (update.IsScalar() && update.Scalar() == "keeps_prior") {
+        api.update_keeps_prior = true;
       } else if (update.IsMap() && update["immutable"]) {
         api.immutable = update["immutable"].Scalar();
       } else {
@@ -435,8 +438,8 @@ class Loader {
   // by one call (`read:`, its call perhaps a `Get` hook's) or by the area's
   // own read (a `Read` hook, and no `read:`).
   void ReadDataSource(const YAML::Node& n, Api& api) {
-    if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || !api.bodies.empty() ||
-        !api.import_parts.empty() || !api.import_attribute.empty()) {
+    if (api.del || api.update || api.create || api.immutable || api.update_writes_plan || api.update_keeps_prior ||
+        !api.bodies.empty() || !api.import_parts.empty() || !api.import_attribute.empty()) {
       Fail(fmt::format("{}: api: a data source only reads", file_));
     }
     if (const YAML::Node area = n["area"]) {

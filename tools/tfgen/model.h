@@ -148,6 +148,7 @@ struct Api {
   std::optional<ApiCall> read, del, update, create;
   std::optional<std::string> immutable;        // update refused: the text after the type, "" the frame's
   bool update_writes_plan = false;             // update sends nothing: the plan becomes the state
+  bool update_keeps_prior = false;             // update sends nothing: the prior state stands
   std::vector<std::string> import_parts;       // names after project_id in an import identifier
   std::string import_attribute;                // or the one attribute an identifier is
   std::vector<std::string> includes;           // the area's headers that declare the hooks it names

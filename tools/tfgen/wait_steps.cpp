@@ -162,7 +162,7 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
       return "a create that waits takes its status, noun and texts from its helper";
     }
   }
-  if (c.null_params && !Waits(c)) return "params is for a step that waits";
+  if (c.null_params && !Waits(c) && step != "delete") return "params is for a delete or a step that waits";
   return std::nullopt;
 }
 

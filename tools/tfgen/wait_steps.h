@@ -21,7 +21,8 @@
 namespace tfgen {
 
 // Reads `wait`, `at`, `settle` (its mapping form) and `params` of the step
-// `step` ("delete", "update", "create") in `n` into `c`. The error's text,
+// `step` ("delete", "update", "create") in `n` into `c` (`params` also of a
+// delete that does not wait). The error's text,
 // without the file, when they do not fit the step.
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c);
 

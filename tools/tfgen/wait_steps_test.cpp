@@ -232,6 +232,21 @@ TEST(TfgenWaits, ACreateThatSettlesByAWaitCallsTheAreasHelper) {
       << h;
 }
 
+TEST(TfgenWaits, APlainDeleteWithoutParamsPassesANullptrForThem) {
+  auto r = LoadSteps("  delete: {call: DeleteThing, path: [project_id, id], params: none, summary: Delete thing}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Header(*r);
+  EXPECT_NE(h.find("  static constexpr const char* kDelete = \"Delete thing\";\n"
+                   "  template <class Tools>\n"
+                   "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n"
+                   "    return t.client.things->DeleteThingWithResponse(ctx, m.ProjectId.ValueString(), "
+                   "m.Id.ValueString(), nullptr);\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("waited_delete.h"), std::string::npos) << h;
+}
+
 TEST(TfgenWaits, RefusesAWaitThatDoesNotFitItsStep) {
   const struct {
     std::string steps;
@@ -245,7 +260,8 @@ TEST(TfgenWaits, RefusesAWaitThatDoesNotFitItsStep) {
        "wait: unknown key \"every\""},
       {"  delete: {call: DeleteThing, path: [id], summary: S, gone: no_content, wait: {noun: n, accepted: typed}}\n",
        "a delete that waits takes the frame's gone"},
-      {"  delete: {call: DeleteThing, path: [id], summary: S, params: none}\n", "params is for a step that waits"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, params: none}\n",
+       "params is for a delete or a step that waits"},
       {"  delete: {call: DeleteThing, path: [id], summary: S, params: some, wait: {noun: n, accepted: typed}}\n",
        "params is none"},
       {"  update: {call: UpdateThing, path: [id], body: update, summary: S, wait: {noun: n, accepted: typed}}\n",

@@ -80,7 +80,9 @@
 //   `kUpdateWritesPlan` (true) instead, nothing is sent: the plan, what it
 //   left unknown taken from the prior state (UnknownsFromPrior), becomes
 //   the state, for a resource whose every change of what the platform
-//   holds replaces it.
+//   holds replaces it. With `kUpdateKeepsPrior` (true) instead, nothing is
+//   sent and the prior state stands as it is, for a resource whose every
+//   input replaces it, so that no plan with a change reaches the step.
 // Without any of these the resource writes the step.
 //
 // `Client` is the client view the resource calls through, common::clientAPI
@@ -317,6 +319,9 @@ class withUpdate : public Base {
       if (resp.diagnostics.HasError()) return;
       UnknownsFromPrior(plan, prior);
       resp.diagnostics.Append(resp.state.Set(plan));
+    } else if constexpr (requires { Shape::kUpdateKeepsPrior; }) {
+      // The response starts as the prior state: leaving it keeps that.
+      static_assert(Shape::kUpdateKeepsPrior);
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -348,7 +353,7 @@ inline constexpr bool kUpdates =
              tf::diag::Diagnostics& diags) {
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
-    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; };
+    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; };
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>

@@ -40,15 +40,10 @@ struct keyPairShape : resource_key_pair::Frame {
   static constexpr auto Sync = syncKeyPairState;
 };
 
-class keyPairResource final : public common::resourceFrame<keyPairShape> {
- public:
-  // Every attribute either is computed or replaces the key pair, so an
-  // update has nothing to send; the prior state stands.
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-};
-
 }  // namespace
 
-std::unique_ptr<resource::Resource> NewKeyPairResource() { return std::make_unique<keyPairResource>(); }
+std::unique_ptr<resource::Resource> NewKeyPairResource() {
+  return std::make_unique<common::resourceFrame<keyPairShape>>();
+}
 
 }  // namespace compute

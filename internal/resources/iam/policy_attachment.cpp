@@ -96,9 +96,6 @@ class policyAttachmentResource final : public common::resourceFrame<policyAttach
           return client->identity->ListPolicyAttachmentsWithResponse(ctx, m.PolicyId.ValueString());
         });
   }
-
-  // Every input replaces the attachment: no change reaches here.
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 };
 
 }  // namespace

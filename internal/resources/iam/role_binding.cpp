@@ -41,7 +41,7 @@ struct userBinding {
   static constexpr auto kPrincipal = &roleBindingModel::UserId;
   static constexpr std::string_view kPrincipalAttribute = "user_id";
   static constexpr std::string_view kTypeSuffix = "_role_binding";
-  static constexpr auto kSchema = resource_role_binding::RoleBindingResourceSchema;
+  using Frame = resource_role_binding::Frame;
   static constexpr auto kKey = resource_role_binding::CreateKey;
   static constexpr std::string_view kWhat = "role binding";
   static constexpr std::string_view kImportForm = "Expected `<user_id>:<rb_id>` (e.g. `u-abc123:rb-xyz789`), got ";
@@ -74,7 +74,7 @@ struct groupBinding {
   static constexpr auto kPrincipal = &groupRoleBindingModel::GroupId;
   static constexpr std::string_view kPrincipalAttribute = "group_id";
   static constexpr std::string_view kTypeSuffix = "_iam_group_role_binding";
-  static constexpr auto kSchema = resource_iam_group_role_binding::IamGroupRoleBindingResourceSchema;
+  using Frame = resource_iam_group_role_binding::Frame;
   static constexpr auto kKey = resource_iam_group_role_binding::CreateKey;
   static constexpr std::string_view kWhat = "group role binding";
   static constexpr std::string_view kImportForm = "Expected `<group_id>:<rb_id>` (e.g. `g-abc:rb-xyz`), got ";
@@ -123,12 +123,11 @@ base::Result<std::optional<gen::RoleBinding>> findBinding(const base::Context& c
   return std::nullopt;
 }
 
-// The frame's shape of a binding kind `B`.
+// The frame's shape of a binding kind `B`: its description's model, schema
+// and update, and the steps that are the binding's own.
 template <typename B>
-struct bindingShape {
+struct bindingShape : B::Frame {
   using Model = typename B::Model;
-  static constexpr std::string_view kTypeSuffix = B::kTypeSuffix;
-  static constexpr auto Schema = B::kSchema;
   static inline const std::string kDelete = "Delete " + std::string(B::kWhat);
   static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
     return B::revoke(ctx, t.client, m);
@@ -180,9 +179,6 @@ class bindingResource final : public common::resourceFrame<bindingShape<B>> {
     B::kSync(model, **found, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  // Every input replaces the binding: no change reaches here.
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& m
 // The load balancer's hooks: the copy above in the frame's form; the create
 // under its deterministic key (resource_load_balancer::CreateKey), its
 // answer kept as the state; the update of security_group_ids, its body
-// checked before sending; the delete with its parameters.
+// checked before sending.
 void syncLoadBalancer(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& got,
                       tf::diag::Diagnostics& diags);
 common::CreatedObject<gen::LoadBalancer> createLoadBalancer(const common::frameTools& t, const base::Context& ctx,
@@ -44,9 +44,6 @@ base::Result<gen::UpdateLoadBalancerResponse> updateLoadBalancer(const common::f
                                                                  const LoadBalancerModel& plan,
                                                                  const LoadBalancerModel& prior,
                                                                  tf::diag::Diagnostics& diags);
-base::Result<gen::DeleteLoadBalancerResponse> deleteLoadBalancer(const common::frameTools& t,
-                                                                 const base::Context& ctx,
-                                                                 const LoadBalancerModel& m);
 
 // Copies the platform's target group into `model`. A configured "" of
 // display_name that the answer leaves out stays; absent
@@ -54,13 +51,9 @@ base::Result<gen::DeleteLoadBalancerResponse> deleteLoadBalancer(const common::f
 void syncTGState(TargetGroupModel& model, const gen::TargetGroup& tg);
 
 // The target group's hooks: the create under its deterministic key
-// (resource_target_group::CreateKey), its answer kept as the state; the
-// delete with its parameters.
+// (resource_target_group::CreateKey), its answer kept as the state.
 common::CreatedObject<gen::TargetGroup> createTargetGroup(const common::frameTools& t, const base::Context& ctx,
                                                           TargetGroupModel& m, tf::diag::Diagnostics& diags);
-base::Result<gen::DeleteTargetGroupResponse> deleteTargetGroup(const common::frameTools& t, const base::Context& ctx,
-                                                               const TargetGroupModel& m);
-
 }  // namespace lb
 
 #endif  // VELMORA_INTERNAL_RESOURCES_LB_LB_H_

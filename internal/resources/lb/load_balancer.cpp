@@ -63,11 +63,4 @@ base::Result<gen::UpdateLoadBalancerResponse> updateLoadBalancer(const common::f
                                                                 plan.Id.ValueString(), body);
 }
 
-base::Result<gen::DeleteLoadBalancerResponse> deleteLoadBalancer(const common::frameTools& t,
-                                                                 const base::Context& ctx,
-                                                                 const LoadBalancerModel& m) {
-  return t.client.loadbalancing->DeleteLoadBalancerWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
-                                                                nullptr);
-}
-
 }  // namespace lb

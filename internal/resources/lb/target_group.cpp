@@ -46,10 +46,4 @@ common::CreatedObject<gen::TargetGroup> createTargetGroup(const common::frameToo
       })));
 }
 
-base::Result<gen::DeleteTargetGroupResponse> deleteTargetGroup(const common::frameTools& t, const base::Context& ctx,
-                                                               const TargetGroupModel& m) {
-  return t.client.loadbalancing->DeleteTargetGroupWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
-                                                               nullptr);
-}
-
 }  // namespace lb

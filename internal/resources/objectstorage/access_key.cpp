@@ -139,10 +139,6 @@ class s3AccessKeyResource final : public common::resourceFrame<s3AccessKeyShape>
     }
     resp.diagnostics.Append(resp.state.Set(model));
   }
-
-  // Every input replaces the key: an update has nothing to send.
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-
 };
 
 }  // namespace

@@ -24,12 +24,6 @@ struct alarmShape : resource_alarm::Frame {
   static void Sync(const base::Context& ctx, Model& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
     syncAlarmState(ctx, m, a, diags, common::AnswerTo::kRead);
   }
-  // The delete call takes its parameters too, which the description's form has not.
-  static constexpr const char* kDelete = "Delete alarm";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.observability->DeleteAlarmWithResponse(ctx, m.ProjectId.ValueString(), m.Id.ValueString(),
-                                                           nullptr);
-  }
   static void Import(const base::Context&, const resource::ImportStateRequest& req,
                      resource::ImportStateResponse& resp, std::string_view) {
     importProjectScoped(req, resp, "Import alarm", "alarmId");

@@ -75,10 +75,6 @@ class secretVersionResource final : public common::resourceFrame<secretVersionSh
  public:
   using resourceFrame::resourceFrame;
 
-  // Every configurable attribute replaces the version: no plan reaches here
-  // with a change to make, and the prior state stands.
-  void Update(const base::Context&, const resource::UpdateRequest&, resource::UpdateResponse&) override {}
-
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
     SecretsSecretVersionModel model;
     resp.diagnostics.Append(req.state.Get(model));

@@ -4,6 +4,7 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_compute_volume_attachment_api.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
@@ -19,7 +20,6 @@ namespace storage {
 namespace resource = tf::resource;
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
-using velmoraclient::StringOrEmpty;
 
 namespace {
 
@@ -27,15 +27,6 @@ constexpr std::string_view kHotUnplugAdvice =
     "There is no hot-unplug, so the instance must be stopped first: set desired_state = \"stopped\" on ";
 
 }  // namespace
-
-IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& m) {
-  const std::string instance = StringOrEmpty(m.InstanceId);
-  return {
-      .scope = "velmora_compute_volume_attachment/" + StringOrEmpty(m.ProjectId) + "/" + StringOrEmpty(m.VolumeId) +
-               "/" + instance,
-      .fingerprint = velmoraclient::Fingerprint({instance, StringOrEmpty(m.Mode)}),
-  };
-}
 
 std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id) {
   if (status != 409 || http_error.find("HOT_PLUG_NOT_SUPPORTED") == std::string::npos) return http_error;
@@ -86,7 +77,7 @@ void volumeAttachmentResource::attach(const base::Context& ctx, volumeAttachment
   gen::AttachVolumeRequest body;
   body.InstanceId = instance_id;
   if (types::Known(model.Mode)) body.Mode = gen::AttachVolumeRequestMode(model.Mode.ValueString());
-  const IdempotencyInputs key = volumeAttachmentIdempotency(model);
+  const IdempotencyInputs key = resource_compute_volume_attachment::CreateKey(model);
   // The key covers the volume's update time as it is now: an attach of the
   // same volume to the same instance after a detach is a new request, not
   // the first attach's answer replayed with nothing done.

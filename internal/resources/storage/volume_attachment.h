@@ -26,11 +26,6 @@ namespace storage {
 
 using volumeAttachmentModel = resource_compute_volume_attachment::ComputeVolumeAttachmentModel;
 
-// Scope "velmora_compute_volume_attachment/<project>/<volume>/<instance>";
-// fingerprint instance_id|mode (empty when unset). `model` has its project
-// filled.
-IdempotencyInputs volumeAttachmentIdempotency(const volumeAttachmentModel& model);
-
 // The detail of a refused detach: the hot-unplug advice in front of the
 // platform's error when the refusal is 409 HOT_PLUG_NOT_SUPPORTED, the
 // platform's error alone otherwise.

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "codegen/generated/resource_compute_volume_attachment_api.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/over_http_test_support.h"
 
@@ -65,11 +66,11 @@ TEST(VolumeAttachmentIdempotency, ModeChangesTheFingerprintNotTheScope) {
   m.VolumeId = StringValue::Known("vol-1");
   m.InstanceId = StringValue::Known("i-1");
   m.Mode = StringValue::Unknown();
-  const IdempotencyInputs unset = volumeAttachmentIdempotency(m);
+  const IdempotencyInputs unset = resource_compute_volume_attachment::CreateKey(m);
   EXPECT_EQ(unset.scope, "velmora_compute_volume_attachment/p-a/vol-1/i-1");
   EXPECT_EQ(unset.fingerprint, "i-1|");
   m.Mode = StringValue::Known("rwx");
-  const IdempotencyInputs shared = volumeAttachmentIdempotency(m);
+  const IdempotencyInputs shared = resource_compute_volume_attachment::CreateKey(m);
   EXPECT_EQ(shared.scope, unset.scope);
   EXPECT_EQ(shared.fingerprint, "i-1|rwx");
 }
