@@ -131,6 +131,21 @@ struct CreateCall {
   GoneAnswer gone_answer = GoneAnswer::kDropped;
 };
 
+// The call of an asynchronous object's create named `what`: under its
+// deterministic key `key`, answered 202 with the object and settled by a
+// wait. A wait that failed gives its error as it is; an object still gone
+// after the resend stays tracked, with "<noun> <id> is gone after its
+// create".
+inline CreateCall AwaitedCreateCall(std::string what, IdempotencyInputs key, const std::string& noun) {
+  return {.what = std::move(what),
+          .key = std::move(key),
+          .noun = noun,
+          .status = 202,
+          .gone = noun + " {id} is gone after its create",
+          .settle_failed = std::string(),
+          .gone_answer = GoneAnswer::kTracked};
+}
+
 // The scope and fingerprint of `request`, as CreateCall's `key` takes them,
 // for a create whose key the resource names as a velmoraclient::
 // IdempotentRequest (whose `what` is the call's `what`).

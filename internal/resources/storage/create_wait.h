@@ -77,13 +77,7 @@ common::CreatedObject<Record> createAwaited(const common::frameTools& t, const b
                                             std::optional<Record> Response::*typed, Get&& get) {
   return common::CreateUnderKey(
       t.client, t.logger,
-      {.what = std::move(what),
-       .key = std::move(key),
-       .noun = options.Kind,
-       .status = 202,
-       .gone = options.Kind + " {id} is gone after its create",
-       .settle_failed = std::string(),
-       .gone_answer = common::GoneAnswer::kTracked},
+      common::AwaitedCreateCall(std::move(what), std::move(key), options.Kind),
       std::forward<Post>(post), typed, [&](const Record& made) -> common::Settled<Record> {
         return awaitTarget<Record>(t, ctx, options, made.Id, failure, get);
       });
