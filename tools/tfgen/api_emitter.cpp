@@ -6,6 +6,7 @@
 
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
 
@@ -43,6 +44,55 @@ const ApiBody& BodyNamed(const Api& api, const std::string& name) {
 
 // The steps the description names, as a struct a shape of
 // common::resourceFrame derives from.
+template <typename Line>
+// A nested attribute's state, element by element: each member by its own
+// rule against the held element, a member without one as held.
+void EmitNestedRead(const Resource& r, const Attribute& a, Line& line) {
+  const Pair& pair = r.pairs[static_cast<std::size_t>(a.pair)];
+  const std::string value = pair.name + "Value";
+  line(fmt::format("  m.{0} = common::fields::ReadObjects<common::fields::ReadRule::{1}, {2}>(", a.field, a.api->read,
+                   value));
+  line(fmt::format("      m.{}, r.{},", a.field, a.api->member));
+  line(fmt::format("      [&](const {}& h, const auto& e) {{", value));
+  line(fmt::format("        return New{}({}::AttributeTypes(),", value, value));
+  for (std::size_t i = 0; i < pair.members.size(); ++i) {
+    const Attribute& m = pair.members[i];
+    const std::string open = i == 0 ? "{{" : " {";
+    const std::string close = i + 1 == pair.members.size() ? "}}," : "},";
+    if (m.api && !m.api->read.empty()) {
+      line(fmt::format("            {}\"{}\", common::fields::Read<common::fields::ReadRule::{}>(h.{}, e.{}, diags){}",
+                       open, m.name, m.api->read, m.field, m.api->member, close));
+    } else {
+      line(fmt::format("            {}\"{}\", h.{}{}", open, m.name, m.field, close));
+    }
+  }
+  line("            diags);");
+  line("      },");
+  line("      diags);");
+}
+
+// A nested attribute into a body: each member that the body sends, by its
+// own rule.
+template <typename Line>
+void EmitNestedSend(const Resource& r, const Attribute& a, const ApiBody& body, const std::string& rule, Line& line) {
+  const Pair& pair = r.pairs[static_cast<std::size_t>(a.pair)];
+  const std::string value = pair.name + "Value";
+  line(fmt::format("  common::fields::SendObjects<common::fields::SendRule::{}, {}>(", rule, value));
+  line(fmt::format("      plan.{}, body.{},", a.field, a.api->member));
+  line(fmt::format("      [&](const {}& p, auto& o) {{", value));
+  bool any = false;
+  for (const auto& m : pair.members) {
+    const std::string* member_rule = m.api ? SendRuleIn(m, body) : nullptr;
+    if (member_rule == nullptr) continue;
+    any = true;
+    line(fmt::format("        common::fields::Send<common::fields::SendRule::{0}>(p.{1}, p.{1}, o.{2}, diags);",
+                     *member_rule, m.field, m.api->member));
+  }
+  if (!any) line("        (void)p, (void)o;");
+  line("      },");
+  line("      diags);");
+}
+
 template <typename Line>
 void EmitFrame(const Resource& r, Line& line) {
   const Api& api = *r.api;
@@ -215,6 +265,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     for (const auto& a : r.attributes) {
       if (!a.api || a.api->read.empty()) continue;
       any = true;
+      if (IsNested(a.kind)) {
+        EmitNestedRead(r, a, line);
+        continue;
+      }
       line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, diags);", a.field,
                        a.api->read, a.api->member));
     }
@@ -238,6 +292,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       const std::string* rule = SendRuleIn(a, body);
       if (rule == nullptr) continue;
       any = true;
+      if (IsNested(a.kind)) {
+        EmitNestedSend(r, a, body, *rule, line);
+        continue;
+      }
       line(fmt::format("  common::fields::Send<common::fields::SendRule::{0}>(plan.{1}, {2}.{1}, body.{3}, diags);",
                        *rule, a.field, body.with_prior ? "prior" : "plan", a.api->member));
     }

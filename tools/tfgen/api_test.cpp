@@ -59,8 +59,22 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
       {"  a: {kind: string, optional: true, api: {field: a, send_rule: loudly}}\n", "unknown send rule"},
       {"  a: {kind: string, computed: true, api: {field: a, read: none}}\n", "neither read nor sent"},
       {"  a: {kind: string, optional: true, api: {read: none}}\n", "the field is a JSON name"},
-      {"  o: {kind: single_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true}}}\n",
-       "only a top-level attribute"},
+      {"  o: {kind: map_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true}}}\n",
+       "only a top-level attribute maps"},
+      {"  o: {kind: single_nested, optional: true, attributes: {x: {kind: string, optional: true, api: x}}}\n",
+       "only a top-level attribute maps"},
+      {"  o: {kind: list_nested, optional: true, api: {field: o, read: trimmed}, attributes: {x: {kind: string, "
+       "optional: true}}}\n",
+       "a nested attribute is read as_answered"},
+      {"  o: {kind: set_nested, optional: true, api: {field: o, send_rule: cleared}, attributes: {x: {kind: string, "
+       "optional: true}}}\n",
+       "a nested attribute is sent as_planned or non_empty"},
+      {"  o: {kind: list_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true, api: {field: "
+       "x, send_rule: cleared}}}}\n",
+       "a member is not cleared"},
+      {"  o: {kind: list_nested, optional: true, api: o, attributes: {i: {kind: single_nested, optional: true, api: i, "
+       "attributes: {x: {kind: string, optional: true}}}}}\n",
+       "only a top-level attribute maps"},
   };
   for (const auto& c : cases) {
     auto r = LoadWithApi(c.attributes);
@@ -109,6 +123,59 @@ TEST(TfgenApi, WritesTheStateCopyAndABodyPerCall) {
   EXPECT_FALSE(Emit(*plain, "codegen/thing.yaml").contains("resource_thing_api.h"));
 }
 
+TEST(TfgenApi, WritesANestedAttributeElementByElement) {
+  auto r = LoadWithApi(R"(
+  rules:
+    kind: set_nested
+    optional: true
+    api: {field: rules, read: keep_empty, send: {create: non_empty}}
+    attributes:
+      port: {kind: int64, optional: true, api: port}
+      source: {kind: string, required: true, api: {field: source.value, read: trimmed}}
+      note: {kind: string, optional: true}
+  limits:
+    kind: single_nested
+    optional: true
+    api: limits
+    attributes:
+      max: {kind: int64, optional: true, api: {field: max, send: [update]}}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           // Each member by its own rule against the held element; one without a mapping as held.
+           "  m.Rules = common::fields::ReadObjects<common::fields::ReadRule::kKeepEmpty, RulesValue>(\n"
+           "      m.Rules, r.Rules,\n"
+           "      [&](const RulesValue& h, const auto& e) {\n"
+           "        return NewRulesValue(RulesValue::AttributeTypes(),\n"
+           "            {{\"note\", h.Note},\n"
+           "             {\"port\", common::fields::Read<common::fields::ReadRule::kAsAnswered>(h.Port, e.Port, diags)},\n"
+           "             {\"source\", common::fields::Read<common::fields::ReadRule::kTrimmed>(h.Source, e.Source.Value, "
+           "diags)}},\n"
+           "            diags);\n"
+           "      },\n"
+           "      diags);\n",
+           "  m.Limits = common::fields::ReadObjects<common::fields::ReadRule::kAsAnswered, LimitsValue>(\n",
+           // A body sends the members it sends, and only where it sends the object.
+           "  common::fields::SendObjects<common::fields::SendRule::kNonEmpty, RulesValue>(\n"
+           "      plan.Rules, body.Rules,\n"
+           "      [&](const RulesValue& p, auto& o) {\n"
+           "        common::fields::Send<common::fields::SendRule::kAsPlanned>(p.Port, p.Port, o.Port, diags);\n"
+           "        common::fields::Send<common::fields::SendRule::kAsPlanned>(p.Source, p.Source, o.Source.Value, "
+           "diags);\n"
+           "      },\n",
+           "  common::fields::SendObjects<common::fields::SendRule::kAsPlanned, LimitsValue>(\n"
+           "      plan.Limits, body.Limits,\n"
+           "      [&](const LimitsValue& p, auto& o) {\n"
+           "        (void)p, (void)o;\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+  // The update body does not send the rules at all.
+  const std::string update = h.substr(h.find("UpdateBody("));
+  EXPECT_EQ(update.find("plan.Rules"), std::string::npos) << update;
+  EXPECT_NE(update.find("o.Max"), std::string::npos) << update;
+}
 
 TEST(TfgenApi, WritesTheFramesStepsTheDescriptionNames) {
   auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing

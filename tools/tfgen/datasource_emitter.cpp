@@ -89,6 +89,7 @@ std::string DataSourceUnit(const Resource& r, const std::string& origin) {
                          : fmt::format("  using Model = ::{};", api.model));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
   if (api.forgets_client) line("  static constexpr bool kForgetsClientWithoutData = true;");
+  if (api.syncs_onto_config) line("  static constexpr bool kSyncsOntoConfig = true;");
   line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
   if (own_read) {
     line(fmt::format("  static constexpr auto Read = ::{};", *own_read));

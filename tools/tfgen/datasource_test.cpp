@@ -61,6 +61,11 @@ TEST(TfgenDataSource, RefusesWhatItCannotGenerate) {
       {"  model: things::thingModel\n", "model and forgets_client_without_data are of a data source generated whole"},
       {"  area: things\n  hooks: {Read: things::read}\n  forgets_client_without_data: false\n",
        "forgets_client_without_data is true or left out"},
+      {"  area: things\n  read: {call: GetThing, summary: Read thing}\n  syncs_onto_config: false\n",
+       "syncs_onto_config is true or left out"},
+      {"  area: things\n  read: {call: GetThing, summary: Read thing}\n  include: [internal/datasources/things/t.h]\n"
+       "  hooks: {Convert: things::convert}\n  syncs_onto_config: true\n",
+       "a Convert or Read hook makes its own"},
   };
   for (const auto& c : cases) {
     auto r = LoadWholeDataSource(c.api);
@@ -98,6 +103,15 @@ TEST(TfgenDataSource, WritesTheFactoryAndTheShapeOfItsRead) {
        }) {
     EXPECT_NE(u.find(want), std::string::npos) << want << "\n---\n" << u;
   }
+  EXPECT_EQ(u.find("kSyncsOntoConfig"), std::string::npos);
+  auto onto = LoadWholeDataSource(
+      "  area: things\n  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n"
+      "  syncs_onto_config: true\n");
+  ASSERT_TRUE(onto.has_value()) << onto.error().Text();
+  EXPECT_NE(Emit(*onto, "codegen/data_sources/thing.yaml")
+                .at("data_source_thing_datasource.cpp")
+                .find("  static constexpr bool kSyncsOntoConfig = true;\n"),
+            std::string::npos);
 }
 
 TEST(TfgenDataSource, ACallWithoutAPathAndAConvertHook) {

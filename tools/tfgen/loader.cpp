@@ -37,7 +37,7 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data"};
+                                        "model", "forgets_client_without_data", "syncs_onto_config"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -272,11 +272,18 @@ class Loader {
     }
 
     if (const YAML::Node api = n["api"]) {
-      if (path.find('.') != std::string::npos || IsNested(a.kind)) {
-        Fail(fmt::format("{}: {}: api: only a top-level attribute of a primitive or collection kind maps", file_,
-                         where));
+      const bool top = path.find('.') == std::string::npos;
+      // A member maps within its object's record: one level down, and
+      // only where the object itself maps.
+      const bool member = !top && mapped_object_ && path.find('.') == path.rfind('.') && !IsNested(a.kind);
+      if ((!top && !member) || a.kind == Kind::kMapNested) {
+        Fail(fmt::format("{}: {}: api: only a top-level attribute maps, or a primitive or collection member of "
+                         "a single, list or set nested one that maps",
+                         file_, where));
       }
       a.api = ReadApiField(api, a, where);
+      if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
+      if (member) CheckMemberRules(*a.api, where);
     }
 
     const YAML::Node members = n["attributes"];
@@ -287,7 +294,10 @@ class Loader {
       Pair pair;
       pair.name = UpperCamel(name);
       pair.attribute = path;
+      const bool was_mapped = mapped_object_;
+      mapped_object_ = a.api.has_value();
       pair.members = ReadAttributes(members, path, name);
+      mapped_object_ = was_mapped;
       for (const auto& other : resource_.pairs) {
         if (other.name == pair.name) {
           Fail(fmt::format("{}: {}: its pair {}Type/{}Value is already the pair of {}", file_, where, pair.name,
@@ -353,8 +363,9 @@ class Loader {
       api.keys = std::move(*read);
     }
     if (data_source_) ReadDataSourceHooks(n, api);
-    if (!data_source_ && (n["model"] || n["forgets_client_without_data"])) {
-      Fail(fmt::format("{}: api: model and forgets_client_without_data are a data source's", file_));
+    if (!data_source_ && (n["model"] || n["forgets_client_without_data"] || n["syncs_onto_config"])) {
+      Fail(fmt::format("{}: api: model, forgets_client_without_data and syncs_onto_config are a data source's",
+                       file_));
     }
     if (n["read"]) api.read = ReadCall(n["read"], "read");
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
@@ -460,6 +471,16 @@ class Loader {
         Fail(fmt::format("{}: api: forgets_client_without_data is true or left out", file_));
       }
       api.forgets_client = true;
+    }
+    if (const YAML::Node onto = n["syncs_onto_config"]) {
+      if (!onto.IsScalar() || onto.Scalar() != "true") {
+        Fail(fmt::format("{}: api: syncs_onto_config is true or left out", file_));
+      }
+      if (HookNamed(api, "Convert") || HookNamed(api, "Read")) {
+        Fail(fmt::format("{}: api: syncs_onto_config is the generated copy's; a Convert or Read hook makes its own",
+                         file_));
+      }
+      api.syncs_onto_config = true;
     }
     const bool own_read = HookNamed(api, "Read");
     if (own_read && api.read) Fail(fmt::format("{}: api: a Read hook is the whole read; name no read", file_));
@@ -661,8 +682,30 @@ class Loader {
     }
   }
 
+  // A nested object is read as answered, null if empty, or keeping an empty
+  // one, and sent as planned or only when it holds an entry.
+  void CheckNestedRules(const ApiField& f, const std::string& where) {
+    if (!f.read.empty() && f.read != "kAsAnswered" && f.read != "kNullIfEmpty" && f.read != "kKeepEmpty") {
+      Fail(fmt::format("{}: {}: api: a nested attribute is read as_answered, null_if_empty or keep_empty", file_,
+                       where));
+    }
+    for (const auto& [body, rule] : f.sends) {
+      if (rule != "kAsPlanned" && rule != "kNonEmpty") {
+        Fail(fmt::format("{}: {}: api: a nested attribute is sent as_planned or non_empty", file_, where));
+      }
+    }
+  }
+
+  // A member's element has no prior state to clear against.
+  void CheckMemberRules(const ApiField& f, const std::string& where) {
+    for (const auto& [body, rule] : f.sends) {
+      if (rule == "kCleared") Fail(fmt::format("{}: {}: api: a member is not cleared against a prior state", file_, where));
+    }
+  }
+
   std::string file_;
   bool data_source_ = false;
+  bool mapped_object_ = false;  // the members being read are of a nested attribute that maps
   Resource resource_;
   YAML::Node calls_;
 };

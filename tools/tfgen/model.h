@@ -60,7 +60,7 @@ struct Attribute {
   std::optional<std::string> default_value;  // a C++ expression of a tftypes::Value
   // Nested kinds: index into Resource::pairs of the nested object's pair.
   int pair = -1;
-  std::optional<ApiField> api;  // top-level attributes only
+  std::optional<ApiField> api;  // top-level attributes, and the members of a nested one that maps
 };
 
 // The type and value classes of one nested object.
@@ -167,6 +167,7 @@ struct Api {
   // its Configure drops the client first (kForgetsClientWithoutData).
   std::string model;
   bool forgets_client = false;
+  bool syncs_onto_config = false;  // a data source's copy starts from its configuration
 };
 
 struct Resource {

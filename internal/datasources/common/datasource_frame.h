@@ -27,7 +27,9 @@
 //   answer) and `Convert` (a function of the record and the diagnostics,
 //   or of the record, the configuration and the diagnostics, giving the
 //   model) or `Sync(model, record, diags)` (the generated state copy, into
-//   an empty model), which ReadOne makes the state, `kRead` summing up its
+//   an empty model, or onto the configuration with `kSyncsOntoConfig`
+//   (true), for an input the answer does not carry), which ReadOne makes
+//   the state, `kRead` summing up its
 //   errors;
 //   or `Read(client, ctx, config, resp)`, the data source's own read, given
 //   the configuration once it was read and the client is there.
@@ -100,6 +102,13 @@ class dataSourceFrame final : public LookupDataSource {
   static constexpr auto Convert() {
     if constexpr (requires { Shape::Convert; }) {
       return Shape::Convert;
+    } else if constexpr (requires { Shape::kSyncsOntoConfig; }) {
+      static_assert(Shape::kSyncsOntoConfig);
+      return [](const auto& record, const Model& config, tf::diag::Diagnostics& diags) {
+        Model m = config;
+        Shape::Sync(m, record, diags);
+        return m;
+      };
     } else {
       return [](const auto& record, tf::diag::Diagnostics& diags) {
         Model m;

@@ -73,6 +73,10 @@ struct syncedShape {
   static void Sync(Model& m, const thing& t, tf::diag::Diagnostics&) { m.Note = StringValue::Known(t.note); }
 };
 
+struct ontoConfigShape : syncedShape {
+  static constexpr bool kSyncsOntoConfig = true;
+};
+
 struct forgetfulShape : thingShape {
   static constexpr bool kForgetsClientWithoutData = true;
 };
@@ -180,6 +184,15 @@ TEST_F(DataSourceFrame, ReadsTheRecordThroughTheShapesSyncIntoAnEmptyModel) {
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   EXPECT_EQ(resp.state.Raw().Attribute("note"), Value::String("note of one"));
   EXPECT_TRUE(resp.state.Raw().Attribute("name").IsNull()) << "what the record does not hold is not configured";
+}
+
+TEST_F(DataSourceFrame, ASyncOntoTheConfigurationKeepsWhatTheRecordDoesNotHold) {
+  dataSourceFrame<ontoConfigShape> ds;
+  Configure(ds, true);
+  const auto resp = Read(ds, "one");
+  ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
+  EXPECT_EQ(resp.state.Raw().Attribute("note"), Value::String("note of one"));
+  EXPECT_EQ(resp.state.Raw().Attribute("name"), Value::String("one"));
 }
 
 TEST_F(DataSourceFrame, OwnReadGetsTheConfigurationAndTheClient) {

@@ -315,6 +315,103 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
   }
 }
 
+
+// Nested objects. A nested attribute maps onto a record (a single nested
+// one) or a list of records (a list or set nested one); the generated copy
+// gives each element's members by the rules above, through `element`.
+
+namespace detail {
+
+template <class A>
+const auto* Present(const A& got) {
+  if constexpr (isOptional<A>::value) {
+    return got ? &*got : nullptr;
+  } else {
+    return &got;
+  }
+}
+
+// The held element at `index` of a list (a set's elements have no place to
+// match them by): null when there is none.
+template <class Value, class Coll>
+Value HeldElement(const Coll& held, std::size_t index) {
+  if constexpr (std::is_same_v<Coll, tf::types::ListValue>) {
+    if (!held.IsNull() && !held.IsUnknown() && index < held.Elements().size()) {
+      if (const auto* v = held.Elements()[index].template As<Value>()) return *v;
+    }
+  }
+  return Value{};
+}
+
+}  // namespace detail
+
+// The state of a nested attribute holding `held` from the answer's record
+// or records `got`; `element(held_element, record)` gives one element.
+//   kAsAnswered: an absent field is null, a present one known (an empty list
+//     a known, empty collection).
+//   kNullIfEmpty: an absent or empty list is null.
+//   kKeepEmpty: an absent or empty list keeps a held, known empty
+//     collection, else null.
+template <ReadRule rule, class Value, class Coll, class A, class F>
+Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnostics& diags) {
+  static_assert(rule == ReadRule::kAsAnswered || rule == ReadRule::kNullIfEmpty || rule == ReadRule::kKeepEmpty,
+                "a nested object is read as answered, null if empty, or keeping an empty one");
+  const auto* present = detail::Present(got);
+  if constexpr (std::is_same_v<Coll, Value>) {
+    if (present == nullptr) return Value{};
+    return element(held, *present);
+  } else {
+    const bool empty = present == nullptr || present->empty();
+    if (empty && rule == ReadRule::kKeepEmpty) {
+      const bool held_empty = !held.IsNull() && !held.IsUnknown() && held.Elements().empty();
+      return held_empty ? held : Coll::Null(held.ElementType());
+    }
+    if (present == nullptr || (empty && rule == ReadRule::kNullIfEmpty)) return Coll::Null(held.ElementType());
+    std::vector<tf::types::AnyValue> elements;
+    elements.reserve(present->size());
+    for (std::size_t i = 0; i < present->size(); ++i) {
+      elements.emplace_back(element(detail::HeldElement<Value>(held, i), (*present)[i]));
+    }
+    return Coll::New(held.ElementType(), std::move(elements), diags);
+  }
+}
+
+// The body's field `out` from a planned nested attribute: a null or unknown
+// one is left out; `element(planned_element, record)` fills one record.
+// kNonEmpty leaves out an empty collection too.
+template <SendRule rule, class Value, class Coll, class B, class F>
+void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& diags) {
+  static_assert(rule == SendRule::kAsPlanned || rule == SendRule::kNonEmpty,
+                "a nested object is sent as planned or only when it holds an entry");
+  if (plan.IsNull() || plan.IsUnknown()) return;
+  if constexpr (std::is_same_v<Coll, Value>) {
+    if constexpr (detail::isOptional<B>::value) {
+      typename detail::isOptional<B>::type record{};
+      element(plan, record);
+      out = std::move(record);
+    } else {
+      element(plan, out);
+    }
+  } else {
+    using L = std::conditional_t<detail::isOptional<B>::value, typename detail::isOptional<B>::type, B>;
+    using R = typename detail::isVector<L>::type;
+    std::vector<R> records;
+    records.reserve(plan.Elements().size());
+    for (const tf::types::AnyValue& e : plan.Elements()) {
+      const auto* v = e.template As<Value>();
+      if (v == nullptr) {
+        diags.AddError("Internal", "a nested element is not of its attribute's object type: " + e.TypeName());
+        return;
+      }
+      R record{};
+      element(*v, record);
+      records.push_back(std::move(record));
+    }
+    if (rule == SendRule::kNonEmpty && records.empty()) return;
+    out = L(std::move(records));
+  }
+}
+
 }  // namespace common::fields
 
 #endif  // VELMORA_INTERNAL_RESOURCES_COMMON_API_FIELDS_H_

@@ -49,7 +49,8 @@ class RouteTablesOverHTTP : public testing::NetworkOverHTTP {
     return Stored<SubnetModel>(s.Create(m)).Id.ValueString();
   }
   types::AnyValue Route(std::string destination, std::string type, StringValue target) {
-    return types::ObjectValue::Must(routeObjectType().AttributeTypes(),
+    return resource_network_route_table_routes::NewRoutesValueMust(
+        resource_network_route_table_routes::RoutesValue::AttributeTypes(),
                                     {{"destination_cidr", StringValue::Known(destination)},
                                      {"target_type", StringValue::Known(type)},
                                      {"target_id", target},
@@ -57,10 +58,10 @@ class RouteTablesOverHTTP : public testing::NetworkOverHTTP {
   }
   routeTableRoutesModel RoutesPlan(const std::string& table, std::vector<types::AnyValue> routes) {
     routeTableRoutesModel m;
-    m.ID = StringValue::Unknown();
-    m.ProjectID = StringValue::Unknown();
-    m.RouteTableID = StringValue::Known(table);
-    m.Routes = types::SetValue::Must(routeObjectType(), std::move(routes));
+    m.Id = StringValue::Unknown();
+    m.ProjectId = StringValue::Unknown();
+    m.RouteTableId = StringValue::Known(table);
+    m.Routes = types::SetValue::Must(resource_network_route_table_routes::RoutesType(), std::move(routes));
     return m;
   }
   // How the fake pages route lists.
@@ -131,13 +132,13 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
                       Route("192.168.0.0/24", "networkInterface", StringValue::Known("nic-gone"))});
   auto created = s.Create(plan);
   routeTableRoutesModel got = Stored<routeTableRoutesModel>(created);
-  EXPECT_EQ(got.ID, StringValue::Known(id));
+  EXPECT_EQ(got.Id, StringValue::Known(id));
   EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
   std::map<std::string, StringValue> states;
   for (const auto& e : got.Routes.Elements()) {
-    const auto& attrs = e.As<types::ObjectValue>()->Attributes();
-    states[stringFromAttrs(attrs, "destination_cidr")] = *attrs.at("state").As<StringValue>();
-    EXPECT_TRUE(types::Known(*attrs.at("target_id").As<StringValue>())) << e.String();
+    const auto& route = *e.As<resource_network_route_table_routes::RoutesValue>();
+    states[route.DestinationCidr.ValueString()] = route.State;
+    EXPECT_TRUE(types::Known(route.TargetId)) << e.String();
   }
   EXPECT_EQ(states.at("172.16.1.9/16"), StringValue());  // no answered route of that form
   EXPECT_EQ(states.at("0.0.0.0/0"), StringValue::Known("active"));
@@ -159,10 +160,10 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
   EXPECT_EQ(Sent("GET", "/routes").size(), 3u);
   bool platform_form = false;
   for (const auto& e : refreshed.Routes.Elements()) {
-    const auto& attrs = e.As<types::ObjectValue>()->Attributes();
-    platform_form = platform_form || stringFromAttrs(attrs, "destination_cidr") == "172.16.0.0/16";
-    if (stringFromAttrs(attrs, "target_type") == "internetGateway") {
-      EXPECT_TRUE(attrs.at("target_id").IsNull());
+    const auto& route = *e.As<resource_network_route_table_routes::RoutesValue>();
+    platform_form = platform_form || route.DestinationCidr.ValueString() == "172.16.0.0/16";
+    if (route.TargetType.ValueString() == "internetGateway") {
+      EXPECT_TRUE(route.TargetId.IsNull());
     }
   }
   EXPECT_TRUE(platform_form);
@@ -183,7 +184,7 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
   ASSERT_FALSE(s.Delete(got).diagnostics.HasError());
   EXPECT_EQ(*Sent("PUT", "/routes").back().JsonBody(), Json({{"items", Json::array()}}));
   EXPECT_TRUE(fake_.Get(TablePath(id))->at("routes").empty());
-  got.RouteTableID = StringValue::Known("rtb-missing");
+  got.RouteTableId = StringValue::Known("rtb-missing");
   EXPECT_FALSE(s.Delete(got).diagnostics.HasError());
   auto missing = s.Create(RoutesPlan("rtb-missing", {}));
   ASSERT_TRUE(missing.diagnostics.HasError());

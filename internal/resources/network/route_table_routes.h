@@ -1,9 +1,7 @@
-// velmora_network_route_table_routes: every static route of one route
-// table, as one unordered set. The platform replaces a table's routes only
-// whole, so Create and Update PUT the planned set, Delete PUTs an empty list
-// and Read walks the table's paged route list into the state. The id is the
-// table's id; ImportState takes "<project_id>/<route_table_id>" (or the
-// table's id alone with a default project).
+// velmora_network_route_table_routes (codegen/network_route_table_routes.yaml
+// gives its schema, model, body and state copy): Create and Update PUT the
+// planned set, Delete PUTs an empty list, Read walks the table's paged route
+// list.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_
 
@@ -11,48 +9,20 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "api/gen/network.gen.h"
 #include "base/context.h"
 #include "base/error.h"
+#include "codegen/generated/resource_network_route_table_routes.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
-#include "framework/types/object.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
 #include "internal/resources/common/client_api.h"
 
 namespace network {
 
-// One route: destination_cidr, target_type, target_id and the platform's
-// state, all strings. The whole object is a route's identity.
-tf::types::ObjectType routeObjectType();
-
-struct routeTableRoutesModel {
-  tf::types::StringValue ID;
-  tf::types::StringValue ProjectID;
-  tf::types::StringValue RouteTableID;
-  tf::types::SetValue Routes = tf::types::SetValue::Null(routeObjectType());
-
-  static constexpr auto kFields = std::tuple{
-      tf::types::Field{"id", &routeTableRoutesModel::ID},
-      tf::types::Field{"project_id", &routeTableRoutesModel::ProjectID},
-      tf::types::Field{"route_table_id", &routeTableRoutesModel::RouteTableID},
-      tf::types::Field{"routes", &routeTableRoutesModel::Routes}};
-};
-
-// The routes of the set as the PUT sends them, in the set's order, without
-// `state`; a `target_id` goes when known (also ""). A null or unknown set
-// gives a never-set list (JSON null), a known empty one an empty list. An
-// element that is not an object adds "Internal" at its path and gives none.
-std::optional<gen::List<gen::Route>> routesTFToAPI(const tf::types::SetValue& routes, tf::diag::Diagnostics& diags);
-
-// The platform's routes as a set (none: a known, empty set); an absent
-// targetId or state is null.
-tf::types::SetValue routesAPIToTF(const std::vector<gen::Route>& routes, tf::diag::Diagnostics& diags);
+using routeTableRoutesModel = resource_network_route_table_routes::NetworkRouteTableRoutesModel;
 
 // The planned set as it is stored after the PUT: each planned route as
 // configured, its `state` that of the answered route of the same
@@ -60,7 +30,7 @@ tf::types::SetValue routesAPIToTF(const std::vector<gen::Route>& routes, tf::dia
 // one), null when the answer has no such route or no state. The platform
 // may write a destination in its own form or drop an empty target; the
 // next Read shows its list.
-tf::types::SetValue plannedRoutesWithStates(const tf::types::SetValue& planned, const std::vector<gen::Route>& answered,
+tf::types::SetValue plannedRoutesWithStates(const tf::types::SetValue& planned, const gen::List<gen::Route>& answered,
                                             tf::diag::Diagnostics& diags);
 
 // One page of a table's routes: the page token (none for the first page)

@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/network/security_group_rules.h"
+#include "codegen/generated/resource_network_route_table_routes_api.h"
 
 namespace network {
 namespace {
 
 namespace types = tf::types;
+namespace routes = resource_network_route_table_routes;
+using routes::RoutesValue;
 using types::StringValue;
 
 types::AnyValue Route(std::string destination, std::string type, StringValue target,
                       StringValue state = StringValue::Unknown()) {
-  return types::ObjectValue::Must(routeObjectType().AttributeTypes(),
+  return routes::NewRoutesValueMust(RoutesValue::AttributeTypes(),
                                   {{"destination_cidr", StringValue::Known(destination)},
                                    {"target_type", StringValue::Known(type)},
                                    {"target_id", target},
@@ -33,17 +35,28 @@ gen::Route Answered(std::string destination, std::string type, std::optional<std
   return r;
 }
 
+gen::List<gen::Route> Sent(types::SetValue set, tf::diag::Diagnostics& diags) {
+  routeTableRoutesModel m;
+  m.Routes = std::move(set);
+  return routes::ReplaceBody(m, diags).Items;
+}
+
+types::SetValue Stored(std::vector<gen::Route> answered, tf::diag::Diagnostics& diags) {
+  routeTableRoutesModel m;
+  routes::Sync(m, gen::RouteList{.Items = std::move(answered)}, diags);
+  return m.Routes;
+}
+
 TEST(RouteTableRoutes, ConvertToTheAPIWithoutState) {
   const types::SetValue set = types::SetValue::Must(
-      routeObjectType(), {Route("0.0.0.0/0", "internetGateway", StringValue()),
+      routes::RoutesType(), {Route("0.0.0.0/0", "internetGateway", StringValue()),
                           Route("10.1.0.0/16", "internetGateway", StringValue::Known(""), StringValue::Known("active")),
                           Route("10.2.0.0/16", "natGateway", StringValue::Known("nat-1"))});
   tf::diag::Diagnostics diags;
-  auto routes = routesTFToAPI(set, diags);
-  ASSERT_TRUE(routes);
-  ASSERT_EQ(routes->size(), 3u);
+  auto sent = Sent(set, diags);
+  ASSERT_EQ(sent.size(), 3u);
   std::map<std::string, std::optional<std::string>> targets;
-  for (const auto& r : *routes) {
+  for (const auto& r : sent) {
     EXPECT_FALSE(r.State.has_value());
     targets[r.DestinationCidr] = r.TargetId;
   }
@@ -51,36 +64,34 @@ TEST(RouteTableRoutes, ConvertToTheAPIWithoutState) {
   EXPECT_EQ(targets.at("10.1.0.0/16"), std::optional<std::string>(""));  // "": sent
   EXPECT_EQ(targets.at("10.2.0.0/16"), std::optional<std::string>("nat-1"));
 
-  auto none = routesTFToAPI(types::SetValue::Must(routeObjectType(), {}), diags);
-  ASSERT_TRUE(none);
-  EXPECT_TRUE(none->empty());
-  EXPECT_FALSE(none->IsNull());  // written as []
-  for (const auto& unset : {types::SetValue::Unknown(routeObjectType()), types::SetValue::Null(routeObjectType())}) {
-    auto list = routesTFToAPI(unset, diags);
-    ASSERT_TRUE(list);
-    EXPECT_TRUE(list->IsNull());  // written as null
+  auto none = Sent(types::SetValue::Must(routes::RoutesType(), {}), diags);
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(none.IsNull());  // written as []
+  for (const auto& unset : {types::SetValue::Unknown(routes::RoutesType()), types::SetValue::Null(routes::RoutesType())}) {
+    auto list = Sent(unset, diags);
+    EXPECT_TRUE(list.IsNull());  // written as null
   }
   EXPECT_FALSE(diags.HasError());
 }
 
 TEST(RouteTableRoutes, ConvertFromTheAPIWithAbsentMembersNull) {
   tf::diag::Diagnostics diags;
-  types::SetValue set = routesAPIToTF({Answered("0.0.0.0/0", "internetGateway", std::nullopt, std::nullopt),
+  types::SetValue set = Stored({Answered("0.0.0.0/0", "internetGateway", std::nullopt, std::nullopt),
                                        Answered("10.0.0.0/8", "instance", "", "blackhole")},
                                       diags);
   ASSERT_FALSE(diags.HasError());
   ASSERT_EQ(set.Elements().size(), 2u);
   for (const auto& e : set.Elements()) {
-    const auto& attrs = e.As<types::ObjectValue>()->Attributes();
-    if (stringFromAttrs(attrs, "target_type") == "internetGateway") {
-      EXPECT_TRUE(attrs.at("target_id").IsNull());
-      EXPECT_TRUE(attrs.at("state").IsNull());
+    const RoutesValue& route = *e.As<RoutesValue>();
+    if (route.TargetType.ValueString() == "internetGateway") {
+      EXPECT_TRUE(route.TargetId.IsNull());
+      EXPECT_TRUE(route.State.IsNull());
     } else {
-      EXPECT_EQ(stringFromAttrsOptional(attrs, "target_id"), std::optional<std::string>(""));
-      EXPECT_EQ(stringFromAttrs(attrs, "state"), "blackhole");
+      EXPECT_EQ(route.TargetId, StringValue::Known(""));
+      EXPECT_EQ(route.State, StringValue::Known("blackhole"));
     }
   }
-  types::SetValue empty = routesAPIToTF({}, diags);
+  types::SetValue empty = Stored({}, diags);
   EXPECT_TRUE(types::Known(empty));
   EXPECT_TRUE(empty.Elements().empty());
 }
@@ -111,15 +122,15 @@ TEST(RouteTableRoutes, PlannedRoutesTakeTheStateOfTheSameRoute) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const types::SetValue planned =
-        types::SetValue::Must(routeObjectType(), {Route("10.0.0.0/8", "networkInterface", c.planned_target)});
+        types::SetValue::Must(routes::RoutesType(), {Route("10.0.0.0/8", "networkInterface", c.planned_target)});
     tf::diag::Diagnostics diags;
     types::SetValue kept = plannedRoutesWithStates(planned, {c.answered}, diags);
     ASSERT_FALSE(diags.HasError());
     ASSERT_EQ(kept.Elements().size(), 1u);
-    const auto& attrs = kept.Elements()[0].As<types::ObjectValue>()->Attributes();
-    EXPECT_EQ(*attrs.at("state").As<StringValue>(), c.want);
-    EXPECT_EQ(*attrs.at("target_id").As<StringValue>(), c.planned_target);  // as planned
-    EXPECT_EQ(stringFromAttrs(attrs, "destination_cidr"), "10.0.0.0/8");
+    const RoutesValue& route = *kept.Elements()[0].As<RoutesValue>();
+    EXPECT_EQ(route.State, c.want);
+    EXPECT_EQ(route.TargetId, c.planned_target);  // as planned
+    EXPECT_EQ(route.DestinationCidr, StringValue::Known("10.0.0.0/8"));
   }
 }
 

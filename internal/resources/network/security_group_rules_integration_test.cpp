@@ -27,7 +27,8 @@ class RulesOverHTTP : public testing::NetworkOverHTTP {
     fake_.ClearRequests();
   }
   types::AnyValue Rule(std::string protocol, Int64Value from, Int64Value to, std::string source) {
-    return types::ObjectValue::Must(ruleObjectType().AttributeTypes(),
+    return resource_network_security_group_rules::NewRulesValueMust(
+        resource_network_security_group_rules::RulesValue::AttributeTypes(),
                                     {{"direction", StringValue::Known("ingress")},
                                      {"protocol", StringValue::Known(protocol)},
                                      {"from_port", from},
@@ -38,10 +39,10 @@ class RulesOverHTTP : public testing::NetworkOverHTTP {
   }
   sgRulesModel Plan(std::vector<types::AnyValue> rules) {
     sgRulesModel m;
-    m.ID = StringValue::Unknown();
-    m.ProjectID = StringValue::Unknown();
-    m.SecurityGroupID = StringValue::Known(group_id_);
-    m.Rules = types::SetValue::Must(ruleObjectType(), std::move(rules));
+    m.Id = StringValue::Unknown();
+    m.ProjectId = StringValue::Unknown();
+    m.SecurityGroupId = StringValue::Known(group_id_);
+    m.Rules = types::SetValue::Must(resource_network_security_group_rules::RulesType(), std::move(rules));
     return m;
   }
   std::string group_id_;
@@ -55,8 +56,8 @@ TEST_F(RulesOverHTTP, ThePlannedSetIsStoredAndReadTakesThePlatformsList) {
                             Rule("all", Int64Value(), Int64Value(), "0.0.0.0/0")});
   auto created = s.Create(plan);
   sgRulesModel got = Stored<sgRulesModel>(created);
-  EXPECT_EQ(got.ID, StringValue::Known(group_id_));
-  EXPECT_EQ(got.ProjectID, StringValue::Known("p-one"));
+  EXPECT_EQ(got.Id, StringValue::Known(group_id_));
+  EXPECT_EQ(got.ProjectId, StringValue::Known("p-one"));
   EXPECT_EQ(got.Rules, plan.Rules);
   EXPECT_TRUE(created.state.Raw().IsWhollyKnown());
   auto puts = Sent("PUT", "/security-groups/" + group_id_ + "/rules");
@@ -71,14 +72,15 @@ TEST_F(RulesOverHTTP, ThePlannedSetIsStoredAndReadTakesThePlatformsList) {
   EXPECT_NE(refreshed.Rules, plan.Rules);
   bool normalised = false;
   for (const auto& e : refreshed.Rules.Elements()) {
-    normalised = normalised || stringFromAttrs(e.As<types::ObjectValue>()->Attributes(), "source") == "10.0.0.0/8";
+    const auto* rule = e.As<resource_network_security_group_rules::RulesValue>();
+    normalised = normalised || rule->Source == StringValue::Known("10.0.0.0/8");
   }
   EXPECT_TRUE(normalised);
 
   // Update replaces the list; Delete empties it.
   sgRulesModel fewer = Plan({Rule("udp", Int64Value::Known(53), Int64Value::Known(53), "10.0.0.0/8")});
-  fewer.ID = got.ID;
-  fewer.ProjectID = got.ProjectID;
+  fewer.Id = got.Id;
+  fewer.ProjectId = got.ProjectId;
   auto updated = s.Update(refreshed, fewer);
   ASSERT_FALSE(updated.diagnostics.HasError()) << updated.diagnostics[0].detail;
   EXPECT_EQ(fake_.Get("/v1/projects/p-one/network/security-groups/" + group_id_)->at("ingressRules").size(), 1u);
@@ -90,14 +92,14 @@ TEST_F(RulesOverHTTP, ThePlannedSetIsStoredAndReadTakesThePlatformsList) {
 TEST_F(RulesOverHTTP, AMissingGroupIsAnErrorOnCreateAndGoneOnReadAndDelete) {
   Subject s = Make(NewSecurityGroupRulesResourceForTest(client_));
   sgRulesModel plan = Plan({});
-  plan.SecurityGroupID = StringValue::Known("sg-missing");
+  plan.SecurityGroupId = StringValue::Known("sg-missing");
   auto created = s.Create(plan);
   ASSERT_TRUE(created.diagnostics.HasError());
   EXPECT_EQ(created.diagnostics[0].summary, "Replace security group rules");
   EXPECT_TRUE(created.diagnostics[0].detail.starts_with("http 404: ")) << created.diagnostics[0].detail;
   EXPECT_TRUE(created.state.IsNull());
-  plan.ID = StringValue::Known("sg-missing");
-  plan.ProjectID = StringValue::Known("p-one");
+  plan.Id = StringValue::Known("sg-missing");
+  plan.ProjectId = StringValue::Known("p-one");
   auto read = s.Read(plan);
   EXPECT_FALSE(read.diagnostics.HasError());
   EXPECT_TRUE(read.state.IsNull());

@@ -2,38 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_network_security_group_rules_api.h"
 
 namespace network {
 namespace {
 
 namespace types = tf::types;
+namespace rules = resource_network_security_group_rules;
+using rules::RulesValue;
 using types::Int64Value;
 using types::StringValue;
 
 types::AnyValue Rule(std::string direction, std::string protocol, Int64Value from, Int64Value to, std::string source,
                      StringValue description) {
-  return types::ObjectValue::Must(ruleObjectType().AttributeTypes(),
-                                  {{"direction", StringValue::Known(direction)},
-                                   {"protocol", StringValue::Known(protocol)},
-                                   {"from_port", from},
-                                   {"to_port", to},
-                                   {"source_type", StringValue::Known("cidr")},
-                                   {"source", StringValue::Known(source)},
-                                   {"description", description}});
+  return rules::NewRulesValueMust(RulesValue::AttributeTypes(), {{"direction", StringValue::Known(direction)},
+                                                                 {"protocol", StringValue::Known(protocol)},
+                                                                 {"from_port", from},
+                                                                 {"to_port", to},
+                                                                 {"source_type", StringValue::Known("cidr")},
+                                                                 {"source", StringValue::Known(source)},
+                                                                 {"description", description}});
+}
+
+gen::List<gen::SecurityGroupRule> Sent(types::SetValue set, tf::diag::Diagnostics& diags) {
+  sgRulesModel m;
+  m.Rules = std::move(set);
+  return rules::ReplaceBody(m, diags).Rules;
 }
 
 TEST(SecurityGroupRules, ConvertToTheAPIWithoutDefaults) {
   const types::SetValue set = types::SetValue::Must(
-      ruleObjectType(),
+      rules::RulesType(),
       {Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.0/8", StringValue::Known("")),
        Rule("ingress", "tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.0/8", StringValue::Known("ssh")),
        Rule("egress", "icmp", Int64Value(), Int64Value(), "0.0.0.0/0", StringValue())});
   tf::diag::Diagnostics diags;
-  auto rules = rulesTFToAPI(set, diags);
-  ASSERT_TRUE(rules);
-  ASSERT_EQ(rules->size(), 3u);  // two rules differing in their description are two
+  auto rules = Sent(set, diags);
+  ASSERT_EQ(rules.size(), 3u);  // two rules differing in their description are two
   int icmp = 0, empty_descriptions = 0;
-  for (const auto& r : *rules) {
+  for (const auto& r : rules) {
     EXPECT_FALSE(r.Id.has_value());
     if (r.Protocol.Value() == "icmp") {
       ++icmp;
@@ -47,13 +54,11 @@ TEST(SecurityGroupRules, ConvertToTheAPIWithoutDefaults) {
   EXPECT_EQ(icmp, 1);
   EXPECT_EQ(empty_descriptions, 1);
 
-  auto none = rulesTFToAPI(types::SetValue::Must(ruleObjectType(), {}), diags);
-  ASSERT_TRUE(none);
-  EXPECT_TRUE(none->empty());
-  EXPECT_FALSE(none->IsNull());  // written as []
-  auto unknown = rulesTFToAPI(types::SetValue::Unknown(ruleObjectType()), diags);
-  ASSERT_TRUE(unknown);
-  EXPECT_TRUE(unknown->IsNull());  // written as null
+  auto none = Sent(types::SetValue::Must(rules::RulesType(), {}), diags);
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(none.IsNull());  // written as []
+  auto unknown = Sent(types::SetValue::Unknown(rules::RulesType()), diags);
+  EXPECT_TRUE(unknown.IsNull());  // written as null
   EXPECT_FALSE(diags.HasError());
 }
 
@@ -66,19 +71,19 @@ TEST(SecurityGroupRules, ConvertFromTheAPIDroppingIds) {
   r.ToPort = 443;
   r.Source = {.Type = gen::SecurityGroupRuleSourceType("security-group"), .Value = "sg-2"};
   tf::diag::Diagnostics diags;
-  types::SetValue set = rulesAPIToTF({r}, diags);
+  sgRulesModel m;
+  rules::Sync(m, gen::SecurityGroupRuleList{.Rules = {r}}, diags);
   ASSERT_FALSE(diags.HasError());
-  ASSERT_EQ(set.Elements().size(), 1u);
-  const auto& attrs = set.Elements()[0].As<types::ObjectValue>()->Attributes();
-  EXPECT_FALSE(attrs.contains("id"));
-  EXPECT_EQ(stringFromAttrs(attrs, "source_type"), "security-group");
-  EXPECT_EQ(int64FromAttrs(attrs, "from_port"), std::optional<std::int64_t>(443));
-  EXPECT_EQ(stringFromAttrsOptional(attrs, "description"), std::nullopt);
-  EXPECT_EQ(stringFromAttrs(attrs, "missing"), "");
-  EXPECT_EQ(int64FromAttrs(attrs, "source"), std::nullopt);  // another value type counts as unset
-  types::SetValue empty = rulesAPIToTF({}, diags);
-  EXPECT_TRUE(types::Known(empty));
-  EXPECT_TRUE(empty.Elements().empty());
+  ASSERT_EQ(m.Rules.Elements().size(), 1u);
+  const RulesValue& rule = *m.Rules.Elements()[0].As<RulesValue>();
+  EXPECT_FALSE(RulesValue::AttributeTypes().contains("id"));
+  EXPECT_EQ(rule.SourceType, StringValue::Known("security-group"));
+  EXPECT_EQ(rule.FromPort, Int64Value::Known(443));
+  EXPECT_TRUE(rule.Description.IsNull());
+  sgRulesModel empty;
+  rules::Sync(empty, gen::SecurityGroupRuleList{.Rules = gen::List<gen::SecurityGroupRule>::Empty()}, diags);
+  EXPECT_TRUE(types::Known(empty.Rules));
+  EXPECT_TRUE(empty.Rules.Elements().empty());
 }
 
 }  // namespace
