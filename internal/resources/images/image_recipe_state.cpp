@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "api/gen/images.gen.h"
+#include "codegen/generated/resource_compute_image_recipe_api.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/resources/images/values.h"
 
 namespace images {
@@ -85,10 +85,8 @@ types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Ta
 }  // namespace
 
 gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagnostics& diags) {
-  gen::ImageRecipeRequest r;
-  r.Name = m.Name.ValueString();
-  r.DisplayName = common::OptionalString(m.DisplayName);
-  r.Description = common::OptionalString(m.Description);
+  // The names, the description and the tags are the description's.
+  gen::ImageRecipeRequest r = rc::UpdateBody(m, diags);
   r.Base.ImageId = common::OptionalString(m.Base.ImageId);
   r.Base.ImageName = common::OptionalString(m.Base.ImageName);
   r.Base.Latest = common::OptionalBool(m.Base.Latest);
@@ -177,15 +175,14 @@ gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagn
     }
     r.Distribution = std::move(dist);
   }
-  r.Tags = common::TagsFromModel(m.Tags, diags);
   return r;
 }
 
 void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
                      common::AnswerTo to) {
-  m.Id = types::StringValue::Known(recipe.Id);
-  m.ProjectId = types::StringValue::Known(recipe.ProjectId);
-  m.Name = types::StringValue::Known(recipe.Name);
+  // The identifiers, the name, the build count and the schedule's times are
+  // the description's.
+  rc::Sync(m, recipe, diags);
   m.DisplayName = types::StringValue::Known(recipe.DisplayName.value_or(""));
   if (to == common::AnswerTo::kRead) {
     // A description cleared on the platform shows as none.
@@ -331,13 +328,6 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
   }
 
   m.Tags = tagsToState(recipe.Tags, m.Tags);
-  m.BuildCount = types::Int64Value::Known(recipe.BuildCount);
-  m.NextRunAt = common::nullableUTCTime(recipe.NextRunAt);
-  m.LastScheduleAt = common::nullableUTCTime(recipe.LastScheduleAt);
-  m.LastScheduleResult = recipe.LastScheduleResult ? types::StringValue::Known(*recipe.LastScheduleResult)
-                                                   : types::StringValue::Null();
-  m.CreatedAt = common::nullableUTCTime(recipe.CreatedAt);
-  m.UpdatedAt = common::nullableUTCTime(recipe.UpdatedAt);
 }
 
 }  // namespace images
