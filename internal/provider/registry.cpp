@@ -32,6 +32,7 @@
 #include "codegen/generated/resource_client_vpn_route_resource.h"
 #include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
+#include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
@@ -125,7 +126,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_compute_image_from_snapshot::NewResource,
       images::NewImageResource,
       images::NewImageShareResource,
-      images::NewImageRecipeResource,
+      resource_compute_image_recipe::NewResource,
       images::NewImageBuildResource,
       resource_vpc::NewResource,
       network::NewSubnetResource,

@@ -6,9 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "codegen/generated/resource_compute_image_recipe.h"
+#include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/images/image_recipe.h"
 #include "internal/resources/images/values.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -25,7 +26,7 @@ class RecipeAgainstFake : public common::testing::AgainstFake {
   void SetUp() override {
     AgainstFake::SetUp();
     if (HasFatalFailure()) return;
-    resource_ = NewImageRecipeResourceWith(client_);
+    resource_ = resource_compute_image_recipe::NewResourceForTest(client_, velmoraclient::SystemWaitClock());
   }
 
   // A plan as the CLI sends it for `config` (an HCL-shaped JSON of the
@@ -96,7 +97,8 @@ class RecipeAgainstFake : public common::testing::AgainstFake {
     return c;
   }
 
-  const tf::schema::Schema schema_ = imageRecipeSchema();
+  const tf::schema::Schema schema_ =
+      resource_compute_image_recipe::ComputeImageRecipeResourceSchema(base::Context::Background());
   std::unique_ptr<tf::resource::Resource> resource_;
 };
 

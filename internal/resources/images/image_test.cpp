@@ -211,7 +211,8 @@ TEST(ImageValues, TagsToState) {
 }
 
 TEST(ImageRecipeSchema, CloudInitIsUserDataAndSensitive) {
-  const tf::schema::Schema s = imageRecipeSchema();
+  const tf::schema::Schema s =
+      resource_compute_image_recipe::ComputeImageRecipeResourceSchema(base::Context::Background());
   const auto& step = *s.attributes.at("step").nested.attributes;
   EXPECT_TRUE(step.at("cloud_init").IsSensitive());
   EXPECT_FALSE(step.at("run_command").IsSensitive());

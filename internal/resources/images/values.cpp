@@ -2,17 +2,9 @@
 
 #include <map>
 
-#include "framework/planmodifier/standard.h"
-
 namespace images {
 
 namespace types = tf::types;
-
-tf::schema::Attribute computedString(std::string description, bool keep) {
-  tf::schema::Options o{.computed = true, .markdown_description = std::move(description)};
-  if (keep) o.plan_modifiers = {tf::planmodifier::UseStateForUnknown()};
-  return tf::schema::StringAttribute(std::move(o));
-}
 
 types::SetValue stringSet(const std::vector<std::string>& items) {
   std::vector<types::AnyValue> elements;

@@ -10,15 +10,10 @@
 #include "api/gen/declarations.gen.h"
 #include "api/gen/types.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
 namespace images {
-
-// A computed string attribute with `description` as its markdown; with
-// `keep`, planned as the state holds it (UseStateForUnknown).
-tf::schema::Attribute computedString(std::string description = "", bool keep = false);
 
 // A known set of strings with `items` as members (empty: a known empty set).
 tf::types::SetValue stringSet(const std::vector<std::string>& items);
