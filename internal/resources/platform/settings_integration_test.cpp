@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_quota_default_resource.h"
+#include "codegen/generated/resource_quota_enforcement_resource.h"
+#include "codegen/generated/resource_service_enablement_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/platform.h"
@@ -124,7 +127,7 @@ TEST_F(SettingsOverHTTP, OrganizationQuotasWriteReadAndRemoveByKind) {
 }
 
 TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
-  Configured r = Make(NewQuotaDefaultResource());
+  Configured r = Make(resource_quota_default::NewResource());
   const std::string path = "/v1/admin/quotas/defaults/compute.vcpus";
   quotaDefaultModel plan;
   plan.Id = StringValue::Unknown();
@@ -166,7 +169,7 @@ TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
 }
 
 TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
-  Configured r = Make(NewQuotaEnforcementResource());
+  Configured r = Make(resource_quota_enforcement::NewResource());
   quotaEnforcementModel plan;
   plan.Id = StringValue::Unknown();
   plan.Service = StringValue::Known("compute");
@@ -238,7 +241,7 @@ TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
 }
 
 TEST_F(SettingsOverHTTP, ServiceEnablementDestroySwitchesBackOnOnlyWhatItMay) {
-  Configured r = Make(NewServiceEnablementResource());
+  Configured r = Make(resource_service_enablement::NewResource());
   const auto state = [](const char* key, bool enabled) {
     serviceEnablementModel m;
     m.Id = StringValue::Known(key);
