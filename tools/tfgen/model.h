@@ -147,6 +147,7 @@ struct ApiWrite {
   std::vector<std::string> path;  // how the model fills the call's path, in order
   std::string body;               // the name of the body it sends
   std::string answer;             // the answer's field holding the record ("JSON202"); "" for JSON200
+  std::string project;            // the model's project field the create fills, or ""
   // The read of the whole setting, whose refusal is the read's error: its
   // call ("" for a Get hook), path and summary; no summary for none.
   std::string read_call;

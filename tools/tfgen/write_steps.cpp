@@ -11,7 +11,8 @@
 namespace tfgen {
 namespace {
 
-const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call", "path", "body", "answer", "read"};
+const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
+                                                       "body",   "answer", "read", "project"};
 const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary"};
 
 // A text of the mapping, "" when left out; false when it is there but not a text.
@@ -52,6 +53,13 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     if (!Text(n, key, *out)) return fmt::format("{} must be a text", key);
   }
   if (w.create.empty() || w.update.empty()) return "name the summaries of both steps (create, update)";
+  if (std::string project; !Text(n, "project", project)) {
+    return "project must be a text";
+  } else if (!project.empty()) {
+    const std::string operand = path_value(project);  // a string attribute: "ProjectId.ValueString()"
+    if (!operand.ends_with(".ValueString()")) return "project names a string attribute";
+    w.project = operand.substr(0, operand.size() - std::string_view(".ValueString()").size());
+  }
   if (api.area.empty()) return "the form is a generated unit's: name its area";
   if (api.update || api.create || api.immutable || api.update_writes_plan || api.update_keeps_prior ||
       Hooked(api, "Create") || Hooked(api, "Update")) {
@@ -120,6 +128,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
   o.push_back("struct Shape : Frame {");
   o.push_back(fmt::format("  static constexpr const char* kWriteCreate = {};", CppString(w.create)));
   o.push_back(fmt::format("  static constexpr const char* kWriteUpdate = {};", CppString(w.update)));
+  if (!w.project.empty()) o.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", w.project));
   if (!w.call.empty()) {
     const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == w.body; });
     o.push_back("  static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m,");

@@ -102,6 +102,21 @@ TEST(TfgenWrite, AWriteHookIsTheCallAndTheFrameGetsOnlyTheSummaries) {
   EXPECT_EQ(c.find("api/gen/dials.api.gen.h"), std::string::npos) << c;
 }
 
+TEST(TfgenWrite, TheCreateFillsTheProjectTheDescriptionNames) {
+  auto r = LoadDial(R"(  write: {create: C, update: U, call: PutDial, path: [name], body: put, project: name}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  EXPECT_NE(c.find("  static constexpr const char* kWriteUpdate = \"U\";\n"
+                   "  static constexpr auto kProject = &Model::Name;\n"),
+            std::string::npos)
+      << c;
+  auto level = LoadDial("  write: {create: C, update: U, call: PutDial, body: put, project: level}\n");
+  ASSERT_FALSE(level.has_value());
+  EXPECT_NE(level.error().Text().find("dial.yaml: api: write: project names a string attribute"), std::string::npos)
+      << level.error().Text();
+}
+
 TEST(TfgenWrite, RefusesWhatDoesNotFitTheForm) {
   struct Case {
     const char* api;

@@ -36,6 +36,7 @@
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
+#include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/resource_frame.h"
@@ -55,20 +56,26 @@ class withWrite : public Base {
 
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override {
-    write(ctx, req.plan, Shape::kWriteCreate, resp.state, resp.diagnostics);
+    write(ctx, req.plan, Shape::kWriteCreate, true, resp.state, resp.diagnostics);
   }
 
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
               tf::resource::UpdateResponse& resp) override {
-    write(ctx, req.plan, Shape::kWriteUpdate, resp.state, resp.diagnostics);
+    write(ctx, req.plan, Shape::kWriteUpdate, false, resp.state, resp.diagnostics);
   }
 
  private:
-  void write(const base::Context& ctx, const tf::tfsdk::Plan& plan, const std::string& summary,
+  void write(const base::Context& ctx, const tf::tfsdk::Plan& plan, const std::string& summary, bool create,
              tf::tfsdk::State& state, tf::diag::Diagnostics& diags) const {
     Model model;
     diags.Append(plan.Get(model));
     if (diags.HasError() || !velmoraclient::RequireClient(this->client, diags)) return;
+    if constexpr (requires { Shape::kProject; }) {
+      if (create) projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), diags);
+      if (diags.HasError()) return;
+    } else {
+      (void)create;
+    }
     if (!Shape::Write(this->tools(), ctx, model, summary, diags)) return;
     diags.Append(state.Set(model));
   }
