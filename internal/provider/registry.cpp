@@ -55,6 +55,7 @@
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
+#include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
@@ -168,7 +169,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewSSHCAResource,
       resource_backup_vault::NewResource,
       resource_backup_plan::NewResource,
-      platform::NewQuotaOverrideResource,
+      resource_quota_override::NewResource,
       resource_quota_default::NewResource,
       resource_quota_enforcement::NewResource,
       platform::NewOrganizationQuotaResource,

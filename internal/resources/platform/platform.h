@@ -11,7 +11,6 @@ namespace platform {
 
 std::unique_ptr<tf::resource::Resource> NewOrganizationResource();
 std::unique_ptr<tf::resource::Resource> NewProjectResource();
-std::unique_ptr<tf::resource::Resource> NewQuotaOverrideResource();
 std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaResource();
 std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaDefaultResource();
 std::unique_ptr<tf::resource::Resource> NewQuotaAllocationResource();

@@ -4,9 +4,8 @@
 //   velmora_quota_enforcement  quotas enforced install-wide or for one service
 //   velmora_quota_override     the operator's limit for one project
 // None creates an object: each writes a setting with PUT, so Create and
-// Update are the same call, and no idempotency key is built. The default
-// and the enforcement are generated units (their descriptions' write:),
-// whose hooks these are; the override's constructor is in platform.h.
+// Update are the same call, and no idempotency key is built. Each is a
+// generated unit (its description's write:), whose hooks these are.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 
@@ -84,6 +83,19 @@ using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 // "<project-id>/<dimension>" split at its first "/" into two non-empty
 // parts; else the error text of the import.
 base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std::string_view id);
+
+// The import of "<project-id>/<dimension>", which is the id too.
+void importQuotaOverride(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// Copies an override into `model`, the id joining the project the model
+// names to the answered dimension.
+void syncQuotaOverride(quotaOverrideModel& model, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags);
+
+// True when the project's list holds the model's dimension, copied into
+// `model` (syncQuotaOverride).
+bool quotaOverrideListed(quotaOverrideModel& model, const gen::QuotaOverrideList& list,
+                         tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 

@@ -12,6 +12,7 @@
 
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
+#include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_service_enablement_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/org_quota.h"
@@ -205,7 +206,7 @@ TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
 }
 
 TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
-  Configured r = Make(NewQuotaOverrideResource());
+  Configured r = Make(resource_quota_override::NewResource());
   quotaOverrideModel plan;
   plan.Id = StringValue::Unknown();
   plan.ProjectId = StringValue::Unknown();
@@ -232,7 +233,7 @@ TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
   EXPECT_EQ(read.diagnostics[0].summary, "Read quota override");
 
   // Without any project, nothing is sent.
-  Configured bare = MakeWithProject(NewQuotaOverrideResource(), "");
+  Configured bare = MakeWithProject(resource_quota_override::NewResource(), "");
   Calls();
   created = Create(bare, plan);
   ASSERT_TRUE(created.diagnostics.HasError());
