@@ -53,6 +53,7 @@
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_organization_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
 #include "codegen/generated/resource_quota_override_resource.h"
@@ -86,7 +87,7 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
-      platform::NewOrganizationResource,
+      resource_organization::NewResource,
       platform::NewProjectResource,
       iam::NewUserResource,
       iam::NewRoleBindingResource,

@@ -9,7 +9,6 @@
 
 namespace platform {
 
-std::unique_ptr<tf::resource::Resource> NewOrganizationResource();
 std::unique_ptr<tf::resource::Resource> NewProjectResource();
 std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaResource();
 std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaDefaultResource();
