@@ -133,6 +133,16 @@ std::string HookLines(const Api& api) {
   return o;
 }
 
+std::string UnitFactories(std::string_view resource) {
+  std::string c;
+  c += "std::unique_ptr<tf::resource::Resource> NewResource() {\n";
+  c += fmt::format("  return std::make_unique<{}>();\n}}\n\n", resource);
+  c += "std::unique_ptr<tf::resource::Resource> NewResourceForTest(std::shared_ptr<const common::clientAPI> client,\n";
+  c += "                                                           const velmoraclient::WaitClock& clock) {\n";
+  c += fmt::format("  return std::make_unique<{}>(std::move(client), clock);\n}}\n\n", resource);
+  return c;
+}
+
 std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string& origin) {
   std::map<std::string, std::string> files;
   if (!r.api || r.api->area.empty()) return files;
@@ -165,11 +175,7 @@ std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string
   c += fmt::format("#include \"codegen/generated/{}_api.h\"\n", r.module);
   c += "#include \"internal/resources/common/resource_frame.h\"\n\n";
   c += fmt::format("namespace {} {{\n\n", r.module);
-  c += "std::unique_ptr<tf::resource::Resource> NewResource() {\n";
-  c += "  return std::make_unique<common::resourceFrame<Frame>>();\n}\n\n";
-  c += "std::unique_ptr<tf::resource::Resource> NewResourceForTest(std::shared_ptr<const common::clientAPI> client,\n";
-  c += "                                                           const velmoraclient::WaitClock& clock) {\n";
-  c += "  return std::make_unique<common::resourceFrame<Frame>>(std::move(client), clock);\n}\n\n";
+  c += UnitFactories("common::resourceFrame<Frame>");
   c += fmt::format("}}  // namespace {}\n", r.module);
   files.emplace(r.module + "_resource.cpp", std::move(c));
   return files;

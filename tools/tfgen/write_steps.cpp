@@ -172,11 +172,7 @@ std::string EmitWrittenUnit(const Resource& r, const std::string& first) {
   c += fmt::format("\nnamespace {} {{\nnamespace {{\n\n", r.module);
   for (const auto& l : EmitWriteShape(r)) c += l + "\n";
   c += "\n}  // namespace\n\n";
-  c += "std::unique_ptr<tf::resource::Resource> NewResource() {\n";
-  c += "  return std::make_unique<common::writtenFrame<Shape>>();\n}\n\n";
-  c += "std::unique_ptr<tf::resource::Resource> NewResourceForTest(std::shared_ptr<const common::clientAPI> client,\n";
-  c += "                                                           const velmoraclient::WaitClock& clock) {\n";
-  c += "  return std::make_unique<common::writtenFrame<Shape>>(std::move(client), clock);\n}\n\n";
+  c += UnitFactories("common::writtenFrame<Shape>");
   c += fmt::format("}}  // namespace {}\n", r.module);
   return c;
 }
