@@ -25,6 +25,7 @@
 #include "codegen/generated/data_source_regions_datasource.h"
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_acm_domain_resource.h"
+#include "codegen/generated/resource_acm_settings_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
@@ -41,6 +42,7 @@
 #include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
 #include "codegen/generated/resource_flow_log_resource.h"
+#include "codegen/generated/resource_front_door_aliases_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
@@ -52,9 +54,14 @@
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_organization_resource.h"
+#include "codegen/generated/resource_quota_default_resource.h"
+#include "codegen/generated/resource_quota_enforcement_resource.h"
+#include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
+#include "codegen/generated/resource_service_enablement_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
@@ -81,7 +88,7 @@ namespace provider {
 
 std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
-      platform::NewOrganizationResource,
+      resource_organization::NewResource,
       platform::NewProjectResource,
       iam::NewUserResource,
       iam::NewRoleBindingResource,
@@ -105,8 +112,8 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       acm::NewCertificateResource,
       acm::NewDNSCredentialResource,
       resource_acm_domain::NewResource,
-      acm::NewFrontDoorAliasesResource,
-      acm::NewACMSettingsResource,
+      resource_front_door_aliases::NewResource,
+      resource_acm_settings::NewResource,
       resource_secrets_secret::NewResource,
       secrets::NewSecretVersionResource,
       resource_secrets_rotation_schedule::NewResource,
@@ -164,13 +171,13 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       compute::NewSSHCAResource,
       resource_backup_vault::NewResource,
       resource_backup_plan::NewResource,
-      platform::NewQuotaOverrideResource,
-      platform::NewQuotaDefaultResource,
-      platform::NewQuotaEnforcementResource,
+      resource_quota_override::NewResource,
+      resource_quota_default::NewResource,
+      resource_quota_enforcement::NewResource,
       platform::NewOrganizationQuotaResource,
       platform::NewOrganizationQuotaDefaultResource,
       platform::NewQuotaAllocationResource,
-      platform::NewServiceEnablementResource,
+      resource_service_enablement::NewResource,
       resource_log_group::NewResource,
       observability::NewAlarmResource,
       observability::NewDashboardResource,

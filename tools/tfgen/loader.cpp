@@ -17,6 +17,7 @@
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
+#include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
 namespace {
@@ -37,7 +38,7 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config"};
+                                        "model", "forgets_client_without_data", "syncs_onto_config", "write"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -391,6 +392,12 @@ class Loader {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
+    }
+    if (const YAML::Node write = n["write"]) {
+      const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
+      if (auto refused = ReadWrite(write, api, path)) Fail(fmt::format("{}: api: write: {}", file_, *refused));
+    } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
+      Fail(fmt::format("{}: api: hooks: Write, Holds, Reset and Kept are steps of write:", file_));
     }
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {

@@ -139,6 +139,22 @@ struct ApiKey {
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
 };
 
+// A setting whose create and update are one write (`api: write:`,
+// tools/tfgen/write_steps.h), as C++ operands of a model `m`.
+struct ApiWrite {
+  std::string create, update;     // the two steps' error summaries ("Create quota default")
+  std::string call;               // "PutQuotaDefault"; "" when a Write hook writes
+  std::vector<std::string> path;  // how the model fills the call's path, in order
+  std::string body;               // the name of the body it sends
+  std::string answer;             // the answer's field holding the record ("JSON202"); "" for JSON200
+  std::string project;            // the model's project field the create fills, or ""
+  // The read of the whole setting, whose refusal is the read's error: its
+  // call ("" for a Get hook), path and summary; no summary for none.
+  std::string read_call;
+  std::vector<std::string> read_path;
+  std::string read_summary;
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -168,6 +184,7 @@ struct Api {
   std::string model;
   bool forgets_client = false;
   bool syncs_onto_config = false;  // a data source's copy starts from its configuration
+  std::optional<ApiWrite> write;               // create and update as one write, or none
 };
 
 struct Resource {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
 namespace {
@@ -17,7 +18,9 @@ namespace {
 // named as the generated function hides it in the steps).
 const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
-    "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody"};
+    "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
+    // The steps of a setting written whole (write_steps.h).
+    "Write", "Holds", "Reset", "Kept"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -72,7 +75,8 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       const std::string name = kv.first.Scalar();
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
-                           "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, UpdateBody)",
+                           "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
+                           "UpdateBody, Write, Holds, Reset, Kept)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -129,6 +133,16 @@ std::string HookLines(const Api& api) {
   return o;
 }
 
+std::string UnitFactories(std::string_view resource) {
+  std::string c;
+  c += "std::unique_ptr<tf::resource::Resource> NewResource() {\n";
+  c += fmt::format("  return std::make_unique<{}>();\n}}\n\n", resource);
+  c += "std::unique_ptr<tf::resource::Resource> NewResourceForTest(std::shared_ptr<const common::clientAPI> client,\n";
+  c += "                                                           const velmoraclient::WaitClock& clock) {\n";
+  c += fmt::format("  return std::make_unique<{}>(std::move(client), clock);\n}}\n\n", resource);
+  return c;
+}
+
 std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string& origin) {
   std::map<std::string, std::string> files;
   if (!r.api || r.api->area.empty()) return files;
@@ -141,7 +155,8 @@ std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string
   h += "#include \"internal/resources/common/client_api.h\"\n";
   h += "#include \"internal/velmoraclient/wait_clock.h\"\n\n";
   h += fmt::format("namespace {} {{\n\n", r.module);
-  h += fmt::format("// {}, on common::resourceFrame<Frame>.\n", r.type_name);
+  h += fmt::format("// {}, on common::{}.\n", r.type_name,
+                   r.api->write ? "writtenFrame (its create and update one write)" : "resourceFrame<Frame>");
   h += "std::unique_ptr<tf::resource::Resource> NewResource();\n";
   h += "// The same, configured already: calling through `client`, waiting on `clock`\n";
   h += "// (which must outlive it); for tests.\n";
@@ -150,17 +165,17 @@ std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string
   h += fmt::format("}}  // namespace {}\n\n#endif  // {}\n", r.module, UnitGuard(r));
   files.emplace(r.module + "_resource.h", std::move(h));
 
+  if (r.api->write) {
+    files.emplace(r.module + "_resource.cpp", EmitWrittenUnit(r, first));
+    return files;
+  }
   std::string c = first;
   c += fmt::format("#include \"codegen/generated/{}_resource.h\"\n\n", r.module);
   c += "#include <utility>\n\n";
   c += fmt::format("#include \"codegen/generated/{}_api.h\"\n", r.module);
   c += "#include \"internal/resources/common/resource_frame.h\"\n\n";
   c += fmt::format("namespace {} {{\n\n", r.module);
-  c += "std::unique_ptr<tf::resource::Resource> NewResource() {\n";
-  c += "  return std::make_unique<common::resourceFrame<Frame>>();\n}\n\n";
-  c += "std::unique_ptr<tf::resource::Resource> NewResourceForTest(std::shared_ptr<const common::clientAPI> client,\n";
-  c += "                                                           const velmoraclient::WaitClock& clock) {\n";
-  c += "  return std::make_unique<common::resourceFrame<Frame>>(std::move(client), clock);\n}\n\n";
+  c += UnitFactories("common::resourceFrame<Frame>");
   c += fmt::format("}}  // namespace {}\n", r.module);
   files.emplace(r.module + "_resource.cpp", std::move(c));
   return files;

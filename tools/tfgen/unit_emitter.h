@@ -35,6 +35,10 @@ bool StepHooked(const Api& api, std::string_view step);
 // The Frame's lines of the hooks and the plan's constants.
 std::string HookLines(const Api& api);
 
+// The unit's NewResource() and NewResourceForTest(client, clock), making the
+// C++ type `resource` ("common::resourceFrame<Frame>").
+std::string UnitFactories(std::string_view resource);
+
 // File name to content: the unit's header and source, none without an area.
 std::map<std::string, std::string> EmitUnit(const Resource& resource, const std::string& origin);
 

@@ -10,8 +10,6 @@ namespace acm {
 
 std::unique_ptr<tf::resource::Resource> NewCertificateResource();
 std::unique_ptr<tf::resource::Resource> NewDNSCredentialResource();
-std::unique_ptr<tf::resource::Resource> NewFrontDoorAliasesResource();
-std::unique_ptr<tf::resource::Resource> NewACMSettingsResource();
 
 }  // namespace acm
 

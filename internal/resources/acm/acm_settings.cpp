@@ -1,23 +1,20 @@
-// velmora_acm_settings.
+// velmora_acm_settings: the hooks of its description's write, read and
+// reset.
 #include "internal/resources/acm/acm_settings.h"
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
-#include "internal/resources/acm/acm.h"
-#include "internal/resources/acm/singleton.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace acm {
 
@@ -148,66 +145,58 @@ tf::diag::Diagnostics applyACMSettings(const base::Context& ctx, acmSettingsMode
   return diags;
 }
 
+void syncACMSettings(const base::Context& ctx, acmSettingsModel& m, const gen::AcmSettings& s,
+                     tf::diag::Diagnostics& diags) {
+  diags.Append(applyACMSettings(ctx, m, s, true));
+}
+
 namespace {
 
-struct acmSettingsShape {
-  using Model = acmSettingsModel;
-  static constexpr const char* kTypeSuffix = "_acm_settings";
-  static constexpr auto Schema = resource_acm_settings::AcmSettingsResourceSchema;
-  static constexpr std::string_view kID = kACMSettingsID;
-  static constexpr const char* kImport = "Import ACME settings";
-  static constexpr const char* kImportWhat = "the ACME settings are a singleton: import them";
-
-  static constexpr const char* kGet = "Read ACME settings";
-  static auto Get(const common::frameTools& t, const base::Context& ctx) {
-    return t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
-  }
-  static void Sync(const base::Context& ctx, Model& m, const gen::AcmSettings& s, tf::diag::Diagnostics& diags) {
-    diags.Append(applyACMSettings(ctx, m, s, true));
-  }
-  // The settings as they stand before a write.
-  static std::optional<gen::AcmSettings> Current(const common::frameTools& t, const base::Context& ctx,
-                                                 tf::diag::Diagnostics& diags) {
-    const auto answer = Get(t, ctx);
-    const auto* got = common::Record(t.client, answer, kGet, diags);
-    if (got == nullptr) return std::nullopt;
-    return *got;
-  }
-
-  // The current settings, then the one PUT.
-  static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {
-    auto current = Current(t, ctx, diags);
-    if (!current) return false;
-    gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, m, *current, diags);
-    if (diags.HasError()) return false;
-    const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
-    const auto* got = common::Record(t.client, answer, "Update ACME settings", diags);
-    if (got == nullptr) return false;
-    diags.Append(applyACMSettings(ctx, m, *got, false));
-    return !diags.HasError();
-  }
-
-  static void Reset(const common::frameTools& t, const base::Context& ctx, tf::diag::Diagnostics& diags) {
-    auto current = Current(t, ctx, diags);
-    if (!current) return;
-    std::vector<gen::UpdateAcmSettingsRequestReset> reset;
-    for (std::string_view name : kACMSettingNames) {
-      if (sourceSet(*current, name)) reset.emplace_back(std::string(name));
-    }
-    if (reset.empty()) return;
-    gen::UpdateAcmSettingsRequest body;
-    body.ConfirmProduction = true;
-    body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
-    // Only a refusal matters: the state goes whatever the answer holds.
-    const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
-    common::Record(t.client, answer, "Reset ACME settings", diags);
-  }
-};
-
-using acmSettingsResource = singletonResource<acmSettingsShape>;
+// The settings as they stand before a write.
+std::optional<gen::AcmSettings> currentSettings(const common::frameTools& t, const base::Context& ctx,
+                                                tf::diag::Diagnostics& diags) {
+  const auto answer = t.client.loadbalancing->GetAcmSettingsWithResponse(ctx);
+  const auto* got = common::Record(t.client, answer, "Read ACME settings", diags);
+  if (got == nullptr) return std::nullopt;
+  return *got;
+}
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> NewACMSettingsResource() { return std::make_unique<acmSettingsResource>(); }
+bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acmSettingsModel& m,
+                      const std::string& summary, tf::diag::Diagnostics& diags) {
+  auto current = currentSettings(t, ctx, diags);
+  if (!current) return false;
+  gen::UpdateAcmSettingsRequest body = acmSettingsRequest(ctx, m, *current, diags);
+  if (diags.HasError()) return false;
+  const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
+  const auto* got = common::Record(t.client, answer, summary, diags);
+  if (got == nullptr) return false;
+  diags.Append(applyACMSettings(ctx, m, *got, false));
+  return !diags.HasError();
+}
+
+void resetACMSettings(const common::frameTools& t, const base::Context& ctx, const acmSettingsModel&,
+                      tf::diag::Diagnostics& diags) {
+  auto current = currentSettings(t, ctx, diags);
+  if (!current) return;
+  std::vector<gen::UpdateAcmSettingsRequestReset> reset;
+  for (std::string_view name : kACMSettingNames) {
+    if (sourceSet(*current, name)) reset.emplace_back(std::string(name));
+  }
+  if (reset.empty()) return;
+  gen::UpdateAcmSettingsRequest body;
+  body.ConfirmProduction = true;
+  body.Reset = gen::List<gen::UpdateAcmSettingsRequestReset>(std::move(reset));
+  // Only a refusal matters: the state goes whatever the answer holds.
+  const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
+  common::Record(t.client, answer, "Reset ACME settings", diags);
+}
+
+void importACMSettings(const base::Context& ctx, const resource::ImportStateRequest& req,
+                       resource::ImportStateResponse& resp, std::string_view) {
+  importSingleton(ctx, req, resp, kACMSettingsID, "Import ACME settings",
+                  "the ACME settings are a singleton: import them");
+}
 
 }  // namespace acm

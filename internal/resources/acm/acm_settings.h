@@ -1,8 +1,8 @@
 // velmora_acm_settings: the install-wide ACME settings of public
 // certificate issuance, a singleton ("acm-settings") that every apply
 // writes with one PUT and destroy hands back to the control plane's
-// environment defaults. The constructor is in acm.h; these are the steps
-// tests look at one by one.
+// environment defaults. A generated unit (its description's write:);
+// these are its hooks, and the steps tests look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_ACM_SETTINGS_H_
 
@@ -15,8 +15,10 @@
 #include "base/context.h"
 #include "codegen/generated/resource_acm_settings.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace acm {
 
@@ -51,6 +53,25 @@ bool sameContactList(const base::Context& ctx, const tf::types::ListValue& model
                      const std::vector<std::string>& api);
 // Whether the model's zone is the API's, in other case or with edge dots.
 bool sameZone(const tf::types::StringValue& model, std::string_view api);
+
+// The read's copy: every setting (applyACMSettings with `all`).
+void syncACMSettings(const base::Context& ctx, acmSettingsModel& model, const gen::AcmSettings& settings,
+                     tf::diag::Diagnostics& diags);
+
+// The write of an apply: the settings as they stand, then the one PUT
+// (acmSettingsRequest), whose answer is copied into `model`; false after
+// an error, the PUT's headed `summary`.
+bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acmSettingsModel& model,
+                      const std::string& summary, tf::diag::Diagnostics& diags);
+
+// Destroy: every setting whose source is "settings" handed back, in one
+// PUT that confirms production; nothing when none is.
+void resetACMSettings(const common::frameTools& t, const base::Context& ctx, const acmSettingsModel& model,
+                      tf::diag::Diagnostics& diags);
+
+// The import, by the fixed id alone (importSingleton).
+void importACMSettings(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                       tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace acm
 

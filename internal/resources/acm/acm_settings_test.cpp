@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/acm_settings.h"
 #include "base/text.h"
+#include "codegen/generated/resource_acm_settings_resource.h"
 #include "internal/resources/acm/values.h"
 #include "internal/resources/common/model_values.h"
 
@@ -183,7 +183,7 @@ TEST(ACMSettingsRead, ReadKeepsTheConfiguredSpellingAndAWriteKeepsWhatIsGiven) {
 }
 
 TEST(ACMSettingsImport, OnlyTheFixedIdentifier) {
-  auto r = NewACMSettingsResource();
+  auto r = resource_acm_settings::NewResource();
   tf::resource::SchemaResponse schema;
   r->Schema(kCtx, {}, schema);
   auto* importer = dynamic_cast<tf::resource::ResourceWithImportState*>(r.get());

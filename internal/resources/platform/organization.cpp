@@ -1,28 +1,17 @@
 #include "internal/resources/platform/organization.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
-#include "api/gen/tenancy.api.gen.h"
 #include "api/gen/types.h"
 #include "codegen/generated/resource_organization_api.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/platform/owner.h"
-#include "internal/resources/platform/platform.h"
 #include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
-#include "internal/velmoraclient/replay.h"
-#include "internal/velmoraclient/replay_create.h"
 
 namespace platform {
 
@@ -113,73 +102,24 @@ std::string organizationUpdateFingerprint(const OrganizationModel& m) {
   });
 }
 
-namespace {
+tf::schema::Schema organizationSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
+  s.attributes.at("owner_user_id").options.plan_modifiers.push_back(OwnerFixedAfterCreate("organization", {"name"}));
+  return s;
+}
 
-// The read, delete and import are the description's.
-struct organizationShape : resource_organization::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_organization::OrganizationResourceSchema(ctx);
-    s.attributes.at("owner_user_id").options.plan_modifiers.push_back(
-        OwnerFixedAfterCreate("organization", {"name"}));
-    return s;
-  }
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
+void syncCreatedOrganization(const base::Context& ctx, OrganizationModel& m, const gen::Organization& org,
+                             tf::diag::Diagnostics& diags) {
+  m.Id = types::StringValue::Known(org.Id);
+  syncOrgStateFromAPI(ctx, m, org, diags);
+}
 
-  static constexpr auto Sync = syncOrgStateFromAPI;
-
-  // Sent once more with a fresh key when the organization the answer names
-  // is gone: the answer was the replay of an earlier create's.
-  static constexpr const char* kCreate = "Create organization";
-  static common::CreatedObject<gen::Organization> Create(const common::frameTools& t, const base::Context& ctx,
-                                                         Model& m, tf::diag::Diagnostics& diags) {
-    const gen::CreateOrganizationRequest body = organizationCreateBody(m, diags);
-    if (diags.HasError()) return {};
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = "velmora_organization create",
-         .key = resource_organization::CreateKey(m),
-         .noun = "organization"},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.tenancy->CreateOrganizationWithResponse(ctx, body, {editor});
-        },
-        &gen::CreateOrganizationResponse::JSON201,
-        common::ReadBackBy(t.client, &gen::Organization::Id, [&](const std::string& id) {
-          return t.client.tenancy->GetOrganizationWithResponse(ctx, id);
-        }));
-  }
-  static void SyncCreated(const base::Context& ctx, Model& m, const gen::Organization& org,
-                          tf::diag::Diagnostics& diags) {
-    m.Id = types::StringValue::Known(org.Id);
-    syncOrgStateFromAPI(ctx, m, org, diags);
-  }
-
-  static constexpr const char* kUpdate = "Update organization";
-  static base::Result<gen::UpdateOrganizationResponse> Update(const common::frameTools& t, const base::Context& ctx,
-                                                              const Model& plan, const Model&,
-                                                              tf::diag::Diagnostics& diags) {
-    const gen::UpdateOrganizationRequest body = organizationUpdateBody(plan, diags);
-    // The body's error is in `diags`: nothing is sent.
-    if (diags.HasError()) return base::Fail("the update body did not convert");
-    const std::string id = StringOrEmpty(plan.Id);
-    // The key covers the organization's update time as it is now, so that a
-    // change made once before (A to B, back to A, then B again) is a new
-    // request and never gets the earlier answer replayed.
-    return velmoraclient::SendAtUpdateTime(
-        {.what = "velmora_organization update",
-         .scope = "velmora_organization/update/" + id,
-         .fingerprint = organizationUpdateFingerprint(plan)},
-        t.logger, [&] { return t.client.tenancy->GetOrganizationWithResponse(ctx, id); },
-        [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.tenancy->UpdateOrganizationWithResponse(ctx, id, body, {editor});
-        });
-  }
-};
-
-using organizationResource = common::resourceFrame<organizationShape>;
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewOrganizationResource() { return std::make_unique<organizationResource>(); }
+common::IdempotencyInputs organizationUpdateIdempotency(const OrganizationModel& plan) {
+  // The key covers the organization's update time as well (the update is
+  // sent at it), so that a change made once before (A to B, back to A, then
+  // B again) is a new request and never gets the earlier answer replayed.
+  return {.scope = "velmora_organization/update/" + StringOrEmpty(plan.Id),
+          .fingerprint = organizationUpdateFingerprint(plan)};
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // velmora_organization: the top tenancy level, addressed by the platform's
-// identifier. The constructor is in platform.h; these are the steps tests
+// identifier. A generated unit; these are its hooks and the steps tests
 // look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_ORGANIZATION_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_ORGANIZATION_H_
@@ -11,6 +11,8 @@
 #include "base/context.h"
 #include "codegen/generated/resource_organization.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/common/idempotency_inputs.h"
 
 namespace platform {
 
@@ -40,6 +42,14 @@ gen::UpdateOrganizationRequest organizationUpdateBody(const resource_organizatio
 // The fingerprint of an update: display_name|description|billing email|
 // billing name, then the regions it sends.
 std::string organizationUpdateFingerprint(const resource_organization::OrganizationModel& model);
+
+// The description's hooks: the schema with owner_user_id fixed after the
+// create, the create's copy (its id too), and the update's key, scoped to
+// the organization's id.
+tf::schema::Schema organizationSchema(const base::Context& ctx);
+void syncCreatedOrganization(const base::Context& ctx, resource_organization::OrganizationModel& model,
+                             const gen::Organization& org, tf::diag::Diagnostics& diags);
+common::IdempotencyInputs organizationUpdateIdempotency(const resource_organization::OrganizationModel& plan);
 
 }  // namespace platform
 

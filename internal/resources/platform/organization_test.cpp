@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_organization_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/platform/platform.h"
 
 namespace platform {
 namespace {
@@ -180,7 +180,7 @@ TEST(OrganizationCreate, SendsOnlyKnownInputs) {
 }
 
 TEST(OrganizationSchema, OwnerChangeIsRefusedAtTheAttribute) {
-  auto r = NewOrganizationResource();
+  auto r = resource_organization::NewResource();
   tf::resource::SchemaResponse resp;
   r->Schema(kCtx, {}, resp);
   const auto& owner = resp.schema.attributes.at("owner_user_id");

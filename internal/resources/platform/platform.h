@@ -9,15 +9,10 @@
 
 namespace platform {
 
-std::unique_ptr<tf::resource::Resource> NewOrganizationResource();
 std::unique_ptr<tf::resource::Resource> NewProjectResource();
-std::unique_ptr<tf::resource::Resource> NewQuotaOverrideResource();
-std::unique_ptr<tf::resource::Resource> NewQuotaDefaultResource();
-std::unique_ptr<tf::resource::Resource> NewQuotaEnforcementResource();
 std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaResource();
 std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaDefaultResource();
 std::unique_ptr<tf::resource::Resource> NewQuotaAllocationResource();
-std::unique_ptr<tf::resource::Resource> NewServiceEnablementResource();
 
 }  // namespace platform
 

@@ -4,22 +4,27 @@
 //   velmora_quota_enforcement  quotas enforced install-wide or for one service
 //   velmora_quota_override     the operator's limit for one project
 // None creates an object: each writes a setting with PUT, so Create and
-// Update are the same call, and no idempotency key is built. The
-// constructors are in platform.h; these are the steps tests look at.
+// Update are the same call, and no idempotency key is built. Each is a
+// generated unit (its description's write:), whose hooks these are.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_QUOTA_SETTINGS_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/tenancy.gen.h"
+#include "base/context.h"
 #include "base/error.h"
 #include "codegen/generated/resource_quota_default.h"
 #include "codegen/generated/resource_quota_enforcement.h"
 #include "codegen/generated/resource_quota_override.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace platform {
 
@@ -29,6 +34,18 @@ using quotaDefaultModel = resource_quota_default::QuotaDefaultModel;
 // current limit differs from it; nothing for a dimension no longer listed
 // or already at its built-in value.
 std::optional<std::int64_t> quotaDefaultRestoreLimit(const std::optional<gen::QuotaDefault>& found);
+
+// The import of a default by its dimension key, which is its id too.
+void importQuotaDefault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// True when the list holds the model's dimension, copied into `model`.
+bool quotaDefaultListed(quotaDefaultModel& model, const gen::QuotaDefaultList& list, tf::diag::Diagnostics& diags);
+
+// Destroy: the built-in limit written back where the listed one differs
+// (quotaDefaultRestoreLimit).
+void restoreQuotaDefault(const common::frameTools& t, const base::Context& ctx, const quotaDefaultModel& model,
+                         tf::diag::Diagnostics& diags);
 
 using quotaEnforcementModel = resource_quota_enforcement::QuotaEnforcementModel;
 
@@ -42,11 +59,43 @@ bool syncQuotaEnforcement(quotaEnforcementModel& model, const gen::QuotaEnforcem
 // value just written, under its own id.
 void settleQuotaEnforcementWrite(quotaEnforcementModel& model, const gen::QuotaEnforcement& answer);
 
+// The import of a switch by its service, or "install".
+void importQuotaEnforcement(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The write of the model's switch (the install-wide one, or its service's),
+// settled by settleQuotaEnforcementWrite; false after an error headed
+// `summary`.
+bool writeQuotaEnforcement(const common::frameTools& t, const base::Context& ctx, quotaEnforcementModel& model,
+                           const std::string& summary, tf::diag::Diagnostics& diags);
+
+// Destroy of a service's switch: the service follows the install-wide one
+// again.
+void resetQuotaEnforcement(const common::frameTools& t, const base::Context& ctx,
+                           const quotaEnforcementModel& model, tf::diag::Diagnostics& diags);
+
+// True for the install-wide switch, which has nothing to fall back to:
+// destroy leaves it as it is.
+bool quotaEnforcementKept(const quotaEnforcementModel& model);
+
 using quotaOverrideModel = resource_quota_override::QuotaOverrideModel;
 
 // "<project-id>/<dimension>" split at its first "/" into two non-empty
 // parts; else the error text of the import.
 base::Result<std::pair<std::string, std::string>> parseQuotaOverrideImportID(std::string_view id);
+
+// The import of "<project-id>/<dimension>", which is the id too.
+void importQuotaOverride(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                         tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// Copies an override into `model`, the id joining the project the model
+// names to the answered dimension.
+void syncQuotaOverride(quotaOverrideModel& model, const gen::QuotaOverride& got, tf::diag::Diagnostics& diags);
+
+// True when the project's list holds the model's dimension, copied into
+// `model` (syncQuotaOverride).
+bool quotaOverrideListed(quotaOverrideModel& model, const gen::QuotaOverrideList& list,
+                         tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 

@@ -1,12 +1,21 @@
 // velmora_service_enablement: the install-wide switch of one managed
-// service. The constructor is in platform.h; these are the steps tests look
-// at one by one.
+// service, a generated unit (its description's write:) whose hooks these
+// are. The read and the write name the service by its key, which no
+// description path gives.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_SERVICE_ENABLEMENT_H_
 
+#include <string>
+#include <string_view>
+
 #include "api/gen/tenancy.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_service_enablement.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace platform {
 
@@ -18,6 +27,24 @@ void syncServiceState(serviceEnablementModel& model, const gen::ServiceState& st
 // Whether destroying the resource switches the service back on: only a
 // disabled service that is available and switchable.
 bool serviceNeedsSwitchOn(const gen::ServiceState& state);
+
+// The read of the model's service.
+base::Result<gen::GetServiceResponse> getServiceEnablement(const common::frameTools& t, const base::Context& ctx,
+                                                           const serviceEnablementModel& model);
+
+// The import of a switch by its service key, which is its id too.
+void importServiceEnablement(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// Writes the model's switch (a PATCH under the client's random
+// idempotency key) and copies the answer in; false after an error headed
+// `summary`.
+bool writeServiceEnablement(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
+                            const std::string& summary, tf::diag::Diagnostics& diags);
+
+// Destroy: the service switched back on where serviceNeedsSwitchOn holds.
+void switchServiceBackOn(const common::frameTools& t, const base::Context& ctx, serviceEnablementModel& model,
+                         tf::diag::Diagnostics& diags);
 
 }  // namespace platform
 

@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_quota_default_resource.h"
+#include "codegen/generated/resource_quota_enforcement_resource.h"
+#include "codegen/generated/resource_quota_override_resource.h"
+#include "codegen/generated/resource_service_enablement_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/platform.h"
@@ -124,7 +128,7 @@ TEST_F(SettingsOverHTTP, OrganizationQuotasWriteReadAndRemoveByKind) {
 }
 
 TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
-  Configured r = Make(NewQuotaDefaultResource());
+  Configured r = Make(resource_quota_default::NewResource());
   const std::string path = "/v1/admin/quotas/defaults/compute.vcpus";
   quotaDefaultModel plan;
   plan.Id = StringValue::Unknown();
@@ -166,7 +170,7 @@ TEST_F(SettingsOverHTTP, QuotaDefaultDestroyRestoresTheBuiltInValue) {
 }
 
 TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
-  Configured r = Make(NewQuotaEnforcementResource());
+  Configured r = Make(resource_quota_enforcement::NewResource());
   quotaEnforcementModel plan;
   plan.Id = StringValue::Unknown();
   plan.Service = StringValue::Known("compute");
@@ -202,7 +206,7 @@ TEST_F(SettingsOverHTTP, QuotaEnforcementPerServiceAndInstallWide) {
 }
 
 TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
-  Configured r = Make(NewQuotaOverrideResource());
+  Configured r = Make(resource_quota_override::NewResource());
   quotaOverrideModel plan;
   plan.Id = StringValue::Unknown();
   plan.ProjectId = StringValue::Unknown();
@@ -229,7 +233,7 @@ TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
   EXPECT_EQ(read.diagnostics[0].summary, "Read quota override");
 
   // Without any project, nothing is sent.
-  Configured bare = MakeWithProject(NewQuotaOverrideResource(), "");
+  Configured bare = MakeWithProject(resource_quota_override::NewResource(), "");
   Calls();
   created = Create(bare, plan);
   ASSERT_TRUE(created.diagnostics.HasError());
@@ -238,7 +242,7 @@ TEST_F(SettingsOverHTTP, QuotaOverrideTakesTheDefaultProjectAndReadsItsList) {
 }
 
 TEST_F(SettingsOverHTTP, ServiceEnablementDestroySwitchesBackOnOnlyWhatItMay) {
-  Configured r = Make(NewServiceEnablementResource());
+  Configured r = Make(resource_service_enablement::NewResource());
   const auto state = [](const char* key, bool enabled) {
     serviceEnablementModel m;
     m.Id = StringValue::Known(key);

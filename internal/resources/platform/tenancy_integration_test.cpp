@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_organization_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/platform/platform.h"
 
@@ -46,7 +47,7 @@ class TenancyOverHTTP : public common::testing::ResourcesOverHTTP {
   };
   static std::vector<Case> Cases() {
     return {
-        {"organization", NewOrganizationResource, {{"name", S("globex")}, {"display_name", S("Globex")}},
+        {"organization", resource_organization::NewResource, {{"name", S("globex")}, {"display_name", S("Globex")}},
          "/v1/organizations", "/v1/organizations"},
         {"project", NewProjectResource,
          {{"name", S("web-shop")}, {"organization_id", S("o-1")}, {"display_name", S("Web shop")}},

@@ -1,0 +1,40 @@
+// velmora_front_door_aliases: the public names the cluster's front door
+// answers to, each with the certificate it serves by SNI; a singleton
+// ("front-door-aliases") that owns the whole list. A generated unit (its
+// description's write:); these are its hooks.
+#ifndef VELMORA_INTERNAL_RESOURCES_ACM_FRONT_DOOR_ALIASES_H_
+#define VELMORA_INTERNAL_RESOURCES_ACM_FRONT_DOOR_ALIASES_H_
+
+#include <string_view>
+
+#include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
+#include "codegen/generated/resource_front_door_aliases.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
+
+namespace acm {
+
+using frontDoorAliasesModel = resource_front_door_aliases::FrontDoorAliasesModel;
+
+// The answer replaces the planned aliases: the platform's list is what the
+// state records, with each alias's state and reason.
+void syncFrontDoorAliases(frontDoorAliasesModel& model, const gen::FrontDoorAliases& answer,
+                          tf::diag::Diagnostics& diags);
+
+// The write's body: the configured list, which replaces the cluster's.
+gen::UpdateFrontDoorAliasesRequest frontDoorAliasesBody(const frontDoorAliasesModel& plan,
+                                                        tf::diag::Diagnostics& diags);
+
+// Destroy: the cluster serves no alias any more.
+void emptyFrontDoorAliases(const common::frameTools& t, const base::Context& ctx,
+                           const frontDoorAliasesModel& model, tf::diag::Diagnostics& diags);
+
+// The import, by the fixed id alone (importSingleton).
+void importFrontDoorAliases(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+}  // namespace acm
+
+#endif  // VELMORA_INTERNAL_RESOURCES_ACM_FRONT_DOOR_ALIASES_H_

@@ -1,0 +1,180 @@
+#include "tools/tfgen/write_steps.h"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/naming.h"
+#include "tools/tfgen/unit_emitter.h"
+
+namespace tfgen {
+namespace {
+
+const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
+                                                       "body",   "answer", "read", "project"};
+const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary"};
+
+// A text of the mapping, "" when left out; false when it is there but not a text.
+bool Text(const YAML::Node& n, const char* key, std::string& out) {
+  const YAML::Node v = n[key];
+  if (!v) return true;
+  if (!v.IsScalar() || v.Scalar().empty()) return false;
+  out = v.Scalar();
+  return true;
+}
+
+std::optional<std::string> Unknown(const YAML::Node& n, const std::set<std::string, std::less<>>& allowed) {
+  for (const auto& kv : n) {
+    if (!allowed.contains(kv.first.Scalar())) return fmt::format("unknown key {:?}", kv.first.Scalar());
+  }
+  return std::nullopt;
+}
+
+std::string Args(const std::vector<std::string>& path) {
+  std::string out;
+  for (const auto& p : path) out += ", m." + p;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
+                                     const std::function<std::string(const std::string&)>& path_value) {
+  if (!n.IsMap()) return "a mapping of the steps' summaries and the write's call";
+  if (auto refused = Unknown(n, kWriteKeys)) return refused;
+  ApiWrite w;
+  for (const char* key : {"create", "update", "call", "body", "answer"}) {
+    std::string* out = key == std::string_view("create")   ? &w.create
+                       : key == std::string_view("update") ? &w.update
+                       : key == std::string_view("call")   ? &w.call
+                       : key == std::string_view("body")   ? &w.body
+                                                           : &w.answer;
+    if (!Text(n, key, *out)) return fmt::format("{} must be a text", key);
+  }
+  if (w.create.empty() || w.update.empty()) return "name the summaries of both steps (create, update)";
+  if (std::string project; !Text(n, "project", project)) {
+    return "project must be a text";
+  } else if (!project.empty()) {
+    const std::string operand = path_value(project);  // a string attribute: "ProjectId.ValueString()"
+    if (!operand.ends_with(".ValueString()")) return "project names a string attribute";
+    w.project = operand.substr(0, operand.size() - std::string_view(".ValueString()").size());
+  }
+  if (api.area.empty()) return "the form is a generated unit's: name its area";
+  if (api.update || api.create || api.immutable || api.update_writes_plan || api.update_keeps_prior ||
+      Hooked(api, "Create") || Hooked(api, "Update")) {
+    return "the write is the create and the update: name neither";
+  }
+  if (w.call.empty() == !Hooked(api, "Write")) return "name its call, or a Write hook (and then no call)";
+  if (!w.call.empty()) {
+    if (api.record.empty()) return "the write's answer is the record: name it";
+    if (w.body.empty()) return "name the body the call sends";
+    if (std::ranges::none_of(api.bodies, [&](const ApiBody& b) { return b.name == w.body; })) {
+      return fmt::format("no body {:?}", w.body);
+    }
+    if (const YAML::Node path = n["path"]) {
+      for (const auto& p : path) w.path.push_back(path_value(p.Scalar()));
+    }
+  } else if (n["path"] || !w.body.empty() || !w.answer.empty()) {
+    return "a Write hook is the call: no path, body or answer";
+  }
+  if (const YAML::Node read = n["read"]) {
+    if (!read.IsMap()) return "read: a mapping of the call and its summary";
+    if (auto refused = Unknown(read, kReadKeys)) return "read: " + *refused;
+    if (api.read) return "read: the setting is read so or by the frame's read, not both";
+    if (!Text(read, "call", w.read_call) || !Text(read, "summary", w.read_summary) || w.read_summary.empty()) {
+      return "read: name its summary, and its call";
+    }
+    if (w.read_call.empty() == !Hooked(api, "Get")) return "read: name its call, or a Get hook (and then no call)";
+    if (!Hooked(api, "Holds") && api.record.empty()) return "read: copies the record: name it, or a Holds hook";
+    if (const YAML::Node path = read["path"]) {
+      for (const auto& p : path) w.read_path.push_back(path_value(p.Scalar()));
+    }
+  } else if (Hooked(api, "Holds")) {
+    return "a Holds hook judges the read: name the read";
+  }
+  if (Hooked(api, "Kept") && !Hooked(api, "Reset")) return "a Kept hook is the reset's: name a Reset hook";
+  api.write = std::move(w);
+  return std::nullopt;
+}
+
+namespace {
+
+// The unit's includes of the form (before its api header), one per line.
+std::vector<std::string> WriteIncludes(const Resource& r) {
+  const Api& api = *r.api;
+  std::vector<std::string> out = {"#include <string>", "#include <utility>", ""};
+  if (!api.write->call.empty() || !api.write->read_call.empty()) {
+    out.push_back(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
+    out.push_back(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
+  }
+  out.push_back(fmt::format("#include \"codegen/generated/{}_api.h\"", r.module));
+  if (!api.write->call.empty()) {
+    out.push_back("#include \"internal/resources/common/answers.h\"");
+    out.push_back("#include \"internal/resources/common/sync_model.h\"");
+  }
+  out.push_back("#include \"internal/resources/common/written_frame.h\"");
+  return out;
+}
+
+// The unit's `struct Shape : Frame` with the form's steps, each line
+// without its newline.
+std::vector<std::string> EmitWriteShape(const Resource& r) {
+  const Api& api = *r.api;
+  const ApiWrite& w = *api.write;
+  const std::string view = "t.client." + api.file + "->";
+  std::vector<std::string> o;
+  o.push_back("// The steps common::writtenFrame takes: the create and the update are one write.");
+  o.push_back("struct Shape : Frame {");
+  o.push_back(fmt::format("  static constexpr const char* kWriteCreate = {};", CppString(w.create)));
+  o.push_back(fmt::format("  static constexpr const char* kWriteUpdate = {};", CppString(w.update)));
+  if (!w.project.empty()) o.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", w.project));
+  if (!w.call.empty()) {
+    const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == w.body; });
+    o.push_back("  static bool Write(const common::frameTools& t, const base::Context& ctx, Model& m,");
+    o.push_back("                    const std::string& summary, tf::diag::Diagnostics& diags) {");
+    // A body that does not convert is not sent.
+    o.push_back(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
+    o.push_back("    if (diags.HasError()) return false;");
+    o.push_back(fmt::format("    const auto answer = {}{}WithResponse(ctx{}, body);", view, w.call, Args(w.path)));
+    if (w.answer.empty()) {
+      o.push_back("    const auto* got = common::Record(t.client, answer, summary, diags);");
+    } else {
+      o.push_back(fmt::format(
+          "    const auto* got = common::Record(t.client, answer, &::gen::{}Response::{}, summary, diags);", w.call,
+          w.answer));
+    }
+    o.push_back("    if (got == nullptr) return false;");
+    o.push_back("    common::SyncModel(ctx, Sync, m, *got, diags);");
+    o.push_back("    return !diags.HasError();");
+    o.push_back("  }");
+  }
+  if (!w.read_summary.empty()) {
+    o.push_back(fmt::format("  static constexpr const char* kReadSetting = {};", CppString(w.read_summary)));
+  }
+  if (!w.read_call.empty()) {
+    o.push_back(
+        fmt::format("  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model&{}) {{",
+                    w.read_path.empty() ? "" : " m"));
+    o.push_back(fmt::format("    return {}{}WithResponse(ctx{});", view, w.read_call, Args(w.read_path)));
+    o.push_back("  }");
+  }
+  o.push_back("};");
+  return o;
+}
+
+}  // namespace
+
+std::string EmitWrittenUnit(const Resource& r, const std::string& first) {
+  std::string c = first;
+  c += fmt::format("#include \"codegen/generated/{}_resource.h\"\n\n", r.module);
+  for (const auto& l : WriteIncludes(r)) c += l + "\n";
+  c += fmt::format("\nnamespace {} {{\nnamespace {{\n\n", r.module);
+  for (const auto& l : EmitWriteShape(r)) c += l + "\n";
+  c += "\n}  // namespace\n\n";
+  c += UnitFactories("common::writtenFrame<Shape>");
+  c += fmt::format("}}  // namespace {}\n", r.module);
+  return c;
+}
+
+}  // namespace tfgen
