@@ -139,6 +139,19 @@ struct ApiKey {
   std::vector<std::string> extras;       // the labelled extras: velmoraclient::Extra calls
 };
 
+// A read that finds the object among its parent's listing (`read: {list:
+// ...}`, tools/tfgen/listing.h), for an object no call reads alone.
+struct ApiListing {
+  std::string call;               // "ListRoleBindings": the client's ListRoleBindingsWithResponse
+  std::vector<std::string> path;  // how a model's fields fill its path, in order ("UserId.ValueString()")
+  bool pages = false;             // paged: ListXParams' PageToken, the list's NextPageToken
+  // The member's field and the model's value each must equal ("Id",
+  // "Id.ValueString()"), in order.
+  std::vector<std::pair<std::string, std::string>> match;
+  std::string missing;            // a 404 of the listing: "kGone" or "kError"
+  std::string summary;            // the read's error summary
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -167,6 +180,7 @@ struct Api {
   // its Configure drops the client first (kForgetsClientWithoutData).
   std::string model;
   bool forgets_client = false;
+  std::optional<ApiListing> listing;  // the read among the parent's listing, in place of `read`
 };
 
 struct Resource {
