@@ -26,6 +26,11 @@
 #include "codegen/generated/data_source_storage_class_datasource.h"
 #include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_acm_settings_resource.h"
+#include "codegen/generated/resource_lb_target_resource.h"
+#include "codegen/generated/resource_iam_policy_attachment_resource.h"
+#include "codegen/generated/resource_iam_group_role_binding_resource.h"
+#include "codegen/generated/resource_iam_group_membership_resource.h"
+#include "codegen/generated/resource_role_binding_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
@@ -91,18 +96,18 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_organization::NewResource,
       platform::NewProjectResource,
       iam::NewUserResource,
-      iam::NewRoleBindingResource,
+      resource_role_binding::NewResource,
       iam::NewUserPasswordResource,
       resource_iam_oidc_provider::NewResource,
       iam::NewServiceAccountResource,
       iam::NewServiceAccountKeyResource,
       resource_iam_instance_profile::NewResource,
       resource_iam_group::NewResource,
-      iam::NewGroupMembershipResource,
-      iam::NewGroupRoleBindingResource,
+      resource_iam_group_membership::NewResource,
+      resource_iam_group_role_binding::NewResource,
       iam::NewCustomPolicyResource,
       iam::NewCustomRoleResource,
-      iam::NewPolicyAttachmentResource,
+      resource_iam_policy_attachment::NewResource,
       iam::NewResourcePolicyResource,
       resource_storage_class::NewResource,
       storage::NewStoragePoolResource,
@@ -164,7 +169,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_load_balancer::NewResource,
       resource_target_group::NewResource,
       lb::NewListenerResource,
-      lb::NewTargetResource,
+      resource_lb_target::NewResource,
       resource_instance_type::NewResource,
       compute::NewKeyPairResource,
       compute::NewInstanceResource,

@@ -13,6 +13,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -368,7 +369,13 @@ class Loader {
       Fail(fmt::format("{}: api: model, forgets_client_without_data and syncs_onto_config are a data source's",
                        file_));
     }
-    if (n["read"]) api.read = ReadCall(n["read"], "read");
+    // A read that walks the parent's listing (listing.h) is no call's.
+    if (ListsRead(n["read"])) {
+      if (data_source_) Fail(fmt::format("{}: api: read: a read that walks a listing is a resource's", file_));
+      if (auto refused = ReadListing(n["read"], resource_)) Fail(fmt::format("{}: api: read: {}", file_, *refused));
+    } else if (n["read"]) {
+      api.read = ReadCall(n["read"], "read");
+    }
     if (n["delete"]) api.del = ReadCall(n["delete"], "delete");
     if (const YAML::Node update = n["update"]) {
       if (update.IsScalar() && update.Scalar() == "immutable") {

@@ -155,6 +155,19 @@ struct ApiWrite {
   std::string read_summary;
 };
 
+// A read that finds the object among its parent's listing (`read: {list:
+// ...}`, tools/tfgen/listing.h), for an object no call reads alone.
+struct ApiListing {
+  std::string call;               // "ListRoleBindings": the client's ListRoleBindingsWithResponse
+  std::vector<std::string> path;  // how a model's fields fill its path, in order ("UserId.ValueString()")
+  bool pages = false;             // paged: ListXParams' PageToken, the list's NextPageToken
+  // The member's field and the model's value each must equal ("Id",
+  // "Id.ValueString()"), in order.
+  std::vector<std::pair<std::string, std::string>> match;
+  std::string missing;            // a 404 of the listing: "kGone" or "kError"
+  std::string summary;            // the read's error summary
+};
+
 // What the type's `api:` section says: the client's models it maps onto.
 struct Api {
   std::string file;    // "backup": api/gen/backup.models.gen.h, the client view's member `backup`
@@ -185,6 +198,7 @@ struct Api {
   bool forgets_client = false;
   bool syncs_onto_config = false;  // a data source's copy starts from its configuration
   std::optional<ApiWrite> write;               // create and update as one write, or none
+  std::optional<ApiListing> listing;  // the read among the parent's listing, in place of `read`
 };
 
 struct Resource {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
 
@@ -172,12 +173,15 @@ std::map<std::string, std::string> EmitUnit(const Resource& r, const std::string
   std::string c = first;
   c += fmt::format("#include \"codegen/generated/{}_resource.h\"\n\n", r.module);
   c += "#include <utility>\n\n";
-  c += fmt::format("#include \"codegen/generated/{}_api.h\"\n", r.module);
+  c += fmt::format("#include \"codegen/generated/{}_{}.h\"\n", r.module, r.api->listing ? "listing" : "api");
   c += "#include \"internal/resources/common/resource_frame.h\"\n\n";
+  // A read that walks a listing is the Frame's in its own header.
+  const std::string frame = r.api->listing ? "ListedFrame" : "Frame";
   c += fmt::format("namespace {} {{\n\n", r.module);
-  c += UnitFactories("common::resourceFrame<Frame>");
+  c += UnitFactories(fmt::format("common::resourceFrame<{}>", frame));
   c += fmt::format("}}  // namespace {}\n", r.module);
   files.emplace(r.module + "_resource.cpp", std::move(c));
+  if (r.api->listing) files.emplace(r.module + "_listing.h", ListingHeader(r, origin));
   return files;
 }
 

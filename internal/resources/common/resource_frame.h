@@ -41,7 +41,10 @@
 //   `Found(model, record)` true when the answer's record still holds the
 //   object (and copied it into the model), false when it holds it no more
 //   (the resource is removed), for an object its parent lists or one whose
-//   state can say it is gone. Without `kRead` the resource writes Read.
+//   state can say it is gone. With `Find(tools, ctx, model)` instead of
+//   `Get`, common::ReadFound (listed.h): the object among its parent's
+//   listing, `Sync` copying the member found. Without `kRead` the resource
+//   writes Read.
 // - Delete, when the shape has `kDelete`: common::DeleteResource with
 //   `kDelete` as its error summary and the answer of
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
@@ -110,6 +113,7 @@
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/resources/common/keep_prior_plan.h"
+#include "internal/resources/common/listed.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
 #include "internal/velmoraclient/provider_data.h"
@@ -188,13 +192,18 @@ class withRead : public Base {
             tf::resource::ReadResponse& resp) override {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
-    const auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
-    if constexpr (requires { &Shape::Found; }) {
-      ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
-    } else if constexpr (requires { &Shape::ReadsGone; }) {
-      ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
+    if constexpr (requires { &Shape::Find; }) {
+      const auto find = [&](const Model& m) { return Shape::Find(this->tools(), ctx, m); };
+      ReadFound<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, find);
     } else {
-      ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
+      const auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
+      if constexpr (requires { &Shape::Found; }) {
+        ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
+      } else if constexpr (requires { &Shape::ReadsGone; }) {
+        ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
+      } else {
+        ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
+      }
     }
   }
 };

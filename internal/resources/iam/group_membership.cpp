@@ -1,18 +1,8 @@
 #include "internal/resources/iam/group_membership.h"
 
-#include <memory>
-#include <string_view>
-#include <utility>
-
 #include "api/gen/identity.api.gen.h"
-#include "api/gen/identity.gen.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/read_delete.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/iam/iam.h"
 #include "internal/resources/iam/import_id.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
@@ -40,76 +30,33 @@ groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag
   return m;
 }
 
-namespace {
+void importGroupMembership(const base::Context&, const resource::ImportStateRequest& req,
+                           resource::ImportStateResponse& resp, std::string_view) {
+  groupMembershipModel model = groupMembershipFromImportID(req.id, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
 
-struct groupMembershipShape {
-  using Model = groupMembershipModel;
-  static constexpr const char* kTypeSuffix = "_iam_group_membership";
-  static constexpr auto Schema = resource_iam_group_membership::IamGroupMembershipResourceSchema;
-  static constexpr const char* kDelete = "Delete group membership";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->RemoveGroupMemberWithResponse(ctx, m.GroupId.ValueString(), m.UserId.ValueString());
+common::CreatedObject<gen::GroupMember> createGroupMembership(const common::frameTools& t, const base::Context& ctx,
+                                                              groupMembershipModel& m, tf::diag::Diagnostics&) {
+  common::CreatedObject<gen::GroupMember> out;
+  auto answer = t.client.identity->AddGroupMemberWithResponse(ctx, m.GroupId.ValueString(), m.UserId.ValueString());
+  if (!answer) {
+    out.error = answer.error().Text();
+    return out;
   }
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    groupMembershipModel model = groupMembershipFromImportID(req.id, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
+  if (answer->StatusCode() >= 300) {
+    out.error = t.client.HTTPError(answer->StatusCode(), answer->Body).Text();
+    return out;
   }
-};
+  gen::GroupMember member;
+  member.UserId = m.UserId.ValueString();
+  out.object = std::move(member);
+  return out;
+}
 
-class groupMembershipResource final : public common::resourceFrame<groupMembershipShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    groupMembershipModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    auto answer = client->identity->AddGroupMemberWithResponse(ctx, model.GroupId.ValueString(),
-                                                               model.UserId.ValueString());
-    if (!answer) {
-      resp.diagnostics.AddError("Create group membership", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() >= 300) {
-      resp.diagnostics.AddError("Create group membership",
-                                client->HTTPError(answer->StatusCode(), answer->Body).Text());
-      return;
-    }
-    model.Id = types::StringValue::Known(membershipID(model));
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    common::ReadListed<groupMembershipModel>(
-        req, resp, client, "Read group membership",
-        [](groupMembershipModel& m, const gen::GroupMemberList& members) {
-          for (const gen::GroupMember& member : members.Items) {
-            if (member.UserId != m.UserId.ValueString()) continue;
-            m.Id = types::StringValue::Known(membershipID(m));
-            return true;
-          }
-          return false;
-        },
-        [&](const groupMembershipModel& m) {
-          return client->identity->ListGroupMembersWithResponse(ctx, m.GroupId.ValueString());
-        });
-  }
-
-  // Every input replaces the membership: the plan stands.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    groupMembershipModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewGroupMembershipResource() {
-  return std::make_unique<groupMembershipResource>();
+void syncGroupMembership(groupMembershipModel& m, const gen::GroupMember&) {
+  m.Id = types::StringValue::Known(membershipID(m));
 }
 
 }  // namespace iam

@@ -1,8 +1,12 @@
 // The identity and access area's hand-written resources, in the order the
-// provider lists them; velmora_iam_group, velmora_iam_instance_profile and
-// velmora_iam_oidc_provider are the generated units' NewResource
+// provider lists them; velmora_iam_group, velmora_iam_instance_profile,
+// velmora_iam_oidc_provider, velmora_role_binding,
+// velmora_iam_group_role_binding, velmora_iam_group_membership and
+// velmora_iam_policy_attachment are the generated units' NewResource
 // (resource_iam_group, resource_iam_instance_profile,
-// resource_iam_oidc_provider).
+// resource_iam_oidc_provider, resource_role_binding,
+// resource_iam_group_role_binding, resource_iam_group_membership,
+// resource_iam_policy_attachment).
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_IAM_H_
 
@@ -13,15 +17,11 @@
 namespace iam {
 
 std::unique_ptr<tf::resource::Resource> NewUserResource();
-std::unique_ptr<tf::resource::Resource> NewRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewUserPasswordResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountResource();
 std::unique_ptr<tf::resource::Resource> NewServiceAccountKeyResource();
-std::unique_ptr<tf::resource::Resource> NewGroupMembershipResource();
-std::unique_ptr<tf::resource::Resource> NewGroupRoleBindingResource();
 std::unique_ptr<tf::resource::Resource> NewCustomPolicyResource();
 std::unique_ptr<tf::resource::Resource> NewCustomRoleResource();
-std::unique_ptr<tf::resource::Resource> NewPolicyAttachmentResource();
 std::unique_ptr<tf::resource::Resource> NewResourcePolicyResource();
 
 }  // namespace iam

@@ -1,18 +1,35 @@
-// velmora_iam_policy_attachment: one custom policy attached to a user, a
-// group or a resource ARN, kept under the policy. Never changed in place.
-// The constructor is in iam.h.
+// velmora_iam_policy_attachment's steps of its own; the resource is the
+// generated unit of codegen/iam_policy_attachment.yaml
+// (resource_iam_policy_attachment::NewResource).
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_POLICY_ATTACHMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_POLICY_ATTACHMENT_H_
 
+#include <string_view>
 
 #include "api/gen/identity.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_iam_policy_attachment.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace iam {
 
 using policyAttachmentModel = resource_iam_policy_attachment::IamPolicyAttachmentModel;
+
+// The import of "<policy_id>:<attachment_id>": both ids into the state;
+// "Invalid import ID" for any other form.
+void importPolicyAttachment(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The attach under the attachment's own key, read back among the policy's
+// attachments: one that is not there was the replay of an earlier attach,
+// detached since.
+common::CreatedObject<gen::PolicyAttachment> createPolicyAttachment(const common::frameTools& t,
+                                                                    const base::Context& ctx,
+                                                                    policyAttachmentModel& m,
+                                                                    tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "codegen/generated/resource_iam_group_resource.h"
+#include "codegen/generated/resource_iam_group_role_binding_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
+#include "codegen/generated/resource_iam_policy_attachment_resource.h"
+#include "codegen/generated/resource_role_binding_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/iam/iam.h"
 
@@ -86,15 +89,15 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
         {"client_secret_ref", S("kv/data/oidc#secret")}},
        "/v1/iam/oidc-providers"},
       {"policy attachment",
-       NewPolicyAttachmentResource,
+       resource_iam_policy_attachment::NewResource,
        {{"policy_id", S("cp-1")}, {"target_kind", S("user")}, {"target_ref", S("u-1")}},
        "/v1/iam/custom-policies/cp-1/attachments"},
       {"role binding",
-       NewRoleBindingResource,
+       resource_role_binding::NewResource,
        {{"user_id", S("u-1")}, {"role", S("project-admin")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
        "/v1/iam/users/u-1/role-bindings"},
       {"group role binding",
-       NewGroupRoleBindingResource,
+       resource_iam_group_role_binding::NewResource,
        {{"group_id", S("g-1")}, {"role", S("project-admin")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
        "/v1/iam/groups/g-1/role-bindings"},
   };

@@ -1,8 +1,11 @@
 // velmora_role_binding and velmora_iam_group_role_binding: one role granted
 // to one principal (a user or service account, or a group) at one scope.
-// Never changed in place: every input replaces the binding. The two share
-// everything but the principal, the calls and the messages; the
-// constructors are in iam.h.
+// Never changed in place: every input replaces the binding. The resources
+// are the generated units of codegen/role_binding.yaml and
+// iam_group_role_binding.yaml (resource_role_binding::NewResource,
+// resource_iam_group_role_binding::NewResource); here are their steps of
+// their own, which the two share but for the principal, the calls and the
+// messages.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_ROLE_BINDING_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_ROLE_BINDING_H_
 
@@ -10,11 +13,15 @@
 #include <string_view>
 
 #include "api/gen/identity.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_iam_group_role_binding.h"
 #include "codegen/generated/resource_role_binding.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace iam {
 
@@ -27,6 +34,25 @@ using groupRoleBindingModel = resource_iam_group_role_binding::IamGroupRoleBindi
 // identifier as detail otherwise.
 bool bindingFromImportID(const std::string& id, std::string_view expected, std::string& principal,
                          std::string& binding, tf::diag::Diagnostics& diags);
+
+// The imports of "<user_id>:<rb_id>" and "<group_id>:<rb_id>": the
+// principal and the binding's id into the state.
+void importRoleBinding(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                       tf::resource::ImportStateResponse& resp, std::string_view default_project);
+void importGroupRoleBinding(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The grant under the binding's key, read back among the principal's
+// bindings: one that is not there was the replay of an earlier grant's,
+// revoked since.
+common::CreatedObject<gen::RoleBinding> createRoleBinding(const common::frameTools& t, const base::Context& ctx,
+                                                          roleBindingModel& m, tf::diag::Diagnostics& diags);
+common::CreatedObject<gen::RoleBinding> createGroupRoleBinding(const common::frameTools& t, const base::Context& ctx,
+                                                               groupRoleBindingModel& m, tf::diag::Diagnostics& diags);
+
+// What a grant's state takes of the binding: its id.
+void syncGrantedRoleBinding(roleBindingModel& m, const gen::RoleBinding& granted);
+void syncGrantedGroupRoleBinding(groupRoleBindingModel& m, const gen::RoleBinding& granted);
 
 }  // namespace iam
 

@@ -1,7 +1,8 @@
-// The load-balancing area's resources. velmora_load_balancer and
-// velmora_target_group are generated units
-// (resource_load_balancer::NewResource, resource_target_group::NewResource);
-// these are their hooks. The listener and the target are the area's own.
+// The load-balancing area's resources. velmora_load_balancer,
+// velmora_target_group and velmora_lb_target are generated units
+// (resource_load_balancer::NewResource, resource_target_group::NewResource,
+// resource_lb_target::NewResource); these are the first two's hooks, the
+// target's are in target.h. The listener is the area's own.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 
@@ -24,7 +25,6 @@ using resource_load_balancer::LoadBalancerModel;
 using resource_target_group::TargetGroupModel;
 
 std::unique_ptr<tf::resource::Resource> NewListenerResource();
-std::unique_ptr<tf::resource::Resource> NewTargetResource();
 
 // Copies the platform's load balancer into `model`. A configured "" of
 // description or display_name that the answer leaves out stays; the two

@@ -1,21 +1,23 @@
-// velmora_lb_target: one target registered in a target group. Registration
-// is an action of the group, so every change deregisters and registers
-// again (replacement); Update and import are refused. Read finds the target
-// in the group's paged list; Delete deregisters it and waits until the
-// group no longer lists it.
+// velmora_lb_target's steps of its own; the resource is the generated unit
+// of codegen/lb_target.yaml (resource_lb_target::NewResource), which finds
+// the target in the group's paged list. Delete deregisters it and waits
+// until the group no longer lists it.
 //
-// The steps below are declared for tests; none keeps state between calls.
+// None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 
-#include <memory>
+#include <string_view>
 
 #include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_lb_target.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace lb {
 
@@ -33,9 +35,20 @@ gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& plan);
 // itself. project_id is not touched.
 void syncTargetState(targetModel& model, const gen::Target& target);
 
-// A configured velmora_lb_target whose delete waits on `clock`; for tests.
-std::unique_ptr<tf::resource::Resource> NewTargetResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                 const velmoraclient::WaitClock& clock);
+// The deregistration, then the wait until the group no longer lists the
+// target (a listing without a page leaves it listed); the wait's error is
+// the delete's.
+base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frameTools& t, const base::Context& ctx,
+                                                             const targetModel& m);
+
+// Import is refused: a target names its project, group and target id.
+void refuseTargetImport(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
+
+// The registration under the client's random key; its answer is the target
+// as registered.
+common::CreatedObject<gen::Target> registerTarget(const common::frameTools& t, const base::Context& ctx,
+                                                  targetModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace lb
 

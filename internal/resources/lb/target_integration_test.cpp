@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_lb_target_resource.h"
 #include "internal/resources/lb/target.h"
 #include "internal/resources/lb/test_support.h"
 
@@ -23,7 +24,7 @@ class TargetAgainstFake : public testing::OverHTTP {
  protected:
   void SetUp() override {
     OverHTTP::SetUp();
-    target_ = testing::Make(NewTargetResourceForTest(client_, clock_));
+    target_ = testing::Make(resource_lb_target::NewResourceForTest(client_, clock_));
     fake_.Put(kGroup, {{"id", "tg-1"}, {"targetType", "instance"}});
   }
 

@@ -1,0 +1,115 @@
+// The read of an object that has no call of its own: the platform lists it
+// among its parent's members (a principal's role bindings, a group's
+// members, a target group's targets), and the resource finds it there by
+// the fields its state holds.
+//
+//   auto found = common::FindListed(
+//       client, client.identity->ListPolicyAttachmentsWithResponse(ctx, policy), common::ListMissing::kGone,
+//       [&](const gen::PolicyAttachment& a) { return a.Id == id; });
+//
+// Header only; nothing is kept between calls.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_LISTED_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_LISTED_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/context.h"
+#include "base/error.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/answers.h"
+#include "internal/resources/common/sync_model.h"
+#include "internal/velmoraclient/poll.h"
+#include "internal/velmoraclient/provider_data.h"
+
+namespace common {
+
+// What a 404 of the parent's listing says: the parent is gone, and the
+// object with it (kGone); or nothing the listing declares, an error like
+// any other answer without the list (kError).
+enum class ListMissing { kGone, kError };
+
+// The member of a listing answer: the type of its JSON200 list's Items.
+template <typename Response>
+using ListedOf = typename decltype(std::declval<RecordOf<Response>&>().Items)::value_type;
+
+// The first member of the list `answer` holds for which `match(member)`
+// holds; nullopt when there is none, or when the answer is a 404 and
+// `missing` is kGone. The error of a call that failed, or the client's
+// HTTPError of another answer without the list.
+template <typename Client, typename Response, typename Match>
+base::Result<std::optional<ListedOf<Response>>> FindListed(const Client& client, base::Result<Response> answer,
+                                                           ListMissing missing, Match&& match) {
+  using Item = ListedOf<Response>;
+  if (!answer) return std::unexpected(std::move(answer.error()));
+  if (missing == ListMissing::kGone && answer->StatusCode() == 404) return std::nullopt;
+  if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+  for (Item& item : answer->JSON200->Items) {
+    if (match(static_cast<const Item&>(item))) return std::optional<Item>(std::move(item));
+  }
+  return std::nullopt;
+}
+
+// FindListed over every page of a paged listing: `page(ctx, token)` is the
+// answer of one page (its JSON200 list's Items and NextPageToken), walked
+// by velmoraclient::WalkPages. A 404 of any page with `missing` kGone ends
+// the walk and finds nothing, whatever earlier pages held; any other page
+// without the list is the walk's error.
+template <typename Client, typename Page, typename Match>
+auto FindPaged(const base::Context& ctx, const Client& client, ListMissing missing, Page&& page, Match&& match)
+    -> base::Result<std::optional<ListedOf<typename std::invoke_result_t<
+        Page&, const base::Context&, const std::optional<std::string>&>::value_type>>> {
+  using Response =
+      typename std::invoke_result_t<Page&, const base::Context&, const std::optional<std::string>&>::value_type;
+  using Item = ListedOf<Response>;
+  bool gone = false;
+  auto all = velmoraclient::WalkPages(
+      ctx,
+      [&](const base::Context& c, const std::optional<std::string>& token) -> base::Result<velmoraclient::Page<Item>> {
+        auto answer = page(c, token);
+        if (!answer) return std::unexpected(std::move(answer.error()));
+        if (missing == ListMissing::kGone && answer->StatusCode() == 404) {
+          gone = true;
+          return velmoraclient::Page<Item>{};
+        }
+        if (!answer->JSON200) return std::unexpected(client.HTTPError(answer->StatusCode(), answer->Body));
+        return velmoraclient::Page<Item>{std::move(answer->JSON200->Items), std::move(answer->JSON200->NextPageToken)};
+      });
+  if (!all) return std::unexpected(std::move(all.error()));
+  if (gone) return std::nullopt;
+  for (Item& item : *all) {
+    if (match(static_cast<const Item&>(item))) return std::optional<Item>(std::move(item));
+  }
+  return std::nullopt;
+}
+
+// The Read of a listed object: the state into a Model, `find(model)` (a
+// FindListed or FindPaged result); its error adds `summary` with the
+// error's text, nothing found removes the resource, and a member found is
+// copied into the model by `sync` (SyncModel's forms), which is then the
+// state (nothing is written when sync adds an error). No client: an error.
+template <typename Model, typename Client, typename Sync, typename Find>
+void ReadFound(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp,
+               const std::shared_ptr<const Client>& client, const std::string& summary, Sync&& sync, Find&& find) {
+  Model model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto found = find(static_cast<const Model&>(model));
+  if (!found) {
+    resp.diagnostics.AddError(summary, found.error().Text());
+    return;
+  }
+  if (!*found) {
+    resp.state.RemoveResource();
+    return;
+  }
+  SyncModel(ctx, sync, model, **found, resp.diagnostics);
+  if (resp.diagnostics.HasError()) return;
+  resp.diagnostics.Append(resp.state.Set(model));
+}
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_LISTED_H_
