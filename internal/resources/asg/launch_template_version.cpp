@@ -10,26 +10,9 @@ namespace types = tf::types;
 using resource_asg_launch_template_version::MetadataOptionsValue;
 
 versionFields versionFieldsOf(const versionModel& m) {
-  versionFields f;
-  f.AgentEnabled = m.AgentEnabled;
-  f.Description = m.Description;
-  f.FloatingIpPool = m.FloatingIpPool;
-  f.IamInstanceProfileId = m.IamInstanceProfileId;
-  f.ImageId = m.ImageId;
-  f.InstanceType = m.InstanceType;
-  f.KeyPairName = m.KeyPairName;
   tf::diag::Diagnostics ignored;
   types::ObjectValue options = m.MetadataOptions.ToObjectValue(ignored);
-  if (!ignored.HasError()) f.MetadataOptions = std::move(options);
-  f.PlacementGroupName = m.PlacementGroupName;
-  f.RootStorageClass = m.RootStorageClass;
-  f.RootVolumeSizeBytes = m.RootVolumeSizeBytes;
-  f.SecurityGroupIds = m.SecurityGroupIds;
-  f.SubnetId = m.SubnetId;
-  f.SubnetIdStrategy = m.SubnetIdStrategy;
-  f.TagsAtLaunch = m.TagsAtLaunch;
-  f.UserData = m.UserData;
-  return f;
+  return blueprintOf(m, ignored.HasError() ? versionFields().MetadataOptions : std::move(options));
 }
 
 void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& v, tf::diag::Diagnostics& diags) {
