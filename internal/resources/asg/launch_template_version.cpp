@@ -51,7 +51,7 @@ void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& got, 
   if (diags.HasError()) m.Id = types::StringValue::Known(got.Id);
 }
 
-gen::LaunchTemplateVersionSpec versionSpec(const versionModel& m, tf::diag::Diagnostics& diags) {
+gen::LaunchTemplateVersionSpec versionBody(const versionModel& m, tf::diag::Diagnostics& diags) {
   return versionFieldsOf(m).toSpec(diags);
 }
 

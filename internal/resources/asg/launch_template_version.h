@@ -26,8 +26,8 @@ void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf:
 // The same after the create; a copy that fails still keeps the new id, so
 // that the version stays tracked.
 void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
-// The create's body: the blueprint as a spec.
-gen::LaunchTemplateVersionSpec versionSpec(const versionModel& m, tf::diag::Diagnostics& diags);
+// The create's body: the blueprint the new version holds.
+gen::LaunchTemplateVersionSpec versionBody(const versionModel& m, tf::diag::Diagnostics& diags);
 // A version is never changed: an update is an error, as a provider bug.
 base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(const common::frameTools& t,
                                                                         const base::Context& ctx,
