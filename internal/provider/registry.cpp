@@ -31,6 +31,10 @@
 #include "codegen/generated/resource_iam_group_role_binding_resource.h"
 #include "codegen/generated/resource_iam_group_membership_resource.h"
 #include "codegen/generated/resource_role_binding_resource.h"
+#include "codegen/generated/resource_asg_attachment_resource.h"
+#include "codegen/generated/resource_asg_launch_template_version_resource.h"
+#include "codegen/generated/resource_asg_lifecycle_hook_resource.h"
+#include "codegen/generated/resource_asg_scaling_policy_resource.h"
 #include "codegen/generated/resource_backup_plan_resource.h"
 #include "codegen/generated/resource_backup_vault_resource.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
@@ -65,6 +69,7 @@
 #include "codegen/generated/resource_quota_override_resource.h"
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
+#include "codegen/generated/resource_secrets_secret_version_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
 #include "codegen/generated/resource_service_enablement_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
@@ -82,7 +87,6 @@
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/observability/observability.h"
 #include "internal/resources/platform/platform.h"
-#include "internal/resources/secrets/secrets.h"
 #include "internal/resources/storage/storage.h"
 
 namespace provider {
@@ -120,14 +124,14 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_front_door_aliases::NewResource,
       resource_acm_settings::NewResource,
       resource_secrets_secret::NewResource,
-      secrets::NewSecretVersionResource,
+      resource_secrets_secret_version::NewResource,
       resource_secrets_rotation_schedule::NewResource,
       asg::NewLaunchTemplateResource,
-      asg::NewLaunchTemplateVersionResource,
+      resource_asg_launch_template_version::NewResource,
       asg::NewGroupResource,
-      asg::NewScalingPolicyResource,
-      asg::NewLifecycleHookResource,
-      asg::NewAttachmentResource,
+      resource_asg_scaling_policy::NewResource,
+      resource_asg_lifecycle_hook::NewResource,
+      resource_asg_attachment::NewResource,
       resource_db_subnet_group::NewResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,

@@ -12,6 +12,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -45,7 +47,7 @@ const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
-                                         "wait",    "at",     "params"};
+                                         "wait",    "at",     "params",  "warn"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -423,6 +425,16 @@ class Loader {
       } else {
         Fail(fmt::format("{}: api: import: parts or attribute", file_));
       }
+    }
+    // The composite identifier an import leaves, and a delete's warnings.
+    if (const YAML::Node import = n["import"]; import && import["as"]) {
+      if (api.import_attribute.empty()) Fail(fmt::format("{}: api: import: as is of an import's attribute", file_));
+      if (auto refused = ReadImportAs(import["as"].Scalar(), import["attribute"].Scalar(), resource_, api)) {
+        Fail(fmt::format("{}: api: {}", file_, *refused));
+      }
+    }
+    if (n["delete"]) {
+      if (auto refused = ReadWarnings(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     if (data_source_) ReadDataSource(n, api);
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {

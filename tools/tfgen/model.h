@@ -199,6 +199,21 @@ struct Api {
   bool syncs_onto_config = false;  // a data source's copy starts from its configuration
   std::optional<ApiWrite> write;               // create and update as one write, or none
   std::optional<ApiListing> listing;  // the read among the parent's listing, in place of `read`
+  // An imported composite identifier (tools/tfgen/composite_import.h): its
+  // form as written ("{project_id}/{name}"), the field of the attribute that
+  // holds it ("Id") and the fields its parts name, in order. And the
+  // statuses a delete warns on (tools/tfgen/delete_warnings.h): its
+  // summary and detail (a C++ expression of a text; none for the
+  // platform's error text).
+  std::string import_as;
+  std::string import_as_source;
+  std::vector<std::string> import_as_fields;
+  struct DeleteWarning {
+    int status = 0;
+    std::string summary;
+    std::optional<std::string> detail;
+  };
+  std::vector<DeleteWarning> delete_warnings;
 };
 
 struct Resource {

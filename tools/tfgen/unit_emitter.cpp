@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
@@ -131,6 +133,8 @@ std::string HookLines(const Api& api) {
     o += fmt::format("  static constexpr std::array<std::string_view, {}> kNotInputs = {{{}}};\n",
                      api.not_inputs.size(), names);
   }
+  o += ImportedLines(api);
+  o += WarningLines(api);
   return o;
 }
 

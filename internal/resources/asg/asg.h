@@ -1,6 +1,7 @@
-// The auto scaling resources, by the constructors the provider registers:
-// launch templates and their versions, groups (with the front door they may
-// own), scaling policies, lifecycle hooks and instance attachments.
+// The auto scaling resources written by hand, by the constructors the
+// provider registers: launch templates and groups (with the front door they
+// may own). Launch template versions, scaling policies, lifecycle hooks and
+// instance attachments are generated units (resource_asg_<type>::NewResource).
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_ASG_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_ASG_H_
 
@@ -11,11 +12,7 @@
 namespace asg {
 
 std::unique_ptr<tf::resource::Resource> NewLaunchTemplateResource();
-std::unique_ptr<tf::resource::Resource> NewLaunchTemplateVersionResource();
 std::unique_ptr<tf::resource::Resource> NewGroupResource();
-std::unique_ptr<tf::resource::Resource> NewScalingPolicyResource();
-std::unique_ptr<tf::resource::Resource> NewLifecycleHookResource();
-std::unique_ptr<tf::resource::Resource> NewAttachmentResource();
 
 }  // namespace asg
 

@@ -6,6 +6,9 @@
 
 #include "api/gen/autoscaling.api.gen.h"
 #include "api/gen/autoscaling.gen.h"
+#include "codegen/generated/resource_asg_attachment_resource.h"
+#include "codegen/generated/resource_asg_lifecycle_hook_resource.h"
+#include "codegen/generated/resource_asg_scaling_policy_resource.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/children.h"
 #include "internal/resources/asg/test_support.h"
@@ -48,7 +51,7 @@ struct attached {
 };
 
 TEST_F(ChildrenOverHTTP, ADetachThePlatformRefusesIsAWarningAndAnyOtherFailureAnError) {
-  auto s = Make(NewAttachmentResource());
+  auto s = Make(resource_asg_attachment::NewResource());
   const struct {
     const char* name;
     int fault;  // 0: the platform's own answer
@@ -91,7 +94,7 @@ TEST_F(ChildrenOverHTTP, ADetachThePlatformRefusesIsAWarningAndAnyOtherFailureAn
 
 TEST_F(ChildrenOverHTTP, DocumentsKeepTheirPlannedTextAndRefuseWhatIsNotJSON) {
   Control("asg/added-members", {{"members", {{"added", true}}}});
-  auto hooks = Make(NewLifecycleHookResource());
+  auto hooks = Make(resource_asg_lifecycle_hook::NewResource());
   auto hook = hooks.NewPlan<hookModel>();
   hook.AutoScalingGroupId = StringValue::Known(group_);
   hook.Name = StringValue::Known("h");
@@ -117,7 +120,7 @@ TEST_F(ChildrenOverHTTP, DocumentsKeepTheirPlannedTextAndRefuseWhatIsNotJSON) {
   ASSERT_TRUE(refused.diagnostics.HasError());
   EXPECT_EQ(refused.diagnostics[0].summary, "Invalid JSON");
 
-  auto policies = Make(NewScalingPolicyResource());
+  auto policies = Make(resource_asg_scaling_policy::NewResource());
   auto policy = policies.NewPlan<policyModel>();
   policy.AutoScalingGroupId = StringValue::Known(group_);
   policy.Name = StringValue::Known("p");

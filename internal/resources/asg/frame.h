@@ -5,7 +5,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_FRAME_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_FRAME_H_
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,13 +16,13 @@
 #include "framework/types/collection.h"
 #include "framework/types/object.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/imported_id.h"
 
 namespace asg {
 
-// `id` split at "/" into exactly `parts` parts, the last keeping any further
-// "/", when the first begins with "p-"; nullopt otherwise. An import passes
-// such an identifier through into `id` for the next Read to resolve.
-std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t parts);
+// An import passes a composite identifier through into `id` for the next
+// Read to resolve.
+using common::splitImportID;
 
 // True when the configured JSON text still describes the platform's object:
 // the text decodes as an object ("null" as an empty one), and each of its

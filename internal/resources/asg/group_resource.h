@@ -1,8 +1,7 @@
 // The group resource, shared by the units that define its steps (group.cpp,
 // group_create.cpp, group_update.cpp): its shape on the frame, and the
-// create, read and update it writes itself, for the front door's wait after
-// a create or an update and for a group that reads "deleting", which is
-// gone.
+// create and update it writes itself, for the front door's wait after a
+// create or an update.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_GROUP_RESOURCE_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_GROUP_RESOURCE_H_
 
@@ -21,6 +20,9 @@ struct groupShape : resource_asg_auto_scaling_group::Frame {
   // planned unknown when the subnets change.
   static void PlanRules(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
                         tf::resource::ModifyPlanResponse& resp);
+  // The read's copy; a group that is deleting is gone, as one that reads 404.
+  static constexpr auto Sync = syncGroup;
+  static bool ReadsGone(const gen::AutoScalingGroup& group) { return group.State.Value() == "deleting"; }
   // The DELETE, and once it is taken the drain (drainGroup), whose error is
   // the delete's.
   static constexpr const char* kDelete = "Delete auto scaling group";
@@ -35,8 +37,6 @@ class groupResource final : public common::resourceFrame<groupShape> {
 
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
-            tf::resource::ReadResponse& resp) override;
   void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
               tf::resource::UpdateResponse& resp) override;
 };

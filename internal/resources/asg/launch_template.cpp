@@ -24,25 +24,8 @@ using types::Known;
 using velmoraclient::StringOrEmpty;
 
 versionFields fieldsOfVersion(const VersionValue& b) {
-  versionFields f;
-  if (!Known(b)) return f;
-  f.AgentEnabled = b.AgentEnabled;
-  f.Description = b.Description;
-  f.FloatingIpPool = b.FloatingIpPool;
-  f.IamInstanceProfileId = b.IamInstanceProfileId;
-  f.ImageId = b.ImageId;
-  f.InstanceType = b.InstanceType;
-  f.KeyPairName = b.KeyPairName;
-  f.MetadataOptions = b.MetadataOptions;
-  f.PlacementGroupName = b.PlacementGroupName;
-  f.RootStorageClass = b.RootStorageClass;
-  f.RootVolumeSizeBytes = b.RootVolumeSizeBytes;
-  f.SecurityGroupIds = b.SecurityGroupIds;
-  f.SubnetId = b.SubnetId;
-  f.SubnetIdStrategy = b.SubnetIdStrategy;
-  f.TagsAtLaunch = b.TagsAtLaunch;
-  f.UserData = b.UserData;
-  return f;
+  if (!Known(b)) return versionFields();
+  return blueprintOf(b, b.MetadataOptions);
 }
 
 VersionValue versionValueFromAPI(const gen::LaunchTemplateVersion& version, const VersionValue& prior,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_asg_launch_template_version_resource.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/asg/launch_template.h"
 #include "internal/resources/asg/launch_template_version.h"
@@ -21,7 +22,7 @@ using types::StringValue;
 class LaunchTemplateOverHTTP : public testing::AsgOverHTTP {
  protected:
   Subject Template() { return Make(NewLaunchTemplateResource()); }
-  Subject Version() { return Make(NewLaunchTemplateVersionResource()); }
+  Subject Version() { return Make(resource_asg_launch_template_version::NewResource()); }
 
   // A planned template named `name` whose blueprint sets the image, the
   // type and `key_pair`, the rest open.

@@ -1,24 +1,39 @@
-// velmora_asg_launch_template_version: one immutable version of a launch
-// template. The constructor is in asg.h.
+// The hooks of velmora_asg_launch_template_version, whose resource is
+// generated (codegen/asg_launch_template_version.yaml): the steps between
+// the generated model and the blueprint, and the refused update.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 
 #include "api/gen/autoscaling.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
 #include "internal/resources/asg/version_fields.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace asg {
 
-// The generated model with the steps between it and the blueprint.
-struct versionModel : resource_asg_launch_template_version::AsgLaunchTemplateVersionModel {
-  // The sixteen blueprint attributes (metadata_options as a plain object).
-  versionFields fields() const;
-  // Copies a stored version in: the blueprint by versionFieldsFromAPI with
-  // fields() as the prior values, id, version_number and
-  // launch_template_id; project_id stays.
-  void sync(const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
-};
+using versionModel = resource_asg_launch_template_version::AsgLaunchTemplateVersionModel;
+
+// The sixteen blueprint attributes of `m` (metadata_options as a plain
+// object).
+versionFields versionFieldsOf(const versionModel& m);
+// Copies a stored version in: the blueprint by versionFieldsFromAPI with
+// versionFieldsOf(m) as the prior values, id, version_number and
+// launch_template_id; project_id stays.
+void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
+// The same after the create; a copy that fails still keeps the new id, so
+// that the version stays tracked.
+void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
+// The create's body: the blueprint the new version holds.
+gen::LaunchTemplateVersionSpec versionBody(const versionModel& m, tf::diag::Diagnostics& diags);
+// A version is never changed: an update is an error, as a provider bug.
+base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(const common::frameTools& t,
+                                                                        const base::Context& ctx,
+                                                                        const versionModel& plan,
+                                                                        const versionModel& prior,
+                                                                        tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

@@ -5,6 +5,8 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_VERSION_FIELDS_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_VERSION_FIELDS_H_
 
+#include <utility>
+
 #include "api/gen/autoscaling.gen.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
@@ -42,6 +44,31 @@ struct versionFields {
   // The attributes by name (metadata_options as its plain object).
   tf::types::AttrValues Attributes() const;
 };
+
+// The blueprint attributes of a holder that names them as versionFields
+// does (the template's `version` block, the version resource's model), with
+// `metadata_options` the holder's as a plain object.
+template <class Holder>
+versionFields blueprintOf(const Holder& h, tf::types::ObjectValue metadata_options) {
+  versionFields f;
+  f.AgentEnabled = h.AgentEnabled;
+  f.Description = h.Description;
+  f.FloatingIpPool = h.FloatingIpPool;
+  f.IamInstanceProfileId = h.IamInstanceProfileId;
+  f.ImageId = h.ImageId;
+  f.InstanceType = h.InstanceType;
+  f.KeyPairName = h.KeyPairName;
+  f.MetadataOptions = std::move(metadata_options);
+  f.PlacementGroupName = h.PlacementGroupName;
+  f.RootStorageClass = h.RootStorageClass;
+  f.RootVolumeSizeBytes = h.RootVolumeSizeBytes;
+  f.SecurityGroupIds = h.SecurityGroupIds;
+  f.SubnetId = h.SubnetId;
+  f.SubnetIdStrategy = h.SubnetIdStrategy;
+  f.TagsAtLaunch = h.TagsAtLaunch;
+  f.UserData = h.UserData;
+  return f;
+}
 
 // A stored version as blueprint values. `prior` is what the plan or the
 // state held: an optional text the platform leaves out stays a known "" when

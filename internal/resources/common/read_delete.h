@@ -16,6 +16,7 @@
 #define VELMORA_INTERNAL_RESOURCES_COMMON_READ_DELETE_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/context.h"
@@ -92,6 +93,37 @@ void DeleteResource(const tf::resource::DeleteRequest& req, tf::resource::Delete
   resp.diagnostics.Append(req.state.Get(model));
   if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
   auto answer = del(static_cast<const Model&>(model));
+  CheckDeleted(*client, answer, summary, resp.diagnostics, gone);
+}
+
+// What a delete the platform refuses in a way that leaves nothing to do
+// reports instead of failing: the warning's summary and its detail, the
+// platform's error text when there is no detail.
+struct deleteWarning {
+  std::string summary;
+  std::optional<std::string> detail;
+};
+
+// DeleteResource's steps, but an answer that `gone` does not take and for
+// which `warns(model, status)` gives a deleteWarning adds that warning in
+// place of the error: the resource leaves the state, and the object stays
+// where the platform keeps it.
+template <typename Model, typename Client, typename Delete, typename Warns>
+void DeleteOrWarn(const tf::resource::DeleteRequest& req, tf::resource::DeleteResponse& resp,
+                  const std::shared_ptr<const Client>& client, const std::string& summary, Delete&& del,
+                  bool (*gone)(int), Warns&& warns) {
+  Model model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = del(static_cast<const Model&>(model));
+  if (answer && !gone(answer->StatusCode())) {
+    const int status = answer->StatusCode();
+    if (const std::optional<deleteWarning> warning = warns(static_cast<const Model&>(model), status)) {
+      resp.diagnostics.AddWarning(warning->summary, warning->detail ? *warning->detail
+                                                                    : client->HTTPError(status, answer->Body).Text());
+      return;
+    }
+  }
   CheckDeleted(*client, answer, summary, resp.diagnostics, gone);
 }
 

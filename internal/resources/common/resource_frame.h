@@ -50,13 +50,19 @@
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
 //   shape's, or GoneOrSucceeded). A delete that waits until the object is
 //   gone does so inside `Delete` and answers the wait's error as the call's.
-//   Without `kDelete` the resource writes Delete.
+//   With `Warns(model, status)` (a std::optional<deleteWarning>, and `Gone`),
+//   common::DeleteOrWarn: a status it gives a warning for ends the delete
+//   with that warning instead of the error. Without `kDelete` the resource
+//   writes Delete.
 // - ImportState, from one of: `kImportParts`, the names after `project_id`
 //   of an identifier "<project>/<part>/..." (projectscope::ImportComposite,
 //   the client's default project standing in for a left-out project);
 //   `kImportAttribute`, the one attribute the identifier is the value of;
 //   `Import(ctx, req, resp, default_project)`, an import of its own. With
-//   none, the resource offers no import.
+//   none, the resource offers no import. With `Imported(model)`, which
+//   sets the attributes an imported composite identifier names, Read calls
+//   `Get` with a copy of the state so set, and the state keeps them (before
+//   `Sync` or `Found`).
 // - ModifyPlan, when the shape has `PlanRules(ctx, req, resp)` or
 //   `kKeepPriorWhenInputsUnchanged` (true): the rules first, an error ending
 //   the step; then keepPriorWhenInputsUnchanged over the attributes a
@@ -196,8 +202,35 @@ class withRead : public Base {
       const auto find = [&](const Model& m) { return Shape::Find(this->tools(), ctx, m); };
       ReadFound<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, find);
     } else {
-      const auto get = [&](const Model& m) { return Shape::Get(this->tools(), ctx, m); };
-      if constexpr (requires { &Shape::Found; }) {
+      const auto get = [&](const Model& m) {
+        if constexpr (requires(Model& at) { Shape::Imported(at); }) {
+          Model at = m;
+          Shape::Imported(at);
+          return Shape::Get(this->tools(), ctx, static_cast<const Model&>(at));
+        } else {
+          return Shape::Get(this->tools(), ctx, m);
+        }
+      };
+      if constexpr (requires(Model& at) { Shape::Imported(at); }) {
+        // The parts of an imported identifier stay in the state.
+        if constexpr (requires { &Shape::Found; }) {
+          const auto found = [](Model& m, const auto& record) {
+            Shape::Imported(m);
+            return Shape::Found(m, record);
+          };
+          ReadListed<Model>(req, resp, this->client, Shape::kRead, found, get);
+        } else {
+          const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
+            Shape::Imported(m);
+            SyncModel(ctx, Shape::Sync, m, record, diags);
+          };
+          if constexpr (requires { &Shape::ReadsGone; }) {
+            ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get, Shape::ReadsGone);
+          } else {
+            ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get);
+          }
+        }
+      } else if constexpr (requires { &Shape::Found; }) {
         ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
       } else if constexpr (requires { &Shape::ReadsGone; }) {
         ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
@@ -217,7 +250,9 @@ class withDelete : public Base {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
     auto del = [&](const Model& m) { return Shape::Delete(this->tools(), ctx, m); };
-    if constexpr (requires { Shape::Gone(0); }) {
+    if constexpr (requires(const Model& m) { Shape::Warns(m, 0); }) {
+      DeleteOrWarn<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone, Shape::Warns);
+    } else if constexpr (requires { Shape::Gone(0); }) {
       DeleteResource<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone);
     } else {
       DeleteResource<Model>(req, resp, this->client, Shape::kDelete, del);

@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
+#include "internal/resources/common/imported_id.h"
 
 namespace common {
 namespace {
@@ -161,6 +162,26 @@ struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
 };
 
+// A shape whose import leaves "<project>/<id>" in the id.
+struct importedShape : fullShape {
+  static void Imported(Model& m) {
+    if (auto parts = splitImportID(m.ID.ValueString(), 2)) {
+      m.ProjectID = StringValue::Known((*parts)[0]);
+      m.ID = StringValue::Known((*parts)[1]);
+    }
+  }
+};
+
+// A shape whose delete warns on a thing in use (its own text) and on a
+// request the platform refuses as nothing to do (the platform's text).
+struct warningShape : fullShape {
+  static std::optional<deleteWarning> Warns(const Model& m, int status) {
+    if (status == 409) return deleteWarning{"Thing kept", "thing " + m.ID.ValueString() + " is in use"};
+    if (status == 400) return deleteWarning{"Thing gone", std::nullopt};
+    return std::nullopt;
+  }
+};
+
 // Only what every resource has: the resource writes the rest.
 struct bareShape {
   using Model = thingModel;
@@ -229,6 +250,8 @@ class writtenWithReadDelete : public written<Base> {
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
+using importedResource = written<resourceFrame<importedShape, testClient>>;
+using warningResource = written<resourceFrame<warningShape, testClient>>;
 class immutableResource final : public resourceFrame<immutableShape, testClient> {
  public:
   void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
@@ -432,6 +455,61 @@ TEST_F(ResourceFrame, DeletesThroughTheShapesCallAndStatuses) {
     tf::resource::DeleteResponse resp{StateOf(Stored("t-1", "a")), {}};
     r.Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"delete t-1 in p"});
+  }
+}
+
+TEST_F(ResourceFrame, ReadsAnImportedIdentifierByItsPartsAndKeepsThem) {
+  struct Case {
+    const char* id;
+    std::string asked;
+    std::string id_after, project_after;
+  };
+  const std::vector<Case> cases = {
+      {"p-x/t-1", "get t-1", "t-1", "p-x"},
+      {"t-1", "get t-1", "t-1", "p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    calls_ = {.get = {.status = 200, .JSON200 = thing{"b", "down"}}};
+    importedResource r(std::make_shared<testClient>("p", &calls_));
+    const thingModel stored = Stored(c.id, "a");
+    tf::resource::ReadResponse resp{StateOf(stored), nullptr, {}};
+    r.Read(ctx_, {StateOf(stored), nullptr}, resp);
+    EXPECT_FALSE(resp.diagnostics.HasError()) << FirstError(resp.diagnostics);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{c.asked});
+    EXPECT_EQ(AttributeOf(resp.state, "id"), c.id_after);
+    EXPECT_EQ(AttributeOf(resp.state, "project_id"), c.project_after);
+    EXPECT_EQ(AttributeOf(resp.state, "state"), "down");
+  }
+}
+
+TEST_F(ResourceFrame, DeletesWithAWarningOnTheStatusesTheShapeWarnsOn) {
+  struct Case {
+    const char* what;
+    base::Result<thingAnswer> answer;
+    std::string warning;  // "summary: detail", empty: none
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"in use", thingAnswer{.status = 409, .Body = "in use"}, "Thing kept: thing t-1 is in use", ""},
+      {"refused", thingAnswer{.status = 400, .Body = "not there"}, "Thing gone: status 400: not there", ""},
+      {"no content", thingAnswer{.status = 204}, "", ""},
+      {"failed", thingAnswer{.status = 500, .Body = "boom"}, "", "Delete thing: status 500: boom"},
+      {"not sent", base::Fail("connection refused"), "", "Delete thing: connection refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.del = c.answer};
+    warningResource r(std::make_shared<testClient>("p", &calls_));
+    tf::resource::DeleteResponse resp{StateOf(Stored("t-1", "a")), {}};
+    r.Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    std::string warning;
+    for (const auto& d : resp.diagnostics) {
+      if (d.severity == tf::diag::Severity::kWarning) warning = d.summary + ": " + d.detail;
+    }
+    EXPECT_EQ(warning, c.warning);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"delete t-1 in p"});
   }
 }

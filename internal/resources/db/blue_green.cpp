@@ -179,20 +179,6 @@ struct blueGreenShape : resource_db_blue_green_deployment::Frame {
   static constexpr auto Schema = blueGreenSchema;
 
   static constexpr auto Sync = syncBlueGreen;
-  // The state names the deployment by its project, instance and id, or by
-  // the "<project>/<instance>/<id>" an import gave as its id.
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    std::string project = velmoraclient::StringOrEmpty(m.ProjectId);
-    std::string instance = velmoraclient::StringOrEmpty(m.DbInstanceId);
-    std::string id = velmoraclient::StringOrEmpty(m.Id);
-    if (auto parts = splitImportID(id, 3)) {
-      project = (*parts)[0];
-      instance = (*parts)[1];
-      id = (*parts)[2];
-    }
-    return t.client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-  }
-
   // When no input changes once the attribute rules have run (a bare major
   // met by the running version), the values the framework left open are the
   // state's: nothing is planned.

@@ -23,12 +23,7 @@ struct instanceShape : resource_db_instance::Frame {
   static constexpr auto PlanRules = modifyInstancePlan;
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  static constexpr const char* kRead = "Read db instance";
   static constexpr auto Sync = syncInstance;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const auto [project, id] = projectAndID(m.ProjectId, m.Id);
-    return t.client.database->GetDBInstanceWithResponse(ctx, project, id);
-  }
   static constexpr auto ReadsGone = readsDeleting<gen::DBInstance>;
 
   static constexpr const char* kCreate = "Create db instance";

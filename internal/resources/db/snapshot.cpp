@@ -69,12 +69,6 @@ void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& clie
 namespace {
 
 struct snapshotShape : resource_db_snapshot::Frame {
-
-  static constexpr const char* kRead = "Read db snapshot";
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    const auto [project, id] = projectAndID(m.ProjectId, m.Id);
-    return t.client.database->DescribeDBSnapshotWithResponse(ctx, project, id);
-  }
   static constexpr auto ReadsGone = readsDeleting<gen::DBSnapshot>;
 
   static constexpr const char* kCreate = "Create db snapshot";

@@ -1,11 +1,9 @@
-#include "internal/resources/db/subnet_group.h"
+#include "codegen/generated/resource_db_subnet_group_api.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "codegen/generated/resource_db_subnet_group_api.h"
 
 namespace db {
 namespace {

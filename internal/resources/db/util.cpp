@@ -50,21 +50,6 @@ void setTags(const base::Context&, types::MapValue& target, const std::optional<
   target = common::TagsToModel(tags.value_or(gen::Tags::Empty()), diags);
 }
 
-std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t n) {
-  if (n == 0) return std::nullopt;
-  std::vector<std::string> parts;
-  std::string_view rest = id;
-  while (parts.size() + 1 < n) {
-    const auto slash = rest.find('/');
-    if (slash == std::string_view::npos) break;
-    parts.emplace_back(rest.substr(0, slash));
-    rest.remove_prefix(slash + 1);
-  }
-  parts.emplace_back(rest);
-  if (parts.size() != n || parts.front().size() < 2 || !parts.front().starts_with("p-")) return std::nullopt;
-  return parts;
-}
-
 std::pair<std::string, std::string> projectAndID(const types::StringValue& project, const types::StringValue& id) {
   const std::string whole = known(id) ? id.ValueString() : std::string();
   if (auto parts = splitImportID(whole, 2)) return {(*parts)[0], (*parts)[1]};

@@ -20,6 +20,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "internal/resources/common/imported_id.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -61,11 +62,8 @@ void setList(const base::Context& ctx, tf::types::ListValue& target, const std::
 void setTags(const base::Context& ctx, tf::types::MapValue& target, const std::optional<gen::Tags>& tags,
              tf::diag::Diagnostics& diags);
 
-// `id` split at "/" from the left into at most `n` parts (the last keeps any
-// further "/"), when that gives exactly `n` parts and the first is a
-// project identifier (begins "p-"); nullopt otherwise, which is no error:
-// the caller then uses `id` whole with the project it holds.
-std::optional<std::vector<std::string>> splitImportID(std::string_view id, std::size_t n);
+// An imported "<project>/<id>" taken apart (common::splitImportID).
+using common::splitImportID;
 
 // The project and the identifier (or name) of the object a state names:
 // `id` under `project` (each "" when null or unknown), unless `id` is a

@@ -1,6 +1,6 @@
-// velmora_secrets_secret_version: one value of a secret, stored as a new
-// immutable version. Every input replaces the version; the value is sent
-// once, at create, and never read back. The constructor is in secrets.h.
+// The hooks of velmora_secrets_secret_version, whose resource is generated
+// (codegen/secrets_secret_version.yaml): the stages' copy and the put under
+// a sealed key.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
 
@@ -12,6 +12,8 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_base.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace secrets {
@@ -31,6 +33,11 @@ void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model
 // new one.
 velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,
                                                             const SecretsSecretVersionModel& plan);
+
+// The put under that key, settled once the version it answers reads live and
+// still carries the stage asked for (else the answer was an earlier put's).
+common::CreatedObject<gen::SecretVersion> putSecretVersion(const common::frameTools& t, const base::Context& ctx,
+                                                           SecretsSecretVersionModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace secrets
 

@@ -8,6 +8,7 @@
 
 #include "codegen/generated/resource_secrets_rotation_schedule_resource.h"
 #include "codegen/generated/resource_secrets_secret_resource.h"
+#include "codegen/generated/resource_secrets_secret_version_resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
@@ -15,7 +16,6 @@
 #include "internal/resources/secrets/rotation_schedule.h"
 #include "internal/resources/secrets/secret.h"
 #include "internal/resources/secrets/secret_version.h"
-#include "internal/resources/secrets/secrets.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace secrets {
@@ -165,7 +165,7 @@ TEST_F(SecretsAgainstFake, OneValueIsOneVersionAndALabelledOneStays) {
   auto created = Create(*secret, secret_schema_, NewSecret("token"));
   ASSERT_FALSE(created.diagnostics.HasError());
   const std::string secret_id = StateModel<SecretsSecretModel>(created.state).Id.ValueString();
-  auto version = Configured(NewSecretVersionResource());
+  auto version = Configured(resource_secrets_secret_version::NewResource());
   auto plan = [&](const std::string& value) {
     auto m = NewPlan<SecretsSecretVersionModel>(version_schema_);
     m.SecretId = StringValue::Known(secret_id);
