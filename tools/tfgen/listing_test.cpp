@@ -11,13 +11,13 @@
 namespace tfgen {
 namespace {
 
-constexpr const char* kHead = R"(type: velmora_thing
+constexpr const char* kListingHead = R"(type: velmora_thing
 api:
   file: things
   record: Thing
   area: things
 )";
-constexpr const char* kAttributes = R"(attributes:
+constexpr const char* kListingAttributes = R"(attributes:
   id: {kind: string, computed: true}
   parent_id: {kind: string, required: true}
   port: {kind: int64, required: true, api: port}
@@ -25,7 +25,7 @@ constexpr const char* kAttributes = R"(attributes:
 )";
 
 base::Result<Resource> LoadWithRead(const std::string& api) {
-  return LoadResource({.file = "thing.yaml", .text = kHead + api + kAttributes});
+  return LoadResource({.file = "thing.yaml", .text = kListingHead + api + kListingAttributes});
 }
 
 std::string Generated(const Resource& r, const std::string& file) {
@@ -140,7 +140,7 @@ TEST(TfgenListing, RefusesAListingWithoutTheAreaOrTheRecord) {
   const std::string read = "  read: {list: ListThings, match: [id], missing: gone, summary: R}\n";
   auto no_area = LoadResource({.file = "thing.yaml",
                                .text = std::string("type: velmora_thing\napi:\n  file: things\n  record: Thing\n") +
-                                       read + kAttributes});
+                                       read + kListingAttributes});
   ASSERT_FALSE(no_area.has_value());
   EXPECT_NE(no_area.error().Text().find("thing.yaml: api: read: a read that walks a listing is of a resource's unit"),
             std::string::npos)
