@@ -172,7 +172,8 @@ void EmitFrame(const Resource& r, Line& line) {
     line(fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary)));
     if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
   }
-  if (api.create && !Waits(*api.create) && !Hooked(api, "Create")) {
+  // A create read back from the listing is the ListedFrame's (listed_create.h).
+  if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle) {
     const ApiCall& c = *api.create;
     const ApiBody& body = BodyNamed(api, c.body);
     line("  template <class Tools>");

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 
@@ -142,6 +143,7 @@ std::string ListingHeader(const Resource& r, const std::string& origin) {
   line("  static auto Find(const common::frameTools& t, const base::Context& ctx, const Model& m) {");
   line("    return FindListedMember(t.client, ctx, m);");
   line("  }");
+  o += ListedCreateLines(r);
   line("};");
   line();
   line(fmt::format("}}  // namespace {}", r.module));

@@ -401,6 +401,10 @@ class Loader {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
+      // A create read back from the listing (listed_create.h) finds it by the listing's match.
+      if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
+        Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
+      }
     }
     if (const YAML::Node write = n["write"]) {
       const auto path = [&](const std::string& name) { return PathValue(name, "write"); };
@@ -624,10 +628,11 @@ class Loader {
     c.answer = text("answer");
     const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.h
     if (const std::string settle = settle_waits ? "" : text("settle"); !settle.empty()) {
-      if (settle != "as_answered" && settle != "read_back") {
-        Fail(fmt::format("{}: api: {}: settle is as_answered or read_back", file_, step));
+      if (settle != "as_answered" && settle != "read_back" && settle != "listed") {
+        Fail(fmt::format("{}: api: {}: settle is as_answered, read_back or listed", file_, step));
       }
       c.read_back = settle == "read_back";
+      c.listed_settle = settle == "listed";
     }
     if (const std::string project = text("project"); !project.empty()) c.project = Field(project, step);
     ReadWaitKeys(n, step, c);

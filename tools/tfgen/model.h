@@ -126,6 +126,8 @@ struct ApiCall {
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
   std::string settle_wait;
+  // create: the new object found among the read's listing (listed_create.h).
+  bool listed_settle = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),

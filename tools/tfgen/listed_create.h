@@ -1,0 +1,27 @@
+// A create whose new object is read back from its parent's listing
+// (`create: {..., settle: listed}`), as codegen/README.md ("A create read
+// back from the listing") describes it: the object no call reads alone (a
+// role binding, a policy attachment) is found among the members the read's
+// listing holds, by the fields the listing matches, as the new object's
+// record gives them.
+//
+// ListedCreateLines gives the Create of the listing header's ListedFrame
+// (each line with its newline), "" for a create of another settle. Pure.
+#ifndef VELMORA_TOOLS_TFGEN_LISTED_CREATE_H_
+#define VELMORA_TOOLS_TFGEN_LISTED_CREATE_H_
+
+#include <string>
+
+#include "tools/tfgen/model.h"
+
+namespace tfgen {
+
+// True when the section's create reads its new object back from the listing.
+bool CreatesListed(const Api& api);
+
+// The ListedFrame's `Create`, or "".
+std::string ListedCreateLines(const Resource& r);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_LISTED_CREATE_H_
