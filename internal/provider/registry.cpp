@@ -28,9 +28,13 @@
 #include "codegen/generated/resource_acm_settings_resource.h"
 #include "codegen/generated/resource_lb_target_resource.h"
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
+#include "codegen/generated/resource_iam_resource_policy_resource.h"
 #include "codegen/generated/resource_iam_group_role_binding_resource.h"
+#include "codegen/generated/resource_iam_custom_policy_resource.h"
+#include "codegen/generated/resource_iam_custom_role_resource.h"
 #include "codegen/generated/resource_iam_group_membership_resource.h"
 #include "codegen/generated/resource_role_binding_resource.h"
+#include "codegen/generated/resource_alarm_resource.h"
 #include "codegen/generated/resource_asg_attachment_resource.h"
 #include "codegen/generated/resource_asg_launch_template_version_resource.h"
 #include "codegen/generated/resource_asg_lifecycle_hook_resource.h"
@@ -44,6 +48,7 @@
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
+#include "codegen/generated/resource_dashboard_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
 #include "codegen/generated/resource_dns_latency_target_resource.h"
@@ -59,6 +64,7 @@
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
+#include "codegen/generated/resource_notification_channel_resource.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
@@ -85,7 +91,6 @@
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/network/network.h"
 #include "internal/resources/objectstorage/objectstorage.h"
-#include "internal/resources/observability/observability.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/storage/storage.h"
 
@@ -109,10 +114,10 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_iam_group::NewResource,
       resource_iam_group_membership::NewResource,
       resource_iam_group_role_binding::NewResource,
-      iam::NewCustomPolicyResource,
-      iam::NewCustomRoleResource,
+      resource_iam_custom_policy::NewResource,
+      resource_iam_custom_role::NewResource,
       resource_iam_policy_attachment::NewResource,
-      iam::NewResourcePolicyResource,
+      resource_iam_resource_policy::NewResource,
       resource_storage_class::NewResource,
       storage::NewStoragePoolResource,
       storage::NewVolumeResource,
@@ -188,9 +193,9 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       platform::NewQuotaAllocationResource,
       resource_service_enablement::NewResource,
       resource_log_group::NewResource,
-      observability::NewAlarmResource,
-      observability::NewDashboardResource,
-      observability::NewNotificationChannelResource,
+      resource_alarm::NewResource,
+      resource_dashboard::NewResource,
+      resource_notification_channel::NewResource,
   };
 }
 

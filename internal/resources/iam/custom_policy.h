@@ -2,19 +2,20 @@
 // authored statements that the platform compiles to Cedar. A policy lives in
 // an organization or project and is addressed by its identifier; a role is
 // granted by bindings and addressed by its name. Both are forced out on
-// destroy. The constructors are in iam.h.
+// destroy. The resources are the generated units
+// (resource_iam_custom_policy, resource_iam_custom_role); these are their
+// hooks.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 
-#include <vector>
-
+#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_iam_custom_policy.h"
 #include "codegen/generated/resource_iam_custom_role.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/log/logger.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/statements.h"
 
 namespace iam {
@@ -25,21 +26,25 @@ using customRoleModel = resource_iam_custom_role::IamCustomRoleModel;
 // Copies the platform's object into `model`. An absent or empty description
 // is null unless the model holds "" (planned or stored); the model's
 // statements stay where the answer says the same (keepEquivalentStatements).
-void applyAPI(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
-void applyAPI(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
+void syncCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
+void syncCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
+// The same after a create, the id first: the object stays tracked when the
+// rest does not convert.
+void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
+void syncCreatedCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
 
-// The creates under their deterministic keys (the descriptions' CreateKey)
-// and the read-back of the
-// object each answer names; each is sent once more with a fresh key when
-// that object is gone (the answer was the replay of an earlier create's).
-// `logger` may be null.
-common::CreatedObject<gen::CustomPolicy> createCustomPolicy(const base::Context& ctx, const common::clientAPI& client,
-                                                            const tf::log::Logger* logger,
-                                                            const customPolicyModel& plan,
-                                                            const std::vector<gen::PolicyStatement>& statements);
-common::CreatedObject<gen::CustomRole> createCustomRole(const base::Context& ctx, const common::clientAPI& client,
-                                                        const tf::log::Logger* logger, const customRoleModel& plan,
-                                                        const std::vector<gen::PolicyStatement>& statements);
+// The request bodies: the generated ones and the planned statements
+// (statementsTFToAPI, whose error gives no body).
+gen::CustomPolicyCreateRequest customPolicyCreateBody(const customPolicyModel& plan, tf::diag::Diagnostics& diags);
+gen::CustomPolicyUpdateRequest customPolicyUpdateBody(const customPolicyModel& plan, tf::diag::Diagnostics& diags);
+gen::CustomRoleCreateRequest customRoleCreateBody(const customRoleModel& plan, tf::diag::Diagnostics& diags);
+gen::CustomRoleUpdateRequest customRoleUpdateBody(const customRoleModel& plan, tf::diag::Diagnostics& diags);
+
+// The deletes, forced: a policy still attached, a role still bound, goes.
+base::Result<gen::DeleteCustomPolicyResponse> deleteCustomPolicy(const common::frameTools& t, const base::Context& ctx,
+                                                                 const customPolicyModel& model);
+base::Result<gen::DeleteCustomRoleResponse> deleteCustomRole(const common::frameTools& t, const base::Context& ctx,
+                                                             const customRoleModel& model);
 
 }  // namespace iam
 

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "api/gen/identity.api.gen.h"
-#include "codegen/generated/resource_iam_policy_attachment_listing.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/iam/role_binding.h"
 
 namespace iam {
@@ -24,28 +21,6 @@ void importPolicyAttachment(const base::Context&, const resource::ImportStateReq
       resp.state.SetAttribute(AttributePath().WithAttributeName("policy_id"), types::StringValue::Known(policy)));
   resp.diagnostics.Append(
       resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(attachment)));
-}
-
-common::CreatedObject<gen::PolicyAttachment> createPolicyAttachment(const common::frameTools& t,
-                                                                    const base::Context& ctx,
-                                                                    policyAttachmentModel& m,
-                                                                    tf::diag::Diagnostics& diags) {
-  const gen::PolicyAttachRequest body = resource_iam_policy_attachment::CreateBody(m, diags);
-  const std::string policy = m.PolicyId.ValueString();
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_iam_policy_attachment create", .key = resource_iam_policy_attachment::CreateKey(m),
-       .noun = "policy attachment"},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.identity->AttachPolicyWithResponse(ctx, policy, body, {editor});
-      },
-      &gen::AttachPolicyResponse::JSON201,
-      [&](const gen::PolicyAttachment& created) {
-        policyAttachmentModel made;
-        made.PolicyId = types::StringValue::Known(policy);
-        made.Id = types::StringValue::Known(created.Id);
-        return resource_iam_policy_attachment::FindListedMember(t.client, ctx, made);
-      });
 }
 
 }  // namespace iam

@@ -11,8 +11,6 @@
 #include "codegen/generated/resource_iam_policy_attachment.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace iam {
 
@@ -22,14 +20,6 @@ using policyAttachmentModel = resource_iam_policy_attachment::IamPolicyAttachmen
 // "Invalid import ID" for any other form.
 void importPolicyAttachment(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
-// The attach under the attachment's own key, read back among the policy's
-// attachments: one that is not there was the replay of an earlier attach,
-// detached since.
-common::CreatedObject<gen::PolicyAttachment> createPolicyAttachment(const common::frameTools& t,
-                                                                    const base::Context& ctx,
-                                                                    policyAttachmentModel& m,
-                                                                    tf::diag::Diagnostics& diags);
 
 }  // namespace iam
 

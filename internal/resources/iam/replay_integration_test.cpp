@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_iam_custom_policy_resource.h"
+#include "codegen/generated/resource_iam_custom_role_resource.h"
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_group_role_binding_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
@@ -66,10 +68,10 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
       {"user", NewUserResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
       {"group", resource_iam_group::NewResource, {{"name", S("ops-team")}}, "/v1/iam/groups"},
       {"custom policy",
-       NewCustomPolicyResource,
+       resource_iam_custom_policy::NewResource,
        {{"name", S("readers")}, {"scope_type", S("project")}, {"scope_id", S("p-1")}},
        "/v1/iam/custom-policies"},
-      {"custom role", NewCustomRoleResource, {{"name", S("auditor")}, {"scope_type", S("project")}},
+      {"custom role", resource_iam_custom_role::NewResource, {{"name", S("auditor")}, {"scope_type", S("project")}},
        "/v1/iam/custom-roles"},
       {"service account", NewServiceAccountResource, {{"display_name", S("ci")}},
        "/v1/projects/p-1/iam/service-accounts"},

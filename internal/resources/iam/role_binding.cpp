@@ -1,11 +1,5 @@
 #include "internal/resources/iam/role_binding.h"
 
-#include <utility>
-
-#include "api/gen/identity.api.gen.h"
-#include "codegen/generated/resource_iam_group_role_binding_listing.h"
-#include "codegen/generated/resource_role_binding_listing.h"
-#include "internal/resources/common/client_api.h"
 #include "internal/resources/iam/import_id.h"
 
 namespace iam {
@@ -33,22 +27,6 @@ void importBinding(const resource::ImportStateRequest& req, resource::ImportStat
       resp.state.SetAttribute(AttributePath().WithAttributeName("id"), types::StringValue::Known(binding)));
 }
 
-// The grant `grant(editor)` under `key`, its answer's binding read back by
-// `find` (of the model naming that binding).
-template <typename Model, typename Grant, typename Response, typename Find>
-common::CreatedObject<gen::RoleBinding> grantBinding(const common::frameTools& t, const Model& m, std::string what,
-                                                     const std::string& noun, common::IdempotencyInputs key,
-                                                     Grant&& grant, std::optional<gen::RoleBinding> Response::*granted,
-                                                     Find&& find) {
-  return common::CreateUnderKey(
-      t.client, t.logger, {.what = std::move(what), .key = std::move(key), .noun = noun}, grant, granted,
-      [&](const gen::RoleBinding& made) {
-        Model named = m;
-        named.Id = types::StringValue::Known(made.Id);
-        return find(static_cast<const Model&>(named));
-      });
-}
-
 }  // namespace
 
 void importRoleBinding(const base::Context&, const resource::ImportStateRequest& req,
@@ -59,33 +37,6 @@ void importRoleBinding(const base::Context&, const resource::ImportStateRequest&
 void importGroupRoleBinding(const base::Context&, const resource::ImportStateRequest& req,
                             resource::ImportStateResponse& resp, std::string_view) {
   importBinding(req, resp, "Expected `<group_id>:<rb_id>` (e.g. `g-abc:rb-xyz`), got ", "group_id");
-}
-
-common::CreatedObject<gen::RoleBinding> createRoleBinding(const common::frameTools& t, const base::Context& ctx,
-                                                          roleBindingModel& m, tf::diag::Diagnostics& diags) {
-  const auto body = resource_role_binding::CreateBody(m, diags);
-  return grantBinding(
-      t, m, "velmora_role_binding create", "role binding", resource_role_binding::CreateKey(m),
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.identity->GrantRoleWithResponse(ctx, m.UserId.ValueString(), body, {editor});
-      },
-      &gen::GrantRoleResponse::JSON201,
-      [&](const roleBindingModel& named) { return resource_role_binding::FindListedMember(t.client, ctx, named); });
-}
-
-common::CreatedObject<gen::RoleBinding> createGroupRoleBinding(const common::frameTools& t, const base::Context& ctx,
-                                                               groupRoleBindingModel& m,
-                                                               tf::diag::Diagnostics& diags) {
-  const auto body = resource_iam_group_role_binding::CreateBody(m, diags);
-  return grantBinding(
-      t, m, "velmora_iam_group_role_binding create", "group role binding",
-      resource_iam_group_role_binding::CreateKey(m),
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.identity->GrantGroupRoleWithResponse(ctx, m.GroupId.ValueString(), body, {editor});
-      },
-      &gen::GrantGroupRoleResponse::JSON201, [&](const groupRoleBindingModel& named) {
-        return resource_iam_group_role_binding::FindListedMember(t.client, ctx, named);
-      });
 }
 
 void syncGrantedRoleBinding(roleBindingModel& m, const gen::RoleBinding& granted) {

@@ -20,8 +20,6 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace iam {
 
@@ -41,14 +39,6 @@ void importRoleBinding(const base::Context& ctx, const tf::resource::ImportState
                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
 void importGroupRoleBinding(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
-// The grant under the binding's key, read back among the principal's
-// bindings: one that is not there was the replay of an earlier grant's,
-// revoked since.
-common::CreatedObject<gen::RoleBinding> createRoleBinding(const common::frameTools& t, const base::Context& ctx,
-                                                          roleBindingModel& m, tf::diag::Diagnostics& diags);
-common::CreatedObject<gen::RoleBinding> createGroupRoleBinding(const common::frameTools& t, const base::Context& ctx,
-                                                               groupRoleBindingModel& m, tf::diag::Diagnostics& diags);
 
 // What a grant's state takes of the binding: its id.
 void syncGrantedRoleBinding(roleBindingModel& m, const gen::RoleBinding& granted);

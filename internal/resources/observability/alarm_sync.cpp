@@ -1,5 +1,5 @@
-// velmora_alarm's request bodies, the copy of the platform's record and the
-// idempotency inputs; the resource itself is alarm.cpp.
+// velmora_alarm's copy of the platform's record, its update's idempotency
+// inputs and its import; the rest of the resource is generated.
 #include "internal/resources/observability/alarm.h"
 
 #include <string>
@@ -26,16 +26,6 @@ namespace {
 // platform applies to an alarm without one.
 constexpr std::string_view kDefaultTreatMissingData = "missing";
 
-std::optional<gen::List<std::string>> stringList(const types::ListValue& v, tf::diag::Diagnostics& diags) {
-  if (v.IsNull() || v.IsUnknown()) return std::nullopt;
-  std::vector<std::string> items;
-  tf::diag::Diagnostics conversion = v.ElementsAs(items);
-  const bool failed = conversion.HasError();
-  diags.Append(std::move(conversion));
-  if (failed) return std::nullopt;
-  return gen::List<std::string>(std::move(items));
-}
-
 template <typename Value>
 types::StringValue nullableEnum(const std::optional<Value>& v) {
   return v ? types::StringValue::Known(v->value) : types::StringValue::Null();
@@ -46,20 +36,6 @@ std::string thresholdText(const types::Float64Value& v) {
 }
 
 }  // namespace
-
-gen::CreateAlarmRequest buildAlarmCreateBody(const base::Context&, const AlarmModel& m,
-                                             tf::diag::Diagnostics& diags) {
-  gen::CreateAlarmRequest body = resource_alarm::CreateBody(m, diags);
-  body.AlarmActions = stringList(m.AlarmActions, diags);
-  return body;
-}
-
-gen::UpdateAlarmRequest buildAlarmUpdateBody(const base::Context&, const AlarmModel& m,
-                                             tf::diag::Diagnostics& diags) {
-  gen::UpdateAlarmRequest body = resource_alarm::UpdateBody(m, diags);
-  body.AlarmActions = stringList(m.AlarmActions, diags);
-  return body;
-}
 
 void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags,
                     common::AnswerTo to) {
@@ -95,6 +71,14 @@ void syncAlarmState(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a
   }
 }
 
+void syncAlarmRead(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+  syncAlarmState(ctx, m, a, diags, common::AnswerTo::kRead);
+}
+
+void syncAlarmWritten(const base::Context& ctx, AlarmModel& m, const gen::Alarm& a, tf::diag::Diagnostics& diags) {
+  syncAlarmState(ctx, m, a, diags, common::AnswerTo::kWrite);
+}
+
 common::IdempotencyInputs alarmUpdateIdempotency(const AlarmModel& m) {
   using velmoraclient::Extra;
   using velmoraclient::StringOrEmpty;
@@ -108,6 +92,11 @@ common::IdempotencyInputs alarmUpdateIdempotency(const AlarmModel& m) {
                Extra("statistic", m.Statistic), Extra("tags", m.Tags, common::TagsFingerprint(m.Tags)),
                Extra("threshold", m.Threshold, thresholdText(m.Threshold)),
                Extra("treat_missing_data", m.TreatMissingData)})};
+}
+
+void importAlarm(const base::Context&, const tf::resource::ImportStateRequest& req,
+                 tf::resource::ImportStateResponse& resp, std::string_view) {
+  importProjectScoped(req, resp, "Import alarm", "alarmId");
 }
 
 }  // namespace observability

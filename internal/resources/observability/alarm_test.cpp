@@ -55,15 +55,14 @@ gen::Alarm Answered(const std::string& members) {
 
 TEST(Alarm, CreateBodySendsTheRequiredThreeAndTheMissingDataPolicy) {
   tf::diag::Diagnostics diags;
-  const base::Context ctx = base::Context::Background();
-  auto body = buildAlarmCreateBody(ctx, Planned(), diags);
+  auto body = resource_alarm::CreateBody(Planned(), diags);
   EXPECT_EQ(body.PeriodSeconds, 60);
   EXPECT_EQ(body.EvaluationPeriods, 3);
   EXPECT_EQ(body.DatapointsToAlarm, 2);
   ASSERT_TRUE(body.TreatMissingData);
   EXPECT_EQ(body.TreatMissingData->value, "missing");
   EXPECT_FALSE(body.Threshold || body.AlarmActions || body.Expression || body.Enabled);
-  auto update = buildAlarmUpdateBody(ctx, Planned(), diags);
+  auto update = resource_alarm::UpdateBody(Planned(), diags);
   ASSERT_TRUE(update.TreatMissingData);
   EXPECT_EQ(update.PeriodSeconds, 60);
   EXPECT_FALSE(diags.HasError());

@@ -1,13 +1,16 @@
-// velmora_dashboard: a project's dashboard, whose widgets and queries are one
-// free JSON object written as text in `body_json`. The constructor is in
-// observability.h; these are the steps tests look at one by one.
+// velmora_dashboard's own steps beside its generated unit
+// (resource_dashboard): its widgets and queries are one free JSON object
+// written as text in `body_json`.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
+
+#include <string_view>
 
 #include "api/gen/observability.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_dashboard.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -22,6 +25,15 @@ using dashboardModel = resource_dashboard::DashboardModel;
 // configured {} that the platform leaves out stays.
 void syncDashboardState(const base::Context& ctx, dashboardModel& model, const gen::Dashboard& dashboard,
                         tf::diag::Diagnostics& diags);
+
+// The request bodies: the generated ones with `body_json` parsed as a JSON
+// object first (parseJSONObject's errors, at `body_json`, give no body).
+gen::CreateDashboardRequest dashboardCreateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags);
+gen::UpdateDashboardRequest dashboardUpdateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags);
+
+// The import: `project_id` and `id` from "<projectId>/<dashboardId>".
+void importDashboard(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace observability
 

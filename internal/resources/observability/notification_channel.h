@@ -1,19 +1,23 @@
-// velmora_notification_channel: a project's notification channel, whose
-// type-specific configuration is one free JSON object written as sensitive
-// text in `config_json`. The constructor is in observability.h; these are the
-// steps tests look at one by one.
+// velmora_notification_channel's own steps beside its generated unit
+// (resource_notification_channel): its type-specific configuration is one
+// free JSON object written as sensitive text in `config_json`.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 
+#include <string_view>
 
+#include "api/gen/observability.api.gen.h"
 #include "api/gen/observability.gen.h"
+#include "base/error.h"
 #include "base/context.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace observability {
 
@@ -36,6 +40,23 @@ common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificatio
 // by `client`.
 common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
                                                        const notificationChannelModel& model);
+
+// The create body: the generated one with `config_json` parsed as a JSON
+// object first (parseJSONObject's errors, at `config_json`, give no body).
+gen::CreateNotificationChannelRequest notificationChannelCreateBody(const notificationChannelModel& plan,
+                                                                    tf::diag::Diagnostics& diags);
+
+// The update: the body as the create's, sent under the sealed key above and
+// keyed also to the channel's update time as read now.
+base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
+                                                                               const base::Context& ctx,
+                                                                               const notificationChannelModel& plan,
+                                                                               const notificationChannelModel& prior,
+                                                                               tf::diag::Diagnostics& diags);
+
+// The import: `project_id` and `id` from "<projectId>/<channelId>".
+void importNotificationChannel(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                               tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace observability
 

@@ -12,11 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "codegen/generated/resource_log_group.h"
+#include "codegen/generated/resource_dashboard_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
+#include "codegen/generated/resource_notification_channel_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/observability/dashboard.h"
 #include "internal/resources/observability/notification_channel.h"
-#include "internal/resources/observability/observability.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace observability {
@@ -43,7 +44,7 @@ resource_log_group::LogGroupModel PlannedLogGroup() {
 }
 
 TEST_F(ObservabilityOverHTTP, ACreateWhoseReadBackFailsStaysTrackedWithTheError) {
-  auto c = Make(NewDashboardResource());
+  auto c = Make(resource_dashboard::NewResource());
   dashboardModel plan;
   plan.Id = types::StringValue::Unknown();
   plan.ProjectId = types::StringValue::Unknown();
