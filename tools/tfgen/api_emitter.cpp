@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -180,16 +181,7 @@ void EmitFrame(const Resource& r, Line& line) {
     line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
     line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
     line(fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record));
-    std::string call = "{";
-    if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
-    if (!c.inputs.empty()) call += fmt::format(".key = {}(m), ", c.inputs);
-    call += fmt::format(".noun = {}", CppString(c.noun));
-    if (c.keyed != "kDeterministic") call += fmt::format(", .keyed = common::KeyChoice::{}", c.keyed);
-    if (c.status != 0) call += fmt::format(", .status = {}", c.status);
-    if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
-    if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
-    call += "}";
-    line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", call));
+    line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)));
     line("        [&](const ::gen::RequestEditorFn& editor) {");
     line(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, PathArgs(c, "m")));
     line("        },");

@@ -9,15 +9,7 @@
 
 namespace tfgen {
 
-bool CreatesListed(const Api& api) { return api.create && api.create->listed_settle && !Hooked(api, "Create"); }
-
-std::string ListedCreateLines(const Resource& r) {
-  const Api& api = *r.api;
-  if (!CreatesListed(api)) return "";
-  const ApiCall& c = *api.create;
-  const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == c.body; });
-  std::string path;
-  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
+std::string CreateCallOptions(const ApiCall& c) {
   std::string call = "{";
   if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
   if (!c.inputs.empty()) call += fmt::format(".key = {}(m), ", c.inputs);
@@ -27,6 +19,18 @@ std::string ListedCreateLines(const Resource& r) {
   if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
   if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
   call += "}";
+  return call;
+}
+
+bool CreatesListed(const Api& api) { return api.create && api.create->listed_settle && !Hooked(api, "Create"); }
+
+std::string ListedCreateLines(const Resource& r) {
+  const Api& api = *r.api;
+  if (!CreatesListed(api)) return "";
+  const ApiCall& c = *api.create;
+  const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == c.body; });
+  std::string path;
+  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
   std::string o;
   auto line = [&](std::string_view text) {
     o += text;
@@ -38,7 +42,7 @@ std::string ListedCreateLines(const Resource& r) {
   line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
   line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
   line(fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record));
-  line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", call));
+  line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)));
   line("        [&](const ::gen::RequestEditorFn& editor) {");
   line(fmt::format("          return t.client.{}->{}WithResponse(ctx{}, body, {{editor}});", api.file, c.call, path));
   line("        },");

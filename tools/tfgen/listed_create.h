@@ -16,6 +16,11 @@
 
 namespace tfgen {
 
+// The common::CreateCall of a create of the frame's form, as C++ (its log
+// name, key, noun, choice of key, status and texts), for the model `m`;
+// the Frame's create and the ListedFrame's share it.
+std::string CreateCallOptions(const ApiCall& c);
+
 // True when the section's create reads its new object back from the listing.
 bool CreatesListed(const Api& api);
 

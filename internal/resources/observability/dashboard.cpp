@@ -19,20 +19,28 @@ void syncDashboardState(const base::Context&, dashboardModel& m, const gen::Dash
   m.BodyJson = types::StringValue::Known(keptJSONText(m.BodyJson, d.Body));
 }
 
-gen::CreateDashboardRequest dashboardCreateBody(const dashboardModel& m, tf::diag::Diagnostics& diags) {
+namespace {
+
+// The generated body with the object `body_json` holds; an empty body when
+// it holds none.
+template <typename Body>
+Body withBodyJSON(const dashboardModel& m, tf::diag::Diagnostics& diags,
+                  Body (*generated)(const dashboardModel&, tf::diag::Diagnostics&)) {
   auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(m.BodyJson), diags);
   if (diags.HasError()) return {};
-  gen::CreateDashboardRequest body = resource_dashboard::CreateBody(m, diags);
+  Body body = generated(m, diags);
   body.Body = parsed.value_or(gen::JSONValue());
   return body;
 }
 
+}  // namespace
+
+gen::CreateDashboardRequest dashboardCreateBody(const dashboardModel& m, tf::diag::Diagnostics& diags) {
+  return withBodyJSON(m, diags, resource_dashboard::CreateBody);
+}
+
 gen::UpdateDashboardRequest dashboardUpdateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags) {
-  auto parsed = parseJSONObject(common::Attr("body_json"), velmoraclient::StringOrEmpty(plan.BodyJson), diags);
-  if (diags.HasError()) return {};
-  gen::UpdateDashboardRequest body = resource_dashboard::UpdateBody(plan, diags);
-  body.Body = parsed.value_or(gen::JSONValue());
-  return body;
+  return withBodyJSON(plan, diags, resource_dashboard::UpdateBody);
 }
 
 void importDashboard(const base::Context&, const tf::resource::ImportStateRequest& req,
