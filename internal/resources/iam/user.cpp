@@ -79,9 +79,7 @@ void syncUser(UserModel& model, const gen::User& user, tf::diag::Diagnostics& di
 
 namespace {
 
-struct userShape {
-  using Model = UserModel;
-  static constexpr const char* kTypeSuffix = "_user";
+struct userShape : resource_user::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_user::UserResourceSchema(ctx);
     // The platform keeps the bare address: another way of writing the same
@@ -93,16 +91,7 @@ struct userShape {
         "A different address replaces the user.", "A different address replaces the user.")};
     return schema;
   }
-  static constexpr const char* kRead = "Read user";
   static constexpr auto Sync = syncUser;
-  static auto Get(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->GetUserWithResponse(ctx, m.Id.ValueString());
-  }
-  static constexpr const char* kDelete = "Delete user";
-  static auto Delete(const common::frameTools& t, const base::Context& ctx, const Model& m) {
-    return t.client.identity->DeleteUserWithResponse(ctx, m.Id.ValueString());
-  }
-  static constexpr const char* kImportAttribute = "id";
 };
 
 class userResource final : public common::resourceFrame<userShape> {
