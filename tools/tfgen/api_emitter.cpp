@@ -176,15 +176,10 @@ void EmitFrame(const Resource& r, Line& line) {
   // A create read back from the listing is the ListedFrame's (listed_create.h).
   if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle) {
     const ApiCall& c = *api.create;
-    const ApiBody& body = BodyNamed(api, c.body);
-    line("  template <class Tools>");
-    line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
-    line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
-    line(fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record));
-    line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)));
-    line("        [&](const ::gen::RequestEditorFn& editor) {");
-    line(fmt::format("          return {}{}WithResponse(ctx{}, body, {{editor}});", view, c.call, PathArgs(c, "m")));
-    line("        },");
+    for (const auto& l : CreateHeadLines(api, fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call,
+                                                          PathArgs(c, "m")))) {
+      line(l);
+    }
     if (c.read_back) {
       // The new object is read back by what names it last in the read's path
       // (its id, or its name), the record's field named as the model's.

@@ -22,13 +22,27 @@ std::string CreateCallOptions(const ApiCall& c) {
   return call;
 }
 
+std::vector<std::string> CreateHeadLines(const Api& api, const std::string& send) {
+  const ApiCall& c = *api.create;
+  const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == c.body; });
+  return {
+      "  template <class Tools>",
+      "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {",
+      fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function),
+      fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record),
+      fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)),
+      "        [&](const ::gen::RequestEditorFn& editor) {",
+      fmt::format("          return {};", send),
+      "        },",
+  };
+}
+
 bool CreatesListed(const Api& api) { return api.create && api.create->listed_settle && !Hooked(api, "Create"); }
 
 std::string ListedCreateLines(const Resource& r) {
   const Api& api = *r.api;
   if (!CreatesListed(api)) return "";
   const ApiCall& c = *api.create;
-  const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == c.body; });
   std::string path;
   for (const auto& p : c.path) path += fmt::format(", m.{}", p);
   std::string o;
@@ -38,14 +52,10 @@ std::string ListedCreateLines(const Resource& r) {
   };
   line("  // The new object is found among its parent's listing: one the listing");
   line("  // does not hold was the replay of an earlier create's, gone since.");
-  line("  template <class Tools>");
-  line("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {");
-  line(fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function));
-  line(fmt::format("    if (diags.HasError()) return common::CreatedObject<::gen::{}>{{}};", api.record));
-  line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)));
-  line("        [&](const ::gen::RequestEditorFn& editor) {");
-  line(fmt::format("          return t.client.{}->{}WithResponse(ctx{}, body, {{editor}});", api.file, c.call, path));
-  line("        },");
+  for (const auto& l :
+       CreateHeadLines(api, fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path))) {
+    line(l);
+  }
   line(fmt::format("        &::gen::{}Response::{}, [&](const ::gen::{}& made) {{", c.call, c.answer, api.record));
   line("          Model named = m;");
   for (const auto& [member, value] : api.listing->match) {

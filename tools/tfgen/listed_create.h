@@ -11,6 +11,7 @@
 #define VELMORA_TOOLS_TFGEN_LISTED_CREATE_H_
 
 #include <string>
+#include <vector>
 
 #include "tools/tfgen/model.h"
 
@@ -20,6 +21,12 @@ namespace tfgen {
 // name, key, noun, choice of key, status and texts), for the model `m`;
 // the Frame's create and the ListedFrame's share it.
 std::string CreateCallOptions(const ApiCall& c);
+
+// The lines of the create of the frame's form up to its settle step (each
+// without its newline): the signature, the body, and common::CreateUnderKey
+// with the call `send` makes ("t.client.x->CreateXWithResponse(ctx, ...,
+// body, {editor})").
+std::vector<std::string> CreateHeadLines(const Api& api, const std::string& send);
 
 // True when the section's create reads its new object back from the listing.
 bool CreatesListed(const Api& api);
