@@ -5,14 +5,10 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_BACKUP_PLAN_H_
 #define VELMORA_INTERNAL_RESOURCES_BACKUP_PLAN_H_
 
-#include "api/gen/backup.api.gen.h"
 #include "api/gen/backup.gen.h"
 #include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_backup_plan.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace backup {
 
@@ -21,13 +17,11 @@ using backupPlanModel = resource_backup_plan::BackupPlanModel;
 // The create body: the generated one (name, schedule and retention always;
 // display name, vault and enabled when known; selector and tags when they
 // hold an entry), and the volumes when they hold an entry.
-gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const base::Context& ctx, const backupPlanModel& model,
-                                                       tf::diag::Diagnostics& diags);
+gen::CreateBackupPlanRequest buildBackupPlanCreateBody(const backupPlanModel& model, tf::diag::Diagnostics& diags);
 // The update body: the generated one (the display name, schedule, retention
 // and enabled when known), and volumes, selector and tags always, an unset
 // one as [] or {} so that removing it from the configuration clears it.
-gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx, const backupPlanModel& model,
-                                                       tf::diag::Diagnostics& diags);
+gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const backupPlanModel& model, tf::diag::Diagnostics& diags);
 
 // Copies the platform's record into `model` (the generated copy, then the
 // volumes), whose current values (the plan or the prior state) decide
@@ -35,14 +29,8 @@ gen::UpdateBackupPlanRequest buildBackupPlanUpdateBody(const base::Context& ctx,
 void planAPIToModel(const base::Context& ctx, const gen::BackupPlan& plan, backupPlanModel& model,
                     tf::diag::Diagnostics& diags);
 
-// The frame's hooks: the copy above in the frame's order; the create under
-// its own random key and the update, each with its body above.
+// The frame's hook of the copy above, in the frame's order.
 void syncPlan(const base::Context& ctx, backupPlanModel& m, const gen::BackupPlan& r, tf::diag::Diagnostics& diags);
-common::CreatedObject<gen::BackupPlan> createPlan(const common::frameTools& t, const base::Context& ctx,
-                                                  backupPlanModel& m, tf::diag::Diagnostics& diags);
-base::Result<gen::UpdateBackupPlanResponse> updatePlan(const common::frameTools& t, const base::Context& ctx,
-                                                       const backupPlanModel& plan, const backupPlanModel& prior,
-                                                       tf::diag::Diagnostics& diags);
 
 }  // namespace backup
 

@@ -39,16 +39,16 @@ TEST(BackupPlan, BodiesSendWhatTheyMust) {
   m.VolumeIds = types::ListValue::Must(types::StringType(), {});
   m.TagSelector = types::MapValue::Must(types::StringType(), {{"backup", types::StringValue::Known("yes")}});
   m.Tags = types::MapValue::Must(types::StringType(), {});
-  EXPECT_EQ(Encoded(buildBackupPlanCreateBody(ctx, m, diags)),
+  EXPECT_EQ(Encoded(buildBackupPlanCreateBody(m, diags)),
             R"({"enabled":true,"name":"nightly","retentionCount":7,"scheduleCron":"0 3 * * *",)"
             R"("tagSelector":{"backup":"yes"}})");
   m.VaultId = types::StringValue::Known("");
-  EXPECT_EQ(buildBackupPlanCreateBody(ctx, m, diags).VaultId, "");
+  EXPECT_EQ(buildBackupPlanCreateBody(m, diags).VaultId, "");
 
   // An update clears what the configuration no longer holds.
   backupPlanModel removed = Planned();
   removed.Enabled = types::BoolValue::Known(false);
-  EXPECT_EQ(Encoded(buildBackupPlanUpdateBody(ctx, removed, diags)),
+  EXPECT_EQ(Encoded(buildBackupPlanUpdateBody(removed, diags)),
             R"({"enabled":false,"retentionCount":7,"scheduleCron":"0 3 * * *","tagSelector":{},"tags":{},)"
             R"("volumeIds":[]})");
   EXPECT_FALSE(diags.HasError());
