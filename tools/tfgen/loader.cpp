@@ -624,10 +624,11 @@ class Loader {
     c.answer = text("answer");
     const bool settle_waits = n["settle"] && n["settle"].IsMap();  // the form of wait_steps.h
     if (const std::string settle = settle_waits ? "" : text("settle"); !settle.empty()) {
-      if (settle != "as_answered" && settle != "read_back") {
-        Fail(fmt::format("{}: api: {}: settle is as_answered or read_back", file_, step));
+      if (settle != "as_answered" && settle != "read_back" && settle != "read_back_keeping_answer") {
+        Fail(fmt::format("{}: api: {}: settle is as_answered, read_back or read_back_keeping_answer", file_, step));
       }
-      c.read_back = settle == "read_back";
+      c.read_back = settle != "as_answered";
+      c.keep_answer = settle == "read_back_keeping_answer";
     }
     if (const std::string project = text("project"); !project.empty()) c.project = Field(project, step);
     ReadWaitKeys(n, step, c);
