@@ -58,6 +58,7 @@
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
+#include "codegen/generated/resource_nat_gateway_resource.h"
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
@@ -151,7 +152,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_network_interface::NewResource,
       resource_floating_ip::NewResource,
       network::NewMetaFipPoolResource,
-      network::NewNATGatewayResource,
+      resource_nat_gateway::NewResource,
       resource_network_route_table::NewResource,
       network::NewRouteTableRoutesResource,
       resource_network_route_table_association::NewResource,

@@ -11,7 +11,6 @@ namespace network {
 std::unique_ptr<tf::resource::Resource> NewSubnetResource();
 std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResource();
-std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
 std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResource();
 std::unique_ptr<tf::resource::Resource> NewVpcPeeringConnectionResource();
 std::unique_ptr<tf::resource::Resource> NewDhcpOptionsAssociationResource();
