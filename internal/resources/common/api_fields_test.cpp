@@ -140,7 +140,9 @@ TEST(ApiFields, SendsANonEmptyRuleTextOnlyWhenItHoldsOne) {
     std::optional<kind> enumerated;
     Send<SendRule::kNonEmpty>(c.plan, StringValue::Null(), enumerated, diags);
     EXPECT_EQ(enumerated.has_value(), c.sent.has_value());
-    if (enumerated) EXPECT_EQ(enumerated->Value(), *c.sent);
+    if (enumerated) {
+      EXPECT_EQ(enumerated->Value(), *c.sent);
+    }
     EXPECT_FALSE(diags.HasError());
   }
 }

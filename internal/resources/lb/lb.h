@@ -31,15 +31,9 @@ std::unique_ptr<tf::resource::Resource> NewListenerResource();
 // lists keep the model's order while they hold the same members.
 tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& model, const gen::LoadBalancer& lb);
 
-// The load balancer's hooks: the copy above in the frame's form; the
-// update of security_group_ids, its body checked before sending.
+// The load balancer's hook: the copy above in the frame's form.
 void syncLoadBalancer(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& got,
                       tf::diag::Diagnostics& diags);
-base::Result<gen::UpdateLoadBalancerResponse> updateLoadBalancer(const common::frameTools& t,
-                                                                 const base::Context& ctx,
-                                                                 const LoadBalancerModel& plan,
-                                                                 const LoadBalancerModel& prior,
-                                                                 tf::diag::Diagnostics& diags);
 
 }  // namespace lb
 
