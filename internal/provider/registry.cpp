@@ -63,6 +63,7 @@
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_security_group_rules_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
 #include "codegen/generated/resource_organization_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
@@ -148,7 +149,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_vpc::NewResource,
       network::NewSubnetResource,
       resource_security_group::NewResource,
-      network::NewSecurityGroupRulesResource,
+      resource_network_security_group_rules::NewResource,
       resource_network_interface::NewResource,
       resource_floating_ip::NewResource,
       network::NewMetaFipPoolResource,

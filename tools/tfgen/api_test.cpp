@@ -193,15 +193,15 @@ attributes:
 )"});
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
-  EXPECT_NE(h.find("{.noun = \"thing\", .keyed = common::KeyChoice::kOwnRandom, .status = 201, "
-                   ".gone = \"thing {id} is gone\", .settle_failed = \"\"}"),
-            std::string::npos)
-      << h;
-  EXPECT_NE(h.find("        &::gen::CreateThingResponse::JSON201, common::KeepingTheAnswer(common::ReadBackBy(t.client, "
-                   "&::gen::Thing::Id, [&](const std::string& id) {\n          return "
-                   "t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n        })));"),
-            std::string::npos)
-      << h;
+  for (const char* want : {
+           "{.noun = \"thing\", .keyed = common::KeyChoice::kOwnRandom, .status = 201, "
+           ".gone = \"thing {id} is gone\", .settle_failed = \"\"}",
+           "        &::gen::CreateThingResponse::JSON201, common::KeepingTheAnswer(common::ReadBackBy(t.client, "
+           "&::gen::Thing::Id, [&](const std::string& id) {\n          return "
+           "t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n        })));",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
   auto unread = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
 api:
   file: things
