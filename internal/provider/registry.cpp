@@ -63,11 +63,13 @@
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
+#include "codegen/generated/resource_nat_gateway_resource.h"
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
 #include "codegen/generated/resource_notification_channel_resource.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_security_group_rules_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
 #include "codegen/generated/resource_organization_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
@@ -152,11 +154,11 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_vpc::NewResource,
       network::NewSubnetResource,
       resource_security_group::NewResource,
-      network::NewSecurityGroupRulesResource,
+      resource_network_security_group_rules::NewResource,
       resource_network_interface::NewResource,
       resource_floating_ip::NewResource,
       network::NewMetaFipPoolResource,
-      network::NewNATGatewayResource,
+      resource_nat_gateway::NewResource,
       resource_network_route_table::NewResource,
       network::NewRouteTableRoutesResource,
       resource_network_route_table_association::NewResource,

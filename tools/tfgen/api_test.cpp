@@ -177,6 +177,46 @@ TEST(TfgenApi, WritesANestedAttributeElementByElement) {
   EXPECT_NE(update.find("o.Max"), std::string::npos) << update;
 }
 
+TEST(TfgenApi, ACreateKeepingItsAnswerReadsBackOnlyToJudgeIt) {
+  auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  bodies: {create: CreateThingRequest}
+  read: {call: GetThing, path: [project_id, id], summary: Read thing}
+  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
+           key: own_random, status: 201, gone_text: "thing {id} is gone", settle_failed: "",
+           answer: JSON201, settle: read_back_keeping_answer, project: project_id}
+attributes:
+  id: {kind: string, computed: true, api: id}
+  project_id: {kind: string, optional: true, computed: true}
+)"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "{.noun = \"thing\", .keyed = common::KeyChoice::kOwnRandom, .status = 201, "
+           ".gone = \"thing {id} is gone\", .settle_failed = \"\"}",
+           "        &::gen::CreateThingResponse::JSON201, common::KeepingTheAnswer(common::ReadBackBy(t.client, "
+           "&::gen::Thing::Id, [&](const std::string& id) {\n          return "
+           "t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n        })));",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+  auto unread = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  bodies: {create: CreateThingRequest}
+  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
+           key: own_random, status: 201, answer: JSON201, settle: read_back_keeping_answer}
+attributes:
+  id: {kind: string, computed: true, api: id}
+  project_id: {kind: string, optional: true, computed: true}
+)"});
+  ASSERT_FALSE(unread.has_value());
+  EXPECT_NE(unread.error().Text().find("reads back by the read"), std::string::npos) << unread.error().Text();
+}
+
 TEST(TfgenApi, WritesTheFramesStepsTheDescriptionNames) {
   auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
 api:

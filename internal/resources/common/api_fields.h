@@ -54,7 +54,7 @@ enum class SendRule {
   kAsPlanned,  // by the two types: a known value sent, null or unknown left out (or "" / 0 for a required field)
   kCleared,    // an update's text: "" when the plan removes a text the state holds (StringOrCleared)
   kOrEmpty,    // a text always sent: "" when null or unknown
-  kNonEmpty,   // a map or list sent only when it holds an entry
+  kNonEmpty,   // a map or list sent only when it holds an entry, an optional text only when not empty
   kEmptyWhenNull,  // an optional text or map: "" or an empty map when null, left out while unknown
 };
 
@@ -294,7 +294,9 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     if (plan.IsNull() || plan.IsUnknown()) return;
     T value{};
     Send<SendRule::kAsPlanned>(plan, prior, value, diags);
-    if constexpr (rule == SendRule::kNonEmpty) {
+    if constexpr (rule == SendRule::kNonEmpty && detail::kIsText<T>) {
+      if (detail::Text(value).empty()) return;
+    } else if constexpr (rule == SendRule::kNonEmpty) {
       if (value.empty()) return;
     }
     out = std::move(value);

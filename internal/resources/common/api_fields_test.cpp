@@ -117,5 +117,35 @@ TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   EXPECT_FALSE(diags.HasError());
 }
 
+// A text the rule sends only when it holds one: an optional field, of
+// plain text or of an enumeration.
+TEST(ApiFields, SendsANonEmptyRuleTextOnlyWhenItHoldsOne) {
+  struct kind : gen::StringEnum {
+    using StringEnum::StringEnum;
+  };
+  struct Case {
+    StringValue plan;
+    std::optional<std::string> sent;
+  };
+  const std::vector<Case> cases = {{StringValue::Null(), std::nullopt},
+                                   {StringValue::Unknown(), std::nullopt},
+                                   {StringValue::Known(""), std::nullopt},
+                                   {StringValue::Known("ops"), "ops"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan.String());
+    tf::diag::Diagnostics diags;
+    std::optional<std::string> text;
+    Send<SendRule::kNonEmpty>(c.plan, StringValue::Null(), text, diags);
+    EXPECT_EQ(text, c.sent);
+    std::optional<kind> enumerated;
+    Send<SendRule::kNonEmpty>(c.plan, StringValue::Null(), enumerated, diags);
+    EXPECT_EQ(enumerated.has_value(), c.sent.has_value());
+    if (enumerated) {
+      EXPECT_EQ(enumerated->Value(), *c.sent);
+    }
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
 }  // namespace
 }  // namespace common::fields

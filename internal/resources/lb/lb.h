@@ -1,8 +1,9 @@
 // The load-balancing area's resources. velmora_load_balancer,
 // velmora_target_group and velmora_lb_target are generated units
 // (resource_load_balancer::NewResource, resource_target_group::NewResource,
-// resource_lb_target::NewResource); these are the first two's hooks, the
-// target's are in target.h. The listener is the area's own.
+// resource_lb_target::NewResource); these are the load balancer's hooks (the
+// target group's description says all of it), the target's are in target.h.
+// The listener is the area's own.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 
@@ -16,7 +17,6 @@
 #include "codegen/generated/resource_target_group.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace lb {
@@ -31,29 +31,10 @@ std::unique_ptr<tf::resource::Resource> NewListenerResource();
 // lists keep the model's order while they hold the same members.
 tf::diag::Diagnostics syncLBState(const base::Context& ctx, LoadBalancerModel& model, const gen::LoadBalancer& lb);
 
-// The load balancer's hooks: the copy above in the frame's form; the create
-// under its deterministic key (resource_load_balancer::CreateKey), its
-// answer kept as the state; the update of security_group_ids, its body
-// checked before sending.
+// The load balancer's hook: the copy above in the frame's form.
 void syncLoadBalancer(const base::Context& ctx, LoadBalancerModel& m, const gen::LoadBalancer& got,
                       tf::diag::Diagnostics& diags);
-common::CreatedObject<gen::LoadBalancer> createLoadBalancer(const common::frameTools& t, const base::Context& ctx,
-                                                            LoadBalancerModel& m, tf::diag::Diagnostics& diags);
-base::Result<gen::UpdateLoadBalancerResponse> updateLoadBalancer(const common::frameTools& t,
-                                                                 const base::Context& ctx,
-                                                                 const LoadBalancerModel& plan,
-                                                                 const LoadBalancerModel& prior,
-                                                                 tf::diag::Diagnostics& diags);
 
-// Copies the platform's target group into `model`. A configured "" of
-// display_name that the answer leaves out stays; absent
-// auto_scaling_group_ids is an empty list.
-void syncTGState(TargetGroupModel& model, const gen::TargetGroup& tg);
-
-// The target group's hooks: the create under its deterministic key
-// (resource_target_group::CreateKey), its answer kept as the state.
-common::CreatedObject<gen::TargetGroup> createTargetGroup(const common::frameTools& t, const base::Context& ctx,
-                                                          TargetGroupModel& m, tf::diag::Diagnostics& diags);
 }  // namespace lb
 
 #endif  // VELMORA_INTERNAL_RESOURCES_LB_LB_H_

@@ -127,7 +127,9 @@ TEST(SyncTGState, CopiesTheRecord) {
     c.answer(tg);
     TargetGroupModel m = PlannedTargetGroup();
     m.DisplayName = c.planned_display;
-    syncTGState(m, tg);
+    tf::diag::Diagnostics diags;
+    resource_target_group::Sync(m, tg, diags);
+    EXPECT_FALSE(diags.HasError());
     EXPECT_EQ(m.Id, StringValue::Known("tg-1"));
     EXPECT_EQ(m.Port, Int64Value::Known(8080));
     EXPECT_EQ(m.TargetType, StringValue::Known("instance"));

@@ -3,7 +3,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_VALUES_H_
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,16 +36,6 @@ tf::types::ListValue optStringList(const base::Context& ctx, const std::vector<s
 // it becomes optStringList of the answer.
 void keepOrderedList(const base::Context& ctx, tf::types::ListValue& held,
                      const std::vector<std::string>* answered, tf::diag::Diagnostics& diags);
-
-// The owner object of `owner` (a generated module's OwnedByValue, built with
-// that module's NewOwnedByValueMust), or its null value when the platform
-// reports none.
-template <typename Value, typename Owner, typename Must>
-Value ownedBy(const std::optional<Owner>& owner, Must must) {
-  if (!owner) return Value();
-  return must(Value::AttributeTypes(), {{"id", tf::types::StringValue::Known(owner->Id)},
-                                        {"kind", tf::types::StringValue::Known(std::string(owner->Kind.Value()))}});
-}
 
 }  // namespace lb
 

@@ -1,14 +1,13 @@
 // What velmora_client_vpn_authorization_rule and velmora_client_vpn_route,
 // the children of a client VPN endpoint (codegen/client_vpn_*.yaml), do
-// beyond their generated steps: the rule's create body, and the plan rules
-// that refuse a configured identifier alias other than the identifier.
+// beyond their generated steps: the plan rules that refuse a configured
+// identifier alias other than the identifier.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_CLIENT_VPN_CHILDREN_H_
 
 #include <memory>
 #include <utility>
 
-#include "api/gen/netadmin.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule.h"
 #include "codegen/generated/resource_client_vpn_route.h"
@@ -27,15 +26,6 @@ using resource_client_vpn_route::ClientVpnRouteModel;
 // "unexpected provider data type <T>" in `resp` and false.
 std::pair<std::shared_ptr<const common::clientAPI>, bool> configureFromProvider(
     const tf::resource::ConfigureRequest& req, tf::resource::ConfigureResponse& resp);
-
-// The rule's create body: the generated one (target_cidr always), with
-// principal_type, principal_id and description only when known and not
-// empty.
-gen::AuthorizeClientVpnIngressRequest authzRuleBody(const ClientVpnAuthorizationRuleModel& m);
-
-// The same in the form the frame calls it.
-gen::AuthorizeClientVpnIngressRequest authzRuleCreateBody(const ClientVpnAuthorizationRuleModel& m,
-                                                         tf::diag::Diagnostics& diags);
 
 // Refuse a planned authorization_rule_id / route_id other than the
 // identifier (refuseForeignAlias).

@@ -46,7 +46,9 @@ TEST(ClientVpnChildren, OnlyNonEmptyTextsAreSent) {
     m.PrincipalType = c.value;
     m.PrincipalId = c.value;
     m.Description = c.value;
-    auto body = authzRuleBody(m);
+    tf::diag::Diagnostics diags;
+    auto body = resource_client_vpn_authorization_rule::CreateBody(m, diags);
+    EXPECT_FALSE(diags.HasError());
     SCOPED_TRACE(c.value.String());
     EXPECT_EQ(body.TargetCidr, "10.1.0.0/16");
     EXPECT_EQ(body.PrincipalId, c.sent);

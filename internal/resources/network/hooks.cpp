@@ -7,7 +7,6 @@
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_client_vpn_endpoint_api.h"
 #include "codegen/generated/resource_floating_ip_api.h"
-#include "codegen/generated/resource_security_group_api.h"
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/waited_delete.h"
@@ -35,11 +34,6 @@ std::vector<std::string> SplitAll(const std::string& id) {
 
 }  // namespace
 
-void syncVPCState(resource_vpc::VpcModel& m, const gen::VPC& vpc, tf::diag::Diagnostics& diags) {
-  resource_vpc::Sync(m, vpc, diags);
-  m.OwnedBy = ownedByValue<resource_vpc::OwnedByValue>(vpc.OwnedBy, resource_vpc::NewOwnedByValueMust);
-}
-
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& m) {
   const std::string project = m.ProjectId.ValueString();
@@ -58,13 +52,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
   return common::DeletedAndGone(ctx, t, "VPC", id, common::kAcceptedTyped,
                                 t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
                                 [&](const base::Context& c) { return resource_vpc::Frame::Get(t, c, m); });
-}
-
-void syncSGState(resource_security_group::SecurityGroupModel& m, const gen::SecurityGroup& g,
-                 tf::diag::Diagnostics& diags) {
-  resource_security_group::Sync(m, g, diags);
-  m.OwnedBy = ownedByValue<resource_security_group::OwnedByValue>(g.OwnedBy,
-                                                                 resource_security_group::NewOwnedByValueMust);
 }
 
 void syncFloatingIPState(resource_floating_ip::FloatingIpModel& m, const gen::FloatingIP& fip,

@@ -1,6 +1,6 @@
 // What the descriptions of the network resources bind beyond their generated
-// steps (codegen/<type>.yaml, `hooks:`): the state copies that add the owner
-// or keep what an answer leaves out, the VPC's delete and the client VPN
+// steps (codegen/<type>.yaml, `hooks:`): the state copies that keep what an
+// answer leaves out, the VPC's delete and the client VPN
 // endpoint's plan rule, the client VPN target network's read, import and
 // created state, and the steps of the route table and VPC CIDR block
 // associations beyond their creates. None keeps state between calls.
@@ -18,7 +18,6 @@
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_network_route_table_association.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association.h"
-#include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_vpc.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
@@ -26,20 +25,10 @@
 
 namespace network {
 
-// Copies the platform's VPC into `model`. description and arn are known when
-// present (even empty), transit_ip and dhcp_options_id only when not empty;
-// a planned "" description or empty tags map the answer leaves out stays.
-void syncVPCState(resource_vpc::VpcModel& model, const gen::VPC& vpc, tf::diag::Diagnostics& diags);
-
 // Switches the VPC's internet gateway off when the model holds it on (a
 // failure only warns), then deletes the VPC and waits until it is gone.
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& model);
-
-// Copies the platform's group into `model` (the generated copy, and the
-// owner); the rules it reports are not this resource's.
-void syncSGState(resource_security_group::SecurityGroupModel& model, const gen::SecurityGroup& group,
-                 tf::diag::Diagnostics& diags);
 
 // Copies the platform's floating IP into `model`; an answer without a
 // project keeps the one the model holds.

@@ -1,23 +1,18 @@
 #include "internal/resources/network/nat_gateway.h"
 
 #include <string>
-#include <utility>
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_nat_gateway_api.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/deprecated/deprecated.h"
 #include "internal/resources/common/alias_replace.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/network/create_wait.h"
-#include "internal/resources/network/network.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace network {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
@@ -57,65 +52,34 @@ common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& m, const s
   };
 }
 
-namespace {
-
-struct natGatewayShape : resource_nat_gateway::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
-    // What counts for the floating IP is the value either name resolves to.
-    for (const char* name : {"floating_ip_id", "floating_ipid"}) {
-      s.attributes.at(name).options.plan_modifiers = {
-          common::floatingIPPoolReplace("floating_ip_id", "floating_ipid", kFloatingIPReplace)};
-    }
-    return s;
+tf::schema::Schema natGatewaySchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_nat_gateway::NatGatewayResourceSchema(ctx);
+  // What counts for the floating IP is the value either name resolves to.
+  for (const char* name : {"floating_ip_id", "floating_ipid"}) {
+    s.attributes.at(name).options.plan_modifiers = {
+        common::floatingIPPoolReplace("floating_ip_id", "floating_ipid", kFloatingIPReplace)};
   }
+  return s;
+}
 
-  static constexpr auto Sync = syncNATGWState;
-
-  static constexpr const char* kCreate = "Create NAT gateway";
-  static constexpr auto kProject = &Model::ProjectId;
-  static common::CreatedObject<gen::NATGateway> Create(const common::frameTools& t, const base::Context& ctx,
-                                                       Model& m, tf::diag::Diagnostics& diags) {
-    const types::StringValue fip = resolveNATFloatingIP(m, diags);
-    if (diags.HasError()) return {};
-    gen::CreateNATGatewayRequest body = resource_nat_gateway::CreateBody(m, diags);
-    body.FloatingIPId = fip.ValueString();
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAwaited(
-        t, ctx, "velmora_nat_gateway create", natCreateIdempotency(m, fip.ValueString()),
-        velmoraclient::waits::kNATGateway,
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.network->CreateNATGatewayWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateNATGatewayResponse::JSON202,
-        [&](const base::Context& c, const std::string& id) {
-          return t.client.network->GetNATGatewayWithResponse(c, project, id);
-        });
-  }
-};
-
-class natGatewayResource final : public common::resourceFrame<natGatewayShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  // What is left to change in place is the spelling of the floating IP,
-  // which the platform never sees: the plan is the new state.
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    NatGatewayModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewNATGatewayResource() { return std::make_unique<natGatewayResource>(); }
-
-std::unique_ptr<resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                 const velmoraclient::WaitClock& clock) {
-  return std::make_unique<natGatewayResource>(std::move(client), clock);
+common::CreatedObject<gen::NATGateway> createNATGateway(const common::frameTools& t, const base::Context& ctx,
+                                                        NatGatewayModel& m, tf::diag::Diagnostics& diags) {
+  const types::StringValue fip = resolveNATFloatingIP(m, diags);
+  if (diags.HasError()) return {};
+  gen::CreateNATGatewayRequest body = resource_nat_gateway::CreateBody(m, diags);
+  body.FloatingIPId = fip.ValueString();
+  if (diags.HasError()) return {};
+  const std::string project = m.ProjectId.ValueString();
+  return createAwaited(
+      t, ctx, "velmora_nat_gateway create", natCreateIdempotency(m, fip.ValueString()),
+      velmoraclient::waits::kNATGateway,
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.network->CreateNATGatewayWithResponse(ctx, project, body, {editor});
+      },
+      &gen::CreateNATGatewayResponse::JSON202,
+      [&](const base::Context& c, const std::string& id) {
+        return t.client.network->GetNATGatewayWithResponse(c, project, id);
+      });
 }
 
 }  // namespace network

@@ -1,21 +1,19 @@
-// velmora_nat_gateway: the egress point of a VPC in one of its public
-// subnets, with a floating IP of the project as its address (given as
-// floating_ip_id or under the older name floating_ipid). Create waits until
-// the gateway is available; the platform changes nothing of a gateway, so
-// every configured input but the choice of spelling replaces it; Delete
-// waits until the gateway is gone; ImportState takes "<project_id>/<id>"
-// (or "<id>").
+// velmora_nat_gateway's steps of its own; the resource is the generated unit
+// of codegen/nat_gateway.yaml (resource_nat_gateway::NewResource). None
+// keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_NAT_GATEWAY_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_NAT_GATEWAY_H_
 
-#include <memory>
+#include <string>
 
 #include "api/gen/network.gen.h"
 #include "codegen/generated/resource_nat_gateway.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/client_api.h"
+#include "base/context.h"
+#include "framework/schema/schema.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
@@ -38,8 +36,14 @@ void syncNATGWState(NatGatewayModel& model, const gen::NATGateway& gateway, tf::
 // vpc_id|subnet_id|<floating IP>|region|availability_zone|tags.
 common::IdempotencyInputs natCreateIdempotency(const NatGatewayModel& plan, const std::string& floating_ip);
 
-std::unique_ptr<tf::resource::Resource> NewNATGatewayResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                     const velmoraclient::WaitClock& clock);
+// The generated schema, the floating IP's plan modifier of either name
+// replaced by one over the value either name resolves to.
+tf::schema::Schema natGatewaySchema(const base::Context& ctx);
+
+// The create under natCreateIdempotency's key, the floating IP resolved
+// from either name, then the wait until the gateway is available.
+common::CreatedObject<gen::NATGateway> createNATGateway(const common::frameTools& t, const base::Context& ctx,
+                                                        NatGatewayModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

@@ -3,6 +3,7 @@
 
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
+#include "codegen/generated/resource_nat_gateway_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/nat_gateway.h"
@@ -35,7 +36,7 @@ class NATOverHTTP : public testing::NetworkOverHTTP {
 };
 
 TEST_F(NATOverHTTP, TheOldNameCreatesAndStaysTheStatesOnlyName) {
-  Subject s = Make(NewNATGatewayResourceForTest(client_, clock_));
+  Subject s = Make(resource_nat_gateway::NewResourceForTest(client_, clock_));
   NatGatewayModel plan = Plan(s);
   plan.FloatingIpid = StringValue::Known(fip_id_);
   auto created = s.Create(plan);
@@ -63,7 +64,7 @@ TEST_F(NATOverHTTP, TheOldNameCreatesAndStaysTheStatesOnlyName) {
 }
 
 TEST_F(NATOverHTTP, WithoutAFloatingIPNothingIsSentAndAFailedWaitStaysTracked) {
-  Subject s = Make(NewNATGatewayResourceForTest(client_, clock_));
+  Subject s = Make(resource_nat_gateway::NewResourceForTest(client_, clock_));
   auto missing = s.Create(Plan(s));
   ASSERT_TRUE(missing.diagnostics.HasError());
   EXPECT_TRUE(Sent("POST", "/network/nat-gateways").empty());

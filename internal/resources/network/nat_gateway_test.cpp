@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/resources/network/network.h"
+#include "codegen/generated/resource_nat_gateway_resource.h"
 
 namespace network {
 namespace {
@@ -90,7 +90,7 @@ TEST(NATGatewayIdempotency, TheFingerprintHoldsEveryInputThatDecidesTheGateway) 
 
 // The floating IP's replacement: the value either name resolves to.
 TEST(NATGatewayPlan, MovingTheFloatingIPBetweenNamesReplacesNothing) {
-  auto r = NewNATGatewayResource();
+  auto r = resource_nat_gateway::NewResource();
   tf::resource::SchemaResponse schema;
   r->Schema(base::Context::Background(), {}, schema);
   const auto& s = schema.schema;

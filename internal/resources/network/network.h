@@ -9,9 +9,7 @@
 namespace network {
 
 std::unique_ptr<tf::resource::Resource> NewSubnetResource();
-std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResource();
 std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResource();
-std::unique_ptr<tf::resource::Resource> NewNATGatewayResource();
 std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResource();
 std::unique_ptr<tf::resource::Resource> NewVpcPeeringConnectionResource();
 std::unique_ptr<tf::resource::Resource> NewDhcpOptionsAssociationResource();

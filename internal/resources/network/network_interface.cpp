@@ -38,18 +38,6 @@ std::string StringsFingerprint(const types::ListValue& list) {
 
 }  // namespace
 
-gen::CreateNetworkInterfaceRequest buildNICCreateBody(const NetworkInterfaceModel& m, tf::diag::Diagnostics& diags) {
-  gen::CreateNetworkInterfaceRequest body = resource_network_interface::CreateBody(m, diags);
-  body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
-  return body;
-}
-
-gen::UpdateNetworkInterfaceRequest buildNICUpdateBody(const NetworkInterfaceModel& m, tf::diag::Diagnostics& diags) {
-  gen::UpdateNetworkInterfaceRequest body = resource_network_interface::UpdateBody(m, diags);
-  body.SecurityGroupIds = OptionalStrings(m.SecurityGroupIds);
-  return body;
-}
-
 void syncNICState(const base::Context& ctx, NetworkInterfaceModel& m, const gen::NetworkInterface& nic,
                   tf::diag::Diagnostics& diags) {
   resource_network_interface::Sync(m, nic, diags);

@@ -18,13 +18,6 @@ namespace network {
 
 using resource_network_interface::NetworkInterfaceModel;
 
-// The generated bodies, with the security groups when their list is known
-// (and every member known).
-gen::CreateNetworkInterfaceRequest buildNICCreateBody(const NetworkInterfaceModel& plan,
-                                                      tf::diag::Diagnostics& diags);
-gen::UpdateNetworkInterfaceRequest buildNICUpdateBody(const NetworkInterfaceModel& plan,
-                                                      tf::diag::Diagnostics& diags);
-
 // Copies the platform's interface into `model` (the generated copy, and the
 // groups by hand). security_group_ids keeps the model's order when it holds
 // the same groups; throughput_mbps, which the platform never reports, stays

@@ -1,13 +1,12 @@
 // What velmora_dns_resolver_inbound_endpoint (codegen/
-// dns_resolver_inbound_endpoint.yaml) does beyond its generated steps: its
-// state copy and its create body.
+// dns_resolver_inbound_endpoint.yaml) does beyond its generated steps: the
+// lists of its state copy.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_RESOLVER_INBOUND_ENDPOINT_H_
 
 #include "api/gen/dns.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_dns_resolver_inbound_endpoint.h"
-#include "framework/diag/diagnostics.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -26,10 +25,6 @@ void resolverInboundAPIToModel(const base::Context& ctx, const gen::ResolverInbo
 // The same, in the order the frame's Sync takes.
 void syncResolverInbound(const base::Context& ctx, resolverInboundEndpointModel& m,
                          const gen::ResolverInboundEndpoint& endpoint);
-
-// The create body: the VPC and floating IP, and each list when known.
-gen::CreateResolverInboundEndpointRequest resolverInboundCreateBody(const resolverInboundEndpointModel& plan,
-                                                                   tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

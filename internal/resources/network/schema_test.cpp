@@ -17,6 +17,7 @@
 #include "codegen/generated/resource_dns_resolver_inbound_endpoint_resource.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
 #include "codegen/generated/resource_flow_log_resource.h"
+#include "codegen/generated/resource_nat_gateway_resource.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
@@ -41,7 +42,7 @@ const std::map<std::string, Factory>& NetworkResources() {
       {"security_group", &resource_security_group::NewResource},
       {"network_interface", &resource_network_interface::NewResource},
       {"floating_ip", &resource_floating_ip::NewResource},
-      {"nat_gateway", &NewNATGatewayResource},
+      {"nat_gateway", &resource_nat_gateway::NewResource},
       {"flow_log", &resource_flow_log::NewResource},
       {"dns_resolver_inbound_endpoint", &resource_dns_resolver_inbound_endpoint::NewResource},
       {"client_vpn_endpoint", &resource_client_vpn_endpoint::NewResource},

@@ -1,21 +1,35 @@
-// velmora_network_security_group_rules (codegen/network_security_group_rules.yaml
-// gives its schema, model, body and state copy): Create and Update PUT the
-// planned set, Delete PUTs an empty list, Read takes the group's list.
+// velmora_network_security_group_rules' steps of its own; the resource is the
+// generated unit of codegen/network_security_group_rules.yaml
+// (resource_network_security_group_rules::NewResource), whose create and
+// update are one write of the whole set. None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 
-#include <memory>
+#include <string>
 
+#include "api/gen/network.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_network_security_group_rules.h"
-#include "framework/resource/resource.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
 using sgRulesModel = resource_network_security_group_rules::NetworkSecurityGroupRulesModel;
 
-std::unique_ptr<tf::resource::Resource> NewSecurityGroupRulesResourceForTest(
-    std::shared_ptr<const common::clientAPI> client);
+// Copies the group's rule list into `model`; the id is the group's id.
+void syncSGRules(sgRulesModel& model, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags);
+
+// The PUT of Create and Update, its error headed `summary`. After a 200
+// that holds as many rules as planned, the planned set is stored: the
+// platform may write a rule in its own form (a normalised block, the full
+// port range of an `all` rule), and the next Read shows its list.
+bool putSGRules(const common::frameTools& t, const base::Context& ctx, sgRulesModel& model,
+                const std::string& summary, tf::diag::Diagnostics& diags);
+
+// The delete: PUTs an empty list; a 404 leaves nothing to do.
+void clearSGRules(const common::frameTools& t, const base::Context& ctx, const sgRulesModel& model,
+                  tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

@@ -1,6 +1,7 @@
 // velmora_network_security_group_rules against the fake platform.
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_network_security_group_rules_resource.h"
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_security_group_resource.h"
 #include "internal/resources/network/security_group_rules.h"
@@ -49,7 +50,7 @@ class RulesOverHTTP : public testing::NetworkOverHTTP {
 };
 
 TEST_F(RulesOverHTTP, ThePlannedSetIsStoredAndReadTakesThePlatformsList) {
-  Subject s = Make(NewSecurityGroupRulesResourceForTest(client_));
+  Subject s = Make(resource_network_security_group_rules::NewResourceForTest(client_, clock_));
   // The platform writes both rules its own way: a normalised block, the
   // whole port range of an `all` rule.
   sgRulesModel plan = Plan({Rule("tcp", Int64Value::Known(22), Int64Value::Known(22), "10.0.0.1/8"),
@@ -90,7 +91,7 @@ TEST_F(RulesOverHTTP, ThePlannedSetIsStoredAndReadTakesThePlatformsList) {
 }
 
 TEST_F(RulesOverHTTP, AMissingGroupIsAnErrorOnCreateAndGoneOnReadAndDelete) {
-  Subject s = Make(NewSecurityGroupRulesResourceForTest(client_));
+  Subject s = Make(resource_network_security_group_rules::NewResourceForTest(client_, clock_));
   sgRulesModel plan = Plan({});
   plan.SecurityGroupId = StringValue::Known("sg-missing");
   auto created = s.Create(plan);

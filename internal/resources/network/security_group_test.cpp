@@ -45,7 +45,7 @@ TEST(SecurityGroupSync, RulesAreNotThisResourcesAndAbsentMembersAreNull) {
   g.IngressRules = gen::List<gen::SecurityGroupRule>();
   g.IngressRules->emplace_back();
   tf::diag::Diagnostics diags;
-  syncSGState(m, g, diags);
+  resource_security_group::Sync(m, g, diags);
   EXPECT_EQ(m.Description, StringValue::Known(""));  // a planned "" the platform left out
   EXPECT_TRUE(m.Tags.IsNull());
   EXPECT_TRUE(m.OwnedBy.IsNull());

@@ -33,7 +33,6 @@ void syncSubnetState(SubnetModel& m, const gen::Subnet& s, tf::diag::Diagnostics
   } else {
     common::NullIfUnknown(m.PrefixLength);
   }
-  m.OwnedBy = ownedByValue<resource_subnet::OwnedByValue>(s.OwnedBy, resource_subnet::NewOwnedByValueMust);
 }
 
 common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {

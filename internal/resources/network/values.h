@@ -1,6 +1,6 @@
 // What the network resources make of the platform's fields beside the
-// core's value helpers: a block's prefix length, the owner object, and the
-// identifiers and matching of the associations.
+// core's value helpers: a block's prefix length, and the identifiers and
+// matching of the associations.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_VALUES_H_
 
@@ -23,15 +23,6 @@ std::string associationID(std::string_view parent, std::string_view value);
 
 // Whether `list` is present and holds `value` byte for byte.
 bool listHolds(const std::optional<gen::List<std::string>>& list, std::string_view value);
-
-// The owner object of `owner`, or the null value of `Value` when the
-// platform reports none. `Value` is a generated module's OwnedByValue.
-template <typename Value, typename Owner, typename Must>
-Value ownedByValue(const std::optional<Owner>& owner, Must must) {
-  if (!owner) return Value();
-  return must(Value::AttributeTypes(), {{"id", tf::types::StringValue::Known(owner->Id)},
-                                        {"kind", tf::types::StringValue::Known(std::string(owner->Kind.Value()))}});
-}
 
 }  // namespace network
 

@@ -163,7 +163,7 @@ TEST(VPCSync, OptionalMembersFollowTheirOwnRules) {
     gen::VPC v = Answer();
     c.answer(v);
     tf::diag::Diagnostics diags;
-    syncVPCState(m, v, diags);
+    resource_vpc::Sync(m, v, diags);
     EXPECT_FALSE(diags.HasError());
     c.check(m);
   }

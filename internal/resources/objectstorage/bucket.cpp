@@ -19,15 +19,9 @@ namespace types = tf::types;
 using tf::tftypes::AttributePath;
 using velmoraclient::StringOrEmpty;
 
-void keepEmptyTags(s3BucketModel& model, const types::MapValue& reference) {
-  if (model.Tags.IsNull() && Known(reference) && reference.Elements().empty()) model.Tags = reference;
-}
-
 void s3BucketShape::Sync(const base::Context&, s3BucketModel& model, const gen::S3Bucket& bucket,
                          tf::diag::Diagnostics& diags) {
-  const types::MapValue prior_tags = model.Tags;
   resource_s3_bucket::Sync(model, bucket, diags);
-  keepEmptyTags(model, prior_tags);
   if (model.ForceDestroy.IsNull() || model.ForceDestroy.IsUnknown()) model.ForceDestroy = types::BoolValue::Known(false);
 }
 
@@ -70,9 +64,7 @@ void s3BucketResource::Update(const base::Context& ctx, const resource::UpdateRe
     resp.diagnostics.AddError("Update bucket", client->HTTPError(status, body_text).Text());
     return;
   }
-  const types::MapValue planned_tags = plan.Tags;
   resource_s3_bucket::Sync(plan, *bucket, resp.diagnostics);
-  keepEmptyTags(plan, planned_tags);
   if (resp.diagnostics.HasError()) return;
   resp.diagnostics.Append(resp.state.Set(plan));
 }

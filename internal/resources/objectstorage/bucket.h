@@ -36,11 +36,6 @@ inline constexpr std::chrono::seconds kBucketWaitTimeout{120};
 // moment just after its create.)
 inline constexpr int kBucketUnseenReads = 5;
 
-// After a copy: a null `tags` takes `reference` when that is a known empty
-// map, so that a configured `tags = {}` stays {} when the platform leaves
-// the empty map out.
-void keepEmptyTags(s3BucketModel& model, const tf::types::MapValue& reference);
-
 // How a create's wait ended: `bucket` is the last record read (none when
 // every read was a 404); `error` is empty when it is "available"; `gone`
 // when it read only 404s kBucketUnseenReads times, or a bucket on its way
@@ -54,8 +49,7 @@ struct bucketWait {
 // What velmora_s3_bucket does as every resource does (resource_frame.h):
 // the description's read, with the shape's copy and import.
 struct s3BucketShape : resource_s3_bucket::Frame {
-  // The generated copy, keepEmptyTags over the stored tags, and
-  // force_destroy false unless the state knows it.
+  // The generated copy, and force_destroy false unless the state knows it.
   static void Sync(const base::Context& ctx, Model& model, const gen::S3Bucket& bucket, tf::diag::Diagnostics& diags);
   // "<project_id>/<bucket_id>", or "<bucket_id>" with a default project;
   // force_destroy false.

@@ -59,11 +59,9 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
     resp.diagnostics.AddError("Create bucket", got.error);
     return;
   }
-  const tf::types::MapValue planned_tags = model.Tags;
   if (got.error.empty()) {
     resource_s3_bucket::Sync(model, *got.object, resp.diagnostics);
-    keepEmptyTags(model, planned_tags);
-    if (resp.diagnostics.HasError()) return;
+      if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
     return;
   }
@@ -74,7 +72,6 @@ void s3BucketResource::Create(const base::Context& ctx, const tf::resource::Crea
   if (seen.Name.empty()) seen.Name = model.Name.ValueString();
   tf::diag::Diagnostics copied;
   resource_s3_bucket::Sync(model, seen, copied);
-  keepEmptyTags(model, planned_tags);
   if (!copied.HasError()) {
     common::NullUnknowns(model);
     resp.diagnostics.Append(resp.state.Set(model));

@@ -105,7 +105,8 @@ TEST(BucketValues, CreateBodySyncAndKeptEmptyTags) {
                                          {NullMap(), NullMap()},
                                          {types::MapValue::Unknown(types::StringType()), NullMap()}}) {
     s3BucketModel kept = m;
-    keepEmptyTags(kept, c.reference);
+    kept.Tags = c.reference;
+    resource_s3_bucket::Sync(kept, b, diags);
     EXPECT_EQ(kept.Tags, c.want);
   }
 }
