@@ -106,7 +106,9 @@ void EmitFrame(const Resource& r, Line& line) {
   line(fmt::format("  using Model = {};", model));
   line(fmt::format("  static constexpr const char* kTypeSuffix = {};", CppString(r.type_name.substr(7))));
   if (!Hooked(api, "Schema")) line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
-  if (!api.record.empty() && !Hooked(api, "Sync")) line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
+  if (!api.record.empty() && !Hooked(api, "Sync") && !Hooked(api, "SyncAnswer")) {
+    line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
+  }
   if (api.read) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
   }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/listing.h"
@@ -23,7 +24,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
     "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
     // The steps of a setting written whole (write_steps.h).
-    "Write", "Holds", "Reset", "Kept"};
+    "Write", "Holds", "Reset", "Kept",
+    // One copy of the answer after a read and a write (answer_sync.h).
+    "SyncAnswer"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -79,7 +82,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -100,6 +103,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
   if (Hooked(api, "Import") && n["import"]) {
     return "hooks: Import is the import; leave out import";
   }
+  if (auto refused = ReadAnswerSync(api)) return refused;
   for (const auto& [hook, body] : kBodyHooks) {
     const bool named = std::ranges::any_of(api.bodies, [&](const ApiBody& b) { return b.name == body; });
     if (Hooked(api, hook) && !named) return fmt::format("hooks: {} stands for the body {:?}, which bodies name", hook, body);
@@ -124,8 +128,10 @@ bool StepHooked(const Api& api, std::string_view step) {
 std::string HookLines(const Api& api) {
   std::string o;
   for (const auto& [hook, function] : api.hooks) {
+    if (hook == "SyncAnswer") continue;
     o += fmt::format("  static constexpr auto {} = ::{};\n", hook, function);
   }
+  o += AnswerSyncLines(api);
   if (api.keep_prior) o += "  static constexpr bool kKeepPriorWhenInputsUnchanged = true;\n";
   if (!api.not_inputs.empty()) {
     std::string names;

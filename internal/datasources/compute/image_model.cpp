@@ -1,71 +1,28 @@
 #include "internal/datasources/compute/image_model.h"
 
-#include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "api/gen/images.api.gen.h"
 #include "api/gen/images.gen.h"
+#include "codegen/generated/data_source_compute_image_api.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/model_values.h"
 
 namespace compute {
 
 namespace types = tf::types;
 
-namespace {
-
-template <typename Enum>
-types::StringValue nullableEnum(const std::optional<Enum>& value) {
-  return value ? types::StringValue::Known(value->Value()) : types::StringValue::Null();
-}
-
-}  // namespace
-
 imgModel imgFromAPI(const gen::Image& img) {
   imgModel m;
-  m.Id = types::StringValue::Known(img.Id);
-  m.ProjectId = types::StringValue::Known(img.ProjectId);
-  m.Name = types::StringValue::Known(img.Name);
-  m.DisplayName = types::StringValue::Known(img.DisplayName);
-  m.Description = common::NullableString(img.Description);
-  m.SizeBytes = types::Int64Value::Known(img.SizeBytes);
-  m.Format = types::StringValue::Known(img.Format.Value());
-  m.Architecture = types::StringValue::Known(img.Architecture.Value());
-  m.OsFamily = common::NullableString(img.OsFamily);
-  m.OsDistribution = common::NullableString(img.OsDistribution);
-  m.OsVersion = common::NullableString(img.OsVersion);
-  m.StorageClass = types::StringValue::Known(img.StorageClass);
-  m.Driver = nullableEnum(img.Driver);
-  m.Pool = common::NullableString(img.Pool);
-  m.Region = common::NullableString(img.Region);
-  m.Scope = types::StringValue::Known(img.Scope.Value());
-  m.SourceUrl = common::NullableString(img.SourceUrl);
-  m.SourceUrlSha256 = common::NullableString(img.SourceUrlSha256);
-  m.SourceSnapshotId = common::NullableString(img.SourceSnapshotId);
-  m.SourceInstanceId = common::NullableString(img.SourceInstanceId);
-  m.State = types::StringValue::Known(img.State.Value());
+  // The fields are scalars, times, strings and tags, whose copies add no
+  // diagnostics.
+  tf::diag::Diagnostics ignored;
+  data_source_compute_image::Sync(m, img, ignored);
   m.Visibility = types::StringValue::Known(img.Visibility ? img.Visibility->Value() : std::string("private"));
   m.OwnerProjectId = types::StringValue::Known(img.OwnerProjectId ? *img.OwnerProjectId : img.ProjectId);
-  std::vector<types::AnyValue> shared;
-  if (img.SharedWith) {
-    for (const std::string& project : *img.SharedWith) shared.emplace_back(types::StringValue::Known(project));
-  }
-  m.SharedWith = types::SetValue::Must(types::StringType(), std::move(shared));
-  std::map<std::string, types::AnyValue> tags;
-  if (img.Tags) {
-    for (const auto& [key, value] : *img.Tags) tags.emplace(key, types::StringValue::Known(value));
-  }
-  m.Tags = types::MapValue::Must(types::StringType(), std::move(tags));
-  m.PublishedAt = nullableTime(img.PublishedAt);
-  m.DeprecateAt = nullableTime(img.DeprecateAt);
-  m.DeprecatedAt = nullableTime(img.DeprecatedAt);
-  m.DisabledAt = nullableTime(img.DisabledAt);
-  m.LastLaunchedAt = nullableTime(img.LastLaunchedAt);
-  m.CreatedAt = types::StringValue::Known(stateTime(img.CreatedAt));
-  m.UpdatedAt = types::StringValue::Known(stateTime(img.UpdatedAt));
-  m.CreatedBy = types::StringValue::Known(img.CreatedBy);
+  // An image neither shared nor tagged is answered without either.
+  if (!img.SharedWith) m.SharedWith = types::SetValue::Must(types::StringType(), {});
+  if (!img.Tags) m.Tags = types::MapValue::Must(types::StringType(), {});
   return m;
 }
 

@@ -1,9 +1,40 @@
-#include "internal/datasources/db/catalogues.h"
-
 #include <gtest/gtest.h>
+
+#include <type_traits>
+#include <vector>
+
+#include "codegen/generated/data_source_db_engine_versions_api.h"
+#include "codegen/generated/data_source_db_instance_classes_api.h"
 
 namespace db {
 namespace {
+
+// The items the generated copy gives a configuration without any.
+template <class Item, class Model, class List>
+std::vector<Item> ItemsOf(const List& list) {
+  Model m;
+  tf::diag::Diagnostics diags;
+  if constexpr (std::is_same_v<Model, data_source_db_engine_versions::DbEngineVersionsModel>) {
+    data_source_db_engine_versions::Sync(m, list, diags);
+  } else {
+    data_source_db_instance_classes::Sync(m, list, diags);
+  }
+  EXPECT_FALSE(diags.HasError());
+  EXPECT_TRUE(tf::types::Known(m.Items)) << "an answer without items: an empty list, not null";
+  std::vector<Item> out;
+  for (const auto& e : m.Items.Elements()) out.push_back(*e.template As<Item>());
+  return out;
+}
+
+std::vector<data_source_db_engine_versions::ItemsValue> engineVersionItems(const gen::DBEngineVersionList& list) {
+  return ItemsOf<data_source_db_engine_versions::ItemsValue, data_source_db_engine_versions::DbEngineVersionsModel>(
+      list);
+}
+
+std::vector<data_source_db_instance_classes::ItemsValue> instanceClassItems(const gen::DBInstanceClassList& list) {
+  return ItemsOf<data_source_db_instance_classes::ItemsValue,
+                 data_source_db_instance_classes::DbInstanceClassesModel>(list);
+}
 
 TEST(Catalogues, ItemsKeepTheAnswersOrderAndNullOnlyTheOptionalTexts) {
   EXPECT_TRUE(engineVersionItems(gen::DBEngineVersionList{}).empty());

@@ -38,27 +38,4 @@ projectModel projectFromAPI(const gen::Project& p, tf::diag::Diagnostics& diags)
   return m;
 }
 
-std::optional<std::vector<projectQuotaModel>> quotasFromAPI(const gen::ProjectQuotaList& list) {
-  if (list.Items.empty()) return std::nullopt;
-  std::vector<projectQuotaModel> out;
-  for (const auto& q : list.Items) {
-    out.push_back({
-        .Dimension = types::StringValue::Known(q.Dimension),
-        .Service = types::StringValue::Known(q.Service),
-        .Unit = types::StringValue::Known(q.Unit),
-        .Limit = types::Int64Value::Known(q.Limit),
-        .Source = types::StringValue::Known(std::string(q.Source.Value())),
-        .Usage = common::NullableInt64(q.Usage),
-    });
-  }
-  return out;
-}
-
-projectQuotasModel projectQuotasFromAPI(const gen::ProjectQuotaList& list, const projectQuotasModel& config,
-                                        tf::diag::Diagnostics&) {
-  projectQuotasModel model = config;
-  model.Quotas = quotasFromAPI(list);
-  return model;
-}
-
 }  // namespace platform

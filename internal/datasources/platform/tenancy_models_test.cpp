@@ -2,10 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+#include "codegen/generated/data_source_project_quotas_api.h"
+
 namespace platform {
 namespace {
 
 namespace types = tf::types;
+
+// The quotas the generated copy gives a configuration without any: one
+// element per item; none when the copy is null.
+std::optional<std::vector<data_source_project_quotas::QuotasValue>> quotasFromAPI(const gen::ProjectQuotaList& list) {
+  data_source_project_quotas::ProjectQuotasModel m;
+  tf::diag::Diagnostics diags;
+  data_source_project_quotas::Sync(m, list, diags);
+  EXPECT_FALSE(diags.HasError());
+  if (m.Quotas.IsNull()) return std::nullopt;
+  std::vector<data_source_project_quotas::QuotasValue> out;
+  for (const auto& e : m.Quotas.Elements()) out.push_back(*e.As<data_source_project_quotas::QuotasValue>());
+  return out;
+}
 
 gen::Time At(std::string_view text) {
   auto t = gen::ParseTime(text);

@@ -18,14 +18,11 @@ namespace acm {
 
 using frontDoorAliasesModel = resource_front_door_aliases::FrontDoorAliasesModel;
 
-// The answer replaces the planned aliases: the platform's list is what the
-// state records, with each alias's state and reason.
+// The answer replaces the planned aliases (the generated copy): the
+// platform's list is what the state records, with each alias's state and
+// reason.
 void syncFrontDoorAliases(frontDoorAliasesModel& model, const gen::FrontDoorAliases& answer,
                           tf::diag::Diagnostics& diags);
-
-// The write's body: the configured list, which replaces the cluster's.
-gen::UpdateFrontDoorAliasesRequest frontDoorAliasesBody(const frontDoorAliasesModel& plan,
-                                                        tf::diag::Diagnostics& diags);
 
 // Destroy: the cluster serves no alias any more.
 void emptyFrontDoorAliases(const common::frameTools& t, const base::Context& ctx,

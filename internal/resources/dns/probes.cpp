@@ -6,10 +6,9 @@
 
 namespace dns {
 
-void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h, common::AnswerTo to) {
-  // The fields copied as answered are scalars, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  resource_dns_health_check::Sync(m, h, ignored);
+void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h, common::AnswerTo to,
+                          tf::diag::Diagnostics& diags) {
+  resource_dns_health_check::Sync(m, h, diags);
   m.Region = common::KeptString(m.Region, h.Region, to);
   m.Path = common::KeptString(m.Path, h.Path, to);
   m.ExpectedStatus = common::KeptInt64(m.ExpectedStatus, h.ExpectedStatus, to);
@@ -19,37 +18,20 @@ void syncHealthCheckState(DnsHealthCheckModel& m, const gen::HealthCheck& h, com
   m.TimeoutSeconds = common::KeptInt64(m.TimeoutSeconds, h.TimeoutSeconds, to);
 }
 
-void syncHealthCheckRead(DnsHealthCheckModel& m, const gen::HealthCheck& h) {
-  syncHealthCheckState(m, h, common::AnswerTo::kRead);
-}
-
-void syncHealthCheckWritten(DnsHealthCheckModel& m, const gen::HealthCheck& h) {
-  syncHealthCheckState(m, h, common::AnswerTo::kWrite);
-}
-
 void importHealthCheck(const base::Context&, const tf::resource::ImportStateRequest& req,
                        tf::resource::ImportStateResponse& resp, std::string_view default_project) {
   importProjectAndInteger(req, resp, default_project, "Import DNS health check");
 }
 
-void syncLatencyTargetState(DnsLatencyTargetModel& m, const gen::LatencyTarget& t, common::AnswerTo to) {
-  // The fields copied as answered are scalars, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  resource_dns_latency_target::Sync(m, t, ignored);
+void syncLatencyTargetState(DnsLatencyTargetModel& m, const gen::LatencyTarget& t, common::AnswerTo to,
+                            tf::diag::Diagnostics& diags) {
+  resource_dns_latency_target::Sync(m, t, diags);
   m.Region = common::KeptString(m.Region, t.Region, to);
   m.ProbePath = common::KeptString(m.ProbePath, t.ProbePath, to);
   m.EwmaAlpha = common::KeptFloat64(m.EwmaAlpha, t.EwmaAlpha, to);
   m.ProbePort = common::KeptInt64(m.ProbePort, t.ProbePort, to);
   m.IntervalSeconds = common::KeptInt64(m.IntervalSeconds, t.IntervalSeconds, to);
   m.TimeoutSeconds = common::KeptInt64(m.TimeoutSeconds, t.TimeoutSeconds, to);
-}
-
-void syncLatencyTargetRead(DnsLatencyTargetModel& m, const gen::LatencyTarget& t) {
-  syncLatencyTargetState(m, t, common::AnswerTo::kRead);
-}
-
-void syncLatencyTargetWritten(DnsLatencyTargetModel& m, const gen::LatencyTarget& t) {
-  syncLatencyTargetState(m, t, common::AnswerTo::kWrite);
 }
 
 void importLatencyTarget(const base::Context&, const tf::resource::ImportStateRequest& req,

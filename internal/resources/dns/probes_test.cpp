@@ -80,8 +80,9 @@ gen::HealthCheck Check() {
 }
 
 TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARead) {
+  tf::diag::Diagnostics diags;
   DnsHealthCheckModel planned = PlannedCheck();
-  syncHealthCheckState(planned, Check(), common::AnswerTo::kWrite);
+  syncHealthCheckState(planned, Check(), common::AnswerTo::kWrite, diags);
   EXPECT_EQ(planned.Id, Int64Value::Known(INT64_MAX));
   EXPECT_EQ(planned.TimeoutSeconds, Int64Value::Known(5));  // planned, left out
   EXPECT_EQ(planned.Path, StringValue::Known("/"));
@@ -89,7 +90,7 @@ TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARea
 
   // The same state refreshed from a platform that no longer holds them.
   DnsHealthCheckModel refreshed = planned;
-  syncHealthCheckState(refreshed, Check(), common::AnswerTo::kRead);
+  syncHealthCheckState(refreshed, Check(), common::AnswerTo::kRead, diags);
   EXPECT_TRUE(refreshed.TimeoutSeconds.IsNull());
   EXPECT_TRUE(refreshed.Path.IsNull());
 
@@ -98,10 +99,11 @@ TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARea
   imported.Id = Int64Value::Known(INT64_MAX);
   gen::HealthCheck h = Check();
   h.Path = "";
-  syncHealthCheckState(imported, h, common::AnswerTo::kRead);
+  syncHealthCheckState(imported, h, common::AnswerTo::kRead, diags);
   EXPECT_TRUE(imported.TimeoutSeconds.IsNull());  // not 0
   EXPECT_EQ(imported.Path, StringValue::Known(""));
   EXPECT_EQ(imported.Protocol, StringValue::Known("https"));
+  EXPECT_FALSE(diags.HasError());
 }
 
 DnsLatencyTargetModel PlannedTarget() {
@@ -153,21 +155,23 @@ TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterAR
   t.Address = "198.51.100.1";
   t.ProbeProtocol = gen::LatencyTargetProbeProtocol("icmp");
   t.Enabled = true;
+  tf::diag::Diagnostics diags;
   DnsLatencyTargetModel planned = PlannedTarget();
-  syncLatencyTargetState(planned, t, common::AnswerTo::kWrite);
+  syncLatencyTargetState(planned, t, common::AnswerTo::kWrite, diags);
   EXPECT_EQ(planned.EwmaAlpha, Float64Value::Known(0.3));
   EXPECT_TRUE(planned.ProbePort.IsNull());  // open in the plan, none in the answer
   DnsLatencyTargetModel refreshed = planned;
-  syncLatencyTargetState(refreshed, t, common::AnswerTo::kRead);
+  syncLatencyTargetState(refreshed, t, common::AnswerTo::kRead, diags);
   EXPECT_TRUE(refreshed.EwmaAlpha.IsNull());
   EXPECT_TRUE(refreshed.ProbePath.IsNull());
 
   DnsLatencyTargetModel imported;
-  syncLatencyTargetState(imported, t, common::AnswerTo::kRead);
+  syncLatencyTargetState(imported, t, common::AnswerTo::kRead, diags);
   EXPECT_TRUE(imported.EwmaAlpha.IsNull());  // not 0
   t.EwmaAlpha = 0.25;
-  syncLatencyTargetState(imported, t, common::AnswerTo::kRead);
+  syncLatencyTargetState(imported, t, common::AnswerTo::kRead, diags);
   EXPECT_EQ(imported.EwmaAlpha, Float64Value::Known(0.25));
+  EXPECT_FALSE(diags.HasError());
 }
 
 }  // namespace

@@ -23,28 +23,10 @@ void syncRecordSetWritten(const base::Context& ctx, DnsRecordSetModel& m, const 
   syncRecordSetState(ctx, m, rs, diags, common::AnswerTo::kWrite);
 }
 
-common::CreatedObject<gen::RecordSet> createRecordSet(const common::frameTools& t, const base::Context& ctx,
-                                                      DnsRecordSetModel& m, tf::diag::Diagnostics& diags) {
-  auto records = recordsToInputs(ctx, m.Records, diags);
-  if (diags.HasError()) return {};
-  const gen::CreateRecordSetRequest body = buildRecordSetCreateBody(m, std::move(records));
-  const std::string project = m.ProjectId.ValueString();
-  const std::string zone = m.ZoneId.ValueString();
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_dns_record_set create",
-       .key = recordSetCreateIdempotency(m),
-       .noun = "DNS record set",
-       .status = 201,
-       .gone = "DNS record set {id} is gone after its create",
-       .settle_failed = ""},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.dns->CreateRecordSetWithResponse(ctx, project, zone, body, {editor});
-      },
-      &gen::CreateRecordSetResponse::JSON201,
-      common::ReadBackBy(t.client, &gen::RecordSet::Id, [&](const std::string& id) {
-        return t.client.dns->GetRecordSetWithResponse(ctx, project, zone, id);
-      }));
+gen::CreateRecordSetRequest recordSetCreateBody(const DnsRecordSetModel& plan, tf::diag::Diagnostics& diags) {
+  // The records' conversion reads no context.
+  auto records = recordsToInputs(base::Context::Background(), plan.Records, diags);
+  return buildRecordSetCreateBody(plan, std::move(records));
 }
 
 base::Result<gen::ChangeRecordSetRecordsResponse> updateRecordSet(const common::frameTools& t,

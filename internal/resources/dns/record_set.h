@@ -16,7 +16,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/resource_frame.h"
@@ -61,16 +60,16 @@ tf::planmodifier::ModifierPtr recordsKeepStoredOrder();
 common::IdempotencyInputs recordSetCreateIdempotency(const DnsRecordSetModel& plan);
 
 // The frame's hooks: the description's schema with the records' plan
-// modifier last; the copy above after a read and after a write; the create
-// under the key above, read back to catch a stale replay; the update, one
-// PUT of the records alone (nothing is sent when they do not convert).
+// modifier last; the copy above after a read and after a write; the
+// create's body, its records converted (with the records' error in `diags`,
+// nothing is sent); the update, one PUT of the records alone (nothing is
+// sent when they do not convert).
 tf::schema::Schema recordSetSchema(const base::Context& ctx);
 void syncRecordSetRead(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
                        tf::diag::Diagnostics& diags);
 void syncRecordSetWritten(const base::Context& ctx, DnsRecordSetModel& m, const gen::RecordSet& rs,
                           tf::diag::Diagnostics& diags);
-common::CreatedObject<gen::RecordSet> createRecordSet(const common::frameTools& t, const base::Context& ctx,
-                                                      DnsRecordSetModel& m, tf::diag::Diagnostics& diags);
+gen::CreateRecordSetRequest recordSetCreateBody(const DnsRecordSetModel& plan, tf::diag::Diagnostics& diags);
 base::Result<gen::ChangeRecordSetRecordsResponse> updateRecordSet(const common::frameTools& t,
                                                                   const base::Context& ctx,
                                                                   const DnsRecordSetModel& plan,

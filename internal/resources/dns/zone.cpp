@@ -7,8 +7,6 @@
 #include "api/gen/dns.api.gen.h"
 #include "codegen/generated/resource_dns_zone_api.h"
 #include "framework/log/logger.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/read_delete.h"
 #include "internal/resources/common/replacement.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/dns/dns.h"
@@ -32,38 +30,14 @@ struct zoneOutcome {
   std::string error;
 };
 
-// The read, delete and import are the description's; the create is under a
-// key of the zone's own.
+// The read, create, delete and import are the description's, the create
+// under a key of the zone's own.
 struct zoneShape : resource_dns_zone::Frame {
   static tf::schema::Schema Schema(const base::Context& ctx) {
     auto schema = resource_dns_zone::DnsZoneResourceSchema(ctx);
     common::PlanFirst(schema, "name", trailingDotPlanModifier());
     return schema;
   }
-  static void Sync(Model& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kRead); }
-  static constexpr bool kKeepPriorWhenInputsUnchanged = true;
-
-  static constexpr const char* kCreate = "Create DNS zone";
-  static constexpr auto kProject = &Model::ProjectId;
-  static auto Create(const common::frameTools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&) {
-    const gen::CreateZoneRequest body = buildZoneCreateBody(m);
-    const std::string project = m.ProjectId.ValueString();
-    return common::CreateUnderKey(
-        t.client, t.logger,
-        {.what = "velmora_dns_zone create",
-         .key = zoneCreateIdempotency(m),
-         .noun = "DNS zone",
-         .status = 201,
-         .gone = "DNS zone {id} is gone after its create",
-         .settle_failed = ""},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.dns->CreateZoneWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateZoneResponse::JSON201, common::ReadBackBy(t.client, &gen::Zone::Id, [&](const std::string& id) {
-          return t.client.dns->GetZoneWithResponse(ctx, project, id);
-        }));
-  }
-  static void SyncCreated(Model& m, const gen::Zone& z) { syncZoneState(m, z, common::AnswerTo::kWrite); }
 };
 
 // The update is the zone's own: keyed to its revision, and judged by the
@@ -98,7 +72,7 @@ class zoneResource final : public common::resourceFrame<zoneShape> {
       resp.diagnostics.AddError("Update DNS zone", got->error);
       return;
     }
-    syncZoneState(model, *got->zone, common::AnswerTo::kWrite);
+    syncZoneState(model, *got->zone, common::AnswerTo::kWrite, resp.diagnostics);
     resp.diagnostics.Append(resp.state.Set(model));
   }
 

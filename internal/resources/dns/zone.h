@@ -10,6 +10,7 @@
 
 #include "api/gen/dns.gen.h"
 #include "codegen/generated/resource_dns_zone.h"
+#include "framework/diag/diagnostics.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/kept_values.h"
@@ -21,7 +22,7 @@ using resource_dns_zone::DnsZoneModel;
 
 // The create body: the name with its final dot; comment, region, vpcId and
 // visibility when known (a known "" is sent); defaultTtl when known.
-gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& plan);
+gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& plan, tf::diag::Diagnostics& diags);
 // The update body: comment and soaRName when known, defaultTtl when known.
 gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
 
@@ -32,7 +33,7 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& plan);
 // become null, except a held "" comment (the platform keeps no empty one)
 // and the vpc_id of a zone that is not private (which ignores it). Other
 // absent fields become null.
-void syncZoneState(DnsZoneModel& model, const gen::Zone& zone, common::AnswerTo to);
+void syncZoneState(DnsZoneModel& model, const gen::Zone& zone, common::AnswerTo to, tf::diag::Diagnostics& diags);
 
 // Create: scope "velmora_dns_zone/<project>/<dotted name>", fingerprint
 // dotted name|visibility|vpc_id, then region (which also decides the zone

@@ -31,8 +31,9 @@ DnsZoneModel Planned(const std::string& name) {
 }
 
 TEST(ZoneBodies, CreateSendsTheDottedNameAndOnlyKnownInputs) {
+  tf::diag::Diagnostics diags;
   DnsZoneModel m = Planned("example.com");
-  gen::CreateZoneRequest body = buildZoneCreateBody(m);
+  gen::CreateZoneRequest body = buildZoneCreateBody(m, diags);
   EXPECT_EQ(body.Name, "example.com.");
   EXPECT_EQ(body.Visibility, gen::CreateZoneRequestVisibility("public"));
   EXPECT_EQ(body.DefaultTtl, 3600);
@@ -43,11 +44,11 @@ TEST(ZoneBodies, CreateSendsTheDottedNameAndOnlyKnownInputs) {
   m.Comment = StringValue::Known("");
   m.VpcId = StringValue::Known("vpc-1");
   m.Visibility = StringValue::Known("private");
-  body = buildZoneCreateBody(m);
+  body = buildZoneCreateBody(m, diags);
   EXPECT_EQ(body.Comment, "");
   EXPECT_EQ(body.VpcId, "vpc-1");
-  EXPECT_EQ(buildZoneCreateBody(Planned("example.com.")).Name, "example.com.");
-  EXPECT_EQ(buildZoneCreateBody(Planned("")).Name, "");
+  EXPECT_EQ(buildZoneCreateBody(Planned("example.com."), diags).Name, "example.com.");
+  EXPECT_EQ(buildZoneCreateBody(Planned(""), diags).Name, "");
 }
 
 TEST(ZoneBodies, UpdateLeavesOutAnOpenSoaRname) {
@@ -112,9 +113,10 @@ gen::Zone Answer(const std::string& name) {
 }
 
 TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
+  tf::diag::Diagnostics diags;
   DnsZoneModel m = Planned("example.com");
   m.Comment = StringValue::Known("");
-  syncZoneState(m, Answer("example.com."), common::AnswerTo::kWrite);
+  syncZoneState(m, Answer("example.com."), common::AnswerTo::kWrite, diags);
   EXPECT_EQ(m.Name, StringValue::Known("example.com"));
   EXPECT_EQ(m.Comment, StringValue::Known(""));
   EXPECT_TRUE(m.VpcId.IsNull());  // open in the plan, absent in the answer
@@ -126,7 +128,7 @@ TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
   EXPECT_TRUE(m.Generation.IsNull());
 
   DnsZoneModel renamed = Planned("example.com");
-  syncZoneState(renamed, Answer("other.example."), common::AnswerTo::kWrite);
+  syncZoneState(renamed, Answer("other.example."), common::AnswerTo::kWrite, diags);
   EXPECT_EQ(renamed.Name, StringValue::Known("other.example."));
 
   gen::Zone full = Answer("example.com.");
@@ -137,7 +139,7 @@ TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
   full.Comment = "edge";
   DnsZoneModel imported;  // after an import: only the identifiers
   imported.Id = StringValue::Known("zone-1");
-  syncZoneState(imported, full, common::AnswerTo::kRead);
+  syncZoneState(imported, full, common::AnswerTo::kRead, diags);
   EXPECT_EQ(imported.Name, StringValue::Known("example.com."));
   EXPECT_EQ(imported.DnssecEnabled, BoolValue::Known(true));
   EXPECT_EQ(imported.SystemManaged, BoolValue::Known(false));
@@ -147,6 +149,7 @@ TEST(SyncZoneState, KeepsTheConfiguredNameAndPlannedInputsTheAnswerLeavesOut) {
 }
 
 TEST(SyncZoneState, AReadShowsWhatThePlatformHolds) {
+  tf::diag::Diagnostics diags;
   // The state after an apply; the platform answers a zone that no longer
   // holds the comment, TTL, region or visibility.
   DnsZoneModel held = Planned("example.com");
@@ -180,7 +183,7 @@ TEST(SyncZoneState, AReadShowsWhatThePlatformHolds) {
     SCOPED_TRACE(c.what);
     DnsZoneModel m = held;
     m.Comment = c.comment;
-    syncZoneState(m, c.answer, c.to);
+    syncZoneState(m, c.answer, c.to, diags);
     EXPECT_EQ(m.Comment, c.want_comment);
     EXPECT_EQ(m.VpcId, c.want_vpc);
     EXPECT_EQ(m.Region, c.kept ? held.Region : StringValue::Null());

@@ -26,10 +26,8 @@ std::string ttlText(const types::Int64Value& v) {
 
 }  // namespace
 
-gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& m) {
-  // Scalars only, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  gen::CreateZoneRequest body = resource_dns_zone::CreateBody(m, ignored);
+gen::CreateZoneRequest buildZoneCreateBody(const DnsZoneModel& m, tf::diag::Diagnostics& diags) {
+  gen::CreateZoneRequest body = resource_dns_zone::CreateBody(m, diags);
   body.Name = withTrailingDot(m.Name.ValueString());
   return body;
 }
@@ -43,10 +41,8 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
   return body;
 }
 
-void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to) {
-  // Scalars only, which add no diagnostics.
-  tf::diag::Diagnostics ignored;
-  resource_dns_zone::Sync(m, z, ignored);
+void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf::diag::Diagnostics& diags) {
+  resource_dns_zone::Sync(m, z, diags);
   // The configured name stays while the platform's is the same name with
   // its final dot, so that the apply returns what was planned.
   if (!(types::Known(m.Name) && sameName(m.Name.ValueString(), z.Name, false))) {
