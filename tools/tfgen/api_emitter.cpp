@@ -187,6 +187,7 @@ void EmitFrame(const Resource& r, Line& line) {
     if (c.status != 0) call += fmt::format(", .status = {}", c.status);
     if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
     if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
+    if (c.gone_tracked) call += ", .gone_answer = common::GoneAnswer::kTracked";
     call += "}";
     line(fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", call));
     line("        [&](const ::gen::RequestEditorFn& editor) {");

@@ -126,6 +126,9 @@ struct ApiCall {
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
   std::string settle_wait;
+  // create: an object the platform answered with that reads as gone once
+  // settled is kept with the gone text as the error (GoneAnswer::kTracked).
+  bool gone_tracked = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -214,6 +217,10 @@ struct Api {
     std::optional<std::string> detail;
   };
   std::vector<DeleteWarning> delete_warnings;
+  // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the
+  // summary and detail of its refusal, "" for none.
+  std::string import_scoped_summary;
+  std::string import_scoped_detail;
 };
 
 struct Resource {

@@ -9,6 +9,7 @@
 
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
@@ -135,6 +136,7 @@ std::string HookLines(const Api& api) {
   }
   o += ImportedLines(api);
   o += WarningLines(api);
+  o += ScopedImportLines(api);
   return o;
 }
 
