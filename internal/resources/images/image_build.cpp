@@ -10,7 +10,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
@@ -37,17 +36,12 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
 
 namespace {
 
-// The read is the description's.
+// The read and the import are the description's.
 struct imageBuildShape : resource_compute_image_build::Frame {
   static void Sync(Model& m, const gen::ImageBuild& build) {
     syncBuildState(m, build);
     if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
     if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
-  }
-
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    common::ImportProjectScoped(req, resp, "Import image build", "import id must be <project-id>/<ibd-id>");
   }
 };
 
