@@ -36,7 +36,7 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
 
 namespace {
 
-// The read and the import are the description's.
+// The read, the update and the import are the description's.
 struct imageBuildShape : resource_compute_image_build::Frame {
   static void Sync(Model& m, const gen::ImageBuild& build) {
     syncBuildState(m, build);
@@ -88,19 +88,6 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
       syncBuildState(model, build);
       common::NullUnknowns(model);
     });
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageBuildModel plan;
-    imageBuildModel prior;
-    diags.Append(req.plan.Get(plan));
-    diags.Append(req.state.Get(prior));
-    if (diags.HasError()) return;
-    prior.Wait = plan.Wait;
-    prior.TimeoutMinutes = plan.TimeoutMinutes;
-    prior.Triggers = plan.Triggers;
-    diags.Append(resp.state.Set(prior));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
