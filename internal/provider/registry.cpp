@@ -61,6 +61,7 @@
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
+#include "codegen/generated/resource_key_pair_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
 #include "codegen/generated/resource_log_group_resource.h"
 #include "codegen/generated/resource_nat_gateway_resource.h"
@@ -182,7 +183,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       lb::NewListenerResource,
       resource_lb_target::NewResource,
       resource_instance_type::NewResource,
-      compute::NewKeyPairResource,
+      resource_key_pair::NewResource,
       compute::NewInstanceResource,
       compute::NewSSHCAResource,
       resource_backup_vault::NewResource,

@@ -18,6 +18,7 @@ std::string CreateCallOptions(const ApiCall& c) {
   if (c.status != 0) call += fmt::format(", .status = {}", c.status);
   if (!c.gone_text.empty()) call += fmt::format(", .gone = {}", CppString(c.gone_text));
   if (c.settle_failed) call += fmt::format(", .settle_failed = {}", CppString(*c.settle_failed));
+  if (c.gone_tracked) call += ", .gone_answer = common::GoneAnswer::kTracked";
   call += "}";
   return call;
 }

@@ -14,6 +14,7 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -47,7 +48,7 @@ const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
-                                         "wait",    "at",     "params",  "warn"};
+                                         "wait",    "at",     "params",  "warn",          "gone_answer"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -426,8 +427,12 @@ class Loader {
       } else if (import["attribute"]) {
         (void)Field(import["attribute"].Scalar(), "import");
         api.import_attribute = import["attribute"].Scalar();
+      } else if (import["project_and_id"]) {
+        if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts or attribute", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute or project_and_id", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.
@@ -638,6 +643,13 @@ class Loader {
       c.listed_settle = settle == "listed";
     }
     if (const std::string project = text("project"); !project.empty()) c.project = Field(project, step);
+    // An answered object that reads as gone stays tracked with the error.
+    if (const std::string gone_answer = text("gone_answer"); !gone_answer.empty()) {
+      if (step != "create" || gone_answer != "tracked") {
+        Fail(fmt::format("{}: api: {}: gone_answer is a create's, and tracked", file_, step));
+      }
+      c.gone_tracked = true;
+    }
     ReadWaitKeys(n, step, c);
     return c;
   }

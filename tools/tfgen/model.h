@@ -129,6 +129,9 @@ struct ApiCall {
   std::string settle_wait;
   // create: the new object found among the read's listing (listed_create.h).
   bool listed_settle = false;
+  // create: an object the platform answered with that reads as gone once
+  // settled is kept with the gone text as the error (GoneAnswer::kTracked).
+  bool gone_tracked = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -217,6 +220,10 @@ struct Api {
     std::optional<std::string> detail;
   };
   std::vector<DeleteWarning> delete_warnings;
+  // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the
+  // summary and detail of its refusal, "" for none.
+  std::string import_scoped_summary;
+  std::string import_scoped_detail;
 };
 
 struct Resource {

@@ -10,6 +10,7 @@
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
@@ -141,6 +142,7 @@ std::string HookLines(const Api& api) {
   }
   o += ImportedLines(api);
   o += WarningLines(api);
+  o += ScopedImportLines(api);
   return o;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_instance_type_resource.h"
+#include "codegen/generated/resource_key_pair_resource.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -44,7 +45,7 @@ TEST_F(CatalogOverHTTP, CreatesNeverKeepAStaleAnswerNorLoseTheirObject) {
     std::string collection;  // where the fake keeps the objects
     std::function<resource::CreateResponse()> create;
   };
-  auto key_pairs = Make(NewKeyPairResource(), "p-1");
+  auto key_pairs = Make(resource_key_pair::NewResource(), "p-1");
   auto types_ = Make(resource_instance_type::NewResource());
   const std::vector<Case> cases = {
       {"key pair", "/v1/projects/p-1/compute/key-pairs", [&] { return Create(key_pairs, kp); }},

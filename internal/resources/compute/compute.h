@@ -9,7 +9,6 @@
 
 namespace compute {
 
-std::unique_ptr<tf::resource::Resource> NewKeyPairResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
 std::unique_ptr<tf::resource::Resource> NewSSHCAResource();
 

@@ -71,10 +71,10 @@ class instanceResource final : public common::resourceFrame<instanceShape>,
   // the root volume, read after every sync into `model`.
   tf::diag::Diagnostics readBackNetworkAndDisk(const base::Context& ctx, InstanceModel& model,
                                                const gen::Instance& instance) const;
-  // Sends the known members of the planned metadata options; the changed
+  // Sends the known members of the plan's metadata options; the changed
   // instance on success.
   std::optional<gen::Instance> applyMetadataOptions(const base::Context& ctx, const std::string& project,
-                                                    const std::string& id, const MetadataOptionsValue& planned,
+                                                    const std::string& id, const InstanceModel& plan,
                                                     tf::diag::Diagnostics& diags) const;
   void toggleAgent(const base::Context& ctx, const std::string& project, const std::string& id, bool enable,
                    tf::diag::Diagnostics& diags) const;
@@ -120,8 +120,6 @@ tf::diag::Diagnostics syncInstanceState(const base::Context& ctx, InstanceModel&
 // platform's default for it.
 MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOptions>& reported,
                                             const MetadataOptionsValue& planned, tf::diag::Diagnostics& diags);
-// The request record of the known members of `planned`.
-gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned);
 
 // Every unknown value of `model` made null (of its own type).
 void nullUnknowns(InstanceModel& model);

@@ -12,7 +12,6 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/resources/compute/instance.h"
 #include "internal/resources/compute/instance_wait.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -31,43 +30,13 @@ using velmoraclient::StringOrEmpty;
 
 gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const InstanceModel& p,
                                               tf::diag::Diagnostics& diags) {
-  gen::CreateInstanceRequest body;
-  body.Name = StringOrEmpty(p.Name);
-  body.ImageId = StringOrEmpty(p.ImageId);
-  if (const std::string type = StringOrEmpty(p.InstanceType); !type.empty()) body.InstanceType = type;
-  body.Vcpus = common::OptionalInt64(p.Vcpus);
-  body.MemoryBytes = common::OptionalInt64(p.MemoryBytes);
-  body.RootVolumeId = common::OptionalString(p.RootVolumeId);
-  body.DisplayName = common::OptionalString(p.DisplayName);
-  body.Description = common::OptionalString(p.Description);
-  body.AvailabilityZone = common::OptionalString(p.AvailabilityZone);
-  body.KeyPairName = common::OptionalString(p.KeyPairName);
-  body.IamInstanceProfileId = common::OptionalString(p.IamInstanceProfileId);
-  body.PlacementGroupName = common::OptionalString(p.PlacementGroupName);
-  body.UserData = common::OptionalString(p.UserData);
-  body.Autostart = common::OptionalBool(p.Autostart);
-  body.StopProtection = common::OptionalBool(p.StopProtection);
-  body.TerminationProtection = common::OptionalBool(p.TerminationProtection);
-  body.Tags = common::TagsFromModel(p.Tags, diags);
+  gen::CreateInstanceRequest body = resource_instance::CreateBody(p, diags);
   if (diags.HasError()) return body;
-  for (auto [list, out] : {std::pair{&p.SubnetIds, &body.SubnetIds}, std::pair{&p.SecurityGroupIds, &body.SecurityGroupIds}}) {
-    if (!Known(*list)) continue;
-    std::vector<std::string> items;
-    diags.Append(list->ElementsAs(items));
-    if (diags.HasError()) return body;
-    *out = gen::List<std::string>(std::move(items));
-  }
+  if (const std::string type = StringOrEmpty(p.InstanceType); !type.empty()) body.InstanceType = type;
   if (Known(p.NoNetwork) && p.NoNetwork.ValueBool()) body.NoNetwork = true;
   auto pool = deprecated::Resolve(p.FloatingIpPool, p.FloatingIppool, "floating_ip_pool", false, "floating_ippool",
                                   diags);
   if (Known(pool)) body.FloatingIPPool = pool.ValueString();
-  if (diags.HasError()) return body;
-  body.RootStorageClass = common::OptionalString(p.RootStorageClass);
-  body.RootPoolId = common::OptionalString(p.RootPoolId);
-  body.RootVolumeSizeBytes = common::OptionalInt64(p.RootVolumeSizeBytes);
-  body.RootVolumeName = common::OptionalString(p.RootVolumeName);
-  body.AgentEnabled = common::OptionalBool(p.AgentEnabled);
-  if (auto desired = common::OptionalString(p.DesiredState)) body.DesiredState = *desired;
   return body;
 }
 
@@ -121,10 +90,9 @@ velmoraclient::IdempotentRequest instanceCreateRequest(const InstanceModel& p) {
 
 std::optional<gen::Instance> instanceResource::applyMetadataOptions(const base::Context& ctx,
                                                                     const std::string& project, const std::string& id,
-                                                                    const MetadataOptionsValue& planned,
+                                                                    const InstanceModel& plan,
                                                                     tf::diag::Diagnostics& diags) const {
-  gen::ModifyInstanceMetadataOptionsJSONRequestBody body;
-  body.MetadataOptions = metadataOptionsRequest(planned);
+  const gen::ModifyInstanceMetadataOptionsJSONRequestBody body = resource_instance::MetadataOptionsBody(plan, diags);
   auto got = client->compute->ModifyInstanceMetadataOptionsWithResponse(ctx, project, id, body);
   const auto* changed = common::Record(*client, got, "Modify metadata options", diags);
   if (changed == nullptr) return std::nullopt;
@@ -194,7 +162,7 @@ void instanceResource::Create(const base::Context& ctx, const tf::resource::Crea
   }
   gen::Instance instance = *launched.object;
   if (Known(plan.MetadataOptions)) {
-    auto changed = applyMetadataOptions(ctx, project, id, plan.MetadataOptions, resp.diagnostics);
+    auto changed = applyMetadataOptions(ctx, project, id, plan, resp.diagnostics);
     if (!changed) {
       keep_tracked();
       return;

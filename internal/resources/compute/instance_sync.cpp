@@ -86,16 +86,6 @@ MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOpt
       diags);
 }
 
-gen::MetadataOptions metadataOptionsRequest(const MetadataOptionsValue& planned) {
-  gen::MetadataOptions out;
-  if (!Known(planned)) return out;
-  if (Known(planned.HttpEndpoint)) out.HttpEndpoint = planned.HttpEndpoint.ValueString();
-  if (Known(planned.HttpPutResponseHopLimit)) out.HttpPutResponseHopLimit = planned.HttpPutResponseHopLimit.ValueInt64();
-  if (Known(planned.HttpTokens)) out.HttpTokens = planned.HttpTokens.ValueString();
-  if (Known(planned.InstanceMetadataTags)) out.InstanceMetadataTags = planned.InstanceMetadataTags.ValueString();
-  return out;
-}
-
 tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in,
                                         common::AnswerTo to) {
   tf::diag::Diagnostics diags;

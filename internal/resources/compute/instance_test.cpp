@@ -356,7 +356,9 @@ TEST(InstanceSync, MetadataOptionsKeepPlannedDefaults) {
   // "enabled" is what an absent endpoint means; a hop limit of 2 is not.
   EXPECT_TRUE(got.Equal(options(StringValue::Known("enabled"), Int64Value(), StringValue::Known("optional"), StringValue())));
 
-  auto body = metadataOptionsRequest(planned);
+  InstanceModel plan;
+  plan.MetadataOptions = planned;
+  auto body = resource_instance::MetadataOptionsBody(plan, diags).MetadataOptions;
   EXPECT_EQ(body.HttpEndpoint, gen::MetadataOptionsHttpEndpoint("enabled"));
   EXPECT_EQ(body.HttpPutResponseHopLimit, 2);
   EXPECT_FALSE(body.HttpTokens);

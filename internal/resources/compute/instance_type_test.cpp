@@ -13,6 +13,7 @@
 
 #include "codegen/generated/resource_instance_type_api.h"
 #include "codegen/generated/resource_instance_type_resource.h"
+#include "codegen/generated/resource_key_pair_resource.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -118,7 +119,7 @@ TEST(CatalogSchemas, RefuseBadValuesAtPlanTime) {
     using Factory = std::unique_ptr<tf::resource::Resource> (*)();
     const std::vector<std::pair<std::string, Factory>> resources = {
         {"instance_type", &resource_instance_type::NewResource},
-        {"key_pair", &NewKeyPairResource},
+        {"key_pair", &resource_key_pair::NewResource},
         {"ssh_ca", &NewSSHCAResource}};
     for (const auto& [name, make] : resources) {
       tf::resource::SchemaResponse resp;

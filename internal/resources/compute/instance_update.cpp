@@ -156,15 +156,8 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   diags.Append(req.plan.Get(plan));
   if (diags.HasError()) return;
 
-  gen::UpdateInstanceRequest body;
-  if (Known(plan.DisplayName)) body.DisplayName = plan.DisplayName.ValueString();
-  if (Known(plan.Description)) body.Description = plan.Description.ValueString();
-  if (Known(plan.StopProtection)) body.StopProtection = plan.StopProtection.ValueBool();
-  if (Known(plan.TerminationProtection)) body.TerminationProtection = plan.TerminationProtection.ValueBool();
-  if (Known(plan.Autostart)) body.Autostart = plan.Autostart.ValueBool();
-  body.Tags = common::TagsFromModel(plan.Tags, diags);
+  const gen::UpdateInstanceRequest body = resource_instance::UpdateBody(plan, diags);
   if (diags.HasError()) return;
-  if (Known(plan.DesiredState)) body.DesiredState = plan.DesiredState.ValueString();
 
   InstanceModel prior;
   diags.Append(req.state.Get(prior));
@@ -188,7 +181,7 @@ void instanceResource::Update(const base::Context& ctx, const tf::resource::Upda
   growRootVolume(ctx, plan, prior, diags);
   if (diags.HasError()) return;
   if (MetadataOptionsChanged(plan.MetadataOptions, prior.MetadataOptions)) {
-    if (!applyMetadataOptions(ctx, project, id, plan.MetadataOptions, diags)) return;
+    if (!applyMetadataOptions(ctx, project, id, plan, diags)) return;
   }
 
   // The key covers the instance's update time as it is now, so that a

@@ -1,18 +1,11 @@
 #include "internal/resources/compute/key_pair.h"
 
-#include <memory>
-
-#include "api/gen/compute.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_key_pair_api.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/compute/compute.h"
-#include "internal/validators/validators.h"
 
 namespace compute {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_key_pair::KeyPairModel;
 
@@ -25,25 +18,6 @@ void syncKeyPairState(const base::Context&, KeyPairModel& model, const gen::KeyP
   const bool same_key = Known(model.PublicKey) &&
                         base::TrimSpace(model.PublicKey.ValueString()) == base::TrimSpace(kp.PublicKey);
   if (!same_key) model.PublicKey = types::StringValue::Known(kp.PublicKey);
-}
-
-namespace {
-
-struct keyPairShape : resource_key_pair::Frame {
-  static tf::schema::Schema Schema(const base::Context& ctx) {
-    tf::schema::Schema s = resource_key_pair::KeyPairResourceSchema(ctx);
-    if (auto it = s.attributes.find("public_key"); it != s.attributes.end()) {
-      it->second.options.validators.push_back(validators::PublicKeyOnly());
-    }
-    return s;
-  }
-  static constexpr auto Sync = syncKeyPairState;
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewKeyPairResource() {
-  return std::make_unique<common::resourceFrame<keyPairShape>>();
 }
 
 }  // namespace compute

@@ -1,7 +1,6 @@
-// velmora_key_pair: an SSH public key registered in a project, addressed by
-// the project and the platform's identifier. The constructor is in
-// compute.h; its create is the description's, and this is the state copy
-// tests look at on its own.
+// The hook of velmora_key_pair (codegen/key_pair.yaml, the generated
+// resource_key_pair::NewResource): its state copy, which tests look at on
+// its own.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_KEY_PAIR_H_
 

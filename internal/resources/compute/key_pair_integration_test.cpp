@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "codegen/generated/resource_key_pair_api.h"
+#include "codegen/generated/resource_key_pair_resource.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
@@ -34,13 +35,13 @@ TEST_F(CatalogOverHTTP, KeyPairCreateFillsTheProjectOrCallsNothing) {
   m.Fingerprint = types::StringValue::Unknown();
   m.Tags = types::MapValue::Unknown(types::StringType());
 
-  auto none = Make(NewKeyPairResource(), "");
+  auto none = Make(resource_key_pair::NewResource(), "");
   resource::CreateResponse refused = Create(none, m);
   ASSERT_TRUE(refused.diagnostics.HasError());
   EXPECT_EQ(refused.diagnostics[0].summary, "Missing project");
   EXPECT_TRUE(fake_.Requests().empty());
 
-  auto c = Make(NewKeyPairResource(), "p-1");
+  auto c = Make(resource_key_pair::NewResource(), "p-1");
   resource::CreateResponse resp = Create(c, m);
   ASSERT_FALSE(resp.diagnostics.HasError()) << resp.diagnostics[0].detail;
   auto [body, key] = OnlyPost("/v1/projects/p-1/compute/key-pairs");

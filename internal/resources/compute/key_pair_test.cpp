@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_key_pair_api.h"
+#include "codegen/generated/resource_key_pair_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/compute/compute.h"
 
@@ -69,7 +70,7 @@ struct Imported {
 
 Imported Import(const std::string& id, const std::string& default_project) {
   const base::Context ctx = base::Context::Background();
-  auto r = NewKeyPairResource();
+  auto r = resource_key_pair::NewResource();
   tf::resource::SchemaResponse schema;
   r->Schema(ctx, {}, schema);
   auto client = common::testing::NewTestClient(

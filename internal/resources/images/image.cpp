@@ -306,9 +306,6 @@ class imageResource final : public common::resourceFrame<imageShape>,
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
     projectscope::Fill(&m.ProjectId, client->DefaultProject(), diags);
     if (diags.HasError()) return;
-    std::optional<gen::Tags> tags = common::TagsFromModel(m.Tags, diags);
-    const std::vector<BlockDeviceMappingValue> mappings = MappingsOf(m.BlockDeviceMapping, diags);
-    if (diags.HasError()) return;
     const std::string project = m.ProjectId.ValueString();
     const bool capture = !m.SourceInstanceId.IsNull();
     const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
@@ -325,19 +322,8 @@ class imageResource final : public common::resourceFrame<imageShape>,
     // a fresh key.
     common::CreatedObject<gen::Image> got;
     if (capture) {
-      gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, diags);
-      body.Tags = tags;
-      if (!mappings.empty()) {
-        gen::List<gen::CreateImageFromInstanceRequestBlockDeviceMappings> list;
-        for (const auto& e : mappings) {
-          gen::CreateImageFromInstanceRequestBlockDeviceMappings b;
-          b.DeviceIndex = e.DeviceIndex.ValueInt64();
-          b.VolumeId = e.VolumeId.ValueString();
-          b.DeleteOnTermination = common::OptionalBool(e.DeleteOnTermination);
-          list.push_back(std::move(b));
-        }
-        body.BlockDeviceMappings = std::move(list);
-      }
+      const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, diags);
+      if (diags.HasError()) return;
       const std::string instance = m.SourceInstanceId.ValueString();
       got = common::CreateUnderKey(
           *client, logger_, call,
@@ -346,8 +332,8 @@ class imageResource final : public common::resourceFrame<imageShape>,
           },
           &gen::CreateImageFromInstanceResponse::JSON202, active);
     } else {
-      gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, diags);
-      body.Tags = tags;
+      const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, diags);
+      if (diags.HasError()) return;
       got = common::CreateUnderKey(
           *client, logger_, call,
           [&](const gen::RequestEditorFn& editor) {

@@ -10,7 +10,6 @@
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
 #include "internal/resources/images/images.h"
@@ -37,17 +36,12 @@ void syncBuildState(imageBuildModel& m, const gen::ImageBuild& build) {
 
 namespace {
 
-// The read is the description's.
+// The read, the update and the import are the description's.
 struct imageBuildShape : resource_compute_image_build::Frame {
   static void Sync(Model& m, const gen::ImageBuild& build) {
     syncBuildState(m, build);
     if (m.Wait.IsNull()) m.Wait = types::BoolValue::Known(true);
     if (m.TimeoutMinutes.IsNull()) m.TimeoutMinutes = types::Int64Value::Known(60);
-  }
-
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    common::ImportProjectScoped(req, resp, "Import image build", "import id must be <project-id>/<ibd-id>");
   }
 };
 
@@ -94,19 +88,6 @@ class imageBuildResource final : public common::resourceFrame<imageBuildShape> {
       syncBuildState(model, build);
       common::NullUnknowns(model);
     });
-  }
-
-  void Update(const base::Context&, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageBuildModel plan;
-    imageBuildModel prior;
-    diags.Append(req.plan.Get(plan));
-    diags.Append(req.state.Get(prior));
-    if (diags.HasError()) return;
-    prior.Wait = plan.Wait;
-    prior.TimeoutMinutes = plan.TimeoutMinutes;
-    prior.Triggers = plan.Triggers;
-    diags.Append(resp.state.Set(prior));
   }
 
   void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {

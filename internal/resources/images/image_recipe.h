@@ -1,19 +1,12 @@
 // The hooks of velmora_compute_image_recipe (codegen/compute_image_recipe.yaml):
-// its request body, its state copies, its create and its import, on the
-// generated model.
+// its request body and its state copies, on the generated model.
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_RECIPE_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_RECIPE_H_
 
-#include <string_view>
-
 #include "api/gen/images.models.gen.h"
-#include "base/context.h"
 #include "codegen/generated/resource_compute_image_recipe.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace images {
 
@@ -35,15 +28,6 @@ void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf
 // an update.
 void syncRecipeRead(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags);
 void syncRecipeWritten(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags);
-
-// The create under the description's key, the new recipe read back; one
-// that reads as gone is kept with the error, as the platform answered it.
-common::CreatedObject<gen::ImageRecipe> createRecipe(const common::frameTools& t, const base::Context& ctx,
-                                                     imageRecipeModel& m, tf::diag::Diagnostics& diags);
-
-// An import of "<project-id>/<irc-id>".
-void importRecipe(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                  tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace images
 

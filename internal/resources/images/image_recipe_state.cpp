@@ -85,72 +85,9 @@ types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Ta
 }  // namespace
 
 gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagnostics& diags) {
-  // The names, the description and the tags are the description's.
+  // The names, the description, the tags and the nested objects one level
+  // deep are the description's.
   gen::ImageRecipeRequest r = rc::UpdateBody(m, diags);
-  r.Base.ImageId = common::OptionalString(m.Base.ImageId);
-  r.Base.ImageName = common::OptionalString(m.Base.ImageName);
-  r.Base.Latest = common::OptionalBool(m.Base.Latest);
-  r.Base.RecipeId = common::OptionalString(m.Base.RecipeId);
-  r.Base.Catalog = common::OptionalString(m.Base.Catalog);
-  const auto& bi = m.BuildInstance;
-  r.BuildInstance.InstanceType = bi.InstanceType.ValueString();
-  r.BuildInstance.SubnetId = common::OptionalString(bi.SubnetId);
-  r.BuildInstance.KeyPairName = common::OptionalString(bi.KeyPairName);
-  r.BuildInstance.IamInstanceProfileId = common::OptionalString(bi.IamInstanceProfileId);
-  if (KnownImageRecipeState(bi.SecurityGroupIds)) {
-    auto ids = stringsOf(bi.SecurityGroupIds, diags);
-    r.BuildInstance.SecurityGroupIds = gen::List<std::string>(ids);
-  }
-  if (auto steps = ElementsOf<rc::StepValue>(m.Step, diags); !steps.empty()) {
-    gen::List<gen::ImageRecipeStep> list;
-    for (const auto& s : steps) {
-      gen::ImageRecipeStep step;
-      step.Name = s.Name.ValueString();
-      step.RunCommand = common::OptionalString(s.RunCommand);
-      step.CloudInit = common::OptionalString(s.CloudInit);
-      step.Sudo = common::OptionalBool(s.Sudo);
-      step.TimeoutSeconds = common::OptionalInt64(s.TimeoutSeconds);
-      list.push_back(std::move(step));
-    }
-    r.Steps = std::move(list);
-  }
-  if (auto tests = ElementsOf<rc::TestValue>(m.Test, diags); !tests.empty()) {
-    gen::List<gen::ImageRecipeTest> list;
-    for (const auto& t : tests) {
-      gen::ImageRecipeTest test;
-      test.Name = t.Name.ValueString();
-      test.RunCommand = t.RunCommand.ValueString();
-      test.Sudo = common::OptionalBool(t.Sudo);
-      test.TimeoutSeconds = common::OptionalInt64(t.TimeoutSeconds);
-      list.push_back(std::move(test));
-    }
-    r.Tests = std::move(list);
-  }
-  if (KnownImageRecipeState(m.Output)) {
-    const rc::OutputValue& o = m.Output;
-    gen::ImageRecipeOutput out;
-    out.NamePattern = common::OptionalString(o.NamePattern);
-    out.Description = common::OptionalString(o.Description);
-    out.KeepLast = common::OptionalInt64(o.KeepLast);
-    if (auto a = common::OptionalString(o.KeepLastAction)) {
-      out.KeepLastAction = gen::ImageRecipeOutputKeepLastAction(*a);
-    }
-    if (auto vis = common::OptionalString(o.Visibility)) out.Visibility = gen::ImageRecipeOutputVisibility(*vis);
-    if (KnownImageRecipeState(o.SharedWith)) {
-      auto ids = stringsOf(o.SharedWith, diags);
-      out.SharedWith = gen::List<std::string>(ids);
-    }
-    out.Tags = common::TagsFromModel(o.Tags, diags);
-    r.Output = std::move(out);
-  }
-  if (KnownImageRecipeState(m.Schedule)) {
-    const rc::ScheduleValue& s = m.Schedule;
-    gen::ImageRecipeSchedule schedule;
-    schedule.Cron = s.Cron.ValueString();
-    schedule.TimeZone = common::OptionalString(s.TimeZone);
-    schedule.OnlyIfBaseChanged = common::OptionalBool(s.OnlyIfBaseChanged);
-    r.Schedule = std::move(schedule);
-  }
   if (KnownImageRecipeState(m.Distribution)) {
     const rc::DistributionValue& d = m.Distribution;
     gen::ImageRecipeDistribution dist;
@@ -328,6 +265,14 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
   }
 
   m.Tags = tagsToState(recipe.Tags, m.Tags);
+}
+
+void syncRecipeRead(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags) {
+  syncRecipeState(m, recipe, diags, common::AnswerTo::kRead);
+}
+
+void syncRecipeWritten(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags) {
+  syncRecipeState(m, recipe, diags, common::AnswerTo::kWrite);
 }
 
 }  // namespace images

@@ -66,32 +66,6 @@ void syncStorageClassState(StorageClassModel& m, const gen::StorageClass& sc, tf
                                               diags);
 }
 
-common::CreatedObject<gen::StorageClass> createStorageClass(const common::frameTools& t, const base::Context& ctx,
-                                                            StorageClassModel& model, tf::diag::Diagnostics& diags) {
-  gen::CreateStorageClassRequest body = resource_storage_class::CreateBody(model, diags);
-  body.Qos = qosFromPlan(model.Qos);
-  if (diags.HasError()) return {};
-  // A class that reads as gone right after its create was an earlier
-  // create's answer, replayed for the same key: it is sent once more under
-  // a fresh key.
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_storage_class create",
-       .key = resource_storage_class::CreateKey(model),
-       .noun = "storage class",
-       .status = 201,
-       .gone = "the object {id} is gone after its create",
-       .settle_failed = "",
-       .gone_answer = common::GoneAnswer::kTracked},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.storage->CreateStorageClassWithResponse(ctx, body, {editor});
-      },
-      &gen::CreateStorageClassResponse::JSON201,
-      common::ReadBackBy(t.client, &gen::StorageClass::Name, [&](const std::string& name) {
-        return t.client.storage->GetStorageClassWithResponse(ctx, name);
-      }));
-}
-
 base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,
                                                                  const base::Context& ctx,
                                                                  const StorageClassModel& plan,

@@ -15,7 +15,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_storage_class.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/storage/volume.h"
 
@@ -42,12 +41,8 @@ IdempotencyInputs storageClassUpdateIdempotency(const resource_storage_class::St
 void syncStorageClassState(resource_storage_class::StorageClassModel& model, const gen::StorageClass& sc,
                            tf::diag::Diagnostics& diags);
 
-// The frame's create and update: the generated bodies with the limits; the
-// create under its deterministic key, the class read back by its name; the
-// update keyed also to the class's update time as read now.
-common::CreatedObject<gen::StorageClass> createStorageClass(const common::frameTools& t, const base::Context& ctx,
-                                                            resource_storage_class::StorageClassModel& model,
-                                                            tf::diag::Diagnostics& diags);
+// The frame's update: the generated body with the limits, always sent,
+// keyed also to the class's update time as read now.
 base::Result<gen::UpdateStorageClassResponse> updateStorageClass(const common::frameTools& t,
                                                                  const base::Context& ctx,
                                                                  const resource_storage_class::StorageClassModel& plan,

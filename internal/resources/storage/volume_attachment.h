@@ -14,7 +14,7 @@
 
 #include "api/gen/images.gen.h"
 #include "base/context.h"
-#include "codegen/generated/resource_compute_volume_attachment.h"
+#include "codegen/generated/resource_compute_volume_attachment_api.h"
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
@@ -31,10 +31,8 @@ using volumeAttachmentModel = resource_compute_volume_attachment::ComputeVolumeA
 // platform's error alone otherwise.
 std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id);
 
-struct volumeAttachmentShape {
-  using Model = volumeAttachmentModel;
-  static constexpr const char* kTypeSuffix = "_compute_volume_attachment";
-  static constexpr auto Schema = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema;
+// The update is the description's.
+struct volumeAttachmentShape : resource_compute_volume_attachment::Frame {
   // "<instance_id>/<volume_id>", the volume in the provider's default
   // project.
   static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
@@ -48,8 +46,6 @@ class volumeAttachmentResource final : public common::resourceFrame<volumeAttach
   void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
               tf::resource::CreateResponse& resp) override;
   void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
-  // Every configurable attribute replaces the attachment: nothing to send.
-  void Update(const base::Context&, const tf::resource::UpdateRequest&, tf::resource::UpdateResponse&) override {}
   void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
               tf::resource::DeleteResponse& resp) override;
 

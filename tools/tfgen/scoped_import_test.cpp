@@ -1,0 +1,89 @@
+#include "tools/tfgen/scoped_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+constexpr const char* kScopedThingAttributes =
+    "  id: {kind: string, computed: true, api: id}\n"
+    "  name: {kind: string, required: true, api: name}\n"
+    "  project_id: {kind: string, optional: true, computed: true}\n";
+
+// A description whose api section ends with `tail` (its lines), of
+// `attributes`.
+base::Result<Resource> LoadScopedThing(const std::string& tail,
+                                       const std::string& attributes = kScopedThingAttributes) {
+  return LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                                     "  bodies: {create: CreateThingRequest}\n"
+                                                     "  read: {call: GetThing, path: [project_id, id], "
+                                                     "summary: Read thing}\n" +
+                                                         tail + "attributes:\n" + attributes});
+}
+
+std::string ScopedThingHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
+
+TEST(TfgenScopedImport, TheFrameImportsAProjectAndAnIdWithItsOwnTexts) {
+  auto r = LoadScopedThing(
+      "  import: {project_and_id: {summary: Import thing, detail: \"import id must be <project-id>/<thg-id>\"}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ScopedThingHeader(*r);
+  EXPECT_NE(h.find("#include \"internal/resources/common/project_scoped_id.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n"
+                   "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
+                   "    common::ImportProjectScoped(req, resp, \"Import thing\", "
+                   "\"import id must be <project-id>/<thg-id>\");\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("kImportParts"), std::string::npos) << h;
+}
+
+TEST(TfgenScopedImport, RefusesAFormThatDoesNotFit) {
+  const struct {
+    std::string import;
+    std::string attributes;
+    std::string error;
+  } cases[] = {
+      {"  import: {project_and_id: {summary: Import thing}}\n", "", "a mapping of its summary and its detail"},
+      {"  import: {project_and_id: {summary: S, detail: D, extra: E}}\n", "",
+       "a mapping of its summary and its detail"},
+      {"  import: {project_and_id: Import thing}\n", "", "a mapping of its summary and its detail"},
+      {"  import: {project_and_id: {summary: S, detail: D}}\n",
+       "  id: {kind: string, computed: true, api: id}\n  name: {kind: string, required: true, api: name}\n"
+       "  project_id: {kind: int64, optional: true, computed: true}\n",
+       "sets project_id and id"},
+  };
+  for (const auto& c : cases) {
+    auto r = c.attributes.empty() ? LoadScopedThing(c.import) : LoadScopedThing(c.import, c.attributes);
+    ASSERT_FALSE(r.has_value()) << c.import;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
+TEST(TfgenGoneAnswer, ATrackedCreateKeepsTheAnsweredObjectThatReadsAsGone) {
+  auto r = LoadScopedThing(
+      "  create: {call: CreateThing, body: create, summary: Create thing, noun: thing, key: own_random, "
+      "status: 201, answer: JSON201, gone_text: \"thing {id} is gone\", gone_answer: tracked}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_NE(ScopedThingHeader(*r).find(".gone = \"thing {id} is gone\", .gone_answer = common::GoneAnswer::kTracked},"),
+            std::string::npos)
+      << ScopedThingHeader(*r);
+  for (const char* refused :
+       {"  create: {call: CreateThing, body: create, summary: S, noun: n, key: own_random, answer: JSON201, "
+        "gone_answer: dropped}\n",
+        "  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing, gone_answer: tracked}\n"}) {
+    auto refusedLoad = LoadScopedThing(refused);
+    ASSERT_FALSE(refusedLoad.has_value()) << refused;
+    EXPECT_NE(refusedLoad.error().Text().find("gone_answer is a create's, and tracked"), std::string::npos)
+        << refusedLoad.error().Text();
+  }
+}
+
+}  // namespace
+}  // namespace tfgen
