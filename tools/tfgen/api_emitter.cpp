@@ -1,6 +1,8 @@
 #include "tools/tfgen/api_emitter.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -45,53 +47,86 @@ const ApiBody& BodyNamed(const Api& api, const std::string& name) {
 
 // The steps the description names, as a struct a shape of
 // common::resourceFrame derives from.
-template <typename Line>
 // A nested attribute's state, element by element: each member by its own
-// rule against the held element, a member without one as held.
-void EmitNestedRead(const Resource& r, const Attribute& a, Line& line) {
+// rule against the held element, a member without one as held; a member
+// nested in turn the same way, one level deeper (its names suffixed by the
+// depth, so that no lambda's names hide another's).
+void NestedRead(const Resource& r, const Attribute& a, const std::string& held, const std::string& got, int depth,
+                const std::string& indent, std::vector<std::string>& out, const std::string& tail) {
   const Pair& pair = r.pairs[static_cast<std::size_t>(a.pair)];
   const std::string value = pair.name + "Value";
-  line(fmt::format("  m.{0} = common::fields::ReadObjects<common::fields::ReadRule::{1}, {2}>(", a.field, a.api->read,
-                   value));
-  line(fmt::format("      m.{}, r.{},", a.field, a.api->member));
-  line(fmt::format("      [&](const {}& h, const auto& e) {{", value));
-  line(fmt::format("        return New{}({}::AttributeTypes(),", value, value));
+  const std::string d = depth == 0 ? "" : std::to_string(depth);
+  const std::string h = "h" + d, e = "e" + d;
+  out.push_back(fmt::format("common::fields::ReadObjects<common::fields::ReadRule::{}, {}>(", a.api->read, value));
+  out.push_back(fmt::format("{}    {}, {},", indent, held, got));
+  out.push_back(fmt::format("{}    [&](const {}& {}, const auto& {}) {{", indent, value, h, e));
+  out.push_back(fmt::format("{}      return New{}({}::AttributeTypes(),", indent, value, value));
   for (std::size_t i = 0; i < pair.members.size(); ++i) {
     const Attribute& m = pair.members[i];
     const std::string open = i == 0 ? "{{" : " {";
     const std::string close = i + 1 == pair.members.size() ? "}}," : "},";
-    if (m.api && !m.api->read.empty()) {
-      line(fmt::format("            {}\"{}\", common::fields::Read<common::fields::ReadRule::{}>(h.{}, e.{}, diags){}",
-                       open, m.name, m.api->read, m.field, m.api->member, close));
+    const std::string lead = fmt::format("{}          {}\"{}\", ", indent, open, m.name);
+    if (m.api && !m.api->read.empty() && IsNested(m.kind)) {
+      std::vector<std::string> inner;
+      NestedRead(r, m, fmt::format("{}.{}", h, m.field), fmt::format("{}.{}", e, m.api->member), depth + 1,
+                 indent + "          ", inner, close);
+      out.push_back(lead + inner.front());
+      out.insert(out.end(), inner.begin() + 1, inner.end());
+    } else if (m.api && !m.api->read.empty()) {
+      out.push_back(fmt::format("{}common::fields::Read<common::fields::ReadRule::{}>({}.{}, {}.{}, diags){}", lead,
+                                m.api->read, h, m.field, e, m.api->member, close));
     } else {
-      line(fmt::format("            {}\"{}\", h.{}{}", open, m.name, m.field, close));
+      out.push_back(fmt::format("{}{}.{}{}", lead, h, m.field, close));
     }
   }
-  line("            diags);");
-  line("      },");
-  line("      diags);");
+  out.push_back(fmt::format("{}          diags);", indent));
+  out.push_back(fmt::format("{}    }},", indent));
+  out.push_back(fmt::format("{}    diags){}", indent, tail));
+}
+
+template <typename Line>
+void EmitNestedRead(const Resource& r, const Attribute& a, Line& line) {
+  std::vector<std::string> out;
+  NestedRead(r, a, "m." + a.field, "r." + a.api->member, 0, "  ", out, ";");
+  line(fmt::format("  m.{} = {}", a.field, out.front()));
+  for (std::size_t i = 1; i < out.size(); ++i) line(out[i]);
 }
 
 // A nested attribute into a body: each member that the body sends, by its
-// own rule.
-template <typename Line>
-void EmitNestedSend(const Resource& r, const Attribute& a, const ApiBody& body, const std::string& rule, Line& line) {
+// own rule; a member nested in turn the same way, one level deeper.
+void NestedSend(const Resource& r, const Attribute& a, const ApiBody& body, const std::string& rule,
+                const std::string& planned, const std::string& into, int depth, const std::string& indent,
+                std::vector<std::string>& out) {
   const Pair& pair = r.pairs[static_cast<std::size_t>(a.pair)];
   const std::string value = pair.name + "Value";
-  line(fmt::format("  common::fields::SendObjects<common::fields::SendRule::{}, {}>(", rule, value));
-  line(fmt::format("      plan.{}, body.{},", a.field, a.api->member));
-  line(fmt::format("      [&](const {}& p, auto& o) {{", value));
+  const std::string d = depth == 0 ? "" : std::to_string(depth);
+  const std::string p = "p" + d, o = "o" + d;
+  out.push_back(fmt::format("{}common::fields::SendObjects<common::fields::SendRule::{}, {}>(", indent, rule, value));
+  out.push_back(fmt::format("{}    {}, {},", indent, planned, into));
+  out.push_back(fmt::format("{}    [&](const {}& {}, auto& {}) {{", indent, value, p, o));
   bool any = false;
   for (const auto& m : pair.members) {
     const std::string* member_rule = m.api ? SendRuleIn(m, body) : nullptr;
     if (member_rule == nullptr) continue;
     any = true;
-    line(fmt::format("        common::fields::Send<common::fields::SendRule::{0}>(p.{1}, p.{1}, o.{2}, diags);",
-                     *member_rule, m.field, m.api->member));
+    if (IsNested(m.kind)) {
+      NestedSend(r, m, body, *member_rule, fmt::format("{}.{}", p, m.field), fmt::format("{}.{}", o, m.api->member),
+                 depth + 1, indent + "      ", out);
+      continue;
+    }
+    out.push_back(fmt::format("{}      common::fields::Send<common::fields::SendRule::{}>({}.{}, {}.{}, {}.{}, diags);",
+                              indent, *member_rule, p, m.field, p, m.field, o, m.api->member));
   }
-  if (!any) line("        (void)p, (void)o;");
-  line("      },");
-  line("      diags);");
+  if (!any) out.push_back(fmt::format("{}      (void){}, (void){};", indent, p, o));
+  out.push_back(fmt::format("{}    }},", indent));
+  out.push_back(fmt::format("{}    diags);", indent));
+}
+
+template <typename Line>
+void EmitNestedSend(const Resource& r, const Attribute& a, const ApiBody& body, const std::string& rule, Line& line) {
+  std::vector<std::string> out;
+  NestedSend(r, a, body, rule, "plan." + a.field, "body." + a.api->member, 0, "  ", out);
+  for (const auto& l : out) line(l);
 }
 
 template <typename Line>

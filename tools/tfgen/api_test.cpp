@@ -72,7 +72,10 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
       {"  o: {kind: list_nested, optional: true, api: o, attributes: {x: {kind: string, optional: true, api: {field: "
        "x, send_rule: cleared}}}}\n",
        "a member is not cleared"},
-      {"  o: {kind: list_nested, optional: true, api: o, attributes: {i: {kind: single_nested, optional: true, api: i, "
+      {"  o: {kind: list_nested, optional: true, attributes: {i: {kind: single_nested, optional: true, api: i, "
+       "attributes: {x: {kind: string, optional: true}}}}}\n",
+       "only a top-level attribute maps"},
+      {"  o: {kind: list_nested, optional: true, api: o, attributes: {i: {kind: map_nested, optional: true, api: i, "
        "attributes: {x: {kind: string, optional: true}}}}}\n",
        "only a top-level attribute maps"},
   };
@@ -215,6 +218,46 @@ attributes:
 )"});
   ASSERT_FALSE(unread.has_value());
   EXPECT_NE(unread.error().Text().find("reads back by the read"), std::string::npos) << unread.error().Text();
+}
+
+TEST(TfgenApi, WritesAnObjectNestedDeeperThroughItsPair) {
+  auto r = LoadWithApi(R"(
+  statements:
+    kind: list_nested
+    optional: true
+    api: statements
+    attributes:
+      conditions:
+        kind: list_nested
+        optional: true
+        api: {field: conditions, read: null_if_empty}
+        attributes:
+          key: {kind: string, required: true, api: key}
+      effect: {kind: string, required: true, api: effect}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "            {{\"conditions\", common::fields::ReadObjects<common::fields::ReadRule::kNullIfEmpty, "
+           "ConditionsValue>(\n"
+           "                h.Conditions, e.Conditions,\n"
+           "                [&](const ConditionsValue& h1, const auto& e1) {\n"
+           "                  return NewConditionsValue(ConditionsValue::AttributeTypes(),\n"
+           "                      {{\"key\", common::fields::Read<common::fields::ReadRule::kAsAnswered>(h1.Key, e1.Key, "
+           "diags)}},\n"
+           "                      diags);\n"
+           "                },\n"
+           "                diags)},\n"
+           "             {\"effect\", ",
+           "        common::fields::SendObjects<common::fields::SendRule::kAsPlanned, ConditionsValue>(\n"
+           "            p.Conditions, o.Conditions,\n"
+           "            [&](const ConditionsValue& p1, auto& o1) {\n"
+           "              common::fields::Send<common::fields::SendRule::kAsPlanned>(p1.Key, p1.Key, o1.Key, diags);\n"
+           "            },\n"
+           "            diags);\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
 }
 
 TEST(TfgenApi, WritesTheFramesStepsTheDescriptionNames) {

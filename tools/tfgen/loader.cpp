@@ -278,12 +278,12 @@ class Loader {
 
     if (const YAML::Node api = n["api"]) {
       const bool top = path.find('.') == std::string::npos;
-      // A member maps within its object's record: one level down, and
-      // only where the object itself maps.
-      const bool member = !top && mapped_object_ && path.find('.') == path.rfind('.') && !IsNested(a.kind);
+      // A member maps within its object's record, only where the object
+      // itself maps.
+      const bool member = !top && mapped_object_;
       if ((!top && !member) || a.kind == Kind::kMapNested) {
-        Fail(fmt::format("{}: {}: api: only a top-level attribute maps, or a primitive or collection member of "
-                         "a single, list or set nested one that maps",
+        Fail(fmt::format("{}: {}: api: only a top-level attribute maps, or a member of a single, list or set "
+                         "nested one that maps",
                          file_, where));
       }
       a.api = ReadApiField(api, a, where);

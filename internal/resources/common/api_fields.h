@@ -320,7 +320,9 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
 
 // Nested objects. A nested attribute maps onto a record (a single nested
 // one) or a list of records (a list or set nested one); the generated copy
-// gives each element's members by the rules above, through `element`.
+// gives each element's members by the rules above, through `element`. An
+// object nested in another is held as a plain object (or a collection of
+// them); the copy reads and writes it through its pair's value.
 
 namespace detail {
 
@@ -333,16 +335,39 @@ const auto* Present(const A& got) {
   }
 }
 
+// A nested object as its pair's value: itself, or (for an object nested
+// deeper, which its holder keeps as a plain object) the pair's value of the
+// same members; null when it is neither.
+template <class Value>
+Value AsValue(const tf::types::AnyValue& e) {
+  if (const auto* v = e.template As<Value>()) return *v;
+  if (e.IsNull()) return Value{};
+  auto wire = e.ToTerraformValue();
+  if (!wire) return Value{};
+  auto converted = Value{}.Type().ValueFromTerraform(*wire);
+  if (!converted) return Value{};
+  if (const auto* v = converted->template As<Value>()) return *v;
+  return Value{};
+}
+
 // The held element at `index` of a list (a set's elements have no place to
 // match them by): null when there is none.
 template <class Value, class Coll>
 Value HeldElement(const Coll& held, std::size_t index) {
   if constexpr (std::is_same_v<Coll, tf::types::ListValue>) {
     if (!held.IsNull() && !held.IsUnknown() && index < held.Elements().size()) {
-      if (const auto* v = held.Elements()[index].template As<Value>()) return *v;
+      return AsValue<Value>(held.Elements()[index]);
     }
   }
   return Value{};
+}
+
+// An element as its collection holds it: the pair's value, or its plain
+// object where the collection is of plain objects.
+template <class Value>
+tf::types::AnyValue Stored(const Value& v, const tf::types::AnyType& element_type, tf::diag::Diagnostics& diags) {
+  if (element_type.Equal(v.Type())) return v;
+  return v.ToObjectValue(diags);
 }
 
 }  // namespace detail
@@ -362,6 +387,10 @@ Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnost
   if constexpr (std::is_same_v<Coll, Value>) {
     if (present == nullptr) return Value{};
     return element(held, *present);
+  } else if constexpr (std::is_same_v<Coll, tf::types::ObjectValue>) {
+    // An object nested deeper, held as a plain object of the pair's members.
+    if (present == nullptr) return tf::types::ObjectValue::Null(Value::AttributeTypes());
+    return element(detail::AsValue<Value>(held), *present).ToObjectValue(diags);
   } else {
     const bool empty = present == nullptr || present->empty();
     if (empty && rule == ReadRule::kKeepEmpty) {
@@ -372,7 +401,8 @@ Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnost
     std::vector<tf::types::AnyValue> elements;
     elements.reserve(present->size());
     for (std::size_t i = 0; i < present->size(); ++i) {
-      elements.emplace_back(element(detail::HeldElement<Value>(held, i), (*present)[i]));
+      elements.emplace_back(
+          detail::Stored(element(detail::HeldElement<Value>(held, i), (*present)[i]), held.ElementType(), diags));
     }
     return Coll::New(held.ElementType(), std::move(elements), diags);
   }
@@ -386,13 +416,14 @@ void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& d
   static_assert(rule == SendRule::kAsPlanned || rule == SendRule::kNonEmpty,
                 "a nested object is sent as planned or only when it holds an entry");
   if (plan.IsNull() || plan.IsUnknown()) return;
-  if constexpr (std::is_same_v<Coll, Value>) {
+  if constexpr (std::is_same_v<Coll, Value> || std::is_same_v<Coll, tf::types::ObjectValue>) {
+    const Value planned = detail::AsValue<Value>(tf::types::AnyValue(plan));
     if constexpr (detail::isOptional<B>::value) {
       typename detail::isOptional<B>::type record{};
-      element(plan, record);
+      element(planned, record);
       out = std::move(record);
     } else {
-      element(plan, out);
+      element(planned, out);
     }
   } else {
     using L = std::conditional_t<detail::isOptional<B>::value, typename detail::isOptional<B>::type, B>;
@@ -400,13 +431,13 @@ void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& d
     std::vector<R> records;
     records.reserve(plan.Elements().size());
     for (const tf::types::AnyValue& e : plan.Elements()) {
-      const auto* v = e.template As<Value>();
-      if (v == nullptr) {
+      const Value v = detail::AsValue<Value>(e);
+      if (v.IsNull() && !e.IsNull()) {
         diags.AddError("Internal", "a nested element is not of its attribute's object type: " + e.TypeName());
         return;
       }
       R record{};
-      element(*v, record);
+      element(v, record);
       records.push_back(std::move(record));
     }
     if (rule == SendRule::kNonEmpty && records.empty()) return;
