@@ -45,8 +45,21 @@ const ApiBody& BodyNamed(const Api& api, const std::string& name) {
   return api.bodies.front();  // the loader made sure it is there
 }
 
-// The steps the description names, as a struct a shape of
-// common::resourceFrame derives from.
+// A rule told what the answer is to (a read or a write), and the argument
+// it takes ("to, ", else "").
+bool ReadByAnswer(const std::string& read) { return read == "kKeptAfterWrite" || read == "kKeptOrEmpty"; }
+std::string ToArgument(const std::string& read) { return ReadByAnswer(read) ? "to, " : ""; }
+
+// True when an attribute (or a member, however deep) is read by a rule
+// told what the answer is to: the copy then takes it (SyncAnswer).
+bool ReadsByAnswer(const Resource& r, const std::vector<Attribute>& attributes) {
+  for (const auto& a : attributes) {
+    if (a.api && ReadByAnswer(a.api->read)) return true;
+    if (a.api && a.pair >= 0 && ReadsByAnswer(r, r.pairs[static_cast<std::size_t>(a.pair)].members)) return true;
+  }
+  return false;
+}
+
 // A nested attribute's state, element by element: each member by its own
 // rule against the held element, a member without one as held; a member
 // nested in turn the same way, one level deeper (its names suffixed by the
@@ -73,8 +86,8 @@ void NestedRead(const Resource& r, const Attribute& a, const std::string& held, 
       out.push_back(lead + inner.front());
       out.insert(out.end(), inner.begin() + 1, inner.end());
     } else if (m.api && !m.api->read.empty()) {
-      out.push_back(fmt::format("{}common::fields::Read<common::fields::ReadRule::{}>({}.{}, {}.{}, diags){}", lead,
-                                m.api->read, h, m.field, e, m.api->member, close));
+      out.push_back(fmt::format("{}common::fields::Read<common::fields::ReadRule::{}>({}.{}, {}.{}, {}diags){}", lead,
+                                m.api->read, h, m.field, e, m.api->member, ToArgument(m.api->read), close));
     } else {
       out.push_back(fmt::format("{}{}.{}{}", lead, h, m.field, close));
     }
@@ -129,6 +142,8 @@ void EmitNestedSend(const Resource& r, const Attribute& a, const ApiBody& body, 
   for (const auto& l : out) line(l);
 }
 
+// The steps the description names, as a struct a shape of
+// common::resourceFrame derives from.
 template <typename Line>
 void EmitFrame(const Resource& r, Line& line) {
   const Api& api = *r.api;
@@ -143,6 +158,16 @@ void EmitFrame(const Resource& r, Line& line) {
   if (!Hooked(api, "Schema")) line(fmt::format("  static constexpr auto Schema = {};", r.schema_function));
   if (!api.record.empty() && !Hooked(api, "Sync") && !Hooked(api, "SyncAnswer")) {
     line(fmt::format("  static constexpr auto Sync = ::{}::Sync;", r.module));
+    // The answer to a create or an update keeps what it leaves out.
+    if (ReadsByAnswer(r, r.attributes)) {
+      for (const char* step : {"SyncCreated", "SyncUpdated"}) {
+        if (Hooked(api, step)) continue;
+        line(fmt::format("  static void {}(Model& m, const ::gen::{}& r, tf::diag::Diagnostics& diags) {{", step,
+                         api.record));
+        line(fmt::format("    ::{}::SyncAnswer(m, r, common::AnswerTo::kWrite, diags);", r.module));
+        line("  }");
+      }
+    }
   }
   if (api.read) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
@@ -287,8 +312,18 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("namespace {} {{", ns));
   if (!api.record.empty()) {
     line();
-    line(fmt::format("// The state of every attribute the answer carries, from gen::{}.", api.record));
-    line(fmt::format("inline void Sync({}& m, const ::gen::{}& r, tf::diag::Diagnostics& diags) {{", model, api.record));
+    const bool answers = ReadsByAnswer(r, r.attributes);
+    if (answers) {
+      line(fmt::format("// The state of every attribute the answer carries, from gen::{}, after a read or a write.",
+                       api.record));
+      line(fmt::format("inline void SyncAnswer({}& m, const ::gen::{}& r, common::AnswerTo to, "
+                       "tf::diag::Diagnostics& diags) {{",
+                       model, api.record));
+    } else {
+      line(fmt::format("// The state of every attribute the answer carries, from gen::{}.", api.record));
+      line(fmt::format("inline void Sync({}& m, const ::gen::{}& r, tf::diag::Diagnostics& diags) {{", model,
+                       api.record));
+    }
     bool any = false;
     for (const auto& a : r.attributes) {
       if (!a.api || a.api->read.empty()) continue;
@@ -297,11 +332,19 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
         EmitNestedRead(r, a, line);
         continue;
       }
-      line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, diags);", a.field,
-                       a.api->read, a.api->member));
+      line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags);",
+                       a.field, a.api->read, a.api->member, ToArgument(a.api->read)));
     }
     if (!any) line("  (void)m, (void)r, (void)diags;");
     line("}");
+    if (answers) {
+      line();
+      line("// The state after a read.");
+      line(fmt::format("inline void Sync({}& m, const ::gen::{}& r, tf::diag::Diagnostics& diags) {{", model,
+                       api.record));
+      line("  SyncAnswer(m, r, common::AnswerTo::kRead, diags);");
+      line("}");
+    }
   }
   for (const auto& body : api.bodies) {
     line();

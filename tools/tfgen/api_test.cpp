@@ -260,6 +260,35 @@ TEST(TfgenApi, WritesAnObjectNestedDeeperThroughItsPair) {
   }
 }
 
+TEST(TfgenApi, AFieldKeptAfterAWriteMakesTheCopyAskWhatTheAnswerIsTo) {
+  auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  read: {call: GetThing, path: [id], summary: Read thing}
+attributes:
+  id: {kind: string, computed: true, api: id}
+  path: {kind: string, optional: true, api: {field: path, read: kept_after_write}}
+)"});
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "inline void SyncAnswer(ThingModel& m, const ::gen::Thing& r, common::AnswerTo to, "
+           "tf::diag::Diagnostics& diags) {\n"
+           "  m.Id = common::fields::Read<common::fields::ReadRule::kAsAnswered>(m.Id, r.Id, diags);\n"
+           "  m.Path = common::fields::Read<common::fields::ReadRule::kKeptAfterWrite>(m.Path, r.Path, to, diags);\n}",
+           "inline void Sync(ThingModel& m, const ::gen::Thing& r, tf::diag::Diagnostics& diags) {\n"
+           "  SyncAnswer(m, r, common::AnswerTo::kRead, diags);\n}",
+           "  static constexpr auto Sync = ::resource_thing::Sync;\n"
+           "  static void SyncCreated(Model& m, const ::gen::Thing& r, tf::diag::Diagnostics& diags) {\n"
+           "    ::resource_thing::SyncAnswer(m, r, common::AnswerTo::kWrite, diags);\n  }\n"
+           "  static void SyncUpdated(Model& m, const ::gen::Thing& r, tf::diag::Diagnostics& diags) {\n"
+           "    ::resource_thing::SyncAnswer(m, r, common::AnswerTo::kWrite, diags);\n  }\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+}
+
 TEST(TfgenApi, WritesTheFramesStepsTheDescriptionNames) {
   auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
 api:

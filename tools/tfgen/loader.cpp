@@ -71,7 +71,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"as_answered", "kAsAnswered"},   {"keep_empty", "kKeepEmpty"},     {"text_keeping_empty", "kTextKeepingEmpty"},
     {"null_if_empty", "kNullIfEmpty"}, {"utc_time", "kUTCTime"},         {"same_members", "kSameMembers"},
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
-    {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"}};
+    {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
+    {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}};

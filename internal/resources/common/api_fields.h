@@ -47,6 +47,10 @@ enum class ReadRule {
   kTrailingDot,       // the held name stays while the answer differs from it only by a final "."
   kTrimmed,           // the held text stays while the answer is it without surrounding white space
   kZeroIfAbsent,      // a field the answer leaves out is the type's zero: "", false or 0
+  kKeptAfterWrite,    // a field the answer leaves out keeps the held value after a write and is null after a
+                      // read (common::KeptString and its kind); the copy is told which (AnswerTo)
+  kKeptOrEmpty,       // the same for a text, but a held "" the answer to a read leaves out stays
+                      // (StringKeepingEmpty)
 };
 
 // How an attribute goes into a request body.
@@ -201,6 +205,8 @@ V Answered(const A& got, tf::diag::Diagnostics& diags) {
 // from the answer's field `got`, under `rule`.
 template <ReadRule rule, class V, class A>
 V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
+  static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty,
+                "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
   if constexpr (rule == ReadRule::kAsAnswered) {
     return detail::Answered<V>(got, diags);
@@ -252,6 +258,36 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     if constexpr (rule == ReadRule::kTrailingDot) same = detail::WithoutFinalDot(was) == detail::WithoutFinalDot(is);
     if constexpr (rule == ReadRule::kTrimmed) same = detail::Trimmed(was) == is;
     return same ? held : fresh;
+  }
+}
+
+// The same, for a copy that is told whether the answer is to a read or to
+// a write: kKeptAfterWrite and kKeptOrEmpty go by it, every other rule as
+// above.
+template <ReadRule rule, class V, class A>
+V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
+  if constexpr (rule == ReadRule::kKeptOrEmpty) {
+    static_assert(std::is_same_v<V, tf::types::StringValue> && detail::isOptional<A>::value,
+                  "only a text the answer may leave out keeps an empty one");
+    return to == AnswerTo::kWrite ? KeptString(held, detail::OptionalText(got), to)
+                                  : StringKeepingEmpty(held, detail::OptionalText(got));
+  } else if constexpr (rule == ReadRule::kKeptAfterWrite) {
+    static_assert(detail::isOptional<A>::value, "only a field the answer may leave out is kept in its place");
+    using T = typename detail::isOptional<A>::type;
+    if constexpr (std::is_same_v<V, tf::types::StringValue>) {
+      return KeptString(held, detail::OptionalText(got), to);
+    } else if constexpr (std::is_same_v<V, tf::types::BoolValue>) {
+      return KeptBool(held, got, to);
+    } else if constexpr (std::is_same_v<V, tf::types::Float64Value>) {
+      return KeptFloat64(held, got ? std::optional<double>(static_cast<double>(*got)) : std::nullopt, to);
+    } else {
+      static_assert(std::is_same_v<V, tf::types::Int64Value> && std::is_integral_v<T>,
+                    "a kept field is a text, a bool, an integer or a float");
+      return KeptInt64(held, got ? std::optional<std::int64_t>(static_cast<std::int64_t>(*got)) : std::nullopt, to);
+    }
+  } else {
+    (void)to;
+    return Read<rule>(held, got, diags);
   }
 }
 

@@ -149,3 +149,40 @@ TEST(ApiFields, SendsANonEmptyRuleTextOnlyWhenItHoldsOne) {
 
 }  // namespace
 }  // namespace common::fields
+
+namespace common::fields {
+namespace {
+
+TEST(ApiFields, AKeptFieldGoesByWhatTheAnswerIsTo) {
+  namespace types = tf::types;
+  using types::StringValue;
+  tf::diag::Diagnostics diags;
+  const std::optional<std::string> absent;
+  const struct {
+    StringValue held;
+    AnswerTo to;
+    StringValue kept_after_write, kept_or_empty;
+  } cases[] = {
+      {StringValue::Known("a"), AnswerTo::kWrite, StringValue::Known("a"), StringValue::Known("a")},
+      {StringValue::Known("a"), AnswerTo::kRead, StringValue::Null(), StringValue::Null()},
+      {StringValue::Known(""), AnswerTo::kRead, StringValue::Null(), StringValue::Known("")},
+      {StringValue::Null(), AnswerTo::kWrite, StringValue::Null(), StringValue::Null()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ((Read<ReadRule::kKeptAfterWrite>(c.held, absent, c.to, diags)), c.kept_after_write) << c.held.String();
+    EXPECT_EQ((Read<ReadRule::kKeptOrEmpty>(c.held, absent, c.to, diags)), c.kept_or_empty) << c.held.String();
+  }
+  // An answered value is the answer's, and an integer is kept as a text is.
+  EXPECT_EQ((Read<ReadRule::kKeptAfterWrite>(StringValue::Known("a"), std::optional<std::string>("b"),
+                                             AnswerTo::kRead, diags)),
+            StringValue::Known("b"));
+  EXPECT_EQ((Read<ReadRule::kKeptAfterWrite>(types::Int64Value::Known(3), std::optional<std::int64_t>(),
+                                             AnswerTo::kWrite, diags)),
+            types::Int64Value::Known(3));
+  // Every other rule reads as it does without being told.
+  EXPECT_EQ((Read<ReadRule::kAsAnswered>(StringValue::Known("a"), absent, AnswerTo::kWrite, diags)),
+            StringValue::Null());
+}
+
+}  // namespace
+}  // namespace common::fields

@@ -82,7 +82,7 @@ gen::HealthCheck Check() {
 TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARead) {
   tf::diag::Diagnostics diags;
   DnsHealthCheckModel planned = PlannedCheck();
-  syncHealthCheckState(planned, Check(), common::AnswerTo::kWrite, diags);
+  resource_dns_health_check::SyncAnswer(planned, Check(), common::AnswerTo::kWrite, diags);
   EXPECT_EQ(planned.Id, Int64Value::Known(INT64_MAX));
   EXPECT_EQ(planned.TimeoutSeconds, Int64Value::Known(5));  // planned, left out
   EXPECT_EQ(planned.Path, StringValue::Known("/"));
@@ -90,7 +90,7 @@ TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARea
 
   // The same state refreshed from a platform that no longer holds them.
   DnsHealthCheckModel refreshed = planned;
-  syncHealthCheckState(refreshed, Check(), common::AnswerTo::kRead, diags);
+  resource_dns_health_check::SyncAnswer(refreshed, Check(), common::AnswerTo::kRead, diags);
   EXPECT_TRUE(refreshed.TimeoutSeconds.IsNull());
   EXPECT_TRUE(refreshed.Path.IsNull());
 
@@ -99,7 +99,7 @@ TEST(SyncHealthCheckState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterARea
   imported.Id = Int64Value::Known(INT64_MAX);
   gen::HealthCheck h = Check();
   h.Path = "";
-  syncHealthCheckState(imported, h, common::AnswerTo::kRead, diags);
+  resource_dns_health_check::SyncAnswer(imported, h, common::AnswerTo::kRead, diags);
   EXPECT_TRUE(imported.TimeoutSeconds.IsNull());  // not 0
   EXPECT_EQ(imported.Path, StringValue::Known(""));
   EXPECT_EQ(imported.Protocol, StringValue::Known("https"));
@@ -157,19 +157,19 @@ TEST(SyncLatencyTargetState, AbsentFieldsKeepThePlanAfterAWriteAndAreNullAfterAR
   t.Enabled = true;
   tf::diag::Diagnostics diags;
   DnsLatencyTargetModel planned = PlannedTarget();
-  syncLatencyTargetState(planned, t, common::AnswerTo::kWrite, diags);
+  resource_dns_latency_target::SyncAnswer(planned, t, common::AnswerTo::kWrite, diags);
   EXPECT_EQ(planned.EwmaAlpha, Float64Value::Known(0.3));
   EXPECT_TRUE(planned.ProbePort.IsNull());  // open in the plan, none in the answer
   DnsLatencyTargetModel refreshed = planned;
-  syncLatencyTargetState(refreshed, t, common::AnswerTo::kRead, diags);
+  resource_dns_latency_target::SyncAnswer(refreshed, t, common::AnswerTo::kRead, diags);
   EXPECT_TRUE(refreshed.EwmaAlpha.IsNull());
   EXPECT_TRUE(refreshed.ProbePath.IsNull());
 
   DnsLatencyTargetModel imported;
-  syncLatencyTargetState(imported, t, common::AnswerTo::kRead, diags);
+  resource_dns_latency_target::SyncAnswer(imported, t, common::AnswerTo::kRead, diags);
   EXPECT_TRUE(imported.EwmaAlpha.IsNull());  // not 0
   t.EwmaAlpha = 0.25;
-  syncLatencyTargetState(imported, t, common::AnswerTo::kRead, diags);
+  resource_dns_latency_target::SyncAnswer(imported, t, common::AnswerTo::kRead, diags);
   EXPECT_EQ(imported.EwmaAlpha, Float64Value::Known(0.25));
   EXPECT_FALSE(diags.HasError());
 }
