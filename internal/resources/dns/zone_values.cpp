@@ -42,7 +42,7 @@ gen::UpdateZoneRequest buildZoneUpdateBody(const DnsZoneModel& m) {
 }
 
 void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf::diag::Diagnostics& diags) {
-  resource_dns_zone::Sync(m, z, diags);
+  resource_dns_zone::SyncAnswer(m, z, to, diags);
   // The configured name stays while the platform's is the same name with
   // its final dot, so that the apply returns what was planned.
   if (!(types::Known(m.Name) && sameName(m.Name.ValueString(), z.Name, false))) {
@@ -50,15 +50,9 @@ void syncZoneState(DnsZoneModel& m, const gen::Zone& z, common::AnswerTo to, tf:
   }
   std::optional<std::string> visibility;
   if (z.Visibility) visibility = std::string(z.Visibility->Value());
-  m.Region = common::KeptString(m.Region, z.Region, to);
-  // The platform keeps no empty comment: a held "" stays, after a read too.
-  m.Comment = to == common::AnswerTo::kWrite ? common::KeptString(m.Comment, z.Comment, to)
-                                     : common::StringKeepingEmpty(m.Comment, z.Comment);
   // A zone that is not private ignores its VPC and answers none: whatever
   // was configured means the same.
   m.VpcId = common::KeptString(m.VpcId, z.VpcId, visibility == "private" ? to : common::AnswerTo::kWrite);
-  m.Visibility = common::KeptString(m.Visibility, visibility, to);
-  m.DefaultTtl = common::KeptInt64(m.DefaultTtl, z.DefaultTtl, to);
 }
 
 common::IdempotencyInputs zoneCreateIdempotency(const DnsZoneModel& m) {
