@@ -19,9 +19,9 @@ using versionModel = resource_asg_launch_template_version::AsgLaunchTemplateVers
 // The sixteen blueprint attributes of `m` (metadata_options as a plain
 // object).
 versionFields versionFieldsOf(const versionModel& m);
-// Copies a stored version in: the blueprint by versionFieldsFromAPI with
-// versionFieldsOf(m) as the prior values, id, version_number and
-// launch_template_id; project_id stays.
+// Copies a stored version in: the description's copy, and the two
+// collections as the template's block keeps them (blueprintList,
+// blueprintTags); project_id stays.
 void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
 // The same after the create; a copy that fails still keeps the new id, so
 // that the version stays tracked.
