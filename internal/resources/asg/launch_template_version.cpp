@@ -1,19 +1,11 @@
 #include "internal/resources/asg/launch_template_version.h"
 
-#include <utility>
-
 #include "codegen/generated/resource_asg_launch_template_version_api.h"
 #include "internal/resources/asg/frame.h"
 
 namespace asg {
 
 namespace types = tf::types;
-
-versionFields versionFieldsOf(const versionModel& m) {
-  tf::diag::Diagnostics ignored;
-  types::ObjectValue options = m.MetadataOptions.ToObjectValue(ignored);
-  return blueprintOf(m, ignored.HasError() ? versionFields().MetadataOptions : std::move(options));
-}
 
 void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& v, tf::diag::Diagnostics& diags) {
   resource_asg_launch_template_version::Sync(m, v, diags);
@@ -24,10 +16,6 @@ void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& v, tf::diag:
 void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& got, tf::diag::Diagnostics& diags) {
   syncVersion(m, got, diags);
   if (diags.HasError()) m.Id = types::StringValue::Known(got.Id);
-}
-
-gen::LaunchTemplateVersionSpec versionBody(const versionModel& m, tf::diag::Diagnostics& diags) {
-  return versionFieldsOf(m).toSpec(diags);
 }
 
 base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(const common::frameTools&,
