@@ -72,7 +72,10 @@
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_network_security_group_rules_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_organization_quota_default_resource.h"
+#include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_organization_resource.h"
+#include "codegen/generated/resource_quota_allocation_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
 #include "codegen/generated/resource_quota_override_resource.h"
@@ -191,9 +194,9 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_quota_override::NewResource,
       resource_quota_default::NewResource,
       resource_quota_enforcement::NewResource,
-      platform::NewOrganizationQuotaResource,
-      platform::NewOrganizationQuotaDefaultResource,
-      platform::NewQuotaAllocationResource,
+      resource_organization_quota::NewResource,
+      resource_organization_quota_default::NewResource,
+      resource_quota_allocation::NewResource,
       resource_service_enablement::NewResource,
       resource_log_group::NewResource,
       resource_alarm::NewResource,

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "codegen/generated/resource_asg_lifecycle_hook_api.h"
+#include "codegen/generated/resource_asg_scaling_policy_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/attribute_path.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -17,10 +19,7 @@ using velmoraclient::StringOrEmpty;
 // --- Lifecycle hooks.
 
 gen::LifecycleHookPutRequest hookBody(const hookModel& m, tf::diag::Diagnostics& diags) {
-  gen::LifecycleHookPutRequest body;
-  body.Transition = gen::LifecycleHookPutRequestTransition(StringOrEmpty(m.Transition));
-  if (Known(m.HeartbeatTimeoutSeconds)) body.HeartbeatTimeoutSeconds = m.HeartbeatTimeoutSeconds.ValueInt64();
-  if (Known(m.DefaultResult)) body.DefaultResult = gen::LifecycleHookPutRequestDefaultResult(m.DefaultResult.ValueString());
+  gen::LifecycleHookPutRequest body = resource_asg_lifecycle_hook::CreateBody(m, diags);
   if (Known(m.NotificationMetadata)) {
     auto doc = gen::ParseJSON(m.NotificationMetadata.ValueString());
     if (!doc) {
@@ -32,24 +31,15 @@ gen::LifecycleHookPutRequest hookBody(const hookModel& m, tf::diag::Diagnostics&
   return body;
 }
 
-void hookSync(hookModel& m, const gen::LifecycleHook& h) {
-  m.Id = types::StringValue::Known(h.Id);
-  m.AutoScalingGroupId = types::StringValue::Known(h.AutoScalingGroupId);
-  m.Name = types::StringValue::Known(h.Name);
-  m.Transition = types::StringValue::Known(h.Transition.Value());
-  m.DefaultResult = types::StringValue::Known(h.DefaultResult.Value());
-  m.HeartbeatTimeoutSeconds = types::Int64Value::Known(h.HeartbeatTimeoutSeconds);
-}
-
-void hookAfterRead(hookModel& m, const gen::LifecycleHook& h) {
-  hookSync(m, h);
+void hookAfterRead(hookModel& m, const gen::LifecycleHook& h, tf::diag::Diagnostics& diags) {
+  resource_asg_lifecycle_hook::Sync(m, h, diags);
   m.NotificationMetadata = documentAfterRead(m.NotificationMetadata, h.NotificationMetadata);
 }
 
 // --- Scaling policies.
 
 gen::ScalingPolicyPutRequest policyBody(const policyModel& m, tf::diag::Diagnostics& diags) {
-  gen::ScalingPolicyPutRequest body;
+  gen::ScalingPolicyPutRequest body = resource_asg_scaling_policy::CreateBody(m, diags);
   auto doc = gen::ParseJSON(StringOrEmpty(m.Config));
   if (!doc || !(doc->IsObject() || doc->IsNull())) {
     diags.AddAttributeError(common::Attr("config"), "Invalid JSON",
@@ -58,21 +48,11 @@ gen::ScalingPolicyPutRequest policyBody(const policyModel& m, tf::diag::Diagnost
     return body;
   }
   if (doc->IsObject()) body.Config = gen::ScalingPolicyConfig(gen::ScalingPolicyConfig::Base(doc->AsObject()));
-  if (Known(m.Enabled)) body.Enabled = m.Enabled.ValueBool();
-  body.PolicyKind = gen::ScalingPolicyPutRequestPolicyKind(StringOrEmpty(m.PolicyKind));
   return body;
 }
 
-void policySync(policyModel& m, const gen::ScalingPolicy& p) {
-  m.Id = types::StringValue::Known(p.Id);
-  m.AutoScalingGroupId = types::StringValue::Known(p.AutoScalingGroupId);
-  m.Name = types::StringValue::Known(p.Name);
-  m.PolicyKind = types::StringValue::Known(p.PolicyKind.Value());
-  m.Enabled = types::BoolValue::Known(p.Enabled);
-}
-
-void policyAfterRead(policyModel& m, const gen::ScalingPolicy& p) {
-  policySync(m, p);
+void policyAfterRead(policyModel& m, const gen::ScalingPolicy& p, tf::diag::Diagnostics& diags) {
+  resource_asg_scaling_policy::Sync(m, p, diags);
   const gen::ScalingPolicyConfig& config = p.Config;
   m.Config = documentAfterRead(m.Config, config.IsNull() ? std::nullopt
                                                           : std::optional<gen::JSONValue>(gen::JSONValue::MakeObject(

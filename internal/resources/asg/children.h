@@ -16,20 +16,18 @@ namespace asg {
 using hookModel = resource_asg_lifecycle_hook::AsgLifecycleHookModel;
 using policyModel = resource_asg_scaling_policy::AsgScalingPolicyModel;
 
-// The PUT's body from the plan; an input the platform cannot take (a
-// document that is not JSON, a config that is no object) adds its error.
+// The PUT's body from the plan: the description's, with the document; an
+// input the platform cannot take (a document that is not JSON, a config
+// that is no object) adds its error.
 gen::LifecycleHookPutRequest hookBody(const hookModel& m, tf::diag::Diagnostics& diags);
 gen::ScalingPolicyPutRequest policyBody(const policyModel& m, tf::diag::Diagnostics& diags);
 
-// The answer copied into the model after a PUT: the document text stays as
-// planned, since it is what was sent.
-void hookSync(hookModel& m, const gen::LifecycleHook& hook);
-void policySync(policyModel& m, const gen::ScalingPolicy& policy);
-
-// The same on a read, and the document: the held text while it still
-// describes the platform's (documentAfterRead).
-void hookAfterRead(hookModel& m, const gen::LifecycleHook& hook);
-void policyAfterRead(policyModel& m, const gen::ScalingPolicy& policy);
+// The answer copied into the model on a read (the description's copy, the
+// one a PUT's answer gets, which leaves the document text as planned), and
+// the document: the held text while it still describes the platform's
+// (documentAfterRead).
+void hookAfterRead(hookModel& m, const gen::LifecycleHook& hook, tf::diag::Diagnostics& diags);
+void policyAfterRead(policyModel& m, const gen::ScalingPolicy& policy, tf::diag::Diagnostics& diags);
 
 }  // namespace asg
 

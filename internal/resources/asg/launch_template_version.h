@@ -1,6 +1,6 @@
 // The hooks of velmora_asg_launch_template_version, whose resource is
-// generated (codegen/asg_launch_template_version.yaml): the steps between
-// the generated model and the blueprint, and the refused update.
+// generated (codegen/asg_launch_template_version.yaml): the copy's two
+// collections, which keep the template block's rule, and the refused update.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 
@@ -16,18 +16,13 @@ namespace asg {
 
 using versionModel = resource_asg_launch_template_version::AsgLaunchTemplateVersionModel;
 
-// The sixteen blueprint attributes of `m` (metadata_options as a plain
-// object).
-versionFields versionFieldsOf(const versionModel& m);
-// Copies a stored version in: the blueprint by versionFieldsFromAPI with
-// versionFieldsOf(m) as the prior values, id, version_number and
-// launch_template_id; project_id stays.
+// Copies a stored version in: the description's copy, and the two
+// collections as the template's block keeps them (blueprintList,
+// blueprintTags); project_id stays.
 void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
 // The same after the create; a copy that fails still keeps the new id, so
 // that the version stays tracked.
 void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
-// The create's body: the blueprint the new version holds.
-gen::LaunchTemplateVersionSpec versionBody(const versionModel& m, tf::diag::Diagnostics& diags);
 // A version is never changed: an update is an error, as a provider bug.
 base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(const common::frameTools& t,
                                                                         const base::Context& ctx,

@@ -123,6 +123,19 @@ types::AttrValues versionFields::Attributes() const {
           {"user_data", UserData}};
 }
 
+types::ListValue blueprintList(const types::ListValue& prior, const std::optional<gen::List<std::string>>& got) {
+  if (got && !got->empty()) return stringList(*got);
+  if (Known(prior)) return stringList({});
+  return types::ListValue::Null(types::StringType());
+}
+
+types::MapValue blueprintTags(const types::MapValue& prior, const std::optional<gen::Tags>& got,
+                              tf::diag::Diagnostics& diags) {
+  if (got && !got->empty()) return common::TagsToModel(got, diags);
+  if (Known(prior)) return common::TagsToModel(gen::Tags{}, diags);
+  return types::MapValue::Null(types::StringType());
+}
+
 versionFields versionFieldsFromAPI(const gen::LaunchTemplateVersion& v, const versionFields& prior,
                                    tf::diag::Diagnostics& diags) {
   versionFields out;
@@ -141,16 +154,8 @@ versionFields versionFieldsFromAPI(const gen::LaunchTemplateVersion& v, const ve
       prior.SubnetIdStrategy, v.SubnetIdStrategy ? std::optional<std::string>(v.SubnetIdStrategy->Value())
                                                  : std::nullopt);
   out.RootVolumeSizeBytes = common::NullableInt64(v.RootVolumeSizeBytes);
-  if (v.SecurityGroupIds && !v.SecurityGroupIds->empty()) {
-    out.SecurityGroupIds = stringList(*v.SecurityGroupIds);
-  } else if (Known(prior.SecurityGroupIds)) {
-    out.SecurityGroupIds = stringList({});
-  }
-  if (v.TagsAtLaunch && !v.TagsAtLaunch->empty()) {
-    out.TagsAtLaunch = common::TagsToModel(v.TagsAtLaunch, diags);
-  } else if (Known(prior.TagsAtLaunch)) {
-    out.TagsAtLaunch = common::TagsToModel(gen::Tags{}, diags);
-  }
+  out.SecurityGroupIds = blueprintList(prior.SecurityGroupIds, v.SecurityGroupIds);
+  out.TagsAtLaunch = blueprintTags(prior.TagsAtLaunch, v.TagsAtLaunch, diags);
   out.MetadataOptions = MetadataOptionsFromAPI(v.MetadataOptions);
   return out;
 }

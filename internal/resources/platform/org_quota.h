@@ -1,26 +1,28 @@
-// The organization's quota settings, three resource types served by one
-// record whose kind picks the type name, the project attribute, the calls
-// and the import form:
+// The organization's quota settings, three resource types of one form whose
+// kind picks the type name, the project attribute, the calls and the import
+// form:
 //   velmora_organization_quota          the organization's ceiling
 //   velmora_organization_quota_default  the limit of its projects without an allocation
 //   velmora_quota_allocation            one project's allocation
 // Every write is a PUT of one limit and every removal a DELETE; nothing
-// carries an idempotency key. The constructors are in platform.h.
+// carries an idempotency key. Each type is a generated unit (its
+// description's write:), whose hooks these are.
 #ifndef VELMORA_INTERNAL_RESOURCES_PLATFORM_ORG_QUOTA_H_
 #define VELMORA_INTERNAL_RESOURCES_PLATFORM_ORG_QUOTA_H_
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "api/gen/tenancy.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_organization_quota.h"
+#include "codegen/generated/resource_organization_quota_default.h"
+#include "codegen/generated/resource_quota_allocation.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace platform {
 
@@ -29,26 +31,14 @@ enum orgQuotaKind : std::int64_t { kindCeiling = 0, kindProjectDefault = 1, kind
 // The three descriptions have the same attributes, so the model of one
 // reads and writes the state of every kind.
 using orgQuotaModel = resource_organization_quota::OrganizationQuotaModel;
+using orgQuotaDefaultModel = resource_organization_quota_default::OrganizationQuotaDefaultModel;
+using quotaAllocationModel = resource_quota_allocation::QuotaAllocationModel;
 
-class orgQuotaResource final : public tf::resource::Resource, public tf::resource::ResourceWithImportState {
- public:
-  explicit orgQuotaResource(orgQuotaKind kind) : kind(kind) {}
-
-  void Metadata(const base::Context& ctx, const tf::resource::MetadataRequest& req,
-                tf::resource::MetadataResponse& resp) override;
-  void Schema(const base::Context& ctx, const tf::resource::SchemaRequest& req,
-              tf::resource::SchemaResponse& resp) override;
-  void Configure(const base::Context& ctx, const tf::resource::ConfigureRequest& req,
-                 tf::resource::ConfigureResponse& resp) override;
-  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-              tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
-  void Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,
-              tf::resource::UpdateResponse& resp) override;
-  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
-              tf::resource::DeleteResponse& resp) override;
-  void ImportState(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                   tf::resource::ImportStateResponse& resp) override;
+// One kind's names and write, through `client` (none: a write is refused
+// as the unconfigured provider's, once the limit is checked).
+struct orgQuota {
+  orgQuotaKind kind;
+  const common::clientAPI* client = nullptr;
 
   // "organization_quota", "organization_quota_default" or "quota_allocation".
   std::string typeName() const;
@@ -59,14 +49,32 @@ class orgQuotaResource final : public tf::resource::Resource, public tf::resourc
   // `project_id` of the kinds without a project). `verb` ("Create",
   // "Update") heads the error summaries. False after an error.
   bool put(const base::Context& ctx, orgQuotaModel& model, std::string_view verb, tf::diag::Diagnostics& diags) const;
-  // The platform's current limit of the model's setting, or nullopt when
-  // it has none (also after an error, which is added to `diags`).
-  std::optional<std::int64_t> read(const base::Context& ctx, const orgQuotaModel& model,
-                                   tf::diag::Diagnostics& diags) const;
-
-  std::shared_ptr<const common::clientAPI> client;
-  orgQuotaKind kind;
 };
+
+// The writes of the three units: orgQuota::put headed `summary`.
+bool writeOrganizationQuota(const common::frameTools& t, const base::Context& ctx, orgQuotaModel& model,
+                            const std::string& summary, tf::diag::Diagnostics& diags);
+bool writeOrganizationQuotaDefault(const common::frameTools& t, const base::Context& ctx,
+                                   orgQuotaDefaultModel& model, const std::string& summary,
+                                   tf::diag::Diagnostics& diags);
+bool writeQuotaAllocation(const common::frameTools& t, const base::Context& ctx, quotaAllocationModel& model,
+                          const std::string& summary, tf::diag::Diagnostics& diags);
+
+// True when the list holds the model's limit, copied into `model` with its
+// id (the organization always has the list of its ceilings and of its
+// quotas; a dimension missing from it is gone).
+bool organizationQuotaListed(orgQuotaModel& model, const gen::QuotaOverrideList& list);
+bool organizationQuotaDefaultListed(orgQuotaDefaultModel& model, const gen::OrganizationQuotaList& list);
+bool quotaAllocationListed(quotaAllocationModel& model, const gen::OrganizationQuotaList& list);
+
+// The imports of "<organization_id>/<dimension>" and, for an allocation,
+// "<organization_id>/<project_id>/<dimension>", which is the id too.
+void importOrganizationQuota(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                             tf::resource::ImportStateResponse& resp, std::string_view default_project);
+void importOrganizationQuotaDefault(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                                    tf::resource::ImportStateResponse& resp, std::string_view default_project);
+void importQuotaAllocation(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                           tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace platform
 

@@ -10,9 +10,6 @@
 namespace platform {
 
 std::unique_ptr<tf::resource::Resource> NewProjectResource();
-std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaResource();
-std::unique_ptr<tf::resource::Resource> NewOrganizationQuotaDefaultResource();
-std::unique_ptr<tf::resource::Resource> NewQuotaAllocationResource();
 
 }  // namespace platform
 

@@ -4,9 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_organization_quota_default_resource.h"
+#include "codegen/generated/resource_organization_quota_resource.h"
+#include "codegen/generated/resource_quota_allocation_resource.h"
 #include "internal/resources/platform/org_quota.h"
 #include "internal/resources/platform/quota_settings.h"
 #include "internal/resources/platform/service_enablement.h"
@@ -46,18 +50,31 @@ orgQuotaModel Planned(std::int64_t limit) {
   return m;
 }
 
+// The generated resource of a kind.
+std::unique_ptr<resource::Resource> ResourceOf(orgQuotaKind kind) {
+  switch (kind) {
+    case kindCeiling:
+      return resource_organization_quota::NewResource();
+    case kindProjectDefault:
+      return resource_organization_quota_default::NewResource();
+    default:
+      return resource_quota_allocation::NewResource();
+  }
+}
+
 TEST(OrgQuotaKind, NamesSchemaAndIdentifierByKind) {
   for (const KindCase& c : kKinds) {
     SCOPED_TRACE(c.type_name);
-    orgQuotaResource r(c.kind);
+    orgQuota q{c.kind};
+    auto r = ResourceOf(c.kind);
     resource::MetadataResponse meta;
-    r.Metadata(kQuotaCtx, {.provider_type_name = "velmora"}, meta);
+    r->Metadata(kQuotaCtx, {.provider_type_name = "velmora"}, meta);
     EXPECT_EQ(meta.type_name, c.type_name);
-    EXPECT_EQ("velmora_" + r.typeName(), c.type_name);
-    EXPECT_EQ(r.id(Planned(1)), c.id);
+    EXPECT_EQ("velmora_" + q.typeName(), c.type_name);
+    EXPECT_EQ(q.id(Planned(1)), c.id);
 
     resource::SchemaResponse schema;
-    r.Schema(kQuotaCtx, {}, schema);
+    r->Schema(kQuotaCtx, {}, schema);
     EXPECT_TRUE(schema.schema.Validate());
     const auto& project = schema.schema.attributes.at("project_id");
     EXPECT_EQ(project.IsRequired(), c.project_required);
@@ -69,7 +86,7 @@ TEST(OrgQuotaKind, NamesSchemaAndIdentifierByKind) {
 
 TEST(OrgQuotaKind, NegativeLimitIsRefusedBeforeAnyCall) {
   for (const KindCase& c : kKinds) {
-    orgQuotaResource r(c.kind);  // no client: a call would fail otherwise
+    orgQuota r{c.kind};  // no client: a call would fail otherwise
     for (const char* verb : {"Create", "Update"}) {
       orgQuotaModel m = Planned(-1);
       tf::diag::Diagnostics diags;
@@ -102,15 +119,16 @@ TEST(OrgQuotaKind, ImportTakesTheKindsFormOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    orgQuotaResource r(c.kind);
+    orgQuota q{c.kind};
+    auto r = ResourceOf(c.kind);
     resource::SchemaResponse schema;
-    r.Schema(kQuotaCtx, {}, schema);
+    r->Schema(kQuotaCtx, {}, schema);
     resource::ImportStateResponse resp{
         .state = tf::tfsdk::State(&schema.schema, tf::tftypes::Value::Null(schema.schema.GetType()))};
-    r.ImportState(kQuotaCtx, {.id = c.id}, resp);
+    dynamic_cast<resource::ResourceWithImportState&>(*r).ImportState(kQuotaCtx, {.id = c.id}, resp);
     if (c.want.empty()) {
       ASSERT_EQ(resp.diagnostics.size(), 1u);
-      EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_" + r.typeName());
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import velmora_" + q.typeName());
       EXPECT_EQ(resp.diagnostics[0].detail,
                 std::string("import ID must be ") +
                     (c.kind == kindAllocation ? "<organization_id>/<project_id>/<dimension>"

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_organization_quota_default_resource.h"
+#include "codegen/generated/resource_organization_quota_resource.h"
+#include "codegen/generated/resource_quota_allocation_resource.h"
 #include "codegen/generated/resource_quota_default_resource.h"
 #include "codegen/generated/resource_quota_enforcement_resource.h"
 #include "codegen/generated/resource_quota_override_resource.h"
@@ -65,11 +68,11 @@ TEST_F(SettingsOverHTTP, OrganizationQuotasWriteReadAndRemoveByKind) {
     bool missing_organization_is_an_error;
   };
   const std::vector<Case> cases = {
-      {NewOrganizationQuotaResource, "/v1/admin/quotas/organizations/o-1/compute.vcpus",
+      {resource_organization_quota::NewResource, "/v1/admin/quotas/organizations/o-1/compute.vcpus",
        "/v1/admin/quotas/organizations/o-1", "organization_quota", true},
-      {NewOrganizationQuotaDefaultResource, "/v1/organizations/o-1/quotas/compute.vcpus/project-default",
+      {resource_organization_quota_default::NewResource, "/v1/organizations/o-1/quotas/compute.vcpus/project-default",
        "/v1/organizations/o-1/quotas", "organization_quota_default", false},
-      {NewQuotaAllocationResource, "/v1/organizations/o-1/projects/p-1/quotas/compute.vcpus",
+      {resource_quota_allocation::NewResource, "/v1/organizations/o-1/projects/p-1/quotas/compute.vcpus",
        "/v1/organizations/o-1/quotas", "quota_allocation", false},
   };
   for (const Case& c : cases) {
