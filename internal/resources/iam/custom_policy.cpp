@@ -16,17 +16,20 @@ namespace types = tf::types;
 
 namespace {
 
-// What a policy and a role share of their copies.
+// What a policy and a role share of their copies; `copy` is the type's
+// generated one, which gives the answered statements.
 template <typename M, typename A>
-void applyAuthored(M& model, const A& api, tf::diag::Diagnostics& diags) {
-  types::ListValue statements = statementsAPIToTF(api.Statements, diags);
+void applyAuthored(M& model, const A& api, void (*copy)(M&, const A&, tf::diag::Diagnostics&),
+                   tf::diag::Diagnostics& diags) {
+  M answered = model;
+  copy(answered, api, diags);
   if (diags.HasError()) return;
   model.Id = types::StringValue::Known(api.Id);
   model.Name = types::StringValue::Known(api.Name);
   model.ScopeType = types::StringValue::Known(api.ScopeType.Value());
   // The platform keeps no empty description; a configured "" stays.
   model.Description = common::TextKeepingEmpty(model.Description, api.Description);
-  model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
+  model.Statements = keepEquivalentStatements(model.Statements, std::move(answered.Statements));
   model.Cedar = common::NullableString(api.Cedar);
   model.CreatedAt = types::StringValue::Known(common::stateTime(api.CreatedAt));
   model.UpdatedAt = types::StringValue::Known(common::stateTime(api.UpdatedAt));
@@ -46,12 +49,12 @@ Body withStatements(const M& plan, tf::diag::Diagnostics& diags, Body (*generate
 }  // namespace
 
 void syncCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {
-  applyAuthored(model, policy, diags);
+  applyAuthored(model, policy, resource_iam_custom_policy::Sync, diags);
   if (!diags.HasError()) model.ScopeId = types::StringValue::Known(policy.ScopeId);
 }
 
 void syncCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags) {
-  applyAuthored(model, role, diags);
+  applyAuthored(model, role, resource_iam_custom_role::Sync, diags);
 }
 
 void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {
