@@ -6,9 +6,6 @@
 #include "codegen/generated/resource_iam_custom_policy_api.h"
 #include "codegen/generated/resource_iam_custom_role_api.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/kept_values.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 
 namespace iam {
 
@@ -16,21 +13,17 @@ namespace types = tf::types;
 
 namespace {
 
-// What a policy and a role share of their copies.
+// What a policy and a role share of their copies: `copy`, the type's
+// generated one, and the configured statements where they say the same as
+// the answer. Nothing is written when the answer does not convert.
 template <typename M, typename A>
-void applyAuthored(M& model, const A& api, tf::diag::Diagnostics& diags) {
-  types::ListValue statements = statementsAPIToTF(api.Statements, diags);
+void applyAuthored(M& model, const A& api, void (*copy)(M&, const A&, tf::diag::Diagnostics&),
+                   tf::diag::Diagnostics& diags) {
+  M answered = model;
+  copy(answered, api, diags);
   if (diags.HasError()) return;
-  model.Id = types::StringValue::Known(api.Id);
-  model.Name = types::StringValue::Known(api.Name);
-  model.ScopeType = types::StringValue::Known(api.ScopeType.Value());
-  // The platform keeps no empty description; a configured "" stays.
-  model.Description = common::TextKeepingEmpty(model.Description, api.Description);
-  model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
-  model.Cedar = common::NullableString(api.Cedar);
-  model.CreatedAt = types::StringValue::Known(common::stateTime(api.CreatedAt));
-  model.UpdatedAt = types::StringValue::Known(common::stateTime(api.UpdatedAt));
-  model.CreatedBy = common::NullableString(api.CreatedBy);
+  answered.Statements = keepEquivalentStatements(model.Statements, std::move(answered.Statements));
+  model = std::move(answered);
 }
 
 // `body` with the planned statements; an empty body when they do not convert.
@@ -46,12 +39,11 @@ Body withStatements(const M& plan, tf::diag::Diagnostics& diags, Body (*generate
 }  // namespace
 
 void syncCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {
-  applyAuthored(model, policy, diags);
-  if (!diags.HasError()) model.ScopeId = types::StringValue::Known(policy.ScopeId);
+  applyAuthored(model, policy, resource_iam_custom_policy::Sync, diags);
 }
 
 void syncCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags) {
-  applyAuthored(model, role, diags);
+  applyAuthored(model, role, resource_iam_custom_role::Sync, diags);
 }
 
 void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {

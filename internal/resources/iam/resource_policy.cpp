@@ -3,10 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/generated/resource_iam_resource_policy_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 
 namespace iam {
 
@@ -14,17 +13,11 @@ namespace types = tf::types;
 using tf::tftypes::AttributePath;
 
 void applyAPI(resourcePolicyModel& model, const gen::ResourcePolicy& p, tf::diag::Diagnostics& diags) {
-  model.Id = types::StringValue::Known(p.ResourceArn);
-  model.ResourceArn = types::StringValue::Known(p.ResourceArn);
-  types::ListValue statements = statementsAPIToTF(p.Statements, diags);
+  resourcePolicyModel answered = model;
+  resource_iam_resource_policy::Sync(answered, p, diags);
   if (diags.HasError()) return;
-  model.Statements = keepEquivalentStatements(model.Statements, std::move(statements));
-  model.ResourceKey = types::StringValue::Known(p.ResourceKey);
-  model.ScopeType = types::StringValue::Known(p.ScopeType.Value());
-  model.ScopeId = types::StringValue::Known(p.ScopeId);
-  model.CreatedAt = types::StringValue::Known(common::stateTime(p.CreatedAt));
-  model.UpdatedAt = types::StringValue::Known(common::stateTime(p.UpdatedAt));
-  model.CreatedBy = common::NullableString(p.CreatedBy);
+  answered.Statements = keepEquivalentStatements(model.Statements, std::move(answered.Statements));
+  model = std::move(answered);
 }
 
 bool putResourcePolicy(const common::frameTools& t, const base::Context& ctx, resourcePolicyModel& m,

@@ -5,36 +5,11 @@
 #include <utility>
 
 #include "framework/types/primitive.h"
-#include "internal/resources/common/model_values.h"
 
 namespace iam {
 
 namespace types = tf::types;
 using tf::tftypes::AttributePath;
-
-types::AttrTypes resourcesObjectType() {
-  return {{"kind", types::StringType()}, {"arns", types::ListType(types::StringType())}};
-}
-
-types::AttrTypes principalsObjectType() { return {{"kind", types::StringType()}, {"ref", types::StringType()}}; }
-
-types::AttrTypes conditionObjectType() {
-  return {{"key", types::StringType()},
-          {"op", types::StringType()},
-          {"value", types::StringType()},
-          {"values", types::ListType(types::StringType())}};
-}
-
-types::AttrTypes statementObjectType() {
-  return {{"effect", types::StringType()},
-          {"actions", types::ListType(types::StringType())},
-          {"not_actions", types::ListType(types::StringType())},
-          {"resources", types::ObjectType(resourcesObjectType())},
-          {"principals", types::ObjectType(principalsObjectType())},
-          {"conditions", types::ListType(types::ObjectType(conditionObjectType()))}};
-}
-
-types::ListValue nullStatements() { return types::ListValue::Null(types::ObjectType(statementObjectType())); }
 
 // --- Reading one attribute of an object.
 
@@ -165,83 +140,6 @@ std::vector<gen::PolicyStatement> statementsTFToAPI(const types::ListValue& stat
     out.push_back(std::move(s));
   }
   return out;
-}
-
-// --- API to state.
-
-types::ListValue stringSlicePtrToList(const std::optional<gen::List<std::string>>& values) {
-  if (!values) return types::ListValue::Null(types::StringType());
-  return common::StringList(*values);
-}
-
-namespace {
-
-types::ObjectValue object(const types::AttrTypes& t, types::AttrValues values, tf::diag::Diagnostics& diags) {
-  tf::diag::Diagnostics local;
-  types::ObjectValue o = types::ObjectValue::New(t, std::move(values), local);
-  diags.Append(local);
-  return local.HasError() ? types::ObjectValue::Null(t) : o;
-}
-
-}  // namespace
-
-types::ObjectValue resourcesAPIToTF(const std::optional<gen::StatementResources>& value,
-                                    tf::diag::Diagnostics& diags) {
-  if (!value) return types::ObjectValue::Null(resourcesObjectType());
-  return object(resourcesObjectType(),
-                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"arns", stringSlicePtrToList(value->Arns)}},
-                diags);
-}
-
-types::ObjectValue principalsAPIToTF(const std::optional<gen::StatementPrincipals>& value,
-                                     tf::diag::Diagnostics& diags) {
-  if (!value) return types::ObjectValue::Null(principalsObjectType());
-  return object(principalsObjectType(),
-                {{"kind", types::StringValue::Known(value->Kind.Value())}, {"ref", common::NullableString(value->Ref)}}, diags);
-}
-
-types::ListValue conditionsAPIToTF(const std::optional<gen::List<gen::StatementCondition>>& value,
-                                   tf::diag::Diagnostics& diags) {
-  const types::ObjectType element(conditionObjectType());
-  if (!value || value->empty()) return types::ListValue::Null(element);
-  std::vector<types::AnyValue> elements;
-  for (const gen::StatementCondition& c : *value) {
-    types::ObjectValue o = object(conditionObjectType(),
-                                  {{"key", types::StringValue::Known(c.Key)},
-                                   {"op", types::StringValue::Known(c.Op.Value())},
-                                   {"value", common::NullableString(c.Value)},
-                                   {"values", stringSlicePtrToList(c.Values)}},
-                                  diags);
-    if (diags.HasError()) return types::ListValue::Null(element);
-    elements.emplace_back(std::move(o));
-  }
-  tf::diag::Diagnostics local;
-  types::ListValue list = types::ListValue::New(element, std::move(elements), local);
-  diags.Append(local);
-  return local.HasError() ? types::ListValue::Null(element) : list;
-}
-
-types::ListValue statementsAPIToTF(const std::vector<gen::PolicyStatement>& statements,
-                                   tf::diag::Diagnostics& diags) {
-  std::vector<types::AnyValue> elements;
-  for (const gen::PolicyStatement& s : statements) {
-    tf::diag::Diagnostics local;
-    types::AttrValues values = {{"effect", types::StringValue::Known(s.Effect.Value())},
-                                {"actions", stringSlicePtrToList(s.Actions)},
-                                {"not_actions", stringSlicePtrToList(s.NotActions)},
-                                {"resources", resourcesAPIToTF(s.Resources, local)},
-                                {"principals", principalsAPIToTF(s.Principals, local)},
-                                {"conditions", conditionsAPIToTF(s.Conditions, local)}};
-    types::ObjectValue o = local.HasError() ? types::ObjectValue::Null(statementObjectType())
-                                            : object(statementObjectType(), std::move(values), local);
-    diags.Append(local);
-    if (local.HasError()) return nullStatements();
-    elements.emplace_back(std::move(o));
-  }
-  tf::diag::Diagnostics local;
-  types::ListValue list = types::ListValue::New(types::ObjectType(statementObjectType()), std::move(elements), local);
-  diags.Append(local);
-  return local.HasError() ? nullStatements() : list;
 }
 
 // --- Keeping an equivalent configured value.

@@ -20,11 +20,21 @@ using types::ListValue;
 using types::ObjectValue;
 using types::StringValue;
 
+using resource_iam_custom_policy::StatementsType;
+
+// The statement's types as the custom policy's schema gives them.
+types::AttrTypes statementObjectType() { return resource_iam_custom_policy::StatementsValue::AttributeTypes(); }
+types::AttrTypes resourcesObjectType() { return resource_iam_custom_policy::ResourcesValue::AttributeTypes(); }
+types::AttrTypes principalsObjectType() { return resource_iam_custom_policy::PrincipalsValue::AttributeTypes(); }
+types::AttrTypes conditionObjectType() { return resource_iam_custom_policy::ConditionsValue::AttributeTypes(); }
+ListValue nullStatements() { return ListValue::Null(StatementsType()); }
+
 ListValue Strings(std::vector<AnyValue> v) { return ListValue::Must(types::StringType(), std::move(v)); }
 ListValue NullStrings() { return ListValue::Null(types::StringType()); }
 ListValue NullConditions() { return ListValue::Null(types::ObjectType(conditionObjectType())); }
 
-ObjectValue Statement(types::AttrValues over) {
+// A planned statement, the generated value the schema reads.
+AnyValue Statement(types::AttrValues over) {
   types::AttrValues v = {{"effect", StringValue::Known("permit")},
                          {"actions", NullStrings()},
                          {"not_actions", NullStrings()},
@@ -32,7 +42,7 @@ ObjectValue Statement(types::AttrValues over) {
                          {"principals", ObjectValue::Null(principalsObjectType())},
                          {"conditions", NullConditions()}};
   for (auto& [k, val] : over) v[k] = std::move(val);
-  return ObjectValue::Must(statementObjectType(), std::move(v));
+  return resource_iam_custom_policy::NewStatementsValueMust(statementObjectType(), std::move(v));
 }
 
 ObjectValue Condition(const char* key, const char* op, AnyValue value, ListValue values) {
@@ -43,7 +53,7 @@ ObjectValue Condition(const char* key, const char* op, AnyValue value, ListValue
 }
 
 ListValue StatementList(std::vector<AnyValue> statements) {
-  return ListValue::Must(types::ObjectType(statementObjectType()), std::move(statements));
+  return ListValue::Must(StatementsType(), std::move(statements));
 }
 
 // The statements as the request body carries them.
@@ -53,6 +63,24 @@ std::string Wire(const std::vector<gen::PolicyStatement>& statements) {
   auto text = gen::EncodeJSONBody(body);
   EXPECT_TRUE(text) << text.error().Text();
   return text ? *text : "";
+}
+
+// The answered statements as the state holds them, through the custom
+// policy's generated copy.
+ListValue Answered(std::vector<gen::PolicyStatement> statements, tf::diag::Diagnostics& diags) {
+  gen::CustomPolicy policy;
+  policy.Statements = std::move(statements);
+  customPolicyModel model;
+  resource_iam_custom_policy::Sync(model, policy, diags);
+  return model.Statements;
+}
+
+// The members of a held statement.
+types::AttrValues Members(const AnyValue& statement) {
+  tf::diag::Diagnostics diags;
+  const auto* valuable = statement.As<types::ObjectValuable>();
+  EXPECT_NE(valuable, nullptr);
+  return valuable == nullptr ? types::AttrValues{} : valuable->ToObjectValue(diags).Attributes();
 }
 
 TEST(StatementsToAPI, SendsWhatIsSetAndLeavesOutWhatIsNot) {
@@ -67,7 +95,7 @@ TEST(StatementsToAPI, SendsWhatIsSetAndLeavesOutWhatIsNot) {
       ObjectValue::Must(principalsObjectType(), {{"kind", StringValue::Known("any")}, {"ref", StringValue::Null()}});
   const std::vector<Case> cases = {
       {"null", nullStatements(), R"({"statements":[]})"},
-      {"unknown", ListValue::Unknown(types::ObjectType(statementObjectType())), R"({"statements":[]})"},
+      {"unknown", ListValue::Unknown(StatementsType()), R"({"statements":[]})"},
       {"bare", StatementList({Statement({})}), R"({"statements":[{"effect":"permit"}]})"},
       {"null element between actions",
        StatementList({Statement({{"actions", Strings({StringValue::Known("a:X"), StringValue::Null(),
@@ -126,10 +154,10 @@ TEST(StatementsToTF, AbsentIsNullAndEmptyStaysEmpty) {
   t.Effect = gen::PolicyStatementEffect("forbid");
   t.Conditions = gen::List<gen::StatementCondition>({c});
   tf::diag::Diagnostics diags;
-  ListValue got = statementsAPIToTF({s, t}, diags);
+  ListValue got = Answered({s, t}, diags);
   ASSERT_FALSE(diags.HasError());
   ASSERT_EQ(got.Elements().size(), 2u);
-  const auto& first = got.Elements()[0].As<ObjectValue>()->Attributes();
+  const types::AttrValues first = Members(got.Elements()[0]);
   EXPECT_TRUE(first.at("effect").As<StringValue>()->IsNull() == false);
   EXPECT_EQ(first.at("effect").As<StringValue>()->ValueString(), "");
   EXPECT_TRUE(first.at("not_actions").As<ListValue>()->IsNull());
@@ -139,12 +167,12 @@ TEST(StatementsToTF, AbsentIsNullAndEmptyStaysEmpty) {
   EXPECT_EQ(first.at("resources").As<ObjectValue>()->Attributes().at("kind").As<StringValue>()->ValueString(), "");
   EXPECT_TRUE(first.at("resources").As<ObjectValue>()->Attributes().at("arns").As<ListValue>()->IsNull());
   EXPECT_TRUE(first.at("conditions").As<ListValue>()->IsNull());
-  const auto& second = got.Elements()[1].As<ObjectValue>()->Attributes();
+  const types::AttrValues second = Members(got.Elements()[1]);
   const auto& cond = second.at("conditions").As<ListValue>()->Elements()[0].As<ObjectValue>()->Attributes();
   EXPECT_TRUE(cond.at("value").As<StringValue>()->IsNull());
   EXPECT_TRUE(cond.at("values").As<ListValue>()->IsNull());
-  EXPECT_TRUE(statementsAPIToTF({}, diags).Elements().empty());
-  EXPECT_TRUE(Known(statementsAPIToTF({}, diags)));
+  EXPECT_TRUE(Answered({}, diags).Elements().empty());
+  EXPECT_TRUE(Known(Answered({}, diags)));
 }
 
 TEST(StatementsKeep, TheConfiguredValueStaysWhereTheEchoSaysTheSame) {
@@ -168,7 +196,7 @@ TEST(StatementsKeep, TheConfiguredValueStaysWhereTheEchoSaysTheSame) {
   };
   for (const Case& c : cases) {
     tf::diag::Diagnostics diags;
-    ListValue echo = statementsAPIToTF(statementsTFToAPI(c.answered, diags), diags);
+    ListValue echo = Answered(statementsTFToAPI(c.answered, diags), diags);
     ASSERT_FALSE(diags.HasError());
     EXPECT_FALSE(echo.Equal(c.answered)) << c.name << ": the echo differs from what was sent";
     ListValue got = keepEquivalentStatements(c.kept, echo);
