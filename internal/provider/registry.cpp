@@ -84,6 +84,7 @@
 #include "codegen/generated/resource_secrets_secret_version_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
 #include "codegen/generated/resource_service_enablement_resource.h"
+#include "codegen/generated/resource_ssh_ca_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
@@ -188,7 +189,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_instance_type::NewResource,
       resource_key_pair::NewResource,
       compute::NewInstanceResource,
-      compute::NewSSHCAResource,
+      resource_ssh_ca::NewResource,
       resource_backup_vault::NewResource,
       resource_backup_plan::NewResource,
       resource_quota_override::NewResource,

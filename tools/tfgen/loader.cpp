@@ -75,7 +75,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
-    {"empty_when_null", "kEmptyWhenNull"}};
+    {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -669,6 +669,9 @@ class Loader {
     auto send_rule = [&](const YAML::Node& r) {
       auto it = r.IsScalar() ? kSendRules.find(r.Scalar()) : kSendRules.end();
       if (it == kSendRules.end()) Fail(fmt::format("{}: {}: api: unknown send rule", file_, where));
+      if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
+        Fail(fmt::format("{}: {}: api: only a bool is sent only when true", file_, where));
+      }
       return it->second;
     };
     if (n.IsMap()) {

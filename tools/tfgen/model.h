@@ -159,6 +159,8 @@ struct ApiWrite {
   std::string read_call;
   std::vector<std::string> read_path;
   std::string read_summary;
+  // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
+  bool kept = false;
 };
 
 // A read that finds the object among its parent's listing (`read: {list:

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/kept_setting.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 
@@ -12,7 +13,7 @@ namespace tfgen {
 namespace {
 
 const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
-                                                       "body",   "answer", "read", "project"};
+                                                       "body",   "answer", "read", "project", "destroy"};
 const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary"};
 
 // A text of the mapping, "" when left out; false when it is there but not a text.
@@ -94,6 +95,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     return "a Holds hook judges the read: name the read";
   }
   if (Hooked(api, "Kept") && !Hooked(api, "Reset")) return "a Kept hook is the reset's: name a Reset hook";
+  if (auto refused = ReadKept(n, api, w)) return refused;
   api.write = std::move(w);
   return std::nullopt;
 }
@@ -159,6 +161,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
     o.push_back(fmt::format("    return {}{}WithResponse(ctx{});", view, w.read_call, Args(w.read_path)));
     o.push_back("  }");
   }
+  for (const auto& l : EmitKept(w)) o.push_back(l);
   o.push_back("};");
   return o;
 }

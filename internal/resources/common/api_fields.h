@@ -60,6 +60,7 @@ enum class SendRule {
   kOrEmpty,    // a text always sent: "" when null or unknown
   kNonEmpty,   // a map or list sent only when it holds an entry, an optional text only when not empty
   kEmptyWhenNull,  // an optional text or map: "" or an empty map when null, left out while unknown
+  kOnlyTrue,       // an optional flag sent only when the plan holds true, a false one left out as a null one
 };
 
 namespace detail {
@@ -325,6 +326,11 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       auto tags = TagsFromModel(plan, diags);
       out = tags ? T(std::move(*tags)) : T::Empty();
     }
+  } else if constexpr (rule == SendRule::kOnlyTrue) {
+    static_assert(std::is_same_v<B, std::optional<bool>>, "only an optional flag is sent only when true");
+    // The platform reads a flag left out as false; sending one changes the
+    // request for no effect.
+    if (!plan.IsNull() && !plan.IsUnknown() && plan.ValueBool()) out = true;
   } else if constexpr (isOptional<B>::value) {
     using T = typename isOptional<B>::type;
     if (plan.IsNull() || plan.IsUnknown()) return;

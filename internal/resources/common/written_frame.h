@@ -24,6 +24,8 @@
 //   read into the model; `Kept(model)`, when the shape has it, true for a
 //   setting destroy leaves as it is (nothing is sent, and no client is
 //   needed); else the client required and `Reset`, what destroy sends.
+//   A shape with `Kept` and no `Reset` is a setting destroy always leaves:
+//   the delete sends nothing and reads nothing, the state only goes.
 //
 // Header only; nothing is kept between calls but what Configure stores.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_WRITTEN_FRAME_H_
@@ -133,16 +135,29 @@ class withReset : public Base {
   }
 };
 
+template <class Base>
+class withKeptOnly : public Base {
+ public:
+  using Base::Base;
+
+  // Nothing to hand back: the framework drops the state.
+  void Delete(const base::Context&, const tf::resource::DeleteRequest&, tf::resource::DeleteResponse&) override {}
+};
+
 template <class S, class C>
 using layers = frame_detail::layerIf<
     frame_detail::layerIf<withWrite<resourceFrame<S, C>>, requires { S::kReadSetting; }, withSettingRead>,
     requires { &S::Reset; }, withReset>;
 
+template <class S, class C>
+using keptLayers =
+    frame_detail::layerIf<layers<S, C>, requires { &S::Kept; } && !requires { &S::Reset; }, withKeptOnly>;
+
 }  // namespace written_detail
 
 template <class Shape, class Client = clientAPI>
-class writtenFrame : public written_detail::layers<Shape, Client> {
-  using layers = written_detail::layers<Shape, Client>;
+class writtenFrame : public written_detail::keptLayers<Shape, Client> {
+  using layers = written_detail::keptLayers<Shape, Client>;
 
  public:
   using layers::layers;

@@ -1,5 +1,6 @@
 // The compute area's hand-written resources, in the order the provider lists
-// them; velmora_instance_type is the generated resource_instance_type::NewResource.
+// them; velmora_instance_type and velmora_ssh_ca are the generated
+// resource_instance_type::NewResource and resource_ssh_ca::NewResource.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMPUTE_COMPUTE_H_
 #define VELMORA_INTERNAL_RESOURCES_COMPUTE_COMPUTE_H_
 
@@ -10,7 +11,6 @@
 namespace compute {
 
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
-std::unique_ptr<tf::resource::Resource> NewSSHCAResource();
 
 }  // namespace compute
 

@@ -33,7 +33,6 @@ gen::CreateInstanceRequest instanceCreateBody(const base::Context&, const Instan
   gen::CreateInstanceRequest body = resource_instance::CreateBody(p, diags);
   if (diags.HasError()) return body;
   if (const std::string type = StringOrEmpty(p.InstanceType); !type.empty()) body.InstanceType = type;
-  if (Known(p.NoNetwork) && p.NoNetwork.ValueBool()) body.NoNetwork = true;
   auto pool = deprecated::Resolve(p.FloatingIpPool, p.FloatingIppool, "floating_ip_pool", false, "floating_ippool",
                                   diags);
   if (Known(pool)) body.FloatingIPPool = pool.ValueString();

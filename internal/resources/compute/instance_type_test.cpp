@@ -14,6 +14,7 @@
 #include "codegen/generated/resource_instance_type_api.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_key_pair_resource.h"
+#include "codegen/generated/resource_ssh_ca_resource.h"
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -120,7 +121,7 @@ TEST(CatalogSchemas, RefuseBadValuesAtPlanTime) {
     const std::vector<std::pair<std::string, Factory>> resources = {
         {"instance_type", &resource_instance_type::NewResource},
         {"key_pair", &resource_key_pair::NewResource},
-        {"ssh_ca", &NewSSHCAResource}};
+        {"ssh_ca", &resource_ssh_ca::NewResource}};
     for (const auto& [name, make] : resources) {
       tf::resource::SchemaResponse resp;
       make()->Schema(base::Context::Background(), {}, resp);

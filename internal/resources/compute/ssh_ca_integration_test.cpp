@@ -4,10 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codegen/generated/resource_ssh_ca_api.h"
+#include "codegen/generated/resource_ssh_ca_resource.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/catalog_test_fixture.h"
-#include "internal/resources/compute/compute.h"
 #include "internal/resources/compute/ssh_ca.h"
 #include "tests/fakeapi/fake_platform.h"
 
@@ -19,7 +20,7 @@ namespace types = tf::types;
 using nlohmann::json;
 
 TEST_F(CatalogOverHTTP, SSHCAPutSendsOnlyConfiguredSettings) {
-  auto c = Make(NewSSHCAResource(), "p-1");
+  auto c = Make(resource_ssh_ca::NewResource(), "p-1");
   resource_ssh_ca::SshCaModel m;
   for (auto* v : {&m.HostCaGeneration, &m.HostCertMaxValiditySeconds, &m.RotationGraceWindowSeconds,
                   &m.SignRatePerMinute, &m.UserCaGeneration, &m.UserCertDefaultValiditySeconds}) {

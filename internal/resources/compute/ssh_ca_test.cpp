@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "internal/resources/compute/compute.h"
+#include "codegen/generated/resource_ssh_ca_api.h"
+#include "codegen/generated/resource_ssh_ca_resource.h"
 
 namespace compute {
 namespace {
@@ -28,7 +29,7 @@ TEST(SSHCARequest, SendsOnlyTheKnownSettings) {
 
 TEST(SSHCAImport, TheIdentifierBecomesProjectAndIdUnchanged) {
   const base::Context ctx = base::Context::Background();
-  auto r = NewSSHCAResource();
+  auto r = resource_ssh_ca::NewResource();
   resource::SchemaResponse schema;
   r->Schema(ctx, {}, schema);
   for (const std::string id : {"p-1", " p-1 "}) {

@@ -1,5 +1,5 @@
 // The hooks of velmora_compute_image_recipe (codegen/compute_image_recipe.yaml):
-// its request body and its state copies, on the generated model.
+// its state copies, on the generated model.
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_RECIPE_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_RECIPE_H_
 
@@ -11,9 +11,6 @@
 namespace images {
 
 using imageRecipeModel = resource_compute_image_recipe::ComputeImageRecipeModel;
-
-// The request body from a plan; conversion problems go to `diags`.
-gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& plan, tf::diag::Diagnostics& diags);
 
 // Writes the platform's recipe into `model`. What the answer to a write
 // (`to`) leaves out keeps the model's known value where it held one (an

@@ -1,5 +1,5 @@
-// What velmora_compute_image_recipe sends and stores: the request body
-// from a plan and the state from the platform's recipe.
+// What velmora_compute_image_recipe stores: the state from the platform's
+// recipe.
 #include "internal/resources/images/image_recipe.h"
 
 #include <optional>
@@ -83,37 +83,6 @@ types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Ta
 }
 
 }  // namespace
-
-gen::ImageRecipeRequest recipeRequest(const imageRecipeModel& m, tf::diag::Diagnostics& diags) {
-  // The names, the description, the tags and the nested objects one level
-  // deep are the description's.
-  gen::ImageRecipeRequest r = rc::UpdateBody(m, diags);
-  if (KnownImageRecipeState(m.Distribution)) {
-    const rc::DistributionValue& d = m.Distribution;
-    gen::ImageRecipeDistribution dist;
-    if (auto templates = ElementsOf<rc::LaunchTemplateValue>(d.LaunchTemplate, diags); !templates.empty()) {
-      gen::List<gen::ImageRecipeDistributionLaunchTemplates> list;
-      for (const auto& t : templates) {
-        gen::ImageRecipeDistributionLaunchTemplates lt;
-        lt.LaunchTemplateId = t.LaunchTemplateId.ValueString();
-        lt.SetDefault = common::OptionalBool(t.SetDefault);
-        list.push_back(std::move(lt));
-      }
-      dist.LaunchTemplates = std::move(list);
-    }
-    if (auto ir = ObjectAs<rc::InstanceRefreshValue>(d.InstanceRefresh, diags)) {
-      gen::ImageRecipeDistributionInstanceRefresh refresh;
-      auto ids = stringsOf(ir->AutoScalingGroupIds, diags);
-      refresh.AutoScalingGroupIds = gen::List<std::string>(ids);
-      refresh.MinHealthyPercentage = common::OptionalInt64(ir->MinHealthyPercentage);
-      refresh.InstanceWarmupSeconds = common::OptionalInt64(ir->InstanceWarmupSeconds);
-      refresh.MaxBatchSize = common::OptionalInt64(ir->MaxBatchSize);
-      dist.InstanceRefresh = std::move(refresh);
-    }
-    r.Distribution = std::move(dist);
-  }
-  return r;
-}
 
 void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
                      common::AnswerTo to) {

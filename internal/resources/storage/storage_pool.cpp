@@ -121,11 +121,8 @@ class storagePoolResource final : public common::resourceFrame<storagePoolShape>
     StoragePoolModel model;
     diags.Append(req.plan.Get(model));
     if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(model, diags);
+    const gen::CreateStoragePoolRequest body = resource_storage_pool::CreateBody(model, diags);
     if (diags.HasError()) return;
-    // The flags go only when true, where the generated body would send a false one.
-    if (IsTrue(model.CreateStorageClass)) body.CreateStorageClass = true;
-    if (IsTrue(model.ForceWipe)) body.ForceWipe = true;
     const common::frameTools t = tools();
     // A pool that reads as gone once its create is done was an earlier
     // create's answer (or intent), replayed for the same key: it is sent
