@@ -26,22 +26,6 @@ struct instanceShape : resource_db_instance::Frame {
   static constexpr auto Sync = syncInstance;
   static constexpr auto ReadsGone = readsDeleting<gen::DBInstance>;
 
-  static constexpr const char* kCreate = "Create db instance";
-  static constexpr auto kProject = &instanceModel::ProjectId;
-  static common::CreatedObject<gen::DBInstance> Create(const common::frameTools& t, const base::Context& ctx,
-                                                       Model& m, tf::diag::Diagnostics& diags) {
-    const gen::DBInstanceCreateRequest body = buildInstanceCreateBody(ctx, m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAccepted(
-        t, {.what = "velmora_db_instance create", .key = resource_db_instance::CreateKey(m), .noun = "instance"},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.database->CreateDBInstanceWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateDBInstanceResponse::JSON202, [&](const std::string& id) {
-          return waitInstance(ctx, t.client, t.clock, project, id, kInstanceTimeout, instanceWaitFor::kAvailable);
-        });
-  }
   static constexpr auto SyncCreated = syncAccepted<syncInstance>;
 };
 
