@@ -15,7 +15,7 @@ constexpr std::string_view kError = "{error}";
 
 // True when the refusal's texts read the model's texts.
 bool RefusalReadsModel(const Api::DeleteRefusal& f) {
-  return (f.before + f.after).find("velmoraclient::StringOrEmpty(m.") != std::string::npos;
+  return !f.when.empty() || (f.before + f.after).find("velmoraclient::StringOrEmpty(m.") != std::string::npos;
 }
 
 }  // namespace
@@ -24,7 +24,9 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
   const YAML::Node refuse = n["refuse"];
   if (!refuse) return std::nullopt;
   if (!refuse.IsMap() || refuse.size() == 0) return "delete: refuse maps a status to its error";
-  if (api.del && Waits(*api.del)) return "delete: refuse: a delete that waits does not refuse";
+  if (api.del && Waits(*api.del) && api.del->wait_by.empty()) {
+    return "delete: refuse: a delete that waits does not refuse, unless the wait is the area's";
+  }
   if (!api.delete_warnings.empty()) return "delete: refuse: a delete that warns does not refuse";
   for (const auto& kv : refuse) {
     int status = 0;
@@ -39,7 +41,7 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
       }
     }
     for (const auto& key : f) {
-      if (key.first.Scalar() != "summary" && key.first.Scalar() != "detail") {
+      if (key.first.Scalar() != "summary" && key.first.Scalar() != "detail" && key.first.Scalar() != "when") {
         return fmt::format("delete: refuse: {}: unknown key {:?}", status, key.first.Scalar());
       }
     }
@@ -55,6 +57,12 @@ std::optional<std::string> ReadRefusals(const YAML::Node& n, const Resource& r, 
     auto after_expression = DetailExpression(after, r);
     if (!before_expression || !after_expression) {
       return fmt::format("delete: refuse: {}: detail: a {{part}} names no string attribute", status);
+    }
+    if (const YAML::Node when = f["when"]) {
+      for (const auto& a : r.attributes) {
+        if (a.name == when.Scalar() && a.kind == Kind::kBool) got.when = a.field;
+      }
+      if (got.when.empty()) return fmt::format("delete: refuse: {}: when names a bool attribute", status);
     }
     got.before = *before_expression;
     got.after = *after_expression;
@@ -75,7 +83,10 @@ std::string RefusalLines(const Api& api) {
   o += fmt::format("  static std::optional<common::deleteRefusal> Refuses({}const Model& m, int status) {{\n",
                    uses_model ? "" : "[[maybe_unused]] ");
   for (const auto& f : api.delete_refusals) {
-    o += fmt::format("    if (status == {}) {{\n", f.status);
+    // Refused only while the model holds the bool attribute true.
+    const std::string when =
+        f.when.empty() ? "" : fmt::format(" && !m.{0}.IsNull() && !m.{0}.IsUnknown() && m.{0}.ValueBool()", f.when);
+    o += fmt::format("    if (status == {}{}) {{\n", f.status, when);
     o += fmt::format("      return common::deleteRefusal{{{}, {}, {}, {}}};\n", CppString(f.summary), f.before,
                      f.with_error ? "true" : "false", f.after);
     o += "    }\n";

@@ -137,6 +137,10 @@ struct ApiCall {
   // template of the created sync ("" for the shape's own) and the area's
   // body ("" for the generated one).
   std::string accepted_helper, accepted_wait, accepted_timeout, accepted_until, accepted_sync, accepted_body;
+  // delete: the area's wait after an accepted delete and the area's
+  // function of the model giving the call's parameters ("" for none)
+  // (area_waited_delete.h).
+  std::string wait_by, params_from;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -234,6 +238,7 @@ struct Api {
     bool with_error = false;
     std::string before;
     std::string after;
+    std::string when;  // the field of a bool attribute that must be true, "" for always
   };
   std::vector<DeleteRefusal> delete_refusals;
   // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the
