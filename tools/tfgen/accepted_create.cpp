@@ -1,21 +1,13 @@
 #include "tools/tfgen/accepted_create.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <fmt/format.h>
 
+#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/unit_emitter.h"
 
 namespace tfgen {
 namespace {
-
-// A qualified C++ name of the area's ("db::waitSnapshot").
-bool IsAreaName(const std::string& name) {
-  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
-  return std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; });
-}
 
 std::string Text(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
@@ -37,12 +29,13 @@ std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c) {
   c.accepted_until = Text(accepted["until"]);
   c.accepted_sync = Text(accepted["sync"]);
   c.accepted_body = Text(accepted["body"]);
-  if (!IsAreaName(c.accepted_helper) || !IsAreaName(c.accepted_wait) || !IsAreaName(c.accepted_timeout)) {
+  if (!IsAreaFunction(c.accepted_helper) || !IsAreaFunction(c.accepted_wait) || !IsAreaFunction(c.accepted_timeout)) {
     return "accepted: helper, wait and timeout name the area's (db::createAccepted, db::waitSnapshot, "
            "db::kSnapshotCreateTimeout)";
   }
-  if ((accepted["until"] && !IsAreaName(c.accepted_until)) || (accepted["sync"] && !IsAreaName(c.accepted_sync)) ||
-      (accepted["body"] && !IsAreaName(c.accepted_body))) {
+  if ((accepted["until"] && !IsAreaFunction(c.accepted_until)) ||
+      (accepted["sync"] && !IsAreaFunction(c.accepted_sync)) ||
+      (accepted["body"] && !IsAreaFunction(c.accepted_body))) {
     return "accepted: until, sync and body name the area's";
   }
   if (c.keyed != "kDeterministic" || c.what.empty() || c.noun.empty()) {
@@ -67,8 +60,8 @@ std::string AcceptedCreateLines(const Resource& r) {
   };
   line("  // Accepted, the new object is waited out by the area's judge; one the");
   line("  // wait finds gone was the replay of an earlier create's.");
-  for (const auto& l :
-       CreateHeadLines(api, fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path))) {
+  const std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);
+  for (const auto& l : CreateHeadLines(api, send)) {
     // The helper, not common::CreateUnderKey, sends the create.
     if (l.starts_with("    return common::CreateUnderKey(")) {
       line(fmt::format("    return ::{}(t, {},", c.accepted_helper, CreateCallOptions(c)));

@@ -10,15 +10,15 @@
 namespace tfgen {
 namespace {
 
-// A qualified C++ name of the area's ("db::waitInstanceGone").
-bool IsAreaFunction(const std::string& name) {
-  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
-  return std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; });
-}
-
 std::string Scalar(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
 }  // namespace
+
+bool IsAreaFunction(const std::string& name) {
+  if (name.find("::") == std::string::npos || name.starts_with(':') || name.ends_with(':')) return false;
+  return std::ranges::all_of(
+      name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; });
+}
 
 bool IsAreaWaitedDelete(const YAML::Node& n) { return n["wait"] && n["wait"].IsMap() && n["wait"]["by"]; }
 
@@ -34,7 +34,9 @@ std::optional<std::string> ReadAreaWaitedDelete(const YAML::Node& n, const std::
   if (!IsAreaFunction(c.wait_by)) return "wait: by names the area's wait (db::waitInstanceGone)";
   if (const YAML::Node params = n["params"]) {
     c.params_from = Scalar(params);
-    if (!IsAreaFunction(c.params_from)) return "params names the area's function of the model (db::instanceDeleteParams)";
+    if (!IsAreaFunction(c.params_from)) {
+      return "params names the area's function of the model (db::instanceDeleteParams)";
+    }
   }
   if (!c.gone.empty()) return "a delete that waits takes the frame's gone";
   c.wait_accepted = "common::Accepted";

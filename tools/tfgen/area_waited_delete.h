@@ -22,6 +22,10 @@
 
 namespace tfgen {
 
+// True when `name` is a qualified C++ name of the area's
+// ("db::waitInstanceGone"); the forms of the area's steps name them so.
+bool IsAreaFunction(const std::string& name);
+
 // True when the step `n` is of this form (its wait names `by`).
 bool IsAreaWaitedDelete(const YAML::Node& n);
 
