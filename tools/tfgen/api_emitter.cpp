@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -236,7 +237,13 @@ void EmitFrame(const Resource& r, Line& line) {
     if (!c.project.empty()) line(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
   }
   // A create read back from the listing is the ListedFrame's (listed_create.h).
-  if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle) {
+  const std::string accepted_create = AcceptedCreateLines(r);
+  for (std::string_view rest = accepted_create; !rest.empty();) {
+    line(rest.substr(0, rest.find('\n')));
+    rest.remove_prefix(rest.find('\n') + 1);
+  }
+  if (api.create && !Waits(*api.create) && !Hooked(api, "Create") && !api.create->listed_settle &&
+      api.create->accepted_helper.empty()) {
     const ApiCall& c = *api.create;
     for (const auto& l : CreateHeadLines(api, fmt::format("{}{}WithResponse(ctx{}, body, {{editor}})", view, c.call,
                                                           PathArgs(c, "m")))) {

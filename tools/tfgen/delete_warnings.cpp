@@ -20,8 +20,8 @@ bool GoneTakes(const std::string& gone, int status) {
   return false;
 }
 
-// `text` as a C++ expression of its text, its "{attribute}" parts the model
-// `m`'s texts; none when a part names no string attribute.
+}  // namespace
+
 std::optional<std::string> DetailExpression(const std::string& text, const Resource& r) {
   std::vector<std::string> pieces;
   std::string literal;
@@ -53,6 +53,8 @@ std::optional<std::string> DetailExpression(const std::string& text, const Resou
   for (const auto& p : pieces) out += (out.empty() ? "" : " + ") + p;
   return out;
 }
+
+namespace {
 
 // True when the warning's detail reads the model's texts.
 bool ReadsModel(const Api::DeleteWarning& w) {

@@ -25,6 +25,10 @@ namespace tfgen {
 // warns names its `gone`, takes no wait, and warns on no status it takes.
 std::optional<std::string> ReadWarnings(const YAML::Node& n, const Resource& r, Api& api);
 
+// `text` as a C++ expression of its text, its "{attribute}" parts the model
+// `m`'s texts; none when a part names no string attribute.
+std::optional<std::string> DetailExpression(const std::string& text, const Resource& r);
+
 // The Frame's `Warns`, or "".
 std::string WarningLines(const Api& api);
 

@@ -12,7 +12,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tools/apigen/naming.h"
+#include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/keys.h"
@@ -48,7 +50,8 @@ const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
-                                         "wait",    "at",     "params",  "warn",          "gone_answer"};
+                                         "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
+                                         "accepted"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -403,6 +406,10 @@ class Loader {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
       if (api.create->read_back && !api.read) Fail(fmt::format("{}: api: create: reads back by the read", file_));
+      // A create accepted and waited out by the area's judge.
+      if (auto refused = ReadAcceptedCreate(n["create"], *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
       // A create read back from the listing (listed_create.h) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
@@ -445,6 +452,10 @@ class Loader {
     }
     if (n["delete"]) {
       if (auto refused = ReadWarnings(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    }
+    // A delete's errors of its own.
+    if (n["delete"]) {
+      if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
     if (data_source_) ReadDataSource(n, api);
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {

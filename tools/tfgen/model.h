@@ -132,6 +132,15 @@ struct ApiCall {
   // create: an object the platform answered with that reads as gone once
   // settled is kept with the gone text as the error (GoneAnswer::kTracked).
   bool gone_tracked = false;
+  // create: accepted and waited out (accepted_create.h): the area's helper,
+  // its wait, that wait's time, its last argument ("" for none), the
+  // template of the created sync ("" for the shape's own) and the area's
+  // body ("" for the generated one).
+  std::string accepted_helper, accepted_wait, accepted_timeout, accepted_until, accepted_sync, accepted_body;
+  // delete: the area's wait after an accepted delete and the area's
+  // function of the model giving the call's parameters ("" for none)
+  // (area_waited_delete.h).
+  std::string wait_by, params_from;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -222,6 +231,18 @@ struct Api {
     std::optional<std::string> detail;
   };
   std::vector<DeleteWarning> delete_warnings;
+  // The statuses a delete answers with an error of its own
+  // (tools/tfgen/delete_refusals.h): its summary, and C++ expressions of
+  // the texts before and after the platform's error text.
+  struct DeleteRefusal {
+    int status = 0;
+    std::string summary;
+    bool with_error = false;
+    std::string before;
+    std::string after;
+    std::string when;  // the field of a bool attribute that must be true, "" for always
+  };
+  std::vector<DeleteRefusal> delete_refusals;
   // An import of "<project>/<id>" (tools/tfgen/scoped_import.h): the
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;

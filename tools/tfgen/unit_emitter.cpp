@@ -9,6 +9,7 @@
 
 #include "tools/tfgen/answer_sync.h"
 #include "tools/tfgen/composite_import.h"
+#include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/listing.h"
@@ -142,6 +143,7 @@ std::string HookLines(const Api& api) {
   }
   o += ImportedLines(api);
   o += WarningLines(api);
+  o += RefusalLines(api);
   o += ScopedImportLines(api);
   return o;
 }

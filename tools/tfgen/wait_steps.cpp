@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -79,6 +80,7 @@ std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->
 }  // namespace
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (IsAreaWaitedDelete(n)) return ReadAreaWaitedDelete(n, step, c);
   if (const YAML::Node params = n["params"]) {
     if (WaitText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
     c.null_params = true;
@@ -184,6 +186,7 @@ bool Waits(const ApiCall& c) { return !c.wait_accepted.empty() || !c.at.empty() 
 
 std::vector<std::string> EmitWaitedDelete(const Resource& r) {
   const ApiCall& d = *r.api->del;
+  if (!d.wait_by.empty()) return AreaWaitedDeleteLines(r);
   if (!d.wait_timeout.empty()) {
     return {
         fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),

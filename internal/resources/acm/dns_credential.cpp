@@ -3,8 +3,6 @@
 
 #include <memory>
 
-#include <fmt/format.h>
-
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_acm_dns_credential_api.h"
 #include "internal/resources/acm/acm.h"
@@ -47,7 +45,7 @@ schema::Schema dnsCredentialSchema(const base::Context& ctx) {
   return s;
 }
 
-// The read, update and import are the description's.
+// The read, update, delete and import are the description's.
 struct dnsCredentialShape : resource_acm_dns_credential::Frame {
   static schema::Schema Schema(const base::Context& ctx) { return dnsCredentialSchema(ctx); }
   static void Sync(const base::Context& ctx, Model& m, const gen::AcmDnsCredential& r, tf::diag::Diagnostics& diags) {
@@ -79,27 +77,7 @@ struct dnsCredentialShape : resource_acm_dns_credential::Frame {
   }
 };
 
-// The delete's refusal while the credential is in use has a text of its
-// own.
-class dnsCredentialResource final : public common::resourceFrame<dnsCredentialShape> {
- public:
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    dnsCredentialModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string id = model.Id.ValueString();
-    auto answer = client->loadbalancing->DeleteAcmDnsCredentialWithResponse(ctx, model.ProjectId.ValueString(), id);
-    if (answer && answer->StatusCode() == 409) {
-      resp.diagnostics.AddError(
-          "DNS credential is still in use",
-          fmt::format("credential {} is still the solver of a domain binding (velmora_acm_domain) or of a "
-                      "certificate request: {}. Remove those first.",
-                      id, client->HTTPError(409, answer->Body).Text()));
-      return;
-    }
-    common::CheckDeleted(*client, answer, "Delete DNS credential", resp.diagnostics);
-  }
-};
+using dnsCredentialResource = common::resourceFrame<dnsCredentialShape>;
 
 }  // namespace
 

@@ -52,8 +52,10 @@
 //   gone does so inside `Delete` and answers the wait's error as the call's.
 //   With `Warns(model, status)` (a std::optional<deleteWarning>, and `Gone`),
 //   common::DeleteOrWarn: a status it gives a warning for ends the delete
-//   with that warning instead of the error. Without `kDelete` the resource
-//   writes Delete.
+//   with that warning instead of the error. With `Refuses(model, status)`
+//   (a std::optional<deleteRefusal>), common::DeleteOrRefuse: a status it
+//   gives a refusal for ends the delete with that error of its own. Without
+//   `kDelete` the resource writes Delete.
 // - ImportState, from one of: `kImportParts`, the names after `project_id`
 //   of an identifier "<project>/<part>/..." (projectscope::ImportComposite,
 //   the client's default project standing in for a left-out project);
@@ -117,6 +119,7 @@
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
+#include "internal/resources/common/delete_refusal.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/listed.h"
@@ -252,6 +255,12 @@ class withDelete : public Base {
     auto del = [&](const Model& m) { return Shape::Delete(this->tools(), ctx, m); };
     if constexpr (requires(const Model& m) { Shape::Warns(m, 0); }) {
       DeleteOrWarn<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone, Shape::Warns);
+    } else if constexpr (requires(const Model& m) { Shape::Refuses(m, 0); }) {
+      if constexpr (requires { Shape::Gone(0); }) {
+        DeleteOrRefuse<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone, Shape::Refuses);
+      } else {
+        DeleteOrRefuse<Model>(req, resp, this->client, Shape::kDelete, del, GoneOrSucceeded, Shape::Refuses);
+      }
     } else if constexpr (requires { Shape::Gone(0); }) {
       DeleteResource<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone);
     } else {

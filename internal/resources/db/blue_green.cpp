@@ -139,6 +139,8 @@ void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGre
   if (m.SwitchoverTimeoutSeconds.IsUnknown()) m.SwitchoverTimeoutSeconds = types::Int64Value::Null();
 }
 
+bool deploymentAvailable(const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; }
+
 blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clientAPI& client,
                                    const velmoraclient::WaitClock& clock, const std::string& project,
                                    const std::string& instance, const std::string& id, std::chrono::seconds timeout,
@@ -215,23 +217,13 @@ class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
     if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
     projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    gen::DBBlueGreenDeploymentCreateRequest body = buildBlueGreenCreateBody(ctx, model, resp.diagnostics);
+    const auto got = blueGreenShape::Create(tools(), ctx, model, resp.diagnostics);
+    // A body that does not convert is not sent.
     if (resp.diagnostics.HasError()) return;
     const std::string project = model.ProjectId.ValueString();
     const std::string instance = model.DbInstanceId.ValueString();
     const bool wanted = isTrue(model.Switchover);
-    const auto got = createAccepted(
-        tools(),
-        {.what = "velmora_db_blue_green_deployment create", .key = blueGreenIdempotency(model),
-         .noun = "blue/green deployment"},
-        [&](const gen::RequestEditorFn& editor) {
-          return client->database->CreateBlueGreenDeploymentWithResponse(ctx, project, instance, body, {editor});
-        },
-        &gen::CreateBlueGreenDeploymentResponse::JSON202, [&](const std::string& id) {
-          return waitDeployment(ctx, *client, *clock_, project, instance, id, kBlueGreenCreateTimeout,
-                                [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == "available"; });
-        });
-    if (!common::WriteCreated(ctx, resp, "Create blue/green deployment", model, got, syncAccepted<syncBlueGreen>) ||
+    if (!common::WriteCreated(ctx, resp, blueGreenShape::kCreate, model, got, syncAccepted<syncBlueGreen>) ||
         !wanted) {
       return;
     }

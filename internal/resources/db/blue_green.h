@@ -47,6 +47,9 @@ void syncBlueGreen(const base::Context& ctx, blueGreenModel& model, const gen::D
 
 using blueGreenWaitResult = waitResult<gen::DBBlueGreenDeployment>;
 
+// True when the deployment is "available", what its create waits for.
+bool deploymentAvailable(const gen::DBBlueGreenDeployment& d);
+
 // Reads the deployment at once, then every kPollInterval of `clock`, until
 // `done` holds, it is abandoned, rolled back or its switchover failed, or
 // `timeout` passed.

@@ -26,22 +26,6 @@ struct instanceShape : resource_db_instance::Frame {
   static constexpr auto Sync = syncInstance;
   static constexpr auto ReadsGone = readsDeleting<gen::DBInstance>;
 
-  static constexpr const char* kCreate = "Create db instance";
-  static constexpr auto kProject = &instanceModel::ProjectId;
-  static common::CreatedObject<gen::DBInstance> Create(const common::frameTools& t, const base::Context& ctx,
-                                                       Model& m, tf::diag::Diagnostics& diags) {
-    const gen::DBInstanceCreateRequest body = buildInstanceCreateBody(ctx, m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAccepted(
-        t, {.what = "velmora_db_instance create", .key = resource_db_instance::CreateKey(m), .noun = "instance"},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.database->CreateDBInstanceWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateDBInstanceResponse::JSON202, [&](const std::string& id) {
-          return waitInstance(ctx, t.client, t.clock, project, id, kInstanceTimeout, instanceWaitFor::kAvailable);
-        });
-  }
   static constexpr auto SyncCreated = syncAccepted<syncInstance>;
 };
 
@@ -52,43 +36,28 @@ class instanceResource final : public common::resourceFrame<instanceShape> {
   void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
     updateInstance(ctx, client, *clock_, req, resp);
   }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    instanceModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::DeleteDBInstanceParams params;
-    if (isTrue(model.SkipFinalSnapshot)) {
-      params.SkipFinalSnapshot = true;
-    } else if (known(model.FinalSnapshotIdentifier)) {
-      params.FinalSnapshotName = model.FinalSnapshotIdentifier.ValueString();
-    }
-    const std::string project = velmoraclient::StringOrEmpty(model.ProjectId);
-    const std::string id = velmoraclient::StringOrEmpty(model.Id);
-    auto answer = client->database->DeleteDBInstanceWithResponse(ctx, project, id, &params);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete db instance", answer.error().Text());
-      return;
-    }
-    const int status = answer->StatusCode();
-    if (status == 404) return;
-    if (status == 202) {
-      instanceWaitResult waited =
-          waitInstance(ctx, *client, *clock_, project, id, kDeleteTimeout, instanceWaitFor::kGone);
-      if (waited.error && waited.error->Text() != "the instance is gone") {
-        resp.diagnostics.AddError("Delete db instance", waited.error->Text());
-      }
-      return;
-    }
-    std::string text = client->HTTPError(status, answer->Body).Text();
-    if (status == 409 && isTrue(model.DeletionProtection)) {
-      text += " — the instance has deletion_protection on; set it to false and apply first";
-    }
-    resp.diagnostics.AddError("Delete db instance", text);
-  }
 };
 
 }  // namespace
+
+gen::DeleteDBInstanceParams instanceDeleteParams(const instanceModel& model) {
+  gen::DeleteDBInstanceParams params;
+  if (isTrue(model.SkipFinalSnapshot)) {
+    params.SkipFinalSnapshot = true;
+  } else if (known(model.FinalSnapshotIdentifier)) {
+    params.FinalSnapshotName = model.FinalSnapshotIdentifier.ValueString();
+  }
+  return params;
+}
+
+base::Status waitInstanceGone(const base::Context& ctx, const common::clientAPI& client,
+                              const velmoraclient::WaitClock& clock, const std::string& project,
+                              const std::string& id) {
+  instanceWaitResult waited = waitInstance(ctx, client, clock, project, id, kDeleteTimeout, instanceWaitFor::kGone);
+  // The 404 this wait ends with is what the delete waits for.
+  if (waited.error && waited.error->Text() != "the instance is gone") return std::unexpected(*waited.error);
+  return {};
+}
 
 std::unique_ptr<resource::Resource> newInstanceResource(std::shared_ptr<const common::clientAPI> client,
                                                         const velmoraclient::WaitClock& clock) {

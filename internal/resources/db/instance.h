@@ -85,6 +85,16 @@ instanceWaitResult waitInstance(const base::Context& ctx, const common::clientAP
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout, instanceWaitFor wanted);
 
+// The parameters of the delete of `model`: no final snapshot when it skips
+// it, else the final snapshot's name when it names one.
+gen::DeleteDBInstanceParams instanceDeleteParams(const instanceModel& model);
+
+// After an accepted delete: waits (kDeleteTimeout) until the instance reads
+// 404; the wait's error otherwise.
+base::Status waitInstanceGone(const base::Context& ctx, const common::clientAPI& client,
+                              const velmoraclient::WaitClock& clock, const std::string& project,
+                              const std::string& id);
+
 // Update of the resource over `client` (set by Configure) and `clock`.
 void updateInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
                     const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,

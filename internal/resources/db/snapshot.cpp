@@ -7,7 +7,6 @@
 #include "codegen/generated/resource_db_snapshot_api.h"
 #include "base/text.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/db/accepted_create.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
@@ -70,24 +69,6 @@ namespace {
 
 struct snapshotShape : resource_db_snapshot::Frame {
   static constexpr auto ReadsGone = readsDeleting<gen::DBSnapshot>;
-
-  static constexpr const char* kCreate = "Create db snapshot";
-  static constexpr auto kProject = &DbSnapshotModel::ProjectId;
-  static common::CreatedObject<gen::DBSnapshot> Create(const common::frameTools& t, const base::Context& ctx,
-                                                       Model& m, tf::diag::Diagnostics& diags) {
-    const gen::DBSnapshotCreateRequest body = resource_db_snapshot::CreateBody(m, diags);
-    if (diags.HasError()) return {};
-    const std::string project = m.ProjectId.ValueString();
-    return createAccepted(
-        t, {.what = "velmora_db_snapshot create", .key = resource_db_snapshot::CreateKey(m), .noun = "snapshot"},
-        [&](const gen::RequestEditorFn& editor) {
-          return t.client.database->CreateDBSnapshotWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateDBSnapshotResponse::JSON202, [&](const std::string& id) {
-          return waitSnapshot(ctx, t.client, t.clock, project, id, kSnapshotCreateTimeout);
-        });
-  }
-  static constexpr auto SyncCreated = syncAccepted<resource_db_snapshot::Sync>;
 };
 
 class snapshotResource final : public common::resourceFrame<snapshotShape> {

@@ -1,0 +1,92 @@
+#include "tools/tfgen/accepted_create.h"
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/listed_create.h"
+#include "tools/tfgen/unit_emitter.h"
+
+namespace tfgen {
+namespace {
+
+std::string Text(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
+
+}  // namespace
+
+std::optional<std::string> ReadAcceptedCreate(const YAML::Node& n, ApiCall& c) {
+  const YAML::Node accepted = n["accepted"];
+  if (!accepted) return std::nullopt;
+  if (!accepted.IsMap()) return "accepted: a mapping of helper, wait and timeout";
+  for (const auto& kv : accepted) {
+    const std::string key = kv.first.Scalar();
+    if (key != "helper" && key != "wait" && key != "timeout" && key != "until" && key != "sync" && key != "body") {
+      return fmt::format("accepted: unknown key {:?}", key);
+    }
+  }
+  c.accepted_helper = Text(accepted["helper"]);
+  c.accepted_wait = Text(accepted["wait"]);
+  c.accepted_timeout = Text(accepted["timeout"]);
+  c.accepted_until = Text(accepted["until"]);
+  c.accepted_sync = Text(accepted["sync"]);
+  c.accepted_body = Text(accepted["body"]);
+  if (!IsAreaFunction(c.accepted_helper) || !IsAreaFunction(c.accepted_wait) || !IsAreaFunction(c.accepted_timeout)) {
+    return "accepted: helper, wait and timeout name the area's (db::createAccepted, db::waitSnapshot, "
+           "db::kSnapshotCreateTimeout)";
+  }
+  if ((accepted["until"] && !IsAreaFunction(c.accepted_until)) ||
+      (accepted["sync"] && !IsAreaFunction(c.accepted_sync)) ||
+      (accepted["body"] && !IsAreaFunction(c.accepted_body))) {
+    return "accepted: until, sync and body name the area's";
+  }
+  if (c.keyed != "kDeterministic" || c.what.empty() || c.noun.empty()) {
+    return "accepted: the create goes under a deterministic key and names what and noun";
+  }
+  if (n["settle"] || c.status != 0 || !c.gone_text.empty() || c.settle_failed || c.gone_tracked) {
+    return "accepted: the create takes its settle, status and texts from its helper";
+  }
+  return std::nullopt;
+}
+
+std::string AcceptedCreateLines(const Resource& r) {
+  const Api& api = *r.api;
+  if (!api.create || api.create->accepted_helper.empty() || Hooked(api, "Create")) return "";
+  const ApiCall& c = *api.create;
+  std::string path;
+  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
+  std::string o;
+  auto line = [&](std::string_view text) {
+    o += text;
+    o += '\n';
+  };
+  line("  // Accepted, the new object is waited out by the area's judge; one the");
+  line("  // wait finds gone was the replay of an earlier create's.");
+  const std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);
+  for (const auto& l : CreateHeadLines(api, send)) {
+    // The helper, not common::CreateUnderKey, sends the create.
+    if (l.starts_with("    return common::CreateUnderKey(")) {
+      line(fmt::format("    return ::{}(t, {},", c.accepted_helper, CreateCallOptions(c)));
+      continue;
+    }
+    // The area's body is built in the request's context.
+    if (!c.accepted_body.empty() && l.starts_with("    const ::gen::")) {
+      line(l.substr(0, l.find(" = ")) + fmt::format(" = ::{}(ctx, m, diags);", c.accepted_body));
+      continue;
+    }
+    line(l);
+  }
+  line(fmt::format("        &::gen::{}Response::{}, [&](const std::string& id) {{", c.call, c.answer));
+  line(fmt::format("          return ::{}(ctx, t.client, t.clock{}, id, ::{}{});", c.accepted_wait, path,
+                   c.accepted_timeout, c.accepted_until.empty() ? "" : ", ::" + c.accepted_until));
+  line("        });");
+  line("  }");
+  if (!c.accepted_sync.empty()) {
+    std::string sync = "::" + r.module + "::Sync";
+    for (const auto& [hook, function] : api.hooks) {
+      if (hook == "Sync") sync = "::" + function;
+    }
+    line(fmt::format("  static constexpr auto SyncCreated = ::{}<{}>;", c.accepted_sync, sync));
+  }
+  return o;
+}
+
+}  // namespace tfgen
