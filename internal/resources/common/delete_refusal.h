@@ -9,8 +9,7 @@
 #include <string>
 
 #include "framework/resource/resource.h"
-#include "internal/resources/common/answers.h"
-#include "internal/velmoraclient/provider_data.h"
+#include "internal/resources/common/read_delete.h"
 
 namespace common {
 
@@ -30,19 +29,14 @@ template <typename Model, typename Client, typename Delete, typename Refuses>
 void DeleteOrRefuse(const tf::resource::DeleteRequest& req, tf::resource::DeleteResponse& resp,
                     const std::shared_ptr<const Client>& client, const std::string& summary, Delete&& del,
                     bool (*gone)(int), Refuses&& refuses) {
-  Model model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = del(static_cast<const Model&>(model));
-  if (answer && !gone(answer->StatusCode())) {
-    const int status = answer->StatusCode();
-    if (const std::optional<deleteRefusal> refusal = refuses(static_cast<const Model&>(model), status)) {
-      const std::string error = refusal->with_error ? client->HTTPError(status, answer->Body).Text() : std::string();
-      resp.diagnostics.AddError(refusal->summary, refusal->before + error + refusal->after);
-      return;
-    }
-  }
-  CheckDeleted(*client, answer, summary, resp.diagnostics, gone);
+  DeleteJudged<Model>(req, resp, client, summary, del, gone,
+                      [&](const Model& model, int status, const std::string& body, tf::diag::Diagnostics& diags) {
+                        const std::optional<deleteRefusal> refusal = refuses(model, status);
+                        if (!refusal) return false;
+                        const std::string error = refusal->with_error ? client->HTTPError(status, body).Text() : "";
+                        diags.AddError(refusal->summary, refusal->before + error + refusal->after);
+                        return true;
+                      });
 }
 
 }  // namespace common

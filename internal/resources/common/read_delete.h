@@ -104,6 +104,25 @@ struct deleteWarning {
   std::optional<std::string> detail;
 };
 
+// DeleteResource's steps, but an answer that `gone` does not take goes to
+// `judge(model, status, body, diags)` first: true when it reported the
+// answer (a warning, an error of the resource's own) in place of the plain
+// delete error.
+template <typename Model, typename Client, typename Delete, typename Judge>
+void DeleteJudged(const tf::resource::DeleteRequest& req, tf::resource::DeleteResponse& resp,
+                  const std::shared_ptr<const Client>& client, const std::string& summary, Delete&& del,
+                  bool (*gone)(int), Judge&& judge) {
+  Model model;
+  resp.diagnostics.Append(req.state.Get(model));
+  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
+  auto answer = del(static_cast<const Model&>(model));
+  if (answer && !gone(answer->StatusCode()) &&
+      judge(static_cast<const Model&>(model), answer->StatusCode(), answer->Body, resp.diagnostics)) {
+    return;
+  }
+  CheckDeleted(*client, answer, summary, resp.diagnostics, gone);
+}
+
 // DeleteResource's steps, but an answer that `gone` does not take and for
 // which `warns(model, status)` gives a deleteWarning adds that warning in
 // place of the error: the resource leaves the state, and the object stays
@@ -112,19 +131,14 @@ template <typename Model, typename Client, typename Delete, typename Warns>
 void DeleteOrWarn(const tf::resource::DeleteRequest& req, tf::resource::DeleteResponse& resp,
                   const std::shared_ptr<const Client>& client, const std::string& summary, Delete&& del,
                   bool (*gone)(int), Warns&& warns) {
-  Model model;
-  resp.diagnostics.Append(req.state.Get(model));
-  if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-  auto answer = del(static_cast<const Model&>(model));
-  if (answer && !gone(answer->StatusCode())) {
-    const int status = answer->StatusCode();
-    if (const std::optional<deleteWarning> warning = warns(static_cast<const Model&>(model), status)) {
-      resp.diagnostics.AddWarning(warning->summary, warning->detail ? *warning->detail
-                                                                    : client->HTTPError(status, answer->Body).Text());
-      return;
-    }
-  }
-  CheckDeleted(*client, answer, summary, resp.diagnostics, gone);
+  DeleteJudged<Model>(req, resp, client, summary, del, gone,
+                      [&](const Model& model, int status, const std::string& body, tf::diag::Diagnostics& diags) {
+                        const std::optional<deleteWarning> warning = warns(model, status);
+                        if (!warning) return false;
+                        diags.AddWarning(warning->summary,
+                                         warning->detail ? *warning->detail : client->HTTPError(status, body).Text());
+                        return true;
+                      });
 }
 
 // The Delete of an object the platform removes in its own time: `del(model)`
