@@ -32,7 +32,7 @@ TEST(TfgenKeptSetting, DestroyKeepsGivesAKeptThatAlwaysHoldsAndNoReset) {
   auto r = LoadKeptDial("  write: {create: Set dial, update: Set dial, call: PutDial, path: [name], body: put,\n"
                     "          destroy: keeps}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  const std::string& c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
   EXPECT_NE(c.find("    return !diags.HasError();\n"
                    "  }\n"
                    "  // Destroy leaves the setting on the platform: only the state goes.\n"

@@ -33,7 +33,7 @@ TEST(TfgenOnlyTrue, AFlagSentOnlyWhenTrueTakesTheRuleInItsBody) {
   ASSERT_NE(force, r->attributes.end());
   EXPECT_EQ(force->api->sends,
             (std::vector<std::pair<std::string, std::string>>{{"create", "kOnlyTrue"}}));
-  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
   EXPECT_NE(h.find("common::fields::Send<common::fields::SendRule::kOnlyTrue>(plan.Force, "), std::string::npos) << h;
 }
 
