@@ -133,7 +133,13 @@ void NestedSend(const Resource& r, const Attribute& a, const ApiBody& body, cons
   }
   if (!any) out.push_back(fmt::format("{}      (void){}, (void){};", indent, p, o));
   out.push_back(fmt::format("{}    }},", indent));
-  out.push_back(fmt::format("{}    diags);", indent));
+  // An element of an outer list has no index here to place an error at.
+  if (depth == 0) {
+    out.push_back(fmt::format("{}    diags, tf::tftypes::AttributePath().WithAttributeName({}));", indent,
+                              CppString(a.name)));
+  } else {
+    out.push_back(fmt::format("{}    diags);", indent));
+  }
 }
 
 template <typename Line>
