@@ -135,8 +135,10 @@ void NestedSend(const Resource& r, const Attribute& a, const ApiBody& body, cons
   out.push_back(fmt::format("{}    }},", indent));
   // An element of an outer list has no index here to place an error at.
   if (depth == 0) {
-    out.push_back(fmt::format("{}    diags, tf::tftypes::AttributePath().WithAttributeName({}));", indent,
-                              CppString(a.name)));
+    // The element's noun: the attribute's name without its plural "s".
+    const std::string noun = a.name.ends_with('s') ? a.name.substr(0, a.name.size() - 1) : a.name;
+    out.push_back(fmt::format("{}    diags, tf::tftypes::AttributePath().WithAttributeName({}), {});", indent,
+                              CppString(a.name), CppString(noun)));
   } else {
     out.push_back(fmt::format("{}    diags);", indent));
   }

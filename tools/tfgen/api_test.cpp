@@ -450,7 +450,7 @@ TEST(TfgenKnownElements, AListAndANestedListTakeTheRulesInTheirBodies) {
            "            },\n"
            "            diags);\n",
            "      },\n"
-           "      diags, tf::tftypes::AttributePath().WithAttributeName(\"rules\"));\n",
+           "      diags, tf::tftypes::AttributePath().WithAttributeName(\"rules\"), \"rule\");\n",
        }) {
     EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
   }

@@ -473,10 +473,11 @@ Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnost
 // kKnownNonEmpty leave out a null or unknown element (the latter an empty
 // collection too, though not one whose elements were all left out). An
 // element that is not of the attribute's object type is "Internal", at
-// `at`'s element where the attribute's path is given.
+// `at`'s element where the attribute's path is given, its text naming the
+// element by `noun` ("statement #0").
 template <SendRule rule, class Value, class Coll, class B, class F>
 void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& diags,
-                 const tf::tftypes::AttributePath& at = {}) {
+                 const tf::tftypes::AttributePath& at = {}, std::string_view noun = "element") {
   static_assert(rule == SendRule::kAsPlanned || rule == SendRule::kNonEmpty || rule == SendRule::kKnownElements ||
                     rule == SendRule::kKnownNonEmpty,
                 "a nested object is sent as planned, only when it holds an entry, or with its known elements");
@@ -506,7 +507,7 @@ void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& d
           diags.AddError("Internal", "a nested element is not of its attribute's object type: " + e.TypeName());
         } else {
           diags.AddAttributeError(at.WithElementKeyInt(static_cast<std::int64_t>(i)), "Internal",
-                                  "element #" + std::to_string(i) + " is not an object: " + e.TypeName());
+                                  std::string(noun) + " #" + std::to_string(i) + " is not an object: " + e.TypeName());
         }
         return;
       }

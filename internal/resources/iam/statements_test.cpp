@@ -145,7 +145,7 @@ TEST(StatementsToAPI, ANonObjectElementIsAnInternalErrorAtItsIndex) {
   EXPECT_TRUE(Sent(odd, diags).empty());
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Internal");
-  EXPECT_EQ(diags[0].detail, "element #0 is not an object: basetypes.StringValue");
+  EXPECT_EQ(diags[0].detail, "statement #0 is not an object: basetypes.StringValue");
   EXPECT_EQ(diags[0].path, tf::tftypes::AttributePath().WithAttributeName("statements").WithElementKeyInt(0));
 }
 
