@@ -133,7 +133,15 @@ void NestedSend(const Resource& r, const Attribute& a, const ApiBody& body, cons
   }
   if (!any) out.push_back(fmt::format("{}      (void){}, (void){};", indent, p, o));
   out.push_back(fmt::format("{}    }},", indent));
-  out.push_back(fmt::format("{}    diags);", indent));
+  // An element of an outer list has no index here to place an error at.
+  if (depth == 0) {
+    // The element's noun: the attribute's name without its plural "s".
+    const std::string noun = a.name.ends_with('s') ? a.name.substr(0, a.name.size() - 1) : a.name;
+    out.push_back(fmt::format("{}    diags, tf::tftypes::AttributePath().WithAttributeName({}), {});", indent,
+                              CppString(a.name), CppString(noun)));
+  } else {
+    out.push_back(fmt::format("{}    diags);", indent));
+  }
 }
 
 template <typename Line>

@@ -78,7 +78,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
-    {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"}};
+    {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
+    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -683,6 +684,10 @@ class Loader {
       if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
         Fail(fmt::format("{}: {}: api: only a bool is sent only when true", file_, where));
       }
+      const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
+      if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
+        Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
+      }
       return it->second;
     };
     if (n.IsMap()) {
@@ -751,8 +756,10 @@ class Loader {
                        where));
     }
     for (const auto& [body, rule] : f.sends) {
-      if (rule != "kAsPlanned" && rule != "kNonEmpty") {
-        Fail(fmt::format("{}: {}: api: a nested attribute is sent as_planned or non_empty", file_, where));
+      if (rule != "kAsPlanned" && rule != "kNonEmpty" && rule != "kKnownElements" && rule != "kKnownNonEmpty") {
+        Fail(fmt::format("{}: {}: api: a nested attribute is sent as_planned or non_empty, or with its known "
+                         "elements (known_elements, known_non_empty)",
+                         file_, where));
       }
     }
   }

@@ -20,6 +20,7 @@
 #include "api/gen/types.h"
 #include "base/context.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/tftypes/path.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
@@ -61,6 +62,9 @@ enum class SendRule {
   kNonEmpty,   // a map or list sent only when it holds an entry, an optional text only when not empty
   kEmptyWhenNull,  // an optional text or map: "" or an empty map when null, left out while unknown
   kOnlyTrue,       // an optional flag sent only when the plan holds true, a false one left out as a null one
+  kKnownElements,  // a list of strings or of nested objects sent with its known elements only: a null or unknown
+                   // element left out, the list sent even when nothing is left of it
+  kKnownNonEmpty,  // the same, but a list that holds no element at all left out
 };
 
 namespace detail {
@@ -326,6 +330,19 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       auto tags = TagsFromModel(plan, diags);
       out = tags ? T(std::move(*tags)) : T::Empty();
     }
+  } else if constexpr (rule == SendRule::kKnownElements || rule == SendRule::kKnownNonEmpty) {
+    using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
+    static_assert(isVector<L>::value, "only a list sends its known elements");
+    static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list sends its known elements");
+    if (plan.IsNull() || plan.IsUnknown()) return;
+    if (rule == SendRule::kKnownNonEmpty && plan.Elements().empty()) return;
+    // A configuration may leave an element null; it says nothing to send.
+    std::vector<std::string> strings;
+    for (const tf::types::AnyValue& e : plan.Elements()) {
+      const auto* s = e.template As<tf::types::StringValue>();
+      if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
+    }
+    out = L(detail::FromTexts<typename isVector<L>::type>(strings));
   } else if constexpr (rule == SendRule::kOnlyTrue) {
     static_assert(std::is_same_v<B, std::optional<bool>>, "only an optional flag is sent only when true");
     // The platform reads a flag left out as false; sending one changes the
@@ -452,11 +469,18 @@ Coll ReadObjects(const Coll& held, const A& got, F&& element, tf::diag::Diagnost
 
 // The body's field `out` from a planned nested attribute: a null or unknown
 // one is left out; `element(planned_element, record)` fills one record.
-// kNonEmpty leaves out an empty collection too.
+// kNonEmpty leaves out an empty collection too; kKnownElements and
+// kKnownNonEmpty leave out a null or unknown element (the latter an empty
+// collection too, though not one whose elements were all left out). An
+// element that is not of the attribute's object type is "Internal", at
+// `at`'s element where the attribute's path is given, its text naming the
+// element by `noun` ("statement #0").
 template <SendRule rule, class Value, class Coll, class B, class F>
-void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& diags) {
-  static_assert(rule == SendRule::kAsPlanned || rule == SendRule::kNonEmpty,
-                "a nested object is sent as planned or only when it holds an entry");
+void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& diags,
+                 const tf::tftypes::AttributePath& at = {}, std::string_view noun = "element") {
+  static_assert(rule == SendRule::kAsPlanned || rule == SendRule::kNonEmpty || rule == SendRule::kKnownElements ||
+                    rule == SendRule::kKnownNonEmpty,
+                "a nested object is sent as planned, only when it holds an entry, or with its known elements");
   if (plan.IsNull() || plan.IsUnknown()) return;
   if constexpr (std::is_same_v<Coll, Value> || std::is_same_v<Coll, tf::types::ObjectValue>) {
     const Value planned = detail::AsValue<Value>(tf::types::AnyValue(plan));
@@ -472,10 +496,19 @@ void SendObjects(const Coll& plan, B& out, F&& element, tf::diag::Diagnostics& d
     using R = typename detail::isVector<L>::type;
     std::vector<R> records;
     records.reserve(plan.Elements().size());
-    for (const tf::types::AnyValue& e : plan.Elements()) {
+    constexpr bool known_only = rule == SendRule::kKnownElements || rule == SendRule::kKnownNonEmpty;
+    if (rule == SendRule::kKnownNonEmpty && plan.Elements().empty()) return;
+    for (std::size_t i = 0; i < plan.Elements().size(); ++i) {
+      const tf::types::AnyValue& e = plan.Elements()[i];
+      if (known_only && (e.IsNull() || e.IsUnknown())) continue;
       const Value v = detail::AsValue<Value>(e);
       if (v.IsNull() && !e.IsNull()) {
-        diags.AddError("Internal", "a nested element is not of its attribute's object type: " + e.TypeName());
+        if (at.IsEmpty()) {
+          diags.AddError("Internal", "a nested element is not of its attribute's object type: " + e.TypeName());
+        } else {
+          diags.AddAttributeError(at.WithElementKeyInt(static_cast<std::int64_t>(i)), "Internal",
+                                  std::string(noun) + " #" + std::to_string(i) + " is not an object: " + e.TypeName());
+        }
         return;
       }
       R record{};

@@ -1,7 +1,6 @@
 #include "internal/resources/iam/custom_policy.h"
 
 #include <utility>
-#include <vector>
 
 #include "codegen/generated/resource_iam_custom_policy_api.h"
 #include "codegen/generated/resource_iam_custom_role_api.h"
@@ -26,16 +25,6 @@ void applyAuthored(M& model, const A& api, void (*copy)(M&, const A&, tf::diag::
   model = std::move(answered);
 }
 
-// `body` with the planned statements; an empty body when they do not convert.
-template <typename Body, typename M>
-Body withStatements(const M& plan, tf::diag::Diagnostics& diags, Body (*generated)(const M&, tf::diag::Diagnostics&)) {
-  std::vector<gen::PolicyStatement> statements = statementsTFToAPI(plan.Statements, diags);
-  if (diags.HasError()) return {};
-  Body body = generated(plan, diags);
-  body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
-  return body;
-}
-
 }  // namespace
 
 void syncCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags) {
@@ -54,22 +43,6 @@ void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& 
 void syncCreatedCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags) {
   model.Id = types::StringValue::Known(role.Id);
   syncCustomRole(model, role, diags);
-}
-
-gen::CustomPolicyCreateRequest customPolicyCreateBody(const customPolicyModel& plan, tf::diag::Diagnostics& diags) {
-  return withStatements(plan, diags, resource_iam_custom_policy::CreateBody);
-}
-
-gen::CustomPolicyUpdateRequest customPolicyUpdateBody(const customPolicyModel& plan, tf::diag::Diagnostics& diags) {
-  return withStatements(plan, diags, resource_iam_custom_policy::UpdateBody);
-}
-
-gen::CustomRoleCreateRequest customRoleCreateBody(const customRoleModel& plan, tf::diag::Diagnostics& diags) {
-  return withStatements(plan, diags, resource_iam_custom_role::CreateBody);
-}
-
-gen::CustomRoleUpdateRequest customRoleUpdateBody(const customRoleModel& plan, tf::diag::Diagnostics& diags) {
-  return withStatements(plan, diags, resource_iam_custom_role::UpdateBody);
 }
 
 base::Result<gen::DeleteCustomPolicyResponse> deleteCustomPolicy(const common::frameTools& t, const base::Context& ctx,

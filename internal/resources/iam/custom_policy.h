@@ -33,13 +33,6 @@ void syncCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::dia
 void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
 void syncCreatedCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
 
-// The request bodies: the generated ones and the planned statements
-// (statementsTFToAPI, whose error gives no body).
-gen::CustomPolicyCreateRequest customPolicyCreateBody(const customPolicyModel& plan, tf::diag::Diagnostics& diags);
-gen::CustomPolicyUpdateRequest customPolicyUpdateBody(const customPolicyModel& plan, tf::diag::Diagnostics& diags);
-gen::CustomRoleCreateRequest customRoleCreateBody(const customRoleModel& plan, tf::diag::Diagnostics& diags);
-gen::CustomRoleUpdateRequest customRoleUpdateBody(const customRoleModel& plan, tf::diag::Diagnostics& diags);
-
 // The deletes, forced: a policy still attached, a role still bound, goes.
 base::Result<gen::DeleteCustomPolicyResponse> deleteCustomPolicy(const common::frameTools& t, const base::Context& ctx,
                                                                  const customPolicyModel& model);

@@ -1,7 +1,6 @@
 #include "internal/resources/iam/resource_policy.h"
 
 #include <utility>
-#include <vector>
 
 #include "codegen/generated/resource_iam_resource_policy_api.h"
 #include "internal/resources/common/answers.h"
@@ -22,12 +21,10 @@ void applyAPI(resourcePolicyModel& model, const gen::ResourcePolicy& p, tf::diag
 
 bool putResourcePolicy(const common::frameTools& t, const base::Context& ctx, resourcePolicyModel& m,
                        const std::string& summary, tf::diag::Diagnostics& diags) {
-  std::vector<gen::PolicyStatement> statements = statementsTFToAPI(m.Statements, diags);
+  const gen::ResourcePolicyPutRequest body = resource_iam_resource_policy::PutBody(m, diags);
   if (diags.HasError()) return false;
   gen::PutResourcePolicyParams params;
   params.ResourceArn = m.ResourceArn.ValueString();
-  gen::ResourcePolicyPutRequest body;
-  body.Statements = gen::List<gen::PolicyStatement>(std::move(statements));
   const auto answer = t.client.identity->PutResourcePolicyWithResponse(ctx, &params, body);
   const auto* got = common::Record(t.client, answer, summary, diags);
   if (!got) return false;

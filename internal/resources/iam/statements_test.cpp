@@ -65,6 +65,13 @@ std::string Wire(const std::vector<gen::PolicyStatement>& statements) {
   return text ? *text : "";
 }
 
+// The planned statements as the custom policy's generated body sends them.
+std::vector<gen::PolicyStatement> Sent(const ListValue& statements, tf::diag::Diagnostics& diags) {
+  customPolicyModel model;
+  model.Statements = statements;
+  return resource_iam_custom_policy::UpdateBody(model, diags).Statements;
+}
+
 // The answered statements as the state holds them, through the custom
 // policy's generated copy.
 ListValue Answered(std::vector<gen::PolicyStatement> statements, tf::diag::Diagnostics& diags) {
@@ -126,7 +133,7 @@ TEST(StatementsToAPI, SendsWhatIsSetAndLeavesOutWhatIsNot) {
   };
   for (const Case& c : cases) {
     tf::diag::Diagnostics diags;
-    std::vector<gen::PolicyStatement> got = statementsTFToAPI(c.plan, diags);
+    std::vector<gen::PolicyStatement> got = Sent(c.plan, diags);
     EXPECT_FALSE(diags.HasError()) << c.name;
     EXPECT_EQ(Wire(got), c.want) << c.name;
   }
@@ -135,10 +142,11 @@ TEST(StatementsToAPI, SendsWhatIsSetAndLeavesOutWhatIsNot) {
 TEST(StatementsToAPI, ANonObjectElementIsAnInternalErrorAtItsIndex) {
   ListValue odd = ListValue::Must(types::StringType(), {StringValue::Known("x")});
   tf::diag::Diagnostics diags;
-  EXPECT_TRUE(statementsTFToAPI(odd, diags).empty());
+  EXPECT_TRUE(Sent(odd, diags).empty());
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Internal");
   EXPECT_EQ(diags[0].detail, "statement #0 is not an object: basetypes.StringValue");
+  EXPECT_EQ(diags[0].path, tf::tftypes::AttributePath().WithAttributeName("statements").WithElementKeyInt(0));
 }
 
 TEST(StatementsToTF, AbsentIsNullAndEmptyStaysEmpty) {
@@ -196,7 +204,7 @@ TEST(StatementsKeep, TheConfiguredValueStaysWhereTheEchoSaysTheSame) {
   };
   for (const Case& c : cases) {
     tf::diag::Diagnostics diags;
-    ListValue echo = Answered(statementsTFToAPI(c.answered, diags), diags);
+    ListValue echo = Answered(Sent(c.answered, diags), diags);
     ASSERT_FALSE(diags.HasError());
     EXPECT_FALSE(echo.Equal(c.answered)) << c.name << ": the echo differs from what was sent";
     ListValue got = keepEquivalentStatements(c.kept, echo);
