@@ -180,15 +180,9 @@ gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
 
 void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
                         tf::diag::Diagnostics& diags, common::AnswerTo to) {
-  resource_dns_record_set::Sync(m, rs, diags);
-  // The platform keeps no empty VPC: a held "" stays, after a read too.
-  m.VpcId = to == common::AnswerTo::kWrite ? common::KeptString(m.VpcId, rs.VpcId, to) : common::StringKeepingEmpty(m.VpcId, rs.VpcId);
-  m.RoutingPolicy = common::KeptString(m.RoutingPolicy, rs.RoutingPolicy ? std::optional<std::string>(std::string(
-                                                                       rs.RoutingPolicy->Value()))
-                                                                 : std::nullopt,
-                               to);
-  m.AliasManaged = types::BoolValue::Known(rs.AliasManaged.value_or(false));
-  m.SystemManaged = types::BoolValue::Known(rs.SystemManaged.value_or(false));
+  // The VPC (a held "" staying, as the platform keeps no empty one), the
+  // routing policy and the managed flags are the description's.
+  resource_dns_record_set::SyncAnswer(m, rs, to, diags);
   if (rs.AliasTarget) {
     m.AliasTarget = resource_dns_record_set::NewAliasTargetValue(
         AliasTargetValue::AttributeTypes(),
