@@ -167,37 +167,19 @@ std::optional<std::vector<gen::RecordInput>> recordsToInputs(const base::Context
 
 gen::CreateRecordSetRequest buildRecordSetCreateBody(const DnsRecordSetModel& m,
                                                      std::optional<std::vector<gen::RecordInput>> records) {
-  // Scalars only, which add no diagnostics.
+  // Scalars and the alias target's texts only, which add no diagnostics.
   tf::diag::Diagnostics ignored;
   gen::CreateRecordSetRequest body = resource_dns_record_set::CreateBody(m, ignored);
   if (records && !records->empty()) body.Records = gen::List<gen::RecordInput>(std::move(*records));
-  if (types::Known(m.AliasTarget)) {
-    body.AliasTarget = gen::AliasTarget{.Id = StringOrEmpty(m.AliasTarget.Id),
-                                        .Type = gen::AliasTargetType(StringOrEmpty(m.AliasTarget.AliasTargetType))};
-  }
   return body;
 }
 
 void syncRecordSetState(const base::Context&, DnsRecordSetModel& m, const gen::RecordSet& rs,
                         tf::diag::Diagnostics& diags, common::AnswerTo to) {
-  resource_dns_record_set::Sync(m, rs, diags);
-  // The platform keeps no empty VPC: a held "" stays, after a read too.
-  m.VpcId = to == common::AnswerTo::kWrite ? common::KeptString(m.VpcId, rs.VpcId, to) : common::StringKeepingEmpty(m.VpcId, rs.VpcId);
-  m.RoutingPolicy = common::KeptString(m.RoutingPolicy, rs.RoutingPolicy ? std::optional<std::string>(std::string(
-                                                                       rs.RoutingPolicy->Value()))
-                                                                 : std::nullopt,
-                               to);
-  m.AliasManaged = types::BoolValue::Known(rs.AliasManaged.value_or(false));
-  m.SystemManaged = types::BoolValue::Known(rs.SystemManaged.value_or(false));
-  if (rs.AliasTarget) {
-    m.AliasTarget = resource_dns_record_set::NewAliasTargetValue(
-        AliasTargetValue::AttributeTypes(),
-        {{"id", types::StringValue::Known(rs.AliasTarget->Id)},
-         {"type", types::StringValue::Known(std::string(rs.AliasTarget->Type.Value()))}},
-        diags);
-  } else {
-    m.AliasTarget = AliasTargetValue();
-  }
+  // The VPC (a held "" staying, as the platform keeps no empty one), the
+  // routing policy, the managed flags and the alias target are the
+  // description's.
+  resource_dns_record_set::SyncAnswer(m, rs, to, diags);
   const bool planned_empty = types::Known(m.Records) && m.Records.Elements().empty();
   if (rs.AliasTarget || !rs.Records) {
     // A configured empty list is never sent and comes back as none: it stays.

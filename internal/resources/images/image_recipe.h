@@ -12,19 +12,15 @@ namespace images {
 
 using imageRecipeModel = resource_compute_image_recipe::ComputeImageRecipeModel;
 
-// Writes the platform's recipe into `model`. What the answer to a write
-// (`to`) leaves out keeps the model's known value where it held one (an
-// empty collection, a member of a step or test), else it is null; what the
-// answer to a read leaves out is null (the output's visibility and
-// keep-last action the platform's defaults), but for a held "" or empty
-// collection, which the platform leaves out. `output` is always an object.
-void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
-                     common::AnswerTo to);
-
-// syncRecipeState of the answer to a read, and of the answer to a create or
-// an update.
-void syncRecipeRead(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags);
-void syncRecipeWritten(imageRecipeModel& model, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags);
+// Writes the platform's recipe into `model`, the generated SyncAnswer first.
+// What the answer to a write (`to`) leaves out keeps the model's known value
+// where it held one (an empty collection, a member of a step or test), else
+// it is null; what the answer to a read leaves out is null (the output's
+// visibility and keep-last action the platform's defaults), but for a held
+// "" or empty collection, which the platform leaves out. `output` is always
+// an object.
+void syncRecipeState(imageRecipeModel& model, const gen::ImageRecipe& recipe, common::AnswerTo to,
+                     tf::diag::Diagnostics& diags);
 
 }  // namespace images
 

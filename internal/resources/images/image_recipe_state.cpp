@@ -53,17 +53,6 @@ std::vector<V> ElementsOf(const types::ListValue& list, tf::diag::Diagnostics& d
   return out;
 }
 
-// What the answer leaves out: after a write the model's known value; after
-// a read null, but for a held "" (the platform leaves empty texts out).
-types::StringValue Kept(const types::StringValue& held, const std::optional<std::string>& got, common::AnswerTo to) {
-  return to == common::AnswerTo::kWrite ? common::KeptString(held, got, to) : common::StringKeepingEmpty(held, got);
-}
-types::BoolValue Kept(const types::BoolValue& held, const std::optional<bool>& got, common::AnswerTo to) {
-  return common::KeptBool(held, got, to);
-}
-types::Int64Value Kept(const types::Int64Value& held, const std::optional<std::int64_t>& got, common::AnswerTo to) {
-  return common::KeptInt64(held, got, to);
-}
 // A held collection the answer leaves out or answers empty: kept after a
 // write; after a read only when it is empty itself.
 template <typename V>
@@ -84,12 +73,11 @@ types::MapValue KeptMap(const types::MapValue& held, const std::optional<gen::Ta
 
 }  // namespace
 
-void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags,
-                     common::AnswerTo to) {
-  // The identifiers, the name, the build count and the schedule's times are
-  // the description's.
-  rc::Sync(m, recipe, diags);
-  m.DisplayName = types::StringValue::Known(recipe.DisplayName.value_or(""));
+void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, common::AnswerTo to,
+                     tf::diag::Diagnostics& diags) {
+  // The identifiers, the name, the build count, the schedule's times and the
+  // nested objects' members a rule keeps are the description's.
+  rc::SyncAnswer(m, recipe, to, diags);
   if (to == common::AnswerTo::kRead) {
     // A description cleared on the platform shows as none.
     m.Description = common::TextKeepingEmpty(m.Description, recipe.Description);
@@ -99,94 +87,26 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
     m.Description = types::StringValue::Null();
   }
 
-  const rc::BaseValue held_base = KnownOrNull(m.Base);
-  m.Base = rc::NewBaseValueMust(rc::BaseValue::AttributeTypes(),
-                                {{"image_id", Kept(held_base.ImageId, recipe.Base.ImageId, to)},
-                                 {"image_name", Kept(held_base.ImageName, recipe.Base.ImageName, to)},
-                                 {"latest", Kept(held_base.Latest, recipe.Base.Latest, to)},
-                                 {"recipe_id", Kept(held_base.RecipeId, recipe.Base.RecipeId, to)},
-                                 {"catalog", Kept(held_base.Catalog, recipe.Base.Catalog, to)}});
-  const rc::BuildInstanceValue held_bi = KnownOrNull(m.BuildInstance);
-  const auto& bi = recipe.BuildInstance;
-  m.BuildInstance = rc::NewBuildInstanceValueMust(
-      rc::BuildInstanceValue::AttributeTypes(),
-      {{"instance_type", types::StringValue::Known(bi.InstanceType)},
-       {"subnet_id", Kept(held_bi.SubnetId, bi.SubnetId, to)},
-       {"security_group_ids", KeptSet(held_bi.SecurityGroupIds, bi.SecurityGroupIds, to)},
-       {"key_pair_name", Kept(held_bi.KeyPairName, bi.KeyPairName, to)},
-       {"iam_instance_profile_id", Kept(held_bi.IamInstanceProfileId, bi.IamInstanceProfileId, to)}});
-
-  // Steps and tests in the answer's order; a member it leaves out keeps the
-  // model's value at the same position.
-  const auto held_steps = ElementsOf<rc::StepValue>(m.Step, diags);
-  if (recipe.Steps.empty()) {
-    if (!(KnownImageRecipeState(m.Step) && m.Step.Elements().empty())) {
-      m.Step = types::ListValue::Null(rc::StepType());
-    }
-  } else {
-    std::vector<types::AnyValue> steps;
-    for (std::size_t i = 0; i < recipe.Steps.size(); ++i) {
-      const auto& s = recipe.Steps[i];
-      const rc::StepValue held = i < held_steps.size() ? held_steps[i] : rc::StepValue{};
-      steps.emplace_back(rc::NewStepValueMust(rc::StepValue::AttributeTypes(),
-                                              {{"name", types::StringValue::Known(s.Name)},
-                                               {"run_command", Kept(held.RunCommand, s.RunCommand, to)},
-                                               {"cloud_init", Kept(held.CloudInit, s.CloudInit, to)},
-                                               {"sudo", Kept(held.Sudo, s.Sudo, to)},
-                                               {"timeout_seconds", Kept(held.TimeoutSeconds, s.TimeoutSeconds, to)}}));
-    }
-    m.Step = types::ListValue::Must(rc::StepType(), std::move(steps));
-  }
-  const auto held_tests = ElementsOf<rc::TestValue>(m.Test, diags);
-  if (recipe.Tests.empty()) {
-    if (!(KnownImageRecipeState(m.Test) && m.Test.Elements().empty())) {
-      m.Test = types::ListValue::Null(rc::TestType());
-    }
-  } else {
-    std::vector<types::AnyValue> tests;
-    for (std::size_t i = 0; i < recipe.Tests.size(); ++i) {
-      const auto& t = recipe.Tests[i];
-      const rc::TestValue held = i < held_tests.size() ? held_tests[i] : rc::TestValue{};
-      tests.emplace_back(rc::NewTestValueMust(rc::TestValue::AttributeTypes(),
-                                              {{"name", types::StringValue::Known(t.Name)},
-                                               {"run_command", types::StringValue::Known(t.RunCommand)},
-                                               {"sudo", Kept(held.Sudo, t.Sudo, to)},
-                                               {"timeout_seconds", Kept(held.TimeoutSeconds, t.TimeoutSeconds, to)}}));
-    }
-    m.Test = types::ListValue::Must(rc::TestType(), std::move(tests));
-  }
+  // A collection of a nested object keeps by a rule of its own: the copy
+  // above left it as held.
+  m.BuildInstance.SecurityGroupIds =
+      KeptSet(m.BuildInstance.SecurityGroupIds, recipe.BuildInstance.SecurityGroupIds, to);
 
   // A read that finds no visibility or keep-last action finds the
   // platform's defaults.
   const bool written = to == common::AnswerTo::kWrite;
-  const rc::OutputValue held_out = KnownOrNull(m.Output);
+  const rc::OutputValue& held_out = m.Output;
   const auto& o = recipe.Output;
-  m.Output = rc::NewOutputValueMust(
-      rc::OutputValue::AttributeTypes(),
-      {{"name_pattern", Kept(held_out.NamePattern, o.NamePattern, to)},
-       {"description", Kept(held_out.Description, o.Description, to)},
-       {"visibility", o.Visibility ? types::StringValue::Known(o.Visibility->Value())
-                                   : (written && KnownImageRecipeState(held_out.Visibility)
-                                          ? held_out.Visibility
-                                          : types::StringValue::Known("private"))},
-       {"shared_with", KeptSet(held_out.SharedWith, o.SharedWith, to)},
-       {"keep_last", Kept(held_out.KeepLast, o.KeepLast, to)},
-       {"keep_last_action", o.KeepLastAction ? types::StringValue::Known(o.KeepLastAction->Value())
+  m.Output.Visibility = o.Visibility ? types::StringValue::Known(o.Visibility->Value())
+                                     : (written && KnownImageRecipeState(held_out.Visibility)
+                                            ? held_out.Visibility
+                                            : types::StringValue::Known("private"));
+  m.Output.SharedWith = KeptSet(held_out.SharedWith, o.SharedWith, to);
+  m.Output.KeepLastAction = o.KeepLastAction ? types::StringValue::Known(o.KeepLastAction->Value())
                                              : (written && KnownImageRecipeState(held_out.KeepLastAction)
                                                     ? held_out.KeepLastAction
-                                                    : types::StringValue::Known("deprecate"))},
-       {"tags", KeptMap(held_out.Tags, o.Tags, to)}});
-
-  if (recipe.Schedule) {
-    const rc::ScheduleValue held = KnownOrNull(m.Schedule);
-    m.Schedule = rc::NewScheduleValueMust(
-        rc::ScheduleValue::AttributeTypes(),
-        {{"cron", types::StringValue::Known(recipe.Schedule->Cron)},
-         {"time_zone", Kept(held.TimeZone, recipe.Schedule->TimeZone, to)},
-         {"only_if_base_changed", Kept(held.OnlyIfBaseChanged, recipe.Schedule->OnlyIfBaseChanged, to)}});
-  } else {
-    m.Schedule = rc::ScheduleValue{};
-  }
+                                                    : types::StringValue::Known("deprecate"));
+  m.Output.Tags = KeptMap(held_out.Tags, o.Tags, to);
 
   const auto& d = recipe.Distribution;
   const bool has_templates = d && d->LaunchTemplates && !d->LaunchTemplates->empty();
@@ -210,7 +130,7 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
         const rc::LaunchTemplateValue h = i < held_templates.size() ? held_templates[i] : rc::LaunchTemplateValue{};
         templates.emplace_back(types::ObjectValue::Must(
             template_types, {{"launch_template_id", types::StringValue::Known(t.LaunchTemplateId)},
-                             {"set_default", Kept(h.SetDefault, t.SetDefault, to)}}));
+                             {"set_default", common::KeptBool(h.SetDefault, t.SetDefault, to)}}));
       }
       launch_template = types::ListValue::Must(types::ObjectType(template_types), std::move(templates));
     } else if (KeptWhole(held.LaunchTemplate, to)) {
@@ -225,23 +145,15 @@ void syncRecipeState(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::di
           rc::InstanceRefreshValue::AttributeTypes(),
           {{"auto_scaling_group_ids", common::StringList(std::vector<std::string>(ir.AutoScalingGroupIds.begin(),
                                                                                   ir.AutoScalingGroupIds.end()))},
-           {"min_healthy_percentage", Kept(h.MinHealthyPercentage, ir.MinHealthyPercentage, to)},
-           {"instance_warmup_seconds", Kept(h.InstanceWarmupSeconds, ir.InstanceWarmupSeconds, to)},
-           {"max_batch_size", Kept(h.MaxBatchSize, ir.MaxBatchSize, to)}});
+           {"min_healthy_percentage", common::KeptInt64(h.MinHealthyPercentage, ir.MinHealthyPercentage, to)},
+           {"instance_warmup_seconds", common::KeptInt64(h.InstanceWarmupSeconds, ir.InstanceWarmupSeconds, to)},
+           {"max_batch_size", common::KeptInt64(h.MaxBatchSize, ir.MaxBatchSize, to)}});
     }
     m.Distribution = rc::NewDistributionValueMust(
         rc::DistributionValue::AttributeTypes(), {{"instance_refresh", refresh}, {"launch_template", launch_template}});
   }
 
   m.Tags = tagsToState(recipe.Tags, m.Tags);
-}
-
-void syncRecipeRead(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags) {
-  syncRecipeState(m, recipe, diags, common::AnswerTo::kRead);
-}
-
-void syncRecipeWritten(imageRecipeModel& m, const gen::ImageRecipe& recipe, tf::diag::Diagnostics& diags) {
-  syncRecipeState(m, recipe, diags, common::AnswerTo::kWrite);
 }
 
 }  // namespace images
