@@ -289,6 +289,36 @@ attributes:
   }
 }
 
+TEST(TfgenApi, AListOrMapOfStringsKeptEmptyWhileKnownIsReadByItsRule) {
+  auto r = LoadWithApi(R"(
+  id: {kind: string, computed: true, api: id}
+  ids: {kind: list, element: string, optional: true, api: {field: ids, read: empty_while_known}}
+  tags: {kind: map, element: string, optional: true, api: {field: tags, read: empty_while_known}}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->attributes[1].api->read, "kEmptyWhileKnown");
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "  m.Ids = common::fields::Read<common::fields::ReadRule::kEmptyWhileKnown>(m.Ids, r.Ids, diags);\n",
+           "  m.Tags = common::fields::Read<common::fields::ReadRule::kEmptyWhileKnown>(m.Tags, r.Tags, diags);\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+}
+
+TEST(TfgenApi, RefusesKeepingEmptyAnythingButStrings) {
+  for (const std::string attribute : {
+           "  name: {kind: string, optional: true, api: {field: name, read: empty_while_known}}\n",
+           "  sizes: {kind: list, element: int64, optional: true, api: {field: sizes, read: empty_while_known}}\n",
+       }) {
+    auto r = LoadWithApi(attribute);
+    ASSERT_FALSE(r.has_value()) << attribute;
+    EXPECT_NE(r.error().Text().find("api: only a list, set or map of strings is kept empty while known"),
+              std::string::npos)
+        << r.error().Text();
+  }
+}
+
 TEST(TfgenApi, WritesTheFramesStepsTheDescriptionNames) {
   auto r = LoadResource({.file = "thing.yaml", .text = R"(type: velmora_thing
 api:

@@ -75,7 +75,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"null_if_empty", "kNullIfEmpty"}, {"utc_time", "kUTCTime"},         {"same_members", "kSameMembers"},
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
-    {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"}};
+    {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
+    {"empty_while_known", "kEmptyWhileKnown"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -698,6 +699,12 @@ class Loader {
           f.read.clear();
         } else if (auto it = kReadRules.find(read.Scalar()); it != kReadRules.end()) {
           f.read = it->second;
+          const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&
+                               a.element == Kind::kString;
+          if (f.read == "kEmptyWhileKnown" && !strings) {
+            Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
+                             where));
+          }
         } else {
           Fail(fmt::format("{}: {}: api: unknown read rule {:?}", file_, where, read.Scalar()));
         }

@@ -7,14 +7,8 @@ namespace asg {
 
 namespace types = tf::types;
 
-void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& v, tf::diag::Diagnostics& diags) {
-  resource_asg_launch_template_version::Sync(m, v, diags);
-  m.SecurityGroupIds = blueprintList(m.SecurityGroupIds, v.SecurityGroupIds);
-  m.TagsAtLaunch = blueprintTags(m.TagsAtLaunch, v.TagsAtLaunch, diags);
-}
-
 void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& got, tf::diag::Diagnostics& diags) {
-  syncVersion(m, got, diags);
+  resource_asg_launch_template_version::Sync(m, got, diags);
   if (diags.HasError()) m.Id = types::StringValue::Known(got.Id);
 }
 

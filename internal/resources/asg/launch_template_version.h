@@ -1,6 +1,6 @@
 // The hooks of velmora_asg_launch_template_version, whose resource is
-// generated (codegen/asg_launch_template_version.yaml): the copy's two
-// collections, which keep the template block's rule, and the refused update.
+// generated (codegen/asg_launch_template_version.yaml): the create's copy,
+// which keeps the new id, and the refused update.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_LAUNCH_TEMPLATE_VERSION_H_
 
@@ -16,12 +16,8 @@ namespace asg {
 
 using versionModel = resource_asg_launch_template_version::AsgLaunchTemplateVersionModel;
 
-// Copies a stored version in: the description's copy, and the two
-// collections as the template's block keeps them (blueprintList,
-// blueprintTags); project_id stays.
-void syncVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
-// The same after the create; a copy that fails still keeps the new id, so
-// that the version stays tracked.
+// Copies the created version in (the description's copy); a copy that
+// fails still keeps the new id, so that the version stays tracked.
 void syncCreatedVersion(versionModel& m, const gen::LaunchTemplateVersion& version, tf::diag::Diagnostics& diags);
 // A version is never changed: an update is an error, as a provider bug.
 base::Result<gen::GetLaunchTemplateVersionResponse> refuseVersionUpdate(const common::frameTools& t,

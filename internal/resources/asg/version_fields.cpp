@@ -1,15 +1,19 @@
 #include "internal/resources/asg/version_fields.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "internal/resources/common/api_fields.h"
 #include "internal/resources/common/kept_values.h"
 #include "internal/resources/common/model_values.h"
 
 namespace asg {
 
 namespace types = tf::types;
+using common::fields::Read;
+using common::fields::ReadRule;
 using types::Known;
 
 namespace {
@@ -123,19 +127,6 @@ types::AttrValues versionFields::Attributes() const {
           {"user_data", UserData}};
 }
 
-types::ListValue blueprintList(const types::ListValue& prior, const std::optional<gen::List<std::string>>& got) {
-  if (got && !got->empty()) return stringList(*got);
-  if (Known(prior)) return stringList({});
-  return types::ListValue::Null(types::StringType());
-}
-
-types::MapValue blueprintTags(const types::MapValue& prior, const std::optional<gen::Tags>& got,
-                              tf::diag::Diagnostics& diags) {
-  if (got && !got->empty()) return common::TagsToModel(got, diags);
-  if (Known(prior)) return common::TagsToModel(gen::Tags{}, diags);
-  return types::MapValue::Null(types::StringType());
-}
-
 versionFields versionFieldsFromAPI(const gen::LaunchTemplateVersion& v, const versionFields& prior,
                                    tf::diag::Diagnostics& diags) {
   versionFields out;
@@ -154,8 +145,8 @@ versionFields versionFieldsFromAPI(const gen::LaunchTemplateVersion& v, const ve
       prior.SubnetIdStrategy, v.SubnetIdStrategy ? std::optional<std::string>(v.SubnetIdStrategy->Value())
                                                  : std::nullopt);
   out.RootVolumeSizeBytes = common::NullableInt64(v.RootVolumeSizeBytes);
-  out.SecurityGroupIds = blueprintList(prior.SecurityGroupIds, v.SecurityGroupIds);
-  out.TagsAtLaunch = blueprintTags(prior.TagsAtLaunch, v.TagsAtLaunch, diags);
+  out.SecurityGroupIds = Read<ReadRule::kEmptyWhileKnown>(prior.SecurityGroupIds, v.SecurityGroupIds, diags);
+  out.TagsAtLaunch = Read<ReadRule::kEmptyWhileKnown>(prior.TagsAtLaunch, v.TagsAtLaunch, diags);
   out.MetadataOptions = MetadataOptionsFromAPI(v.MetadataOptions);
   return out;
 }

@@ -5,8 +5,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_VERSION_FIELDS_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_VERSION_FIELDS_H_
 
-#include <optional>
-#include <string>
 #include <utility>
 
 #include "api/gen/autoscaling.gen.h"
@@ -81,14 +79,6 @@ versionFields blueprintOf(const Holder& h, tf::types::ObjectValue metadata_optio
 // of the members present, or null.
 versionFields versionFieldsFromAPI(const gen::LaunchTemplateVersion& version, const versionFields& prior,
                                    tf::diag::Diagnostics& diags);
-
-// An answered list or map of the blueprint: its entries when it has any;
-// else a known empty one when `prior` (the plan's or the state's) was
-// known, else null.
-tf::types::ListValue blueprintList(const tf::types::ListValue& prior,
-                                   const std::optional<gen::List<std::string>>& got);
-tf::types::MapValue blueprintTags(const tf::types::MapValue& prior, const std::optional<gen::Tags>& got,
-                                  tf::diag::Diagnostics& diags);
 
 // True when the planned blueprint asks for nothing the prior one lacks:
 // every attribute (and metadata options member) that the configuration sets,

@@ -52,6 +52,8 @@ enum class ReadRule {
                       // read (common::KeptString and its kind); the copy is told which (AnswerTo)
   kKeptOrEmpty,       // the same for a text, but a held "" the answer to a read leaves out stays
                       // (StringKeepingEmpty)
+  kEmptyWhileKnown,   // a list or map of strings the answer leaves out or answers empty is a known, empty
+                      // one while the held value was known, else null
 };
 
 // How an attribute goes into a request body.
@@ -106,6 +108,16 @@ template <class T>
 std::optional<std::string> OptionalText(const std::optional<T>& v) {
   if (!v) return std::nullopt;
   return Text(*v);
+}
+
+// The answer's value, or none when its field is left out.
+template <class A>
+const auto* Present(const A& got) {
+  if constexpr (isOptional<A>::value) {
+    return got ? &*got : nullptr;
+  } else {
+    return &got;
+  }
 }
 
 inline std::string_view WithoutFinalDot(std::string_view s) {
@@ -245,8 +257,24 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     } else {
       return nullableUTCTime(std::optional<gen::Time>(got));
     }
+  } else if constexpr (rule == ReadRule::kEmptyWhileKnown) {
+    static_assert(std::is_same_v<V, tf::types::ListValue> || std::is_same_v<V, tf::types::SetValue> ||
+                      std::is_same_v<V, tf::types::MapValue>,
+                  "only a collection is kept empty");
+    const auto* present = detail::Present(got);
+    if (present != nullptr && !present->empty()) return detail::Answered<V>(got, diags);
+    if (held.IsNull() || held.IsUnknown()) return detail::NullCollection<V>();
+    if constexpr (std::is_same_v<V, tf::types::MapValue>) {
+      return TagsToModel(std::optional<gen::Tags>(gen::Tags{}), diags);
+    } else {
+      return detail::Collection<V>({});
+    }
   } else if constexpr (rule == ReadRule::kSameMembers) {
     static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list has an order to keep");
+    // A list the answer never set is none, not an empty one.
+    if constexpr (std::is_same_v<A, gen::List<std::string>>) {
+      if (got.IsNull()) return detail::NullCollection<V>();
+    }
     V fresh = detail::Answered<V>(got, diags);
     if (held.IsNull() || held.IsUnknown() || fresh.IsNull()) return fresh;
     tf::diag::Diagnostics ignored;
@@ -384,15 +412,6 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
 // them); the copy reads and writes it through its pair's value.
 
 namespace detail {
-
-template <class A>
-const auto* Present(const A& got) {
-  if constexpr (isOptional<A>::value) {
-    return got ? &*got : nullptr;
-  } else {
-    return &got;
-  }
-}
 
 // A nested object as its pair's value: itself, or (for an object nested
 // deeper, which its holder keeps as a plain object) the pair's value of the

@@ -85,6 +85,54 @@ TEST(ApiFields, KeepsAHeldListWhileTheAnswerHoldsTheSameMembers) {
             (std::vector<std::string>{"b", "a"}));
 }
 
+TEST(ApiFields, ASameMembersListTheAnswerNeverSetIsNull) {
+  tf::diag::Diagnostics diags;
+  EXPECT_TRUE(Read<ReadRule::kSameMembers>(Strings({"a"}), gen::List<std::string>(), diags).IsNull());
+  EXPECT_TRUE(Elements(Read<ReadRule::kSameMembers>(Strings({"a"}), gen::List<std::string>::Empty(), diags)).empty());
+  EXPECT_FALSE(Read<ReadRule::kSameMembers>(Strings({"a"}), gen::List<std::string>::Empty(), diags).IsNull());
+}
+
+TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
+  const types::ListValue null_list = types::ListValue::Null(types::StringType());
+  const types::ListValue unknown_list = types::ListValue::Unknown(types::StringType());
+  const types::MapValue null_map = types::MapValue::Null(types::StringType());
+  const types::MapValue empty_map = types::MapValue::Must(types::StringType(), {});
+  using Ids = std::optional<gen::List<std::string>>;
+  using Tags = std::optional<gen::Tags>;
+  struct Case {
+    types::ListValue held;
+    Ids got;
+    std::optional<std::vector<std::string>> want;  // none: null
+  };
+  const Case cases[] = {
+      {Strings({"a"}), Ids(), std::vector<std::string>{}},
+      {Strings({}), Ids(gen::List<std::string>::Empty()), std::vector<std::string>{}},
+      {null_list, Ids(), std::nullopt},
+      {unknown_list, Ids(gen::List<std::string>::Empty()), std::nullopt},
+      {null_list, Ids(gen::List<std::string>{"b", "a"}), std::vector<std::string>{"b", "a"}},
+      {Strings({"a"}), Ids(gen::List<std::string>{"b"}), std::vector<std::string>{"b"}},
+  };
+  for (const auto& c : cases) {
+    tf::diag::Diagnostics diags;
+    const types::ListValue got = Read<ReadRule::kEmptyWhileKnown>(c.held, c.got, diags);
+    EXPECT_FALSE(diags.HasError());
+    if (!c.want) {
+      EXPECT_TRUE(got.IsNull()) << (&c - cases);
+    } else {
+      EXPECT_FALSE(got.IsNull()) << (&c - cases);
+      EXPECT_EQ(Elements(got), *c.want) << (&c - cases);
+    }
+  }
+  tf::diag::Diagnostics diags;
+  EXPECT_EQ(Read<ReadRule::kEmptyWhileKnown>(empty_map, Tags(), diags), empty_map);
+  EXPECT_EQ(Read<ReadRule::kEmptyWhileKnown>(types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}),
+                                             Tags(gen::Tags{}), diags),
+            empty_map);
+  EXPECT_TRUE(Read<ReadRule::kEmptyWhileKnown>(null_map, Tags(gen::Tags{}), diags).IsNull());
+  EXPECT_EQ(Read<ReadRule::kEmptyWhileKnown>(null_map, Tags(gen::Tags{{"k", "v"}}), diags),
+            types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}));
+}
+
 TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   tf::diag::Diagnostics diags;
   std::optional<std::string> text;

@@ -10,7 +10,6 @@
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/platform/owner.h"
-#include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
 namespace platform {
@@ -75,7 +74,6 @@ BillingContactValue buildBillingContactValue(const base::Context&, const Billing
 void syncOrgStateFromAPI(const base::Context& ctx, OrganizationModel& model, const gen::Organization& org,
                          tf::diag::Diagnostics& diags) {
   resource_organization::Sync(model, org, diags);
-  model.Regions = stringListFromAnswer(ctx, model.Regions, org.Regions, diags);
   model.BillingContact = buildBillingContactValue(ctx, model.BillingContact, org.BillingContact, diags);
 }
 

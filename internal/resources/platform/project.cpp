@@ -1,5 +1,3 @@
-#include "internal/resources/platform/project.h"
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +16,6 @@
 #include "internal/resources/platform/default_vpc.h"
 #include "internal/resources/platform/owner.h"
 #include "internal/resources/platform/platform.h"
-#include "internal/resources/platform/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/replay.h"
@@ -30,12 +27,6 @@ namespace resource = tf::resource;
 namespace types = tf::types;
 using resource_project::ProjectModel;
 using velmoraclient::StringOrEmpty;
-
-void syncProjectStateFromAPI(const base::Context& ctx, ProjectModel& model, const gen::Project& project,
-                             tf::diag::Diagnostics& diags) {
-  resource_project::Sync(model, project, diags);
-  model.Regions = stringListFromAnswer(ctx, model.Regions, project.Regions, diags);
-}
 
 namespace {
 
@@ -51,12 +42,12 @@ struct projectShape : resource_project::Frame {
   }
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
-  static void SyncCreated(const base::Context& ctx, Model& m, const gen::Project& project,
+  static void SyncCreated(const base::Context&, Model& m, const gen::Project& project,
                           tf::diag::Diagnostics& diags) {
     m.Id = types::StringValue::Known(project.Id);
     // Left out of the configuration, the platform builds the default VPC.
     if (m.DefaultVpc.IsUnknown()) m.DefaultVpc = types::BoolValue::Known(true);
-    syncProjectStateFromAPI(ctx, m, project, diags);
+    resource_project::Sync(m, project, diags);
   }
 };
 
@@ -67,7 +58,7 @@ class projectResource final : public common::resourceFrame<projectShape> {
     // import plans nothing and a deleted default VPC shows in the plan.
     const auto sync = [&](const base::Context& c, ProjectModel& m, const gen::Project& project,
                           tf::diag::Diagnostics& diags) {
-      syncProjectStateFromAPI(c, m, project, diags);
+      resource_project::Sync(m, project, diags);
       if (!diags.HasError()) ReadDefaultVPC(c, *client, project.Id, m.DefaultVpc, "Read project", diags);
     };
     common::ReadResource<ProjectModel>(ctx, req, resp, client, "Read project", sync, [&](const ProjectModel& m) {
@@ -107,7 +98,7 @@ class projectResource final : public common::resourceFrame<projectShape> {
         });
     const auto* got = common::Record(*client, answer, "Update project", resp.diagnostics);
     if (!got) return;
-    syncProjectStateFromAPI(ctx, model, *got, resp.diagnostics);
+    resource_project::Sync(model, *got, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
     resp.diagnostics.Append(resp.state.Set(model));
   }

@@ -1,5 +1,3 @@
-#include "internal/resources/platform/project.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -53,7 +51,7 @@ TEST(ProjectSync, TagsByAnswerAndByWhatWasPlanned) {
     m.Tags = c.current;
     m.DefaultVpc = types::BoolValue::Known(false);
     tf::diag::Diagnostics diags;
-    syncProjectStateFromAPI(kProjectCtx, m, p, diags);
+    resource_project::Sync(m, p, diags);
     EXPECT_FALSE(diags.HasError()) << c.what;
     EXPECT_TRUE(m.Tags.Equal(c.want)) << c.what << ": " << m.Tags.String();
     EXPECT_EQ(m.OrganizationId.ValueString(), "o-1");
