@@ -403,7 +403,7 @@ class Loader {
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
       if (!StepHooked(api, "create") &&
-          (api.create->body.empty() || api.create->answer.empty() ||
+          ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
