@@ -76,7 +76,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
-    {"empty_while_known", "kEmptyWhileKnown"}};
+    {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -701,6 +701,9 @@ class Loader {
           f.read = it->second;
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&
                                a.element == Kind::kString;
+          if (f.read == "kExactTime" && a.kind != Kind::kString) {
+            Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
+          }
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));
