@@ -1,53 +1,21 @@
 #include "internal/resources/storage/image.h"
 
-#include <vector>
-
 #include <fmt/format.h>
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_api.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace storage {
 
 namespace types = tf::types;
-using resource_compute_image_from_snapshot::ClassCopiesType;
-using resource_compute_image_from_snapshot::ClassCopiesValue;
 using resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel;
-
-namespace {
-
-types::ListValue ClassCopiesOf(const std::optional<gen::List<gen::ImageClassCopy>>& copies,
-                               tf::diag::Diagnostics& diags) {
-  if (!copies) return types::ListValue::Null(ClassCopiesType());
-  std::vector<types::AnyValue> elements;
-  for (const gen::ImageClassCopy& c : *copies) {
-    elements.emplace_back(resource_compute_image_from_snapshot::NewClassCopiesValue(
-        ClassCopiesValue::AttributeTypes(),
-        {{"copied_bytes", common::NullableInt64(c.CopiedBytes)},
-         {"message", common::NullableString(c.Message)},
-         {"node_id", common::NullableString(c.NodeId)},
-         {"sha256", common::NullableString(c.Sha256)},
-         {"size_bytes", common::NullableInt64(c.SizeBytes)},
-         {"source_class", common::NullableString(c.SourceClass)},
-         {"state", types::StringValue::Known(c.State.Value())},
-         {"storage_class", types::StringValue::Known(c.StorageClass)},
-         {"updated_at", types::StringValue::Known(gen::FormatTime(c.UpdatedAt))}},
-        diags));
-  }
-  return types::ListValue::New(ClassCopiesType(), std::move(elements), diags);
-}
-
-}  // namespace
 
 void syncImageState(ComputeImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
   resource_compute_image_from_snapshot::Sync(m, image, diags);
   if (image.SourceSnapshotId) m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
-  m.ClassCopies = ClassCopiesOf(image.ClassCopies, diags);
 }
 
 base::Result<gen::DeleteImageResponse> deleteImageFromSnapshot(const common::frameTools& t, const base::Context& ctx,

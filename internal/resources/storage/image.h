@@ -15,8 +15,7 @@
 namespace storage {
 
 // Copies the image into `model`: the generated copy, then what it does not
-// say: `source_snapshot_id` stays when the record has none, and the class
-// copies.
+// say: `source_snapshot_id` stays when the record has none.
 void syncImageState(resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& model, const gen::Image& image,
                     tf::diag::Diagnostics& diags);
 
