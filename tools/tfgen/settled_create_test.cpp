@@ -13,17 +13,22 @@ namespace {
 // A description whose create is `create` (lines of the api section), with
 // a body `create` for the creates that send one.
 base::Result<Resource> LoadSettledCreate(const std::string& create) {
-  return LoadResource({.file = "thing.yaml",
-                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                               "  bodies: {create: ThingCreateRequest}\n"
-                               "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n"
-                               "  keys:\n    create: {scope: \"velmora_thing/{project_id}/{name}\", fingerprint: [name]}\n" +
-                               create +
-                               "attributes:\n"
-                               "  id: {kind: string, computed: true, api: id}\n"
-                               "  name: {kind: string, required: true, api: name}\n"
-                               "  parent_id: {kind: string, required: true}\n"
-                               "  project_id: {kind: string, optional: true, computed: true}\n"});
+  const std::string head = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  bodies: {create: ThingCreateRequest}
+  read: {call: GetThing, path: [project_id, id], summary: Read thing}
+  keys:
+    create: {scope: "velmora_thing/{project_id}/{name}", fingerprint: [name]}
+)";
+  const std::string attributes = R"(attributes:
+  id: {kind: string, computed: true, api: id}
+  name: {kind: string, required: true, api: name}
+  parent_id: {kind: string, required: true}
+  project_id: {kind: string, optional: true, computed: true}
+)";
+  return LoadResource({.file = "thing.yaml", .text = head + create + attributes});
 }
 
 std::string SettledHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }

@@ -36,40 +36,36 @@ struct tools {
   const errorClient& client;
 };
 
+// What the step answered: its status, or its error's text.
+std::string Outcome(const base::Result<deleteAnswer>& got) {
+  return got ? "status " + std::to_string(got->StatusCode()) : "error: " + got.error().Text();
+}
+
 TEST(DeletedAndWaited, WaitsOnlyOnAnAcceptedAnswerAndAnswersTheWaitsError) {
   const struct {
     const char* name;
     base::Result<deleteAnswer> answer;
     bool wait_fails;
     bool waited;
-    int status;          // of the step's answer; 0: an error
-    std::string error;   // of the step's answer
+    std::string outcome;
   } cases[] = {
-      {"accepted with the object, then gone", deleteAnswer{202, 1, ""}, false, true, 202, ""},
-      {"accepted, the wait fails", deleteAnswer{202, 1, ""}, true, true, 0, "stuck"},
-      {"a 202 without the object is unexpected", deleteAnswer{202, std::nullopt, "plain"}, false, false, 0,
-       "unexpected 202: plain"},
-      {"not found: nothing to wait for", deleteAnswer{404, std::nullopt, ""}, false, false, 404, ""},
-      {"refused", deleteAnswer{409, std::nullopt, "busy"}, false, false, 0, "unexpected 409: busy"},
-      {"a call error", base::Fail("connection refused"), false, false, 0, "connection refused"},
+      {"accepted with the object, then gone", deleteAnswer{202, 1, ""}, false, true, "status 202"},
+      {"accepted, the wait fails", deleteAnswer{202, 1, ""}, true, true, "error: stuck"},
+      {"a 202 without the object is unexpected", deleteAnswer{202, std::nullopt, "plain"}, false, false,
+       "error: unexpected 202: plain"},
+      {"not found: nothing to wait for", deleteAnswer{404, std::nullopt, ""}, false, false, "status 404"},
+      {"refused", deleteAnswer{409, std::nullopt, "busy"}, false, false, "error: unexpected 409: busy"},
+      {"a call error", base::Fail("connection refused"), false, false, "error: connection refused"},
   };
   const errorClient client;
   for (const auto& c : cases) {
     bool waited = false;
-    const base::Result<deleteAnswer> got =
-        DeletedAndWaited(tools{client}, c.answer, kAcceptedTyped, [&]() -> base::Status {
-          waited = true;
-          if (c.wait_fails) return base::Fail("stuck");
-          return {};
-        });
+    const auto wait = [&]() -> base::Status {
+      waited = true;
+      return c.wait_fails ? base::Status(base::Fail("stuck")) : base::Status();
+    };
+    EXPECT_EQ(Outcome(DeletedAndWaited(tools{client}, c.answer, kAcceptedTyped, wait)), c.outcome) << c.name;
     EXPECT_EQ(waited, c.waited) << c.name;
-    if (c.status == 0) {
-      ASSERT_FALSE(got.has_value()) << c.name;
-      EXPECT_EQ(got.error().Text(), c.error) << c.name;
-    } else {
-      ASSERT_TRUE(got.has_value()) << c.name;
-      EXPECT_EQ(got->StatusCode(), c.status) << c.name;
-    }
   }
 }
 
