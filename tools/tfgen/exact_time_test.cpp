@@ -40,7 +40,8 @@ TEST(TfgenExactTime, ATimeKeepsItsFractionByItsRule) {
 TEST(TfgenExactTime, RefusesAnyKindButAString) {
   auto r = LoadExactTime("  count: {kind: int64, computed: true, api: {field: count, read: exact_time}}\n");
   ASSERT_FALSE(r.has_value());
-  EXPECT_NE(r.error().Text().find("thing.yaml: attribute count: api: only a string holds a time as the answer wrote it"),
+  EXPECT_NE(r.error().Text().find(
+                "thing.yaml: attribute count: api: only a string holds a time as the answer wrote it"),
             std::string::npos)
       << r.error().Text();
 }

@@ -75,10 +75,11 @@ std::vector<std::string> JudgedDeleteLines(const Resource& r) {
     call = fmt::format("t.client.{}->{}WithResponse(ctx{}, &params)", r.api->file, d.call, path);
   }
   out.push_back(fmt::format("    return common::DeletedAndWaited(t, {}, {}, [&] {{", call, d.wait_accepted));
-  out.push_back(fmt::format("      return common::WaitJudgedGone(ctx, t.clock, velmoraclient::waits::{}, m.Id.ValueString(),",
-                            d.wait_poll));
-  out.push_back(fmt::format("                                    [&](const base::Context& c) {{ return Get(t, c, m); }}, ::{});",
-                            d.gone_judge));
+  out.push_back(fmt::format(
+      "      return common::WaitJudgedGone(ctx, t.clock, velmoraclient::waits::{}, m.Id.ValueString(),", d.wait_poll));
+  out.push_back(fmt::format(
+      "                                    [&](const base::Context& c) {{ return Get(t, c, m); }}, ::{});",
+      d.gone_judge));
   out.push_back("    });");
   out.push_back("  }");
   return out;

@@ -54,8 +54,8 @@ TEST(TfgenJudgedDelete, WithoutParamsTheCallTakesThePathAlone) {
   auto r = LoadJudgedDelete("  delete: {call: DeleteThing, path: [project_id, id], summary: Delete thing,\n"
                             "           wait: {accepted: status_202, poll: kThingGone, judge: area::thingDeleted}}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
-  EXPECT_NE(JudgedHeader(*r).find("    return common::DeletedAndWaited(t, t.client.things->DeleteThingWithResponse(ctx, "
-                                  "m.ProjectId.ValueString(), m.Id.ValueString()), common::kAccepted202, [&] {\n"),
+  EXPECT_NE(JudgedHeader(*r).find("    return common::DeletedAndWaited(t, t.client.things->DeleteThingWithResponse("
+                                  "ctx, m.ProjectId.ValueString(), m.Id.ValueString()), common::kAccepted202, [&] {\n"),
             std::string::npos);
 }
 

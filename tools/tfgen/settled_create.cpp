@@ -54,8 +54,9 @@ std::vector<std::string> SettledCreateLines(const Resource& r) {
   } else {
     head = {
         "  template <class Tools>",
-        fmt::format("  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&{}) {{",
-                    c.settle_unmade.empty() ? "" : " diags"),
+        fmt::format(
+            "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&{}) {{",
+            c.settle_unmade.empty() ? "" : " diags"),
         fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)),
         "        [&](const ::gen::RequestEditorFn& editor) {",
         fmt::format("          return {};", send),
