@@ -45,6 +45,7 @@
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "codegen/generated/resource_client_vpn_route_resource.h"
 #include "codegen/generated/resource_client_vpn_target_network_resource.h"
+#include "codegen/generated/resource_compute_image_build_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
@@ -155,7 +156,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       images::NewImageResource,
       images::NewImageShareResource,
       resource_compute_image_recipe::NewResource,
-      images::NewImageBuildResource,
+      resource_compute_image_build::NewResource,
       resource_vpc::NewResource,
       network::NewSubnetResource,
       resource_security_group::NewResource,

@@ -76,7 +76,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
-    {"empty_while_known", "kEmptyWhileKnown"}};
+    {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -403,7 +403,7 @@ class Loader {
     if (n["create"]) {
       api.create = ReadCall(n["create"], "create");
       if (!StepHooked(api, "create") &&
-          (api.create->body.empty() || api.create->answer.empty() ||
+          ((api.create->body.empty() && api.create->settle_by.empty()) || api.create->answer.empty() ||
            (api.create->noun.empty() && api.create->settle_helper.empty()) || api.create->keyed.empty())) {
         Fail(fmt::format("{}: api: create: name its body, answer, noun and key", file_));
       }
@@ -701,6 +701,9 @@ class Loader {
           f.read = it->second;
           const bool strings = (a.kind == Kind::kList || a.kind == Kind::kSet || a.kind == Kind::kMap) &&
                                a.element == Kind::kString;
+          if (f.read == "kExactTime" && a.kind != Kind::kString) {
+            Fail(fmt::format("{}: {}: api: only a string holds a time as the answer wrote it", file_, where));
+          }
           if (f.read == "kEmptyWhileKnown" && !strings) {
             Fail(fmt::format("{}: {}: api: only a list, set or map of strings is kept empty while known", file_,
                              where));

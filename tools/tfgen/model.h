@@ -141,6 +141,12 @@ struct ApiCall {
   // function of the model giving the call's parameters ("" for none)
   // (area_waited_delete.h).
   std::string wait_by, params_from;
+  // delete: a wait that judges the records it reads (judged_delete.h): the
+  // velmoraclient::waits options it reads by and the area's judge.
+  std::string wait_poll, gone_judge;
+  // create: settled by the area's own wait (settled_create.h), and the
+  // summary of a create that made nothing ("" for the frame's kCreate).
+  std::string settle_by, settle_unmade;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),

@@ -28,7 +28,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // The steps of a setting written whole (write_steps.h).
     "Write", "Holds", "Reset", "Kept",
     // One copy of the answer after a read and a write (answer_sync.h).
-    "SyncAnswer"};
+    "SyncAnswer",
+    // A state the delete forgets with nothing sent (resource_frame.h).
+    "Forgets"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -84,7 +86,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, Forgets)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -106,6 +108,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
     return "hooks: Import is the import; leave out import";
   }
   if (auto refused = ReadAnswerSync(api)) return refused;
+  if (Hooked(api, "Forgets") && !n["delete"]) return "hooks: Forgets is of the frame's delete: name delete";
   for (const auto& [hook, body] : kBodyHooks) {
     const bool named = std::ranges::any_of(api.bodies, [&](const ApiBody& b) { return b.name == body; });
     if (Hooked(api, hook) && !named) return fmt::format("hooks: {} stands for the body {:?}, which bodies name", hook, body);

@@ -54,6 +54,8 @@ TEST(TfgenUnit, RefusesWhatDoesNotFitNamingFileAndKey) {
            {"  hooks: {Import: things::importThing}\n  import: {parts: [id]}\n",
             "thing.yaml: api: hooks: Import is the import; leave out import"},
            {"  hooks: [things::importThing]\n", "thing.yaml: api: hooks map a static of the frame"},
+           {"  hooks: {Forgets: things::thingEnded}\n",
+            "thing.yaml: api: hooks: Forgets is of the frame's delete: name delete"},
            {"  area: Things\n", "thing.yaml: api: area names the area's folder"},
            {"  keep_prior_when_inputs_unchanged: false\n", "thing.yaml: api: keep_prior_when_inputs_unchanged is true"},
            {"  not_inputs: [note]\n", "thing.yaml: api: not_inputs is for keep_prior_when_inputs_unchanged"},

@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/judged_delete.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/settled_create.h"
 
 namespace tfgen {
 namespace {
@@ -81,6 +83,8 @@ std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (IsAreaWaitedDelete(n)) return ReadAreaWaitedDelete(n, step, c);
+  if (IsJudgedDelete(n)) return ReadJudgedDelete(n, step, c);
+  if (IsSettledCreate(n)) return ReadSettledCreate(n, step, c);
   if (const YAML::Node params = n["params"]) {
     if (WaitText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
     c.null_params = true;
@@ -182,11 +186,14 @@ std::optional<std::string> CheckWaits(const Resource& r) {
   return std::nullopt;
 }
 
-bool Waits(const ApiCall& c) { return !c.wait_accepted.empty() || !c.at.empty() || !c.settle_helper.empty(); }
+bool Waits(const ApiCall& c) {
+  return !c.wait_accepted.empty() || !c.at.empty() || !c.settle_helper.empty() || !c.settle_by.empty();
+}
 
 std::vector<std::string> EmitWaitedDelete(const Resource& r) {
   const ApiCall& d = *r.api->del;
   if (!d.wait_by.empty()) return AreaWaitedDeleteLines(r);
+  if (!d.gone_judge.empty()) return JudgedDeleteLines(r);
   if (!d.wait_timeout.empty()) {
     return {
         fmt::format("  static constexpr const char* kDelete = {};", CppString(d.summary)),
@@ -274,6 +281,7 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
 std::vector<std::string> EmitAwaitedCreate(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
+  if (!c.settle_by.empty()) return SettledCreateLines(r);
   const ApiBody& body = WaitBody(api, c.body);
   const std::string view = WaitView(r);
   std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};

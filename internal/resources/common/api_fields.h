@@ -54,6 +54,7 @@ enum class ReadRule {
                       // (StringKeepingEmpty)
   kEmptyWhileKnown,   // a list or map of strings the answer leaves out or answers empty is a known, empty
                       // one while the held value was known, else null
+  kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
 };
 
 // How an attribute goes into a request body.
@@ -256,6 +257,14 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
       return nullableUTCTime(got);
     } else {
       return nullableUTCTime(std::optional<gen::Time>(got));
+    }
+  } else if constexpr (rule == ReadRule::kExactTime) {
+    if constexpr (isOptional<A>::value) {
+      static_assert(std::is_same_v<typename isOptional<A>::type, gen::Time>, "only a time keeps its fraction");
+      return nullableExactTime(got);
+    } else {
+      static_assert(std::is_same_v<A, gen::Time>, "only a time keeps its fraction");
+      return tf::types::StringValue::Known(exactTime(got));
     }
   } else if constexpr (rule == ReadRule::kEmptyWhileKnown) {
     static_assert(std::is_same_v<V, tf::types::ListValue> || std::is_same_v<V, tf::types::SetValue> ||

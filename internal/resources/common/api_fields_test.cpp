@@ -44,6 +44,18 @@ TEST(ApiFields, ReadsEachFieldByItsTypes) {
   EXPECT_FALSE(diags.HasError());
 }
 
+TEST(ApiFields, AnExactTimeKeepsItsFractionWhereThePlainCopyCutsIt) {
+  tf::diag::Diagnostics diags;
+  auto t = gen::ParseTime("2025-03-01T10:30:00.25+02:00");
+  ASSERT_TRUE(t) << t.error().Text();
+  EXPECT_EQ(Read<ReadRule::kAsAnswered>(StringValue::Null(), *t, diags).ValueString(), "2025-03-01T10:30:00+02:00");
+  EXPECT_EQ(Read<ReadRule::kExactTime>(StringValue::Null(), *t, diags).ValueString(), "2025-03-01T10:30:00.25+02:00");
+  EXPECT_EQ(Read<ReadRule::kExactTime>(StringValue::Null(), std::optional<gen::Time>(*t), diags).ValueString(),
+            "2025-03-01T10:30:00.25+02:00");
+  EXPECT_TRUE(Read<ReadRule::kExactTime>(StringValue::Known("x"), std::optional<gen::Time>(), diags).IsNull());
+  EXPECT_FALSE(diags.HasError());
+}
+
 TEST(ApiFields, KeepsTheHeldValueWhereTheAnswerMeansTheSame) {
   struct Case {
     const char* name;

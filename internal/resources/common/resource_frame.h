@@ -54,7 +54,9 @@
 //   common::DeleteOrWarn: a status it gives a warning for ends the delete
 //   with that warning instead of the error. With `Refuses(model, status)`
 //   (a std::optional<deleteRefusal>), common::DeleteOrRefuse: a status it
-//   gives a refusal for ends the delete with that error of its own. Without
+//   gives a refusal for ends the delete with that error of its own. With
+//   `Forgets(model)`, a state for which it holds leaves with nothing sent,
+//   before the client is looked at (a build that has ended). Without
 //   `kDelete` the resource writes Delete.
 // - ImportState, from one of: `kImportParts`, the names after `project_id`
 //   of an identifier "<project>/<part>/..." (projectscope::ImportComposite,
@@ -252,6 +254,13 @@ class withDelete : public Base {
               tf::resource::DeleteResponse& resp) override {
     using Shape = typename Base::Shape;
     using Model = typename Base::Model;
+    if constexpr (requires(const Model& m) { Shape::Forgets(m); }) {
+      Model model;
+      resp.diagnostics.Append(req.state.Get(model));
+      if (resp.diagnostics.HasError()) return;
+      // Nothing is left on the platform to undo: no client is needed.
+      if (Shape::Forgets(static_cast<const Model&>(model))) return;
+    }
     auto del = [&](const Model& m) { return Shape::Delete(this->tools(), ctx, m); };
     if constexpr (requires(const Model& m) { Shape::Warns(m, 0); }) {
       DeleteOrWarn<Model>(req, resp, this->client, Shape::kDelete, del, Shape::Gone, Shape::Warns);

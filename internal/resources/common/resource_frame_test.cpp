@@ -5,6 +5,7 @@
 
 #include <any>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -182,6 +183,11 @@ struct warningShape : fullShape {
   }
 };
 
+// A thing whose state says it has ended is forgotten with nothing sent.
+struct forgettingShape : fullShape {
+  static bool Forgets(const Model& m) { return m.State.ValueString() == "ended"; }
+};
+
 // Only what every resource has: the resource writes the rest.
 struct bareShape {
   using Model = thingModel;
@@ -252,6 +258,7 @@ using writingResource = resourceFrame<writingShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
+using forgettingResource = written<resourceFrame<forgettingShape, testClient>>;
 class immutableResource final : public resourceFrame<immutableShape, testClient> {
  public:
   void Create(const base::Context&, const tf::resource::CreateRequest&, tf::resource::CreateResponse&) override {}
@@ -456,6 +463,32 @@ TEST_F(ResourceFrame, DeletesThroughTheShapesCallAndStatuses) {
     r.Delete(ctx_, {StateOf(Stored("t-1", "a")), nullptr}, resp);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"delete t-1 in p"});
+  }
+}
+
+TEST_F(ResourceFrame, ForgetsAStateTheShapeForgetsWithoutTheClient) {
+  struct Case {
+    const char* state;
+    bool with_client;
+    std::vector<std::string> asked;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"ended", false, {}, ""},
+      {"up", true, {"delete t-1 in p"}, ""},
+      {"up", false, {}, "Internal: the provider is not configured"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + (c.with_client ? ", with a client" : ", without a client"));
+    calls_ = {.del = thingAnswer{.status = 204}};
+    auto r = c.with_client ? std::make_unique<forgettingResource>(std::make_shared<testClient>("p", &calls_))
+                           : std::make_unique<forgettingResource>();
+    thingModel stored = Stored("t-1", "a");
+    stored.State = StringValue::Known(c.state);
+    tf::resource::DeleteResponse resp{StateOf(stored), {}};
+    r->Delete(ctx_, {StateOf(stored), nullptr}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
   }
 }
 

@@ -12,6 +12,12 @@ tf::types::StringValue nullableTime(const std::optional<gen::Time>& time) {
   return time ? tf::types::StringValue::Known(stateTime(*time)) : tf::types::StringValue::Null();
 }
 
+std::string exactTime(const gen::Time& time) { return gen::FormatTime(time); }
+
+tf::types::StringValue nullableExactTime(const std::optional<gen::Time>& time) {
+  return time ? tf::types::StringValue::Known(exactTime(*time)) : tf::types::StringValue::Null();
+}
+
 std::optional<std::string> utcTime(const std::optional<gen::Time>& time) {
   if (!time) return std::nullopt;
   gen::Time utc;

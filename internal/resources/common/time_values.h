@@ -16,6 +16,13 @@ std::string stateTime(const gen::Time& time);
 // Null when absent, else stateTime.
 tf::types::StringValue nullableTime(const std::optional<gen::Time>& time);
 
+// An API time as the API wrote it: RFC 3339 with its fraction of a second
+// (none when whole, no trailing zeros) in the offset the API gave, "Z" for
+// offset zero (2025-03-01T10:30:00.25+02:00 stays so).
+std::string exactTime(const gen::Time& time);
+// Null when absent, else exactTime.
+tf::types::StringValue nullableExactTime(const std::optional<gen::Time>& time);
+
 // An API time as the same instant in UTC: RFC 3339 with whole seconds and
 // the suffix "Z" (2025-03-01T10:30:00.5+02:00 gives 2025-03-01T08:30:00Z);
 // absent when absent.

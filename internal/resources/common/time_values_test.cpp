@@ -32,5 +32,25 @@ TEST(TimeOrNull, WritesTheInstantInUTCWithWholeSeconds) {
   EXPECT_TRUE(nullableUTCTime(std::nullopt).IsNull());
 }
 
+TEST(ExactTime, KeepsTheFractionAndTheOffsetTheAPIWrote) {
+  struct Case {
+    const char* in;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"2025-03-01T08:30:00Z", "2025-03-01T08:30:00Z"},
+      {"2025-03-01T08:30:00.987654321Z", "2025-03-01T08:30:00.987654321Z"},
+      {"2025-03-01T10:30:00.250+02:00", "2025-03-01T10:30:00.25+02:00"},
+      {"2025-03-01T00:15:09.5-05:30", "2025-03-01T00:15:09.5-05:30"},
+  };
+  for (const Case& c : cases) {
+    auto t = gen::ParseTime(c.in);
+    ASSERT_TRUE(t) << c.in;
+    EXPECT_EQ(exactTime(*t), c.want) << c.in;
+    EXPECT_EQ(nullableExactTime(*t).ValueString(), c.want) << c.in;
+  }
+  EXPECT_TRUE(nullableExactTime(std::nullopt).IsNull());
+}
+
 }  // namespace
 }  // namespace common

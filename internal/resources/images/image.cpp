@@ -154,6 +154,22 @@ void syncImageState(imageModel& m, const gen::Image& image) {
                                             : std::vector<std::string>{});
 }
 
+gen::DeleteImageParams imageDeleteParams(const imageModel& m) {
+  gen::DeleteImageParams params;
+  const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
+  const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
+  if (keep || !delete_them) params.KeepSnapshots = true;
+  return params;
+}
+
+base::Result<bool> imageDeleteJudged(const gen::Image& image) {
+  if (image.State.Value() == "error") {
+    return base::Fail(fmt::format("image {} entered state {} during delete: {}", image.Id, base::Quote("error"),
+                                  Reason(image.StateReason)));
+  }
+  return image.State.Value() == "deleted";
+}
+
 LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
                                gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags) {
   const std::string project = plan.ProjectId.ValueString();
@@ -229,8 +245,8 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
 
 namespace {
 
-// The read is the description's; an image being deleted is gone already,
-// as a 404 is.
+// The read and the delete are the description's; an image being deleted is
+// gone already, as a 404 is.
 struct imageShape : resource_compute_image::Frame {
   static tf::schema::Schema Schema(const base::Context&) { return imageSchema(); }
   static constexpr auto Sync = syncImageState;
@@ -244,45 +260,6 @@ struct imageShape : resource_compute_image::Frame {
     d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
     d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
     d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
-  }
-
-  // Waits, every 2 seconds for at most 15 minutes, until the image reads 404
-  // or "deleted"; "error" fails at once.
-  static constexpr const char* kDelete = "Delete image";
-  static constexpr auto Gone = common::GoneOrAccepted;
-  static base::Result<gen::DeleteImageResponse> Delete(const common::frameTools& t, const base::Context& ctx,
-                                                       const Model& m) {
-    const std::string project = m.ProjectId.ValueString();
-    const std::string id = m.Id.ValueString();
-    gen::DeleteImageParams params;
-    const bool keep = Known(m.DeregisterKeepSnapshots) && m.DeregisterKeepSnapshots.ValueBool();
-    const bool delete_them = Known(m.DeregisterDeleteSnapshots) && m.DeregisterDeleteSnapshots.ValueBool();
-    if (keep || !delete_them) params.KeepSnapshots = true;
-    auto answer = t.client.images->DeleteImageWithResponse(ctx, project, id, &params);
-    if (!answer || answer->StatusCode() == 404) return answer;
-    if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
-    velmoraclient::PollOptions options = velmoraclient::waits::kImageGone;
-    options.ID = id;
-    std::string stuck;
-    auto gone = velmoraclient::PollUntilGone(
-        ctx,
-        [&](const base::Context& c) -> base::Result<int> {
-          auto got = t.client.images->GetImageWithResponse(c, project, id);
-          if (!got) return std::unexpected(got.error());
-          if (got->StatusCode() == 404) return velmoraclient::kGone;
-          if (!got->JSON200) return 0;
-          if (got->JSON200->State.Value() == "deleted") return velmoraclient::kGone;
-          if (got->JSON200->State.Value() == "error") {
-            stuck = fmt::format("image {} entered state {} during delete: {}", id, base::Quote("error"),
-                                Reason(got->JSON200->StateReason));
-            return velmoraclient::kTerminal;
-          }
-          return 0;
-        },
-        options, t.clock);
-    if (!stuck.empty()) return base::Fail(stuck);
-    if (!gone) return std::unexpected(std::move(gone.error()));
-    return answer;
   }
 };
 

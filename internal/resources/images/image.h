@@ -14,6 +14,7 @@
 #include "api/gen/declarations.gen.h"
 #include "api/gen/types.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_compute_image.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
@@ -49,6 +50,16 @@ bool sameInstant(std::string_view text, const gen::Time& time);
 
 // Writes the platform's image into `model`.
 void syncImageState(imageModel& model, const gen::Image& image);
+
+// The delete's parameters: the snapshots an instance capture took are kept
+// when `deregister_keep_snapshots` is true or `deregister_delete_snapshots`
+// is not.
+gen::DeleteImageParams imageDeleteParams(const imageModel& model);
+
+// The delete's judge of the image it reads while it waits: gone once
+// "deleted"; "error" is the error of an image the platform will not remove,
+// with the platform's reason.
+base::Result<bool> imageDeleteJudged(const gen::Image& image);
 
 // The latest image of a lifecycle step and whether every action succeeded.
 struct LifecycleResult {

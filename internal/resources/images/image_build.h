@@ -1,21 +1,21 @@
 // velmora_compute_image_build: one run of an image recipe, by default waited
 // for until it ends. A failed or canceled build stays in state for its logs;
-// destroy cancels a running build and forgets a finished one. The
-// constructor is in images.h; the model and the steps are here for the
-// tests.
+// destroy cancels a running build and forgets a finished one. The resource
+// is generated (resource_compute_image_build::NewResource, from
+// codegen/compute_image_build.yaml); these are its hooks, what the
+// description does not say.
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_BUILD_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_BUILD_H_
 
-#include <memory>
 #include <string_view>
 
-#include "api/gen/images.models.gen.h"
+#include "api/gen/images.api.gen.h"
+#include "api/gen/images.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_compute_image_build.h"
-#include "framework/resource/resource.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace images {
 
@@ -30,8 +30,33 @@ bool buildIsTerminal(std::string_view phase);
 // becomes null.
 void syncBuildState(imageBuildModel& model, const gen::ImageBuild& build);
 
-std::unique_ptr<tf::resource::Resource> NewImageBuildResourceWith(std::shared_ptr<const common::clientAPI> client,
-                                                                  const velmoraclient::WaitClock& clock);
+// The read's copy: syncBuildState, then `wait` and `timeout_minutes` their
+// defaults (true, 60) where the state holds none, as after an import.
+void syncBuildRead(imageBuildModel& model, const gen::ImageBuild& build);
+
+// The start's copy: syncBuildState, whatever it left unknown null.
+void syncBuildStarted(imageBuildModel& model, const gen::ImageBuild& build);
+
+// The settle of a started build: the start's answer when `wait` is false;
+// else reads of the build at once and every 10 seconds until it has
+// succeeded, for `timeout_minutes` (60 when unknown), "failed" or
+// "canceled" ending the wait with the build's reason, as a failed read
+// does.
+common::Settled<gen::ImageBuild> buildSettled(const common::frameTools& t, const base::Context& ctx,
+                                              const imageBuildModel& model, const gen::ImageBuild& started);
+
+// True when the state's phase is terminal: destroy forgets the build with
+// nothing sent.
+bool buildEnded(const imageBuildModel& model);
+
+// The cancel of a running build; a 202 that carries no build is the
+// unexpected answer's error.
+base::Result<gen::CancelImageBuildResponse> cancelBuild(const common::frameTools& t, const base::Context& ctx,
+                                                        const imageBuildModel& model);
+
+// The cancel's statuses after which nothing runs: 202, a build already
+// ended (409) or gone (404).
+bool cancelEnded(int status);
 
 }  // namespace images
 

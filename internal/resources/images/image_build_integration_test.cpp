@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_compute_image_build_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image_build.h"
@@ -26,7 +27,7 @@ class BuildAgainstFake : public common::testing::AgainstFake {
   void SetUp() override {
     AgainstFake::SetUp();
     if (HasFatalFailure()) return;
-    resource_ = NewImageBuildResourceWith(client_, clock_);
+    resource_ = resource_compute_image_build::NewResourceForTest(client_, clock_);
     fake_.Put("/v1/projects/p-one/compute/image-recipes/irc-1",
               {{"id", "irc-1"}, {"projectId", "p-one"}, {"name", "golden"}, {"buildCount", 0}});
   }

@@ -10,7 +10,6 @@ namespace images {
 
 std::unique_ptr<tf::resource::Resource> NewImageResource();
 std::unique_ptr<tf::resource::Resource> NewImageShareResource();
-std::unique_ptr<tf::resource::Resource> NewImageBuildResource();
 
 }  // namespace images
 

@@ -19,13 +19,6 @@ std::vector<std::string> stringsOf(const types::SetValue& set, tf::diag::Diagnos
   return out;
 }
 
-std::vector<std::string> stringsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  std::vector<std::string> out;
-  if (list.IsNull() || list.IsUnknown()) return out;
-  diags.Append(list.ElementsAs(out));
-  return out;
-}
-
 types::MapValue tagsToState(const std::optional<gen::Tags>& tags, const types::MapValue& prior) {
   const types::MapValue null = types::MapValue::Null(types::StringType());
   if (!tags) return prior.IsUnknown() ? null : prior;

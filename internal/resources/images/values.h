@@ -18,10 +18,9 @@ namespace images {
 // A known set of strings with `items` as members (empty: a known empty set).
 tf::types::SetValue stringSet(const std::vector<std::string>& items);
 
-// The members of a set or list as strings; null or unknown: none.
-// Conversion problems go to `diags`.
+// The members of a set as strings; null or unknown: none. Conversion
+// problems go to `diags`.
 std::vector<std::string> stringsOf(const tf::types::SetValue& set, tf::diag::Diagnostics& diags);
-std::vector<std::string> stringsOf(const tf::types::ListValue& list, tf::diag::Diagnostics& diags);
 
 // The tags to store from the platform's `tags` and the model's prior map:
 // absent keeps a null or known prior (an unknown one becomes null); an empty

@@ -1,84 +1,32 @@
 #include "internal/resources/storage/image.h"
 
-#include <vector>
-
 #include <fmt/format.h>
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_api.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/model_values.h"
-#include "internal/resources/common/time_values.h"
-#include "internal/velmoraclient/poll.h"
 
 namespace storage {
 
 namespace types = tf::types;
-using resource_compute_image_from_snapshot::ClassCopiesType;
-using resource_compute_image_from_snapshot::ClassCopiesValue;
 using resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel;
-
-namespace {
-
-types::ListValue ClassCopiesOf(const std::optional<gen::List<gen::ImageClassCopy>>& copies,
-                               tf::diag::Diagnostics& diags) {
-  if (!copies) return types::ListValue::Null(ClassCopiesType());
-  std::vector<types::AnyValue> elements;
-  for (const gen::ImageClassCopy& c : *copies) {
-    elements.emplace_back(resource_compute_image_from_snapshot::NewClassCopiesValue(
-        ClassCopiesValue::AttributeTypes(),
-        {{"copied_bytes", common::NullableInt64(c.CopiedBytes)},
-         {"message", common::NullableString(c.Message)},
-         {"node_id", common::NullableString(c.NodeId)},
-         {"sha256", common::NullableString(c.Sha256)},
-         {"size_bytes", common::NullableInt64(c.SizeBytes)},
-         {"source_class", common::NullableString(c.SourceClass)},
-         {"state", types::StringValue::Known(c.State.Value())},
-         {"storage_class", types::StringValue::Known(c.StorageClass)},
-         {"updated_at", types::StringValue::Known(gen::FormatTime(c.UpdatedAt))}},
-        diags));
-  }
-  return types::ListValue::New(ClassCopiesType(), std::move(elements), diags);
-}
-
-}  // namespace
 
 void syncImageState(ComputeImageFromSnapshotModel& m, const gen::Image& image, tf::diag::Diagnostics& diags) {
   resource_compute_image_from_snapshot::Sync(m, image, diags);
   if (image.SourceSnapshotId) m.SourceSnapshotId = types::StringValue::Known(*image.SourceSnapshotId);
-  m.ClassCopies = ClassCopiesOf(image.ClassCopies, diags);
 }
 
-base::Result<gen::DeleteImageResponse> deleteImageFromSnapshot(const common::frameTools& t, const base::Context& ctx,
-                                                               const ComputeImageFromSnapshotModel& model) {
-  const std::string project = model.ProjectId.ValueString();
-  const std::string id = model.Id.ValueString();
-  const gen::DeleteImageParams params;
-  auto answer = t.client.images->DeleteImageWithResponse(ctx, project, id, &params);
-  if (!answer || answer->StatusCode() == 404) return answer;
-  if (!answer->JSON202) return base::Fail(t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
-  velmoraclient::PollOptions options{std::chrono::seconds(1), std::chrono::seconds(900), "image", id, ""};
-  std::string stuck;
-  auto gone = velmoraclient::PollUntilGone(
-      ctx,
-      [&](const base::Context& c) -> base::Result<int> {
-        auto got = t.client.images->GetImageWithResponse(c, project, id);
-        if (!got) return std::unexpected(got.error());
-        if (got->StatusCode() == 404) return velmoraclient::kGone;
-        if (got->JSON200 && got->JSON200->State.Value() == "error") {
-          const std::string reason = got->JSON200->StateReason.value_or("");
-          stuck = fmt::format("image {} entered state {} during delete and will not be removed without "
-                              "intervention: {}",
-                              id, base::Quote("error"), reason.empty() ? "no reason reported" : reason);
-          return velmoraclient::kTerminal;
-        }
-        return 0;
-      },
-      options, t.clock);
-  if (!stuck.empty()) return base::Fail(stuck);
-  if (!gone) return std::unexpected(std::move(gone.error()));
-  return answer;
+gen::DeleteImageParams imageDeleteParams(const ComputeImageFromSnapshotModel&) { return gen::DeleteImageParams(); }
+
+base::Result<bool> imageDeleteJudged(const gen::Image& image) {
+  if (image.State.Value() == "error") {
+    const std::string reason = image.StateReason.value_or("");
+    return base::Fail(fmt::format("image {} entered state {} during delete and will not be removed without "
+                                  "intervention: {}",
+                                  image.Id, base::Quote("error"), reason.empty() ? "no reason reported" : reason));
+  }
+  return false;
 }
 
 }  // namespace storage

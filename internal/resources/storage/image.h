@@ -15,17 +15,18 @@
 namespace storage {
 
 // Copies the image into `model`: the generated copy, then what it does not
-// say: `source_snapshot_id` stays when the record has none, and the class
-// copies.
+// say: `source_snapshot_id` stays when the record has none.
 void syncImageState(resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& model, const gen::Image& image,
                     tf::diag::Diagnostics& diags);
 
-// The delete, then a wait until the image reads 404 (every second, for at
-// most 15 minutes); an image that enters "error" meanwhile fails it at once
-// with the reason the platform gives.
-base::Result<gen::DeleteImageResponse> deleteImageFromSnapshot(
-    const common::frameTools& t, const base::Context& ctx,
+// The delete's parameters: none of them set.
+gen::DeleteImageParams imageDeleteParams(
     const resource_compute_image_from_snapshot::ComputeImageFromSnapshotModel& model);
+
+// The delete's judge of the image it reads while it waits (every second,
+// for at most 15 minutes, until it reads 404): an image that enters "error"
+// fails it at once with the reason the platform gives.
+base::Result<bool> imageDeleteJudged(const gen::Image& image);
 
 }  // namespace storage
 

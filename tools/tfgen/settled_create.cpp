@@ -1,0 +1,84 @@
+#include "tools/tfgen/settled_create.h"
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/listed_create.h"
+#include "tools/tfgen/naming.h"
+
+namespace tfgen {
+namespace {
+
+std::string SettledText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
+
+}  // namespace
+
+bool IsSettledCreate(const YAML::Node& n) { return n["settle"] && n["settle"].IsMap() && n["settle"]["by"]; }
+
+std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (step != "create") return "settle is a create's";
+  const YAML::Node settle = n["settle"];
+  for (const auto& kv : settle) {
+    const std::string key = kv.first.Scalar();
+    if (key != "by" && key != "unmade") return fmt::format("settle: unknown key {:?}", key);
+  }
+  c.settle_by = SettledText(settle["by"]);
+  if (!IsAreaFunction(c.settle_by)) return "settle: by names the area's wait (images::buildSettled)";
+  if (const YAML::Node unmade = settle["unmade"]) {
+    c.settle_unmade = SettledText(unmade);
+    if (c.settle_unmade.empty()) return "settle: unmade is the summary of a create that made nothing";
+  }
+  if (c.noun.empty() || c.keyed.empty() || c.answer.empty()) {
+    return "a create settled by the area names its noun, key and answer";
+  }
+  if (n["params"] || n["wait"] || n["at"]) return "a create settled by the area takes no params, wait or at";
+  return std::nullopt;
+}
+
+std::vector<std::string> SettledCreateLines(const Resource& r) {
+  const Api& api = *r.api;
+  const ApiCall& c = *api.create;
+  std::string path;
+  for (const auto& p : c.path) path += fmt::format(", m.{}", p);
+  std::vector<std::string> out = {fmt::format("  static constexpr const char* kCreate = {};", CppString(c.summary))};
+  if (!c.project.empty()) out.push_back(fmt::format("  static constexpr auto kProject = &Model::{};", c.project));
+  out.emplace_back("  // The answered object is settled by the area's wait.");
+  if (!c.settle_unmade.empty()) {
+    out.emplace_back("  // A create that made nothing leaves no state, its error summed up as its own.");
+  }
+  std::string send = fmt::format("t.client.{}->{}WithResponse(ctx{}, {{editor}})", api.file, c.call, path);
+  std::vector<std::string> head;
+  if (!c.body.empty()) {
+    send = fmt::format("t.client.{}->{}WithResponse(ctx{}, body, {{editor}})", api.file, c.call, path);
+    head = CreateHeadLines(api, send);
+  } else {
+    head = {
+        "  template <class Tools>",
+        fmt::format(
+            "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics&{}) {{",
+            c.settle_unmade.empty() ? "" : " diags"),
+        fmt::format("    return common::CreateUnderKey(t.client, t.logger, {},", CreateCallOptions(c)),
+        "        [&](const ::gen::RequestEditorFn& editor) {",
+        fmt::format("          return {};", send),
+        "        },",
+    };
+  }
+  for (auto& l : head) {
+    if (!c.settle_unmade.empty() && l.starts_with("    return common::CreateUnderKey(")) {
+      l = "    auto got = common::CreateUnderKey(" + l.substr(std::string("    return common::CreateUnderKey(").size());
+    }
+    out.push_back(std::move(l));
+  }
+  out.push_back(fmt::format("        &::gen::{}Response::{}, [&](const ::gen::{}& made) {{", c.call, c.answer,
+                            api.record));
+  out.push_back(fmt::format("          return ::{}(t, ctx, static_cast<const Model&>(m), made);", c.settle_by));
+  out.emplace_back("        });");
+  if (!c.settle_unmade.empty()) {
+    out.push_back(fmt::format("    if (!got.object) diags.AddError({}, got.error);", CppString(c.settle_unmade)));
+    out.emplace_back("    return got;");
+  }
+  out.emplace_back("  }");
+  return out;
+}
+
+}  // namespace tfgen

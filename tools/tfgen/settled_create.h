@@ -1,0 +1,39 @@
+// A create settled by the area's own wait (`create: {..., settle: {by: S,
+// unmade: U}}`), as codegen/README.md ("A create settled by the area's
+// wait") describes it: the Frame's `Create` sends the call (with its body
+// when it names one; a call that takes none sends the path alone) under its
+// key by common::CreateUnderKey, and settles the answered object by the
+// area's `S(t, ctx, m, made)` (a common::Settled or common::SettledSeen of
+// the record). With `unmade`, a create that made nothing fails with that
+// summary in place of the frame's `kCreate`, which then sums up only the
+// errors after the object exists.
+//
+// ReadSettledCreate reads the form into a create's call; SettledCreateLines
+// gives the Frame's lines (each without its newline). Pure.
+#ifndef VELMORA_TOOLS_TFGEN_SETTLED_CREATE_H_
+#define VELMORA_TOOLS_TFGEN_SETTLED_CREATE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "tools/tfgen/model.h"
+
+namespace tfgen {
+
+// True when the step `n` is of this form (its settle names `by`).
+bool IsSettledCreate(const YAML::Node& n);
+
+// Reads `settle` of the create `n` into `c`; the error's text when it does
+// not fit: a create's, the area's wait by a qualified name, a text for
+// `unmade`, and the CreateCall's noun, key and answer named.
+std::optional<std::string> ReadSettledCreate(const YAML::Node& n, const std::string& step, ApiCall& c);
+
+// The Frame's `kCreate`, `kProject` and `Create`.
+std::vector<std::string> SettledCreateLines(const Resource& r);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_SETTLED_CREATE_H_
