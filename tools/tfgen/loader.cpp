@@ -17,6 +17,7 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/json_text.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -66,7 +67,7 @@ bool IsHookName(std::string_view name) {
   }
   return true;
 }
-const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
 // constants of common::fields (internal/resources/common/api_fields.h).
@@ -295,6 +296,7 @@ class Loader {
       a.api = ReadApiField(api, a, where);
       if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
       if (member) CheckMemberRules(*a.api, where);
+      if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
     }
 
     const YAML::Node members = n["attributes"];

@@ -40,6 +40,9 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
+  // A text holding a JSON object (tools/tfgen/json_text.h): "" for a plain
+  // one, else the member that holds its HTTP headers.
+  std::optional<std::string> json;
 };
 
 struct Attribute {

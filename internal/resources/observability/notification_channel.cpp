@@ -3,7 +3,6 @@
 #include <string>
 
 #include "codegen/generated/resource_notification_channel_api.h"
-#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/observability/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/replay_create.h"
@@ -17,9 +16,6 @@ void syncNotificationChannelState(const base::Context&, notificationChannelModel
   resource_notification_channel::Sync(m, c, diags);
   if (!c.ProjectId.empty()) m.ProjectId = types::StringValue::Known(c.ProjectId);
   m.Description = keptDescription(m.Description, c.Description);
-  gen::JSONValue config = c.Config;
-  keepPriorHeaderValues(config, velmoraclient::StringOrEmpty(m.ConfigJson));
-  m.ConfigJson = types::StringValue::Known(keptConfigText(m.ConfigJson, config));
 }
 
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& m) {
@@ -40,25 +36,13 @@ common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase&
   return key;
 }
 
-gen::CreateNotificationChannelRequest notificationChannelCreateBody(const notificationChannelModel& m,
-                                                                    tf::diag::Diagnostics& diags) {
-  auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(m.ConfigJson), diags);
-  if (diags.HasError()) return {};
-  gen::CreateNotificationChannelRequest body = resource_notification_channel::CreateBody(m, diags);
-  body.Config = parsed.value_or(gen::JSONValue());
-  return body;
-}
-
 base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
                                                                                const base::Context& ctx,
                                                                                const notificationChannelModel& plan,
                                                                                const notificationChannelModel&,
                                                                                tf::diag::Diagnostics& diags) {
-  auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(plan.ConfigJson), diags);
-  if (diags.HasError()) return base::Fail("the configuration is no JSON object");
-  gen::UpdateNotificationChannelRequest body = resource_notification_channel::UpdateBody(plan, diags);
-  body.Config = parsed.value_or(gen::JSONValue());
-  if (diags.HasError()) return base::Fail("the tags do not convert");
+  const gen::UpdateNotificationChannelRequest body = resource_notification_channel::UpdateBody(plan, diags);
+  if (diags.HasError()) return base::Fail("the update's body does not convert");
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
   const common::IdempotencyInputs key = notificationChannelUpdateKey(t.client, plan);

@@ -1,6 +1,7 @@
 // velmora_notification_channel's own steps beside its generated unit
 // (resource_notification_channel): its type-specific configuration is one
-// free JSON object written as sensitive text in `config_json`.
+// free JSON object written as sensitive text in `config_json`, a JSON text
+// of its description whose `headers` are HTTP headers.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 
@@ -27,7 +28,7 @@ using notificationChannelModel = resource_notification_channel::NotificationChan
 // hid are put back from the model's `config_json` (the planned or prior
 // text); the model's text then stays while it denotes the same JSON value
 // (header names compared in their canonical form), else the canonical text
-// is stored. An answer without projectId keeps the
+// is stored (the generated copy). An answer without projectId keeps the
 // model's; descriptions and tags as for the dashboard.
 void syncNotificationChannelState(const base::Context& ctx, notificationChannelModel& model,
                                   const gen::NotificationChannel& channel, tf::diag::Diagnostics& diags);
@@ -41,13 +42,8 @@ common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificatio
 common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
                                                        const notificationChannelModel& model);
 
-// The create body: the generated one with `config_json` parsed as a JSON
-// object first (parseJSONObject's errors, at `config_json`, give no body).
-gen::CreateNotificationChannelRequest notificationChannelCreateBody(const notificationChannelModel& plan,
-                                                                    tf::diag::Diagnostics& diags);
-
-// The update: the body as the create's, sent under the sealed key above and
-// keyed also to the channel's update time as read now.
+// The update: the generated body, sent under the sealed key above and keyed
+// also to the channel's update time as read now.
 base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
                                                                                const base::Context& ctx,
                                                                                const notificationChannelModel& plan,
