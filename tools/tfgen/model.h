@@ -94,6 +94,7 @@ struct ApiCall {
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
+  bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
   std::optional<std::string> settle_failed;  // its settle error's prefix, when given

@@ -5,7 +5,6 @@
 #include "codegen/generated/resource_notification_channel_api.h"
 #include "internal/resources/observability/values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 
 namespace observability {
 
@@ -34,25 +33,6 @@ common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase&
   // it cannot test a guess of it.
   key.fingerprint = client.SealedFingerprint(key.fingerprint);
   return key;
-}
-
-base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
-                                                                               const base::Context& ctx,
-                                                                               const notificationChannelModel& plan,
-                                                                               const notificationChannelModel&,
-                                                                               tf::diag::Diagnostics& diags) {
-  const gen::UpdateNotificationChannelRequest body = resource_notification_channel::UpdateBody(plan, diags);
-  if (diags.HasError()) return base::Fail("the update's body does not convert");
-  const std::string project = plan.ProjectId.ValueString();
-  const std::string id = plan.Id.ValueString();
-  const common::IdempotencyInputs key = notificationChannelUpdateKey(t.client, plan);
-  return velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_notification_channel update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
-      [&] { return t.client.observability->GetNotificationChannelWithResponse(ctx, project, id); },
-      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.observability->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
-      });
 }
 
 void importNotificationChannel(const base::Context&, const tf::resource::ImportStateRequest& req,

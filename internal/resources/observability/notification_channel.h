@@ -7,9 +7,7 @@
 
 #include <string_view>
 
-#include "api/gen/observability.api.gen.h"
 #include "api/gen/observability.gen.h"
-#include "base/error.h"
 #include "base/context.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
@@ -18,7 +16,6 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace observability {
 
@@ -37,18 +34,11 @@ void syncNotificationChannelState(const base::Context& ctx, notificationChannelM
 // <display_name>|<description>|<config_json as planned>, then the tags.
 // The create's key is its description's (CreateKey).
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& model);
-// The key the update is sent under: the inputs above, the fingerprint sealed
-// by `client`.
+// The key the update is sent under (the description's update at the
+// channel's update time): the inputs above, the fingerprint sealed by
+// `client`.
 common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
                                                        const notificationChannelModel& model);
-
-// The update: the generated body, sent under the sealed key above and keyed
-// also to the channel's update time as read now.
-base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
-                                                                               const base::Context& ctx,
-                                                                               const notificationChannelModel& plan,
-                                                                               const notificationChannelModel& prior,
-                                                                               tf::diag::Diagnostics& diags);
 
 // The import: `project_id` and `id` from "<projectId>/<channelId>".
 void importNotificationChannel(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
