@@ -10,16 +10,21 @@
 namespace tfgen {
 namespace {
 
+constexpr const char* kSealedThing = R"(type: velmora_thing
+api:
+  file: things
+  record: Thing
+  include: [internal/resources/things/thing.h]
+  bodies: {update: UpdateThingRequest}
+  read: {call: GetThing, path: [id], summary: Read thing}
+)";
+constexpr const char* kSealedAttributes = R"(attributes:
+  id: {kind: string, computed: true, api: id}
+  secret: {kind: string, optional: true, sensitive: true, api: secret}
+)";
+
 base::Result<Resource> LoadSealed(const std::string& update) {
-  return LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                                                     "  include: [internal/resources/things/thing.h]\n"
-                                                     "  bodies: {update: UpdateThingRequest}\n"
-                                                     "  read: {call: GetThing, path: [id], summary: Read thing}\n" +
-                                                         update +
-                                                         "attributes:\n"
-                                                         "  id: {kind: string, computed: true, api: id}\n"
-                                                         "  secret: {kind: string, optional: true, sensitive: true, "
-                                                         "api: secret}\n"});
+  return LoadResource({.file = "thing.yaml", .text = kSealedThing + update + kSealedAttributes});
 }
 
 TEST(TfgenSealedInputs, TheUpdatesKeyIsTheAreasOfTheClientAndTheModel) {
