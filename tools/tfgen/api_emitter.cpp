@@ -1,5 +1,6 @@
 #include "tools/tfgen/api_emitter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/json_text.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -310,6 +312,9 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line(fmt::format("#include \"codegen/generated/{}.h\"", r.module));
   line("#include \"framework/diag/diagnostics.h\"");
   line("#include \"internal/resources/common/api_fields.h\"");
+  if (std::ranges::any_of(r.attributes, [](const Attribute& a) { return a.api && a.api->json; })) {
+    line("#include \"internal/resources/common/json_text.h\"");
+  }
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
@@ -348,6 +353,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
         EmitNestedRead(r, a, line);
         continue;
       }
+      if (auto json = JSONReadLine(a)) {
+        line(*json);
+        continue;
+      }
       line(fmt::format("  m.{0} = common::fields::Read<common::fields::ReadRule::{1}>(m.{0}, r.{2}, {3}diags);",
                        a.field, a.api->read, a.api->member, ToArgument(a.api->read)));
     }
@@ -381,6 +390,10 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
       any = true;
       if (IsNested(a.kind)) {
         EmitNestedSend(r, a, body, *rule, line);
+        continue;
+      }
+      if (const auto json = JSONSendLines(a); !json.empty()) {
+        for (const auto& l : json) line(l);
         continue;
       }
       line(fmt::format("  common::fields::Send<common::fields::SendRule::{0}>(plan.{1}, {2}.{1}, body.{3}, diags);",

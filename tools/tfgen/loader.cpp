@@ -17,6 +17,8 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/sealed_inputs.h"
+#include "tools/tfgen/json_text.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -51,7 +53,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted"};
+                                         "accepted", "sealed_inputs"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -66,7 +68,7 @@ bool IsHookName(std::string_view name) {
   }
   return true;
 }
-const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
 // constants of common::fields (internal/resources/common/api_fields.h).
@@ -295,6 +297,7 @@ class Loader {
       a.api = ReadApiField(api, a, where);
       if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
       if (member) CheckMemberRules(*a.api, where);
+      if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
     }
 
     const YAML::Node members = n["attributes"];
@@ -626,6 +629,7 @@ class Loader {
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }
+    if (auto e = ReadSealedInputs(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *e));
     // A create whose key the description gives takes it from CreateKey, an
     // update at its update time from UpdateKey.
     const bool given = (step == "create" || (step == "update" && n["at"])) && HasKey(step);

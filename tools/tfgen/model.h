@@ -40,6 +40,9 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
+  // A text holding a JSON object (tools/tfgen/json_text.h): "" for a plain
+  // one, else the member that holds its HTTP headers.
+  std::optional<std::string> json;
 };
 
 struct Attribute {
@@ -91,6 +94,7 @@ struct ApiCall {
   std::string noun;               // "backup vault"
   std::string keyed;              // "kDeterministic", "kOwnRandom" or "kClientRandom"
   std::string inputs;             // deterministic: the hook giving the key's inputs ("obs::logGroupKey")
+  bool inputs_sealed = false;     // `inputs` takes the client too (tools/tfgen/sealed_inputs.h)
   std::string what;               // the CreateCall's log name, or ""
   std::string gone_text;          // its gone error, or ""
   std::optional<std::string> settle_failed;  // its settle error's prefix, when given

@@ -8,6 +8,7 @@
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/judged_delete.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/settled_create.h"
 
 namespace tfgen {
@@ -251,7 +252,7 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
                        body.with_prior ? ", prior" : ""),
            fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),
            std::string("    if (diags.HasError()) return Answer(base::Fail(\"the update's body does not convert\"));"),
-           fmt::format("    const common::IdempotencyInputs key = {}(plan);", u.inputs),
+           fmt::format("    const common::IdempotencyInputs key = {};", SealedInputsCall(u, "plan")),
            std::string(revision ? "    auto sent = velmoraclient::SendAtRevision(" : "    return velmoraclient::SendAtUpdateTime("),
            fmt::format("        {{.what = {}, .scope = key.scope, .fingerprint = key.fingerprint}}, t.logger,",
                        CppString(u.what)),

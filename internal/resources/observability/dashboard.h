@@ -1,6 +1,6 @@
 // velmora_dashboard's own steps beside its generated unit
 // (resource_dashboard): its widgets and queries are one free JSON object
-// written as text in `body_json`.
+// written as text in `body_json`, a JSON text of its description.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_DASHBOARD_H_
 
@@ -11,8 +11,6 @@
 #include "codegen/generated/resource_dashboard.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/types/collection.h"
-#include "framework/types/primitive.h"
 
 namespace observability {
 
@@ -25,11 +23,6 @@ using dashboardModel = resource_dashboard::DashboardModel;
 // configured {} that the platform leaves out stays.
 void syncDashboardState(const base::Context& ctx, dashboardModel& model, const gen::Dashboard& dashboard,
                         tf::diag::Diagnostics& diags);
-
-// The request bodies: the generated ones with `body_json` parsed as a JSON
-// object first (parseJSONObject's errors, at `body_json`, give no body).
-gen::CreateDashboardRequest dashboardCreateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags);
-gen::UpdateDashboardRequest dashboardUpdateBody(const dashboardModel& plan, tf::diag::Diagnostics& diags);
 
 // The import: `project_id` and `id` from "<projectId>/<dashboardId>".
 void importDashboard(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

@@ -3,10 +3,8 @@
 #include <string>
 
 #include "codegen/generated/resource_notification_channel_api.h"
-#include "internal/resources/common/attribute_path.h"
 #include "internal/resources/observability/values.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/replay_create.h"
 
 namespace observability {
 
@@ -17,9 +15,6 @@ void syncNotificationChannelState(const base::Context&, notificationChannelModel
   resource_notification_channel::Sync(m, c, diags);
   if (!c.ProjectId.empty()) m.ProjectId = types::StringValue::Known(c.ProjectId);
   m.Description = keptDescription(m.Description, c.Description);
-  gen::JSONValue config = c.Config;
-  keepPriorHeaderValues(config, velmoraclient::StringOrEmpty(m.ConfigJson));
-  m.ConfigJson = types::StringValue::Known(keptConfigText(m.ConfigJson, config));
 }
 
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& m) {
@@ -38,37 +33,6 @@ common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase&
   // it cannot test a guess of it.
   key.fingerprint = client.SealedFingerprint(key.fingerprint);
   return key;
-}
-
-gen::CreateNotificationChannelRequest notificationChannelCreateBody(const notificationChannelModel& m,
-                                                                    tf::diag::Diagnostics& diags) {
-  auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(m.ConfigJson), diags);
-  if (diags.HasError()) return {};
-  gen::CreateNotificationChannelRequest body = resource_notification_channel::CreateBody(m, diags);
-  body.Config = parsed.value_or(gen::JSONValue());
-  return body;
-}
-
-base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
-                                                                               const base::Context& ctx,
-                                                                               const notificationChannelModel& plan,
-                                                                               const notificationChannelModel&,
-                                                                               tf::diag::Diagnostics& diags) {
-  auto parsed = parseJSONObject(common::Attr("config_json"), velmoraclient::StringOrEmpty(plan.ConfigJson), diags);
-  if (diags.HasError()) return base::Fail("the configuration is no JSON object");
-  gen::UpdateNotificationChannelRequest body = resource_notification_channel::UpdateBody(plan, diags);
-  body.Config = parsed.value_or(gen::JSONValue());
-  if (diags.HasError()) return base::Fail("the tags do not convert");
-  const std::string project = plan.ProjectId.ValueString();
-  const std::string id = plan.Id.ValueString();
-  const common::IdempotencyInputs key = notificationChannelUpdateKey(t.client, plan);
-  return velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_notification_channel update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
-      [&] { return t.client.observability->GetNotificationChannelWithResponse(ctx, project, id); },
-      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.observability->UpdateNotificationChannelWithResponse(ctx, project, id, body, {editor});
-      });
 }
 
 void importNotificationChannel(const base::Context&, const tf::resource::ImportStateRequest& req,

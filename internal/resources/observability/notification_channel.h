@@ -1,14 +1,13 @@
 // velmora_notification_channel's own steps beside its generated unit
 // (resource_notification_channel): its type-specific configuration is one
-// free JSON object written as sensitive text in `config_json`.
+// free JSON object written as sensitive text in `config_json`, a JSON text
+// of its description whose `headers` are HTTP headers.
 #ifndef VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 #define VELMORA_INTERNAL_RESOURCES_OBSERVABILITY_NOTIFICATION_CHANNEL_H_
 
 #include <string_view>
 
-#include "api/gen/observability.api.gen.h"
 #include "api/gen/observability.gen.h"
-#include "base/error.h"
 #include "base/context.h"
 #include "codegen/generated/resource_notification_channel.h"
 #include "framework/diag/diagnostics.h"
@@ -17,7 +16,6 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace observability {
 
@@ -27,7 +25,7 @@ using notificationChannelModel = resource_notification_channel::NotificationChan
 // hid are put back from the model's `config_json` (the planned or prior
 // text); the model's text then stays while it denotes the same JSON value
 // (header names compared in their canonical form), else the canonical text
-// is stored. An answer without projectId keeps the
+// is stored (the generated copy). An answer without projectId keeps the
 // model's; descriptions and tags as for the dashboard.
 void syncNotificationChannelState(const base::Context& ctx, notificationChannelModel& model,
                                   const gen::NotificationChannel& channel, tf::diag::Diagnostics& diags);
@@ -36,23 +34,11 @@ void syncNotificationChannelState(const base::Context& ctx, notificationChannelM
 // <display_name>|<description>|<config_json as planned>, then the tags.
 // The create's key is its description's (CreateKey).
 common::IdempotencyInputs notificationChannelUpdateIdempotency(const notificationChannelModel& model);
-// The key the update is sent under: the inputs above, the fingerprint sealed
-// by `client`.
+// The key the update is sent under (the description's update at the
+// channel's update time): the inputs above, the fingerprint sealed by
+// `client`.
 common::IdempotencyInputs notificationChannelUpdateKey(const common::clientBase& client,
                                                        const notificationChannelModel& model);
-
-// The create body: the generated one with `config_json` parsed as a JSON
-// object first (parseJSONObject's errors, at `config_json`, give no body).
-gen::CreateNotificationChannelRequest notificationChannelCreateBody(const notificationChannelModel& plan,
-                                                                    tf::diag::Diagnostics& diags);
-
-// The update: the body as the create's, sent under the sealed key above and
-// keyed also to the channel's update time as read now.
-base::Result<gen::UpdateNotificationChannelResponse> updateNotificationChannel(const common::frameTools& t,
-                                                                               const base::Context& ctx,
-                                                                               const notificationChannelModel& plan,
-                                                                               const notificationChannelModel& prior,
-                                                                               tf::diag::Diagnostics& diags);
 
 // The import: `project_id` and `id` from "<projectId>/<channelId>".
 void importNotificationChannel(const base::Context& ctx, const tf::resource::ImportStateRequest& req,

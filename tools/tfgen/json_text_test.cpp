@@ -1,0 +1,86 @@
+// A text attribute that holds a JSON object.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+
+namespace tfgen {
+namespace {
+
+constexpr const char* kBoardApi = R"(type: velmora_board
+api:
+  file: boards
+  record: Board
+  bodies:
+    create: CreateBoardRequest
+    update: UpdateBoardRequest
+attributes:
+  id: {kind: string, computed: true, api: id}
+  tags: {kind: map, element: string, optional: true, api: tags}
+)";
+
+base::Result<Resource> LoadBoard(const std::string& attributes) {
+  return LoadResource({.file = "board.yaml", .text = kBoardApi + attributes});
+}
+
+TEST(TfgenJSONText, TheCopyKeepsTheHeldTextAndEveryBodySendsTheObjectFirst) {
+  auto r = LoadBoard("  body_json: {kind: string, required: true, api: {field: body, json: object}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/board.yaml").at("resource_board_api.h");
+  EXPECT_NE(h.find("#include \"internal/resources/common/json_text.h\"\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  m.BodyJson = common::ReadJSONText(m.BodyJson, r.Body);\n"), std::string::npos) << h;
+  const std::string send =
+      "  ::gen::{}Request body;\n"
+      "  // A text that holds no JSON object ends the body: nothing after it is converted.\n"
+      "  if (!common::SendJSONObject(tf::tftypes::AttributePath().WithAttributeName(\"body_json\"), plan.BodyJson, "
+      "body.Body, diags)) {\n"
+      "    return {};\n"
+      "  }\n"
+      "  common::fields::Send<common::fields::SendRule::kAsPlanned>(plan.Tags, plan.Tags, body.Tags, diags);\n";
+  for (const char* body : {"CreateBoard", "UpdateBoard"}) {
+    std::string want = send;
+    want.replace(want.find("{}"), 2, body);
+    EXPECT_NE(h.find(want), std::string::npos) << body << "\n" << h;
+  }
+}
+
+TEST(TfgenJSONText, HTTPHeadersAreNamedByTheirMember) {
+  auto r = LoadBoard("  config_json: {kind: string, required: true, sensitive: true,\n"
+                     "                api: {field: config, json: {headers: headers}, send: [create]}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/board.yaml").at("resource_board_api.h");
+  EXPECT_NE(h.find("  m.ConfigJson = common::ReadJSONText(m.ConfigJson, r.Config, \"headers\");\n"), std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("SendJSONObject"), h.rfind("SendJSONObject")) << "the create's body alone sends it\n" << h;
+}
+
+TEST(TfgenJSONText, RefusesAnotherKindAnotherRuleAndAnotherForm) {
+  struct Case {
+    std::string attribute, error;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"  n: {kind: int64, optional: true, api: {field: n, json: object}}\n",
+            "board.yaml: attribute n: api: json: only a top-level string attribute holds a JSON text"},
+           {"  b: {kind: string, optional: true, api: {field: b, json: text}}\n",
+            "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
+           {"  b: {kind: string, optional: true, api: {field: b, json: {names: x}}}\n",
+            "board.yaml: attribute b: api: json: object, or {headers: NAME}"},
+           {"  b: {kind: string, optional: true, api: {field: b, json: object, read: same_json}}\n",
+            "board.yaml: attribute b: api: json: a JSON text is read by its own rule"},
+           {"  b: {kind: string, optional: true, api: {field: b, json: object, send_rule: or_empty}}\n",
+            "board.yaml: attribute b: api: json: a JSON text is sent by its own rule"},
+           {"  o:\n    kind: single_nested\n    optional: true\n    api: o\n    attributes:\n"
+            "      b: {kind: string, optional: true, api: {field: b, json: object}}\n",
+            "board.yaml: attribute o.b: api: json: only a top-level string attribute holds a JSON text"},
+       }) {
+    auto r = LoadBoard(c.attribute);
+    ASSERT_FALSE(r.has_value()) << c.attribute;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << c.attribute << "\n" << r.error().Text();
+  }
+}
+
+}  // namespace
+}  // namespace tfgen
