@@ -74,19 +74,7 @@ void growVolume(const common::frameTools& t, const base::Context& ctx, const Vol
   if (target <= prior.SizeBytes.ValueInt64()) return;
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
-  auto resized = t.client.images->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
-  if (!resized) {
-    diags.AddError("Resize volume", resized.error().Text());
-    return;
-  }
-  if (!resized->JSON202) {
-    diags.AddError("Resize volume",
-                   fmt::format("volume {}: {}", id, t.client.HTTPError(resized->StatusCode(), resized->Body).Text()));
-    return;
-  }
-  if (auto grown = common::waitVolumeGrown(ctx, t.client, t.clock, project, id, target); !grown) {
-    diags.AddError("Resize volume", grown.error().Text());
-  }
+  common::resizeVolume(ctx, t.client, t.clock, project, id, target, "Resize volume", diags);
 }
 
 }  // namespace
