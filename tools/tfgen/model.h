@@ -123,6 +123,9 @@ struct ApiCall {
   // record ("dns::zoneRevision") and its judge of a stale answer ("" for
   // every answer fresh);
   std::string at_revision, at_stale;
+  // and the area's step run before the update's body is made and sent
+  // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
+  std::string before;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
