@@ -282,6 +282,12 @@ TEST(TfgenWaits, RefusesAWaitThatDoesNotFitItsStep) {
       {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w, noun: n,\n"
        "           answer: JSON202, settle: {wait: kThing, helper: a::c}}\n",
        "takes its status, noun and texts from its helper"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, before: things::growThing}\n",
+       "before is an update's that is sent at its update time or revision"},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, before: things::growThing}\n", "before is an update's"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time, what: w, inputs: a::b, "
+       "before: \"grow(); evil\"}\n",
+       "before names the area's function"},
   };
   for (const auto& c : cases) {
     auto r = LoadSteps(c.steps);
@@ -315,27 +321,6 @@ TEST(TfgenWaits, AnUpdateWithAStepBeforeItRunsTheAreasStepFirst) {
       "failed\"));\n"
       "    const ::gen::UpdateThingRequest body = UpdateBody(plan, diags);\n";
   EXPECT_NE(h.find(want), std::string::npos) << h;
-}
-
-TEST(TfgenWaits, RefusesAStepBeforeAnUpdateThatIsNotSentAtItsTime) {
-  const struct {
-    std::string steps;
-    std::string error;
-  } cases[] = {
-      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, before: things::growThing}\n",
-       "before is an update's that is sent at its update time or revision"},
-      {"  delete: {call: DeleteThing, path: [id], summary: S, before: things::growThing}\n",
-       "before is an update's"},
-      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time, what: w, inputs: a::b, "
-       "before: \"grow(); evil\"}\n",
-       "before names the area's function"},
-  };
-  for (const auto& c : cases) {
-    auto r = LoadSteps(c.steps);
-    ASSERT_FALSE(r.has_value()) << c.steps;
-    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
-    EXPECT_NE(r.error().Text().find("thing.yaml"), std::string::npos) << r.error().Text();
-  }
 }
 
 }  // namespace
