@@ -17,6 +17,7 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -439,6 +440,10 @@ class Loader {
         api.import_attribute = import["attribute"].Scalar();
       } else if (import["project_and_id"]) {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
+      } else if (import["whole"]) {
+        if (auto refused = ReadWholeImport(import["whole"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
       } else {
