@@ -82,7 +82,7 @@ TEST(TfgenWholeImport, TheFrameSetsEachAttributeToTheWholeIdentifierInOrder) {
   auto r = LoadScopedThing("  import: {whole: [project_id, id]}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = ScopedThingHeader(*r);
-  EXPECT_NE(h.find("#include \"internal/resources/common/whole_id_import.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("#include \"internal/resources/common/project_scoped_id.h\""), std::string::npos) << h;
   EXPECT_NE(h.find("  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n"
                    "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
                    "    common::ImportWholeID(req, resp, {\"project_id\", \"id\"});\n"

@@ -24,7 +24,7 @@ std::optional<std::string> ReadWholeImport(const YAML::Node& form, const Resourc
     names.push_back(name);
   }
   api.import_whole = std::move(names);
-  api.includes.push_back("internal/resources/common/whole_id_import.h");
+  api.includes.push_back("internal/resources/common/project_scoped_id.h");
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
-// The import whose identifier, whole, is the value of several attributes.
-#include "internal/resources/common/whole_id_import.h"
+// The imports of an identifier: one that is the value of several attributes.
+#include "internal/resources/common/project_scoped_id.h"
 
 #include <gtest/gtest.h>
 
