@@ -49,6 +49,7 @@
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
+#include "codegen/generated/resource_compute_volume_attachment_resource.h"
 #include "codegen/generated/resource_dashboard_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
@@ -87,6 +88,7 @@
 #include "codegen/generated/resource_service_enablement_resource.h"
 #include "codegen/generated/resource_ssh_ca_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
+#include "codegen/generated/resource_storage_pool_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/acm/acm.h"
@@ -127,7 +129,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_iam_policy_attachment::NewResource,
       resource_iam_resource_policy::NewResource,
       resource_storage_class::NewResource,
-      storage::NewStoragePoolResource,
+      resource_storage_pool::NewResource,
       storage::NewVolumeResource,
       objectstorage::NewS3BucketResource,
       objectstorage::NewS3AccessKeyResource,
@@ -151,7 +153,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       db::NewSnapshotResource,
       db::NewBlueGreenResource,
       resource_compute_snapshot::NewResource,
-      storage::NewVolumeAttachmentResource,
+      resource_compute_volume_attachment::NewResource,
       resource_compute_image_from_snapshot::NewResource,
       images::NewImageResource,
       images::NewImageShareResource,

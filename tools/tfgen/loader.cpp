@@ -19,6 +19,7 @@
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
+#include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -53,7 +54,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "sealed_inputs"};
+                                         "accepted", "sealed_inputs", "before"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -442,6 +443,10 @@ class Loader {
         api.import_attribute = import["attribute"].Scalar();
       } else if (import["project_and_id"]) {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
+      } else if (import["whole"]) {
+        if (auto refused = ReadWholeImport(import["whole"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
       } else {

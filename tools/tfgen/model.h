@@ -127,6 +127,9 @@ struct ApiCall {
   // record ("dns::zoneRevision") and its judge of a stale answer ("" for
   // every answer fresh);
   std::string at_revision, at_stale;
+  // and the area's step run before the update's body is made and sent
+  // ("storage::growVolume", "" for none): (tools, ctx, plan, prior, diags).
+  std::string before;
   // create: the settle step, the area's wait helper and its
   // velmoraclient::waits options ("network::createAwaited", "kVPC").
   std::string settle_helper;
@@ -257,6 +260,9 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // An import whose identifier, whole, is the value of each of these
+  // attributes (tools/tfgen/whole_import.h); none for another import.
+  std::vector<std::string> import_whole;
 };
 
 struct Resource {

@@ -58,12 +58,38 @@ TEST(TfgenScopedImport, RefusesAFormThatDoesNotFit) {
        "  id: {kind: string, computed: true, api: id}\n  name: {kind: string, required: true, api: name}\n"
        "  project_id: {kind: int64, optional: true, computed: true}\n",
        "sets project_id and id"},
+      {"  import: {whole: [id]}\n", "", "import: whole: the two or more attributes"},
+      {"  import: {whole: id}\n", "", "import: whole: the two or more attributes"},
+      {"  import: {whole: [project_id, size]}\n",
+       "  id: {kind: string, computed: true, api: id}\n  size: {kind: int64, optional: true}\n"
+       "  project_id: {kind: string, optional: true, computed: true}\n",
+       "import: whole: \"size\" is not a string attribute"},
+      {"  import: {whole: [project_id, nope]}\n", "", "import: whole: \"nope\" is not a string attribute"},
+      {"  import: {whole: [id, id]}\n", "", "import: whole: \"id\" is named twice"},
+      {"  import: {whole: [project_id, id]}\n  include: [internal/resources/things/thing.h]\n"
+       "  hooks: {Import: things::importThing}\n",
+       "", "hooks: Import is the import; leave out import"},
   };
   for (const auto& c : cases) {
     auto r = c.attributes.empty() ? LoadScopedThing(c.import) : LoadScopedThing(c.import, c.attributes);
     ASSERT_FALSE(r.has_value()) << c.import;
     EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+    EXPECT_NE(r.error().Text().find("thing.yaml"), std::string::npos) << r.error().Text();
   }
+}
+
+TEST(TfgenWholeImport, TheFrameSetsEachAttributeToTheWholeIdentifierInOrder) {
+  auto r = LoadScopedThing("  import: {whole: [project_id, id]}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ScopedThingHeader(*r);
+  EXPECT_NE(h.find("#include \"internal/resources/common/project_scoped_id.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n"
+                   "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
+                   "    common::ImportWholeID(req, resp, {\"project_id\", \"id\"});\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("kImportAttribute"), std::string::npos) << h;
 }
 
 TEST(TfgenGoneAnswer, ATrackedCreateKeepsTheAnsweredObjectThatReadsAsGone) {

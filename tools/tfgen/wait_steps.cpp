@@ -154,6 +154,11 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
     }
     if (c.what.empty() || c.inputs.empty()) return "an update at its update time names what and inputs";
   }
+  if (const YAML::Node before = n["before"]) {
+    if (c.at.empty()) return "before is an update's that is sent at its update time or revision";
+    c.before = WaitText(before);
+    if (!IsWaitHelperName(c.before)) return "before names the area's function (storage::growVolume)";
+  }
   if (const YAML::Node settle = n["settle"]; settle && settle.IsMap()) {
     if (step != "create") return "settle is a create's";
     for (const auto& kv : settle) {
@@ -246,8 +251,19 @@ std::vector<std::string> EmitUpdateAt(const Resource& r) {
   for (std::string l : {
            std::string("  template <class Tools>"),
            fmt::format("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model&{},",
-                       body.with_prior ? " prior" : ""),
+                       body.with_prior || !u.before.empty() ? " prior" : ""),
            std::string("                     tf::diag::Diagnostics& diags) {"),
+       }) {
+    out.push_back(std::move(l));
+  }
+  if (!u.before.empty()) {
+    // The area's step comes first, and an error it adds ends the update before anything else is made or sent.
+    out.push_back(fmt::format("    {}(t, ctx, plan, prior, diags);", u.before));
+    out.push_back(fmt::format("    if (diags.HasError()) return base::Result<::gen::{}Response>(base::Fail(\"the update's "
+                              "first step failed\"));",
+                              u.call));
+  }
+  for (std::string l : {
            fmt::format("    const ::gen::{} body = {}(plan{}, diags);", body.type, body.function,
                        body.with_prior ? ", prior" : ""),
            fmt::format("    using Answer = decltype({}{}WithResponse(ctx{}, body));", view, u.call, WaitArgs(u, "plan")),

@@ -282,6 +282,12 @@ TEST(TfgenWaits, RefusesAWaitThatDoesNotFitItsStep) {
       {"  create: {call: CreateThing, body: create, summary: S, key: deterministic, inputs: a::b, what: w, noun: n,\n"
        "           answer: JSON202, settle: {wait: kThing, helper: a::c}}\n",
        "takes its status, noun and texts from its helper"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, before: things::growThing}\n",
+       "before is an update's that is sent at its update time or revision"},
+      {"  delete: {call: DeleteThing, path: [id], summary: S, before: things::growThing}\n", "before is an update's"},
+      {"  update: {call: UpdateThing, path: [id], body: update, summary: S, at: update_time, what: w, inputs: a::b, "
+       "before: \"grow(); evil\"}\n",
+       "before names the area's function"},
   };
   for (const auto& c : cases) {
     auto r = LoadSteps(c.steps);
@@ -299,6 +305,22 @@ attributes:
   ASSERT_FALSE(unread.has_value());
   EXPECT_NE(unread.error().Text().find("a step that waits reads by the read call"), std::string::npos)
       << unread.error().Text();
+}
+
+TEST(TfgenWaits, AnUpdateWithAStepBeforeItRunsTheAreasStepFirst) {
+  auto r = LoadSteps("  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing, "
+                     "at: update_time, what: velmora_thing update, inputs: things::thingUpdateKey, "
+                     "before: things::growThing}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Header(*r);
+  const std::string want =
+      "  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,\n"
+      "                     tf::diag::Diagnostics& diags) {\n"
+      "    things::growThing(t, ctx, plan, prior, diags);\n"
+      "    if (diags.HasError()) return base::Result<::gen::UpdateThingResponse>(base::Fail(\"the update's first step "
+      "failed\"));\n"
+      "    const ::gen::UpdateThingRequest body = UpdateBody(plan, diags);\n";
+  EXPECT_NE(h.find(want), std::string::npos) << h;
 }
 
 }  // namespace

@@ -24,4 +24,12 @@ bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
   return true;
 }
 
+void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                   std::initializer_list<std::string_view> attributes) {
+  for (const std::string_view name : attributes) {
+    resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
+                                                    tf::types::StringValue::Known(req.id)));
+  }
+}
+
 }  // namespace common

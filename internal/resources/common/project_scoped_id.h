@@ -1,7 +1,9 @@
-// Identifiers of the form "<project>/<object>", as import takes them.
+// Identifiers of the form "<project>/<object>", and identifiers that are
+// the value of several attributes, as import takes them.
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,12 @@ std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::strin
 // `detail` when the identifier has no two parts. Says whether it split.
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail);
+
+// An ImportState whose identifier, as it is, is the value of each of
+// `attributes` (string attributes of the state), set in order: a
+// per-project singleton named by its project (its `project_id` and `id`).
+void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                   std::initializer_list<std::string_view> attributes);
 
 }  // namespace common
 

@@ -43,6 +43,24 @@ base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
   }
 }
 
+void resizeVolume(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+                  std::string_view project, std::string_view volume_id, std::int64_t target,
+                  const std::string& summary, tf::diag::Diagnostics& diags) {
+  auto resized = client.images->ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
+  if (!resized) {
+    diags.AddError(summary, resized.error().Text());
+    return;
+  }
+  if (!resized->JSON202) {
+    diags.AddError(summary, fmt::format("volume {}: {}", volume_id,
+                                        client.HTTPError(resized->StatusCode(), resized->Body).Text()));
+    return;
+  }
+  if (auto grown = waitVolumeGrown(ctx, client, clock, project, volume_id, target); !grown) {
+    diags.AddError(summary, grown.error().Text());
+  }
+}
+
 namespace {
 
 class NeverShrinks final : public tf::planmodifier::Modifier {

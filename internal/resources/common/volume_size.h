@@ -14,6 +14,7 @@
 #include "api/gen/declarations.gen.h"
 #include "base/context.h"
 #include "base/error.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -34,6 +35,14 @@ base::Result<gen::Volume> getVolume(const base::Context& ctx, const clientAPI& c
 base::Status waitVolumeGrown(const base::Context& ctx, const clientAPI& client,
                              const velmoraclient::WaitClock& clock, std::string_view project,
                              std::string_view volume_id, std::int64_t target);
+
+// Resizes the volume to `target` bytes and waits until it has grown
+// (waitVolumeGrown, on `clock`). A resize that fails or is answered without
+// its 202 ("volume <id>: <http>"), or a wait that fails, adds `summary` with
+// its error to `diags`.
+void resizeVolume(const base::Context& ctx, const clientAPI& client, const velmoraclient::WaitClock& clock,
+                  std::string_view project, std::string_view volume_id, std::int64_t target,
+                  const std::string& summary, tf::diag::Diagnostics& diags);
 
 // Refuses a planned size below the prior one with `summary` at the
 // attribute; the detail reads "<attribute> is <prior> and the configuration

@@ -89,17 +89,11 @@ MetadataOptionsValue metadataOptionsFromAPI(const std::optional<gen::MetadataOpt
 tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, const gen::Instance& in,
                                         common::AnswerTo to) {
   tf::diag::Diagnostics diags;
-  resource_instance::Sync(m, in, diags);
+  resource_instance::SyncAnswer(m, in, to, diags);
 
-  // An agent flag the answer to a write leaves out keeps the planned value,
-  // so that an apply result never contradicts its plan; a read without one
-  // finds none (an unknown one becomes null either way).
-  m.AgentEnabled = common::KeptBool(m.AgentEnabled, in.AgentEnabled, to);
   // The platform's default autostart is false: a planned false it leaves
   // out is what it holds.
   if (in.Autostart || !(Known(m.Autostart) && !m.Autostart.ValueBool())) m.Autostart = common::NullableBool(in.Autostart);
-  m.AgentEnrollmentPending = BoolValue::Known(in.AgentEnrollmentPending.value_or(false));
-  m.StopForce = BoolValue::Known(in.StopForce.value_or(false));
   if (in.AgentEnrolledAt) {
     gen::Time utc = *in.AgentEnrolledAt;
     utc.offset = 0;
@@ -109,9 +103,6 @@ tf::diag::Diagnostics syncInstanceState(const base::Context&, InstanceModel& m, 
   }
   m.AgentActivation = StringValue::Known(in.AgentActivation ? in.AgentActivation->Value() : "install-command");
   if (m.PrivateIp.IsNull()) m.PrivateIp = common::NullIfEmpty(in.PrimaryPrivateIP);
-  std::optional<std::string> desired;
-  if (in.DesiredState) desired = std::string(in.DesiredState->Value());
-  m.DesiredState = common::KeptString(m.DesiredState, desired, to);
   m.MetadataOptions = metadataOptionsFromAPI(in.MetadataOptions, m.MetadataOptions, diags);
 
   common::NullIfUnknown(m.UserData);

@@ -24,7 +24,6 @@ namespace {
 
 namespace types = tf::types;
 using common::getVolume;
-using common::waitVolumeGrown;
 using tf::tftypes::AttributePath;
 using velmoraclient::BoolToStr;
 using velmoraclient::StringOrEmpty;
@@ -133,19 +132,7 @@ void instanceResource::growRootVolume(const base::Context& ctx, const InstanceMo
                                         volume_id, volume->SizeBytes, target));
     return;
   }
-  auto resized = client->images->ResizeVolumeWithResponse(ctx, project, volume_id, gen::ResizeVolumeRequest{target});
-  if (!resized) {
-    diags.AddError("Resize root volume", resized.error().Text());
-    return;
-  }
-  if (!resized->JSON202) {
-    diags.AddError("Resize root volume", fmt::format("volume {}: {}", volume_id,
-                                                     client->HTTPError(resized->StatusCode(), resized->Body).Text()));
-    return;
-  }
-  if (auto grown = waitVolumeGrown(ctx, *client, *clock_, project, volume_id, target); !grown) {
-    diags.AddError("Resize root volume", grown.error().Text());
-  }
+  common::resizeVolume(ctx, *client, *clock_, project, volume_id, target, "Resize root volume", diags);
 }
 
 void instanceResource::Update(const base::Context& ctx, const tf::resource::UpdateRequest& req,

@@ -9,7 +9,6 @@
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/compute/catalog_test_fixture.h"
-#include "internal/resources/compute/ssh_ca.h"
 #include "tests/fakeapi/fake_platform.h"
 
 namespace compute {

@@ -1,5 +1,3 @@
-#include "internal/resources/compute/ssh_ca.h"
-
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,7 +1,7 @@
-// The creates of the area's asynchronous objects that the descriptions'
-// create steps settle with (`settle: {wait: ..., helper: ...}`): the
-// snapshot's and the image's, as the pieces of common::CreateUnderKey they
-// share.
+// The waits of the area's asynchronous objects until a state (a volume's,
+// a node storage intent's), and the creates that the descriptions' create
+// steps settle with (`settle: {wait: ..., helper: ...}`): the snapshot's and
+// the image's, as the pieces of common::CreateUnderKey they share.
 //
 // Such a create goes under its deterministic key, is answered 202 with the
 // object, and settles with the wait until the object reaches the state its
@@ -28,6 +28,39 @@
 
 namespace storage {
 
+// Reads `get(ctx)` (a Get call) on the frame's clock, as `options` say,
+// until the record's state is `options.Target`; the state "error" fails the
+// wait with `failure(record)` as its reason, and an answer without the
+// record goes on. With `gone`, a 404 or a gone state sets it and ends the
+// wait ("<kind> <id> is gone").
+template <typename Record, typename Get, typename Failure>
+base::Result<Record> awaitState(const common::frameTools& t, const base::Context& ctx,
+                                const velmoraclient::PollOptions& options, Get&& get, Failure&& failure,
+                                bool* gone = nullptr) {
+  return velmoraclient::Poll(
+      ctx,
+      [&](const base::Context& c) -> base::Result<std::optional<Record>> {
+        auto got = get(c);
+        if (!got) return std::unexpected(got.error());
+        if (gone != nullptr &&
+            (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value())))) {
+          *gone = true;
+          return std::unexpected(base::Error(options.Kind + " " + options.ID + " is gone"));
+        }
+        if (got->JSON200) return std::optional<Record>(*got->JSON200);
+        return std::optional<Record>();
+      },
+      [&](const Record& r) {
+        velmoraclient::PollVerdict verdict;
+        verdict.State = r.State.Value();
+        verdict.Done = verdict.State == options.Target;
+        verdict.Failed = verdict.State == "error";
+        if (verdict.Failed) verdict.FailureReason = failure(r);
+        return verdict;
+      },
+      options, t.clock);
+}
+
 // Reads the object `get(ctx, id)` (a Get call) until it is in the state
 // `options.Target`, on the frame's clock: nullopt once it reads 404 or a
 // gone state; the state "error" fails the wait with `failure` as its
@@ -38,27 +71,9 @@ common::Settled<Record> awaitTarget(const common::frameTools& t, const base::Con
                                     const std::string& failure, Get& get) {
   options.ID = id;
   bool gone = false;
-  auto reached = velmoraclient::Poll(
-      ctx,
-      [&](const base::Context& c) -> base::Result<std::optional<Record>> {
-        auto got = get(c, id);
-        if (!got) return std::unexpected(got.error());
-        if (got->StatusCode() == 404 || (got->JSON200 && velmoraclient::IsGoneState(got->JSON200->State.Value()))) {
-          gone = true;
-          return std::unexpected(base::Error(options.Kind + " " + id + " is gone"));
-        }
-        if (got->JSON200) return std::optional<Record>(*got->JSON200);
-        return std::optional<Record>();
-      },
-      [&](const Record& r) {
-        velmoraclient::PollVerdict verdict;
-        verdict.State = r.State.Value();
-        verdict.Done = verdict.State == options.Target;
-        verdict.Failed = verdict.State == "error";
-        if (verdict.Failed) verdict.FailureReason = failure;
-        return verdict;
-      },
-      options, t.clock);
+  auto reached = awaitState<Record>(
+      t, ctx, options, [&](const base::Context& c) { return get(c, id); },
+      [&](const Record&) { return failure; }, &gone);
   if (gone) return std::optional<Record>();
   if (!reached) return std::unexpected(std::move(reached.error()));
   return std::optional<Record>(std::move(*reached));

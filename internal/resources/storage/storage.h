@@ -8,9 +8,7 @@
 
 namespace storage {
 
-std::unique_ptr<tf::resource::Resource> NewStoragePoolResource();
 std::unique_ptr<tf::resource::Resource> NewVolumeResource();
-std::unique_ptr<tf::resource::Resource> NewVolumeAttachmentResource();
 
 }  // namespace storage
 

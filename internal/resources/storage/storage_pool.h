@@ -1,22 +1,23 @@
-// velmora_storage_pool: an LVM-thin pool on a node, global and addressed by
-// name; `disks` changes in place through extend and shrink. A create or
-// delete the platform queues as a node storage intent is followed until the
-// intent is done. The constructor is in storage.h.
+// The hooks of velmora_storage_pool, whose resource is the generated unit
+// (codegen/storage_pool.yaml, resource_storage_pool::NewResource): an
+// LVM-thin pool on a node, global and addressed by name; `disks` changes in
+// place through extend and shrink. A create or delete the platform queues
+// as a node storage intent is followed until the intent is done.
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_POOL_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_STORAGE_POOL_H_
 
 #include <chrono>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/gen/storage.gen.h"
 #include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_storage_pool.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/resources/storage/volume.h"
+#include "internal/resources/common/create.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace storage {
@@ -46,10 +47,34 @@ DiskDiff diffDisks(const std::vector<std::string>& planned, const std::vector<st
 void syncStoragePoolState(const base::Context& ctx, resource_storage_pool::StoragePoolModel& model,
                           const gen::StoragePool& pool, tf::diag::Diagnostics& diags);
 
-// The resource over `client`, waiting on `clock` (the constructor in
-// storage.h takes the provider's client and the system clock).
-std::unique_ptr<tf::resource::Resource> NewStoragePoolResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                      const velmoraclient::WaitClock& clock);
+// The create under the description's key, read back by the name it was
+// sent under. A create the platform queued (202) is followed through its
+// intent first; a pool that reads as gone once the create is done was an
+// earlier create's answer (or intent), replayed for the same key, and is
+// sent once more under a fresh key. The object is the pool as it settled,
+// none (with the error) for a pool that exists but did not settle, which
+// stays tracked with what the plan held.
+common::CreatedObject<std::optional<gen::StoragePool>> createStoragePool(const common::frameTools& t,
+                                                                         const base::Context& ctx,
+                                                                         resource_storage_pool::StoragePoolModel& m,
+                                                                         tf::diag::Diagnostics& diags);
+// The create's copy: syncStoragePoolState of a pool that settled; the plan
+// stands for one that did not.
+void syncSettledStoragePool(const base::Context& ctx, resource_storage_pool::StoragePoolModel& model,
+                            const std::optional<gen::StoragePool>& pool, tf::diag::Diagnostics& diags);
+
+// Extends the pool by the disks the plan adds (force_wipe sent when true)
+// and shrinks it by those it removes ("Extend storage pool", "Shrink
+// storage pool" on failure), then reads the pool as it now stands.
+base::Result<gen::GetStoragePoolResponse> updateStoragePool(const common::frameTools& t, const base::Context& ctx,
+                                                            const resource_storage_pool::StoragePoolModel& plan,
+                                                            const resource_storage_pool::StoragePoolModel& prior,
+                                                            tf::diag::Diagnostics& diags);
+
+// The delete; one the platform queued (202) is followed through its intent,
+// whose failure is the delete's error.
+base::Result<gen::DeleteStoragePoolResponse> deleteStoragePool(const common::frameTools& t, const base::Context& ctx,
+                                                               const resource_storage_pool::StoragePoolModel& m);
 
 }  // namespace storage
 

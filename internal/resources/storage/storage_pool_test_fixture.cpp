@@ -10,13 +10,14 @@
 
 #include "base/context.h"
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_storage_pool_resource.h"
 #include "internal/resources/storage/storage_pool.h"
 
 namespace storage::testing {
 
 void PoolAgainstFake::SetUp() {
   AgainstFake::SetUp();
-  resource_ = NewStoragePoolResourceForTest(client_, clock_);
+  resource_ = resource_storage_pool::NewResourceForTest(client_, clock_);
   tf::resource::SchemaResponse schema;
   resource_->Schema(base::Context::Background(), {}, schema);
   schema_ = schema.schema;

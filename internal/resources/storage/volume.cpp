@@ -4,6 +4,7 @@
 
 #include "api/gen/images.api.gen.h"
 #include "base/text.h"
+#include "codegen/generated/resource_volume_api.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/volume_size.h"
@@ -65,34 +66,10 @@ common::SettledSeen<gen::Volume> waitStable(const common::frameTools& t, const b
                                         last_state, base::FormatDuration(kVolumeWaitTimeout))));
 }
 
-// Grows the volume to the planned size when it is larger than the prior
-// one, and waits for it ("Resize volume" on failure).
-void growVolume(const common::frameTools& t, const base::Context& ctx, const VolumeModel& plan,
-                const VolumeModel& prior, tf::diag::Diagnostics& diags) {
-  if (!types::Known(plan.SizeBytes) || !types::Known(prior.SizeBytes)) return;
-  const std::int64_t target = plan.SizeBytes.ValueInt64();
-  if (target <= prior.SizeBytes.ValueInt64()) return;
-  const std::string project = plan.ProjectId.ValueString();
-  const std::string id = plan.Id.ValueString();
-  auto resized = t.client.images->ResizeVolumeWithResponse(ctx, project, id, gen::ResizeVolumeRequest{target});
-  if (!resized) {
-    diags.AddError("Resize volume", resized.error().Text());
-    return;
-  }
-  if (!resized->JSON202) {
-    diags.AddError("Resize volume",
-                   fmt::format("volume {}: {}", id, t.client.HTTPError(resized->StatusCode(), resized->Body).Text()));
-    return;
-  }
-  if (auto grown = common::waitVolumeGrown(ctx, t.client, t.clock, project, id, target); !grown) {
-    diags.AddError("Resize volume", grown.error().Text());
-  }
-}
-
 }  // namespace
 
-common::CreatedObject<gen::Volume> volumeShape::Create(const common::frameTools& t, const base::Context& ctx,
-                                                       Model& model, tf::diag::Diagnostics& diags) {
+common::CreatedObject<gen::Volume> createVolume(const common::frameTools& t, const base::Context& ctx,
+                                                VolumeModel& model, tf::diag::Diagnostics& diags) {
   const gen::CreateVolumeRequest body = resource_volume::CreateBody(model, diags);
   if (diags.HasError()) return {};
   const std::string project = model.ProjectId.ValueString();
@@ -115,27 +92,25 @@ common::CreatedObject<gen::Volume> volumeShape::Create(const common::frameTools&
       [&](const gen::Volume& made) { return waitStable(t, ctx, project, made.Id); });
 }
 
-base::Result<gen::UpdateVolumeResponse> volumeShape::Update(const common::frameTools& t, const base::Context& ctx,
-                                                            const Model& plan, const Model& prior,
-                                                            tf::diag::Diagnostics& diags) {
-  growVolume(t, ctx, plan, prior, diags);
-  if (diags.HasError()) return base::Fail("the volume did not grow");
-  const gen::UpdateVolumeRequest body = resource_volume::UpdateBody(plan, diags);
-  if (diags.HasError()) return base::Fail("the volume's tags do not convert");
-  const IdempotencyInputs key = resource_volume::UpdateKey(plan);
+void growVolume(const common::frameTools& t, const base::Context& ctx, const VolumeModel& plan,
+                const VolumeModel& prior, tf::diag::Diagnostics& diags) {
+  if (!types::Known(plan.SizeBytes) || !types::Known(prior.SizeBytes)) return;
+  const std::int64_t target = plan.SizeBytes.ValueInt64();
+  if (target <= prior.SizeBytes.ValueInt64()) return;
   const std::string project = plan.ProjectId.ValueString();
   const std::string id = plan.Id.ValueString();
-  // The key covers the volume's update time as it is now, so that a change
-  // made once before (A to B, back to A, then B again) is a new request and
-  // never gets the earlier answer replayed.
-  return velmoraclient::SendAtUpdateTime(
-      {.what = "velmora_volume update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
-      [&] { return t.client.images->GetVolumeWithResponse(ctx, project, id); },
-      [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.images->UpdateVolumeWithResponse(ctx, project, id, body, {editor});
-      });
+  common::resizeVolume(ctx, t.client, t.clock, project, id, target, "Resize volume", diags);
 }
+
+namespace {
+
+// The read, the import, the create and the update are the description's.
+class volumeResource final : public common::resourceFrame<resource_volume::Frame> {
+ public:
+  using resourceFrame::resourceFrame;
+
+  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override;
+};
 
 void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequest& req,
                             resource::DeleteResponse& resp) {
@@ -175,6 +150,13 @@ void volumeResource::Delete(const base::Context& ctx, const resource::DeleteRequ
   }
 }
 
+}  // namespace
+
 std::unique_ptr<resource::Resource> NewVolumeResource() { return std::make_unique<volumeResource>(); }
+
+std::unique_ptr<resource::Resource> NewVolumeResourceForTest(std::shared_ptr<const common::clientAPI> client,
+                                                             const velmoraclient::WaitClock& clock) {
+  return std::make_unique<volumeResource>(std::move(client), clock);
+}
 
 }  // namespace storage

@@ -1,26 +1,23 @@
-// velmora_compute_volume_attachment: one volume attached to one instance of
-// the same project. The attachment is the volume's own record (its
-// attachedTo and attachmentMode): created with the attach action, removed
-// with the detach action, read by reading the volume. The constructor is in
-// storage.h; the class and the steps are here for the tests.
+// The hooks of velmora_compute_volume_attachment, whose resource is the
+// generated unit (codegen/compute_volume_attachment.yaml,
+// resource_compute_volume_attachment::NewResource): one volume attached to
+// one instance of the same project. The attachment is the volume's own
+// record (its attachedTo and attachmentMode): created with the attach
+// action, removed with the detach action, read by reading the volume.
 #ifndef VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_ATTACHMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_STORAGE_VOLUME_ATTACHMENT_H_
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "api/gen/images.gen.h"
 #include "base/context.h"
-#include "codegen/generated/resource_compute_volume_attachment_api.h"
+#include "base/error.h"
+#include "codegen/generated/resource_compute_volume_attachment.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/schema/schema.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
-#include "internal/resources/storage/volume.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace storage {
 
@@ -31,32 +28,30 @@ using volumeAttachmentModel = resource_compute_volume_attachment::ComputeVolumeA
 // platform's error alone otherwise.
 std::string detachRefusedDetail(int status, const std::string& http_error, std::string_view instance_id);
 
-// The update is the description's.
-struct volumeAttachmentShape : resource_compute_volume_attachment::Frame {
-  // "<instance_id>/<volume_id>", the volume in the provider's default
-  // project.
-  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                     tf::resource::ImportStateResponse& resp, std::string_view default_project);
-};
+// True while the volume is attached to the model's instance: its mode
+// copied in and the id made "<instance_id>/<volume_id>"; detached, or
+// attached elsewhere, the attachment is gone.
+bool attachmentFound(volumeAttachmentModel& m, const gen::Volume& volume);
 
-class volumeAttachmentResource final : public common::resourceFrame<volumeAttachmentShape> {
- public:
-  using resourceFrame::resourceFrame;
+// The attach, keyed to the volume's update time as it is then, and the wait
+// (once a second, for at most 5 minutes) until the volume is attached. A
+// refused attach, or a volume attached to another instance, adds its error
+// ("Attach volume") and leaves nothing to track; a wait that failed gives
+// the attach's answer with the error, so that the attachment the platform
+// took stays tracked (tainted). The model gets its id, and on success the
+// volume's mode ("rw" when neither says one).
+common::CreatedObject<gen::Volume> attachVolume(const common::frameTools& t, const base::Context& ctx,
+                                                volumeAttachmentModel& m, tf::diag::Diagnostics& diags);
 
-  void Create(const base::Context& ctx, const tf::resource::CreateRequest& req,
-              tf::resource::CreateResponse& resp) override;
-  void Read(const base::Context& ctx, const tf::resource::ReadRequest& req, tf::resource::ReadResponse& resp) override;
-  void Delete(const base::Context& ctx, const tf::resource::DeleteRequest& req,
-              tf::resource::DeleteResponse& resp) override;
+// The detach and the wait until the volume is available again; a 404 is
+// done at once, and a refusal's error is detachRefusedDetail's.
+base::Result<gen::DetachVolumeResponse> detachVolume(const common::frameTools& t, const base::Context& ctx,
+                                                     const volumeAttachmentModel& m);
 
-  // Reads the volume once a second, for at most 5 minutes, until its state
-  // is `target`; "error" fails at once; a failed read ends the wait.
-  base::Result<gen::Volume> pollUntil(const base::Context& ctx, std::string_view project, std::string_view volume_id,
-                                      std::string_view target) const;
-
- private:
-  void attach(const base::Context& ctx, volumeAttachmentModel& model, tf::resource::CreateResponse& resp);
-};
+// "<instance_id>/<volume_id>", the volume in the provider's default
+// project.
+void importVolumeAttachment(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace storage
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_compute_volume_attachment_resource.h"
 #include "internal/resources/storage/volume_attachment.h"
 #include "internal/resources/storage/test_support.h"
 
@@ -24,7 +25,7 @@ class AttachmentAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    resource_ = std::make_unique<volumeAttachmentResource>(client_, clock_);
+    resource_ = resource_compute_volume_attachment::NewResourceForTest(client_, clock_);
   }
 
   // A volume and an instance in the given states, as the platform keeps them.
@@ -54,7 +55,7 @@ class AttachmentAgainstFake : public testing::AgainstFake {
   tf::resource::ReadResponse Read(const tf::tfsdk::State& state) { return AgainstFake::Read(*resource_, state); }
 
   const tf::schema::Schema schema_ = resource_compute_volume_attachment::ComputeVolumeAttachmentResourceSchema(base::Context::Background());
-  std::unique_ptr<volumeAttachmentResource> resource_;
+  std::unique_ptr<tf::resource::Resource> resource_;
 };
 
 TEST_F(AttachmentAgainstFake, AttachWaitsReadsAndDetaches) {

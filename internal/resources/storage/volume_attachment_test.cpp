@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "codegen/generated/resource_compute_volume_attachment_api.h"
+#include "codegen/generated/resource_compute_volume_attachment_resource.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/over_http_test_support.h"
 
@@ -39,11 +40,11 @@ TEST(VolumeAttachmentImport, SplitsAtTheFirstSlashAndTakesTheDefaultProject) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    volumeAttachmentResource r(common::NewClientAPI(c.default_project ? with_project : without),
-                               velmoraclient::SystemWaitClock());
+    auto r = resource_compute_volume_attachment::NewResourceForTest(
+        common::NewClientAPI(c.default_project ? with_project : without), velmoraclient::SystemWaitClock());
     tf::resource::ImportStateRequest req{c.id};
     tf::resource::ImportStateResponse resp{tf::tfsdk::State(&schema, Value::Null(schema.GetType())), nullptr, {}};
-    r.ImportState(base::Context::Background(), req, resp);
+    dynamic_cast<tf::resource::ResourceWithImportState&>(*r).ImportState(base::Context::Background(), req, resp);
     if (c.instance == nullptr) {
       ASSERT_TRUE(resp.diagnostics.HasError());
       EXPECT_EQ(resp.diagnostics[0].summary, "Import volume attachment");
@@ -66,11 +67,11 @@ TEST(VolumeAttachmentIdempotency, ModeChangesTheFingerprintNotTheScope) {
   m.VolumeId = StringValue::Known("vol-1");
   m.InstanceId = StringValue::Known("i-1");
   m.Mode = StringValue::Unknown();
-  const IdempotencyInputs unset = resource_compute_volume_attachment::CreateKey(m);
+  const common::IdempotencyInputs unset = resource_compute_volume_attachment::CreateKey(m);
   EXPECT_EQ(unset.scope, "velmora_compute_volume_attachment/p-a/vol-1/i-1");
   EXPECT_EQ(unset.fingerprint, "i-1|");
   m.Mode = StringValue::Known("rwx");
-  const IdempotencyInputs shared = resource_compute_volume_attachment::CreateKey(m);
+  const common::IdempotencyInputs shared = resource_compute_volume_attachment::CreateKey(m);
   EXPECT_EQ(shared.scope, unset.scope);
   EXPECT_EQ(shared.fingerprint, "i-1|rwx");
 }

@@ -10,6 +10,7 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_volume_api.h"
 #include "internal/resources/storage/volume.h"
 #include "internal/resources/storage/test_support.h"
 #include "internal/velmoraclient/idempotency.h"
@@ -35,7 +36,7 @@ class VolumeAgainstFake : public testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    resource_ = std::make_unique<volumeResource>(client_, clock_);
+    resource_ = NewVolumeResourceForTest(client_, clock_);
   }
 
   // Names differ per test volume: the same inputs carry the same
@@ -68,7 +69,7 @@ class VolumeAgainstFake : public testing::AgainstFake {
     return AgainstFake::Read(*resource_, StateOf(Schema(), prior));
   }
 
-  std::unique_ptr<volumeResource> resource_;
+  std::unique_ptr<tf::resource::Resource> resource_;
 };
 
 TEST_F(VolumeAgainstFake, CreateWaitsKeepsEmptyValuesAndSendsItsKey) {

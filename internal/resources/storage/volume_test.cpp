@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/generated/resource_volume_api.h"
 #include "framework/planmodifier/planmodifier.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
