@@ -12,7 +12,7 @@ namespace tfgen {
 std::string CreateCallOptions(const ApiCall& c) {
   std::string call = "{";
   if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
-  if (!c.inputs.empty()) call += fmt::format(".key = {}(m), ", c.inputs);
+  if (!c.inputs.empty()) call += fmt::format(".key = {}({}m), ", c.inputs, c.sealed_key ? "t.client, " : "");
   call += fmt::format(".noun = {}", CppString(c.noun));
   if (c.keyed != "kDeterministic") call += fmt::format(", .keyed = common::KeyChoice::{}", c.keyed);
   if (c.status != 0) call += fmt::format(", .status = {}", c.status);

@@ -13,6 +13,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -51,7 +52,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted"};
+                                         "accepted", "alive"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -412,6 +413,10 @@ class Loader {
       if (auto refused = ReadAcceptedCreate(n["create"], *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
+      // A create read back and judged alive by the area.
+      if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
       // A create read back from the listing (listed_create.h) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
@@ -615,7 +620,8 @@ class Loader {
       c.gone = it->second;
     }
     c.noun = text("noun");
-    if (const std::string key = text("key"); !key.empty()) {
+    if (auto refused = ReadSealedKey(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
+    if (const std::string key = text("key"); !key.empty() && !c.sealed_key) {
       auto it = kKeyChoices.find(key);
       if (it == kKeyChoices.end()) {
         Fail(fmt::format("{}: api: {}: key is deterministic, own_random or client_random", file_, step));

@@ -141,6 +141,10 @@ struct ApiCall {
   // function of the model giving the call's parameters ("" for none)
   // (area_waited_delete.h).
   std::string wait_by, params_from;
+  // create: the area's judge of the object read back alive, "" for none,
+  // and a deterministic key whose inputs take the client (alive_create.h).
+  std::string alive;
+  bool sealed_key = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
