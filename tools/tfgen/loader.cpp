@@ -18,6 +18,7 @@
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
+#include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -446,8 +447,12 @@ class Loader {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["singleton"]) {
+        if (auto refused = ReadSingletonImport(import["singleton"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute or project_and_id", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, project_and_id or singleton", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.

@@ -251,6 +251,12 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // The import of a singleton (tools/tfgen/singleton_import.h): its one
+  // id, and the summary and detail of its refusal; none for another import.
+  struct SingletonImport {
+    std::string id, summary, detail;
+  };
+  std::optional<SingletonImport> import_singleton;
 };
 
 struct Resource {
