@@ -6,6 +6,7 @@
 
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
+#include "tools/tfgen/thing_description_test_support.h"
 
 namespace tfgen {
 namespace {
@@ -15,14 +16,7 @@ namespace {
 base::Result<Resource> LoadAliveCreate(const std::string& create,
                                        const std::string& read =
                                            "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n") {
-  return LoadResource({.file = "thing.yaml",
-                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                               "  bodies: {create: ThingCreateRequest}\n" +
-                               read + create +
-                               "attributes:\n"
-                               "  id: {kind: string, computed: true, api: id}\n"
-                               "  name: {kind: string, required: true, api: name}\n"
-                               "  project_id: {kind: string, optional: true, computed: true}\n"});
+  return LoadThingWith(read + create);
 }
 
 std::string AliveHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }

@@ -328,8 +328,12 @@ TEST_F(CreateOverHTTP, AnObjectTheJudgeFindsNoLongerAliveIsCreatedOnceMoreUnderA
     return Call("GET", std::string(kGroups) + "/" + id, velmoraclient::IdempotencyKeyEditor());
   };
   const auto unretired = [](const group& now) { return now.State != "retired"; };
-  CreatedObject<group> first = CreateUnderKey(client_, &logger_, Keyed(KeyChoice::kDeterministic), post,
-                                              &groupAnswer::JSON201, ReadBackAlive(client_, &group::Id, get, unretired, 0));
+  const int no_model = 0;  // the judge takes the record alone
+  const auto create = [&] {
+    return CreateUnderKey(client_, &logger_, Keyed(KeyChoice::kDeterministic), post, &groupAnswer::JSON201,
+                          ReadBackAlive(client_, &group::Id, get, unretired, no_model));
+  };
+  CreatedObject<group> first = create();
   ASSERT_TRUE(first.object) << first.error;
   const std::string path = std::string(kGroups) + "/" + first.object->Id;
   testing::Json now = *fake_.Get(path);
@@ -339,8 +343,7 @@ TEST_F(CreateOverHTTP, AnObjectTheJudgeFindsNoLongerAliveIsCreatedOnceMoreUnderA
   fake_.Put(path, now);
   fake_.ClearRequests();
 
-  CreatedObject<group> again = CreateUnderKey(client_, &logger_, Keyed(KeyChoice::kDeterministic), post,
-                                              &groupAnswer::JSON201, ReadBackAlive(client_, &group::Id, get, unretired, 0));
+  CreatedObject<group> again = create();
   ASSERT_TRUE(again.object) << again.error;
   EXPECT_EQ(again.error, "");
   EXPECT_FALSE(again.gone);
@@ -372,7 +375,8 @@ TEST_F(CreateOverHTTP, AJudgeOfTheModelIsGivenTheModelTheCreateWasMadeFrom) {
     const wanted model{.alive = tc.alive};
     const auto judge = [](const wanted& m, const group&) { return m.alive; };
     CreatedObject<group> got = CreateUnderKey(client_, &logger_, Keyed(KeyChoice::kDeterministic), post,
-                                              &groupAnswer::JSON201, ReadBackAlive(client_, &group::Id, get, judge, model));
+                                              &groupAnswer::JSON201,
+                                              ReadBackAlive(client_, &group::Id, get, judge, model));
     // A group the judge refuses is sent once more under a fresh key, which
     // the platform refuses in turn: the group the replay named holds the name.
     EXPECT_EQ(PostKeys().size(), tc.posts);
