@@ -28,11 +28,25 @@ std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string&
   if (KeyText(n["key"]) != "sealed") return std::nullopt;
   if (step != "create") return "key: sealed is a create's";
   if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
-  if (!IsAreaFunction(KeyText(n["inputs"]))) {
-    return "key: sealed names the area's inputs of the client and the model (acm::dnsCredentialCreateKey)";
+  if (!IsAreaFunction(KeyText(n["inputs"])) && !IsAreaFunction(KeyText(n["request"]))) {
+    return "key: sealed names the area's inputs or request of the client and the model "
+           "(acm::dnsCredentialCreateRequest)";
   }
   c.keyed = "kDeterministic";
   c.sealed_key = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (!n["request"]) return std::nullopt;
+  if (step != "create") return "request is a create's";
+  const std::string request = KeyText(n["request"]);
+  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretCreateRequest)";
+  if (c.keyed != "kDeterministic" || n["inputs"] || n["what"]) {
+    return "request is the key of a deterministic or sealed create, which names no inputs and no what";
+  }
+  c.inputs = request;
+  c.key_request = true;
   return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "alive"};
+                                         "accepted", "alive", "request"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -634,6 +634,7 @@ class Loader {
       c.keyed = it->second;
     }
     c.inputs = text("inputs");
+    if (auto refused = ReadKeyRequest(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }

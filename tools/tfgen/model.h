@@ -145,6 +145,9 @@ struct ApiCall {
   // and a deterministic key whose inputs take the client (alive_create.h).
   std::string alive;
   bool sealed_key = false;
+  // create: `inputs` names the area's velmoraclient::IdempotentRequest (its
+  // log name, scope and fingerprint) rather than the key's inputs alone.
+  bool key_request = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),

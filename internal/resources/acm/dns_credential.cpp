@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_acm_dns_credential_api.h"
 #include "internal/resources/acm/plan.h"
 #include "internal/resources/acm/values.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/list_text.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/replacement.h"
@@ -51,10 +50,6 @@ velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::client
               velmoraclient::Fingerprint({name, velmoraclient::StringOrEmpty(plan.DnsProvider),
                                           velmoraclient::StringOrEmpty(plan.Token), common::SetText(plan.Zones)})),
           .revision = {}};
-}
-
-common::IdempotencyInputs dnsCredentialCreateKey(const common::clientBase& client, const dnsCredentialModel& plan) {
-  return common::InputsOf(dnsCredentialCreateRequest(client, plan));
 }
 
 }  // namespace acm

@@ -14,7 +14,6 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace acm {
@@ -39,9 +38,6 @@ tf::schema::Schema dnsCredentialSchema(const base::Context& ctx);
 // sealed by `client` because the token is a secret.
 velmoraclient::IdempotentRequest dnsCredentialCreateRequest(const common::clientBase& client,
                                                             const dnsCredentialModel& plan);
-
-// The create's key: the scope and fingerprint of dnsCredentialCreateRequest.
-common::IdempotencyInputs dnsCredentialCreateKey(const common::clientBase& client, const dnsCredentialModel& plan);
 
 }  // namespace acm
 

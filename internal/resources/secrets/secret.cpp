@@ -9,7 +9,6 @@
 #include "framework/planmodifier/standard.h"
 #include "internal/projectscope/projectscope.h"
 #include "internal/resources/common/answers.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/read_delete.h"
@@ -62,10 +61,6 @@ velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& p
           // the tags change in place and stay out.
           .fingerprint = velmoraclient::Fingerprint({name}, {velmoraclient::Extra("region", plan.Region)}),
           .revision = {}};
-}
-
-common::IdempotencyInputs secretCreateKey(const SecretsSecretModel& plan) {
-  return common::InputsOf(secretCreateRequest(plan));
 }
 
 bool secretAlive(const gen::Secret& now) { return !now.DeletionScheduledAt; }

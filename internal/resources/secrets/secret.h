@@ -18,7 +18,6 @@
 #include "codegen/generated/resource_secrets_secret.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 
@@ -53,9 +52,6 @@ secretAddress secretAddressOf(SecretsSecretModel& model);
 // then the other replacement-forcing input the create sends: region.
 // `plan` has its project filled.
 velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan);
-
-// The create's key: the scope and fingerprint of secretCreateRequest.
-common::IdempotencyInputs secretCreateKey(const SecretsSecretModel& plan);
 
 // True while the secret read back after its create is not scheduled for
 // deletion.

@@ -8,7 +8,6 @@
 #include "codegen/generated/resource_secrets_secret_version_api.h"
 #include "framework/types/collection.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -29,11 +28,6 @@ void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, co
 bool versionCarriesStage(const SecretsSecretVersionModel& plan, const gen::SecretVersion& now) {
   const std::string stage = Known(plan.VersionStage) ? plan.VersionStage.ValueString() : std::string("CURRENT");
   return std::find(now.VersionStages.begin(), now.VersionStages.end(), stage) != now.VersionStages.end();
-}
-
-common::IdempotencyInputs secretVersionCreateKey(const common::clientBase& client,
-                                                 const SecretsSecretVersionModel& plan) {
-  return common::InputsOf(secretVersionCreateRequest(client, plan));
 }
 
 velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,

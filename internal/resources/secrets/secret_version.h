@@ -12,7 +12,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_base.h"
-#include "internal/resources/common/idempotency_inputs.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace secrets {
@@ -32,10 +31,6 @@ void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model
 // new one.
 velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,
                                                             const SecretsSecretVersionModel& plan);
-
-// The put's key: the scope and fingerprint of secretVersionCreateRequest.
-common::IdempotencyInputs secretVersionCreateKey(const common::clientBase& client,
-                                                 const SecretsSecretVersionModel& plan);
 
 // True while the version read back after its put still carries the stage
 // `plan` asks for (its own, else "CURRENT"); one that does not was an
