@@ -30,7 +30,6 @@ TEST(TfgenAliveCreate, TheObjectReadBackIsJudgedAliveByTheArea) {
   auto r = LoadAliveCreate(std::string(kAliveCreateHead) + "           settle: read_back, alive: area::thingAlive}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = AliveHeader(*r);
-  EXPECT_NE(h.find("#include \"internal/resources/common/alive_read_back.h\"\n"), std::string::npos) << h;
   EXPECT_NE(h.find("    return common::CreateUnderKey(t.client, t.logger, {.what = \"velmora_thing create\", "
                    ".key = area::thingKey(m), .noun = \"thing\"},\n"
                    "        [&](const ::gen::RequestEditorFn& editor) {\n"

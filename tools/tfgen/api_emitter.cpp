@@ -318,7 +318,6 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line("#include \"internal/resources/common/api_fields.h\"");
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
-  if (api.create && !api.create->alive.empty()) line("#include \"internal/resources/common/alive_read_back.h\"");
   if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");

@@ -20,7 +20,7 @@ std::optional<std::string> ReadSingletonImport(const YAML::Node& form, const Res
   for (const auto& a : r.attributes) id = id || (a.name == "id" && a.kind == Kind::kString);
   if (!id) return "import: singleton: the identifier sets id, a string attribute";
   api.import_singleton = {form["id"].Scalar(), form["summary"].Scalar(), form["detail"].Scalar()};
-  api.includes.push_back("internal/resources/common/singleton_import.h");
+  api.includes.push_back("internal/resources/common/project_scoped_id.h");
   return std::nullopt;
 }
 

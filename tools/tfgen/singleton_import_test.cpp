@@ -32,7 +32,7 @@ TEST(TfgenSingletonImport, TheFrameImportsTheOneFixedIdWithItsOwnTexts) {
       "  import: {singleton: {id: the-setting, summary: Import setting, detail: \"the setting is a singleton\"}}\n");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
   const std::string h = SingletonHeader(*r);
-  EXPECT_NE(h.find("#include \"internal/resources/common/singleton_import.h\""), std::string::npos) << h;
+  EXPECT_NE(h.find("#include \"internal/resources/common/project_scoped_id.h\""), std::string::npos) << h;
   EXPECT_NE(h.find("  static void Import(const base::Context& ctx, const tf::resource::ImportStateRequest& req,\n"
                    "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n"
                    "    common::ImportSingleton(ctx, req, resp, \"the-setting\", \"Import setting\", "

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "base/http/http.h"
-#include "internal/resources/common/alive_read_back.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/velmoraclient/headers.h"
 #include "internal/velmoraclient/idempotency.h"

@@ -1,5 +1,6 @@
 #include "internal/resources/common/project_scoped_id.h"
 
+#include "base/text.h"
 #include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
 
@@ -22,6 +23,18 @@ bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
   resp.diagnostics.Append(resp.state.SetAttribute(attr("project_id"), tf::types::StringValue::Known(parts->first)));
   resp.diagnostics.Append(resp.state.SetAttribute(attr("id"), tf::types::StringValue::Known(parts->second)));
   return true;
+}
+
+void ImportSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
+                     std::string_view what) {
+  if (base::TrimSpace(req.id) != id) {
+    resp.diagnostics.AddError(summary, std::string(what) + " with the id " + base::Quote(id) + ", got " +
+                                           base::Quote(req.id));
+    return;
+  }
+  tf::resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
+                                         {.id = std::string(id)}, resp);
 }
 
 }  // namespace common

@@ -1,4 +1,6 @@
-// Identifiers of the form "<project>/<object>", as import takes them.
+// Identifiers as import takes them: "<project>/<object>", and the one fixed
+// id of a singleton, an object of which a scope holds exactly one (the
+// install's ACME settings, the front door alias list).
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 
@@ -7,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/context.h"
 #include "framework/resource/resource.h"
 
 namespace common {
@@ -20,6 +23,13 @@ std::optional<std::pair<std::string, std::string>> SplitProjectScoped(std::strin
 // `detail` when the identifier has no two parts. Says whether it split.
 bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                          std::string_view summary, std::string_view detail);
+
+// An ImportState whose identifier must be `id` (surrounding white space
+// aside): `id` becomes the state's `id`; any other identifier is the error
+// `summary`: "<what> with the id \"<id>\", got \"<identifier>\"".
+void ImportSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
+                     std::string_view what);
 
 }  // namespace common
 
