@@ -24,6 +24,7 @@
 #include "codegen/generated/data_source_project_quotas_datasource.h"
 #include "codegen/generated/data_source_regions_datasource.h"
 #include "codegen/generated/data_source_storage_class_datasource.h"
+#include "codegen/generated/resource_acm_dns_credential_resource.h"
 #include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_acm_settings_resource.h"
 #include "codegen/generated/resource_lb_target_resource.h"
@@ -134,7 +135,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       objectstorage::NewS3BucketResource,
       objectstorage::NewS3AccessKeyResource,
       acm::NewCertificateResource,
-      acm::NewDNSCredentialResource,
+      resource_acm_dns_credential::NewResource,
       resource_acm_domain::NewResource,
       resource_front_door_aliases::NewResource,
       resource_acm_settings::NewResource,

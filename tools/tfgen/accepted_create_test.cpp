@@ -6,22 +6,16 @@
 
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
+#include "tools/tfgen/thing_description_test_support.h"
 
 namespace tfgen {
 namespace {
 
 // A description whose create is `create` (lines of the api section).
 base::Result<Resource> LoadAcceptedCreate(const std::string& create) {
-  return LoadResource({.file = "thing.yaml",
-                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                               "  bodies: {create: ThingCreateRequest}\n"
-                               "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n"
-                               "  keys:\n    create: {scope: \"velmora_thing/{project_id}/{name}\", fingerprint: [name]}\n" +
-                               create +
-                               "attributes:\n"
-                               "  id: {kind: string, computed: true, api: id}\n"
-                               "  name: {kind: string, required: true, api: name}\n"
-                               "  project_id: {kind: string, optional: true, computed: true}\n"});
+  return LoadThingWith("  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n"
+                       "  keys:\n    create: {scope: \"velmora_thing/{project_id}/{name}\", fingerprint: [name]}\n" +
+                       create);
 }
 
 std::string AcceptedHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }

@@ -10,6 +10,7 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
+#include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -259,7 +260,12 @@ void EmitFrame(const Resource& r, Line& line) {
                                                           PathArgs(c, "m")))) {
       line(l);
     }
-    if (c.read_back) {
+    if (!c.alive.empty()) {
+      const std::string settle = AliveSettleLines(r, PathArgs(*api.read, "m", "id"));
+      for (std::string_view rest = settle; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+        line(rest.substr(0, rest.find('\n')));
+      }
+    } else if (c.read_back) {
       // The new object is read back by what names it last in the read's path
       // (its id, or its name), the record's field named as the model's.
       const std::string& last = api.read->path.back();
@@ -317,6 +323,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   }
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
+  if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
   if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");

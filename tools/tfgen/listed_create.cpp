@@ -11,8 +11,11 @@ namespace tfgen {
 
 std::string CreateCallOptions(const ApiCall& c) {
   std::string call = "{";
+  if (c.key_request) call += ".what = key.what, .key = common::InputsOf(key), ";
   if (!c.what.empty()) call += fmt::format(".what = {}, ", CppString(c.what));
-  if (!c.inputs.empty()) call += fmt::format(".key = {}(m), ", c.inputs);
+  if (!c.inputs.empty() && !c.key_request) {
+    call += fmt::format(".key = {}({}m), ", c.inputs, c.sealed_key ? "t.client, " : "");
+  }
   call += fmt::format(".noun = {}", CppString(c.noun));
   if (c.keyed != "kDeterministic") call += fmt::format(", .keyed = common::KeyChoice::{}", c.keyed);
   if (c.status != 0) call += fmt::format(", .status = {}", c.status);
@@ -26,7 +29,7 @@ std::string CreateCallOptions(const ApiCall& c) {
 std::vector<std::string> CreateHeadLines(const Api& api, const std::string& send) {
   const ApiCall& c = *api.create;
   const ApiBody& body = *std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == c.body; });
-  return {
+  std::vector<std::string> head = {
       "  template <class Tools>",
       "  static auto Create(const Tools& t, const base::Context& ctx, Model& m, tf::diag::Diagnostics& diags) {",
       fmt::format("    const ::gen::{} body = {}(m, diags);", body.type, body.function),
@@ -36,6 +39,11 @@ std::vector<std::string> CreateHeadLines(const Api& api, const std::string& send
       fmt::format("          return {};", send),
       "        },",
   };
+  if (c.key_request) {
+    head.insert(head.begin() + 4, fmt::format("    const velmoraclient::IdempotentRequest key = {}({}m);", c.inputs,
+                                              c.sealed_key ? "t.client, " : ""));
+  }
+  return head;
 }
 
 bool CreatesListed(const Api& api) { return api.create && api.create->listed_settle && !Hooked(api, "Create"); }

@@ -13,6 +13,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -20,6 +21,7 @@
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/whole_import.h"
+#include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -54,7 +56,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "sealed_inputs", "before"};
+                                         "accepted", "sealed_inputs", "before", "alive", "request"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -416,6 +418,10 @@ class Loader {
       if (auto refused = ReadAcceptedCreate(n["create"], *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
+      // A create read back and judged alive by the area.
+      if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
       // A create read back from the listing (listed_create.h) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
@@ -449,8 +455,12 @@ class Loader {
         if (auto refused = ReadWholeImport(import["whole"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["singleton"]) {
+        if (auto refused = ReadSingletonImport(import["singleton"], resource_, api)) {
+          Fail(fmt::format("{}: api: {}", file_, *refused));
+        }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute or project_and_id", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, project_and_id, whole or singleton", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.
@@ -623,7 +633,8 @@ class Loader {
       c.gone = it->second;
     }
     c.noun = text("noun");
-    if (const std::string key = text("key"); !key.empty()) {
+    if (auto refused = ReadSealedKey(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
+    if (const std::string key = text("key"); !key.empty() && !c.sealed_key) {
       auto it = kKeyChoices.find(key);
       if (it == kKeyChoices.end()) {
         Fail(fmt::format("{}: api: {}: key is deterministic, own_random or client_random", file_, step));
@@ -631,6 +642,7 @@ class Loader {
       c.keyed = it->second;
     }
     c.inputs = text("inputs");
+    if (auto refused = ReadKeyRequest(n, step, c)) Fail(fmt::format("{}: api: {}: {}", file_, step, *refused));
     if (!c.inputs.empty() && !IsHookName(c.inputs)) {
       Fail(fmt::format("{}: api: {}: inputs names a C++ function", file_, step));
     }

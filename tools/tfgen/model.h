@@ -154,6 +154,13 @@ struct ApiCall {
   // create: settled by the area's own wait (settled_create.h), and the
   // summary of a create that made nothing ("" for the frame's kCreate).
   std::string settle_by, settle_unmade;
+  // create: the area's judge of the object read back alive, "" for none,
+  // and a deterministic key whose inputs take the client (alive_create.h).
+  std::string alive;
+  bool sealed_key = false;
+  // create: `inputs` names the area's velmoraclient::IdempotentRequest (its
+  // log name, scope and fingerprint) rather than the key's inputs alone.
+  bool key_request = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -263,6 +270,12 @@ struct Api {
   // An import whose identifier, whole, is the value of each of these
   // attributes (tools/tfgen/whole_import.h); none for another import.
   std::vector<std::string> import_whole;
+  // The import of a singleton (tools/tfgen/singleton_import.h): its one
+  // id, and the summary and detail of its refusal; none for another import.
+  struct SingletonImport {
+    std::string id, summary, detail;
+  };
+  std::optional<SingletonImport> import_singleton;
 };
 
 struct Resource {

@@ -13,6 +13,7 @@
 #include "tools/tfgen/delete_warnings.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/whole_import.h"
+#include "tools/tfgen/singleton_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
@@ -150,6 +151,7 @@ std::string HookLines(const Api& api) {
   o += RefusalLines(api);
   o += ScopedImportLines(api);
   o += WholeImportLines(api);
+  o += SingletonImportLines(api);
   return o;
 }
 

@@ -9,7 +9,6 @@
 namespace acm {
 
 std::unique_ptr<tf::resource::Resource> NewCertificateResource();
-std::unique_ptr<tf::resource::Resource> NewDNSCredentialResource();
 
 }  // namespace acm
 

@@ -11,14 +11,12 @@
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "base/text.h"
-#include "internal/resources/acm/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/model_values.h"
 
 namespace acm {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
@@ -191,12 +189,6 @@ void resetACMSettings(const common::frameTools& t, const base::Context& ctx, con
   // Only a refusal matters: the state goes whatever the answer holds.
   const auto answer = t.client.loadbalancing->UpdateAcmSettingsWithResponse(ctx, body);
   common::Record(t.client, answer, "Reset ACME settings", diags);
-}
-
-void importACMSettings(const base::Context& ctx, const resource::ImportStateRequest& req,
-                       resource::ImportStateResponse& resp, std::string_view) {
-  importSingleton(ctx, req, resp, kACMSettingsID, "Import ACME settings",
-                  "the ACME settings are a singleton: import them");
 }
 
 }  // namespace acm

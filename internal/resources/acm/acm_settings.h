@@ -15,7 +15,6 @@
 #include "base/context.h"
 #include "codegen/generated/resource_acm_settings.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/resource_frame.h"
@@ -68,10 +67,6 @@ bool writeACMSettings(const common::frameTools& t, const base::Context& ctx, acm
 // PUT that confirms production; nothing when none is.
 void resetACMSettings(const common::frameTools& t, const base::Context& ctx, const acmSettingsModel& model,
                       tf::diag::Diagnostics& diags);
-
-// The import, by the fixed id alone (importSingleton).
-void importACMSettings(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                       tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace acm
 

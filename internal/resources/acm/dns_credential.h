@@ -1,6 +1,8 @@
 // velmora_acm_dns_credential: an API token of an outside DNS provider that
 // the certificate service uses to answer DNS-01 challenges in the listed
-// zones. The constructor is in acm.h.
+// zones. The resource is the generated unit
+// (resource_acm_dns_credential::NewResource); these are its hooks and the
+// steps tests look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_DNS_CREDENTIAL_H_
 
@@ -8,6 +10,7 @@
 #include "base/context.h"
 #include "codegen/generated/resource_acm_dns_credential.h"
 #include "framework/diag/diagnostics.h"
+#include "framework/schema/schema.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_base.h"
@@ -21,6 +24,14 @@ using dnsCredentialModel = resource_acm_dns_credential::AcmDnsCredentialModel;
 // configured zones stay as spelt while they name the same zones.
 tf::diag::Diagnostics applyDNSCredential(const base::Context& ctx, dnsCredentialModel& model,
                                          const gen::AcmDnsCredential& credential);
+
+// The same copy, its errors added to `diags`: the resource's Sync.
+void syncDNSCredential(const base::Context& ctx, dnsCredentialModel& model, const gen::AcmDnsCredential& credential,
+                       tf::diag::Diagnostics& diags);
+
+// The schema of the description, the stored spelling of the zones kept
+// before a change can replace the credential.
+tf::schema::Schema dnsCredentialSchema(const base::Context& ctx);
 
 // The key of a credential's create: scope the project and the name;
 // fingerprint the name, the DNS provider, the token and the zones (sorted),

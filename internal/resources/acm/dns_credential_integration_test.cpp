@@ -12,6 +12,7 @@
 
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
+#include "codegen/generated/resource_acm_dns_credential_resource.h"
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/acm/dns_credential.h"
 #include "internal/resources/common/over_http_test_support.h"
@@ -27,7 +28,7 @@ class DNSCredentialAgainstFake : public common::testing::AgainstFake {
  protected:
   void SetUp() override {
     AgainstFake::SetUp();
-    subject_.emplace(common::testing::MakeSubject(NewDNSCredentialResource(), inner_));
+    subject_.emplace(common::testing::MakeSubject(resource_acm_dns_credential::NewResource(), inner_));
   }
 
   dnsCredentialModel Planned(const std::string& token) const {

@@ -2,19 +2,18 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_front_door_aliases_api.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/acm/values.h"
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 
 namespace acm {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 
 namespace {
@@ -45,12 +44,6 @@ void emptyFrontDoorAliases(const common::frameTools& t, const base::Context& ctx
   body.Aliases = gen::List<gen::FrontDoorAliasInput>::Empty();
   const auto answer = t.client.loadbalancing->UpdateFrontDoorAliasesWithResponse(ctx, body);
   common::Record(t.client, answer, &gen::UpdateFrontDoorAliasesResponse::JSON202, "Update front door aliases", diags);
-}
-
-void importFrontDoorAliases(const base::Context& ctx, const resource::ImportStateRequest& req,
-                            resource::ImportStateResponse& resp, std::string_view) {
-  importSingleton(ctx, req, resp, kAliasesID, "Import front door aliases",
-                  "the front door alias list is a singleton: import it");
 }
 
 }  // namespace acm

@@ -5,13 +5,10 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_FRONT_DOOR_ALIASES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_FRONT_DOOR_ALIASES_H_
 
-#include <string_view>
-
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
 #include "codegen/generated/resource_front_door_aliases.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace acm {
@@ -27,10 +24,6 @@ void syncFrontDoorAliases(frontDoorAliasesModel& model, const gen::FrontDoorAlia
 // Destroy: the cluster serves no alias any more.
 void emptyFrontDoorAliases(const common::frameTools& t, const base::Context& ctx,
                            const frontDoorAliasesModel& model, tf::diag::Diagnostics& diags);
-
-// The import, by the fixed id alone (importSingleton).
-void importFrontDoorAliases(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                            tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace acm
 

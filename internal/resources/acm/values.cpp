@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/text.h"
 #include "internal/textutil/casefold.h"
 #include "internal/textutil/unicode.h"
 
@@ -41,18 +40,6 @@ types::SetValue stringSet(const std::vector<std::string>& values) {
   std::vector<types::AnyValue> elements;
   for (const auto& v : values) elements.emplace_back(types::StringValue::Known(v));
   return types::SetValue::Must(types::StringType(), std::move(elements));
-}
-
-void importSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
-                     std::string_view what) {
-  if (base::TrimSpace(req.id) != id) {
-    resp.diagnostics.AddError(summary, std::string(what) + " with the id " + base::Quote(id) + ", got " +
-                                           base::Quote(req.id));
-    return;
-  }
-  tf::resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
-                                         {.id = std::string(id)}, resp);
 }
 
 }  // namespace acm

@@ -1,15 +1,13 @@
 // The certificate area's conversions between model values and API fields,
-// its fixed data (the issue wait's pace) and the import of its singletons.
+// and its fixed data (the issue wait's pace).
 #ifndef VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 #define VELMORA_INTERNAL_RESOURCES_ACM_VALUES_H_
 
 #include <chrono>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/context.h"
-#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 
@@ -30,13 +28,6 @@ bool sameNames(const std::vector<std::string>& a, const std::vector<std::string>
 
 // Strings as a known set of strings.
 tf::types::SetValue stringSet(const std::vector<std::string>& values);
-
-// ImportState of an object there is one of, known by the fixed `id`: an
-// identifier that is `id` but for surrounding white space sets `id`; any
-// other is the error `summary`, "<what> with the id "<id>", got "<given>"".
-void importSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
-                     std::string_view what);
 
 }  // namespace acm
 

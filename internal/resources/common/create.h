@@ -317,6 +317,28 @@ auto ReadBackBy(const Client& client, std::string Record::*id, Get get) {
   };
 }
 
+// The settle step of a create whose object the Get call `get(record.*id)`
+// reads back and the resource judges still alive: gone on 404 or when
+// `alive` does not hold of the record as read (a secret scheduled for
+// deletion, a version that lost the stage it was put under: the answer of
+// an earlier create, replayed under the same key), else that record.
+// `alive` is a judge of the record (`bool(const Record&)`) or of the model
+// the create was made from and the record (`bool(const Model&, const
+// Record&)`). `client`, `model` and what `get` refers to must outlive the
+// step.
+template <typename Client, typename Record, typename Get, typename Alive, typename Model>
+auto ReadBackAlive(const Client& client, std::string Record::*id, Get get, Alive alive, const Model& model) {
+  return [&client, &model, id, read = std::move(get), judge = std::move(alive)](const Record& made) -> Settled<Record> {
+    return LiveRecord(client, read(static_cast<const std::string&>(made.*id)), [&](const Record& now) -> bool {
+      if constexpr (std::is_invocable_r_v<bool, const Alive&, const Model&, const Record&>) {
+        return judge(model, now);
+      } else {
+        return judge(now);
+      }
+    });
+  };
+}
+
 // A settle step that only judges: the create's answer stands when `settle`
 // finds the object, and `settle`'s gone or error otherwise. For a read that
 // lacks what the answer carries (a secret shown once) or that the resource

@@ -317,5 +317,74 @@ TEST_F(CreateOverHTTP, AnAnswerWithoutItsRecordIsNamedByTheCallersFailureWhenGiv
   EXPECT_EQ(PostKeys().size(), 1u);
 }
 
+// A record the resource judges no longer alive is the replay of an earlier
+// create's, as one that reads 404 is: the create goes once more under a
+// fresh key. The judge takes the record, or the model and the record.
+TEST_F(CreateOverHTTP, AnObjectTheJudgeFindsNoLongerAliveIsCreatedOnceMoreUnderAFreshKey) {
+  const std::string body = R"({"name":"judged"})";
+  const auto post = [&](const gen::RequestEditorFn& editor) { return Call("POST", kGroups, editor, body); };
+  const auto get = [&](const std::string& id) {
+    return Call("GET", std::string(kGroups) + "/" + id, velmoraclient::IdempotencyKeyEditor());
+  };
+  const auto unretired = [](const group& now) { return now.State != "retired"; };
+  const int no_model = 0;  // the judge takes the record alone
+  const auto create = [&] {
+    return CreateUnderKey(client_, &logger_, Keyed(KeyChoice::kDeterministic), post, &groupAnswer::JSON201,
+                          ReadBackAlive(client_, &group::Id, get, unretired, no_model));
+  };
+  CreatedObject<group> first = create();
+  ASSERT_TRUE(first.object) << first.error;
+  const std::string path = std::string(kGroups) + "/" + first.object->Id;
+  testing::Json now = *fake_.Get(path);
+  // Renamed, the retired group leaves its name to the group the resend makes.
+  now["state"] = "retired";
+  now["name"] = "judged-retired";
+  fake_.Put(path, now);
+  fake_.ClearRequests();
+
+  CreatedObject<group> again = create();
+  ASSERT_TRUE(again.object) << again.error;
+  EXPECT_EQ(again.error, "");
+  EXPECT_FALSE(again.gone);
+  EXPECT_NE(again.object->Id, first.object->Id);
+  const std::vector<std::string> keys = PostKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0], velmoraclient::DeterministicKey("velmora_iam_group/ops", "ops"));
+  EXPECT_NE(keys[1], keys[0]);
+  EXPECT_EQ(testing::Sent(fake_, "GET", "").size(), 2u) << "each answer read back once";
+}
+
+TEST_F(CreateOverHTTP, AJudgeOfTheModelIsGivenTheModelTheCreateWasMadeFrom) {
+  struct wanted {
+    bool alive = false;
+  };
+  struct Case {
+    bool alive;
+    std::size_t posts;
+  };
+  for (const Case& tc : {Case{true, 1}, Case{false, 2}}) {
+    SCOPED_TRACE(tc.alive);
+    fake_.ClearRequests();
+    fake_.ClearIdempotencyRecords();
+    const std::string body = R"({"name":"modelled-)" + std::to_string(++made_) + R"("})";
+    const auto post = [&](const gen::RequestEditorFn& editor) { return Call("POST", kGroups, editor, body); };
+    const auto get = [&](const std::string& id) {
+      return Call("GET", std::string(kGroups) + "/" + id, velmoraclient::IdempotencyKeyEditor());
+    };
+    const wanted model{.alive = tc.alive};
+    const auto judge = [](const wanted& m, const group&) { return m.alive; };
+    CreatedObject<group> got = CreateUnderKey(client_, &logger_, Keyed(KeyChoice::kDeterministic), post,
+                                              &groupAnswer::JSON201,
+                                              ReadBackAlive(client_, &group::Id, get, judge, model));
+    // A group the judge refuses is sent once more under a fresh key, which
+    // the platform refuses in turn: the group the replay named holds the name.
+    EXPECT_EQ(PostKeys().size(), tc.posts);
+    EXPECT_EQ(got.object.has_value(), tc.alive) << got.error;
+    if (!tc.alive) {
+      EXPECT_THAT(got.error, HasSubstr("409"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace common

@@ -1,5 +1,6 @@
 #include "internal/resources/common/project_scoped_id.h"
 
+#include "base/text.h"
 #include "framework/tftypes/path.h"
 #include "framework/types/primitive.h"
 
@@ -30,6 +31,18 @@ void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::Im
     resp.diagnostics.Append(resp.state.SetAttribute(tf::tftypes::AttributePath().WithAttributeName(std::string(name)),
                                                     tf::types::StringValue::Known(req.id)));
   }
+}
+
+void ImportSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
+                     std::string_view what) {
+  if (base::TrimSpace(req.id) != id) {
+    resp.diagnostics.AddError(summary, std::string(what) + " with the id " + base::Quote(id) + ", got " +
+                                           base::Quote(req.id));
+    return;
+  }
+  tf::resource::ImportStatePassthroughID(ctx, tf::tftypes::AttributePath().WithAttributeName("id"),
+                                         {.id = std::string(id)}, resp);
 }
 
 }  // namespace common

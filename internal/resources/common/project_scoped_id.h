@@ -1,5 +1,7 @@
-// Identifiers of the form "<project>/<object>", and identifiers that are
-// the value of several attributes, as import takes them.
+// Identifiers as import takes them: "<project>/<object>", an identifier
+// that is the value of several attributes, and the one fixed id of a
+// singleton, an object of which a scope holds exactly one (the install's
+// ACME settings, the front door alias list).
 #ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 #define VELMORA_INTERNAL_RESOURCES_COMMON_PROJECT_SCOPED_ID_H_
 
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/context.h"
 #include "framework/resource/resource.h"
 
 namespace common {
@@ -28,6 +31,13 @@ bool ImportProjectScoped(const tf::resource::ImportStateRequest& req, tf::resour
 // per-project singleton named by its project (its `project_id` and `id`).
 void ImportWholeID(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
                    std::initializer_list<std::string_view> attributes);
+
+// An ImportState whose identifier must be `id` (surrounding white space
+// aside): `id` becomes the state's `id`; any other identifier is the error
+// `summary`: "<what> with the id \"<id>\", got \"<identifier>\"".
+void ImportSingleton(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                     tf::resource::ImportStateResponse& resp, std::string_view id, const std::string& summary,
+                     std::string_view what);
 
 }  // namespace common
 

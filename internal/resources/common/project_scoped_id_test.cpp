@@ -1,4 +1,5 @@
-// The imports of an identifier: one that is the value of several attributes.
+// The imports of an identifier: one that is the value of several attributes,
+// and the one fixed id of a singleton.
 #include "internal/resources/common/project_scoped_id.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include "base/context.h"
 #include "framework/schema/schema.h"
+#include "framework/tftypes/path.h"
 #include "framework/tftypes/value.h"
 
 namespace common {
@@ -30,6 +32,35 @@ TEST(WholeIDImport, SetsEachNamedAttributeToTheIdentifierAndLeavesTheOthers) {
     EXPECT_EQ(resp.state.Raw().Attribute("project_id"), Value::String(c.id));
     EXPECT_EQ(resp.state.Raw().Attribute("id"), Value::String(c.id));
     EXPECT_TRUE(resp.state.Raw().Attribute("note").IsNull());
+  }
+}
+
+TEST(ImportSingleton, TakesTheOneFixedIdAndRefusesAnyOther) {
+  tf::schema::Schema schema;
+  schema.attributes["id"] = tf::schema::StringAttribute({.computed = true});
+  struct Case {
+    std::string given;
+    std::string id;     // the state's id, "" for none
+    std::string error;  // the refusal's detail, "" for none
+  };
+  for (const Case& tc : {Case{"acm-settings", "acm-settings", ""}, Case{" acm-settings\t", "acm-settings", ""},
+                         Case{"settings", "", "the settings are a singleton with the id \"acm-settings\", got "
+                                              "\"settings\""}}) {
+    SCOPED_TRACE(tc.given);
+    tf::resource::ImportStateResponse resp{.state = tf::tfsdk::State(&schema, Value::Null(schema.GetType()))};
+    ImportSingleton(base::Context::Background(), {.id = tc.given}, resp, "acm-settings", "Import settings",
+                    "the settings are a singleton");
+    const auto id = resp.state.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("id"));
+    if (tc.error.empty()) {
+      EXPECT_TRUE(resp.diagnostics.empty());
+      ASSERT_TRUE(id && !id->IsNull());
+      EXPECT_EQ(id->AsString(), tc.id);
+    } else {
+      ASSERT_EQ(resp.diagnostics.size(), 1u);
+      EXPECT_EQ(resp.diagnostics[0].summary, "Import settings");
+      EXPECT_EQ(resp.diagnostics[0].detail, tc.error);
+      EXPECT_TRUE(!id || id->IsNull());
+    }
   }
 }
 

@@ -63,12 +63,7 @@ velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& p
           .revision = {}};
 }
 
-base::Result<gen::DeleteSecretResponse> deleteSecret(const common::frameTools& t, const base::Context& ctx,
-                                                     const SecretsSecretModel& m) {
-  // Nothing set: the platform applies the secret's own recovery window.
-  const gen::DeleteSecretParams params;
-  return t.client.secrets->DeleteSecretWithResponse(ctx, StringOrEmpty(m.ProjectId), StringOrEmpty(m.Id), &params);
-}
+bool secretAlive(const gen::Secret& now) { return !now.DeletionScheduledAt; }
 
 base::Result<gen::GetSecretResponse> getSecret(const common::frameTools& t, const base::Context& ctx,
                                                const SecretsSecretModel& m) {
@@ -77,31 +72,6 @@ base::Result<gen::GetSecretResponse> getSecret(const common::frameTools& t, cons
   SecretsSecretModel named = m;
   const secretAddress at = secretAddressOf(named);
   return t.client.secrets->GetSecretWithResponse(ctx, at.project, at.secret);
-}
-
-common::CreatedObject<gen::Secret> createSecret(const common::frameTools& t, const base::Context& ctx,
-                                                SecretsSecretModel& m, tf::diag::Diagnostics& diags) {
-  const gen::SecretCreateRequest body = resource_secrets_secret::CreateBody(m, diags);
-  if (diags.HasError()) return common::CreatedObject<gen::Secret>{};
-  const std::string project = m.ProjectId.ValueString();
-  const velmoraclient::IdempotentRequest key = secretCreateRequest(m);
-  // A secret that reads 404 or scheduled for deletion was an earlier
-  // secret's, its answer replayed.
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = key.what,
-       .key = common::InputsOf(key),
-       .noun = "secret",
-       .status = 201,
-       .gone = "secret {id} is gone: it reads as deleted after its create",
-       .settle_failed = ""},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.secrets->CreateSecretWithResponse(ctx, project, body, {editor});
-      },
-      &gen::CreateSecretResponse::JSON201, [&](const gen::Secret& made) {
-        return common::LiveRecord(t.client, t.client.secrets->GetSecretWithResponse(ctx, project, made.Id),
-                                  [](const gen::Secret& now) { return !now.DeletionScheduledAt; });
-      });
 }
 
 }  // namespace secrets

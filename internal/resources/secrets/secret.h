@@ -2,9 +2,10 @@
 // recovery window, tags), never its value. The resource is the generated
 // unit (resource_secrets_secret::NewResource); these are its hooks, the
 // recovery window's attribute, the project a secret's address may name, the
-// soft delete and the create's key, and the steps the tests look at one by
-// one. The update (no key of its own: the client gives the PATCH a random
-// one) and the import are the description's.
+// create's key and its judge of a live secret, and the steps the tests look
+// at one by one. The create, the soft delete, the update (no key of its
+// own: the client gives the PATCH a random one) and the import are the
+// description's.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_H_
 
@@ -17,7 +18,6 @@
 #include "codegen/generated/resource_secrets_secret.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 
@@ -53,16 +53,13 @@ secretAddress secretAddressOf(SecretsSecretModel& model);
 // `plan` has its project filled.
 velmoraclient::IdempotentRequest secretCreateRequest(const SecretsSecretModel& plan);
 
-// The delete, with no recovery window of its own: the platform applies the
-// secret's; the read at the address the state names (secretAddressOf); the
-// create under the key above, settled once the secret reads live (not
-// scheduled for deletion).
-base::Result<gen::DeleteSecretResponse> deleteSecret(const common::frameTools& t, const base::Context& ctx,
-                                                     const SecretsSecretModel& m);
+// True while the secret read back after its create is not scheduled for
+// deletion.
+bool secretAlive(const gen::Secret& now);
+
+// The read at the address the state names (secretAddressOf).
 base::Result<gen::GetSecretResponse> getSecret(const common::frameTools& t, const base::Context& ctx,
                                                const SecretsSecretModel& m);
-common::CreatedObject<gen::Secret> createSecret(const common::frameTools& t, const base::Context& ctx,
-                                                SecretsSecretModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace secrets
 

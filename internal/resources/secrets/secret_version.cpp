@@ -25,29 +25,9 @@ void syncVersionState(const base::Context&, SecretsSecretVersionModel& model, co
   model.VersionStages = types::ListValue::New(types::StringType(), std::move(stages), diags);
 }
 
-common::CreatedObject<gen::SecretVersion> putSecretVersion(const common::frameTools& t, const base::Context& ctx,
-                                                           SecretsSecretVersionModel& m, tf::diag::Diagnostics& diags) {
-  const gen::SecretValuePutRequest body = resource_secrets_secret_version::CreateBody(m, diags);
-  const std::string project = m.ProjectId.ValueString();
-  const std::string secret = m.SecretId.ValueString();
-  const std::string stage = Known(m.VersionStage) ? m.VersionStage.ValueString() : std::string("CURRENT");
-  const velmoraclient::IdempotentRequest key = secretVersionCreateRequest(t.client, m);
-  // A version that is gone, or no longer carries the stage asked for, was
-  // the answer of an earlier put of the same value, since superseded (A,
-  // then B, then A again must make A current once more).
-  return common::CreateUnderKey(
-      t.client, t.logger, {.what = key.what, .key = common::InputsOf(key), .noun = "secret version"},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.secrets->PutSecretValueWithResponse(ctx, project, secret, body, {editor});
-      },
-      &gen::PutSecretValueResponse::JSON201, [&](const gen::SecretVersion& made) {
-        return common::LiveRecord(t.client,
-                                  t.client.secrets->GetSecretVersionWithResponse(ctx, project, secret, made.Id),
-                                  [&](const gen::SecretVersion& now) {
-                                    const auto& stages = now.VersionStages;
-                                    return std::find(stages.begin(), stages.end(), stage) != stages.end();
-                                  });
-      });
+bool versionCarriesStage(const SecretsSecretVersionModel& plan, const gen::SecretVersion& now) {
+  const std::string stage = Known(plan.VersionStage) ? plan.VersionStage.ValueString() : std::string("CURRENT");
+  return std::find(now.VersionStages.begin(), now.VersionStages.end(), stage) != now.VersionStages.end();
 }
 
 velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,

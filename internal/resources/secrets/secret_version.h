@@ -1,6 +1,6 @@
 // The hooks of velmora_secrets_secret_version, whose resource is generated
-// (codegen/secrets_secret_version.yaml): the stages' copy and the put under
-// a sealed key.
+// (codegen/secrets_secret_version.yaml): the stages' copy, the put's sealed
+// key and its judge of a version that still carries its stage.
 #ifndef VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
 #define VELMORA_INTERNAL_RESOURCES_SECRETS_SECRET_VERSION_H_
 
@@ -12,8 +12,6 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_base.h"
-#include "internal/resources/common/create.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/velmoraclient/replay.h"
 
 namespace secrets {
@@ -34,10 +32,10 @@ void syncVersionState(const base::Context& ctx, SecretsSecretVersionModel& model
 velmoraclient::IdempotentRequest secretVersionCreateRequest(const common::clientBase& client,
                                                             const SecretsSecretVersionModel& plan);
 
-// The put under that key, settled once the version it answers reads live and
-// still carries the stage asked for (else the answer was an earlier put's).
-common::CreatedObject<gen::SecretVersion> putSecretVersion(const common::frameTools& t, const base::Context& ctx,
-                                                           SecretsSecretVersionModel& m, tf::diag::Diagnostics& diags);
+// True while the version read back after its put still carries the stage
+// `plan` asks for (its own, else "CURRENT"); one that does not was an
+// earlier put's answer.
+bool versionCarriesStage(const SecretsSecretVersionModel& plan, const gen::SecretVersion& now);
 
 }  // namespace secrets
 

@@ -1,0 +1,74 @@
+#include "tools/tfgen/alive_create.h"
+
+#include <fmt/format.h>
+
+#include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/unit_emitter.h"
+
+namespace tfgen {
+namespace {
+
+std::string KeyText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
+
+}  // namespace
+
+std::optional<std::string> ReadAliveCreate(const YAML::Node& n, const Api& api, ApiCall& c) {
+  if (!n["alive"]) return std::nullopt;
+  c.alive = KeyText(n["alive"]);
+  if (!IsAreaFunction(c.alive)) return "alive names the area's judge (secrets::secretAlive)";
+  if (!c.read_back) return "alive judges the object read back: settle: read_back or read_back_keeping_answer";
+  if (!api.read || api.read->call.empty()) return "alive reads back by the read's call: name it under read:";
+  if (Hooked(api, "Create") || !c.accepted_helper.empty()) {
+    return "alive judges the frame's own create, not a Create hook's or a helper's";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadSealedKey(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (KeyText(n["key"]) != "sealed") return std::nullopt;
+  if (step != "create") return "key: sealed is a create's";
+  if (n["settle"] && n["settle"].IsMap()) return "key: sealed is the frame's create's, not a waiting helper's";
+  if (!IsAreaFunction(KeyText(n["inputs"])) && !IsAreaFunction(KeyText(n["request"]))) {
+    return "key: sealed names the area's inputs or request of the client and the model "
+           "(acm::dnsCredentialCreateRequest)";
+  }
+  c.keyed = "kDeterministic";
+  c.sealed_key = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadKeyRequest(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (!n["request"]) return std::nullopt;
+  if (step != "create") return "request is a create's";
+  const std::string request = KeyText(n["request"]);
+  if (!IsAreaFunction(request)) return "request names the area's key request (secrets::secretCreateRequest)";
+  if (c.keyed != "kDeterministic" || n["inputs"] || n["what"]) {
+    return "request is the key of a deterministic or sealed create, which names no inputs and no what";
+  }
+  c.inputs = request;
+  c.key_request = true;
+  return std::nullopt;
+}
+
+std::string AliveSettleLines(const Resource& r, const std::string& read_args) {
+  const Api& api = *r.api;
+  const ApiCall& c = *api.create;
+  const std::string& last = api.read->path.back();
+  std::string o;
+  auto line = [&](std::string_view text) {
+    o += text;
+    o += '\n';
+  };
+  // Kept, the answer is what the state holds and the judged read only tells
+  // a replayed answer of an object gone since.
+  line(fmt::format("        &::gen::{}Response::{}, {}common::ReadBackAlive(", c.call, c.answer,
+                   c.keep_answer ? "common::KeepingTheAnswer(" : ""));
+  line(fmt::format("            t.client, &::gen::{}::{},", api.record, last.substr(0, last.find('.'))));
+  line("            [&](const std::string& id) {");
+  line(fmt::format("              return t.client.{}->{}WithResponse(ctx{});", api.file, api.read->call, read_args));
+  line("            },");
+  line(fmt::format("            ::{}, m){});", c.alive, c.keep_answer ? ")" : ""));
+  return o;
+}
+
+}  // namespace tfgen

@@ -1,0 +1,166 @@
+#include "tools/tfgen/alive_create.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/tfgen/emitter.h"
+#include "tools/tfgen/loader.h"
+#include "tools/tfgen/thing_description_test_support.h"
+
+namespace tfgen {
+namespace {
+
+// A description whose create is `create` and whose read is `read` (lines of
+// the api section).
+base::Result<Resource> LoadAliveCreate(const std::string& create,
+                                       const std::string& read =
+                                           "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n") {
+  return LoadThingWith(read + create);
+}
+
+std::string AliveHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
+
+constexpr const char* kAliveCreateHead =
+    "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+    "           key: deterministic, inputs: area::thingKey, what: velmora_thing create, answer: JSON201,\n"
+    "           project: project_id,\n";
+
+TEST(TfgenAliveCreate, TheObjectReadBackIsJudgedAliveByTheArea) {
+  auto r = LoadAliveCreate(std::string(kAliveCreateHead) + "           settle: read_back, alive: area::thingAlive}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = AliveHeader(*r);
+  EXPECT_NE(h.find("    return common::CreateUnderKey(t.client, t.logger, {.what = \"velmora_thing create\", "
+                   ".key = area::thingKey(m), .noun = \"thing\"},\n"
+                   "        [&](const ::gen::RequestEditorFn& editor) {\n"
+                   "          return t.client.things->CreateThingWithResponse(ctx, m.ProjectId.ValueString(), body, "
+                   "{editor});\n"
+                   "        },\n"
+                   "        &::gen::CreateThingResponse::JSON201, common::ReadBackAlive(\n"
+                   "            t.client, &::gen::Thing::Id,\n"
+                   "            [&](const std::string& id) {\n"
+                   "              return t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n"
+                   "            },\n"
+                   "            ::area::thingAlive, m));\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("common::ReadBackBy"), std::string::npos) << h;
+}
+
+TEST(TfgenAliveCreate, KeepingTheAnswerTheJudgedReadOnlyTellsAReplay) {
+  auto r = LoadAliveCreate(std::string(kAliveCreateHead) +
+                           "           settle: read_back_keeping_answer, alive: area::thingAlive}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = AliveHeader(*r);
+  EXPECT_NE(h.find("        &::gen::CreateThingResponse::JSON201, common::KeepingTheAnswer(common::ReadBackAlive(\n"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("            ::area::thingAlive, m)));\n"), std::string::npos) << h;
+}
+
+// The read's call reads the object back even when a Get hook is the read.
+TEST(TfgenAliveCreate, AGetHookLeavesTheReadsCallToTheReadBack) {
+  auto r = LoadAliveCreate(std::string(kAliveCreateHead) + "           settle: read_back, alive: area::thingAlive}\n"
+                               "  area: area\n  include: [internal/resources/area/thing.h]\n"
+                               "  hooks: {Get: area::getThing}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = AliveHeader(*r);
+  EXPECT_NE(h.find("static constexpr auto Get = ::area::getThing;"), std::string::npos) << h;
+  EXPECT_NE(h.find("              return t.client.things->GetThingWithResponse(ctx, m.ProjectId.ValueString(), id);\n"),
+            std::string::npos)
+      << h;
+}
+
+TEST(TfgenAliveCreate, ASealedKeysInputsTakeTheClient) {
+  auto r = LoadAliveCreate(
+      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+      "           key: sealed, inputs: area::thingSealedKey, what: velmora_thing create, answer: JSON201,\n"
+      "           settle: read_back}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = AliveHeader(*r);
+  EXPECT_NE(h.find("{.what = \"velmora_thing create\", .key = area::thingSealedKey(t.client, m), .noun = \"thing\"}"),
+            std::string::npos)
+      << h;
+  EXPECT_EQ(h.find("KeyChoice"), std::string::npos) << h;
+}
+
+// The area's request names the create's log name, scope and fingerprint.
+TEST(TfgenAliveCreate, AKeyRequestOfTheAreaNamesTheCreatesKeyAndWhat) {
+  for (const std::string key : {"deterministic", "sealed"}) {
+    SCOPED_TRACE(key);
+    auto r = LoadAliveCreate(
+        "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+        "           key: " + key + ", request: area::thingRequest, answer: JSON201, settle: read_back}\n");
+    ASSERT_TRUE(r.has_value()) << r.error().Text();
+    const std::string h = AliveHeader(*r);
+    const std::string args = key == "sealed" ? "t.client, m" : "m";
+    EXPECT_NE(h.find("#include \"internal/velmoraclient/replay.h\"\n"), std::string::npos) << h;
+    EXPECT_NE(h.find("    if (diags.HasError()) return common::CreatedObject<::gen::Thing>{};\n"
+                     "    const velmoraclient::IdempotentRequest key = area::thingRequest(" + args + ");\n"
+                     "    return common::CreateUnderKey(t.client, t.logger, {.what = key.what, "
+                     ".key = common::InputsOf(key), .noun = \"thing\"},\n"),
+              std::string::npos)
+        << h;
+  }
+}
+
+TEST(TfgenAliveCreate, RefusesAnAliveCreateOrASealedKeyThatDoesNotFit) {
+  const struct {
+    std::string create;
+    std::string read;
+    std::string error;
+  } cases[] = {
+      {std::string(kAliveCreateHead) + "           settle: read_back, alive: thingAlive}\n", "",
+       "api: create: alive names the area's judge"},
+      {std::string(kAliveCreateHead) + "           settle: as_answered, alive: area::thingAlive}\n", "",
+       "api: create: alive judges the object read back"},
+      {std::string(kAliveCreateHead) + "           alive: area::thingAlive}\n", "",
+       "api: create: alive judges the object read back"},
+      {std::string(kAliveCreateHead) + "           settle: read_back, alive: area::thingAlive}\n",
+       "  read: {summary: Read thing}\n  area: area\n  include: [internal/resources/area/thing.h]\n"
+       "  hooks: {Get: area::getThing}\n",
+       "api: create: alive reads back by the read's call"},
+      {"  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+       "           key: sealed, inputs: thingKey, what: velmora_thing create, answer: JSON201}\n",
+       "", "api: create: key: sealed names the area's inputs"},
+      {"  update: {call: UpdateThing, path: [project_id, id], body: create, summary: Update thing, key: sealed,\n"
+       "           inputs: area::thingKey}\n",
+       "", "api: update: key: sealed is a create's"},
+      {"  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing,\n"
+       "           key: sealed, inputs: area::thingKey, what: velmora_thing create, answer: JSON202,\n"
+       "           settle: {wait: kThing, helper: area::createAwaited}}\n",
+       "", "api: create: key: sealed is the frame's create's"},
+  };
+  const std::string request_head =
+      "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+      "           answer: JSON201, ";
+  const struct {
+    std::string create;
+    std::string error;
+  } requests[] = {
+      {request_head + "key: deterministic, request: thingRequest}\n", "api: create: request names the area's"},
+      {request_head + "key: deterministic, request: area::r, inputs: area::i}\n",
+       "api: create: request is the key of a deterministic or sealed create, which names no inputs and no what"},
+      {request_head + "key: sealed, request: area::r, what: velmora_thing create}\n",
+       "api: create: request is the key of a deterministic or sealed create"},
+      {request_head + "key: own_random, request: area::r}\n",
+       "api: create: request is the key of a deterministic or sealed create"},
+      {"  update: {call: UpdateThing, path: [project_id, id], body: create, summary: Update thing,\n"
+       "           request: area::r}\n",
+       "api: update: request is a create's"},
+  };
+  for (const auto& c : requests) {
+    auto r = LoadAliveCreate(c.create);
+    ASSERT_FALSE(r.has_value()) << c.create;
+    EXPECT_NE(r.error().Text().find("thing.yaml: " + c.error), std::string::npos) << r.error().Text();
+  }
+  for (const auto& c : cases) {
+    auto r = c.read.empty() ? LoadAliveCreate(c.create) : LoadAliveCreate(c.create, c.read);
+    ASSERT_FALSE(r.has_value()) << c.create;
+    EXPECT_NE(r.error().Text().find("thing.yaml: " + c.error), std::string::npos) << r.error().Text();
+  }
+}
+
+}  // namespace
+}  // namespace tfgen
