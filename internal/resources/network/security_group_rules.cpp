@@ -35,17 +35,4 @@ bool putSGRules(const common::frameTools& t, const base::Context& ctx, sgRulesMo
   return true;
 }
 
-void clearSGRules(const common::frameTools& t, const base::Context& ctx, const sgRulesModel& m,
-                  tf::diag::Diagnostics& diags) {
-  gen::SecurityGroupRuleList empty{.Rules = gen::List<gen::SecurityGroupRule>::Empty()};
-  auto answer = t.client.network->ReplaceSecurityGroupRulesWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                        m.SecurityGroupId.ValueString(), empty);
-  if (!answer) {
-    diags.AddError("Delete security group rules", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404 || answer->JSON200) return;
-  diags.AddError("Delete security group rules", t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
-}
-
 }  // namespace network

@@ -27,10 +27,6 @@ void syncSGRules(sgRulesModel& model, const gen::SecurityGroupRuleList& list, tf
 bool putSGRules(const common::frameTools& t, const base::Context& ctx, sgRulesModel& model,
                 const std::string& summary, tf::diag::Diagnostics& diags);
 
-// The delete: PUTs an empty list; a 404 leaves nothing to do.
-void clearSGRules(const common::frameTools& t, const base::Context& ctx, const sgRulesModel& model,
-                  tf::diag::Diagnostics& diags);
-
 }  // namespace network
 
 #endif  // VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
