@@ -426,6 +426,9 @@ class Loader {
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       Fail(fmt::format("{}: api: hooks: Write, Holds, Reset and Kept are steps of write:", file_));
     }
+    if (!n["write"] && Hooked(api, "SyncWritten")) {
+      Fail(fmt::format("{}: api: hooks: SyncWritten copies the answer of write:'s call", file_));
+    }
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
         if (!h.IsScalar() || !h.Scalar().starts_with("internal/") || !h.Scalar().ends_with(".h")) {

@@ -28,7 +28,7 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
     "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
     // The steps of a setting written whole (write_steps.h).
-    "Write", "Holds", "Reset", "Kept",
+    "Write", "Holds", "Reset", "Kept", "SyncWritten",
     // One copy of the answer after a read and a write (answer_sync.h).
     "SyncAnswer",
     // A check of the configuration as a whole, and a step after the create
@@ -91,7 +91,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, ValidateConfig, AfterCreate, Find)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, ValidateConfig, AfterCreate, Find)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

@@ -69,6 +69,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     return "the write is the create and the update: name neither";
   }
   if (w.call.empty() == !Hooked(api, "Write")) return "name its call, or a Write hook (and then no call)";
+  if (Hooked(api, "SyncWritten") && w.call.empty()) return "a SyncWritten hook copies the answer of the write's call";
   if (!w.call.empty()) {
     if (api.record.empty()) return "the write's answer is the record: name it";
     if (w.body.empty()) return "name the body the call sends";
@@ -150,7 +151,10 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
           w.answer));
     }
     o.push_back("    if (got == nullptr) return false;");
-    o.push_back("    common::SyncModel(ctx, Sync, m, *got, diags);");
+    // The write's own copy of its answer, where the type keeps more of the
+    // plan than a read does.
+    o.push_back(fmt::format("    common::SyncModel(ctx, {}, m, *got, diags);",
+                            Hooked(api, "SyncWritten") ? "SyncWritten" : "Sync"));
     o.push_back("    return !diags.HasError();");
     o.push_back("  }");
   }
