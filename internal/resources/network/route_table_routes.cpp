@@ -4,7 +4,6 @@
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_network_route_table_routes_api.h"
-#include "internal/resources/common/answers.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace network {
@@ -61,21 +60,13 @@ base::Result<std::vector<gen::Route>> walkRoutes(
   return velmoraclient::WalkPages(ctx, fetch);
 }
 
-bool putRoutes(const common::frameTools& t, const base::Context& ctx, routeTableRoutesModel& model,
-               const std::string& summary, tf::diag::Diagnostics& diags) {
-  const gen::RouteList body = routes::ReplaceBody(model, diags);
-  if (diags.HasError()) return false;
-  auto answer = t.client.network->ReplaceRoutesWithResponse(ctx, model.ProjectId.ValueString(),
-                                                            model.RouteTableId.ValueString(), body);
-  const auto* got = common::Record(t.client, answer, summary, diags);
-  if (!got) return false;
+void syncPutRoutes(routeTableRoutesModel& model, const gen::RouteList& answered, tf::diag::Diagnostics& diags) {
   tf::diag::Diagnostics converted;
-  types::SetValue stored = plannedRoutesWithStates(model.Routes, got->Items, converted);
+  types::SetValue stored = plannedRoutesWithStates(model.Routes, answered.Items, converted);
   diags.Append(converted);
-  if (converted.HasError()) return false;
+  if (converted.HasError()) return;
   model.Routes = std::move(stored);
   model.Id = model.RouteTableId;
-  return true;
 }
 
 base::Result<std::optional<gen::RouteList>> findRoutes(const common::frameTools& t, const base::Context& ctx,

@@ -45,11 +45,10 @@ base::Result<std::vector<gen::Route>> walkRoutes(
     const base::Context& ctx, const routePageFn& page,
     const std::function<base::Error(int status, std::string_view body)>& http_error, bool& gone);
 
-// The write of Create and Update: the PUT of the planned set, errors headed
-// `summary`; the planned routes are then stored with the states the answer
-// gives them. False after an error.
-bool putRoutes(const common::frameTools& t, const base::Context& ctx, routeTableRoutesModel& model,
-               const std::string& summary, tf::diag::Diagnostics& diags);
+// The copy of the PUT's answer of Create and Update: the planned routes are
+// stored with the states the answer gives them (nothing is changed when
+// they do not convert).
+void syncPutRoutes(routeTableRoutesModel& model, const gen::RouteList& answered, tf::diag::Diagnostics& diags);
 
 // The read: every route of the model's table (walkRoutes), nullopt when the
 // table is gone.
