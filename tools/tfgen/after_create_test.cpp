@@ -17,7 +17,8 @@ base::Result<Resource> LoadCreated(const std::string& create, const std::string&
                        .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n  area: things\n"
                                "  include: [internal/resources/things/thing.h]\n"
                                "  bodies: {create: CreateThingRequest}\n"
-                               "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing,\n"
+                               "  create: {call: CreateThing, path: [project_id], body: create, "
+                               "summary: Create thing,\n"
                                "           noun: thing, key: client_random, answer: JSON201" +
                                    create + "}\n" + api +
                                    "attributes:\n"

@@ -23,7 +23,8 @@ base::Result<Resource> LoadAssociation(const std::string& api) {
                                                         "  thing_id: {kind: string, required: true}\n"
                                                         "  member_id: {kind: string, required: true, api: memberId}\n"
                                                         "  size: {kind: int64, optional: true}\n"
-                                                        "  project_id: {kind: string, optional: true, computed: true}\n"});
+                                                        "  project_id: {kind: string, optional: true, "
+                                                        "computed: true}\n"});
 }
 
 std::string LinkHeader(const Resource& r) { return Emit(r, "codegen/link.yaml").at("resource_link_api.h"); }

@@ -33,7 +33,8 @@ std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, A
   if (Hooked(api, "Reset") || Hooked(api, "Kept") || w.kept) {
     return "reset: the reset is the write's empty list: no Reset or Kept hook, no destroy: keeps";
   }
-  const auto body = std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == reset["body"].Scalar(); });
+  const std::string body_name = reset["body"].Scalar();
+  const auto body = std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == body_name; });
   if (body == api.bodies.end()) return fmt::format("reset: no body {:?}", reset["body"].Scalar());
   const std::string empty = reset["empty"].Scalar();
   if (!std::islower(static_cast<unsigned char>(empty.front())) ||

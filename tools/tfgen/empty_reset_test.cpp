@@ -42,7 +42,8 @@ TEST(TfgenEmptyReset, DestroySendsTheBodyWithItsListEmpty) {
                    "      return;\n"
                    "    }\n"
                    "    if (answer->StatusCode() == 404 || answer->JSON200) return;\n"
-                   "    diags.AddError(\"Delete entries\", t.client.HTTPError(answer->StatusCode(), answer->Body).Text());\n"
+                   "    diags.AddError(\"Delete entries\", "
+                   "t.client.HTTPError(answer->StatusCode(), answer->Body).Text());\n"
                    "  }\n"),
             std::string::npos)
       << c;

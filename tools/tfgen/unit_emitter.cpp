@@ -91,7 +91,8 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, ValidateConfig, AfterCreate, Find)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, ValidateConfig, "
+                           "AfterCreate, Find)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
