@@ -27,6 +27,7 @@
 #include "codegen/generated/resource_acm_dns_credential_resource.h"
 #include "codegen/generated/resource_acm_domain_resource.h"
 #include "codegen/generated/resource_acm_settings_resource.h"
+#include "codegen/generated/resource_admin_meta_fip_pool_resource.h"
 #include "codegen/generated/resource_lb_target_resource.h"
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
 #include "codegen/generated/resource_iam_resource_policy_resource.h"
@@ -69,12 +70,15 @@
 #include "codegen/generated/resource_log_group_resource.h"
 #include "codegen/generated/resource_nat_gateway_resource.h"
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
+#include "codegen/generated/resource_network_dhcp_options_association_resource.h"
 #include "codegen/generated/resource_notification_channel_resource.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_route_table_routes_resource.h"
 #include "codegen/generated/resource_network_security_group_rules_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_network_vpc_peering_connection_resource.h"
 #include "codegen/generated/resource_organization_quota_default_resource.h"
 #include "codegen/generated/resource_organization_quota_resource.h"
 #include "codegen/generated/resource_organization_resource.h"
@@ -90,6 +94,7 @@
 #include "codegen/generated/resource_ssh_ca_resource.h"
 #include "codegen/generated/resource_storage_class_resource.h"
 #include "codegen/generated/resource_storage_pool_resource.h"
+#include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_target_group_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/acm/acm.h"
@@ -100,7 +105,6 @@
 #include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/lb/lb.h"
-#include "internal/resources/network/network.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/storage/storage.h"
@@ -161,20 +165,20 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_compute_image_recipe::NewResource,
       resource_compute_image_build::NewResource,
       resource_vpc::NewResource,
-      network::NewSubnetResource,
+      resource_subnet::NewResource,
       resource_security_group::NewResource,
       resource_network_security_group_rules::NewResource,
       resource_network_interface::NewResource,
       resource_floating_ip::NewResource,
-      network::NewMetaFipPoolResource,
+      resource_admin_meta_fip_pool::NewResource,
       resource_nat_gateway::NewResource,
       resource_network_route_table::NewResource,
-      network::NewRouteTableRoutesResource,
+      resource_network_route_table_routes::NewResource,
       resource_network_route_table_association::NewResource,
-      network::NewVpcPeeringConnectionResource,
+      resource_network_vpc_peering_connection::NewResource,
       resource_network_vpc_cidr_block_association::NewResource,
       resource_network_dhcp_option_set::NewResource,
-      network::NewDhcpOptionsAssociationResource,
+      resource_network_dhcp_options_association::NewResource,
       resource_dns_resolver_inbound_endpoint::NewResource,
       dns::NewDNSResolverRuleResource,
       resource_flow_log::NewResource,

@@ -11,6 +11,7 @@
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/alive_create.h"
+#include "tools/tfgen/association.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -184,7 +185,7 @@ void EmitFrame(const Resource& r, Line& line) {
   if (api.read) {
     line(fmt::format("  static constexpr const char* kRead = {};", CppString(api.read->summary)));
   }
-  if (api.read && !Hooked(api, "Get")) {
+  if (api.read && !StepHooked(api, "read")) {
     line("  template <class Tools>");
     line("  static auto Get(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{});", view, api.read->call, PathArgs(*api.read, "m")));
@@ -195,7 +196,11 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.del) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
   }
-  if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
+  if (const std::string with_body = DeleteBodyLines(api); !with_body.empty()) {
+    for (std::string_view rest = with_body; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+      line(rest.substr(0, rest.find('\n')));
+    }
+  } else if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{}{});", view, api.del->call, PathArgs(*api.del, "m"),

@@ -306,6 +306,20 @@ TEST(TfgenApi, AListOrMapOfStringsKeptEmptyWhileKnownIsReadByItsRule) {
   }
 }
 
+TEST(TfgenApi, AFieldHeldIfAbsentIsReadByItsRule) {
+  auto r = LoadWithApi(R"(
+  id: {kind: string, computed: true, api: id}
+  project_id: {kind: string, optional: true, computed: true, api: {field: projectId, send: [], read: held_if_absent}}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(r->attributes[1].api->read, "kHeldIfAbsent");
+  EXPECT_NE(Emit(*r, "codegen/thing.yaml")
+                .at("resource_thing_api.h")
+                .find("  m.ProjectId = common::fields::Read<common::fields::ReadRule::kHeldIfAbsent>(m.ProjectId, "
+                      "r.ProjectId, diags);\n"),
+            std::string::npos);
+}
+
 TEST(TfgenApi, RefusesKeepingEmptyAnythingButStrings) {
   for (const std::string attribute : {
            "  name: {kind: string, optional: true, api: {field: name, read: empty_while_known}}\n",

@@ -8,7 +8,6 @@
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
-namespace {
 
 const Attribute* StringAttribute(const Resource& r, const std::string& name) {
   for (const auto& a : r.attributes) {
@@ -16,8 +15,6 @@ const Attribute* StringAttribute(const Resource& r, const std::string& name) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::optional<std::string> ReadImportAs(const std::string& as, const std::string& from, const Resource& r, Api& api) {
   const Attribute* source = StringAttribute(r, from);

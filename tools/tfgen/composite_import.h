@@ -23,6 +23,10 @@ namespace tfgen {
 // it does not fit.
 std::optional<std::string> ReadImportAs(const std::string& as, const std::string& from, const Resource& r, Api& api);
 
+// The top-level string attribute `name` of `r`, or null when there is no
+// such attribute or it is of another kind.
+const Attribute* StringAttribute(const Resource& r, const std::string& name);
+
 // The Frame's `Imported`, or "".
 std::string ImportedLines(const Api& api);
 

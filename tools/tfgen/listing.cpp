@@ -49,6 +49,7 @@ std::optional<std::string> ReadListing(const YAML::Node& n, Resource& r) {
   if (api.record.empty()) return "the listing's member is the record: name it";
   if (api.area.empty()) return "a read that walks a listing is of a resource's unit: name its area";
   if (Hooked(api, "Get") || Hooked(api, "Found")) return "a read that walks a listing takes no Get or Found hook";
+  if (Hooked(api, "Find")) return "a read that walks a listing takes no Find hook: the walk is its find";
   if (const YAML::Node path = n["path"]) {
     if (!path.IsSequence()) return "path lists attributes";
     for (const auto& p : path) {

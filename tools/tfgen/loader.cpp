@@ -14,6 +14,8 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/alive_create.h"
+#include "tools/tfgen/after_create.h"
+#include "tools/tfgen/association.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -49,14 +51,16 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config", "write"};
+                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
+                                        "association"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "sealed_inputs", "before", "alive", "request"};
+                                         "accepted", "sealed_inputs", "before", "alive", "request",
+                                         "after"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -81,7 +85,8 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
-    {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"}};
+    {"empty_while_known", "kEmptyWhileKnown"}, {"exact_time", "kExactTime"},
+    {"held_if_absent", "kHeldIfAbsent"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -433,6 +438,9 @@ class Loader {
     } else if (Hooked(api, "Write") || Hooked(api, "Holds") || Hooked(api, "Reset") || Hooked(api, "Kept")) {
       Fail(fmt::format("{}: api: hooks: Write, Holds, Reset and Kept are steps of write:", file_));
     }
+    if (!n["write"] && Hooked(api, "SyncWritten")) {
+      Fail(fmt::format("{}: api: hooks: SyncWritten copies the answer of write:'s call", file_));
+    }
     if (const YAML::Node include = n["include"]) {
       for (const auto& h : include) {
         if (!h.IsScalar() || !h.Scalar().starts_with("internal/") || !h.Scalar().ends_with(".h")) {
@@ -477,6 +485,9 @@ class Loader {
     if (n["delete"]) {
       if (auto refused = ReadRefusals(n["delete"], resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     }
+    if (auto refused = ReadAssociation(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = ReadAfterCreate(n["create"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckDeleteBody(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (data_source_) ReadDataSource(n, api);
     for (const auto* step : {&api.read, &api.del, &api.update, &api.create}) {
       if (*step && api.record.empty() && step != &api.del) {
@@ -627,7 +638,11 @@ class Loader {
       if (!found) Fail(fmt::format("{}: api: {}: no body {:?}", file_, step, body));
       c.body = body;
     }
-    if (const std::string gone = text("gone"); !gone.empty()) {
+    if (n["gone"] && n["gone"].IsSequence()) {
+      auto statuses = ReadGoneStatuses(n["gone"]);
+      if (!statuses) Fail(fmt::format("{}: api: {}: {}", file_, step, statuses.error()));
+      c.gone = *statuses;
+    } else if (const std::string gone = text("gone"); !gone.empty()) {
       auto it = kGone.find(gone);
       if (it == kGone.end()) Fail(fmt::format("{}: api: {}: unknown gone {:?}", file_, step, gone));
       c.gone = it->second;

@@ -190,6 +190,12 @@ struct ApiWrite {
   std::string read_summary;
   // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
   bool kept = false;
+  // Destroy sends the list empty (tools/tfgen/empty_reset.h): the call ("" for
+  // none), its path, the body's record, the field of its list, the error's
+  // summary.
+  std::string reset_call;
+  std::vector<std::string> reset_path;
+  std::string reset_body, reset_list, reset_summary;
 };
 
 // A read that finds the object among its parent's listing (`read: {list:
@@ -222,7 +228,7 @@ struct Api {
   // the area whose library it is compiled into ("backup"), "" for none; the
   // frame's statics bound to the area's functions (Import ->
   // "backup::importVault"; a data source's read: Convert ->
-  // "network::floatingIpFromAPI", in name order), and the plan's constants.
+  // "platform::projectFromAPI", in name order), and the plan's constants.
   std::string area;
   std::vector<std::pair<std::string, std::string>> hooks;
   bool keep_prior = false;              // kKeepPriorWhenInputsUnchanged
@@ -276,6 +282,20 @@ struct Api {
     std::string id, summary, detail;
   };
   std::optional<SingletonImport> import_singleton;
+  // An association held by its parent's record (tools/tfgen/association.h):
+  // the fields its id joins, the record's member that holds it (a list of
+  // strings, or a text) and the field of the value it holds.
+  struct Association {
+    std::vector<std::string> id;
+    std::string id_text;  // "\"<vpc_id>/<cidr_block>\""
+    std::string member;
+    bool list = false;
+    std::string value;
+  };
+  std::optional<Association> association;
+  // The summary of a step after the create (tools/tfgen/after_create.h),
+  // "" for none.
+  std::string after_create_summary;
 };
 
 struct Resource {

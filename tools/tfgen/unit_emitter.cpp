@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/after_create.h"
 #include "tools/tfgen/answer_sync.h"
+#include "tools/tfgen/association.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -28,11 +30,16 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "Sync",  "Get",    "Delete",    "Create",    "Update",      "Import",      "PlanRules",
     "Found", "ReadsGone", "Gone",   "SyncCreated", "SyncUpdated", "Schema", "CreateBody", "UpdateBody",
     // The steps of a setting written whole (write_steps.h).
-    "Write", "Holds", "Reset", "Kept",
+    "Write", "Holds", "Reset", "Kept", "SyncWritten",
     // One copy of the answer after a read and a write (answer_sync.h).
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
-    "Forgets"};
+    "Forgets",
+    // A check of the configuration as a whole, and a step after the create
+    // (after_create.h).
+    "ValidateConfig", "AfterCreate",
+    // A read that finds the object among its parent's, by the area's walk.
+    "Find"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -88,7 +95,8 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, Forgets)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
+                           "ValidateConfig, AfterCreate, Find)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -105,6 +113,9 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
     if (!not_inputs.IsSequence() || not_inputs.size() == 0) return "not_inputs lists attributes";
     for (const auto& a : not_inputs) api.not_inputs.push_back(a.Scalar());
     if (!api.keep_prior) return "not_inputs is for keep_prior_when_inputs_unchanged";
+  }
+  if (Hooked(api, "Find") && (Hooked(api, "Get") || Hooked(api, "Found"))) {
+    return "hooks: Find is the read's call; it takes no Get or Found hook";
   }
   if (Hooked(api, "Import") && n["import"]) {
     return "hooks: Import is the import; leave out import";
@@ -126,6 +137,8 @@ bool Hooked(const Api& api, std::string_view name) {
 }
 
 bool StepHooked(const Api& api, std::string_view step) {
+  // A Find hook is a read's call too (common::ReadFound).
+  if (step == "read" && Hooked(api, "Find")) return true;
   for (const auto& [s, hook] : kStepHooks) {
     if (s == step) return Hooked(api, hook);
   }
@@ -152,6 +165,8 @@ std::string HookLines(const Api& api) {
   o += ScopedImportLines(api);
   o += WholeImportLines(api);
   o += SingletonImportLines(api);
+  o += AssociationLines(api);
+  o += AfterCreateLines(api);
   return o;
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/empty_reset.h"
 #include "tools/tfgen/kept_setting.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
@@ -13,7 +14,8 @@ namespace tfgen {
 namespace {
 
 const std::set<std::string, std::less<>> kWriteKeys = {"create", "update", "call",   "path",
-                                                       "body",   "answer", "read", "project", "destroy"};
+                                                       "body",   "answer", "read", "project", "destroy",
+                                                       "reset"};
 const std::set<std::string, std::less<>> kReadKeys = {"call", "path", "summary"};
 
 // A text of the mapping, "" when left out; false when it is there but not a text.
@@ -67,6 +69,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
     return "the write is the create and the update: name neither";
   }
   if (w.call.empty() == !Hooked(api, "Write")) return "name its call, or a Write hook (and then no call)";
+  if (Hooked(api, "SyncWritten") && w.call.empty()) return "a SyncWritten hook copies the answer of the write's call";
   if (!w.call.empty()) {
     if (api.record.empty()) return "the write's answer is the record: name it";
     if (w.body.empty()) return "name the body the call sends";
@@ -96,6 +99,7 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
   }
   if (Hooked(api, "Kept") && !Hooked(api, "Reset")) return "a Kept hook is the reset's: name a Reset hook";
   if (auto refused = ReadKept(n, api, w)) return refused;
+  if (auto refused = ReadEmptyReset(n, api, w, path_value)) return refused;
   api.write = std::move(w);
   return std::nullopt;
 }
@@ -106,7 +110,7 @@ namespace {
 std::vector<std::string> WriteIncludes(const Resource& r) {
   const Api& api = *r.api;
   std::vector<std::string> out = {"#include <string>", "#include <utility>", ""};
-  if (!api.write->call.empty() || !api.write->read_call.empty()) {
+  if (!api.write->call.empty() || !api.write->read_call.empty() || !api.write->reset_call.empty()) {
     out.push_back(fmt::format("#include \"api/gen/{}.api.gen.h\"", api.file));
     out.push_back(fmt::format("#include \"api/gen/{}.gen.h\"", api.file));
   }
@@ -147,7 +151,10 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
           w.answer));
     }
     o.push_back("    if (got == nullptr) return false;");
-    o.push_back("    common::SyncModel(ctx, Sync, m, *got, diags);");
+    // The write's own copy of its answer, where the type keeps more of the
+    // plan than a read does.
+    o.push_back(fmt::format("    common::SyncModel(ctx, {}, m, *got, diags);",
+                            Hooked(api, "SyncWritten") ? "SyncWritten" : "Sync"));
     o.push_back("    return !diags.HasError();");
     o.push_back("  }");
   }
@@ -162,6 +169,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
     o.push_back("  }");
   }
   for (const auto& l : EmitKept(w)) o.push_back(l);
+  for (const auto& l : EmptyResetLines(api, w)) o.push_back(l);
   o.push_back("};");
   return o;
 }

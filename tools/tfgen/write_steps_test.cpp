@@ -161,5 +161,26 @@ TEST(TfgenWrite, RefusesWhatDoesNotFitTheForm) {
       << bare.error().Text();
 }
 
+TEST(TfgenWrite, AWriteOfItsOwnCopyCopiesTheAnswerByItsHook) {
+  auto r = LoadDial(R"(  write: {create: Create dial, update: Update dial, call: PutDial, path: [name], body: put}
+  include: [internal/resources/dials/dial.h]
+  hooks: {SyncWritten: dials::syncPutDial}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string c = Emit(*r, "codegen/dial.yaml").at("resource_dial_resource.cpp");
+  EXPECT_NE(c.find("    common::SyncModel(ctx, SyncWritten, m, *got, diags);\n"), std::string::npos) << c;
+  for (const auto& [api, error] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"  write: {create: Create dial, update: Update dial}\n"
+            "  hooks: {Write: dials::writeDial, SyncWritten: dials::syncPutDial}\n",
+            "dial.yaml: api: write: a SyncWritten hook copies the answer of the write's call"},
+           {"  hooks: {SyncWritten: dials::syncPutDial}\n",
+            "dial.yaml: api: hooks: SyncWritten copies the answer of write:'s call"},
+       }) {
+    auto refused = LoadDial(api);
+    ASSERT_FALSE(refused.has_value()) << api;
+    EXPECT_NE(refused.error().Text().find(error), std::string::npos) << refused.error().Text();
+  }
+}
+
 }  // namespace
 }  // namespace tfgen

@@ -6,12 +6,9 @@
 
 #include <string>
 
-#include "api/gen/network.models.gen.h"
 #include "base/context.h"
 #include "codegen/generated/data_source_network_fip_pool.h"
-#include "codegen/generated/data_source_network_floating_ip.h"
 #include "framework/datasource/datasource.h"
-#include "framework/diag/diagnostics.h"
 #include "internal/resources/common/client_api.h"
 
 namespace network {
@@ -23,12 +20,6 @@ void readFipPool(const common::clientAPI& client, const base::Context& ctx,
 
 // " in region \"<region>\"" for a region that is not empty, else "".
 std::string regionSuffix(const std::string& region);
-
-// velmora_network_floating_ip's state: the record's, the project the
-// configured one when the answer leaves it out.
-data_source_network_floating_ip::NetworkFloatingIpModel floatingIpFromAPI(
-    const gen::FloatingIP& f, const data_source_network_floating_ip::NetworkFloatingIpModel& config,
-    tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

@@ -55,6 +55,7 @@ enum class ReadRule {
   kEmptyWhileKnown,   // a list or map of strings the answer leaves out or answers empty is a known, empty
                       // one while the held value was known, else null
   kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
+  kHeldIfAbsent,      // a field the answer leaves out keeps the held value
 };
 
 // How an attribute goes into a request body.
@@ -252,6 +253,9 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
     static_assert(isOptional<A>::value, "only a field the answer may leave out has a zero in its place");
     using T = typename isOptional<A>::type;
     return detail::Answered<V>(got ? *got : T{}, diags);
+  } else if constexpr (rule == ReadRule::kHeldIfAbsent) {
+    static_assert(isOptional<A>::value, "only a field the answer may leave out keeps the held value in its place");
+    return got ? detail::Answered<V>(*got, diags) : held;
   } else if constexpr (rule == ReadRule::kUTCTime) {
     if constexpr (isOptional<A>::value) {
       return nullableUTCTime(got);

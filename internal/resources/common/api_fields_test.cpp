@@ -145,6 +145,24 @@ TEST(ApiFields, AnEmptyCollectionStaysKnownWhileTheHeldOneWasKnown) {
             types::MapValue::Must(types::StringType(), {{"k", StringValue::Known("v")}}));
 }
 
+TEST(ApiFields, AFieldTheAnswerLeavesOutKeepsTheHeldValue) {
+  const struct {
+    StringValue held;
+    std::optional<std::string> got;
+    StringValue want;
+  } cases[] = {
+      {StringValue::Known("p-held"), std::nullopt, StringValue::Known("p-held")},
+      {StringValue(), std::nullopt, StringValue()},
+      {StringValue::Known("p-held"), std::string("p-answered"), StringValue::Known("p-answered")},
+      {StringValue(), std::string(""), StringValue::Known("")},
+  };
+  for (const auto& c : cases) {
+    tf::diag::Diagnostics diags;
+    EXPECT_EQ(Read<ReadRule::kHeldIfAbsent>(c.held, c.got, diags), c.want) << (&c - cases);
+    EXPECT_FALSE(diags.HasError());
+  }
+}
+
 TEST(ApiFields, SendsByTheBodysTypesAndRules) {
   tf::diag::Diagnostics diags;
   std::optional<std::string> text;

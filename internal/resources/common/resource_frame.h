@@ -80,7 +80,14 @@
 //   `Create(tools, ctx, model, diags)`, the common::CreatedObject of one
 //   CreateUnderKey (an error it adds to `diags` before sending ends the
 //   step, with no state), written by common::WriteCreated with `kCreate` as
-//   its error summary and `SyncCreated` (the shape's, or `Sync`).
+//   its error summary and `SyncCreated` (the shape's, or `Sync`). With
+//   `AfterCreate(tools, ctx, planned, model)` (`planned` the model as the
+//   create sent it, `model` as it was written) and `kAfterCreate`, a step of
+//   the new object's own once it is written (its acceptance, a setting the
+//   create takes none of): nullopt when there is nothing to do, else the
+//   answer whose record `Sync` copies into the state; an answer without it
+//   adds `kAfterCreate` with its error and keeps the object as written, its
+//   unknowns made null.
 // - Update, when the shape has `kUpdate`: the plan and the prior state read
 //   and the client required; then the answer of
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
@@ -97,6 +104,9 @@
 //   sent and the prior state stands as it is, for a resource whose every
 //   input replaces it, so that no plan with a change reaches the step.
 // Without any of these the resource writes the step.
+// - ValidateConfig, when the shape has `ValidateConfig(ctx, req, resp)`: a
+//   check of the configuration as a whole (one attribute against another)
+//   that no attribute's validator can make; the shape's function is the step.
 //
 // `Client` is the client view the resource calls through, common::clientAPI
 // unless a test gives another; Configure fills it with the view's own
@@ -353,9 +363,33 @@ class withCreate : public Base {
       projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
     }
+    if constexpr (requires { &Shape::AfterCreate; }) {
+      // The step after the create starts from the plan as sent.
+      const typename Base::Model planned = model;
+      if (!created(ctx, resp, model)) return;
+      auto answer = Shape::AfterCreate(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
+      if (!answer) return;
+      const auto* after = Record(*this->client, *answer, Shape::kAfterCreate, resp.diagnostics);
+      // The object exists whatever the step answered: it stays tracked
+      // (Terraform taints it).
+      if (after == nullptr) {
+        NullUnknowns(model);
+      } else {
+        SyncModel(ctx, Shape::Sync, model, *after, resp.diagnostics);
+      }
+      resp.diagnostics.Append(resp.state.Set(model));
+    } else {
+      created(ctx, resp, model);
+    }
+  }
+
+ private:
+  // The create and its state; true when the object was written with no error.
+  bool created(const base::Context& ctx, tf::resource::CreateResponse& resp, typename Base::Model& model) {
+    using Shape = typename Base::Shape;
     auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    if (resp.diagnostics.HasError()) return false;
+    return WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
   }
 };
 
@@ -401,6 +435,16 @@ class withUpdate : public Base {
   }
 };
 
+template <class Base>
+class withValidateConfig : public Base, public tf::resource::ResourceWithValidateConfig {
+ public:
+  using Base::Base;
+  void ValidateConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
+                      tf::resource::ValidateConfigResponse& resp) override {
+    Base::Shape::ValidateConfig(ctx, req, resp);
+  }
+};
+
 // A shape takes the create or update step when it has the step's summary and
 // its call in the frame's form.
 template <class S, class C>
@@ -424,6 +468,8 @@ template <class S>
 inline constexpr bool kImports =
     requires { S::kImportParts; } || requires { S::kImportAttribute; } || requires { &S::Import; };
 template <class S>
+inline constexpr bool kValidates = requires { &S::ValidateConfig; };
+template <class S>
 inline constexpr bool kPlans = requires { &S::PlanRules; } || requires { S::kKeepPriorWhenInputsUnchanged; };
 
 // Each layer only where the shape asks for it: a step the shape leaves out
@@ -442,8 +488,10 @@ using layers = layerIf<
 }  // namespace frame_detail
 
 template <class Shape, class Client = clientAPI>
-class resourceFrame : public frame_detail::layers<Shape, Client> {
-  using layers = frame_detail::layers<Shape, Client>;
+class resourceFrame : public frame_detail::layerIf<frame_detail::layers<Shape, Client>,
+                                                   frame_detail::kValidates<Shape>, frame_detail::withValidateConfig> {
+  using layers = frame_detail::layerIf<frame_detail::layers<Shape, Client>, frame_detail::kValidates<Shape>,
+                                       frame_detail::withValidateConfig>;
 
  public:
   using layers::layers;

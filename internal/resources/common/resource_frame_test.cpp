@@ -721,5 +721,34 @@ TEST_F(ResourceFrame, RefusesAnUpdateInTheShapesTextOrWritesThePlanWithoutSendin
   EXPECT_TRUE(written.state.Raw().IsWhollyKnown());
 }
 
+// A shape's check of the configuration as a whole: a note that may not
+// repeat the name.
+struct checkingShape : bareShape {
+  static void ValidateConfig(const base::Context&, const tf::resource::ValidateConfigRequest& req,
+                             tf::resource::ValidateConfigResponse& resp) {
+    StringValue name, note;
+    resp.diagnostics.Append(req.config.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("name"), name));
+    resp.diagnostics.Append(req.config.GetAttribute(tf::tftypes::AttributePath().WithAttributeName("note"), note));
+    if (!resp.diagnostics.HasError() && name == note) resp.diagnostics.AddError("Note repeats the name", "");
+  }
+};
+
+TEST_F(ResourceFrame, ValidatesTheConfigurationThroughTheShapesCheckAlone) {
+  bareResource<checkingShape> checking;
+  bareResource<bareShape> bare;
+  EXPECT_FALSE(Offers<tf::resource::ResourceWithValidateConfig>(bare));
+  ASSERT_TRUE(Offers<tf::resource::ResourceWithValidateConfig>(checking));
+  const struct {
+    std::string note;
+    std::string error;
+  } cases[] = {{"a", "Note repeats the name: "}, {"b", ""}};
+  for (const auto& c : cases) {
+    tf::resource::ValidateConfigResponse resp;
+    dynamic_cast<tf::resource::ResourceWithValidateConfig&>(checking).ValidateConfig(
+        ctx_, {tf::tfsdk::Config(&schema_, StateOf(Stored("t-1", "a", c.note)).Raw())}, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error) << c.note;
+  }
+}
+
 }  // namespace
 }  // namespace common

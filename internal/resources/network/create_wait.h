@@ -1,6 +1,6 @@
-// The creates of the area and the update of its asynchronous objects (VPCs,
-// subnets, security groups, network interfaces, NAT gateways), as the pieces
-// of common::CreateUnderKey and velmoraclient::SendAtUpdateTime they share.
+// The create of the area's asynchronous objects (VPCs, subnets, security
+// groups, network interfaces, NAT gateways), as the piece of
+// common::CreateUnderKey they share.
 //
 // An asynchronous object's create goes under its deterministic key, is
 // answered 202 with the object, and settles with the wait until the object
@@ -45,42 +45,6 @@ common::CreatedObject<Record> createAwaited(const common::frameTools& t, const b
         return pollUntilAvailable(ctx, t.clock, options, made.Id,
                                   [&](const base::Context& c) { return get(c, made.Id); });
       });
-}
-
-// The create of an object stored as its first answer shows it, under the
-// client's random key (a new one per request: asking again would make a
-// second object): `post(editor)` sends it, `typed` is the answer's record;
-// `noun` names the object in errors.
-template <typename Post, typename Response, typename Record>
-common::CreatedObject<Record> createAsAnswered(const common::frameTools& t, std::string noun, Post&& post,
-                                               std::optional<Record> Response::*typed) {
-  return common::CreateUnderKey(t.client, t.logger,
-                                {.noun = std::move(noun), .keyed = common::KeyChoice::kClientRandom},
-                                std::forward<Post>(post), typed, common::kAsAnswered);
-}
-
-// What an update step answers when its body did not convert and nothing was
-// sent: the frame ends the step on the error already in its diagnostics, so
-// this text is never shown.
-inline std::unexpected<base::Error> notSent() { return base::Fail("not sent: the request body did not convert"); }
-
-// An update named `what` under `key`, keyed also to the object's update
-// time as `get()` (a Get call) reads it now, so that a change made once
-// before (A to B, back to A, then B again) is a new request and never gets
-// the earlier answer replayed; `send(editor)` makes the call. The read's
-// error, or the unexpected-answer text of a read without the object, ends
-// it before anything is sent.
-template <typename Get, typename Send>
-auto sendAtUpdateTime(const common::frameTools& t, std::string what, common::IdempotencyInputs key, Get&& get,
-                      Send&& send) {
-  return velmoraclient::SendAtUpdateTime(
-      {.what = std::move(what),
-       .scope = std::move(key.scope),
-       .fingerprint = std::move(key.fingerprint),
-       .revision = {}},
-      t.logger,
-      std::forward<Get>(get), [&](const auto& r) { return t.client.HTTPError(r.StatusCode(), r.Body).Text(); },
-      std::forward<Send>(send));
 }
 
 }  // namespace network

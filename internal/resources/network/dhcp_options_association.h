@@ -1,22 +1,19 @@
-// velmora_network_dhcp_options_association: a VPC pointed at a DHCP option
-// set. It is no object of its own but the VPC's dhcpOptionsId: Create sets it
-// through the VPC's associate-DHCP-options action, Read keeps the
-// association only while the VPC holds the configured set, and Delete puts
-// the VPC back on the built-in defaults (an empty identifier) when it still
-// holds this association's set. The id is "<vpc_id>/<dhcp_options_id>";
-// no import, no update.
+// velmora_network_dhcp_options_association
+// (codegen/network_dhcp_options_association.yaml): a VPC pointed at a DHCP
+// option set. Its delete is the area's: the VPC is put back on the built-in
+// defaults (an empty identifier) only while it still holds this
+// association's set.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTIONS_ASSOCIATION_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_DHCP_OPTIONS_ASSOCIATION_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_network_dhcp_options_association.h"
-#include "framework/resource/resource.h"
-#include "framework/types/primitive.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
@@ -26,8 +23,19 @@ using dhcpOptionsAssociationModel = resource_network_dhcp_options_association::N
 // defaults, "") holds the set `wanted`, byte for byte.
 bool holdsDhcpOptions(const std::optional<std::string>& held, std::string_view wanted);
 
-std::unique_ptr<tf::resource::Resource> NewDhcpOptionsAssociationResourceForTest(
-    std::shared_ptr<const common::clientAPI> client);
+// What the reset answers the frame's delete once nothing is left to do: the
+// VPC is gone, holds another set, or is back on the defaults.
+struct dhcpOptionsReset {
+  std::string Body;
+  int StatusCode() const { return 204; }
+};
+
+// Reads the VPC and, while it holds the model's set, associates the empty
+// identifier. Errors: a call's, or the unexpected-answer text of an answer
+// that is neither the VPC (nor its 404) nor the reset's success (nor its
+// 404).
+base::Result<dhcpOptionsReset> resetDhcpOptions(const common::frameTools& t, const base::Context& ctx,
+                                                const dhcpOptionsAssociationModel& m);
 
 }  // namespace network
 

@@ -6,13 +6,11 @@
 #include "api/gen/netadmin.api.gen.h"
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_client_vpn_endpoint_api.h"
-#include "codegen/generated/resource_floating_ip_api.h"
 #include "codegen/generated/resource_vpc_api.h"
 #include "framework/log/logger.h"
 #include "internal/resources/common/waited_delete.h"
 #include "internal/resources/network/identifier_alias.h"
 #include "internal/resources/network/string_lists.h"
-#include "internal/resources/network/values.h"
 
 namespace network {
 
@@ -52,12 +50,6 @@ base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, cons
   return common::DeletedAndGone(ctx, t, "VPC", id, common::kAcceptedTyped,
                                 t.client.network->DeleteVPCWithResponse(ctx, project, id, nullptr),
                                 [&](const base::Context& c) { return resource_vpc::Frame::Get(t, c, m); });
-}
-
-void syncFloatingIPState(resource_floating_ip::FloatingIpModel& m, const gen::FloatingIP& fip,
-                         tf::diag::Diagnostics& diags) {
-  resource_floating_ip::Sync(m, fip, diags);
-  if (fip.ProjectId) m.ProjectId = types::StringValue::Known(*fip.ProjectId);
 }
 
 void syncCVPNState(const base::Context& ctx, resource_client_vpn_endpoint::ClientVpnEndpointModel& m,
@@ -103,49 +95,5 @@ void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientV
   m.Id = types::StringValue::Known(a.Id);
   m.State = types::StringValue::Known(std::string(a.State.Value()));
 }
-
-void syncRouteTableAssociation(resource_network_route_table_association::NetworkRouteTableAssociationModel& m,
-                               const gen::RouteTable&) {
-  m.Id = types::StringValue::Known(associationID(m.RouteTableId.ValueString(), m.SubnetId.ValueString()));
-}
-
-bool foundRouteTableAssociation(resource_network_route_table_association::NetworkRouteTableAssociationModel& m,
-                                const gen::RouteTable& table) {
-  if (!listHolds(table.SubnetIds, m.SubnetId.ValueString())) return false;
-  syncRouteTableAssociation(m, table);
-  return true;
-}
-
-base::Result<gen::DisassociateRouteTableResponse> disassociateRouteTable(
-    const common::frameTools& t, const base::Context& ctx,
-    const resource_network_route_table_association::NetworkRouteTableAssociationModel& m) {
-  gen::DisassociateRouteTableRequest body{.SubnetId = m.SubnetId.ValueString()};
-  return t.client.network->DisassociateRouteTableWithResponse(ctx, m.ProjectId.ValueString(),
-                                                              m.RouteTableId.ValueString(), body);
-}
-
-bool routeTableDisassociated(int status) { return status == 200 || status == 404 || status == 409; }
-
-void syncCidrBlockAssociation(resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m,
-                              const gen::VPC&) {
-  m.Id = types::StringValue::Known(associationID(m.VpcId.ValueString(), m.CidrBlock.ValueString()));
-}
-
-bool foundCidrBlockAssociation(resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m,
-                               const gen::VPC& vpc) {
-  if (!listHolds(vpc.SecondaryCidrBlocks, m.CidrBlock.ValueString())) return false;
-  syncCidrBlockAssociation(m, vpc);
-  return true;
-}
-
-base::Result<gen::DisassociateVpcCidrBlockResponse> disassociateCidrBlock(
-    const common::frameTools& t, const base::Context& ctx,
-    const resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m) {
-  gen::AssociateVpcCidrBlockRequest body{.CidrBlock = m.CidrBlock.ValueString()};
-  return t.client.network->DisassociateVpcCidrBlockWithResponse(ctx, m.ProjectId.ValueString(), m.VpcId.ValueString(),
-                                                                body);
-}
-
-bool cidrBlockDisassociated(int status) { return status == 200 || status == 404; }
 
 }  // namespace network

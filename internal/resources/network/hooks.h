@@ -1,9 +1,8 @@
 // What the descriptions of the network resources bind beyond their generated
-// steps (codegen/<type>.yaml, `hooks:`): the state copies that keep what an
+// steps (codegen/<type>.yaml, `hooks:`): the state copy that keeps what an
 // answer leaves out, the VPC's delete and the client VPN
-// endpoint's plan rule, the client VPN target network's read, import and
-// created state, and the steps of the route table and VPC CIDR block
-// associations beyond their creates. None keeps state between calls.
+// endpoint's plan rule, and the client VPN target network's read, import and
+// created state. None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_HOOKS_H_
 
@@ -15,9 +14,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_client_vpn_endpoint.h"
 #include "codegen/generated/resource_client_vpn_target_network.h"
-#include "codegen/generated/resource_floating_ip.h"
-#include "codegen/generated/resource_network_route_table_association.h"
-#include "codegen/generated/resource_network_vpc_cidr_block_association.h"
 #include "codegen/generated/resource_vpc.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
@@ -29,11 +25,6 @@ namespace network {
 // failure only warns), then deletes the VPC and waits until it is gone.
 base::Result<gen::DeleteVPCResponse> deleteVPC(const common::frameTools& t, const base::Context& ctx,
                                                const resource_vpc::VpcModel& model);
-
-// Copies the platform's floating IP into `model`; an answer without a
-// project keeps the one the model holds.
-void syncFloatingIPState(resource_floating_ip::FloatingIpModel& model, const gen::FloatingIP& fip,
-                         tf::diag::Diagnostics& diags);
 
 // Copies the endpoint into `m`: the identifier into id and
 // client_vpn_endpoint_id, nic_ids never null, subnet_ids and
@@ -60,39 +51,6 @@ void importTargetNetwork(const base::Context& ctx, const tf::resource::ImportSta
 
 // Copies the created association's id and state.
 void syncCreatedTargetNetwork(clientVpnTargetNetworkModel& m, const gen::ClientVpnTargetNetworkAssociation& a);
-
-// Gives the association its id, "<route_table_id>/<subnet_id>".
-void syncRouteTableAssociation(resource_network_route_table_association::NetworkRouteTableAssociationModel& m,
-                               const gen::RouteTable& table);
-
-// Whether the table still lists the subnet; then syncs the id.
-bool foundRouteTableAssociation(resource_network_route_table_association::NetworkRouteTableAssociationModel& m,
-                                const gen::RouteTable& table);
-
-// Calls the table's disassociate action for the subnet.
-base::Result<gen::DisassociateRouteTableResponse> disassociateRouteTable(
-    const common::frameTools& t, const base::Context& ctx,
-    const resource_network_route_table_association::NetworkRouteTableAssociationModel& m);
-
-// A 409 means the subnet is bound elsewhere already (a replacement that
-// associated it first): nothing of this association is left.
-bool routeTableDisassociated(int status);
-
-// Gives the association its id, "<vpc_id>/<cidr_block>".
-void syncCidrBlockAssociation(resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m,
-                              const gen::VPC& vpc);
-
-// Whether the VPC still lists the block byte for byte; then syncs the id.
-bool foundCidrBlockAssociation(resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m,
-                               const gen::VPC& vpc);
-
-// Calls the VPC's disassociate action for the block.
-base::Result<gen::DisassociateVpcCidrBlockResponse> disassociateCidrBlock(
-    const common::frameTools& t, const base::Context& ctx,
-    const resource_network_vpc_cidr_block_association::NetworkVpcCidrBlockAssociationModel& m);
-
-// A 409 (subnets still carved from the block) keeps the association.
-bool cidrBlockDisassociated(int status);
 
 }  // namespace network
 

@@ -1,18 +1,21 @@
-// velmora_admin_meta_fip_pool: an operator's supply of public floating-IP
-// space for one region. Only `state` changes in place (a PATCH); reads list
-// the pools (of the state's region) and pick the state's; destroying drains
-// the pool and forgets it, never deleting it. ImportState takes the pool's
-// identifier.
+// velmora_admin_meta_fip_pool (codegen/admin_meta_fip_pool.yaml): an
+// operator's supply of public floating-IP space for one region. The area's
+// steps of it: reads list the pools (of the state's region) and pick the
+// state's, only `state` changes in place (a PATCH, also after a create that
+// plans another state than the platform's first), and destroying drains the
+// pool and forgets it, never deleting it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_META_FIP_POOL_H_
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "api/gen/netadmin.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_admin_meta_fip_pool.h"
-#include "framework/resource/resource.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
@@ -22,7 +25,25 @@ using metaFipPoolModel = resource_admin_meta_fip_pool::AdminMetaFipPoolModel;
 // "active" for anything else (null and unknown included).
 std::string metaFipPoolTargetState(const tf::types::StringValue& planned);
 
-std::unique_ptr<tf::resource::Resource> NewMetaFipPoolResourceForTest(std::shared_ptr<const common::clientAPI> client);
+// The model's pool among the pools of its region (all pools when the
+// region is null or ""); nullopt when none is it. A 404 is an error.
+base::Result<std::optional<gen::MetaFipPool>> findMetaFipPool(const common::frameTools& t, const base::Context& ctx,
+                                                              const metaFipPoolModel& m);
+
+// PATCHes the pool's state to what the plan asks for.
+base::Result<gen::UpdateMetaFipPoolResponse> setMetaFipPoolState(const common::frameTools& t, const base::Context& ctx,
+                                                                 const metaFipPoolModel& plan, const metaFipPoolModel&,
+                                                                 tf::diag::Diagnostics&);
+
+// After the create: the PATCH of a known planned state that the new pool
+// does not start in; nullopt for none.
+std::optional<base::Result<gen::UpdateMetaFipPoolResponse>> setCreatedMetaFipPoolState(
+    const common::frameTools& t, const base::Context& ctx, const metaFipPoolModel& planned,
+    const metaFipPoolModel& created);
+
+// The delete: PATCHes the pool to draining.
+base::Result<gen::UpdateMetaFipPoolResponse> drainMetaFipPool(const common::frameTools& t, const base::Context& ctx,
+                                                              const metaFipPoolModel& m);
 
 }  // namespace network
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_admin_meta_fip_pool_resource.h"
 #include "internal/resources/network/meta_fip_pool.h"
 #include "internal/resources/network/meta_fip_pool_test_fixture.h"
 #include "internal/resources/network/test_support.h"
@@ -17,7 +18,7 @@ using tf::types::Int64Value;
 using tf::types::StringValue;
 
 TEST_F(MetaPoolOverHTTP, CreateSendsOnlyWhatIsKnownAndSetsAPlannedState) {
-  Subject s = Make(NewMetaFipPoolResourceForTest(client_));
+  Subject s = Make(resource_admin_meta_fip_pool::NewResourceForTest(client_, clock_));
   auto created = s.Create(Plan(s, "198.51.100.0/22"));
   metaFipPoolModel got = Stored<metaFipPoolModel>(created);
   EXPECT_TRUE(created.state.Raw().IsWhollyKnown());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "codegen/generated/resource_admin_meta_fip_pool_resource.h"
 #include "internal/resources/network/meta_fip_pool.h"
 #include "internal/resources/network/meta_fip_pool_test_fixture.h"
 #include "internal/resources/network/test_support.h"
@@ -18,7 +19,7 @@ using tf::types::Int64Value;
 using tf::types::StringValue;
 
 TEST_F(MetaPoolOverHTTP, ReadsListTheStatesRegionAndUpdatesAndDeletesSetTheState) {
-  Subject s = Make(NewMetaFipPoolResourceForTest(client_));
+  Subject s = Make(resource_admin_meta_fip_pool::NewResourceForTest(client_, clock_));
   metaFipPoolModel pool = Stored<metaFipPoolModel>(s.Create(Plan(s, "198.51.100.0/22")));
   fake_.ClearRequests();
   metaFipPoolModel read;

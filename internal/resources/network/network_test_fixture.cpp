@@ -6,6 +6,7 @@
 
 #include "codegen/generated/resource_floating_ip.h"
 #include "codegen/generated/resource_floating_ip_resource.h"
+#include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "framework/types/primitive.h"
@@ -26,7 +27,7 @@ std::string NetworkOverHTTP::MadeVPC(const std::string& name, const std::string&
 
 std::string NetworkOverHTTP::MadeSubnet(const std::string& name, const std::string& vpc_id,
                                         const std::string& type) {
-  Subject subnet = Make(NewSubnetResourceForTest(client_, clock_));
+  Subject subnet = Make(resource_subnet::NewResourceForTest(client_, clock_));
   SubnetModel plan = subnet.NewPlan<SubnetModel>();
   plan.Name = tf::types::StringValue::Known(name);
   plan.VpcId = tf::types::StringValue::Known(vpc_id);

@@ -9,6 +9,8 @@
 #include "codegen/generated/resource_network_route_table_association.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_route_table_routes_resource.h"
+#include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/route_table_routes.h"
@@ -41,7 +43,7 @@ class RouteTablesOverHTTP : public testing::NetworkOverHTTP {
     return Stored<routeTableModel>(s.Create(m));
   }
   std::string NewSubnet(const std::string& name) {
-    Subject s = Make(NewSubnetResourceForTest(client_, clock_));
+    Subject s = Make(resource_subnet::NewResourceForTest(client_, clock_));
     SubnetModel m = s.NewPlan<SubnetModel>();
     m.Name = StringValue::Known(name);
     m.VpcId = StringValue::Known(vpc_id_);
@@ -123,7 +125,7 @@ TEST_F(RouteTablesOverHTTP, RoutesKeepThePlanAndReadWalksEveryPage) {
   Subject table = Make(resource_network_route_table::NewResourceForTest(client_, clock_));
   const std::string id = NewTable(table, "edge").Id.ValueString();
   fake_.Put("/v1/projects/p-one/network/network-interfaces/nic-hop", {{"id", "nic-hop"}});
-  Subject s = Make(NewRouteTableRoutesResourceForTest(client_));
+  Subject s = Make(resource_network_route_table_routes::NewResourceForTest(client_, clock_));
   // The platform writes the first destination as its network and drops the
   // empty target of the second.
   routeTableRoutesModel plan =

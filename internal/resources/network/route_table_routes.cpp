@@ -1,20 +1,13 @@
 #include "internal/resources/network/route_table_routes.h"
 
-#include <array>
 #include <utility>
 
 #include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_network_route_table_routes_api.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/network.h"
 #include "internal/velmoraclient/poll.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace network {
 
-namespace resource = tf::resource;
 namespace types = tf::types;
 namespace routes = resource_network_route_table_routes;
 
@@ -67,113 +60,36 @@ base::Result<std::vector<gen::Route>> walkRoutes(
   return velmoraclient::WalkPages(ctx, fetch);
 }
 
-namespace {
-
-struct routeTableRoutesShape {
-  using Model = routeTableRoutesModel;
-  static constexpr const char* kTypeSuffix = "_network_route_table_routes";
-  static constexpr auto Schema = routes::NetworkRouteTableRoutesResourceSchema;
-  static constexpr std::array kImportParts = {"route_table_id"};
-};
-
-class routeTableRoutesResource final : public common::resourceFrame<routeTableRoutesShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    routeTableRoutesModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    model = putRoutes(ctx, std::move(model), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Read(const base::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse& resp) override {
-    routeTableRoutesModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string table = model.RouteTableId.ValueString();
-    bool gone = false;
-    auto listed = walkRoutes(
-        ctx,
-        [&](const base::Context& c, const std::optional<std::string>& token) {
-          gen::ListRoutesParams params;
-          params.PageToken = token;
-          return client->network->ListRoutesWithResponse(c, project, table, &params);
-        },
-        [&](int status, std::string_view body) { return client->HTTPError(status, body); }, gone);
-    if (!listed) {
-      resp.diagnostics.AddError("Read routes", listed.error().Text());
-      return;
-    }
-    if (gone) {
-      resp.state.RemoveResource();
-      return;
-    }
-    routes::Sync(model, gen::RouteList{.Items = std::move(*listed)}, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    model.Id = model.RouteTableId;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    routeTableRoutesModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    model = putRoutes(ctx, std::move(model), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    resp.diagnostics.Append(resp.state.Set(model));
-  }
-
-  void Delete(const base::Context& ctx, const resource::DeleteRequest& req, resource::DeleteResponse& resp) override {
-    routeTableRoutesModel model;
-    resp.diagnostics.Append(req.state.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    gen::RouteList empty{.Items = gen::List<gen::Route>::Empty()};
-    auto answer = client->network->ReplaceRoutesWithResponse(ctx, model.ProjectId.ValueString(),
-                                                             model.RouteTableId.ValueString(), empty);
-    if (!answer) {
-      resp.diagnostics.AddError("Delete routes", answer.error().Text());
-      return;
-    }
-    if (answer->StatusCode() == 404 || answer->JSON200) return;
-    resp.diagnostics.AddError("Delete routes", client->HTTPError(answer->StatusCode(), answer->Body).Text());
-  }
-
- private:
-  // The PUT of Create and Update; the planned routes are stored with the
-  // states the answer gives them.
-  routeTableRoutesModel putRoutes(const base::Context& ctx, routeTableRoutesModel model,
-                                  tf::diag::Diagnostics& diags) const {
-    const gen::RouteList body = routes::ReplaceBody(model, diags);
-    if (diags.HasError()) return model;
-    auto answer = client->network->ReplaceRoutesWithResponse(ctx, model.ProjectId.ValueString(),
-                                                             model.RouteTableId.ValueString(), body);
-    const auto* got = common::Record(*client, answer, "Replace routes", diags);
-    if (!got) return model;
-    tf::diag::Diagnostics converted;
-    types::SetValue stored = plannedRoutesWithStates(model.Routes, got->Items, converted);
-    diags.Append(converted);
-    if (converted.HasError()) return model;
-    model.Routes = std::move(stored);
-    model.Id = model.RouteTableId;
-    return model;
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewRouteTableRoutesResource() {
-  return std::make_unique<routeTableRoutesResource>();
+void syncPutRoutes(routeTableRoutesModel& model, const gen::RouteList& answered, tf::diag::Diagnostics& diags) {
+  tf::diag::Diagnostics converted;
+  types::SetValue stored = plannedRoutesWithStates(model.Routes, answered.Items, converted);
+  diags.Append(converted);
+  if (converted.HasError()) return;
+  model.Routes = std::move(stored);
+  model.Id = model.RouteTableId;
 }
 
-std::unique_ptr<resource::Resource> NewRouteTableRoutesResourceForTest(
-    std::shared_ptr<const common::clientAPI> client) {
-  return std::make_unique<routeTableRoutesResource>(std::move(client));
+base::Result<std::optional<gen::RouteList>> findRoutes(const common::frameTools& t, const base::Context& ctx,
+                                                       const routeTableRoutesModel& model) {
+  const std::string project = model.ProjectId.ValueString();
+  const std::string table = model.RouteTableId.ValueString();
+  bool gone = false;
+  auto listed = walkRoutes(
+      ctx,
+      [&](const base::Context& c, const std::optional<std::string>& token) {
+        gen::ListRoutesParams params;
+        params.PageToken = token;
+        return t.client.network->ListRoutesWithResponse(c, project, table, &params);
+      },
+      [&](int status, std::string_view body) { return t.client.HTTPError(status, body); }, gone);
+  if (!listed) return std::unexpected(std::move(listed.error()));
+  if (gone) return std::nullopt;
+  return gen::RouteList{.Items = std::move(*listed)};
+}
+
+void syncRoutes(routeTableRoutesModel& model, const gen::RouteList& listed, tf::diag::Diagnostics& diags) {
+  routes::Sync(model, listed, diags);
+  model.Id = model.RouteTableId;
 }
 
 }  // namespace network

@@ -1,12 +1,11 @@
-// velmora_network_route_table_routes (codegen/network_route_table_routes.yaml
-// gives its schema, model, body and state copy): Create and Update PUT the
-// planned set, Delete PUTs an empty list, Read walks the table's paged route
-// list.
+// velmora_network_route_table_routes (codegen/network_route_table_routes.yaml,
+// on common::writtenFrame, whose Create and Update PUT the planned set and
+// whose Delete PUTs an empty list): the area's parts of it, the copy of the
+// PUT's answer and the Read that walks the table's paged route list.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_ROUTE_TABLE_ROUTES_H_
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,9 +15,8 @@
 #include "base/error.h"
 #include "codegen/generated/resource_network_route_table_routes.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "framework/types/collection.h"
-#include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
@@ -47,8 +45,18 @@ base::Result<std::vector<gen::Route>> walkRoutes(
     const base::Context& ctx, const routePageFn& page,
     const std::function<base::Error(int status, std::string_view body)>& http_error, bool& gone);
 
-std::unique_ptr<tf::resource::Resource> NewRouteTableRoutesResourceForTest(
-    std::shared_ptr<const common::clientAPI> client);
+// The copy of the PUT's answer of Create and Update: the planned routes are
+// stored with the states the answer gives them (nothing is changed when
+// they do not convert).
+void syncPutRoutes(routeTableRoutesModel& model, const gen::RouteList& answered, tf::diag::Diagnostics& diags);
+
+// The read: every route of the model's table (walkRoutes), nullopt when the
+// table is gone.
+base::Result<std::optional<gen::RouteList>> findRoutes(const common::frameTools& t, const base::Context& ctx,
+                                                       const routeTableRoutesModel& model);
+
+// Copies the listed routes into `model`; its id is the table's.
+void syncRoutes(routeTableRoutesModel& model, const gen::RouteList& listed, tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

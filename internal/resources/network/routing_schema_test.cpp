@@ -12,16 +12,18 @@
 #include <vector>
 
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
+#include "codegen/generated/resource_network_dhcp_options_association_resource.h"
 #include "codegen/generated/resource_network_route_table.h"
 #include "codegen/generated/resource_network_route_table_api.h"
 #include "codegen/generated/resource_network_route_table_association_resource.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
+#include "codegen/generated/resource_network_route_table_routes_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_network_vpc_peering_connection_resource.h"
 #include "framework/planmodifier/standard.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/network/dhcp_options_association.h"
-#include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
 #include "internal/resources/network/vpc_peering_connection.h"
 
@@ -38,12 +40,12 @@ using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 const std::map<std::string, Factory>& Resources() {
   static const std::map<std::string, Factory> all = {
       {"route_table", &resource_network_route_table::NewResource},
-      {"route_table_routes", &NewRouteTableRoutesResource},
+      {"route_table_routes", &resource_network_route_table_routes::NewResource},
       {"route_table_association", &resource_network_route_table_association::NewResource},
-      {"vpc_peering_connection", &NewVpcPeeringConnectionResource},
+      {"vpc_peering_connection", &resource_network_vpc_peering_connection::NewResource},
       {"vpc_cidr_block_association", &resource_network_vpc_cidr_block_association::NewResource},
       {"dhcp_option_set", &resource_network_dhcp_option_set::NewResource},
-      {"dhcp_options_association", &NewDhcpOptionsAssociationResource},
+      {"dhcp_options_association", &resource_network_dhcp_options_association::NewResource},
   };
   return all;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_admin_meta_fip_pool_resource.h"
 #include "codegen/generated/resource_client_vpn_authorization_rule_resource.h"
 #include "codegen/generated/resource_client_vpn_endpoint_resource.h"
 #include "codegen/generated/resource_client_vpn_route_resource.h"
@@ -20,12 +21,12 @@
 #include "codegen/generated/resource_nat_gateway_resource.h"
 #include "codegen/generated/resource_network_interface_resource.h"
 #include "codegen/generated/resource_security_group_resource.h"
+#include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "framework/planmodifier/standard.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
-#include "internal/resources/network/network.h"
 
 namespace network {
 namespace {
@@ -38,7 +39,7 @@ using Factory = std::unique_ptr<tf::resource::Resource> (*)();
 const std::map<std::string, Factory>& NetworkResources() {
   static const std::map<std::string, Factory> all = {
       {"vpc", &resource_vpc::NewResource},
-      {"subnet", &NewSubnetResource},
+      {"subnet", &resource_subnet::NewResource},
       {"security_group", &resource_security_group::NewResource},
       {"network_interface", &resource_network_interface::NewResource},
       {"floating_ip", &resource_floating_ip::NewResource},
@@ -54,7 +55,7 @@ const std::map<std::string, Factory>& NetworkResources() {
 // "<project_id>/<id>".
 const std::map<std::string, Factory>& OtherImportForms() {
   static const std::map<std::string, Factory> all = {
-      {"admin_meta_fip_pool", &NewMetaFipPoolResource},
+      {"admin_meta_fip_pool", &resource_admin_meta_fip_pool::NewResource},
       {"client_vpn_target_network", &resource_client_vpn_target_network::NewResource},
       {"client_vpn_authorization_rule", &resource_client_vpn_authorization_rule::NewResource},
       {"client_vpn_route", &resource_client_vpn_route::NewResource},

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_network_security_group_rules_api.h"
-#include "internal/resources/common/answers.h"
 
 namespace network {
 
@@ -16,36 +14,15 @@ void syncSGRules(sgRulesModel& m, const gen::SecurityGroupRuleList& list, tf::di
   m.Id = m.SecurityGroupId;
 }
 
-bool putSGRules(const common::frameTools& t, const base::Context& ctx, sgRulesModel& m, const std::string& summary,
-                tf::diag::Diagnostics& diags) {
-  const gen::SecurityGroupRuleList body = rules::ReplaceBody(m, diags);
-  if (diags.HasError()) return false;
-  auto answer = t.client.network->ReplaceSecurityGroupRulesWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                        m.SecurityGroupId.ValueString(), body);
-  const auto* got = common::Record(t.client, answer, summary, diags);
-  if (!got) return false;
+void syncPutSGRules(sgRulesModel& m, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags) {
   tf::diag::Diagnostics converted;
   sgRulesModel stored = m;
-  rules::Sync(stored, *got, converted);
+  rules::Sync(stored, list, converted);
   diags.Append(converted);
-  if (converted.HasError()) return false;
-  const bool same_count = types::Known(m.Rules) && m.Rules.Elements().size() == got->Rules.size();
+  if (converted.HasError()) return;
+  const bool same_count = types::Known(m.Rules) && m.Rules.Elements().size() == list.Rules.size();
   if (!same_count) m.Rules = std::move(stored.Rules);
   m.Id = m.SecurityGroupId;
-  return true;
-}
-
-void clearSGRules(const common::frameTools& t, const base::Context& ctx, const sgRulesModel& m,
-                  tf::diag::Diagnostics& diags) {
-  gen::SecurityGroupRuleList empty{.Rules = gen::List<gen::SecurityGroupRule>::Empty()};
-  auto answer = t.client.network->ReplaceSecurityGroupRulesWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                        m.SecurityGroupId.ValueString(), empty);
-  if (!answer) {
-    diags.AddError("Delete security group rules", answer.error().Text());
-    return;
-  }
-  if (answer->StatusCode() == 404 || answer->JSON200) return;
-  diags.AddError("Delete security group rules", t.client.HTTPError(answer->StatusCode(), answer->Body).Text());
 }
 
 }  // namespace network

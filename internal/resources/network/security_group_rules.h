@@ -5,13 +5,9 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SECURITY_GROUP_RULES_H_
 
-#include <string>
-
 #include "api/gen/network.gen.h"
-#include "base/context.h"
 #include "codegen/generated/resource_network_security_group_rules.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
@@ -20,16 +16,11 @@ using sgRulesModel = resource_network_security_group_rules::NetworkSecurityGroup
 // Copies the group's rule list into `model`; the id is the group's id.
 void syncSGRules(sgRulesModel& model, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags);
 
-// The PUT of Create and Update, its error headed `summary`. After a 200
-// that holds as many rules as planned, the planned set is stored: the
-// platform may write a rule in its own form (a normalised block, the full
-// port range of an `all` rule), and the next Read shows its list.
-bool putSGRules(const common::frameTools& t, const base::Context& ctx, sgRulesModel& model,
-                const std::string& summary, tf::diag::Diagnostics& diags);
-
-// The delete: PUTs an empty list; a 404 leaves nothing to do.
-void clearSGRules(const common::frameTools& t, const base::Context& ctx, const sgRulesModel& model,
-                  tf::diag::Diagnostics& diags);
+// The copy of the PUT's answer of Create and Update. After a 200 that holds
+// as many rules as planned, the planned set is stored: the platform may
+// write a rule in its own form (a normalised block, the full port range of an
+// `all` rule), and the next Read shows its list.
+void syncPutSGRules(sgRulesModel& model, const gen::SecurityGroupRuleList& list, tf::diag::Diagnostics& diags);
 
 }  // namespace network
 

@@ -1,16 +1,11 @@
 #include "internal/resources/network/subnet.h"
 
 #include <string>
-#include <utility>
 
 #include <fmt/format.h>
 
-#include "api/gen/network.api.gen.h"
 #include "codegen/generated/resource_subnet_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
-#include "internal/resources/common/resource_frame.h"
-#include "internal/resources/network/network.h"
 #include "internal/resources/network/values.h"
 #include "internal/velmoraclient/idempotency.h"
 
@@ -49,40 +44,22 @@ common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& m) {
   };
 }
 
-namespace {
-
-class subnetResource final : public common::resourceFrame<resource_subnet::Frame>, public resource::ResourceWithValidateConfig {
- public:
-  using resourceFrame::resourceFrame;
-
-  // With a block given, the platform takes its length: another configured
-  // prefix_length could never be the applied value.
-  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
-                      resource::ValidateConfigResponse& resp) override {
-    const auto block_path = tf::tftypes::AttributePath().WithAttributeName("cidr_block");
-    const auto length_path = tf::tftypes::AttributePath().WithAttributeName("prefix_length");
-    types::StringValue block;
-    types::Int64Value length;
-    resp.diagnostics.Append(req.config.GetAttribute(block_path, block));
-    resp.diagnostics.Append(req.config.GetAttribute(length_path, length));
-    if (resp.diagnostics.HasError() || !types::Known(block) || !types::Known(length)) return;
-    const auto block_length = prefixLengthOf(block.ValueString());
-    if (!block_length || *block_length == length.ValueInt64()) return;
-    resp.diagnostics.AddAttributeError(
-        length_path, "Prefix length differs from the CIDR block",
-        fmt::format("cidr_block {} is a /{} block, and prefix_length asks for {}. With cidr_block set the subnet "
-                    "takes the block's length: remove prefix_length or set it to {}.",
-                    block.ValueString(), *block_length, length.ValueInt64(), *block_length));
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<resource::Resource> NewSubnetResource() { return std::make_unique<subnetResource>(); }
-
-std::unique_ptr<resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                             const velmoraclient::WaitClock& clock) {
-  return std::make_unique<subnetResource>(std::move(client), clock);
+void checkSubnetPrefixLength(const base::Context&, const resource::ValidateConfigRequest& req,
+                             resource::ValidateConfigResponse& resp) {
+  const auto block_path = tf::tftypes::AttributePath().WithAttributeName("cidr_block");
+  const auto length_path = tf::tftypes::AttributePath().WithAttributeName("prefix_length");
+  types::StringValue block;
+  types::Int64Value length;
+  resp.diagnostics.Append(req.config.GetAttribute(block_path, block));
+  resp.diagnostics.Append(req.config.GetAttribute(length_path, length));
+  if (resp.diagnostics.HasError() || !types::Known(block) || !types::Known(length)) return;
+  const auto block_length = prefixLengthOf(block.ValueString());
+  if (!block_length || *block_length == length.ValueInt64()) return;
+  resp.diagnostics.AddAttributeError(
+      length_path, "Prefix length differs from the CIDR block",
+      fmt::format("cidr_block {} is a /{} block, and prefix_length asks for {}. With cidr_block set the subnet "
+                  "takes the block's length: remove prefix_length or set it to {}.",
+                  block.ValueString(), *block_length, length.ValueInt64(), *block_length));
 }
 
 }  // namespace network

@@ -6,14 +6,12 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_SUBNET_H_
 
-#include <memory>
-
 #include "api/gen/network.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_subnet.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/client_api.h"
+#include "framework/resource/resource.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace network {
 
@@ -32,8 +30,11 @@ void syncSubnetState(SubnetModel& model, const gen::Subnet& subnet, tf::diag::Di
 // prefix_length as sent ("0" when not)|availability_zone|type.
 common::IdempotencyInputs subnetCreateIdempotency(const SubnetModel& plan);
 
-std::unique_ptr<tf::resource::Resource> NewSubnetResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                 const velmoraclient::WaitClock& clock);
+// Refuses a configured prefix_length that is not the length of a configured
+// cidr_block: with a block given, the platform takes its length, so another
+// configured prefix_length could never be the applied value.
+void checkSubnetPrefixLength(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
+                             tf::resource::ValidateConfigResponse& resp);
 
 }  // namespace network
 

@@ -7,6 +7,7 @@
 
 #include "codegen/generated/resource_security_group.h"
 #include "codegen/generated/resource_security_group_resource.h"
+#include "codegen/generated/resource_subnet_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/network/subnet.h"
@@ -31,7 +32,7 @@ class SubnetOverHTTP : public testing::NetworkOverHTTP {
     vpc_id_ = MadeVPC("core", "10.8.0.0/16");
     fake_.ClearRequests();
   }
-  Subject subnet() { return Make(NewSubnetResourceForTest(client_, clock_)); }
+  Subject subnet() { return Make(resource_subnet::NewResourceForTest(client_, clock_)); }
   SubnetModel Plan(const Subject& s, const std::string& name) {
     SubnetModel m = s.NewPlan<SubnetModel>();
     m.Name = StringValue::Known(name);

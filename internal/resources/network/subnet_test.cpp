@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "codegen/generated/resource_subnet_api.h"
-#include "internal/resources/network/network.h"
+#include "codegen/generated/resource_subnet_resource.h"
 #include "internal/resources/network/values.h"
 
 namespace network {
@@ -97,7 +97,7 @@ TEST(SubnetSync, ThePrefixLengthIsTheBlocks) {
 }
 
 TEST(SubnetConfig, APrefixLengthOtherThanTheBlocksIsRefused) {
-  auto r = NewSubnetResource();
+  auto r = resource_subnet::NewResource();
   tf::resource::SchemaResponse schema;
   r->Schema(base::Context::Background(), {}, schema);
   struct Case {

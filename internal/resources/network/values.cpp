@@ -1,19 +1,6 @@
 #include "internal/resources/network/values.h"
 
-#include <algorithm>
-
 namespace network {
-
-std::string associationID(std::string_view parent, std::string_view value) {
-  std::string id(parent);
-  id += '/';
-  id += value;
-  return id;
-}
-
-bool listHolds(const std::optional<gen::List<std::string>>& list, std::string_view value) {
-  return list && std::find(list->begin(), list->end(), value) != list->end();
-}
 
 std::optional<std::int64_t> prefixLengthOf(std::string_view block) {
   const auto slash = block.find('/');

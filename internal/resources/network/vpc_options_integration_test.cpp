@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "codegen/generated/resource_network_dhcp_option_set_resource.h"
+#include "codegen/generated/resource_network_dhcp_options_association_resource.h"
 #include "codegen/generated/resource_network_route_table.h"
 #include "codegen/generated/resource_network_route_table_resource.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association.h"
 #include "codegen/generated/resource_network_vpc_cidr_block_association_resource.h"
+#include "codegen/generated/resource_network_vpc_peering_connection_resource.h"
 #include "codegen/generated/resource_vpc.h"
 #include "codegen/generated/resource_vpc_resource.h"
 #include "internal/resources/common/test_values.h"
@@ -45,7 +47,7 @@ class VPCOptionsOverHTTP : public testing::NetworkOverHTTP {
 };
 
 TEST_F(VPCOptionsOverHTTP, PeeringAcceptsUnlessToldAndAFailedAcceptIsStored) {
-  Subject s = Make(NewVpcPeeringConnectionResourceForTest(client_, clock_));
+  Subject s = Make(resource_network_vpc_peering_connection::NewResourceForTest(client_, clock_));
   auto plan = [&](BoolValue accept) {
     vpcPeeringConnectionModel m = s.NewPlan<vpcPeeringConnectionModel>();
     m.RequesterVpcId = StringValue::Known(left_);
@@ -186,7 +188,7 @@ TEST_F(VPCOptionsOverHTTP, ADhcpAssociationResetsOnlyItsOwnSet) {
   };
   const std::string corp = make_set("corp");
   const std::string lab = make_set("lab");
-  Subject s = Make(NewDhcpOptionsAssociationResourceForTest(client_));
+  Subject s = Make(resource_network_dhcp_options_association::NewResourceForTest(client_, clock_));
   auto plan = [&](const std::string& set) {
     dhcpOptionsAssociationModel m = s.NewPlan<dhcpOptionsAssociationModel>();
     m.VpcId = StringValue::Known(left_);
@@ -240,13 +242,14 @@ TEST_F(VPCOptionsOverHTTP, DeletesWaitUntilGoneAndTimeOutWithTheirKinds) {
                      })};
   };
   auto peering = [&] {
-    Subject s = Make(NewVpcPeeringConnectionResourceForTest(client_, clock_));
+    Subject s = Make(resource_network_vpc_peering_connection::NewResourceForTest(client_, clock_));
     vpcPeeringConnectionModel m = s.NewPlan<vpcPeeringConnectionModel>();
     m.RequesterVpcId = StringValue::Known(left_);
     m.AccepterVpcId = StringValue::Known(right_);
     auto stored = Stored<vpcPeeringConnectionModel>(s.Create(m));
     return std::pair{stored.Id.ValueString(), std::function<tf::resource::DeleteResponse()>([this, stored] {
-                       return Make(NewVpcPeeringConnectionResourceForTest(client_, clock_)).Delete(stored);
+                       return Make(resource_network_vpc_peering_connection::NewResourceForTest(client_, clock_))
+                           .Delete(stored);
                      })};
   };
   auto dhcp = [&] {

@@ -1,18 +1,19 @@
-// velmora_network_vpc_peering_connection: a peering connection requested
-// from one VPC to another and, unless `auto_accept` is false, accepted at
-// once. Nothing changes in place; Delete waits until the connection answers
-// 404; ImportState takes "<project_id>/<id>" (or "<id>"). A connection
-// whose accept fails is stored with the error, so that Terraform taints it.
+// velmora_network_vpc_peering_connection
+// (codegen/network_vpc_peering_connection.yaml): a peering connection
+// requested from one VPC to another and, unless `auto_accept` is false,
+// accepted at once, by the area's step after the create. A connection whose
+// accept fails is stored with the error, so that Terraform taints it.
 #ifndef VELMORA_INTERNAL_RESOURCES_NETWORK_VPC_PEERING_CONNECTION_H_
 #define VELMORA_INTERNAL_RESOURCES_NETWORK_VPC_PEERING_CONNECTION_H_
 
-#include <memory>
+#include <optional>
 
 #include "api/gen/network.gen.h"
+#include "base/context.h"
+#include "base/error.h"
 #include "codegen/generated/resource_network_vpc_peering_connection.h"
-#include "framework/resource/resource.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "framework/diag/diagnostics.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace network {
 
@@ -22,8 +23,16 @@ using vpcPeeringConnectionModel = resource_network_vpc_peering_connection::Netwo
 // known, else true.
 bool acceptsOnCreate(const tf::types::BoolValue& auto_accept);
 
-std::unique_ptr<tf::resource::Resource> NewVpcPeeringConnectionResourceForTest(
-    std::shared_ptr<const common::clientAPI> client, const velmoraclient::WaitClock& clock);
+// Copies the created connection into `m`, `auto_accept` made the known
+// choice acceptsOnCreate makes of the plan's.
+void syncCreatedPeering(vpcPeeringConnectionModel& m, const gen::VpcPeeringConnection& connection,
+                        tf::diag::Diagnostics& diags);
+
+// After the create: the accept of the new connection in the plan's project,
+// unless the plan says not to (nullopt).
+std::optional<base::Result<gen::AcceptVpcPeeringConnectionResponse>> acceptCreatedPeering(
+    const common::frameTools& t, const base::Context& ctx, const vpcPeeringConnectionModel& planned,
+    const vpcPeeringConnectionModel& created);
 
 }  // namespace network
 

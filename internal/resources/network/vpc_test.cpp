@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "codegen/generated/resource_vpc_api.h"
-#include "internal/resources/network/network.h"
 
 namespace network {
 namespace {

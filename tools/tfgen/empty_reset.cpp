@@ -1,0 +1,75 @@
+#include "tools/tfgen/empty_reset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "tools/apigen/naming.h"
+#include "tools/tfgen/naming.h"
+#include "tools/tfgen/unit_emitter.h"
+
+namespace tfgen {
+namespace {
+
+const std::set<std::string, std::less<>> kResetKeys = {"call", "path", "body", "empty", "summary"};
+
+}  // namespace
+
+std::optional<std::string> ReadEmptyReset(const YAML::Node& n, const Api& api, ApiWrite& w,
+                                          const std::function<std::string(const std::string&)>& path_value) {
+  const YAML::Node reset = n["reset"];
+  if (!reset) return std::nullopt;
+  if (!reset.IsMap()) return "reset: a mapping of the call, its path, body, list and summary";
+  for (const auto& kv : reset) {
+    if (!kResetKeys.contains(kv.first.Scalar())) return fmt::format("reset: unknown key {:?}", kv.first.Scalar());
+  }
+  for (const char* key : {"call", "body", "empty", "summary"}) {
+    if (!reset[key] || !reset[key].IsScalar() || reset[key].Scalar().empty()) {
+      return fmt::format("reset: name its {}", key);
+    }
+  }
+  if (Hooked(api, "Reset") || Hooked(api, "Kept") || w.kept) {
+    return "reset: the reset is the write's empty list: no Reset or Kept hook, no destroy: keeps";
+  }
+  const std::string body_name = reset["body"].Scalar();
+  const auto body = std::ranges::find_if(api.bodies, [&](const ApiBody& b) { return b.name == body_name; });
+  if (body == api.bodies.end()) return fmt::format("reset: no body {:?}", reset["body"].Scalar());
+  const std::string empty = reset["empty"].Scalar();
+  if (!std::islower(static_cast<unsigned char>(empty.front())) ||
+      !std::ranges::all_of(empty, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+    return "reset: empty is the JSON name of the body's list (items)";
+  }
+  w.reset_call = reset["call"].Scalar();
+  if (const YAML::Node path = reset["path"]) {
+    for (const auto& p : path) w.reset_path.push_back(path_value(p.Scalar()));
+  }
+  w.reset_body = body->type;
+  w.reset_list = apigen::UpperCamel(empty);
+  w.reset_summary = reset["summary"].Scalar();
+  return std::nullopt;
+}
+
+std::vector<std::string> EmptyResetLines(const Api& api, const ApiWrite& w) {
+  if (w.reset_call.empty()) return {};
+  std::string path;
+  for (const auto& p : w.reset_path) path += ", m." + p;
+  const std::string summary = CppString(w.reset_summary);
+  return {
+      "  // Destroy sends the list empty; a 404 (its scope is gone) is done too.",
+      "  static void Reset(const common::frameTools& t, const base::Context& ctx, const Model& m,",
+      "                    tf::diag::Diagnostics& diags) {",
+      fmt::format("    ::gen::{0} empty{{.{1} = decltype(::gen::{0}::{1})::Empty()}};", w.reset_body, w.reset_list),
+      fmt::format("    auto answer = t.client.{}->{}WithResponse(ctx{}, empty);", api.file, w.reset_call, path),
+      "    if (!answer) {",
+      fmt::format("      diags.AddError({}, answer.error().Text());", summary),
+      "      return;",
+      "    }",
+      "    if (answer->StatusCode() == 404 || answer->JSON200) return;",
+      fmt::format("    diags.AddError({}, t.client.HTTPError(answer->StatusCode(), answer->Body).Text());", summary),
+      "  }",
+  };
+}
+
+}  // namespace tfgen
