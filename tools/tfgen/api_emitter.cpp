@@ -8,6 +8,7 @@
 
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -273,6 +274,11 @@ void EmitFrame(const Resource& r, Line& line) {
       line(fmt::format("        &::gen::{}Response::{}, common::kAsAnswered);", c.call, c.answer));
     }
     line("  }");
+  }
+  const std::string desired = DesiredStateLines(r);
+  for (std::string_view rest = desired; !rest.empty();) {
+    line(rest.substr(0, rest.find('\n')));
+    rest.remove_prefix(rest.find('\n') + 1);
   }
   const std::string hooks = HookLines(api);
   for (std::string_view rest = hooks; !rest.empty();) {

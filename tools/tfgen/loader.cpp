@@ -13,6 +13,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -51,7 +52,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted"};
+                                         "accepted", "desired"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -80,7 +81,7 @@ const std::map<std::string, std::string> kReadRules = {
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
-    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}};
+    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -412,6 +413,10 @@ class Loader {
       if (auto refused = ReadAcceptedCreate(n["create"], *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
+      // A create followed by an update of the desired state (desired_state.h).
+      if (auto refused = ReadDesiredState(n["create"], *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
       // A create read back from the listing (listed_create.h) finds it by the listing's match.
       if (api.create->listed_settle && (!api.listing || StepHooked(api, "create"))) {
         Fail(fmt::format("{}: api: create: settles among the read's listing: the read walks one", file_));
@@ -466,6 +471,7 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
   }
 
   bool HasKey(const std::string& step) const {
@@ -689,6 +695,7 @@ class Loader {
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
         Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
       }
+      if (it->second == "kChanged") CheckChanged(a, where);
       return it->second;
     };
     if (n.IsMap()) {
@@ -736,7 +743,10 @@ class Loader {
         Fail(fmt::format("{}: {}: api: no body {:?}", file_, where, name));
       }
       if (body_rule.empty()) body_rule = rule;
-      if (body_rule == "kCleared") body->with_prior = true;
+      if (body_rule == "kCleared" || body_rule == "kChanged") body->with_prior = true;
+      if (body_rule == "kChanged" && name == "create") {
+        Fail(fmt::format("{}: {}: api: the create body has no prior state to send a change against", file_, where));
+      }
       f.sends.emplace_back(name, body_rule);
     }
     if (!f.read.empty() && resource_.api->record.empty()) {
@@ -771,10 +781,24 @@ class Loader {
     }
   }
 
+  // What an update sends when it changed (common::fields::SendChanged): a
+  // text, a flag, an integer or a list of strings.
+  void CheckChanged(const Attribute& a, const std::string& where) {
+    const bool fits = a.kind == Kind::kString || a.kind == Kind::kBool || a.kind == Kind::kInt64 ||
+                      (a.kind == Kind::kList && a.element == Kind::kString);
+    if (!fits) {
+      Fail(fmt::format("{}: {}: api: only a text, a bool, an int64 or a list of strings is sent when changed", file_,
+                       where));
+    }
+  }
+
   // A member's element has no prior state to clear against.
   void CheckMemberRules(const ApiField& f, const std::string& where) {
     for (const auto& [body, rule] : f.sends) {
       if (rule == "kCleared") Fail(fmt::format("{}: {}: api: a member is not cleared against a prior state", file_, where));
+      if (rule == "kChanged") {
+        Fail(fmt::format("{}: {}: api: a member is not sent against a prior state", file_, where));
+      }
     }
   }
 

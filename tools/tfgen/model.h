@@ -141,6 +141,11 @@ struct ApiCall {
   // function of the model giving the call's parameters ("" for none)
   // (area_waited_delete.h).
   std::string wait_by, params_from;
+  // create: the attribute it does not take, which an update of it alone
+  // follows with (desired_state.h), that update's error summary, and
+  // whether its answer copies that attribute alone.
+  std::string desired, desired_summary;
+  bool desired_copies_attribute = false;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),

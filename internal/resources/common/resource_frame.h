@@ -78,7 +78,12 @@
 //   `Create(tools, ctx, model, diags)`, the common::CreatedObject of one
 //   CreateUnderKey (an error it adds to `diags` before sending ends the
 //   step, with no state), written by common::WriteCreated with `kCreate` as
-//   its error summary and `SyncCreated` (the shape's, or `Sync`).
+//   its error summary and `SyncCreated` (the shape's, or `Sync`). With
+//   `kDesired` (the summary of its error), a create that takes no state of
+//   its own: once the object is written with no error, when
+//   `Desires(plan, record)` holds, common::UpdateToDesired sends
+//   `UpdateDesired(tools, ctx, plan, model)` and copies its answer by
+//   `SyncDesired` (the shape's, or the create's copy).
 // - Update, when the shape has `kUpdate`: the plan and the prior state read
 //   and the client required; then the answer of
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
@@ -120,6 +125,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/delete_refusal.h"
+#include "internal/resources/common/desired_state.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/listed.h"
@@ -330,6 +336,17 @@ constexpr auto updatedSync() {
   }
 }
 
+// The copy of a desired-state update's answer: the shape's own, else the
+// create's.
+template <class Shape>
+constexpr auto desiredSync() {
+  if constexpr (requires { Shape::SyncDesired; }) {
+    return Shape::SyncDesired;
+  } else {
+    return createdSync<Shape>();
+  }
+}
+
 template <class Base>
 class withCreate : public Base {
  public:
@@ -344,9 +361,21 @@ class withCreate : public Base {
       projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
     }
-    auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    if constexpr (requires { Shape::kDesired; }) {
+      const typename Base::Model plan = model;
+      auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      if (!WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>())) return;
+      if (!Shape::Desires(plan, *got.object)) return;
+      const auto send = [&] {
+        return Shape::UpdateDesired(this->tools(), ctx, plan, static_cast<const typename Base::Model&>(model));
+      };
+      UpdateToDesired(ctx, resp, *this->client, Shape::kDesired, model, send, desiredSync<Shape>());
+    } else {
+      auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    }
   }
 };
 

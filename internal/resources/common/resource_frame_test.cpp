@@ -157,6 +157,19 @@ struct writingShape : fullShape {
   }
 };
 
+// A shape whose create takes no state: a planned one other than the
+// created thing's follows as an update of it alone, answered by `updated`.
+struct desiringShape : writingShape {
+  static constexpr const char* kTypeSuffix = "_desiring";
+  static constexpr const char* kDesired = "Set thing state";
+  static bool Desires(const Model& plan, const thing& made) { return DesiredDiffers(plan.State, made.state); }
+  static base::Result<thingAnswer> UpdateDesired(const frameToolsOf<testClient>& t, const base::Context&,
+                                                 const Model& plan, const Model& m) {
+    t.client.Calls().asked.push_back("set " + m.ID.ValueString() + " " + plan.State.ValueString());
+    return t.client.Calls().updated;
+  }
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -249,6 +262,7 @@ class writtenWithReadDelete : public written<Base> {
 
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
+using desiringResource = resourceFrame<desiringShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -686,6 +700,49 @@ TEST_F(ResourceFrame, RefusesAnUpdateInTheShapesTextOrWritesThePlanWithoutSendin
   EXPECT_EQ(AttributeOf(written.state, "name"), "b");
   EXPECT_EQ(AttributeOf(written.state, "state"), "up");
   EXPECT_TRUE(written.state.Raw().IsWhollyKnown());
+}
+
+TEST_F(ResourceFrame, FollowsACreateWithAnUpdateOfADesiredStateItDidNotTake) {
+  struct Case {
+    const char* what;
+    StringValue state;  // planned
+    CreatedObject<thing> made;
+    thingAnswer updated;
+    std::vector<std::string> asked;
+    std::string error;  // empty: none
+    std::string written;  // the state's state
+  };
+  const thing up{"a", "up"};
+  const std::vector<Case> cases = {
+      {"left to the platform", StringValue::Unknown(), {.object = up}, {}, {"create a in dp"}, "", "up"},
+      {"as created", StringValue::Known("up"), {.object = up}, {}, {"create a in dp"}, "", "up"},
+      {"set after the create", StringValue::Known("down"), {.object = up}, {.JSON200 = thing{"a", "down"}},
+       {"create a in dp", "set t-a down"}, "", "down"},
+      {"refused, tracked as created", StringValue::Known("down"), {.object = up}, {.status = 409, .Body = "busy"},
+       {"create a in dp", "set t-a down"}, "Set thing state: status 409: busy", "up"},
+      {"not after a failed create", StringValue::Known("down"), {.object = up, .error = "wait: timed out"}, {},
+       {"create a in dp"}, "Create thing: wait: timed out", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.made = c.made, .updated = c.updated};
+    desiringResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan{.ID = StringValue::Unknown(),
+                    .ProjectID = StringValue::Unknown(),
+                    .Name = StringValue::Known("a"),
+                    .Note = StringValue::Null(),
+                    .State = c.state};
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    r.Create(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+    EXPECT_EQ(AttributeOf(resp.state, "id"), "t-a");
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.written);
+  }
 }
 
 }  // namespace
