@@ -60,6 +60,7 @@
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
+#include "codegen/generated/resource_iam_service_account_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
@@ -115,7 +116,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_role_binding::NewResource,
       iam::NewUserPasswordResource,
       resource_iam_oidc_provider::NewResource,
-      iam::NewServiceAccountResource,
+      resource_iam_service_account::NewResource,
       iam::NewServiceAccountKeyResource,
       resource_iam_instance_profile::NewResource,
       resource_iam_group::NewResource,

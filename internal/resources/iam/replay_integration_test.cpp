@@ -19,6 +19,7 @@
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
+#include "codegen/generated/resource_iam_service_account_resource.h"
 #include "codegen/generated/resource_role_binding_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/iam/iam.h"
@@ -73,7 +74,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
        "/v1/iam/custom-policies"},
       {"custom role", resource_iam_custom_role::NewResource, {{"name", S("auditor")}, {"scope_type", S("project")}},
        "/v1/iam/custom-roles"},
-      {"service account", NewServiceAccountResource, {{"display_name", S("ci")}},
+      {"service account", resource_iam_service_account::NewResource, {{"display_name", S("ci")}},
        "/v1/projects/p-1/iam/service-accounts"},
       {"instance profile",
        resource_iam_instance_profile::NewResource,

@@ -2,39 +2,19 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "api/gen/identity.api.gen.h"
-#include "codegen/generated/resource_iam_service_account_api.h"
 #include "codegen/generated/resource_iam_service_account_key_api.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/iam.h"
-#include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace iam {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using velmoraclient::StringOrEmpty;
-
-gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
-                                                           const serviceAccountModel& prior) {
-  gen::UpdateServiceAccountRequest body;
-  if (StringOrEmpty(plan.DisplayName) != StringOrEmpty(prior.DisplayName)) body.DisplayName = StringOrEmpty(plan.DisplayName);
-  if (!plan.Description.IsUnknown() && StringOrEmpty(plan.Description) != StringOrEmpty(prior.Description)) {
-    body.Description = StringOrEmpty(plan.Description);
-  }
-  if (Known(plan.State) && !plan.State.Equal(prior.State)) {
-    body.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
-  }
-  return body;
-}
 
 void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) {
   model.Id = types::StringValue::Known(key.Id);
@@ -48,59 +28,6 @@ void applyCreatedKey(serviceAccountKeyModel& model, const gen::SigningKey& key) 
 }
 
 namespace {
-
-// The update of what changed and the create (Create below); the read, the
-// delete and the import are the description's.
-struct serviceAccountShape : resource_iam_service_account::Frame {
-  static constexpr const char* kUpdate = "Update service account";
-  static auto Update(const common::frameTools& t, const base::Context& ctx, const Model& plan, const Model& prior,
-                     tf::diag::Diagnostics&) {
-    return t.client.identity->UpdateServiceAccountWithResponse(ctx, plan.ProjectId.ValueString(),
-                                                               plan.Id.ValueString(),
-                                                               buildServiceAccountUpdate(plan, prior));
-  }
-};
-
-class serviceAccountResource final : public common::resourceFrame<serviceAccountShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    serviceAccountModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const serviceAccountModel plan = model;
-    const gen::CreateServiceAccountRequest body = resource_iam_service_account::CreateBody(model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const auto got = common::CreateUnderKey(
-        *client, logger_,
-        {.what = "velmora_iam_service_account create", .key = resource_iam_service_account::CreateKey(model),
-         .noun = "service account"},
-        [&](const gen::RequestEditorFn& editor) {
-          return client->identity->CreateServiceAccountWithResponse(ctx, project, body, {editor});
-        },
-        &gen::CreateServiceAccountResponse::JSON201,
-        common::ReadBackBy(*client, &gen::ServiceAccount::Id, [&](const std::string& id) {
-          return client->identity->GetServiceAccountWithResponse(ctx, project, id);
-        }));
-    if (!common::WriteCreated(ctx, resp, "Create service account", model, got, Shape::Sync)) {
-      return;
-    }
-    // The create takes no state: a differing desired one follows as an update.
-    if (Known(plan.State) && plan.State.ValueString() != got.object->State.Value()) {
-      gen::UpdateServiceAccountRequest change;
-      change.State = gen::UpdateServiceAccountRequestState(plan.State.ValueString());
-      auto answer = client->identity->UpdateServiceAccountWithResponse(ctx, project, model.Id.ValueString(), change);
-      // The account exists: when the update fails, it stays tracked, and the error taints it.
-      const auto* updated = common::Record(*client, answer, "Create service account", resp.diagnostics);
-      if (updated) Shape::Sync(model, *updated, resp.diagnostics);
-      resp.diagnostics.Append(resp.state.Set(model));
-    }
-  }
-};
 
 // The label's copy, the create under the key's own key and the refused
 // update; the read's call, the revoke and the import are the description's.
@@ -146,8 +73,6 @@ class serviceAccountKeyResource final : public common::resourceFrame<serviceAcco
 };
 
 }  // namespace
-
-std::unique_ptr<resource::Resource> NewServiceAccountResource() { return std::make_unique<serviceAccountResource>(); }
 
 std::unique_ptr<resource::Resource> NewServiceAccountKeyResource() {
   return std::make_unique<serviceAccountKeyResource>();

@@ -1,26 +1,16 @@
-// velmora_iam_service_account: a non-human principal of one project. Its
-// authority comes from role bindings; its signing keys are
-// velmora_iam_service_account_key. The constructors are in iam.h.
+// velmora_iam_service_account_key: a signing key of a service account (the
+// account itself is the generated unit resource_iam_service_account). The
+// constructor is in iam.h.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_SERVICE_ACCOUNT_H_
 
 
 #include "api/gen/identity.gen.h"
-#include "codegen/generated/resource_iam_service_account.h"
 #include "codegen/generated/resource_iam_service_account_key.h"
 #include "framework/types/primitive.h"
 #include "framework/types/reflect.h"
 
 namespace iam {
-
-using serviceAccountModel = resource_iam_service_account::IamServiceAccountModel;
-
-// The update of a planned account over its prior state: displayName and
-// description when their known planned texts differ (an unknown
-// description, which the configuration leaves to the platform, is never
-// sent), state when known and changed. Sent even when empty.
-gen::UpdateServiceAccountRequest buildServiceAccountUpdate(const serviceAccountModel& plan,
-                                                           const serviceAccountModel& prior);
 
 using serviceAccountKeyModel = resource_iam_service_account_key::IamServiceAccountKeyModel;
 
