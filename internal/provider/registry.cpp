@@ -61,6 +61,7 @@
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_iam_service_account_resource.h"
+#include "codegen/generated/resource_user_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
@@ -112,7 +113,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       resource_organization::NewResource,
       platform::NewProjectResource,
-      iam::NewUserResource,
+      resource_user::NewResource,
       resource_role_binding::NewResource,
       iam::NewUserPasswordResource,
       resource_iam_oidc_provider::NewResource,

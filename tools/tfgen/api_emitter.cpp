@@ -9,6 +9,7 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -223,7 +224,13 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
-  if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
+  if (api.update && SparseUpdate(*api.update)) {
+    const std::string sparse = SparseUpdateLines(r, view);
+    for (std::string_view rest = sparse; !rest.empty();) {
+      line(rest.substr(0, rest.find('\n')));
+      rest.remove_prefix(rest.find('\n') + 1);
+    }
+  } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
     line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");

@@ -14,6 +14,7 @@
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -52,7 +53,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "noun",   "key",    "status",  "answer",        "settle",
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
-                                         "accepted", "desired"};
+                                         "accepted", "desired", "unchanged", "unsent"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -399,6 +400,8 @@ class Loader {
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
+        // An update that may send nothing (sparse_update.h).
+        if (auto refused = ReadSparseUpdate(update, *api.update)) Fail(fmt::format("{}: api: {}", file_, *refused));
       }
     }
     if (n["create"]) {
@@ -472,6 +475,7 @@ class Loader {
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
     if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
   }
 
   bool HasKey(const std::string& step) const {

@@ -146,6 +146,13 @@ struct ApiCall {
   // whether its answer copies that attribute alone.
   std::string desired, desired_summary;
   bool desired_copies_attribute = false;
+  // update: a body that holds nothing is not sent, and the warning of a
+  // change of each attribute no update sends (sparse_update.h).
+  bool unchanged_not_sent = false;
+  struct UnsentWarning {
+    std::string attribute, summary, detail;
+  };
+  std::vector<UnsentWarning> unsent;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),

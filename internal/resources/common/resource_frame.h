@@ -89,7 +89,10 @@
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
 //   ends the step), whose record (common::Record, `kUpdate` as the error
 //   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
-//   which becomes the state. With `kImmutable` (true) instead, every update
+//   which becomes the state. An `Update` that answers a std::optional of
+//   the call's answer sends nothing with std::nullopt: the plan, what it
+//   left unknown taken from the prior state and the rest made null, becomes
+//   the state. With `kImmutable` (true) instead, every update
 //   is refused as an internal error: the schema replaces on any change; the
 //   error reads "<type> " and `kImmutableText` when the shape has one
 //   (else "is immutable; all changes force replacement"). With
@@ -111,6 +114,7 @@
 #define VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -379,6 +383,21 @@ class withCreate : public Base {
   }
 };
 
+// An update's answer that may be none (std::nullopt: nothing to send), and
+// the answer it holds.
+template <class A>
+inline constexpr bool kSendsNothing = false;
+template <class A>
+inline constexpr bool kSendsNothing<std::optional<A>> = true;
+template <class A>
+const A& sentAnswer(const A& answer) {
+  return answer;
+}
+template <class A>
+const A& sentAnswer(const std::optional<A>& answer) {
+  return *answer;
+}
+
 template <class Base>
 class withUpdate : public Base {
  public:
@@ -412,7 +431,16 @@ class withUpdate : public Base {
       if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
       const auto answer = Shape::Update(this->tools(), ctx, plan, prior, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      const auto* got = Record(*this->client, answer, Shape::kUpdate, resp.diagnostics);
+      if constexpr (kSendsNothing<std::remove_cvref_t<decltype(answer)>>) {
+        if (!answer) {
+          // Nothing was sent: what the platform last reported stands.
+          UnknownsFromPrior(plan, prior);
+          NullUnknowns(plan);
+          resp.diagnostics.Append(resp.state.Set(plan));
+          return;
+        }
+      }
+      const auto* got = Record(*this->client, sentAnswer(answer), Shape::kUpdate, resp.diagnostics);
       if (got == nullptr) return;
       SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;

@@ -170,6 +170,17 @@ struct desiringShape : writingShape {
   }
 };
 
+// A shape whose update sends nothing while the name stays.
+struct sparseShape : writingShape {
+  static constexpr const char* kTypeSuffix = "_sparse";
+  static std::optional<base::Result<thingAnswer>> Update(const frameToolsOf<testClient>& t, const base::Context& ctx,
+                                                         const Model& plan, const Model& prior,
+                                                         tf::diag::Diagnostics& diags) {
+    if (plan.Name.Equal(prior.Name)) return std::nullopt;
+    return writingShape::Update(t, ctx, plan, prior, diags);
+  }
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -263,6 +274,7 @@ class writtenWithReadDelete : public written<Base> {
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
 using desiringResource = resourceFrame<desiringShape, testClient>;
+using sparseResource = resourceFrame<sparseShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -742,6 +754,38 @@ TEST_F(ResourceFrame, FollowsACreateWithAnUpdateOfADesiredStateItDidNotTake) {
     EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
     EXPECT_EQ(AttributeOf(resp.state, "id"), "t-a");
     EXPECT_EQ(AttributeOf(resp.state, "state"), c.written);
+  }
+}
+
+TEST_F(ResourceFrame, AnUpdateWithNothingToSendWritesThePlanOverThePriorState) {
+  struct Case {
+    const char* what;
+    std::string name;  // planned
+    StringValue note;  // planned
+    std::vector<std::string> asked;
+    std::string state;  // the state's
+  };
+  const std::vector<Case> cases = {
+      {"nothing to send", "a", StringValue::Unknown(), {}, "up"},
+      {"a changed name", "b", StringValue::Null(), {"update a to b"}, "changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.updated = {.JSON200 = thing{"b", "changed"}}};
+    sparseResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan = Stored("t-1", c.name);
+    plan.State = StringValue::Unknown();
+    plan.Note = c.note;
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), "");
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    EXPECT_EQ(AttributeOf(resp.state, "note"), "<null>");
+    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
   }
 }
 

@@ -21,6 +21,7 @@
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
 #include "codegen/generated/resource_iam_service_account_resource.h"
 #include "codegen/generated/resource_role_binding_resource.h"
+#include "codegen/generated/resource_user_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/iam/iam.h"
 
@@ -66,7 +67,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
     std::string collection;  // where the fake keeps the objects
   };
   const std::vector<Case> cases = {
-      {"user", NewUserResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
+      {"user", resource_user::NewResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
       {"group", resource_iam_group::NewResource, {{"name", S("ops-team")}}, "/v1/iam/groups"},
       {"custom policy",
        resource_iam_custom_policy::NewResource,

@@ -27,6 +27,14 @@ UserModel Planned(std::string email, std::string display_name) {
   return m;
 }
 
+// The update the frame sends: none while its body holds nothing.
+std::optional<gen::UpdateUserRequest> SentUpdate(const UserModel& plan, const UserModel& prior) {
+  tf::diag::Diagnostics diags;
+  gen::UpdateUserRequest body = resource_user::UpdateBody(plan, prior, diags);
+  if (body == gen::UpdateUserRequest{}) return std::nullopt;
+  return body;
+}
+
 TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
   UserModel m = Planned("ada@example.com", "Ada");
   common::IdempotencyInputs key = resource_user::CreateKey(m);
@@ -71,7 +79,7 @@ TEST(UserUpdate, SendsOnlyWhatChanged) {
   for (const Case& c : cases) {
     UserModel plan = Planned("ada@example.com", c.display_name);
     plan.State = c.state;
-    std::optional<gen::UpdateUserRequest> body = buildUserUpdateBody(plan, prior);
+    std::optional<gen::UpdateUserRequest> body = SentUpdate(plan, prior);
     ASSERT_EQ(body.has_value(), c.want_call) << c.name;
     if (!body) continue;
     EXPECT_EQ(body->DisplayName, c.want_display_name) << c.name;
