@@ -15,6 +15,7 @@
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
+#include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -353,7 +354,9 @@ class Loader {
     // record, nor a resource whose steps are its own but its keys.
     const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
     const bool keys_only = !data_source_ && n["keys"];
-    if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only) {
+    // Nor a setting the platform never answers with, whose write is a hook.
+    const bool unread = !data_source_ && n["write"] && n["write"].IsMap() && Unread(n["write"]);
+    if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only && !unread) {
       Fail(fmt::format("{}: api: name a record, a body or keys", file_));
     }
     resource_.api = std::move(api);

@@ -182,6 +182,9 @@ struct ApiWrite {
   std::string read_summary;
   // Destroy leaves the setting as it is (`destroy: keeps`): no reset is sent.
   bool kept = false;
+  // The platform never answers with the setting (`read: none`): the read
+  // leaves the state as it stands.
+  bool unread = false;
 };
 
 // A read that finds the object among its parent's listing (`read: {list:

@@ -107,7 +107,20 @@ struct settingShape {
   }
 };
 
+// A setting the platform never answers with, which destroy leaves.
+struct unreadShape {
+  using Model = settingModel;
+  static constexpr const char* kTypeSuffix = "_unread";
+  static tf::schema::Schema Schema(const base::Context& ctx) { return SettingSchema(ctx); }
+  static constexpr const char* kWriteCreate = "Create setting";
+  static constexpr const char* kWriteUpdate = "Update setting";
+  static constexpr auto Write = settingShape::Write;
+  static constexpr bool kReadKeepsState = true;
+  static bool Kept(const Model&) { return true; }
+};
+
 using settingResource = writtenFrame<settingShape, settingClient>;
+using unreadResource = writtenFrame<unreadShape, settingClient>;
 
 class WrittenFrame : public ::testing::Test {
  protected:
@@ -203,6 +216,17 @@ TEST_F(WrittenFrame, DestroyResetsButWhatItKeeps) {
   unconfigured.Delete(ctx_, {StateOf(off), nullptr}, kept);
   EXPECT_EQ(FirstError(kept.diagnostics), "");
   EXPECT_EQ(calls_.asked, std::vector<std::string>{"reset p/setting"});
+}
+
+TEST_F(WrittenFrame, TheReadOfASettingNeverAnsweredWithKeepsTheState) {
+  unreadResource unread(std::make_shared<settingClient>(&calls_));
+  const settingModel stored{.ID = StringValue::Known("p/setting"), .ProjectID = StringValue::Known("p"),
+                            .Level = StringValue::Known("mid")};
+  tf::resource::ReadResponse resp{StateOf(stored), nullptr, {}};
+  unread.Read(ctx_, {StateOf(stored), nullptr}, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "");
+  EXPECT_EQ(resp.state.Raw(), StateOf(stored).Raw());
+  EXPECT_TRUE(calls_.asked.empty());
 }
 
 }  // namespace

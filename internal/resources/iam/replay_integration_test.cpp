@@ -19,11 +19,11 @@
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
+#include "codegen/generated/resource_iam_service_account_key_resource.h"
 #include "codegen/generated/resource_iam_service_account_resource.h"
 #include "codegen/generated/resource_role_binding_resource.h"
 #include "codegen/generated/resource_user_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/iam/iam.h"
 
 namespace iam {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(CreatesOverHTTP, AFailedReadBackKeepsTheCreatedObjectTracked) {
 // A key's answer carries its private half once: an answer that cannot be
 // read as the key is named by its status, never quoted into the error.
 TEST_F(CreatesOverHTTP, AnUnreadableKeyAnswerIsNeverQuoted) {
-  Configured c = Make(NewServiceAccountKeyResource());
+  Configured c = Make(resource_iam_service_account_key::NewResource());
   const Value planned = Planned(c.schema, {{"service_account_id", S("sa-1")}, {"label", S("ci")}});
   const std::string secret = "-----BEGIN PRIVATE KEY-----MIIEvQIBADANBg-----END PRIVATE KEY-----";
   fakeapi::Fault fault;
