@@ -93,13 +93,18 @@ struct isMap : std::false_type {};
 template <class T>
 struct isMap<gen::Map<T>> : std::true_type {};
 
+// A text, an enumeration over text, or an e-mail address (its text as
+// written).
 template <class T>
-inline constexpr bool kIsText = std::is_same_v<T, std::string> || std::is_base_of_v<gen::StringEnum, T>;
+inline constexpr bool kIsText = std::is_same_v<T, std::string> || std::is_base_of_v<gen::StringEnum, T> ||
+                                std::is_same_v<T, gen::Email>;
 
 template <class T>
 std::string Text(const T& v) {
   if constexpr (std::is_base_of_v<gen::StringEnum, T>) {
     return v.Value();
+  } else if constexpr (std::is_same_v<T, gen::Email>) {
+    return v.value;
   } else {
     return v;
   }

@@ -42,12 +42,6 @@ tf::schema::Schema userSchema(const base::Context& ctx) {
   return schema;
 }
 
-gen::CreateUserRequest buildUserCreateBody(const UserModel& plan, tf::diag::Diagnostics& diags) {
-  gen::CreateUserRequest body = resource_user::CreateBody(plan, diags);
-  body.Email = plan.Email.ValueString();
-  return body;
-}
-
 void syncUser(UserModel& model, const gen::User& user, tf::diag::Diagnostics& diags) {
   resource_user::Sync(model, user, diags);
   if (!Known(model.Email) || !sameAddress(model.Email.ValueString(), user.Email.value)) {

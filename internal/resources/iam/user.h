@@ -17,10 +17,6 @@ namespace iam {
 // another address.
 tf::schema::Schema userSchema(const base::Context& ctx);
 
-// The create request of a planned user: the generated one (displayName as
-// planned, password only when known) and the email as planned.
-gen::CreateUserRequest buildUserCreateBody(const resource_user::UserModel& plan, tf::diag::Diagnostics& diags);
-
 // Copies what the platform reports of a user into `model`: the generated
 // copy (display_name, state and the three flags, absent: false), then
 // `email`, which keeps the model's text while it names the same address (a

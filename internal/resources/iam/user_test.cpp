@@ -48,11 +48,11 @@ TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
 TEST(UserCreate, SendsThePasswordOnlyWhenKnown) {
   UserModel m = Planned("ada@example.com", "Ada");
   tf::diag::Diagnostics diags;
-  EXPECT_FALSE(buildUserCreateBody(m, diags).Password.has_value());
+  EXPECT_FALSE(resource_user::CreateBody(m, diags).Password.has_value());
   m.Password = types::StringValue::Null();
-  EXPECT_FALSE(buildUserCreateBody(m, diags).Password.has_value());
+  EXPECT_FALSE(resource_user::CreateBody(m, diags).Password.has_value());
   m.Password = types::StringValue::Known("correct horse");
-  gen::CreateUserRequest body = buildUserCreateBody(m, diags);
+  gen::CreateUserRequest body = resource_user::CreateBody(m, diags);
   EXPECT_EQ(body.Password, "correct horse");
   EXPECT_EQ(body.Email.value, "ada@example.com");
   EXPECT_EQ(body.DisplayName, "Ada");
