@@ -13,16 +13,16 @@ namespace {
 
 std::string DesiredText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
 
-const Attribute* DesiredNamed(const Resource& r, const std::string& name) {
-  const auto it = std::ranges::find_if(r.attributes, [&](const Attribute& a) { return a.name == name; });
-  return it == r.attributes.end() ? nullptr : &*it;
-}
-
 bool SentBy(const Attribute& a, const std::string& body) {
   return a.api && std::ranges::any_of(a.api->sends, [&](const auto& s) { return s.first == body; });
 }
 
 }  // namespace
+
+const Attribute* TopAttribute(const Resource& r, const std::string& name) {
+  const auto it = std::ranges::find_if(r.attributes, [&](const Attribute& a) { return a.name == name; });
+  return it == r.attributes.end() ? nullptr : &*it;
+}
 
 std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c) {
   const YAML::Node desired = n["desired"];
@@ -46,7 +46,7 @@ std::optional<std::string> CheckDesiredState(const Resource& r) {
   if (!r.api || !r.api->create || r.api->create->desired.empty()) return std::nullopt;
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
-  const Attribute* a = DesiredNamed(r, c.desired);
+  const Attribute* a = TopAttribute(r, c.desired);
   if (a == nullptr) return fmt::format("create: desired: no attribute {:?}", c.desired);
   if (a->kind != Kind::kString || !a->optional || !a->computed || !a->api || a->api->read.empty()) {
     return fmt::format("create: desired: {} is an optional, computed text the answer carries", c.desired);
@@ -65,7 +65,7 @@ std::string DesiredStateLines(const Resource& r) {
   const Api& api = *r.api;
   const ApiCall& c = *api.create;
   const ApiCall& u = *api.update;
-  const Attribute& a = *DesiredNamed(r, c.desired);
+  const Attribute& a = *TopAttribute(r, c.desired);
   std::string body_type;
   for (const auto& b : api.bodies) {
     if (b.name == u.body) body_type = b.type;

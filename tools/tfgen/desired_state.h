@@ -33,6 +33,9 @@ std::optional<std::string> ReadDesiredState(const YAML::Node& n, ApiCall& c);
 // update is not a call of the frame's form.
 std::optional<std::string> CheckDesiredState(const Resource& r);
 
+// The top-level attribute named `name`, or null.
+const Attribute* TopAttribute(const Resource& r, const std::string& name);
+
 // The Frame's lines of the update that follows the create, or "".
 std::string DesiredStateLines(const Resource& r);
 

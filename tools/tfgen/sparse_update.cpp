@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -12,11 +13,6 @@ namespace tfgen {
 namespace {
 
 std::string SparseText(const YAML::Node& n) { return n && n.IsScalar() ? n.Scalar() : std::string(); }
-
-const Attribute* SparseNamed(const Resource& r, const std::string& name) {
-  const auto it = std::ranges::find_if(r.attributes, [&](const Attribute& a) { return a.name == name; });
-  return it == r.attributes.end() ? nullptr : &*it;
-}
 
 }  // namespace
 
@@ -49,7 +45,7 @@ std::optional<std::string> CheckSparseUpdate(const Resource& r) {
     return "update: unchanged and unsent are of an update of the frame's form (call, path and body)";
   }
   for (const auto& w : u.unsent) {
-    const Attribute* a = SparseNamed(r, w.attribute);
+    const Attribute* a = TopAttribute(r, w.attribute);
     if (a == nullptr) return fmt::format("update: unsent: no attribute {:?}", w.attribute);
     const bool sent = a->api && std::ranges::any_of(a->api->sends, [&](const auto& s) { return s.first == u.body; });
     if (sent || !(a->required || a->optional)) {
@@ -78,7 +74,7 @@ std::string SparseUpdateLines(const Resource& r, const std::string& view) {
   line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
   line("                     tf::diag::Diagnostics& diags) {");
   for (const auto& w : u.unsent) {
-    const Attribute& a = *SparseNamed(r, w.attribute);
+    const Attribute& a = *TopAttribute(r, w.attribute);
     if (&w == &u.unsent.front()) {
       line("    // A change no update sends is kept in the state, not sent. Not tied to the");
       line("    // attribute, so that the CLI shows no source line (which may hold a secret)");

@@ -317,6 +317,24 @@ class ResourceFrame : public ::testing::Test {
             .Note = note.empty() ? StringValue::Null() : StringValue::Known(std::move(note)),
             .State = StringValue::Known("up")};
   }
+  // A thing to create: its name and state as planned, the rest left to the
+  // create.
+  static thingModel Planned(std::string name, StringValue state) {
+    return {.ID = StringValue::Unknown(),
+            .ProjectID = StringValue::Unknown(),
+            .Name = StringValue::Known(std::move(name)),
+            .Note = StringValue::Null(),
+            .State = std::move(state)};
+  }
+  // What `r` answers to the create of `plan`, the configuration the plan.
+  tf::resource::CreateResponse CreateWith(tf::resource::Resource& r, const thingModel& plan) const {
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    r.Create(ctx_, req, resp);
+    return resp;
+  }
   static std::string FirstError(const tf::diag::Diagnostics& diags) {
     for (const auto& d : diags) {
       if (d.severity == tf::diag::Severity::kError) return d.summary + ": " + d.detail;
@@ -626,16 +644,7 @@ TEST_F(ResourceFrame, CreatesThroughTheShapesCallAndKeepsWhatWasMade) {
     SCOPED_TRACE(c.what);
     calls_ = {.made = c.made};
     writingResource r(std::make_shared<testClient>("dp", &calls_));
-    thingModel plan{.ID = StringValue::Unknown(),
-                    .ProjectID = StringValue::Unknown(),
-                    .Name = StringValue::Known(c.name),
-                    .Note = StringValue::Null(),
-                    .State = StringValue::Unknown()};
-    const Value planned = StateOf(plan).Raw();
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                    nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    r.Create(ctx_, req, resp);
+    const tf::resource::CreateResponse resp = CreateWith(r, Planned(c.name, StringValue::Unknown()));
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked});
     EXPECT_EQ(resp.state.IsNull(), c.id.empty());
@@ -739,16 +748,7 @@ TEST_F(ResourceFrame, FollowsACreateWithAnUpdateOfADesiredStateItDidNotTake) {
     SCOPED_TRACE(c.what);
     calls_ = {.made = c.made, .updated = c.updated};
     desiringResource r(std::make_shared<testClient>("dp", &calls_));
-    thingModel plan{.ID = StringValue::Unknown(),
-                    .ProjectID = StringValue::Unknown(),
-                    .Name = StringValue::Known("a"),
-                    .Note = StringValue::Null(),
-                    .State = c.state};
-    const Value planned = StateOf(plan).Raw();
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                    nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    r.Create(ctx_, req, resp);
+    const tf::resource::CreateResponse resp = CreateWith(r, Planned("a", c.state));
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, c.asked);
     EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());

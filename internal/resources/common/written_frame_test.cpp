@@ -72,11 +72,9 @@ tf::schema::Schema SettingSchema(const base::Context&) {
   return s;
 }
 
-// A setting of a project, kept while its level is not "off"; found in the
-// read while the answer holds a level.
-struct settingShape {
+// The write of a setting of a project.
+struct settingWrite {
   using Model = settingModel;
-  static constexpr const char* kTypeSuffix = "_setting";
   static tf::schema::Schema Schema(const base::Context& ctx) { return SettingSchema(ctx); }
   static constexpr const char* kWriteCreate = "Create setting";
   static constexpr const char* kWriteUpdate = "Update setting";
@@ -91,6 +89,12 @@ struct settingShape {
     m.ID = StringValue::Known(m.ProjectID.ValueString() + "/setting");
     return true;
   }
+};
+
+// A setting of a project, kept while its level is not "off"; found in the
+// read while the answer holds a level.
+struct settingShape : settingWrite {
+  static constexpr const char* kTypeSuffix = "_setting";
   static constexpr const char* kReadSetting = "Read setting";
   static base::Result<settingAnswer> Get(const frameToolsOf<settingClient>& t, const base::Context&, const Model&) {
     t.client.Calls().asked.push_back("get");
@@ -108,13 +112,8 @@ struct settingShape {
 };
 
 // A setting the platform never answers with, which destroy leaves.
-struct unreadShape {
-  using Model = settingModel;
+struct unreadShape : settingWrite {
   static constexpr const char* kTypeSuffix = "_unread";
-  static tf::schema::Schema Schema(const base::Context& ctx) { return SettingSchema(ctx); }
-  static constexpr const char* kWriteCreate = "Create setting";
-  static constexpr const char* kWriteUpdate = "Update setting";
-  static constexpr auto Write = settingShape::Write;
   static constexpr bool kReadKeepsState = true;
   static bool Kept(const Model&) { return true; }
 };

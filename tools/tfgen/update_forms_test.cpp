@@ -1,4 +1,7 @@
-// A create followed by an update of the desired state it does not take.
+// The forms of a create and an update that send no more than they must: a
+// create followed by an update of the desired state it does not take
+// (desired_state.h), and an update that sends nothing when nothing changed
+// and warns of a change it never sends (sparse_update.h).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +12,10 @@
 namespace tfgen {
 namespace {
 
-constexpr const char* kDesiredHead = R"(type: velmora_thing
+// A thing whose update mapping ends with `update` and whose create mapping
+// ends with `create` (each "" or ", key: value...").
+std::string ThingWith(const std::string& update, const std::string& create) {
+  return std::string(R"(type: velmora_thing
 api:
   file: things
   record: Thing
@@ -18,12 +24,14 @@ api:
     create: CreateThingRequest
     update: UpdateThingRequest
   read: {call: GetThing, path: [project_id, id], summary: Read thing}
-  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing}
-  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,
-           key: client_random, answer: JSON201, settle: as_answered, project: project_id, )";
+  update: {call: UpdateThing, path: [project_id, id], body: update, summary: Update thing)") +
+         update + "}\n" +
+         "  create: {call: CreateThing, path: [project_id], body: create, summary: Create thing, noun: thing,\n"
+         "           key: client_random, answer: JSON201, settle: as_answered, project: project_id" +
+         create + "}\n";
+}
 
-constexpr const char* kDesiredAttributes = R"(}
-attributes:
+constexpr const char* kDesiredAttributes = R"(attributes:
   id: {kind: string, computed: true, api: id}
   project_id: {kind: string, optional: true, computed: true, api: {field: projectId, send: []}}
   name: {kind: string, required: true, api: name}
@@ -31,7 +39,18 @@ attributes:
 )";
 
 base::Result<Resource> LoadDesired(const std::string& desired, const std::string& attributes = kDesiredAttributes) {
-  return LoadResource({.file = "thing.yaml", .text = kDesiredHead + desired + attributes});
+  return LoadResource({.file = "thing.yaml", .text = ThingWith("", ", " + desired) + attributes});
+}
+
+constexpr const char* kSparseAttributes = R"(attributes:
+  id: {kind: string, computed: true, api: id}
+  project_id: {kind: string, optional: true, computed: true, api: {field: projectId, send: []}}
+  name: {kind: string, required: true, api: {field: name, send: {create: as_planned, update: changed}}}
+  secret: {kind: string, optional: true, sensitive: true, api: {field: secret, read: none, send: [create]}}
+)";
+
+base::Result<Resource> LoadSparse(const std::string& update) {
+  return LoadResource({.file = "thing.yaml", .text = ThingWith(", " + update, "") + kSparseAttributes});
 }
 
 TEST(TfgenDesiredState, TheFrameFollowsTheCreateWithAnUpdateOfTheDesiredAttribute) {
@@ -63,14 +82,12 @@ TEST(TfgenDesiredState, TheSummaryIsTheCreatesAndTheCopyMayTakeTheAttributeAlone
 }
 
 TEST(TfgenDesiredState, RefusesADesiredAttributeTheStepsDoNotFit) {
-  const std::string sent_by_create = R"(}
-attributes:
+  const std::string sent_by_create = R"(attributes:
   id: {kind: string, computed: true, api: id}
   project_id: {kind: string, optional: true, computed: true, api: {field: projectId, send: []}}
   state: {kind: string, optional: true, computed: true, api: state}
 )";
-  const std::string required = R"(}
-attributes:
+  const std::string required = R"(attributes:
   id: {kind: string, computed: true, api: id}
   project_id: {kind: string, optional: true, computed: true, api: {field: projectId, send: []}}
   state: {kind: string, required: true, api: {field: state, send: {update: changed}}}
@@ -94,6 +111,42 @@ attributes:
   for (const auto& c : cases) {
     auto r = LoadDesired(c.desired, c.attributes);
     ASSERT_FALSE(r.has_value()) << c.desired;
+    EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
+  }
+}
+
+TEST(TfgenSparseUpdate, AnEmptyBodyIsNotSentAndAnUnsentChangeWarns) {
+  auto r = LoadSparse("unchanged: not_sent, unsent: {secret: {summary: Secret not sent, detail: Set it anew.}}");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_TRUE(r->api->update->unchanged_not_sent);
+  ASSERT_EQ(r->api->update->unsent.size(), 1u);
+  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("    if (!plan.Secret.IsNull() && !plan.Secret.IsUnknown() && !plan.Secret.Equal(prior.Secret)) {\n"
+                   "      diags.AddWarning(\"Secret not sent\", \"Set it anew.\");"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("    if (body == ::gen::UpdateThingRequest{}) return std::optional<Answer>();"), std::string::npos)
+      << h;
+  EXPECT_NE(h.find("    return std::optional<Answer>(t.client.things->UpdateThingWithResponse(ctx, "
+                   "prior.ProjectId.ValueString(), prior.Id.ValueString(), body));"),
+            std::string::npos)
+      << h;
+}
+
+TEST(TfgenSparseUpdate, RefusesWhatTheUpdateDoesNotFit) {
+  const struct {
+    std::string update, error;
+  } cases[] = {
+      {"unchanged: sent", "thing.yaml: api: update: unchanged is not_sent"},
+      {"unsent: {secret: {summary: Secret not sent}}",
+       "thing.yaml: api: update: unsent: secret: a summary and a detail"},
+      {"unsent: {token: {summary: S, detail: D}}", "thing.yaml: api: update: unsent: no attribute \"token\""},
+      {"unsent: {name: {summary: S, detail: D}}",
+       "thing.yaml: api: update: unsent: name is an input the update's body leaves out"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadSparse(c.update);
+    ASSERT_FALSE(r.has_value()) << c.update;
     EXPECT_NE(r.error().Text().find(c.error), std::string::npos) << r.error().Text();
   }
 }
