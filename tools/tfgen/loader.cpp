@@ -19,6 +19,7 @@
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
@@ -448,12 +449,14 @@ class Loader {
       } else if (import["attribute"]) {
         (void)Field(import["attribute"].Scalar(), "import");
         api.import_attribute = import["attribute"].Scalar();
+      } else if (import["pair"]) {
+        if (auto refused = ReadPairImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
       } else if (import["project_and_id"]) {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute or project_and_id", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, pair or project_and_id", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.

@@ -262,6 +262,11 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // An import of "<a>:<b>" (tools/tfgen/pair_import.h): the two attributes
+  // its parts set, and the expected form that its refusal's detail starts
+  // with; none for none.
+  std::vector<std::string> import_pair;
+  std::string import_pair_expected;
 };
 
 struct Resource {

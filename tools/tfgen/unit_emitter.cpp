@@ -11,6 +11,7 @@
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
@@ -145,6 +146,7 @@ std::string HookLines(const Api& api) {
   o += WarningLines(api);
   o += RefusalLines(api);
   o += ScopedImportLines(api);
+  o += PairImportLines(api);
   return o;
 }
 
