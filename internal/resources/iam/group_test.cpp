@@ -1,5 +1,3 @@
-#include "internal/resources/iam/group.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,6 +12,7 @@ namespace iam {
 namespace {
 
 namespace types = tf::types;
+using groupModel = resource_iam_group::IamGroupModel;
 
 TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   groupModel m;
