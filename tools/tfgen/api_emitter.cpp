@@ -8,6 +8,7 @@
 
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/listed_create.h"
@@ -194,7 +195,13 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.del) {
     line(fmt::format("  static constexpr const char* kDelete = {};", CppString(api.del->summary)));
   }
-  if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
+  if (api.del && !api.del->params_set.empty() && !Hooked(api, "Delete")) {
+    const std::string del = DeleteParamsLines(*api.del, view, PathArgs(*api.del, "m"));
+    for (std::string_view rest = del; !rest.empty();) {
+      line(rest.substr(0, rest.find('\n')));
+      rest.remove_prefix(rest.find('\n') + 1);
+    }
+  } else if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
     line(fmt::format("    return {}{}WithResponse(ctx{}{});", view, api.del->call, PathArgs(*api.del, "m"),

@@ -141,6 +141,9 @@ struct ApiCall {
   // function of the model giving the call's parameters ("" for none)
   // (area_waited_delete.h).
   std::string wait_by, params_from;
+  // delete: the members of its parameters set to fixed values, C++
+  // literals, in order (delete_params.h).
+  std::vector<std::pair<std::string, std::string>> params_set;
   // create: the attribute it does not take, which an update of it alone
   // follows with (desired_state.h), that update's error summary, and
   // whether its answer copies that attribute alone.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/area_waited_delete.h"
+#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
 
 namespace tfgen {
@@ -81,7 +82,9 @@ std::string WaitView(const Resource& r) { return "t.client." + r.api->file + "->
 
 std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& step, ApiCall& c) {
   if (IsAreaWaitedDelete(n)) return ReadAreaWaitedDelete(n, step, c);
-  if (const YAML::Node params = n["params"]) {
+  if (SetsParams(n)) {
+    if (auto refused = ReadDeleteParams(n, step, c)) return refused;
+  } else if (const YAML::Node params = n["params"]) {
     if (WaitText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
     c.null_params = true;
   }
