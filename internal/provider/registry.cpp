@@ -64,6 +64,10 @@
 #include "codegen/generated/resource_iam_group_resource.h"
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
+#include "codegen/generated/resource_iam_service_account_key_resource.h"
+#include "codegen/generated/resource_iam_service_account_resource.h"
+#include "codegen/generated/resource_iam_user_password_resource.h"
+#include "codegen/generated/resource_user_resource.h"
 #include "codegen/generated/resource_instance_type_resource.h"
 #include "codegen/generated/resource_key_pair_resource.h"
 #include "codegen/generated/resource_load_balancer_resource.h"
@@ -102,7 +106,6 @@
 #include "internal/resources/compute/compute.h"
 #include "internal/resources/db/db.h"
 #include "internal/resources/dns/dns.h"
-#include "internal/resources/iam/iam.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/lb/lb.h"
 #include "internal/resources/objectstorage/objectstorage.h"
@@ -119,12 +122,12 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
   return {
       resource_organization::NewResource,
       platform::NewProjectResource,
-      iam::NewUserResource,
+      resource_user::NewResource,
       resource_role_binding::NewResource,
-      iam::NewUserPasswordResource,
+      resource_iam_user_password::NewResource,
       resource_iam_oidc_provider::NewResource,
-      iam::NewServiceAccountResource,
-      iam::NewServiceAccountKeyResource,
+      resource_iam_service_account::NewResource,
+      resource_iam_service_account_key::NewResource,
       resource_iam_instance_profile::NewResource,
       resource_iam_group::NewResource,
       resource_iam_group_membership::NewResource,

@@ -12,6 +12,9 @@
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/association.h"
+#include "tools/tfgen/delete_params.h"
+#include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/rules.h"
@@ -200,6 +203,11 @@ void EmitFrame(const Resource& r, Line& line) {
     for (std::string_view rest = with_body; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
       line(rest.substr(0, rest.find('\n')));
     }
+  } else if (api.del && !api.del->params_set.empty() && !Hooked(api, "Delete")) {
+    const std::string del = DeleteParamsLines(*api.del, view, PathArgs(*api.del, "m"));
+    for (std::string_view rest = del; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1)) {
+      line(rest.substr(0, rest.find('\n')));
+    }
   } else if (api.del && !Waits(*api.del) && !Hooked(api, "Delete")) {
     line("  template <class Tools>");
     line("  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {");
@@ -230,7 +238,13 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
-  if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
+  if (api.update && SparseUpdate(*api.update)) {
+    const std::string sparse = SparseUpdateLines(r, view);
+    for (std::string_view rest = sparse; !rest.empty();) {
+      line(rest.substr(0, rest.find('\n')));
+      rest.remove_prefix(rest.find('\n') + 1);
+    }
+  } else if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);
     line("  static auto Update(const Tools& t, const base::Context& ctx, const Model& plan, const Model& prior,");
@@ -287,6 +301,11 @@ void EmitFrame(const Resource& r, Line& line) {
     }
     line("  }");
   }
+  const std::string desired = DesiredStateLines(r);
+  for (std::string_view rest = desired; !rest.empty();) {
+    line(rest.substr(0, rest.find('\n')));
+    rest.remove_prefix(rest.find('\n') + 1);
+  }
   const std::string hooks = HookLines(api);
   for (std::string_view rest = hooks; !rest.empty();) {
     const std::size_t end = rest.find('\n');
@@ -329,6 +348,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   if (api.del && !api.del->gone.empty()) line("#include \"internal/resources/common/answers.h\"");
   if (api.create) line("#include \"internal/resources/common/create.h\"");
   if (api.create && api.create->key_request) line("#include \"internal/velmoraclient/replay.h\"");
+  if (api.create && !api.create->desired.empty()) line("#include \"internal/resources/common/desired_state.h\"");
   if (api.update && Waits(*api.update)) line("#include \"internal/resources/common/idempotency_inputs.h\"");
   if (api.del && Waits(*api.del)) line("#include \"internal/resources/common/waited_delete.h\"");
   if (api.del && !api.del->gone_judge.empty()) line("#include \"internal/resources/common/judged_delete.h\"");

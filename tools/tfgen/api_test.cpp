@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/tfgen/emitter.h"
 #include "tools/tfgen/loader.h"
@@ -78,6 +81,13 @@ TEST(TfgenApi, RefusesAMappingThatCannotHold) {
       {"  o: {kind: list_nested, optional: true, api: o, attributes: {i: {kind: map_nested, optional: true, api: i, "
        "attributes: {x: {kind: string, optional: true}}}}}\n",
        "only a top-level attribute maps"},
+      {"  a: {kind: string, required: true, api: {field: a, send: {create: changed}}}\n",
+       "attribute a: api: the create body has no prior state to send a change against"},
+      {"  t: {kind: map, element: string, optional: true, api: {field: t, send: {update: changed}}}\n",
+       "attribute t: api: only a text, a bool, an int64 or a list of strings is sent when changed"},
+      {"  o: {kind: single_nested, optional: true, api: {field: o, send: [update]}, attributes: {x: {kind: string, "
+       "optional: true, api: {field: x, send: {update: changed}}}}}\n",
+       "attribute o.x: api: a member is not sent against a prior state"},
   };
   for (const auto& c : cases) {
     auto r = LoadWithApi(c.attributes);
@@ -509,6 +519,31 @@ TEST(TfgenKnownElements, RefusesTheRulesOnAnythingButAList) {
               std::string::npos)
         << r.error().Text();
   }
+}
+
+// An update that sends only what changed against the prior state.
+TEST(TfgenApi, AnUpdateSendingWhatChangedTakesThePriorState) {
+  auto r = LoadWithApi(
+      "  id: {kind: string, computed: true, api: id}\n"
+      "  name: {kind: string, required: true, api: {field: name, send: {create: as_planned, update: changed}}}\n"
+      "  scopes: {kind: list, element: string, optional: true, api: {field: scopes, send: {update: changed}}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const auto name = std::ranges::find_if(r->attributes, [](const Attribute& a) { return a.name == "name"; });
+  ASSERT_NE(name, r->attributes.end());
+  EXPECT_EQ(name->api->sends,
+            (std::vector<std::pair<std::string, std::string>>{{"create", "kAsPlanned"}, {"update", "kChanged"}}));
+  EXPECT_FALSE(r->api->bodies[0].with_prior);
+  EXPECT_TRUE(r->api->bodies[1].with_prior);
+  const std::string& h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("UpdateBody(const ThingModel& plan, const ThingModel& prior, tf::diag::Diagnostics& diags)"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("common::fields::Send<common::fields::SendRule::kChanged>(plan.Name, prior.Name, body.Name, "),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("common::fields::Send<common::fields::SendRule::kChanged>(plan.Scopes, prior.Scopes, "),
+            std::string::npos)
+      << h;
 }
 
 }  // namespace

@@ -16,9 +16,13 @@
 #include "tools/tfgen/alive_create.h"
 #include "tools/tfgen/after_create.h"
 #include "tools/tfgen/association.h"
+#include "tools/tfgen/desired_state.h"
+#include "tools/tfgen/sparse_update.h"
+#include "tools/tfgen/unread_setting.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/json_text.h"
@@ -60,7 +64,7 @@ const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body", 
                                          "project", "inputs", "what",    "gone_text",     "settle_failed",
                                          "wait",    "at",     "params",  "warn",          "gone_answer", "refuse",
                                          "accepted", "sealed_inputs", "before", "alive", "request",
-                                         "after"};
+                                         "after", "desired", "unchanged", "unsent"};
 const std::map<std::string, std::string> kGone = {{"no_content", "common::GoneOrNoContent"},
                                                   {"accepted", "common::GoneOrAccepted"},
                                                   {"ok_or_no_content", "common::GoneOkOrNoContent"}};
@@ -90,7 +94,7 @@ const std::map<std::string, std::string> kReadRules = {
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
-    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}};
+    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -362,7 +366,9 @@ class Loader {
     // record, nor a resource whose steps are its own but its keys.
     const bool own_read = data_source_ && n["hooks"] && n["hooks"].IsMap() && n["hooks"]["Read"];
     const bool keys_only = !data_source_ && n["keys"];
-    if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only) {
+    // Nor a setting the platform never answers with, whose write is a hook.
+    const bool unread = !data_source_ && n["write"] && n["write"].IsMap() && Unread(n["write"]);
+    if (api.record.empty() && api.bodies.empty() && !own_read && !keys_only && !unread) {
       Fail(fmt::format("{}: api: name a record, a body or keys", file_));
     }
     resource_.api = std::move(api);
@@ -409,6 +415,8 @@ class Loader {
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
+        // An update that may send nothing (sparse_update.h).
+        if (auto refused = ReadSparseUpdate(update, *api.update)) Fail(fmt::format("{}: api: {}", file_, *refused));
       }
     }
     if (n["create"]) {
@@ -425,6 +433,10 @@ class Loader {
       }
       // A create read back and judged alive by the area.
       if (auto refused = ReadAliveCreate(n["create"], api, *api.create)) {
+        Fail(fmt::format("{}: api: create: {}", file_, *refused));
+      }
+      // A create followed by an update of the desired state (desired_state.h).
+      if (auto refused = ReadDesiredState(n["create"], *api.create)) {
         Fail(fmt::format("{}: api: create: {}", file_, *refused));
       }
       // A create read back from the listing (listed_create.h) finds it by the listing's match.
@@ -455,6 +467,8 @@ class Loader {
       } else if (import["attribute"]) {
         (void)Field(import["attribute"].Scalar(), "import");
         api.import_attribute = import["attribute"].Scalar();
+      } else if (import["pair"]) {
+        if (auto refused = ReadPairImport(import, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
       } else if (import["project_and_id"]) {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
@@ -468,7 +482,7 @@ class Loader {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, project_and_id, whole or singleton", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole or singleton", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.
@@ -495,6 +509,8 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckDesiredState(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    if (auto refused = CheckSparseUpdate(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
   }
 
   bool HasKey(const std::string& step) const {
@@ -725,6 +741,7 @@ class Loader {
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
         Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
       }
+      if (it->second == "kChanged") CheckChanged(a, where);
       return it->second;
     };
     if (n.IsMap()) {
@@ -775,7 +792,10 @@ class Loader {
         Fail(fmt::format("{}: {}: api: no body {:?}", file_, where, name));
       }
       if (body_rule.empty()) body_rule = rule;
-      if (body_rule == "kCleared") body->with_prior = true;
+      if (body_rule == "kCleared" || body_rule == "kChanged") body->with_prior = true;
+      if (body_rule == "kChanged" && name == "create") {
+        Fail(fmt::format("{}: {}: api: the create body has no prior state to send a change against", file_, where));
+      }
       f.sends.emplace_back(name, body_rule);
     }
     if (!f.read.empty() && resource_.api->record.empty()) {
@@ -810,10 +830,24 @@ class Loader {
     }
   }
 
+  // What an update sends when it changed (common::fields::SendChanged): a
+  // text, a flag, an integer or a list of strings.
+  void CheckChanged(const Attribute& a, const std::string& where) {
+    const bool fits = a.kind == Kind::kString || a.kind == Kind::kBool || a.kind == Kind::kInt64 ||
+                      (a.kind == Kind::kList && a.element == Kind::kString);
+    if (!fits) {
+      Fail(fmt::format("{}: {}: api: only a text, a bool, an int64 or a list of strings is sent when changed", file_,
+                       where));
+    }
+  }
+
   // A member's element has no prior state to clear against.
   void CheckMemberRules(const ApiField& f, const std::string& where) {
     for (const auto& [body, rule] : f.sends) {
       if (rule == "kCleared") Fail(fmt::format("{}: {}: api: a member is not cleared against a prior state", file_, where));
+      if (rule == "kChanged") {
+        Fail(fmt::format("{}: {}: api: a member is not sent against a prior state", file_, where));
+      }
     }
   }
 

@@ -161,6 +161,21 @@ struct ApiCall {
   // create: `inputs` names the area's velmoraclient::IdempotentRequest (its
   // log name, scope and fingerprint) rather than the key's inputs alone.
   bool key_request = false;
+  // delete: the members of its parameters set to fixed values, C++
+  // literals, in order (delete_params.h).
+  std::vector<std::pair<std::string, std::string>> params_set;
+  // create: the attribute it does not take, which an update of it alone
+  // follows with (desired_state.h), that update's error summary, and
+  // whether its answer copies that attribute alone.
+  std::string desired, desired_summary;
+  bool desired_copies_attribute = false;
+  // update: a body that holds nothing is not sent, and the warning of a
+  // change of each attribute no update sends (sparse_update.h).
+  bool unchanged_not_sent = false;
+  struct UnsentWarning {
+    std::string attribute, summary, detail;
+  };
+  std::vector<UnsentWarning> unsent;
 };
 
 // A deterministic idempotency key the description gives (`api: keys:`),
@@ -196,6 +211,9 @@ struct ApiWrite {
   std::string reset_call;
   std::vector<std::string> reset_path;
   std::string reset_body, reset_list, reset_summary;
+  // The platform never answers with the setting (`read: none`): the read
+  // leaves the state as it stands.
+  bool unread = false;
 };
 
 // A read that finds the object among its parent's listing (`read: {list:
@@ -296,6 +314,11 @@ struct Api {
   // The summary of a step after the create (tools/tfgen/after_create.h),
   // "" for none.
   std::string after_create_summary;
+  // An import of "<a>:<b>" (tools/tfgen/pair_import.h): the two attributes
+  // its parts set, and the expected form that its refusal's detail starts
+  // with; none for none.
+  std::vector<std::string> import_pair;
+  std::string import_pair_expected;
 };
 
 struct Resource {

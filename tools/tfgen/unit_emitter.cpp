@@ -13,6 +13,7 @@
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/pair_import.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
@@ -167,6 +168,7 @@ std::string HookLines(const Api& api) {
   o += SingletonImportLines(api);
   o += AssociationLines(api);
   o += AfterCreateLines(api);
+  o += PairImportLines(api);
   return o;
 }
 

@@ -7,6 +7,7 @@
 
 #include "tools/tfgen/area_waited_delete.h"
 #include "tools/tfgen/judged_delete.h"
+#include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/sealed_inputs.h"
 #include "tools/tfgen/settled_create.h"
@@ -86,7 +87,9 @@ std::optional<std::string> ReadWaits(const YAML::Node& n, const std::string& ste
   if (IsAreaWaitedDelete(n)) return ReadAreaWaitedDelete(n, step, c);
   if (IsJudgedDelete(n)) return ReadJudgedDelete(n, step, c);
   if (IsSettledCreate(n)) return ReadSettledCreate(n, step, c);
-  if (const YAML::Node params = n["params"]) {
+  if (SetsParams(n)) {
+    if (auto refused = ReadDeleteParams(n, step, c)) return refused;
+  } else if (const YAML::Node params = n["params"]) {
     if (WaitText(params) != "none") return "params is none (a nullptr for the call's optional parameters)";
     c.null_params = true;
   }

@@ -9,6 +9,7 @@
 #include "tools/tfgen/kept_setting.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/unit_emitter.h"
+#include "tools/tfgen/unread_setting.h"
 
 namespace tfgen {
 namespace {
@@ -82,7 +83,9 @@ std::optional<std::string> ReadWrite(const YAML::Node& n, Api& api,
   } else if (n["path"] || !w.body.empty() || !w.answer.empty()) {
     return "a Write hook is the call: no path, body or answer";
   }
-  if (const YAML::Node read = n["read"]) {
+  if (Unread(n)) {
+    if (auto refused = ReadUnread(n, api, w)) return refused;
+  } else if (const YAML::Node read = n["read"]) {
     if (!read.IsMap()) return "read: a mapping of the call and its summary";
     if (auto refused = Unknown(read, kReadKeys)) return "read: " + *refused;
     if (api.read) return "read: the setting is read so or by the frame's read, not both";
@@ -170,6 +173,7 @@ std::vector<std::string> EmitWriteShape(const Resource& r) {
   }
   for (const auto& l : EmitKept(w)) o.push_back(l);
   for (const auto& l : EmptyResetLines(api, w)) o.push_back(l);
+  for (const auto& l : EmitUnread(w)) o.push_back(l);
   o.push_back("};");
   return o;
 }

@@ -69,6 +69,7 @@ enum class SendRule {
   kKnownElements,  // a list of strings or of nested objects sent with its known elements only: a null or unknown
                    // element left out, the list sent even when nothing is left of it
   kKnownNonEmpty,  // the same, but a list that holds no element at all left out
+  kChanged,        // an update's field sent only when the plan changes it against the prior state (SendChanged)
 };
 
 namespace detail {
@@ -94,13 +95,18 @@ struct isMap : std::false_type {};
 template <class T>
 struct isMap<gen::Map<T>> : std::true_type {};
 
+// A text, an enumeration over text, or an e-mail address (its text as
+// written).
 template <class T>
-inline constexpr bool kIsText = std::is_same_v<T, std::string> || std::is_base_of_v<gen::StringEnum, T>;
+inline constexpr bool kIsText = std::is_same_v<T, std::string> || std::is_base_of_v<gen::StringEnum, T> ||
+                                std::is_same_v<T, gen::Email>;
 
 template <class T>
 std::string Text(const T& v) {
   if constexpr (std::is_base_of_v<gen::StringEnum, T>) {
     return v.Value();
+  } else if constexpr (std::is_same_v<T, gen::Email>) {
+    return v.value;
   } else {
     return v;
   }
@@ -337,6 +343,55 @@ V Read(const V& held, const A& got, AnswerTo to, tf::diag::Diagnostics& diags) {
   }
 }
 
+// An update's optional field `out` when the plan changes it against the
+// prior state, for an update that sends only what changed:
+// - a text field (std::string) when the planned value is not unknown and its
+//   text, null read as "", differs from the prior one's; sent as that text,
+//   so that a removed text is sent empty;
+// - an enumeration, a flag or an integer when the planned value is known and
+//   not equal to the prior one;
+// - a list of strings when it is known and the prior one is not a known list
+//   of the same strings in any order (sameMembers); sent with its known
+//   elements.
+template <class V, class B>
+void SendChanged(const V& plan, const V& prior, std::optional<B>& out) {
+  if constexpr (std::is_same_v<B, std::string>) {
+    static_assert(std::is_same_v<V, tf::types::StringValue>, "a text field is changed by a text");
+    // An unknown text is left to the platform.
+    if (plan.IsUnknown()) return;
+    std::string text = velmoraclient::StringOrEmpty(plan);
+    if (text != velmoraclient::StringOrEmpty(prior)) out = std::move(text);
+  } else if constexpr (detail::isVector<B>::value) {
+    static_assert(std::is_same_v<V, tf::types::ListValue>, "only a list is changed by its members");
+    if (plan.IsNull() || plan.IsUnknown()) return;
+    std::vector<std::string> held;
+    if (!prior.IsNull() && !prior.IsUnknown()) {
+      for (const tf::types::AnyValue& e : prior.Elements()) {
+        const auto* s = e.template As<tf::types::StringValue>();
+        if (s != nullptr && !s->IsNull() && !s->IsUnknown()) held.push_back(s->ValueString());
+      }
+      // The same members in another order are no change.
+      if (sameMembers(base::Context::Background(), plan, held)) return;
+    }
+    std::vector<std::string> strings;
+    for (const tf::types::AnyValue& e : plan.Elements()) {
+      const auto* s = e.template As<tf::types::StringValue>();
+      if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
+    }
+    out = B(detail::FromTexts<typename detail::isVector<B>::type>(strings));
+  } else {
+    if (plan.IsNull() || plan.IsUnknown() || plan.Equal(prior)) return;
+    if constexpr (std::is_base_of_v<gen::StringEnum, B>) {
+      out = B(plan.ValueString());
+    } else if constexpr (std::is_same_v<B, bool>) {
+      out = plan.ValueBool();
+    } else {
+      static_assert(std::is_integral_v<B>, "a changed field is a text, a list, an enumeration, a flag or an integer");
+      out = static_cast<B>(plan.ValueInt64());
+    }
+  }
+}
+
 // The body's field `out` from the planned value `plan` (and, for an
 // update, the prior state's `prior`), under `rule`.
 template <SendRule rule, class V, class B>
@@ -384,6 +439,8 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
     }
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
+  } else if constexpr (rule == SendRule::kChanged) {
+    SendChanged(plan, prior, out);
   } else if constexpr (rule == SendRule::kOnlyTrue) {
     static_assert(std::is_same_v<B, std::optional<bool>>, "only an optional flag is sent only when true");
     // The platform reads a flag left out as false; sending one changes the

@@ -87,13 +87,20 @@
 //   create takes none of): nullopt when there is nothing to do, else the
 //   answer whose record `Sync` copies into the state; an answer without it
 //   adds `kAfterCreate` with its error and keeps the object as written, its
-//   unknowns made null.
+//   unknowns made null. With `kDesired` (the summary of its error), a
+//   create that takes no state of its own: once the object is written with no error, when
+//   `Desires(plan, record)` holds, common::UpdateToDesired sends
+//   `UpdateDesired(tools, ctx, plan, model)` and copies its answer by
+//   `SyncDesired` (the shape's, or the create's copy).
 // - Update, when the shape has `kUpdate`: the plan and the prior state read
 //   and the client required; then the answer of
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
 //   ends the step), whose record (common::Record, `kUpdate` as the error
 //   summary) `SyncUpdated` (the shape's, or `Sync`) copies into the plan,
-//   which becomes the state. With `kImmutable` (true) instead, every update
+//   which becomes the state. An `Update` that answers a std::optional of
+//   the call's answer sends nothing with std::nullopt: the plan, what it
+//   left unknown taken from the prior state and the rest made null, becomes
+//   the state. With `kImmutable` (true) instead, every update
 //   is refused as an internal error: the schema replaces on any change; the
 //   error reads "<type> " and `kImmutableText` when the shape has one
 //   (else "is immutable; all changes force replacement"). With
@@ -118,6 +125,7 @@
 #define VELMORA_INTERNAL_RESOURCES_COMMON_RESOURCE_FRAME_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -132,6 +140,7 @@
 #include "internal/resources/common/answers.h"
 #include "internal/resources/common/create.h"
 #include "internal/resources/common/delete_refusal.h"
+#include "internal/resources/common/desired_state.h"
 #include "internal/resources/common/sync_model.h"
 #include "internal/resources/common/keep_prior_plan.h"
 #include "internal/resources/common/listed.h"
@@ -349,6 +358,17 @@ constexpr auto updatedSync() {
   }
 }
 
+// The copy of a desired-state update's answer: the shape's own, else the
+// create's.
+template <class Shape>
+constexpr auto desiredSync() {
+  if constexpr (requires { Shape::SyncDesired; }) {
+    return Shape::SyncDesired;
+  } else {
+    return createdSync<Shape>();
+  }
+}
+
 template <class Base>
 class withCreate : public Base {
  public:
@@ -363,10 +383,12 @@ class withCreate : public Base {
       projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
     }
+    // A step after the create starts from the plan as sent.
+    [[maybe_unused]] const typename Base::Model planned = model;
+    auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    if (!WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>())) return;
     if constexpr (requires { &Shape::AfterCreate; }) {
-      // The step after the create starts from the plan as sent.
-      const typename Base::Model planned = model;
-      if (!created(ctx, resp, model)) return;
       auto answer = Shape::AfterCreate(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
       if (!answer) return;
       const auto* after = Record(*this->client, *answer, Shape::kAfterCreate, resp.diagnostics);
@@ -378,20 +400,30 @@ class withCreate : public Base {
         SyncModel(ctx, Shape::Sync, model, *after, resp.diagnostics);
       }
       resp.diagnostics.Append(resp.state.Set(model));
-    } else {
-      created(ctx, resp, model);
+    } else if constexpr (requires { Shape::kDesired; }) {
+      if (!Shape::Desires(planned, *got.object)) return;
+      const auto send = [&] {
+        return Shape::UpdateDesired(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
+      };
+      UpdateToDesired(ctx, resp, *this->client, Shape::kDesired, model, send, desiredSync<Shape>());
     }
   }
-
- private:
-  // The create and its state; true when the object was written with no error.
-  bool created(const base::Context& ctx, tf::resource::CreateResponse& resp, typename Base::Model& model) {
-    using Shape = typename Base::Shape;
-    auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return false;
-    return WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
-  }
 };
+
+// An update's answer that may be none (std::nullopt: nothing to send), and
+// the answer it holds.
+template <class A>
+inline constexpr bool kSendsNothing = false;
+template <class A>
+inline constexpr bool kSendsNothing<std::optional<A>> = true;
+template <class A>
+const A& sentAnswer(const A& answer) {
+  return answer;
+}
+template <class A>
+const A& sentAnswer(const std::optional<A>& answer) {
+  return *answer;
+}
 
 template <class Base>
 class withUpdate : public Base {
@@ -426,7 +458,16 @@ class withUpdate : public Base {
       if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
       const auto answer = Shape::Update(this->tools(), ctx, plan, prior, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
-      const auto* got = Record(*this->client, answer, Shape::kUpdate, resp.diagnostics);
+      if constexpr (kSendsNothing<std::remove_cvref_t<decltype(answer)>>) {
+        if (!answer) {
+          // Nothing was sent: what the platform last reported stands.
+          UnknownsFromPrior(plan, prior);
+          NullUnknowns(plan);
+          resp.diagnostics.Append(resp.state.Set(plan));
+          return;
+        }
+      }
+      const auto* got = Record(*this->client, sentAnswer(answer), Shape::kUpdate, resp.diagnostics);
       if (got == nullptr) return;
       SyncModel(ctx, updatedSync<Shape>(), plan, *got, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;

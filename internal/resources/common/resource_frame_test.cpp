@@ -158,6 +158,30 @@ struct writingShape : fullShape {
   }
 };
 
+// A shape whose create takes no state: a planned one other than the
+// created thing's follows as an update of it alone, answered by `updated`.
+struct desiringShape : writingShape {
+  static constexpr const char* kTypeSuffix = "_desiring";
+  static constexpr const char* kDesired = "Set thing state";
+  static bool Desires(const Model& plan, const thing& made) { return DesiredDiffers(plan.State, made.state); }
+  static base::Result<thingAnswer> UpdateDesired(const frameToolsOf<testClient>& t, const base::Context&,
+                                                 const Model& plan, const Model& m) {
+    t.client.Calls().asked.push_back("set " + m.ID.ValueString() + " " + plan.State.ValueString());
+    return t.client.Calls().updated;
+  }
+};
+
+// A shape whose update sends nothing while the name stays.
+struct sparseShape : writingShape {
+  static constexpr const char* kTypeSuffix = "_sparse";
+  static std::optional<base::Result<thingAnswer>> Update(const frameToolsOf<testClient>& t, const base::Context& ctx,
+                                                         const Model& plan, const Model& prior,
+                                                         tf::diag::Diagnostics& diags) {
+    if (plan.Name.Equal(prior.Name)) return std::nullopt;
+    return writingShape::Update(t, ctx, plan, prior, diags);
+  }
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -255,6 +279,8 @@ class writtenWithReadDelete : public written<Base> {
 
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
+using desiringResource = resourceFrame<desiringShape, testClient>;
+using sparseResource = resourceFrame<sparseShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -297,6 +323,24 @@ class ResourceFrame : public ::testing::Test {
             .Name = StringValue::Known(std::move(name)),
             .Note = note.empty() ? StringValue::Null() : StringValue::Known(std::move(note)),
             .State = StringValue::Known("up")};
+  }
+  // A thing to create: its name and state as planned, the rest left to the
+  // create.
+  static thingModel Planned(std::string name, StringValue state) {
+    return {.ID = StringValue::Unknown(),
+            .ProjectID = StringValue::Unknown(),
+            .Name = StringValue::Known(std::move(name)),
+            .Note = StringValue::Null(),
+            .State = std::move(state)};
+  }
+  // What `r` answers to the create of `plan`, the configuration the plan.
+  tf::resource::CreateResponse CreateWith(tf::resource::Resource& r, const thingModel& plan) const {
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    r.Create(ctx_, req, resp);
+    return resp;
   }
   static std::string FirstError(const tf::diag::Diagnostics& diags) {
     for (const auto& d : diags) {
@@ -633,16 +677,7 @@ TEST_F(ResourceFrame, CreatesThroughTheShapesCallAndKeepsWhatWasMade) {
     SCOPED_TRACE(c.what);
     calls_ = {.made = c.made};
     writingResource r(std::make_shared<testClient>("dp", &calls_));
-    thingModel plan{.ID = StringValue::Unknown(),
-                    .ProjectID = StringValue::Unknown(),
-                    .Name = StringValue::Known(c.name),
-                    .Note = StringValue::Null(),
-                    .State = StringValue::Unknown()};
-    const Value planned = StateOf(plan).Raw();
-    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                    nullptr};
-    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
-    r.Create(ctx_, req, resp);
+    const tf::resource::CreateResponse resp = CreateWith(r, Planned(c.name, StringValue::Unknown()));
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked});
     EXPECT_EQ(resp.state.IsNull(), c.id.empty());
@@ -747,6 +782,72 @@ TEST_F(ResourceFrame, ValidatesTheConfigurationThroughTheShapesCheckAlone) {
     dynamic_cast<tf::resource::ResourceWithValidateConfig&>(checking).ValidateConfig(
         ctx_, {tf::tfsdk::Config(&schema_, StateOf(Stored("t-1", "a", c.note)).Raw())}, resp);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error) << c.note;
+  }
+}
+
+TEST_F(ResourceFrame, FollowsACreateWithAnUpdateOfADesiredStateItDidNotTake) {
+  struct Case {
+    const char* what;
+    StringValue state;  // planned
+    CreatedObject<thing> made;
+    thingAnswer updated;
+    std::vector<std::string> asked;
+    std::string error;  // empty: none
+    std::string written;  // the state's state
+  };
+  const thing up{"a", "up"};
+  const std::vector<Case> cases = {
+      {"left to the platform", StringValue::Unknown(), {.object = up}, {}, {"create a in dp"}, "", "up"},
+      {"as created", StringValue::Known("up"), {.object = up}, {}, {"create a in dp"}, "", "up"},
+      {"set after the create", StringValue::Known("down"), {.object = up}, {.JSON200 = thing{"a", "down"}},
+       {"create a in dp", "set t-a down"}, "", "down"},
+      {"refused, tracked as created", StringValue::Known("down"), {.object = up}, {.status = 409, .Body = "busy"},
+       {"create a in dp", "set t-a down"}, "Set thing state: status 409: busy", "up"},
+      {"not after a failed create", StringValue::Known("down"), {.object = up, .error = "wait: timed out"}, {},
+       {"create a in dp"}, "Create thing: wait: timed out", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.made = c.made, .updated = c.updated};
+    desiringResource r(std::make_shared<testClient>("dp", &calls_));
+    const tf::resource::CreateResponse resp = CreateWith(r, Planned("a", c.state));
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+    EXPECT_EQ(AttributeOf(resp.state, "id"), "t-a");
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.written);
+  }
+}
+
+TEST_F(ResourceFrame, AnUpdateWithNothingToSendWritesThePlanOverThePriorState) {
+  struct Case {
+    const char* what;
+    std::string name;  // planned
+    StringValue note;  // planned
+    std::vector<std::string> asked;
+    std::string state;  // the state's
+  };
+  const std::vector<Case> cases = {
+      {"nothing to send", "a", StringValue::Unknown(), {}, "up"},
+      {"a changed name", "b", StringValue::Null(), {"update a to b"}, "changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.updated = {.JSON200 = thing{"b", "changed"}}};
+    sparseResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan = Stored("t-1", c.name);
+    plan.State = StringValue::Unknown();
+    plan.Note = c.note;
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), "");
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    EXPECT_EQ(AttributeOf(resp.state, "note"), "<null>");
+    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
   }
 }
 

@@ -20,6 +20,8 @@
 //   the model's setting (and copied it into the model), false removing the
 //   resource; or, without `Holds`, `Sync` (SyncModel's forms). The model is
 //   then the state.
+// - With `kReadKeepsState` (true) instead, Read leaves the state as it
+//   stands, for a setting the platform never answers with (a password).
 // - Delete, when the shape has `Reset(tools, ctx, model, diags)`: the state
 //   read into the model; `Kept(model)`, when the shape has it, true for a
 //   setting destroy leaves as it is (nothing is sent, and no client is
@@ -116,6 +118,15 @@ class withSettingRead : public Base {
 };
 
 template <class Base>
+class withStateKept : public Base {
+ public:
+  using Base::Base;
+
+  // The platform never answers with the setting: there is no drift to see.
+  void Read(const base::Context&, const tf::resource::ReadRequest&, tf::resource::ReadResponse&) override {}
+};
+
+template <class Base>
 class withReset : public Base {
  public:
   using Base::Base;
@@ -145,9 +156,12 @@ class withKeptOnly : public Base {
 };
 
 template <class S, class C>
-using layers = frame_detail::layerIf<
+using readLayers = frame_detail::layerIf<
     frame_detail::layerIf<withWrite<resourceFrame<S, C>>, requires { S::kReadSetting; }, withSettingRead>,
-    requires { &S::Reset; }, withReset>;
+    requires { S::kReadKeepsState; }, withStateKept>;
+
+template <class S, class C>
+using layers = frame_detail::layerIf<readLayers<S, C>, requires { &S::Reset; }, withReset>;
 
 template <class S, class C>
 using keptLayers =

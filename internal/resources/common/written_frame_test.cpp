@@ -72,11 +72,9 @@ tf::schema::Schema SettingSchema(const base::Context&) {
   return s;
 }
 
-// A setting of a project, kept while its level is not "off"; found in the
-// read while the answer holds a level.
-struct settingShape {
+// The write of a setting of a project.
+struct settingWrite {
   using Model = settingModel;
-  static constexpr const char* kTypeSuffix = "_setting";
   static tf::schema::Schema Schema(const base::Context& ctx) { return SettingSchema(ctx); }
   static constexpr const char* kWriteCreate = "Create setting";
   static constexpr const char* kWriteUpdate = "Update setting";
@@ -91,6 +89,12 @@ struct settingShape {
     m.ID = StringValue::Known(m.ProjectID.ValueString() + "/setting");
     return true;
   }
+};
+
+// A setting of a project, kept while its level is not "off"; found in the
+// read while the answer holds a level.
+struct settingShape : settingWrite {
+  static constexpr const char* kTypeSuffix = "_setting";
   static constexpr const char* kReadSetting = "Read setting";
   static base::Result<settingAnswer> Get(const frameToolsOf<settingClient>& t, const base::Context&, const Model&) {
     t.client.Calls().asked.push_back("get");
@@ -107,7 +111,15 @@ struct settingShape {
   }
 };
 
+// A setting the platform never answers with, which destroy leaves.
+struct unreadShape : settingWrite {
+  static constexpr const char* kTypeSuffix = "_unread";
+  static constexpr bool kReadKeepsState = true;
+  static bool Kept(const Model&) { return true; }
+};
+
 using settingResource = writtenFrame<settingShape, settingClient>;
+using unreadResource = writtenFrame<unreadShape, settingClient>;
 
 class WrittenFrame : public ::testing::Test {
  protected:
@@ -203,6 +215,17 @@ TEST_F(WrittenFrame, DestroyResetsButWhatItKeeps) {
   unconfigured.Delete(ctx_, {StateOf(off), nullptr}, kept);
   EXPECT_EQ(FirstError(kept.diagnostics), "");
   EXPECT_EQ(calls_.asked, std::vector<std::string>{"reset p/setting"});
+}
+
+TEST_F(WrittenFrame, TheReadOfASettingNeverAnsweredWithKeepsTheState) {
+  unreadResource unread(std::make_shared<settingClient>(&calls_));
+  const settingModel stored{.ID = StringValue::Known("p/setting"), .ProjectID = StringValue::Known("p"),
+                            .Level = StringValue::Known("mid")};
+  tf::resource::ReadResponse resp{StateOf(stored), nullptr, {}};
+  unread.Read(ctx_, {StateOf(stored), nullptr}, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "");
+  EXPECT_EQ(resp.state.Raw(), StateOf(stored).Raw());
+  EXPECT_TRUE(calls_.asked.empty());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "codegen/generated/resource_iam_custom_policy_api.h"
 #include "codegen/generated/resource_iam_custom_role_api.h"
-#include "internal/resources/common/client_api.h"
 
 namespace iam {
 
@@ -43,20 +42,6 @@ void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& 
 void syncCreatedCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags) {
   model.Id = types::StringValue::Known(role.Id);
   syncCustomRole(model, role, diags);
-}
-
-base::Result<gen::DeleteCustomPolicyResponse> deleteCustomPolicy(const common::frameTools& t, const base::Context& ctx,
-                                                                 const customPolicyModel& m) {
-  gen::DeleteCustomPolicyParams params;
-  params.Force = true;
-  return t.client.identity->DeleteCustomPolicyWithResponse(ctx, m.Id.ValueString(), &params);
-}
-
-base::Result<gen::DeleteCustomRoleResponse> deleteCustomRole(const common::frameTools& t, const base::Context& ctx,
-                                                             const customRoleModel& m) {
-  gen::DeleteCustomRoleParams params;
-  params.Force = true;
-  return t.client.identity->DeleteCustomRoleWithResponse(ctx, m.Name.ValueString(), &params);
 }
 
 }  // namespace iam

@@ -4,18 +4,14 @@
 // granted by bindings and addressed by its name. Both are forced out on
 // destroy. The resources are the generated units
 // (resource_iam_custom_policy, resource_iam_custom_role); these are their
-// hooks.
+// hooks (their deletes, forced, are their descriptions').
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_CUSTOM_POLICY_H_
 
-#include "api/gen/identity.api.gen.h"
 #include "api/gen/identity.gen.h"
-#include "base/context.h"
-#include "base/error.h"
 #include "codegen/generated/resource_iam_custom_policy.h"
 #include "codegen/generated/resource_iam_custom_role.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/iam/statements.h"
 
 namespace iam {
@@ -32,12 +28,6 @@ void syncCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::dia
 // rest does not convert.
 void syncCreatedCustomPolicy(customPolicyModel& model, const gen::CustomPolicy& policy, tf::diag::Diagnostics& diags);
 void syncCreatedCustomRole(customRoleModel& model, const gen::CustomRole& role, tf::diag::Diagnostics& diags);
-
-// The deletes, forced: a policy still attached, a role still bound, goes.
-base::Result<gen::DeleteCustomPolicyResponse> deleteCustomPolicy(const common::frameTools& t, const base::Context& ctx,
-                                                                 const customPolicyModel& model);
-base::Result<gen::DeleteCustomRoleResponse> deleteCustomRole(const common::frameTools& t, const base::Context& ctx,
-                                                             const customRoleModel& model);
 
 }  // namespace iam
 

@@ -2,7 +2,7 @@
 
 #include "api/gen/identity.api.gen.h"
 #include "internal/resources/common/client_api.h"
-#include "internal/resources/iam/import_id.h"
+#include "internal/resources/common/pair_import.h"
 
 namespace iam {
 
@@ -20,7 +20,7 @@ std::string membershipID(const groupMembershipModel& m) {
 groupMembershipModel groupMembershipFromImportID(const std::string& id, tf::diag::Diagnostics& diags) {
   groupMembershipModel m;
   std::string group, user;
-  if (!splitPair(id, group, user)) {
+  if (!common::splitPair(id, group, user)) {
     diags.AddError("Invalid import ID", "Expected `<group_id>:<user_id>` (e.g. `g-abc:u-xyz`), got " + id);
     return m;
   }

@@ -1,5 +1,3 @@
-#include "internal/resources/iam/group.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,13 +6,13 @@
 
 #include "codegen/generated/resource_iam_group_api.h"
 #include "internal/resources/iam/group_membership.h"
-#include "internal/resources/iam/import_id.h"
 #include "internal/resources/iam/user_password.h"
 
 namespace iam {
 namespace {
 
 namespace types = tf::types;
+using groupModel = resource_iam_group::IamGroupModel;
 
 TEST(GroupCreate, KeyNamesTheNameAndTheBodyLeavesOutAnUnsetDescription) {
   groupModel m;
@@ -69,13 +67,6 @@ TEST(GroupApply, DescriptionAndTimes) {
     EXPECT_EQ(m.CreatedAt.ValueString(), "2026-01-02T03:04:05Z");
     EXPECT_EQ(m.UpdatedAt.ValueString(), "2026-01-02T04:04:05+02:00");
   }
-}
-
-TEST(ImportID, SplitOnceCutsAtTheFirstColon) {
-  EXPECT_EQ(splitOnce("g-abc:u-xyz"), (std::vector<std::string>{"g-abc", "u-xyz"}));
-  EXPECT_EQ(splitOnce("a:b:c"), (std::vector<std::string>{"a", "b:c"}));
-  EXPECT_EQ(splitOnce("g-abc"), (std::vector<std::string>{"g-abc"}));
-  EXPECT_EQ(splitOnce(":"), (std::vector<std::string>{"", ""}));
 }
 
 TEST(GroupMembershipImport, AcceptsExactlyTwoNonEmptyParts) {

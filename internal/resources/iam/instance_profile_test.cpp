@@ -27,13 +27,14 @@ TEST(InstanceProfile, KeyAndUpdateBody) {
   instanceProfileModel plan = prior;
   plan.Description = StringValue::Unknown();
   plan.CredentialTtlSeconds = types::Int64Value::Unknown();
-  gen::UpdateInstanceProfileRequest body = buildInstanceProfileUpdate(plan, prior);
+  tf::diag::Diagnostics diags;
+  gen::UpdateInstanceProfileRequest body = resource_iam_instance_profile::UpdateBody(plan, prior, diags);
   EXPECT_FALSE(body.Description || body.DisplayName || body.TrustPolicy || body.CredentialTtlSeconds);
 
   plan.TrustPolicy = StringValue::Known("forbid (principal, action, resource);");
   plan.Description = StringValue::Null();
   plan.CredentialTtlSeconds = types::Int64Value::Known(900);
-  body = buildInstanceProfileUpdate(plan, prior);
+  body = resource_iam_instance_profile::UpdateBody(plan, prior, diags);
   EXPECT_EQ(body.TrustPolicy, "forbid (principal, action, resource);");
   EXPECT_EQ(body.Description, "");
   EXPECT_EQ(body.CredentialTtlSeconds, 900);
@@ -62,11 +63,11 @@ TEST(OIDCProvider, ScopesAreSentWhenTheyChangeAndKeptInTheConfiguredOrder) {
   oidcProviderModel plan = prior;
   plan.Scopes = Scopes({"openid", "email"});
   plan.State = StringValue::Unknown();
-  gen::UpdateOIDCProviderRequest body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
+  gen::UpdateOIDCProviderRequest body = resource_iam_oidc_provider::UpdateBody(plan, prior, diags);
   EXPECT_FALSE(body.Scopes || body.State || body.JitEnabled || body.ClientSecretRef);
   plan.Scopes = Scopes({"openid", "groups"});
   plan.ClientSecretRef = StringValue::Known("kv/data/b#s");
-  body = buildOIDCProviderUpdate(ctx, plan, prior, diags);
+  body = resource_iam_oidc_provider::UpdateBody(plan, prior, diags);
   ASSERT_TRUE(body.Scopes);
   EXPECT_EQ(*body.Scopes, (gen::List<std::string>{"openid", "groups"}));
   EXPECT_EQ(body.ClientSecretRef, "kv/data/b#s");

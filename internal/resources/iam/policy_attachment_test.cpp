@@ -1,5 +1,3 @@
-#include "internal/resources/iam/policy_attachment.h"
-
 #include <gtest/gtest.h>
 
 #include "codegen/generated/resource_iam_policy_attachment_api.h"
@@ -9,6 +7,7 @@ namespace iam {
 namespace {
 
 namespace types = tf::types;
+using policyAttachmentModel = resource_iam_policy_attachment::IamPolicyAttachmentModel;
 
 TEST(PolicyAttachment, KeyNamesPolicyAndTargetAndTheRecordIsCopiedWhole) {
   policyAttachmentModel m;

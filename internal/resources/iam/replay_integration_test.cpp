@@ -19,9 +19,11 @@
 #include "codegen/generated/resource_iam_instance_profile_resource.h"
 #include "codegen/generated/resource_iam_oidc_provider_resource.h"
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
+#include "codegen/generated/resource_iam_service_account_key_resource.h"
+#include "codegen/generated/resource_iam_service_account_resource.h"
 #include "codegen/generated/resource_role_binding_resource.h"
+#include "codegen/generated/resource_user_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
-#include "internal/resources/iam/iam.h"
 
 namespace iam {
 namespace {
@@ -65,7 +67,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
     std::string collection;  // where the fake keeps the objects
   };
   const std::vector<Case> cases = {
-      {"user", NewUserResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
+      {"user", resource_user::NewResource, {{"email", S("ada@example.com")}, {"display_name", S("Ada")}}, "/v1/iam/users"},
       {"group", resource_iam_group::NewResource, {{"name", S("ops-team")}}, "/v1/iam/groups"},
       {"custom policy",
        resource_iam_custom_policy::NewResource,
@@ -73,7 +75,7 @@ TEST_F(CreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostAnswersKe
        "/v1/iam/custom-policies"},
       {"custom role", resource_iam_custom_role::NewResource, {{"name", S("auditor")}, {"scope_type", S("project")}},
        "/v1/iam/custom-roles"},
-      {"service account", NewServiceAccountResource, {{"display_name", S("ci")}},
+      {"service account", resource_iam_service_account::NewResource, {{"display_name", S("ci")}},
        "/v1/projects/p-1/iam/service-accounts"},
       {"instance profile",
        resource_iam_instance_profile::NewResource,
@@ -138,7 +140,7 @@ TEST_F(CreatesOverHTTP, AFailedReadBackKeepsTheCreatedObjectTracked) {
 // A key's answer carries its private half once: an answer that cannot be
 // read as the key is named by its status, never quoted into the error.
 TEST_F(CreatesOverHTTP, AnUnreadableKeyAnswerIsNeverQuoted) {
-  Configured c = Make(NewServiceAccountKeyResource());
+  Configured c = Make(resource_iam_service_account_key::NewResource());
   const Value planned = Planned(c.schema, {{"service_account_id", S("sa-1")}, {"label", S("ci")}});
   const std::string secret = "-----BEGIN PRIVATE KEY-----MIIEvQIBADANBg-----END PRIVATE KEY-----";
   fakeapi::Fault fault;

@@ -13,6 +13,7 @@ namespace {
 
 namespace types = tf::types;
 using types::StringValue;
+using serviceAccountModel = resource_iam_service_account::IamServiceAccountModel;
 
 serviceAccountModel Account(StringValue name, StringValue description, StringValue state) {
   serviceAccountModel m;
@@ -41,7 +42,8 @@ TEST(ServiceAccountUpdate, SendsTheDifferencesAndNeverAnUnknownDescription) {
        {}, {}, "disabled"},
   };
   for (const Case& c : cases) {
-    gen::UpdateServiceAccountRequest body = buildServiceAccountUpdate(c.plan, prior);
+    tf::diag::Diagnostics diags;
+    gen::UpdateServiceAccountRequest body = resource_iam_service_account::UpdateBody(c.plan, prior, diags);
     EXPECT_EQ(body.DisplayName, c.display_name) << c.name;
     EXPECT_EQ(body.Description, c.description) << c.name;
     EXPECT_EQ(body.State ? std::optional<std::string>(body.State->Value()) : std::nullopt, c.state) << c.name;

@@ -3,7 +3,9 @@
 // leaves the platform's password as it is. The platform never returns a
 // password, so the resource keeps the one it last applied (sensitive) and a
 // SHA-256 fingerprint of it (also sensitive: an unsalted digest of a
-// password gives it away to a dictionary). The constructor is in iam.h.
+// password gives it away to a dictionary). It is a generated unit
+// (resource_iam_user_password::NewResource) on common::writtenFrame; these
+// are its hooks.
 #ifndef VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
 #define VELMORA_INTERNAL_RESOURCES_IAM_USER_PASSWORD_H_
 
@@ -12,8 +14,9 @@
 
 #include "base/context.h"
 #include "codegen/generated/resource_iam_user_password.h"
-#include "framework/types/primitive.h"
-#include "framework/types/reflect.h"
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace iam {
 
@@ -21,6 +24,16 @@ using userPasswordModel = resource_iam_user_password::IamUserPasswordModel;
 
 // The lower-case hexadecimal SHA-256 of the password's bytes (64 characters).
 std::string fingerprintPassword(std::string_view password);
+
+// Sets the user's password (the client's random key applies), then `id` (the
+// user's) and the fingerprint; false after the error "Rotate user password",
+// whose text names the status and the platform's answer, never the password.
+bool rotateUserPassword(const common::frameTools& t, const base::Context& ctx, userPasswordModel& model,
+                        const std::string& summary, tf::diag::Diagnostics& diags);
+
+// The import of a user's id: both `id` and `user_id`.
+void importUserPassword(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
+                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace iam
 

@@ -27,6 +27,14 @@ UserModel Planned(std::string email, std::string display_name) {
   return m;
 }
 
+// The update the frame sends: none while its body holds nothing.
+std::optional<gen::UpdateUserRequest> SentUpdate(const UserModel& plan, const UserModel& prior) {
+  tf::diag::Diagnostics diags;
+  gen::UpdateUserRequest body = resource_user::UpdateBody(plan, prior, diags);
+  if (body == gen::UpdateUserRequest{}) return std::nullopt;
+  return body;
+}
+
 TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
   UserModel m = Planned("ada@example.com", "Ada");
   common::IdempotencyInputs key = resource_user::CreateKey(m);
@@ -40,11 +48,11 @@ TEST(UserCreate, KeyNamesTheEmailAndNeverThePassword) {
 TEST(UserCreate, SendsThePasswordOnlyWhenKnown) {
   UserModel m = Planned("ada@example.com", "Ada");
   tf::diag::Diagnostics diags;
-  EXPECT_FALSE(buildUserCreateBody(m, diags).Password.has_value());
+  EXPECT_FALSE(resource_user::CreateBody(m, diags).Password.has_value());
   m.Password = types::StringValue::Null();
-  EXPECT_FALSE(buildUserCreateBody(m, diags).Password.has_value());
+  EXPECT_FALSE(resource_user::CreateBody(m, diags).Password.has_value());
   m.Password = types::StringValue::Known("correct horse");
-  gen::CreateUserRequest body = buildUserCreateBody(m, diags);
+  gen::CreateUserRequest body = resource_user::CreateBody(m, diags);
   EXPECT_EQ(body.Password, "correct horse");
   EXPECT_EQ(body.Email.value, "ada@example.com");
   EXPECT_EQ(body.DisplayName, "Ada");
@@ -71,7 +79,7 @@ TEST(UserUpdate, SendsOnlyWhatChanged) {
   for (const Case& c : cases) {
     UserModel plan = Planned("ada@example.com", c.display_name);
     plan.State = c.state;
-    std::optional<gen::UpdateUserRequest> body = buildUserUpdateBody(plan, prior);
+    std::optional<gen::UpdateUserRequest> body = SentUpdate(plan, prior);
     ASSERT_EQ(body.has_value(), c.want_call) << c.name;
     if (!body) continue;
     EXPECT_EQ(body->DisplayName, c.want_display_name) << c.name;

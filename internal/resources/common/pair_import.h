@@ -1,0 +1,36 @@
+// The import identifiers of two parts, "<a>:<b>", of an object that joins
+// two others (a principal's role binding, a policy's attachment, a group's
+// member): the parts and an ImportState that sets them.
+#ifndef VELMORA_INTERNAL_RESOURCES_COMMON_PAIR_IMPORT_H_
+#define VELMORA_INTERNAL_RESOURCES_COMMON_PAIR_IMPORT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/diag/diagnostics.h"
+#include "framework/resource/resource.h"
+
+namespace common {
+
+// Cuts `id` at its first ":" into the text before it and all the text after
+// it (which may hold further colons); one part when there is no ":".
+std::vector<std::string> splitOnce(std::string_view id);
+
+// The two parts of a composite import identifier "<a>:<b>", both
+// non-empty; false otherwise.
+bool splitPair(std::string_view id, std::string& first, std::string& second);
+
+// The two parts of an import identifier "<a>:<b>" (splitPair); "Invalid
+// import ID" with `expected` and the identifier as its detail otherwise.
+bool PairFromImportID(const std::string& id, std::string_view expected, std::string& first, std::string& second,
+                      tf::diag::Diagnostics& diags);
+
+// An ImportState of "<a>:<b>": the string attributes `first` and `second`
+// from the two parts, in that order, or PairFromImportID's error.
+void ImportPair(const tf::resource::ImportStateRequest& req, tf::resource::ImportStateResponse& resp,
+                std::string_view first, std::string_view second, std::string_view expected);
+
+}  // namespace common
+
+#endif  // VELMORA_INTERNAL_RESOURCES_COMMON_PAIR_IMPORT_H_

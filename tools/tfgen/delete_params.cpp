@@ -1,0 +1,41 @@
+#include "tools/tfgen/delete_params.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+namespace tfgen {
+
+bool SetsParams(const YAML::Node& n) { return n["params"] && n["params"].IsMap(); }
+
+std::optional<std::string> ReadDeleteParams(const YAML::Node& n, const std::string& step, ApiCall& c) {
+  if (step != "delete" || n["wait"]) return "params: a mapping of fixed values is a delete's that waits for nothing";
+  for (const auto& kv : n["params"]) {
+    const std::string member = kv.first.Scalar();
+    const auto alnum = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+    const bool camel = !member.empty() && std::isupper(static_cast<unsigned char>(member.front())) &&
+                       std::ranges::all_of(member, alnum);
+    bool flag = false;
+    if (!camel || !kv.second.IsScalar() || !YAML::convert<bool>::decode(kv.second, flag)) {
+      return fmt::format("params: {} names a member of the call's parameters (Force) and a flag", member);
+    }
+    c.params_set.emplace_back(member, flag ? "true" : "false");
+  }
+  if (c.params_set.empty()) return "params: name the members it sets";
+  return std::nullopt;
+}
+
+std::string DeleteParamsLines(const ApiCall& c, const std::string& view, const std::string& path) {
+  if (c.params_set.empty()) return "";
+  std::string o;
+  o += "  template <class Tools>\n";
+  o += "  static auto Delete(const Tools& t, const base::Context& ctx, const Model& m) {\n";
+  o += fmt::format("    ::gen::{}Params params;\n", c.call);
+  for (const auto& [member, value] : c.params_set) o += fmt::format("    params.{} = {};\n", member, value);
+  o += fmt::format("    return {}{}WithResponse(ctx{}, &params);\n", view, c.call, path);
+  o += "  }\n";
+  return o;
+}
+
+}  // namespace tfgen

@@ -1,0 +1,31 @@
+// An import of "<a>:<b>" into two attributes (`import: {pair: [A, B],
+// expected: "Expected `<a>:<b>` ..., got "}`), as codegen/README.md ("An
+// import of two parts") describes it: the Frame's `Import`,
+// common::ImportPair, which sets the two string attributes from the parts
+// around the identifier's first ":", or refuses it as "Invalid import ID",
+// the expected form and the identifier its detail.
+//
+// ReadPairImport reads the form into the section; PairImportLines gives the
+// Frame's lines (each with its newline), none without it. Pure.
+#ifndef VELMORA_TOOLS_TFGEN_PAIR_IMPORT_H_
+#define VELMORA_TOOLS_TFGEN_PAIR_IMPORT_H_
+
+#include <optional>
+#include <string>
+
+#include <yaml-cpp/yaml.h>
+
+#include "tools/tfgen/model.h"
+
+namespace tfgen {
+
+// Reads the `import:` mapping `n` (`pair`, two string attributes, and
+// `expected`, a text) into `api`; the error's text when it does not fit.
+std::optional<std::string> ReadPairImport(const YAML::Node& n, const Resource& r, Api& api);
+
+// The Frame's `Import`, or "".
+std::string PairImportLines(const Api& api);
+
+}  // namespace tfgen
+
+#endif  // VELMORA_TOOLS_TFGEN_PAIR_IMPORT_H_
