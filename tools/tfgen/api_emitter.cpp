@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
@@ -389,6 +390,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("  return body;");
     line("}");
   }
+  o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
@@ -397,6 +399,20 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   line(fmt::format("#endif  // {}", ApiGuard(r)));
   return o;
+}
+
+std::vector<std::string> NestedReadLines(const Resource& r, const Attribute& a, const std::string& held,
+                                         const std::string& got) {
+  std::vector<std::string> out;
+  NestedRead(r, a, held, got, 0, "  ", out, ";");
+  return out;
+}
+
+std::vector<std::string> NestedSendLines(const Resource& r, const Attribute& a, const std::string& body,
+                                         const std::string& planned, const std::string& into) {
+  std::vector<std::string> out;
+  NestedSend(r, a, BodyNamed(*r.api, body), "kAsPlanned", planned, into, 0, "  ", out);
+  return out;
 }
 
 }  // namespace tfgen

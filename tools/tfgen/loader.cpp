@@ -13,6 +13,7 @@
 
 #include "tools/apigen/naming.h"
 #include "tools/tfgen/accepted_create.h"
+#include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -66,7 +67,7 @@ bool IsHookName(std::string_view name) {
   }
   return true;
 }
-const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "alone"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
 // constants of common::fields (internal/resources/common/api_fields.h).
@@ -295,6 +296,7 @@ class Loader {
       a.api = ReadApiField(api, a, where);
       if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
       if (member) CheckMemberRules(*a.api, where);
+      if (auto refused = ReadAloneBlock(api, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
     }
 
     const YAML::Node members = n["attributes"];

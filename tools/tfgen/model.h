@@ -40,6 +40,10 @@ struct ApiField {
   // The bodies that send it, by name, each with its common::fields::SendRule
   // constant ("kAsPlanned").
   std::vector<std::pair<std::string, std::string>> sends;
+  // A single nested block read and sent alone (alone_block.h): the record and
+  // body of its own; "" for none.
+  std::string alone_record;
+  std::string alone_body;
 };
 
 struct Attribute {
