@@ -9,7 +9,7 @@
 
 namespace tfgen {
 
-std::optional<std::string> ReadAloneBlock(const YAML::Node& n, Attribute& a, bool top) {
+std::optional<std::string> ReadAloneBlock(const YAML::Node& n, const Resource& resource, Attribute& a, bool top) {
   if (!n.IsMap() || !n["alone"]) return std::nullopt;
   const YAML::Node alone = n["alone"];
   if (!top || a.kind != Kind::kSingleNested) return "alone is a top-level single nested attribute's";
@@ -23,8 +23,8 @@ std::optional<std::string> ReadAloneBlock(const YAML::Node& n, Attribute& a, boo
       body.Scalar().empty()) {
     return "alone names the block's record and body: {record: R, body: B}";
   }
-  // The members' send rules are the body's that the block is sent in.
-  if (a.api->sends.empty()) return "alone: the block is sent in no body, whose rules its members would take";
+  // The members' send rules are those of a body of the type.
+  if (resource.api->bodies.empty()) return "alone: the type has no body whose rules its members would take";
   a.api->alone_record = record.Scalar();
   a.api->alone_body = body.Scalar();
   return std::nullopt;
@@ -47,7 +47,8 @@ std::string AloneBlockFunctions(const Resource& r) {
     o += "  return " + copy.front() + "\n";
     for (std::size_t i = 1; i < copy.size(); ++i) o += copy[i] + "\n";
     o += "}\n";
-    const std::string& sent_in = a.api->sends.front().first;
+    // A block the type's bodies do not send takes its members' rules in the first.
+    const std::string& sent_in = a.api->sends.empty() ? r.api->bodies.front().name : a.api->sends.front().first;
     o += fmt::format("\n// The `{}` block alone as a gen::{}, each member sent as the {} body sends it.\n", a.name,
                      a.api->alone_body, sent_in);
     o += fmt::format("inline ::gen::{} {}Body(const {}& plan, tf::diag::Diagnostics& diags) {{\n", a.api->alone_body,

@@ -23,10 +23,12 @@
 namespace tfgen {
 
 // The error's text when `alone` (the `api:` mapping `n` of `a`, a top-level
-// attribute when `top`) does not fit: it is a top-level single nested
-// attribute's, sent in a body of the type, and names its record and its
-// body. Sets a.api's alone_record and alone_body; nothing without the key.
-std::optional<std::string> ReadAloneBlock(const YAML::Node& n, Attribute& a, bool top);
+// attribute of `resource` when `top`) does not fit: it is a top-level single
+// nested attribute's, of a type with a body (whose rules the members take:
+// the first that sends the block, else the type's first), and names its
+// record and its body. Sets a.api's alone_record and alone_body; nothing
+// without the key.
+std::optional<std::string> ReadAloneBlock(const YAML::Node& n, const Resource& resource, Attribute& a, bool top);
 
 // The Read<Field> and <Field>Body functions of the blocks, or "".
 std::string AloneBlockFunctions(const Resource& r);

@@ -91,9 +91,6 @@ TEST(TfgenAloneBlock, RefusesABlockThatCannotStandAlone) {
             "thing.yaml: attribute blueprint: api: alone names the block's record and body: {record: R, body: B}"},
            {"field: blueprint, alone: {record: ThingVersion, body: ThingSpec, read: Thing}",
             "thing.yaml: attribute blueprint: api: alone: unknown key \"read\""},
-           {"field: blueprint, send: [], alone: {record: ThingVersion, body: ThingSpec}",
-            "thing.yaml: attribute blueprint: api: alone: the block is sent in no body, whose rules its members would "
-            "take"},
            {"field: blueprint",
             "thing.yaml: attribute blueprint.options: api: alone is a top-level single nested attribute's",
             "      image_id: {kind: string, required: true, api: imageId}\n"
@@ -108,6 +105,38 @@ TEST(TfgenAloneBlock, RefusesABlockThatCannotStandAlone) {
     ASSERT_FALSE(r.has_value()) << c.api;
     EXPECT_TRUE(r.error().Text().starts_with(c.error)) << r.error().Text();
   }
+}
+
+TEST(TfgenAloneBlock, ABlockNoBodySendsTakesItsMembersRulesInTheFirstBody) {
+  auto r = LoadBlock("field: blueprint, read: none, send: [], alone: {record: ThingVersion, body: ThingSpec}",
+                     "      image_id: {kind: string, required: true, api: imageId}\n"
+                     "      names: {kind: list, element: string, optional: true,\n"
+                     "              api: {field: names, send: {update: as_planned, create: non_empty}}}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Header(*r);
+  EXPECT_NE(h.find("// The `blueprint` block alone as a gen::ThingSpec, each member sent as the create body sends it.\n"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("        common::fields::Send<common::fields::SendRule::kNonEmpty>(p.Names, p.Names, o.Names, diags);\n"),
+            std::string::npos)
+      << h;
+  // Neither the type's copy nor its bodies move it.
+  EXPECT_EQ(h.find("plan.Blueprint, body.Blueprint"), std::string::npos) << h;
+}
+
+TEST(TfgenAloneBlock, RefusesABlockOfATypeWithoutABody) {
+  auto r = LoadResource({.file = "thing.yaml",
+                         .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                                 "attributes:\n"
+                                 "  blueprint:\n"
+                                 "    kind: single_nested\n"
+                                 "    optional: true\n"
+                                 "    api: {field: blueprint, read: none, alone: {record: ThingVersion, body: ThingSpec}}\n"
+                                 "    attributes:\n"
+                                 "      hops: {kind: int64, optional: true, api: hops}\n"});
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().Text(),
+            "thing.yaml: attribute blueprint: api: alone: the type has no body whose rules its members would take");
 }
 
 TEST(TfgenAloneBlock, RefusesItOnAnAttributeThatIsNoBlock) {

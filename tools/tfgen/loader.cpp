@@ -296,7 +296,7 @@ class Loader {
       a.api = ReadApiField(api, a, where);
       if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
       if (member) CheckMemberRules(*a.api, where);
-      if (auto refused = ReadAloneBlock(api, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
+      if (auto refused = ReadAloneBlock(api, resource_, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
     }
 
     const YAML::Node members = n["attributes"];
@@ -751,7 +751,7 @@ class Loader {
   // mapping that neither reads nor sends.
   void CheckApiFields() {
     for (const auto& a : resource_.attributes) {
-      if (a.api && a.api->read.empty() && a.api->sends.empty()) {
+      if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty()) {
         Fail(fmt::format("{}: attribute {}: api: neither read nor sent", file_, a.name));
       }
     }
