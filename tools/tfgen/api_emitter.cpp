@@ -11,6 +11,7 @@
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -223,6 +224,7 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
+  if (const std::string recordless = RecordlessUpdateLine(api); !recordless.empty()) line(recordless);
   if (api.update && !Waits(*api.update) && !Hooked(api, "Update")) {
     line("  template <class Tools>");
     const ApiBody& body = BodyNamed(api, api.update->body);

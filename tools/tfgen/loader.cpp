@@ -21,6 +21,7 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -400,6 +401,7 @@ class Loader {
       } else {
         api.update = ReadCall(update, "update");
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
+        if (auto refused = ReadRecordlessUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
       }
     }
     if (n["create"]) {

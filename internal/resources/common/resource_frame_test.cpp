@@ -157,6 +157,11 @@ struct writingShape : fullShape {
   }
 };
 
+// An update whose answer holds no record.
+struct recordlessShape : writingShape {
+  static constexpr bool kUpdateAnswersNothing = true;
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -249,6 +254,7 @@ class writtenWithReadDelete : public written<Base> {
 
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
+using recordlessResource = resourceFrame<recordlessShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -686,6 +692,45 @@ TEST_F(ResourceFrame, RefusesAnUpdateInTheShapesTextOrWritesThePlanWithoutSendin
   EXPECT_EQ(AttributeOf(written.state, "name"), "b");
   EXPECT_EQ(AttributeOf(written.state, "state"), "up");
   EXPECT_TRUE(written.state.Raw().IsWhollyKnown());
+}
+
+TEST_F(ResourceFrame, AnUpdateAnsweredWithoutARecordWritesThePlanOnceItSucceeded) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string error;
+    std::string name, state;  // after the update
+  };
+  const std::vector<Case> cases = {
+      {"replaced", {.status = 204}, "", "b", "up"},
+      {"refused", {.status = 409, .Body = "busy"}, "Update thing: status 409: busy", "a", "up"},
+      {"no answer", {.status = 0}, "Update thing: status 0: ", "a", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.updated = c.answer};
+    recordlessResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan = Stored("t-1", "b");
+    plan.State = StringValue::Unknown();
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
+    EXPECT_EQ(AttributeOf(resp.state, "name"), c.name);
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+  }
+
+  recordlessResource unconfigured;
+  const Value planned = StateOf(Stored("t-1", "b")).Raw();
+  tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                  StateOf(Stored("t-1", "a")), nullptr};
+  tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+  unconfigured.Update(ctx_, req, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "Internal: the provider is not configured");
 }
 
 }  // namespace
