@@ -22,6 +22,7 @@
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
+#include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -445,8 +446,10 @@ class Loader {
         if (auto refused = ReadScopedImport(import["project_and_id"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["refused"]) {
+        if (auto refused = ReadRefusedImport(import["refused"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute or project_and_id", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, project_and_id or refused", file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.

@@ -251,6 +251,9 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // An import refused in texts of its own (refused_import.h); "" for none.
+  std::string import_refused_summary;
+  std::string import_refused_detail;
 };
 
 struct Resource {

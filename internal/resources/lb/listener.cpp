@@ -70,11 +70,4 @@ void syncCreatedListener(listenerModel& m, const gen::Listener& got) {
   }
 }
 
-void refuseListenerImport(const base::Context&, const resource::ImportStateRequest&,
-                          resource::ImportStateResponse& resp, std::string_view) {
-  resp.diagnostics.AddError("Import unsupported",
-                            "velmora_lb_listener import needs both project and listener id; recreate via config "
-                            "instead");
-}
-
 }  // namespace lb

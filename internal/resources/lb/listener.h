@@ -4,14 +4,13 @@
 // target group, with the certificates an HTTPS listener serves. Only
 // certificate_ids changes in place (the listener's certificate list is
 // replaced); every other change replaces the listener. Delete waits until
-// the listener reads 404. Import is refused.
+// the listener reads 404. Import is refused (by the description).
 //
 // None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 
 #include <optional>
-#include <string_view>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
@@ -46,10 +45,6 @@ gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::dia
 // Copies a created listener into `model` (the plan): its id and state, and
 // the certificates when the plan left them open.
 void syncCreatedListener(listenerModel& model, const gen::Listener& listener);
-
-// Import is refused: a listener names its project and load balancer.
-void refuseListenerImport(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                          tf::resource::ImportStateResponse& resp, std::string_view default_project);
 
 }  // namespace lb
 

@@ -117,13 +117,6 @@ base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frame
       });
 }
 
-void refuseTargetImport(const base::Context&, const resource::ImportStateRequest&, resource::ImportStateResponse& resp,
-                        std::string_view) {
-  resp.diagnostics.AddError("Import unsupported",
-                            "velmora_lb_target import needs project + target group + target id; recreate via "
-                            "config instead");
-}
-
 common::CreatedObject<gen::Target> registerTarget(const common::frameTools& t, const base::Context& ctx,
                                                   targetModel& m, tf::diag::Diagnostics&) {
   const gen::RegisterTargetRequest body = buildRegisterTargetBody(m);

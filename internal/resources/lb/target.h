@@ -41,10 +41,6 @@ void syncTargetState(targetModel& model, const gen::Target& target);
 base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frameTools& t, const base::Context& ctx,
                                                              const targetModel& m);
 
-// Import is refused: a target names its project, group and target id.
-void refuseTargetImport(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
 // The registration under the client's random key; its answer is the target
 // as registered.
 common::CreatedObject<gen::Target> registerTarget(const common::frameTools& t, const base::Context& ctx,
