@@ -83,7 +83,7 @@ const std::map<std::string, std::string> kReadRules = {
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
-    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}};
+    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"as_element", "kAsElement"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -691,6 +691,9 @@ class Loader {
       if (it == kSendRules.end()) Fail(fmt::format("{}: {}: api: unknown send rule", file_, where));
       if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
         Fail(fmt::format("{}: {}: api: only a bool is sent only when true", file_, where));
+      }
+      if (it->second == "kAsElement" && a.kind != Kind::kString) {
+        Fail(fmt::format("{}: {}: api: only a text is sent as a list's element", file_, where));
       }
       const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {

@@ -67,6 +67,7 @@ enum class SendRule {
   kKnownElements,  // a list of strings or of nested objects sent with its known elements only: a null or unknown
                    // element left out, the list sent even when nothing is left of it
   kKnownNonEmpty,  // the same, but a list that holds no element at all left out
+  kAsElement,      // a text sent as the one element of a list ("" while null or unknown)
 };
 
 namespace detail {
@@ -371,6 +372,10 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
       if (s != nullptr && !s->IsNull() && !s->IsUnknown()) strings.push_back(s->ValueString());
     }
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
+  } else if constexpr (rule == SendRule::kAsElement) {
+    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent as a list's element");
+    using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
+    out = L(detail::FromTexts<typename isVector<L>::type>({velmoraclient::StringOrEmpty(plan)}));
   } else if constexpr (rule == SendRule::kOnlyTrue) {
     static_assert(std::is_same_v<B, std::optional<bool>>, "only an optional flag is sent only when true");
     // The platform reads a flag left out as false; sending one changes the
