@@ -124,30 +124,32 @@ TEST(TfgenAloneBlock, ABlockNoBodySendsTakesItsMembersRulesInTheFirstBody) {
   EXPECT_EQ(h.find("plan.Blueprint, body.Blueprint"), std::string::npos) << h;
 }
 
-TEST(TfgenAloneBlock, RefusesABlockOfATypeWithoutABody) {
-  auto r = LoadResource({.file = "thing.yaml",
-                         .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                                 "attributes:\n"
-                                 "  blueprint:\n"
-                                 "    kind: single_nested\n"
-                                 "    optional: true\n"
-                                 "    api: {field: blueprint, read: none, alone: {record: ThingVersion, body: ThingSpec}}\n"
-                                 "    attributes:\n"
-                                 "      hops: {kind: int64, optional: true, api: hops}\n"});
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().Text(),
-            "thing.yaml: attribute blueprint: api: alone: the type has no body whose rules its members would take");
-}
-
-TEST(TfgenAloneBlock, RefusesItOnAnAttributeThatIsNoBlock) {
-  auto r = LoadResource({.file = "thing.yaml",
-                         .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                                 "  bodies: {create: CreateThingRequest}\n"
-                                 "attributes:\n"
-                                 "  names: {kind: list, element: string, optional: true,\n"
-                                 "          api: {field: names, alone: {record: Names, body: NamesSpec}}}\n"});
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().Text(), "thing.yaml: attribute names: api: alone is a top-level single nested attribute's");
+TEST(TfgenAloneBlock, RefusesABlockOfATypeWithoutABodyOrAnAttributeThatIsNoBlock) {
+  struct Case {
+    const char* bodies;
+    const char* attributes;
+    const char* error;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"",
+            "  blueprint:\n"
+            "    kind: single_nested\n"
+            "    optional: true\n"
+            "    api: {field: blueprint, read: none, alone: {record: ThingVersion, body: ThingSpec}}\n"
+            "    attributes:\n"
+            "      hops: {kind: int64, optional: true, api: hops}\n",
+            "thing.yaml: attribute blueprint: api: alone: the type has no body whose rules its members would take"},
+           {"  bodies: {create: CreateThingRequest}\n",
+            "  names: {kind: list, element: string, optional: true,\n"
+            "          api: {field: names, alone: {record: Names, body: NamesSpec}}}\n",
+            "thing.yaml: attribute names: api: alone is a top-level single nested attribute's"},
+       }) {
+    auto r = LoadResource({.file = "thing.yaml",
+                           .text = std::string("type: velmora_thing\napi:\n  file: things\n  record: Thing\n") +
+                                   c.bodies + "attributes:\n" + c.attributes});
+    ASSERT_FALSE(r.has_value()) << c.attributes;
+    EXPECT_EQ(r.error().Text(), c.error);
+  }
 }
 
 }  // namespace

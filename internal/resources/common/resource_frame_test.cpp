@@ -297,6 +297,18 @@ class ResourceFrame : public ::testing::Test {
             .Note = note.empty() ? StringValue::Null() : StringValue::Known(std::move(note)),
             .State = StringValue::Known("up")};
   }
+  // `r`'s update of the stored "t-1" named "a" to a plan naming it "b",
+  // its state left to the platform.
+  tf::resource::UpdateResponse UpdateAToB(tf::resource::Resource& r) const {
+    thingModel plan = Stored("t-1", "b");
+    plan.State = StringValue::Unknown();
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, req, resp);
+    return resp;
+  }
   static std::string FirstError(const tf::diag::Diagnostics& diags) {
     for (const auto& d : diags) {
       if (d.severity == tf::diag::Severity::kError) return d.summary + ": " + d.detail;
@@ -643,13 +655,7 @@ TEST_F(ResourceFrame, UpdatesThroughTheShapesCallAndSync) {
     SCOPED_TRACE(c.what);
     calls_ = {.updated = c.answer};
     writingResource r(std::make_shared<testClient>("dp", &calls_));
-    thingModel plan = Stored("t-1", "b");
-    plan.State = StringValue::Unknown();
-    const Value planned = StateOf(plan).Raw();
-    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                    StateOf(Stored("t-1", "a")), nullptr};
-    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
-    r.Update(ctx_, req, resp);
+    const tf::resource::UpdateResponse resp = UpdateAToB(r);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
     EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
@@ -710,13 +716,7 @@ TEST_F(ResourceFrame, AnUpdateAnsweredWithoutARecordWritesThePlanOnceItSucceeded
     SCOPED_TRACE(c.what);
     calls_ = {.updated = c.answer};
     recordlessResource r(std::make_shared<testClient>("dp", &calls_));
-    thingModel plan = Stored("t-1", "b");
-    plan.State = StringValue::Unknown();
-    const Value planned = StateOf(plan).Raw();
-    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                    StateOf(Stored("t-1", "a")), nullptr};
-    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
-    r.Update(ctx_, req, resp);
+    const tf::resource::UpdateResponse resp = UpdateAToB(r);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
     EXPECT_EQ(AttributeOf(resp.state, "name"), c.name);
@@ -725,12 +725,7 @@ TEST_F(ResourceFrame, AnUpdateAnsweredWithoutARecordWritesThePlanOnceItSucceeded
   }
 
   recordlessResource unconfigured;
-  const Value planned = StateOf(Stored("t-1", "b")).Raw();
-  tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                  StateOf(Stored("t-1", "a")), nullptr};
-  tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
-  unconfigured.Update(ctx_, req, resp);
-  EXPECT_EQ(FirstError(resp.diagnostics), "Internal: the provider is not configured");
+  EXPECT_EQ(FirstError(UpdateAToB(unconfigured).diagnostics), "Internal: the provider is not configured");
 }
 
 }  // namespace
