@@ -198,7 +198,8 @@ TEST(SameConfiguredBlueprint, ComparesWhatTheConfigurationAsksFor) {
     void (*edit)(VersionValue& plan, VersionValue& config);
   } changes[] = {
       {"another image", [](VersionValue& p, VersionValue& c) { p.ImageId = c.ImageId = StringValue::Known("img-2"); }},
-      {"an image not known yet", [](VersionValue& p, VersionValue& c) { p.ImageId = c.ImageId = StringValue::Unknown(); }},
+      {"an image not known yet",
+       [](VersionValue& p, VersionValue& c) { p.ImageId = c.ImageId = StringValue::Unknown(); }},
       {"the default against a stored false",
        [](VersionValue& p, VersionValue&) { p.AgentEnabled = types::BoolValue::Known(false); }},
       {"a newly configured text",
