@@ -8,7 +8,6 @@
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_lb_target_api.h"
 #include "internal/resources/common/waited_delete.h"
-#include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace lb {
