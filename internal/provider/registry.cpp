@@ -29,6 +29,7 @@
 #include "codegen/generated/resource_acm_settings_resource.h"
 #include "codegen/generated/resource_admin_meta_fip_pool_resource.h"
 #include "codegen/generated/resource_lb_target_resource.h"
+#include "codegen/generated/resource_lb_listener_resource.h"
 #include "codegen/generated/resource_iam_policy_attachment_resource.h"
 #include "codegen/generated/resource_iam_resource_policy_resource.h"
 #include "codegen/generated/resource_iam_group_role_binding_resource.h"
@@ -107,7 +108,6 @@
 #include "internal/resources/db/db.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/images/images.h"
-#include "internal/resources/lb/lb.h"
 #include "internal/resources/objectstorage/objectstorage.h"
 #include "internal/resources/platform/platform.h"
 #include "internal/resources/storage/storage.h"
@@ -195,7 +195,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_dns_latency_target::NewResource,
       resource_load_balancer::NewResource,
       resource_target_group::NewResource,
-      lb::NewListenerResource,
+      resource_lb_listener::NewResource,
       resource_lb_target::NewResource,
       resource_instance_type::NewResource,
       resource_key_pair::NewResource,

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "tools/tfgen/keys.h"
+#include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/accepted_create.h"
 #include "tools/tfgen/json_text.h"
 #include "tools/tfgen/alive_create.h"
@@ -17,6 +18,7 @@
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/recordless_update.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -238,6 +240,7 @@ void EmitFrame(const Resource& r, Line& line) {
   } else if (api.update) {
     line(fmt::format("  static constexpr const char* kUpdate = {};", CppString(api.update->summary)));
   }
+  if (const std::string recordless = RecordlessUpdateLine(api); !recordless.empty()) line(recordless);
   if (api.update && SparseUpdate(*api.update)) {
     const std::string sparse = SparseUpdateLines(r, view);
     for (std::string_view rest = sparse; !rest.empty();) {
@@ -435,6 +438,7 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
     line("  return body;");
     line("}");
   }
+  o += AloneBlockFunctions(r);
   o += KeyFunctions(r, model);
   // A data source's shape is not a resource's: it takes the copy alone.
   if (!r.module.starts_with("data_source_")) EmitFrame(r, line);
@@ -443,6 +447,20 @@ std::string ApiHeader(const Resource& r, const std::string& origin) {
   line();
   line(fmt::format("#endif  // {}", ApiGuard(r)));
   return o;
+}
+
+std::vector<std::string> NestedReadLines(const Resource& r, const Attribute& a, const std::string& held,
+                                         const std::string& got) {
+  std::vector<std::string> out;
+  NestedRead(r, a, held, got, 0, "  ", out, ";");
+  return out;
+}
+
+std::vector<std::string> NestedSendLines(const Resource& r, const Attribute& a, const std::string& body,
+                                         const std::string& planned, const std::string& into) {
+  std::vector<std::string> out;
+  NestedSend(r, a, BodyNamed(*r.api, body), "kAsPlanned", planned, into, 0, "  ", out);
+  return out;
 }
 
 }  // namespace tfgen

@@ -10,6 +10,7 @@
 #define VELMORA_TOOLS_TFGEN_API_EMITTER_H_
 
 #include <string>
+#include <vector>
 
 #include "tools/tfgen/model.h"
 
@@ -17,6 +18,15 @@ namespace tfgen {
 
 // The header's content; `origin` as for Emit.
 std::string ApiHeader(const Resource& resource, const std::string& origin);
+
+// The lines of a nested attribute's copy from `got` against `held` (the
+// expression common::fields::ReadObjects gives, ending in ";"), and of its
+// part of the body `body` from `planned` into `into`, as Sync and the
+// bodies write them; for the forms that write them in functions of their own.
+std::vector<std::string> NestedReadLines(const Resource& r, const Attribute& a, const std::string& held,
+                                         const std::string& got);
+std::vector<std::string> NestedSendLines(const Resource& r, const Attribute& a, const std::string& body,
+                                         const std::string& planned, const std::string& into);
 
 }  // namespace tfgen
 

@@ -19,6 +19,7 @@
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
 #include "tools/tfgen/unread_setting.h"
+#include "tools/tfgen/alone_block.h"
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
@@ -31,6 +32,8 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/recordless_update.h"
+#include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -79,7 +82,7 @@ bool IsHookName(std::string_view name) {
   }
   return true;
 }
-const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json"};
+const std::set<std::string> kFieldKeys = {"field", "read", "send", "send_rule", "json", "alone"};
 
 // The rules of an `api:` mapping, by their names in a description, as the
 // constants of common::fields (internal/resources/common/api_fields.h).
@@ -94,7 +97,8 @@ const std::map<std::string, std::string> kReadRules = {
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
-    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"}};
+    {"known_elements", "kKnownElements"}, {"known_non_empty", "kKnownNonEmpty"}, {"changed", "kChanged"},
+    {"as_element", "kAsElement"}};
 
 // A JSON name (or a dotted path of them) as the client's C++ member path,
 // in the client generator's own spelling.
@@ -310,6 +314,7 @@ class Loader {
       if (IsNested(a.kind)) CheckNestedRules(*a.api, where);
       if (member) CheckMemberRules(*a.api, where);
       if (auto e = ReadJSONText(api, a, member, *a.api)) Fail(fmt::format("{}: {}: api: json: {}", file_, where, *e));
+      if (auto refused = ReadAloneBlock(api, resource_, a, top)) Fail(fmt::format("{}: {}: api: {}", file_, where, *refused));
     }
 
     const YAML::Node members = n["attributes"];
@@ -417,6 +422,7 @@ class Loader {
         if (api.update->body.empty() && !StepHooked(api, "update")) Fail(fmt::format("{}: api: update: name the body it sends", file_));
         // An update that may send nothing (sparse_update.h).
         if (auto refused = ReadSparseUpdate(update, *api.update)) Fail(fmt::format("{}: api: {}", file_, *refused));
+        if (auto refused = ReadRecordlessUpdate(api)) Fail(fmt::format("{}: api: {}", file_, *refused));
       }
     }
     if (n["create"]) {
@@ -481,8 +487,11 @@ class Loader {
         if (auto refused = ReadSingletonImport(import["singleton"], resource_, api)) {
           Fail(fmt::format("{}: api: {}", file_, *refused));
         }
+      } else if (import["refused"]) {
+        if (auto refused = ReadRefusedImport(import["refused"], api)) Fail(fmt::format("{}: api: {}", file_, *refused));
       } else {
-        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole or singleton", file_));
+        Fail(fmt::format("{}: api: import: parts, attribute, pair, project_and_id, whole, singleton or refused",
+                         file_));
       }
     }
     // The composite identifier an import leaves, and a delete's warnings.
@@ -737,6 +746,9 @@ class Loader {
       if (it->second == "kOnlyTrue" && a.kind != Kind::kBool) {
         Fail(fmt::format("{}: {}: api: only a bool is sent only when true", file_, where));
       }
+      if (it->second == "kAsElement" && a.kind != Kind::kString) {
+        Fail(fmt::format("{}: {}: api: only a text is sent as a list's element", file_, where));
+      }
       const bool known_only = it->second == "kKnownElements" || it->second == "kKnownNonEmpty";
       if (known_only && a.kind != Kind::kList && a.kind != Kind::kListNested) {
         Fail(fmt::format("{}: {}: api: only a list is sent with its known elements", file_, where));
@@ -808,7 +820,7 @@ class Loader {
   // mapping that neither reads nor sends.
   void CheckApiFields() {
     for (const auto& a : resource_.attributes) {
-      if (a.api && a.api->read.empty() && a.api->sends.empty()) {
+      if (a.api && a.api->read.empty() && a.api->sends.empty() && a.api->alone_record.empty()) {
         Fail(fmt::format("{}: attribute {}: api: neither read nor sent", file_, a.name));
       }
     }

@@ -43,6 +43,10 @@ struct ApiField {
   // A text holding a JSON object (tools/tfgen/json_text.h): "" for a plain
   // one, else the member that holds its HTTP headers.
   std::optional<std::string> json;
+  // A single nested block read and sent alone (alone_block.h): the record and
+  // body of its own; "" for none.
+  std::string alone_record;
+  std::string alone_body;
 };
 
 struct Attribute {
@@ -319,6 +323,9 @@ struct Api {
   // with; none for none.
   std::vector<std::string> import_pair;
   std::string import_pair_expected;
+  // An import refused in texts of its own (refused_import.h); "" for none.
+  std::string import_refused_summary;
+  std::string import_refused_detail;
 };
 
 struct Resource {

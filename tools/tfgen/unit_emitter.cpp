@@ -17,6 +17,7 @@
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/whole_import.h"
 #include "tools/tfgen/singleton_import.h"
+#include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/write_steps.h"
@@ -169,6 +170,7 @@ std::string HookLines(const Api& api) {
   o += AssociationLines(api);
   o += AfterCreateLines(api);
   o += PairImportLines(api);
+  o += RefusedImportLines(api);
   return o;
 }
 

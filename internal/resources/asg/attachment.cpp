@@ -27,21 +27,6 @@ bool attachmentFound(attachmentModel& m, const gen::AutoScalingGroupInstanceList
   return false;
 }
 
-common::CreatedObject<gen::AutoScalingGroupInstanceList> attachInstance(const common::frameTools& t,
-                                                                        const base::Context& ctx, attachmentModel& m,
-                                                                        tf::diag::Diagnostics&) {
-  gen::AttachInstancesRequest body;
-  body.InstanceIds = gen::List<std::string>{m.InstanceId.ValueString()};
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_asg_attachment create", .noun = "attachment", .keyed = common::KeyChoice::kClientRandom},
-      [&](const gen::RequestEditorFn& editor) {
-        return t.client.autoscaling->AttachInstancesWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                 m.AutoScalingGroupId.ValueString(), body, {editor});
-      },
-      &gen::AttachInstancesResponse::JSON200, common::kAsAnswered);
-}
-
 void syncAttached(attachmentModel& m, const gen::AutoScalingGroupInstanceList& got) {
   m.Id = types::StringValue::Known(m.AutoScalingGroupId.ValueString() + "/" + m.InstanceId.ValueString());
   m.LifecycleState = types::StringValue::Known("Pending");

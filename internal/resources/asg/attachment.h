@@ -1,6 +1,6 @@
 // The hooks of velmora_asg_attachment, whose resource is generated
-// (codegen/asg_attachment.yaml): the member found on a read, the attach and
-// its answer, and the detach.
+// (codegen/asg_attachment.yaml): the member found on a read, the attach's
+// answer, and the detach.
 #ifndef VELMORA_INTERNAL_RESOURCES_ASG_ATTACHMENT_H_
 #define VELMORA_INTERNAL_RESOURCES_ASG_ATTACHMENT_H_
 
@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_asg_attachment.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace asg {
@@ -20,10 +19,6 @@ using attachmentModel = resource_asg_attachment::AsgAttachmentModel;
 // lifecycle state copied in; an imported id (its parts already set) becomes
 // "<group>/<instance>", the detach flag at its default when unset.
 bool attachmentFound(attachmentModel& m, const gen::AutoScalingGroupInstanceList& members);
-// The attach, under the client's random key.
-common::CreatedObject<gen::AutoScalingGroupInstanceList> attachInstance(const common::frameTools& t,
-                                                                        const base::Context& ctx, attachmentModel& m,
-                                                                        tf::diag::Diagnostics& diags);
 // The id, and the member's lifecycle state from the attach's answer
 // ("Pending" when it does not list the instance).
 void syncAttached(attachmentModel& m, const gen::AutoScalingGroupInstanceList& members);

@@ -59,11 +59,4 @@ bool memberLive(std::string_view s) {
   return s == "Pending" || s == "Standby" || s == "InService" || s == "Pending:Wait" || s == "Pending:Proceed";
 }
 
-types::AttrTypes metadataOptionsAttrTypes() {
-  return {{"http_endpoint", types::StringType()},
-          {"http_put_response_hop_limit", types::Int64Type()},
-          {"http_tokens", types::StringType()},
-          {"instance_metadata_tags", types::StringType()}};
-}
-
 }  // namespace asg

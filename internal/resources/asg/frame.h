@@ -53,11 +53,6 @@ tf::types::ListValue stringList(const std::vector<std::string>& items);
 // "Pending:Proceed".
 bool memberLive(std::string_view lifecycle_state);
 
-// The attribute types of a metadata options object: http_endpoint,
-// http_tokens and instance_metadata_tags strings, http_put_response_hop_limit
-// a 64-bit integer.
-tf::types::AttrTypes metadataOptionsAttrTypes();
-
 }  // namespace asg
 
 #endif  // VELMORA_INTERNAL_RESOURCES_ASG_FRAME_H_

@@ -1,6 +1,5 @@
 // The group's requests and the copy of what the platform reports.
 #include <string>
-#include <vector>
 
 #include "codegen/generated/resource_asg_auto_scaling_group_api.h"
 #include "internal/resources/asg/frame.h"
@@ -11,17 +10,6 @@ namespace asg {
 
 namespace types = tf::types;
 using types::Known;
-
-namespace {
-
-// The target groups: the platform's; an empty answer stays null while the
-// groups were not known.
-types::ListValue TargetGroupsFrom(const types::ListValue& current, const std::vector<std::string>& items) {
-  if (items.empty() && !Known(current)) return types::ListValue::Null(types::StringType());
-  return stringList(items);
-}
-
-}  // namespace
 
 gen::AutoScalingGroupCreateRequest buildGroupCreate(const AsgAutoScalingGroupModel& m, tf::diag::Diagnostics& diags) {
   gen::AutoScalingGroupCreateRequest body = resource_asg_auto_scaling_group::CreateBody(m, diags);
@@ -54,7 +42,6 @@ void syncGroup(AsgAutoScalingGroupModel& m, const gen::AutoScalingGroup& g, tf::
   resource_asg_auto_scaling_group::Sync(m, g, diags);
   m.LastLaunchErrorAt =
       g.LastLaunchErrorAt ? types::StringValue::Known(gen::FormatTime(*g.LastLaunchErrorAt)) : types::StringValue::Null();
-  m.TargetGroupIds = TargetGroupsFrom(m.TargetGroupIds, g.TargetGroupIds);
   syncOwnedLB(m, g.LoadBalancer, diags);
 }
 

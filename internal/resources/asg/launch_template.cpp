@@ -23,21 +23,49 @@ using resource_asg_launch_template::VersionValue;
 using types::Known;
 using velmoraclient::StringOrEmpty;
 
-versionFields fieldsOfVersion(const VersionValue& b) {
-  if (!Known(b)) return versionFields();
-  return blueprintOf(b, b.MetadataOptions);
+namespace {
+
+// The rule of sameConfiguredBlueprint over one attribute map.
+bool SameConfigured(const types::AttrValues& planned, const types::AttrValues& prior,
+                    const types::AttrValues& config) {
+  for (const auto& [name, plan] : planned) {
+    auto c = config.find(name);
+    const bool configured = c != config.end() && !c->second.IsNull();
+    if (!configured && plan.IsUnknown()) continue;
+    auto p = prior.find(name);
+    if (p == prior.end()) return false;
+    const auto* plan_object = plan.As<types::ObjectValue>();
+    const auto* prior_object = p->second.As<types::ObjectValue>();
+    const auto* config_object = configured ? c->second.As<types::ObjectValue>() : nullptr;
+    if (plan_object && prior_object && config_object && Known(*plan_object) && Known(*prior_object) &&
+        Known(*config_object)) {
+      if (!SameConfigured(plan_object->Attributes(), prior_object->Attributes(), config_object->Attributes())) {
+        return false;
+      }
+      continue;
+    }
+    if (!plan.Equal(p->second)) return false;
+  }
+  return true;
 }
 
-VersionValue versionValueFromAPI(const gen::LaunchTemplateVersion& version, const VersionValue& prior,
-                                 tf::diag::Diagnostics& diags) {
+// The members of a block by name; none for a block that is not known.
+types::AttrValues Members(const VersionValue& block) {
+  tf::diag::Diagnostics none;
+  return block.ToObjectValue(none).Attributes();
+}
+
+// A stored version as a known `version` block, with `prior` (the plan's or
+// the state's block) deciding what the members' rules keep; a version that
+// does not convert gives a null block, beside its errors.
+VersionValue storedVersion(const gen::LaunchTemplateVersion& version, const VersionValue& prior,
+                           tf::diag::Diagnostics& diags) {
   tf::diag::Diagnostics local;
-  versionFields got = versionFieldsFromAPI(version, fieldsOfVersion(prior), local);
+  VersionValue got = resource_asg_launch_template::ReadVersion(Known(prior) ? prior : VersionValue(), version, local);
   diags.Append(local);
   if (local.HasError()) return VersionValue();
-  return resource_asg_launch_template::NewVersionValue(VersionValue::AttributeTypes(), got.Attributes(), diags);
+  return got;
 }
-
-namespace {
 
 // The template's own attributes of a create's answer.
 gen::LaunchTemplate templateOf(const gen::LaunchTemplateWithVersion& m) {
@@ -61,8 +89,7 @@ struct launchTemplateShape : resource_asg_launch_template::Frame {
     if (resp.diagnostics.HasError()) return;
     if (!Known(plan.Version) || !Known(prior.Version)) {
       plan.LatestVersionId = types::StringValue::Unknown();
-    } else if (sameConfiguredBlueprint(fieldsOfVersion(plan.Version), fieldsOfVersion(prior.Version),
-                                       fieldsOfVersion(config.Version))) {
+    } else if (sameConfiguredBlueprint(plan.Version, prior.Version, config.Version)) {
       plan.Version = prior.Version;
     } else {
       plan.LatestVersionId = types::StringValue::Unknown();
@@ -75,8 +102,7 @@ struct launchTemplateShape : resource_asg_launch_template::Frame {
   static common::CreatedObject<gen::LaunchTemplateWithVersion> Create(const common::frameTools& t,
                                                                       const base::Context& ctx, Model& m,
                                                                       tf::diag::Diagnostics& diags) {
-    gen::LaunchTemplateCreateRequest body = resource_asg_launch_template::CreateBody(m, diags);
-    body.Version = fieldsOfVersion(m.Version).toSpec(diags);
+    const gen::LaunchTemplateCreateRequest body = resource_asg_launch_template::CreateBody(m, diags);
     if (diags.HasError()) return {};
     const std::string project = m.ProjectId.ValueString();
     return common::CreateUnderKey(
@@ -107,7 +133,7 @@ struct launchTemplateShape : resource_asg_launch_template::Frame {
   }
   static void SyncCreated(Model& m, const gen::LaunchTemplateWithVersion& made, tf::diag::Diagnostics& diags) {
     resource_asg_launch_template::Sync(m, templateOf(made), diags);
-    VersionValue block = versionValueFromAPI(made.Version, m.Version, diags);
+    VersionValue block = storedVersion(made.Version, m.Version, diags);
     if (!diags.HasError()) m.Version = block;
   }
 };
@@ -128,7 +154,7 @@ class launchTemplateResource final : public common::resourceFrame<launchTemplate
           auto version =
               client->autoscaling->GetLaunchTemplateVersionWithResponse(ctx, project, got.Id, got.LatestVersionId);
           const auto* stored = common::Record(*client, version, "Read launch template version", diags);
-          if (stored != nullptr) model.Version = versionValueFromAPI(*stored, model.Version, diags);
+          if (stored != nullptr) model.Version = storedVersion(*stored, model.Version, diags);
         },
         [&](const AsgLaunchTemplateModel& model) {
           project = StringOrEmpty(model.ProjectId);
@@ -160,13 +186,14 @@ class launchTemplateResource final : public common::resourceFrame<launchTemplate
     if (plan.Version.Equal(prior.Version)) {
       plan.Version = prior.Version;
     } else {
-      gen::LaunchTemplateVersionSpec request = fieldsOfVersion(plan.Version).toSpec(resp.diagnostics);
+      const gen::LaunchTemplateVersionSpec request =
+          resource_asg_launch_template::VersionBody(plan.Version, resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
       auto version = client->autoscaling->CreateLaunchTemplateVersionWithResponse(ctx, project, id, request);
       const auto* made = common::Record(*client, version, &gen::CreateLaunchTemplateVersionResponse::JSON201,
                                         "Create launch template version", resp.diagnostics);
       if (made == nullptr) return;
-      plan.Version = versionValueFromAPI(*made, plan.Version, resp.diagnostics);
+      plan.Version = storedVersion(*made, plan.Version, resp.diagnostics);
       plan.LatestVersionId = types::StringValue::Known(made->Id);
     }
     if (resp.diagnostics.HasError()) return;
@@ -175,6 +202,10 @@ class launchTemplateResource final : public common::resourceFrame<launchTemplate
 };
 
 }  // namespace
+
+bool sameConfiguredBlueprint(const VersionValue& planned, const VersionValue& prior, const VersionValue& config) {
+  return SameConfigured(Members(planned), Members(prior), Members(config));
+}
 
 std::unique_ptr<resource::Resource> NewLaunchTemplateResource() { return std::make_unique<launchTemplateResource>(); }
 

@@ -6,6 +6,7 @@
 
 #include "codegen/generated/resource_asg_launch_template_version_resource.h"
 #include "internal/resources/asg/asg.h"
+#include "internal/resources/asg/frame.h"
 #include "internal/resources/asg/launch_template.h"
 #include "internal/resources/asg/launch_template_version.h"
 #include "internal/resources/asg/test_support.h"
@@ -15,6 +16,7 @@ namespace asg {
 namespace {
 
 namespace types = tf::types;
+using resource_asg_launch_template::MetadataOptionsValue;
 using resource_asg_launch_template::VersionValue;
 using fakeapi::Json;
 using types::StringValue;
@@ -31,7 +33,7 @@ class LaunchTemplateOverHTTP : public testing::AsgOverHTTP {
     m.Name = StringValue::Known(name);
     m.Description = StringValue::Known("");
     // As the framework plans a new blueprint: what is not set is open.
-    versionFields f;
+    VersionValue f = testing::NullVersionBlock();
     for (auto* open : {&f.Description, &f.FloatingIpPool, &f.IamInstanceProfileId, &f.PlacementGroupName,
                        &f.SubnetId, &f.SubnetIdStrategy, &f.UserData}) {
       *open = StringValue::Unknown();
@@ -44,9 +46,9 @@ class LaunchTemplateOverHTTP : public testing::AsgOverHTTP {
     f.Description = StringValue::Unknown();
     f.RootStorageClass = root_class.empty() ? StringValue::Unknown() : StringValue::Known(root_class);
     f.SecurityGroupIds = stringList({});
-    f.MetadataOptions = types::ObjectValue::Unknown(metadataOptionsAttrTypes());
+    f.MetadataOptions = types::ObjectValue::Unknown(MetadataOptionsValue::AttributeTypes());
     f.TagsAtLaunch = types::MapValue::Unknown(types::StringType());
-    m.Version = resource_asg_launch_template::NewVersionValueMust(VersionValue::AttributeTypes(), f.Attributes());
+    m.Version = f;
     return m;
   }
 };
@@ -104,15 +106,15 @@ TEST_F(LaunchTemplateOverHTTP, AnUnchangedBlueprintIsPlannedWholeAndAChangedOneO
   auto config = PlannedTemplate(s, "web");
   config.Id = config.Arn = config.LatestVersionId = config.DefaultVersionId = config.ProjectId = StringValue::Null();
   config.Tags = types::MapValue::Must(types::StringType(), {{"team", StringValue::Known("web")}});
-  versionFields cf = fieldsOfVersion(config.Version);
+  VersionValue cf = config.Version;
   for (auto* unset : {&cf.Description, &cf.FloatingIpPool, &cf.IamInstanceProfileId, &cf.PlacementGroupName,
                       &cf.RootStorageClass, &cf.SubnetId, &cf.SubnetIdStrategy, &cf.UserData}) {
     *unset = StringValue::Null();
   }
   cf.RootVolumeSizeBytes = types::Int64Value::Null();
-  cf.MetadataOptions = types::ObjectValue::Null(metadataOptionsAttrTypes());
+  cf.MetadataOptions = types::ObjectValue::Null(MetadataOptionsValue::AttributeTypes());
   cf.TagsAtLaunch = types::MapValue::Null(types::StringType());
-  config.Version = resource_asg_launch_template::NewVersionValueMust(VersionValue::AttributeTypes(), cf.Attributes());
+  config.Version = cf;
   // The framework's plan of a tags change: the blueprint's open attributes unknown.
   auto plan = stored;
   plan.Tags = config.Tags;
@@ -131,13 +133,8 @@ TEST_F(LaunchTemplateOverHTTP, AnUnchangedBlueprintIsPlannedWholeAndAChangedOneO
   EXPECT_EQ(Json::parse(Sent("PATCH", stored.Id.ValueString())[0].body), Json::parse(R"({"description":"","tags":{"team":"web"}})"));
 
   // Another key pair: a new version, and latest_version_id moves to it.
-  versionFields changed = fieldsOfVersion(config.Version);
-  changed.KeyPairName = StringValue::Known("ops2");
-  config.Version = resource_asg_launch_template::NewVersionValueMust(VersionValue::AttributeTypes(), changed.Attributes());
-  versionFields planned_fields = fieldsOfVersion(plan.Version);
-  planned_fields.KeyPairName = StringValue::Known("ops2");
-  plan.Version = resource_asg_launch_template::NewVersionValueMust(VersionValue::AttributeTypes(),
-                                                                   planned_fields.Attributes());
+  config.Version.KeyPairName = StringValue::Known("ops2");
+  plan.Version.KeyPairName = StringValue::Known("ops2");
   modified = s.ModifyPlan(stored, plan, config);
   ASSERT_FALSE(modified.plan.Get(planned).HasError());
   EXPECT_TRUE(planned.LatestVersionId.IsUnknown());

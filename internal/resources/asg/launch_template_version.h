@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "codegen/generated/resource_asg_launch_template_version.h"
 #include "framework/diag/diagnostics.h"
-#include "internal/resources/asg/version_fields.h"
 #include "internal/resources/common/resource_frame.h"
 
 namespace asg {

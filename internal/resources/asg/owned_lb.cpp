@@ -5,23 +5,18 @@
 #include <vector>
 
 #include "api/gen/autoscaling.api.gen.h"
+#include "codegen/generated/resource_asg_auto_scaling_group_api.h"
 #include "internal/resources/asg/frame.h"
 #include "internal/resources/common/certificate_id.h"
-#include "internal/resources/common/model_values.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace asg {
 
 namespace types = tf::types;
-using resource_asg_auto_scaling_group::HealthCheckValue;
 using resource_asg_auto_scaling_group::ListenerValue;
 using types::Known;
 
 namespace {
-
-types::StringValue EnumOrNull(const auto& e) {
-  return e ? types::StringValue::Known(e->Value()) : types::StringValue::Null();
-}
 
 // `object` with every unknown attribute (and member of a known nested
 // object) made null.
@@ -46,43 +41,11 @@ bool knownV(const types::AttrValue& value) { return Known(value); }
 std::optional<gen::AutoScalingGroupLoadBalancerSpec> lbSpecFromPlan(const LoadBalancerValue& block,
                                                                     tf::diag::Diagnostics& diags) {
   if (!Known(block)) return std::nullopt;
-  gen::AutoScalingGroupLoadBalancerSpec request;
-  if (Known(block.Create)) {
-    request.Create = block.Create.ValueBool();
-    if (!block.Create.ValueBool()) return request;
-  }
-  if (Known(block.Scheme)) request.Scheme = gen::AutoScalingGroupLoadBalancerSpecScheme(block.Scheme.ValueString());
-  if (Known(block.Port)) request.Port = block.Port.ValueInt64();
-  if (Known(block.Protocol)) {
-    request.Protocol = gen::AutoScalingGroupLoadBalancerSpecProtocol(block.Protocol.ValueString());
-  }
-  if (Known(block.HealthCheck)) {
-    const HealthCheckValue hc = resource_asg_auto_scaling_group::NewHealthCheckValue(
-        HealthCheckValue::AttributeTypes(), block.HealthCheck.Attributes(), diags);
-    gen::TargetGroupHealthCheck out;
-    if (Known(hc.Enabled)) out.Enabled = hc.Enabled.ValueBool();
-    out.Path = common::OptionalString(hc.Path);
-    if (Known(hc.Protocol)) out.Protocol = gen::TargetGroupHealthCheckProtocol(hc.Protocol.ValueString());
-    out.ExpectStatus = common::OptionalString(hc.ExpectStatus);
-    out.IntervalMs = common::OptionalInt64(hc.IntervalMs);
-    out.TimeoutMs = common::OptionalInt64(hc.TimeoutMs);
-    out.HealthyThreshold = common::OptionalInt64(hc.HealthyThreshold);
-    out.UnhealthyThreshold = common::OptionalInt64(hc.UnhealthyThreshold);
-    request.HealthCheck = out;
-  }
-  if (Known(block.Listener)) {
-    const ListenerValue l = resource_asg_auto_scaling_group::NewListenerValue(ListenerValue::AttributeTypes(),
-                                                                              block.Listener.Attributes(), diags);
-    gen::AutoScalingGroupLoadBalancerSpecListener out;
-    out.Port = common::OptionalInt64(l.Port);
-    if (Known(l.Protocol)) out.Protocol = gen::AutoScalingGroupLoadBalancerSpecListenerProtocol(l.Protocol.ValueString());
-    if (Known(l.CertificateIds) && !l.CertificateIds.Elements().empty()) {
-      out.CertificateIds = listStrings(l.CertificateIds, diags);
-    } else if (Known(l.CertificateId)) {
-      out.CertificateId = l.CertificateId.ValueString();
-    }
-    request.Listener = out;
-  }
+  if (Known(block.Create) && !block.Create.ValueBool()) return gen::AutoScalingGroupLoadBalancerSpec{.Create = false};
+  gen::AutoScalingGroupLoadBalancerSpec request = resource_asg_auto_scaling_group::LoadBalancerBody(block, diags);
+  // The list of certificates, when it is sent, stands for the deprecated
+  // single one.
+  if (request.Listener && request.Listener->CertificateIds) request.Listener->CertificateId.reset();
   return request;
 }
 
@@ -100,23 +63,7 @@ void syncOwnedLB(AsgAutoScalingGroupModel& model, const std::optional<gen::AutoS
     return;
   }
   const gen::AutoScalingGroupLoadBalancer& lb = *reported;
-
-  types::ObjectValue health = types::ObjectValue::Null(HealthCheckValue::AttributeTypes());
-  if (lb.HealthCheck) {
-    const gen::TargetGroupHealthCheck& hc = *lb.HealthCheck;
-    const HealthCheckValue v = resource_asg_auto_scaling_group::NewHealthCheckValue(
-        HealthCheckValue::AttributeTypes(),
-        {{"enabled", common::NullableBool(hc.Enabled)},
-         {"expect_status", common::NullableString(hc.ExpectStatus)},
-         {"healthy_threshold", common::NullableInt64(hc.HealthyThreshold)},
-         {"interval_ms", common::NullableInt64(hc.IntervalMs)},
-         {"path", common::NullableString(hc.Path)},
-         {"protocol", EnumOrNull(hc.Protocol)},
-         {"timeout_ms", common::NullableInt64(hc.TimeoutMs)},
-         {"unhealthy_threshold", common::NullableInt64(hc.UnhealthyThreshold)}},
-        diags);
-    health = v.ToObjectValue(diags);
-  }
+  LoadBalancerValue got = resource_asg_auto_scaling_group::ReadLoadBalancer(held, lb, diags);
 
   std::vector<std::string> answered;
   if (lb.Listener.CertificateIds && !lb.Listener.CertificateIds->empty()) {
@@ -139,32 +86,15 @@ void syncOwnedLB(AsgAutoScalingGroupModel& model, const std::optional<gen::AutoS
     }
     certificates = stringList(common::KeepConfiguredCertificateRefs(configured, answered));
   }
-  const ListenerValue listener = resource_asg_auto_scaling_group::NewListenerValue(
-      ListenerValue::AttributeTypes(),
-      {{"certificate_id", common::NullableString(lb.Listener.CertificateId)},
-       {"certificate_ids", certificates},
-       {"port", types::Int64Value::Known(lb.Listener.Port)},
-       {"protocol", types::StringValue::Known(lb.Listener.Protocol)}},
-      diags);
-
-  const types::BoolValue create =
-      Known(held) && Known(held.Create) ? held.Create : types::BoolValue::Known(true);
-  model.LoadBalancer = resource_asg_auto_scaling_group::NewLoadBalancerValue(
-      LoadBalancerValue::AttributeTypes(),
-      {{"create", create},
-       {"dns_name", common::NullableString(lb.DnsName)},
-       {"health_check", health},
-       {"internal_ip", common::NullableString(lb.InternalIp)},
-       {"listener", listener.ToObjectValue(diags)},
-       {"listener_id", common::NullableString(lb.ListenerId)},
-       {"load_balancer_id", common::NullableString(lb.LoadBalancerId)},
-       {"port", types::Int64Value::Known(lb.Port)},
-       {"protocol", types::StringValue::Known(lb.Protocol)},
-       {"reason", common::NullableString(lb.Reason)},
-       {"scheme", types::StringValue::Known(lb.Scheme.Value())},
-       {"status", types::StringValue::Known(lb.Status.Value())},
-       {"target_group_id", common::NullableString(lb.TargetGroupId)}},
-      diags);
+  if (Known(got.Listener)) {
+    types::AttrValues listener = got.Listener.Attributes();
+    listener["certificate_ids"] = certificates;
+    got.Listener = types::ObjectValue::Must(ListenerValue::AttributeTypes(), std::move(listener));
+  }
+  // `create` is what the configuration asked for; a front door there is
+  // one the group was asked to own.
+  got.Create = Known(held) && Known(held.Create) ? held.Create : types::BoolValue::Known(true);
+  model.LoadBalancer = got;
 }
 
 base::Result<gen::AutoScalingGroup> waitOwnedLB(const base::Context& ctx, const common::clientAPI& client,

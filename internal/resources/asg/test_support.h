@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "codegen/generated/resource_asg_launch_template.h"
 #include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/over_http_test_support.h"
@@ -26,6 +27,15 @@ class AsgOverHTTP : public common::testing::AgainstFake {
     return common::testing::MakeSubject(std::move(r), inner_);
   }
 };
+
+// A known launch template `version` block whose every member is null, for a
+// test to set some of.
+inline resource_asg_launch_template::VersionValue NullVersionBlock() {
+  using resource_asg_launch_template::VersionValue;
+  tf::types::AttrValues nulls;
+  for (const auto& [name, type] : VersionValue::AttributeTypes()) nulls.emplace(name, type.ValueType());
+  return resource_asg_launch_template::NewVersionValueMust(VersionValue::AttributeTypes(), nulls);
+}
 
 }  // namespace asg::testing
 

@@ -76,6 +76,8 @@ inline bool GoneAcceptedOrNoContent(int status) { return status == 202 || status
 inline bool Accepted(int status) { return status == 202; }
 inline bool OkAcceptedOrNoContent(int status) { return status == 200 || status == 202 || status == 204; }
 inline bool AcceptedOrNoContent(int status) { return status == 202 || status == 204; }
+// The statuses of any call that succeeded.
+inline bool Succeeded(int status) { return status > 0 && status < 300; }
 
 // A DELETE's answer: nothing when `gone(status)` holds, otherwise (and for a
 // transport error) its error added to `diags`. Whether the object is gone.

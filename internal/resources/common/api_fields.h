@@ -70,6 +70,7 @@ enum class SendRule {
                    // element left out, the list sent even when nothing is left of it
   kKnownNonEmpty,  // the same, but a list that holds no element at all left out
   kChanged,        // an update's field sent only when the plan changes it against the prior state (SendChanged)
+  kAsElement,      // a text sent as the one element of a list ("" while null or unknown)
 };
 
 namespace detail {
@@ -441,6 +442,10 @@ void Send(const V& plan, const V& prior, B& out, tf::diag::Diagnostics& diags) {
     out = L(detail::FromTexts<typename isVector<L>::type>(strings));
   } else if constexpr (rule == SendRule::kChanged) {
     SendChanged(plan, prior, out);
+  } else if constexpr (rule == SendRule::kAsElement) {
+    static_assert(std::is_same_v<V, tf::types::StringValue>, "only a text is sent as a list's element");
+    using L = std::conditional_t<isOptional<B>::value, typename isOptional<B>::type, B>;
+    out = L(detail::FromTexts<typename isVector<L>::type>({velmoraclient::StringOrEmpty(plan)}));
   } else if constexpr (rule == SendRule::kOnlyTrue) {
     static_assert(std::is_same_v<B, std::optional<bool>>, "only an optional flag is sent only when true");
     // The platform reads a flag left out as false; sending one changes the

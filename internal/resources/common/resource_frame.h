@@ -110,6 +110,11 @@
 //   holds replaces it. With `kUpdateKeepsPrior` (true) instead, nothing is
 //   sent and the prior state stands as it is, for a resource whose every
 //   input replaces it, so that no plan with a change reaches the step.
+//   With `kUpdateAnswersNothing` (true) beside `kUpdate` and `Update`, for a
+//   call whose answer holds no record: the plan, what it left unknown taken
+//   from the prior state, is what `Update` sends, and after a success
+//   (Succeeded) it becomes the state; a transport error or another status
+//   is `kUpdate`'s error, the prior state standing.
 // Without any of these the resource writes the step.
 // - ValidateConfig, when the shape has `ValidateConfig(ctx, req, resp)`: a
 //   check of the configuration as a whole (one attribute against another)
@@ -450,6 +455,18 @@ class withUpdate : public Base {
     } else if constexpr (requires { Shape::kUpdateKeepsPrior; }) {
       // The response starts as the prior state: leaving it keeps that.
       static_assert(Shape::kUpdateKeepsPrior);
+    } else if constexpr (requires { Shape::kUpdateAnswersNothing; }) {
+      static_assert(Shape::kUpdateAnswersNothing);
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      UnknownsFromPrior(plan, prior);
+      const auto answer = Shape::Update(this->tools(), ctx, plan, prior, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      // Judged as a delete's answer is, by the statuses of a success.
+      if (!CheckDeleted(*this->client, answer, Shape::kUpdate, resp.diagnostics, Succeeded)) return;
+      resp.diagnostics.Append(resp.state.Set(plan));
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));

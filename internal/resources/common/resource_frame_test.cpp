@@ -182,6 +182,11 @@ struct sparseShape : writingShape {
   }
 };
 
+// An update whose answer holds no record.
+struct recordlessShape : writingShape {
+  static constexpr bool kUpdateAnswersNothing = true;
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -281,6 +286,7 @@ using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
 using desiringResource = resourceFrame<desiringShape, testClient>;
 using sparseResource = resourceFrame<sparseShape, testClient>;
+using recordlessResource = resourceFrame<recordlessShape, testClient>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -340,6 +346,18 @@ class ResourceFrame : public ::testing::Test {
                                     nullptr};
     tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
     r.Create(ctx_, req, resp);
+    return resp;
+  }
+  // `r`'s update of the stored "t-1" named "a" to a plan naming it "b",
+  // its state left to the platform.
+  tf::resource::UpdateResponse UpdateAToB(tf::resource::Resource& r) const {
+    thingModel plan = Stored("t-1", "b");
+    plan.State = StringValue::Unknown();
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, req, resp);
     return resp;
   }
   static std::string FirstError(const tf::diag::Diagnostics& diags) {
@@ -705,13 +723,7 @@ TEST_F(ResourceFrame, UpdatesThroughTheShapesCallAndSync) {
     SCOPED_TRACE(c.what);
     calls_ = {.updated = c.answer};
     writingResource r(std::make_shared<testClient>("dp", &calls_));
-    thingModel plan = Stored("t-1", "b");
-    plan.State = StringValue::Unknown();
-    const Value planned = StateOf(plan).Raw();
-    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
-                                    StateOf(Stored("t-1", "a")), nullptr};
-    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
-    r.Update(ctx_, req, resp);
+    const tf::resource::UpdateResponse resp = UpdateAToB(r);
     EXPECT_EQ(FirstError(resp.diagnostics), c.error);
     EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
     EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
@@ -849,6 +861,34 @@ TEST_F(ResourceFrame, AnUpdateWithNothingToSendWritesThePlanOverThePriorState) {
     EXPECT_EQ(AttributeOf(resp.state, "note"), "<null>");
     EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
   }
+}
+
+TEST_F(ResourceFrame, AnUpdateAnsweredWithoutARecordWritesThePlanOnceItSucceeded) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string error;
+    std::string name, state;  // after the update
+  };
+  const std::vector<Case> cases = {
+      {"replaced", {.status = 204}, "", "b", "up"},
+      {"refused", {.status = 409, .Body = "busy"}, "Update thing: status 409: busy", "a", "up"},
+      {"no answer", {.status = 0}, "Update thing: status 0: ", "a", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.updated = c.answer};
+    recordlessResource r(std::make_shared<testClient>("dp", &calls_));
+    const tf::resource::UpdateResponse resp = UpdateAToB(r);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, std::vector<std::string>{"update a to b"});
+    EXPECT_EQ(AttributeOf(resp.state, "name"), c.name);
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    EXPECT_TRUE(resp.state.Raw().IsWhollyKnown());
+  }
+
+  recordlessResource unconfigured;
+  EXPECT_EQ(FirstError(UpdateAToB(unconfigured).diagnostics), "Internal: the provider is not configured");
 }
 
 }  // namespace

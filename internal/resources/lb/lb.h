@@ -1,9 +1,10 @@
 // The load-balancing area's resources. velmora_load_balancer,
-// velmora_target_group and velmora_lb_target are generated units
-// (resource_load_balancer::NewResource, resource_target_group::NewResource,
+// velmora_target_group, velmora_lb_listener and velmora_lb_target are
+// generated units (resource_load_balancer::NewResource,
+// resource_target_group::NewResource, resource_lb_listener::NewResource,
 // resource_lb_target::NewResource); these are the load balancer's hooks (the
-// target group's description says all of it), the target's are in target.h.
-// The listener is the area's own.
+// target group's description says all of it), the listener's are in
+// listener.h and the target's in target.h.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LB_H_
 
@@ -23,8 +24,6 @@ namespace lb {
 
 using resource_load_balancer::LoadBalancerModel;
 using resource_target_group::TargetGroupModel;
-
-std::unique_ptr<tf::resource::Resource> NewListenerResource();
 
 // Copies the platform's load balancer into `model`. A configured "" of
 // description or display_name that the answer leaves out stays; the two

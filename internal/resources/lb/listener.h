@@ -1,24 +1,24 @@
-// velmora_lb_listener: a port and protocol bound on a load balancer, whose
-// default action forwards to one target group, with the certificates an
-// HTTPS listener serves. Only certificate_ids changes in place (the
-// listener's certificate list is replaced); every other change replaces
-// the listener. Delete waits until the listener reads 404. Import is
-// refused.
+// The hooks of velmora_lb_listener, whose resource is generated
+// (codegen/lb_listener.yaml, resource_lb_listener::NewResource): a port and
+// protocol bound on a load balancer, whose default action forwards to one
+// target group, with the certificates an HTTPS listener serves. Only
+// certificate_ids changes in place (the listener's certificate list is
+// replaced); every other change replaces the listener. Delete waits until
+// the listener reads 404. Import is refused (by the description).
 //
-// The steps below are declared for tests; none keeps state between calls.
+// None keeps state between calls.
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_LISTENER_H_
 
-#include <memory>
 #include <optional>
 
 #include "api/gen/loadbalancing.gen.h"
+#include "base/context.h"
 #include "codegen/generated/resource_lb_listener.h"
+#include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/client_api.h"
-#include "internal/velmoraclient/wait_clock.h"
 
 namespace lb {
 
@@ -38,9 +38,13 @@ tf::types::ListValue certificateIDsFromAPI(const std::optional<gen::List<gen::Li
 // the certificates through certificateIDsFromAPI.
 void syncListenerRead(listenerModel& model, const gen::Listener& listener);
 
-// A configured velmora_lb_listener whose delete waits on `clock`; for tests.
-std::unique_ptr<tf::resource::Resource> NewListenerResourceForTest(std::shared_ptr<const common::clientAPI> client,
-                                                                   const velmoraclient::WaitClock& clock);
+// The create's body: the description's, forwarding to the default target
+// group.
+gen::CreateListenerRequest listenerCreateBody(const listenerModel& plan, tf::diag::Diagnostics& diags);
+
+// Copies a created listener into `model` (the plan): its id and state, and
+// the certificates when the plan left them open.
+void syncCreatedListener(listenerModel& model, const gen::Listener& listener);
 
 }  // namespace lb
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_lb_listener_resource.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/lb/listener.h"
 #include "internal/resources/lb/test_support.h"
@@ -30,7 +31,7 @@ class ListenerAgainstFake : public testing::OverHTTP {
  protected:
   void SetUp() override {
     OverHTTP::SetUp();
-    listener_ = testing::Make(NewListenerResourceForTest(client_, clock_));
+    listener_ = testing::Make(resource_lb_listener::NewResourceForTest(client_, clock_));
     fake_.Put("/v1/projects/p-one/lb/load-balancers/lb-1", {{"id", "lb-1"}, {"state", "active"}});
     fake_.Put("/v1/projects/p-one/lb/target-groups/tg-1", {{"id", "tg-1"}});
     for (const char* id : {"cert-a", "cert-b"}) {

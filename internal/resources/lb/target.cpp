@@ -2,15 +2,12 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "api/gen/loadbalancing.api.gen.h"
 #include "codegen/generated/resource_lb_target_api.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/waited_delete.h"
-#include "internal/resources/lb/values.h"
 #include "internal/velmoraclient/poll.h"
 
 namespace lb {
@@ -69,15 +66,6 @@ const gen::Target* findTarget(const listing& found, const std::string& target_id
 
 }  // namespace
 
-gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& m) {
-  // The generated body reports only on maps and lists, of which it sends
-  // none here.
-  tf::diag::Diagnostics none;
-  gen::RegisterTargetRequest body = resource_lb_target::CreateBody(m, none);
-  if (types::Known(m.IpAddress) && !m.IpAddress.ValueString().empty()) body.IpAddress = m.IpAddress.ValueString();
-  return body;
-}
-
 void syncTargetState(targetModel& m, const gen::Target& t) {
   tf::diag::Diagnostics none;
   resource_lb_target::Sync(m, t, none);
@@ -115,26 +103,6 @@ base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frame
             },
             wait, t.clock);
       });
-}
-
-void refuseTargetImport(const base::Context&, const resource::ImportStateRequest&, resource::ImportStateResponse& resp,
-                        std::string_view) {
-  resp.diagnostics.AddError("Import unsupported",
-                            "velmora_lb_target import needs project + target group + target id; recreate via "
-                            "config instead");
-}
-
-common::CreatedObject<gen::Target> registerTarget(const common::frameTools& t, const base::Context& ctx,
-                                                  targetModel& m, tf::diag::Diagnostics&) {
-  const gen::RegisterTargetRequest body = buildRegisterTargetBody(m);
-  return common::CreateUnderKey(
-      t.client, t.logger,
-      {.what = "velmora_lb_target create", .noun = "target", .keyed = common::KeyChoice::kClientRandom},
-      [&](const gen::RequestEditorFn& e) {
-        return t.client.loadbalancing->RegisterTargetWithResponse(ctx, m.ProjectId.ValueString(),
-                                                                  m.TargetGroupId.ValueString(), body, {e});
-      },
-      &gen::RegisterTargetResponse::JSON201, common::kAsAnswered);
 }
 
 }  // namespace lb

@@ -7,7 +7,6 @@
 #ifndef VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 #define VELMORA_INTERNAL_RESOURCES_LB_TARGET_H_
 
-#include <string_view>
 
 #include "api/gen/loadbalancing.gen.h"
 #include "base/context.h"
@@ -16,16 +15,12 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
 #include "framework/types/primitive.h"
-#include "internal/resources/common/create.h"
 #include "internal/resources/common/resource_frame.h"
+#include "internal/resources/common/waited_delete.h"
 
 namespace lb {
 
 using targetModel = resource_lb_target::LbTargetModel;
-
-// The registration body: targetId and port; ipAddress when known and not
-// empty; targetType and weight when known.
-gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& plan);
 
 // Copies one listed or registered target into `model`: id is
 // "<target group>/<target>"; an absent weight is 1 and an absent address
@@ -40,15 +35,6 @@ void syncTargetState(targetModel& model, const gen::Target& target);
 // the delete's.
 base::Result<gen::DeregisterTargetResponse> deregisterTarget(const common::frameTools& t, const base::Context& ctx,
                                                              const targetModel& m);
-
-// Import is refused: a target names its project, group and target id.
-void refuseTargetImport(const base::Context& ctx, const tf::resource::ImportStateRequest& req,
-                        tf::resource::ImportStateResponse& resp, std::string_view default_project);
-
-// The registration under the client's random key; its answer is the target
-// as registered.
-common::CreatedObject<gen::Target> registerTarget(const common::frameTools& t, const base::Context& ctx,
-                                                  targetModel& m, tf::diag::Diagnostics& diags);
 
 }  // namespace lb
 

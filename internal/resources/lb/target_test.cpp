@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "codegen/generated/resource_lb_target_api.h"
+
 namespace lb {
 namespace {
 
@@ -25,6 +27,14 @@ targetModel PlannedTarget() {
   m.Weight = Int64Value::Unknown();
   m.HealthState = StringValue::Unknown();
   return m;
+}
+
+// The registration body as the create sends it.
+gen::RegisterTargetRequest buildRegisterTargetBody(const targetModel& m) {
+  tf::diag::Diagnostics diags;
+  gen::RegisterTargetRequest body = resource_lb_target::CreateBody(m, diags);
+  EXPECT_FALSE(diags.HasError());
+  return body;
 }
 
 TEST(RegisterTargetBody, SendsOnlyWhatIsSet) {
