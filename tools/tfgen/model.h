@@ -253,6 +253,9 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // What the import then sets, in the description's order: an attribute's
+  // name and the C++ expression of its known value.
+  std::vector<std::pair<std::string, std::string>> import_scoped_sets;
 };
 
 struct Resource {

@@ -245,22 +245,12 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
 
 namespace {
 
-// The read and the delete are the description's; an image being deleted is
-// gone already, as a 404 is.
+// The read, the delete and the import are the description's; an image being
+// deleted is gone already, as a 404 is.
 struct imageShape : resource_compute_image::Frame {
   static tf::schema::Schema Schema(const base::Context&) { return imageSchema(); }
   static constexpr auto Sync = syncImageState;
   static constexpr auto ReadsGone = IsGone;
-
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
-    auto& d = resp.diagnostics;
-    d.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
-    d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
-    d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
-    d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
-  }
 };
 
 class imageResource final : public common::resourceFrame<imageShape>,
