@@ -30,7 +30,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // One copy of the answer after a read and a write (answer_sync.h).
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
-    "Forgets"};
+    "Forgets",
+    // The configuration's rules that no attribute's validator says (resource_frame.h).
+    "ValidateConfig"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -86,7 +88,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, Forgets)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, Forgets, ValidateConfig)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

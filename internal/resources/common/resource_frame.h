@@ -320,6 +320,21 @@ class withModifyPlan : public Base, public tf::resource::ResourceWithModifyPlan 
   }
 };
 
+// The configuration's rules that no attribute's validator says: the shape's
+// ValidateConfig(model, diags) over the configuration read as the model.
+template <class Base>
+class withValidateConfig : public Base, public tf::resource::ResourceWithValidateConfig {
+ public:
+  using Base::Base;
+  void ValidateConfig(const base::Context&, const tf::resource::ValidateConfigRequest& req,
+                      tf::resource::ValidateConfigResponse& resp) override {
+    typename Base::Model model;
+    resp.diagnostics.Append(req.config.Get(model));
+    if (resp.diagnostics.HasError()) return;
+    Base::Shape::ValidateConfig(model, resp.diagnostics);
+  }
+};
+
 // The sync a create's or an update's answer is copied with: the step's own
 // when the shape has one, else the shape's Sync.
 template <class Shape>
@@ -353,11 +368,27 @@ class withCreate : public Base {
       projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
     }
-    auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    if constexpr (requires { Shape::Create(this->tools(), ctx, model, resp); }) {
+      // A create of several calls writes its own state, since what it keeps
+      // after a later call failed is its own.
+      Shape::Create(this->tools(), ctx, model, resp);
+    } else {
+      auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    }
   }
 };
+
+// A shape whose update is a step of its own that writes the state itself:
+// the frame reads the plan and the prior state and requires the client.
+template <class S, class C>
+inline constexpr bool kUpdatesWhole =
+    requires(const frameToolsOf<C>& t, const base::Context& ctx, const typename S::Model& m,
+             tf::resource::UpdateResponse& resp) {
+      S::kUpdate;
+      S::Update(t, ctx, m, m, resp);
+    };
 
 template <class Base>
 class withUpdate : public Base {
@@ -384,6 +415,13 @@ class withUpdate : public Base {
     } else if constexpr (requires { Shape::kUpdateKeepsPrior; }) {
       // The response starts as the prior state: leaving it keeps that.
       static_assert(Shape::kUpdateKeepsPrior);
+    } else if constexpr (kUpdatesWhole<Shape, typename Base::Client>) {
+      // An update of several calls writes its own state, as its create does.
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      Shape::Update(this->tools(), ctx, plan, prior, resp);
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -408,6 +446,10 @@ inline constexpr bool kCreates = requires(const frameToolsOf<C>& t, const base::
                                           tf::diag::Diagnostics& diags) {
   S::kCreate;
   S::Create(t, ctx, m, diags);
+} || requires(const frameToolsOf<C>& t, const base::Context& ctx, typename S::Model& m,
+              tf::resource::CreateResponse& resp) {
+  S::kCreate;
+  S::Create(t, ctx, m, resp);
 };
 template <class S, class C>
 inline constexpr bool kUpdates =
@@ -415,7 +457,8 @@ inline constexpr bool kUpdates =
              tf::diag::Diagnostics& diags) {
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
-    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; };
+    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; } ||
+    kUpdatesWhole<S, C>;
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>
@@ -425,6 +468,8 @@ inline constexpr bool kImports =
     requires { S::kImportParts; } || requires { S::kImportAttribute; } || requires { &S::Import; };
 template <class S>
 inline constexpr bool kPlans = requires { &S::PlanRules; } || requires { S::kKeepPriorWhenInputsUnchanged; };
+template <class S>
+inline constexpr bool kValidates = requires { &S::ValidateConfig; };
 
 // Each layer only where the shape asks for it: a step the shape leaves out
 // stays the resource's to write (Read, Delete) or is not offered at all.
@@ -438,12 +483,14 @@ using layers = layerIf<
                     kDeletes<S>, withDelete>,
             kImports<S>, withImport>,
     kPlans<S>, withModifyPlan>;
+template <class S, class C>
+using validatedLayers = layerIf<layers<S, C>, kValidates<S>, withValidateConfig>;
 
 }  // namespace frame_detail
 
 template <class Shape, class Client = clientAPI>
-class resourceFrame : public frame_detail::layers<Shape, Client> {
-  using layers = frame_detail::layers<Shape, Client>;
+class resourceFrame : public frame_detail::validatedLayers<Shape, Client> {
+  using layers = frame_detail::validatedLayers<Shape, Client>;
 
  public:
   using layers::layers;
