@@ -39,25 +39,6 @@ std::string Reason(const std::optional<std::string>& reason) {
   return reason && !reason->empty() ? *reason : "no reason reported";
 }
 
-std::string BlockDeviceMappingFingerprint(const std::vector<BlockDeviceMappingValue>& entries) {
-  std::string out;
-  for (const auto& e : entries) {
-    if (!out.empty()) out += ",";
-    out += velmoraclient::Int64OrZero(e.DeviceIndex) + ":" + StringOrEmpty(e.VolumeId) + ":" +
-           (e.DeleteOnTermination.IsNull() || e.DeleteOnTermination.IsUnknown()
-                ? std::string("?")
-                : velmoraclient::BoolToStr(e.DeleteOnTermination));
-  }
-  return out;
-}
-
-std::vector<BlockDeviceMappingValue> MappingsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  std::vector<BlockDeviceMappingValue> out;
-  if (list.IsNull() || list.IsUnknown()) return out;
-  diags.Append(list.ElementsAs(out));
-  return out;
-}
-
 }  // namespace
 
 void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags) {
@@ -86,23 +67,10 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 }
 
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
-  using velmoraclient::Extra;
-  const std::string name = StringOrEmpty(m.Name);
-  const bool capture = !m.SourceInstanceId.IsNull();
-  const std::string source = capture ? StringOrEmpty(m.SourceInstanceId) : StringOrEmpty(m.SourceSnapshotId);
-  common::IdempotencyInputs out{
-      .scope = "velmora_compute_image/" + StringOrEmpty(m.ProjectId) + "/" + source + "/" + name, .fingerprint = {}};
-  if (capture) {
-    tf::diag::Diagnostics ignored;
-    const auto mappings = MappingsOf(m.BlockDeviceMapping, ignored);
-    out.fingerprint = velmoraclient::Fingerprint(
-        {name, source},
-        {Extra("no_reboot", m.NoReboot),
-         Extra("block_device_mapping", m.BlockDeviceMapping, BlockDeviceMappingFingerprint(mappings))});
-  } else {
-    out.fingerprint = velmoraclient::Fingerprint({name, source}, {Extra("architecture", m.Architecture)});
-  }
-  return out;
+  // Each source's create has its key: a capture's covers its instance
+  // options, a promotion's its architecture.
+  return m.SourceInstanceId.IsNull() ? resource_compute_image::FromSnapshotKey(m)
+                                     : resource_compute_image::FromInstanceKey(m);
 }
 
 bool imageReadsGone(const gen::Image& image) {

@@ -42,7 +42,8 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 // Create: scope "velmora_compute_image/<project>/<source>/<name>",
 // fingerprint name|source, then the replacing inputs the create also sends:
 // architecture (snapshot path), no_reboot and block_device_mapping
-// (instance path). The update's key is its description's (UpdateKey).
+// (instance path); the description's key of the source's create
+// (FromSnapshotKey, FromInstanceKey), as its update's is (UpdateKey).
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m);
 
 // True when `text` parses as RFC 3339 and names the same instant as `time`,
