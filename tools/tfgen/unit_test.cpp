@@ -112,7 +112,7 @@ TEST(TfgenUnit, TheFrameBindsEachHookInPlaceOfWhatItWouldGenerate) {
 
 TEST(TfgenUnit, TheConfigurationsRulesAreAHookOfTheFrame) {
   auto r = LoadWithUnit(R"(  area: things
-  read: {summary: Read thing}
+  read: {call: GetThing, path: [project_id, id], summary: Read thing}
   hooks: {ValidateConfig: things::validateThing}
 )");
   ASSERT_TRUE(r.has_value()) << r.error().Text();
