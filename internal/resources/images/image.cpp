@@ -117,8 +117,6 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   m.Disabled = types::BoolValue::Known(image.DisabledAt.has_value());
   m.Tags = tagsToState(image.Tags, m.Tags);
   m.OwnerProjectId = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
-  m.SharedWith = stringSet(image.SharedWith ? std::vector<std::string>(image.SharedWith->begin(), image.SharedWith->end())
-                                            : std::vector<std::string>{});
 }
 
 gen::DeleteImageParams imageDeleteParams(const imageModel& m) {
