@@ -49,6 +49,7 @@
 #include "codegen/generated/resource_client_vpn_route_resource.h"
 #include "codegen/generated/resource_client_vpn_target_network_resource.h"
 #include "codegen/generated/resource_compute_image_build_resource.h"
+#include "codegen/generated/resource_compute_image_resource.h"
 #include "codegen/generated/resource_compute_image_from_snapshot_resource.h"
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
@@ -163,7 +164,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_compute_snapshot::NewResource,
       resource_compute_volume_attachment::NewResource,
       resource_compute_image_from_snapshot::NewResource,
-      images::NewImageResource,
+      resource_compute_image::NewResource,
       images::NewImageShareResource,
       resource_compute_image_recipe::NewResource,
       resource_compute_image_build::NewResource,

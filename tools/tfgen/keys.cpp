@@ -35,7 +35,8 @@ bool IsScalarKind(Kind k) { return k == Kind::kString || k == Kind::kBool || k =
 
 class KeyReader {
  public:
-  explicit KeyReader(const std::vector<Attribute>& attributes) : attributes_(attributes) {}
+  explicit KeyReader(const std::vector<Attribute>& attributes, const Resource* resource = nullptr)
+      : attributes_(attributes), resource_(resource) {}
 
   std::expected<std::vector<ApiKey>, std::string> Read(const YAML::Node& n) {
     if (!n.IsMap()) return std::unexpected("api: keys: a mapping of create and update");
@@ -43,7 +44,7 @@ class KeyReader {
     for (const auto& kv : n) {
       ApiKey key;
       key.step = kv.first.Scalar();
-      if (key.step != "create" && key.step != "update") {
+      if (key.step != "create" && key.step != "update" && !IsCreateBody(key.step)) {
         return std::unexpected(fmt::format("api: keys: {:?}: a key is the create's or the update's", key.step));
       }
       key.function = UpperCamel(key.step) + "Key";
@@ -79,6 +80,12 @@ class KeyReader {
     if (const YAML::Node extras = n["extras"]) {
       if (!extras.IsSequence()) return std::unexpected(where_ + ": extras lists attributes");
       for (const auto& e : extras) {
+        if (e.IsMap()) {
+          auto text = ElementsExtra(e);
+          if (!text) return std::unexpected(text.error());
+          key.extras.push_back(*text);
+          continue;
+        }
         auto a = Input(e, "extras");
         if (!a) return std::unexpected(a.error());
         const Attribute& at = **a;
@@ -89,6 +96,50 @@ class KeyReader {
       }
     }
     return {};
+  }
+
+  // A body of `bodies:` that a create sends (any but the update's): a
+  // create that sends one of several bodies has a key for each.
+  bool IsCreateBody(const std::string& step) const {
+    if (resource_ == nullptr || !resource_->api || step == "update") return false;
+    for (const auto& b : resource_->api->bodies) {
+      if (b.name == step) return true;
+    }
+    return false;
+  }
+
+  // An extra of a list nested attribute, `{attribute: [members]}`: the
+  // elements' members in that order (common::ElementsText).
+  std::expected<std::string, std::string> ElementsExtra(const YAML::Node& e) {
+    const std::string where = where_ + ": extras";
+    if (e.size() != 1 || !e.begin()->second.IsSequence() || e.begin()->second.size() == 0) {
+      return std::unexpected(where + ": a nested list's entry maps it to the members of its text, in order");
+    }
+    auto a = Find(e.begin()->first.Scalar(), "extras");
+    if (!a) return std::unexpected(a.error());
+    const Attribute& at = **a;
+    if (at.kind != Kind::kListNested || resource_ == nullptr || at.pair < 0) {
+      return std::unexpected(fmt::format("{}: {} is not a list nested attribute", where, at.name));
+    }
+    if (at.sensitive || at.write_only) {
+      return std::unexpected(fmt::format("{}: {} is a secret; a key that holds one is sealed by hand, or leaves it out",
+                                         where, at.name));
+    }
+    const Pair& pair = resource_->pairs[static_cast<std::size_t>(at.pair)];
+    std::string members;
+    for (const auto& m : e.begin()->second) {
+      const Attribute* member = nullptr;
+      for (const auto& candidate : pair.members) {
+        if (candidate.name == m.Scalar()) member = &candidate;
+      }
+      if (member == nullptr || !IsScalarKind(member->kind) || member->sensitive || member->write_only) {
+        return std::unexpected(fmt::format("{}: {}: {:?} is not a string, bool or int64 member", where, at.name,
+                                           m.Scalar()));
+      }
+      members += fmt::format(", &{}Value::{}", pair.name, member->field);
+    }
+    return fmt::format("velmoraclient::Extra({}, m.{}, common::ElementsText(m.{}{}))", CppString(at.name), at.field,
+                       at.field, members);
   }
 
   // The scope's literal parts and {attribute} parts, in order.
@@ -152,6 +203,7 @@ class KeyReader {
   }
 
   const std::vector<Attribute>& attributes_;
+  const Resource* resource_;
   std::string where_;
 };
 
@@ -169,14 +221,19 @@ std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
   return KeyReader(attributes).Read(n);
 }
 
+std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r) {
+  return KeyReader(r.attributes, &r).Read(n);
+}
+
 std::string KeyFunctions(const Resource& r, const std::string& model) {
   std::string o;
   for (const ApiKey& key : r.api->keys) {
     std::string scope;
     for (const auto& part : key.scope) scope += (scope.empty() ? "" : " + ") + part;
     o += "\n";
-    o += fmt::format("// The {}'s idempotency inputs: the scope {:?} and the fingerprint of its inputs.\n", key.step,
-                     key.text);
+    const bool step = key.step == "create" || key.step == "update";
+    o += fmt::format("// The {}{}'s idempotency inputs: the scope {:?} and the fingerprint of its inputs.\n", key.step,
+                     step ? "" : " create", key.text);
     o += fmt::format("inline common::IdempotencyInputs {}(const {}& m) {{\n", key.function, model);
     o += "  return {\n";
     o += fmt::format("      .scope = {},\n", scope);
@@ -195,16 +252,18 @@ std::string KeyFunctions(const Resource& r, const std::string& model) {
 
 std::vector<std::string> KeyIncludes(const Resource& r) {
   if (r.api->keys.empty()) return {};
-  bool tags = false, lists = false;
+  bool tags = false, lists = false, elements = false;
   for (const ApiKey& key : r.api->keys) {
     for (const auto* parts : {&key.fingerprint, &key.extras}) {
       for (const auto& p : *parts) {
         tags = tags || p.find("common::TagsFingerprint") != std::string::npos;
         lists = lists || p.find("common::ListText") != std::string::npos;
+        elements = elements || p.find("common::ElementsText") != std::string::npos;
       }
     }
   }
   std::vector<std::string> out = {"internal/resources/common/idempotency_inputs.h"};
+  if (elements) out.push_back("internal/resources/common/elements_text.h");
   if (lists) out.push_back("internal/resources/common/list_text.h");
   if (tags) out.push_back("internal/resources/common/model_values.h");
   out.push_back("internal/velmoraclient/idempotency.h");

@@ -26,6 +26,11 @@ namespace tfgen {
 std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n,
                                                          const std::vector<Attribute>& attributes);
 
+// The same for `r`'s keys, which may also name a create's body of `bodies:`
+// (a key of each of several creates: from_instance gives FromInstanceKey)
+// and take a list nested attribute's members as an extra.
+std::expected<std::vector<ApiKey>, std::string> ReadKeys(const YAML::Node& n, const Resource& r);
+
 // The functions of `r`'s keys, each a blank line and then its comment and
 // body, for a model named `model`.
 std::string KeyFunctions(const Resource& r, const std::string& model);

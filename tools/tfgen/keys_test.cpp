@@ -130,6 +130,79 @@ TEST(TfgenKeys, WritesEachKeyAsAFunctionOfTheModel) {
   EXPECT_EQ(h.find("list_text.h"), std::string::npos) << h;
 }
 
+// A type created from one of two sources, each its body, with a list of
+// nested mappings.
+base::Result<Resource> LoadSourcedKeys(const std::string& keys) {
+  return LoadResource({.file = "thing.yaml",
+                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                               "  bodies: {from_copy: CopyThingRequest, from_scratch: CreateThingRequest, "
+                               "update: UpdateThingRequest}\n  keys:\n" +
+                               keys + R"(attributes:
+  id: {kind: string, computed: true, api: id}
+  name: {kind: string, required: true, api: name}
+  source_id: {kind: string, optional: true}
+  mapping:
+    kind: list_nested
+    optional: true
+    attributes:
+      index: {kind: int64, required: true}
+      volume_id: {kind: string, required: true}
+      keep: {kind: bool, optional: true}
+      weight: {kind: float64, optional: true}
+  secret_mapping:
+    kind: list_nested
+    optional: true
+    sensitive: true
+    attributes:
+      index: {kind: int64, required: true}
+)"});
+}
+
+TEST(TfgenKeys, EachCreateBodyHasAKeyAndAListOfObjectsGivesItsMembers) {
+  auto r = LoadSourcedKeys(R"(    from_copy:
+      scope: "velmora_thing/{source_id}/{name}"
+      fingerprint: [name, source_id]
+      extras: [{mapping: [index, volume_id, keep]}]
+    from_scratch: {scope: "velmora_thing/{name}", fingerprint: [name]}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  for (const char* want : {
+           "#include \"internal/resources/common/elements_text.h\"\n",
+           "// The from_copy create's idempotency inputs: the scope \"velmora_thing/{source_id}/{name}\" and the "
+           "fingerprint of its inputs.\n"
+           "inline common::IdempotencyInputs FromCopyKey(const ThingModel& m) {\n",
+           "              velmoraclient::Extra(\"mapping\", m.Mapping, common::ElementsText(m.Mapping, "
+           "&MappingValue::Index, &MappingValue::VolumeId, &MappingValue::Keep)),\n",
+           "inline common::IdempotencyInputs FromScratchKey(const ThingModel& m) {\n",
+       }) {
+    EXPECT_NE(h.find(want), std::string::npos) << want << "\n---\n" << h;
+  }
+
+  const struct {
+    std::string keys;
+    std::string error;
+  } refused[] = {
+      {"    from_copy: {scope: t, fingerprint: [name], extras: [{name: [index]}]}\n",
+       "api: keys: from_copy: extras: name is not a list nested attribute"},
+      {"    from_copy: {scope: t, fingerprint: [name], extras: [{mapping: [weight]}]}\n",
+       "api: keys: from_copy: extras: mapping: \"weight\" is not a string, bool or int64 member"},
+      {"    from_copy: {scope: t, fingerprint: [name], extras: [{mapping: [nope]}]}\n",
+       "api: keys: from_copy: extras: mapping: \"nope\" is not a string, bool or int64 member"},
+      {"    from_copy: {scope: t, fingerprint: [name], extras: [{mapping: []}]}\n",
+       "api: keys: from_copy: extras: a nested list's entry maps it to the members of its text, in order"},
+      {"    from_copy: {scope: t, fingerprint: [name], extras: [{secret_mapping: [index]}]}\n",
+       "api: keys: from_copy: extras: secret_mapping is a secret"},
+      {"    from_elsewhere: {scope: t, fingerprint: [name]}\n",
+       "api: keys: \"from_elsewhere\": a key is the create's or the update's"},
+  };
+  for (const auto& c : refused) {
+    auto bad = LoadSourcedKeys(c.keys);
+    ASSERT_FALSE(bad.has_value()) << c.keys;
+    EXPECT_NE(bad.error().Text().find("thing.yaml: " + c.error), std::string::npos) << bad.error().Text();
+  }
+}
+
 TEST(TfgenKeys, ACreateUnderAGivenKeyTakesItFromCreateKey) {
   const std::string key = "    create: {scope: \"velmora_thing/{name}\", fingerprint: [name]}\n";
   auto r = LoadKeys(key,

@@ -391,7 +391,7 @@ class Loader {
     }
     for (const auto& a : api.not_inputs) (void)TopLevel(a, "not_inputs");
     if (const YAML::Node keys = n["keys"]) {
-      auto read = ReadKeys(keys, resource_.attributes);
+      auto read = ReadKeys(keys, resource_);
       if (!read) Fail(fmt::format("{}: {}", file_, read.error()));
       api.keys = std::move(*read);
     }

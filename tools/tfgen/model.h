@@ -326,6 +326,9 @@ struct Api {
   // An import refused in texts of its own (refused_import.h); "" for none.
   std::string import_refused_summary;
   std::string import_refused_detail;
+  // What the import then sets, in the description's order: an attribute's
+  // name and the C++ expression of its known value.
+  std::vector<std::pair<std::string, std::string>> import_scoped_sets;
 };
 
 struct Resource {

@@ -14,15 +14,46 @@ bool IsStringAttribute(const Resource& r, const std::string& name) {
   return false;
 }
 
+// The C++ expression of `value` as the known value of the attribute `name`,
+// or nullopt for an attribute that is not a bool or a string, or a bool's
+// value that is neither true nor false.
+std::optional<std::string> KnownValue(const Resource& r, const std::string& name, const std::string& value) {
+  for (const auto& a : r.attributes) {
+    if (a.name != name) continue;
+    if (a.kind == Kind::kString) return fmt::format("tf::types::StringValue::Known({})", CppString(value));
+    if (a.kind == Kind::kBool && (value == "true" || value == "false")) {
+      return fmt::format("tf::types::BoolValue::Known({})", value);
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadScopedImport(const YAML::Node& form, const Resource& r, Api& api) {
-  if (!form.IsMap() || form.size() != 2 || !form["summary"] || !form["detail"] || !form["summary"].IsScalar() ||
+  const YAML::Node sets = form.IsMap() ? form["sets"] : YAML::Node();
+  if (!form.IsMap() || form.size() != (sets ? 3U : 2U) || !form["summary"] || !form["detail"] ||
+      !form["summary"].IsScalar() ||
       !form["detail"].IsScalar() || form["summary"].Scalar().empty() || form["detail"].Scalar().empty()) {
     return "import: project_and_id: a mapping of its summary and its detail, two texts";
   }
   if (!IsStringAttribute(r, "project_id") || !IsStringAttribute(r, "id")) {
     return "import: project_and_id: the identifier sets project_id and id, string attributes";
+  }
+  if (sets) {
+    if (!sets.IsMap() || sets.size() == 0) {
+      return "import: project_and_id: sets: a mapping of attributes to the values the import sets";
+    }
+    for (const auto& kv : sets) {
+      const std::string name = kv.first.Scalar();
+      const auto value = kv.second.IsScalar() ? KnownValue(r, name, kv.second.Scalar()) : std::nullopt;
+      if (!value) {
+        return fmt::format("import: project_and_id: sets: {}: a top-level bool or string attribute and its value",
+                           name);
+      }
+      api.import_scoped_sets.emplace_back(name, *value);
+    }
   }
   api.import_scoped_summary = form["summary"].Scalar();
   api.import_scoped_detail = form["detail"].Scalar();
@@ -35,8 +66,18 @@ std::string ScopedImportLines(const Api& api) {
   std::string o;
   o += "  static void Import(const base::Context&, const tf::resource::ImportStateRequest& req,\n";
   o += "                     tf::resource::ImportStateResponse& resp, std::string_view) {\n";
-  o += fmt::format("    common::ImportProjectScoped(req, resp, {}, {});\n", CppString(api.import_scoped_summary),
-                   CppString(api.import_scoped_detail));
+  if (api.import_scoped_sets.empty()) {
+    o += fmt::format("    common::ImportProjectScoped(req, resp, {}, {});\n", CppString(api.import_scoped_summary),
+                     CppString(api.import_scoped_detail));
+    o += "  }\n";
+    return o;
+  }
+  o += fmt::format("    if (!common::ImportProjectScoped(req, resp, {}, {})) return;\n",
+                   CppString(api.import_scoped_summary), CppString(api.import_scoped_detail));
+  o += "    const auto at = [](const char* name) { return tf::tftypes::AttributePath().WithAttributeName(name); };\n";
+  for (const auto& [name, value] : api.import_scoped_sets) {
+    o += fmt::format("    resp.diagnostics.Append(resp.state.SetAttribute(at({}), {}));\n", CppString(name), value);
+  }
   o += "  }\n";
   return o;
 }

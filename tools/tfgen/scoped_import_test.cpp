@@ -44,6 +44,48 @@ TEST(TfgenScopedImport, TheFrameImportsAProjectAndAnIdWithItsOwnTexts) {
   EXPECT_EQ(h.find("kImportParts"), std::string::npos) << h;
 }
 
+TEST(TfgenScopedImport, TheImportThenSetsTheNamedAttributesInTheirOrder) {
+  auto r = LoadScopedThing(
+      "  import: {project_and_id: {summary: Import thing, detail: \"import id must be <project-id>/<thg-id>\",\n"
+      "           sets: {kept: false, name: plain}}}\n",
+      std::string(kScopedThingAttributes) + "  kept: {kind: bool, optional: true, computed: true}\n");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = ScopedThingHeader(*r);
+  EXPECT_NE(h.find("    if (!common::ImportProjectScoped(req, resp, \"Import thing\", "
+                   "\"import id must be <project-id>/<thg-id>\")) return;\n"
+                   "    const auto at = [](const char* name) { return tf::tftypes::AttributePath()."
+                   "WithAttributeName(name); };\n"
+                   "    resp.diagnostics.Append(resp.state.SetAttribute(at(\"kept\"), "
+                   "tf::types::BoolValue::Known(false)));\n"
+                   "    resp.diagnostics.Append(resp.state.SetAttribute(at(\"name\"), "
+                   "tf::types::StringValue::Known(\"plain\")));\n"
+                   "  }\n"),
+            std::string::npos)
+      << h;
+}
+
+TEST(TfgenScopedImport, RefusesASetThatDoesNotFit) {
+  const std::string attributes =
+      std::string(kScopedThingAttributes) + "  kept: {kind: bool, optional: true, computed: true}\n"
+                                            "  size: {kind: int64, optional: true, computed: true}\n";
+  const struct {
+    std::string sets;
+    std::string error;
+  } cases[] = {
+      {"sets: {}", "sets: a mapping of attributes to the values the import sets"},
+      {"sets: [kept]", "sets: a mapping of attributes to the values the import sets"},
+      {"sets: {size: 1}", "sets: size: a top-level bool or string attribute and its value"},
+      {"sets: {kept: maybe}", "sets: kept: a top-level bool or string attribute and its value"},
+      {"sets: {missing: x}", "sets: missing: a top-level bool or string attribute and its value"},
+  };
+  for (const auto& c : cases) {
+    auto r = LoadScopedThing("  import: {project_and_id: {summary: S, detail: D, " + c.sets + "}}\n", attributes);
+    ASSERT_FALSE(r.has_value()) << c.sets;
+    EXPECT_NE(r.error().Text().find("thing.yaml: api: import: project_and_id: " + c.error), std::string::npos)
+        << r.error().Text();
+  }
+}
+
 TEST(TfgenScopedImport, RefusesAFormThatDoesNotFit) {
   const struct {
     std::string import;

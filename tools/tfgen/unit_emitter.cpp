@@ -37,8 +37,8 @@ const std::set<std::string, std::less<>> kHookStatics = {
     "SyncAnswer",
     // A state the delete forgets with nothing sent (resource_frame.h).
     "Forgets",
-    // A check of the configuration as a whole, and a step after the create
-    // (after_create.h).
+    // A check of the configuration as a whole (resource_frame.h), and a step
+    // after the create (after_create.h).
     "ValidateConfig", "AfterCreate",
     // A read that finds the object among its parent's, by the area's walk.
     "Find"};

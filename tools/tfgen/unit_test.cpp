@@ -110,6 +110,16 @@ TEST(TfgenUnit, TheFrameBindsEachHookInPlaceOfWhatItWouldGenerate) {
       << h;
 }
 
+TEST(TfgenUnit, TheConfigurationsRulesAreAHookOfTheFrame) {
+  auto r = LoadWithUnit(R"(  area: things
+  read: {call: GetThing, path: [project_id, id], summary: Read thing}
+  hooks: {ValidateConfig: things::validateThing}
+)");
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  const std::string h = Emit(*r, "codegen/thing.yaml").at("resource_thing_api.h");
+  EXPECT_NE(h.find("  static constexpr auto ValidateConfig = ::things::validateThing;\n"), std::string::npos) << h;
+}
+
 TEST(TfgenUnit, ABodyHookStandsForTheGeneratedBodyInTheSteps) {
   auto r = LoadWithUnit(R"(  area: things
   include: [internal/resources/things/bodies.h]

@@ -119,6 +119,8 @@
 // - ValidateConfig, when the shape has `ValidateConfig(ctx, req, resp)`: a
 //   check of the configuration as a whole (one attribute against another)
 //   that no attribute's validator can make; the shape's function is the step.
+//   A `ValidateConfig(model, diags)` takes the configuration read as the
+//   model.
 //
 // `Client` is the client view the resource calls through, common::clientAPI
 // unless a test gives another; Configure fills it with the view's own
@@ -344,6 +346,27 @@ class withModifyPlan : public Base, public tf::resource::ResourceWithModifyPlan 
   }
 };
 
+// The configuration's rules that no attribute's validator says: the shape's
+// ValidateConfig(ctx, req, resp) as the step, or its
+// ValidateConfig(model, diags) over the configuration read as the model.
+template <class Base>
+class withValidateConfig : public Base, public tf::resource::ResourceWithValidateConfig {
+ public:
+  using Base::Base;
+  void ValidateConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
+                      tf::resource::ValidateConfigResponse& resp) override {
+    using Shape = typename Base::Shape;
+    if constexpr (requires { Shape::ValidateConfig(ctx, req, resp); }) {
+      Shape::ValidateConfig(ctx, req, resp);
+    } else {
+      typename Base::Model model;
+      resp.diagnostics.Append(req.config.Get(model));
+      if (resp.diagnostics.HasError()) return;
+      Shape::ValidateConfig(model, resp.diagnostics);
+    }
+  }
+};
+
 // The sync a create's or an update's answer is copied with: the step's own
 // when the shape has one, else the shape's Sync.
 template <class Shape>
@@ -388,29 +411,36 @@ class withCreate : public Base {
       projectscope::Fill(&(model.*Shape::kProject), this->client->DefaultProject(), resp.diagnostics);
       if (resp.diagnostics.HasError()) return;
     }
-    // A step after the create starts from the plan as sent.
-    [[maybe_unused]] const typename Base::Model planned = model;
-    auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    if (!WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>())) return;
-    if constexpr (requires { &Shape::AfterCreate; }) {
-      auto answer = Shape::AfterCreate(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
-      if (!answer) return;
-      const auto* after = Record(*this->client, *answer, Shape::kAfterCreate, resp.diagnostics);
-      // The object exists whatever the step answered: it stays tracked
-      // (Terraform taints it).
-      if (after == nullptr) {
-        NullUnknowns(model);
-      } else {
-        SyncModel(ctx, Shape::Sync, model, *after, resp.diagnostics);
+    if constexpr (requires { Shape::Create(this->tools(), ctx, model, resp); }) {
+      // A create of several calls writes its own state, since what it keeps
+      // after a later call failed is its own.
+      Shape::Create(this->tools(), ctx, model, resp);
+    } else {
+      // A step after the create starts from the plan as sent.
+      [[maybe_unused]] const typename Base::Model planned = model;
+      auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
+      if (resp.diagnostics.HasError()) return;
+      if (!WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>())) return;
+      if constexpr (requires { &Shape::AfterCreate; }) {
+        auto answer =
+            Shape::AfterCreate(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
+        if (!answer) return;
+        const auto* after = Record(*this->client, *answer, Shape::kAfterCreate, resp.diagnostics);
+        // The object exists whatever the step answered: it stays tracked
+        // (Terraform taints it).
+        if (after == nullptr) {
+          NullUnknowns(model);
+        } else {
+          SyncModel(ctx, Shape::Sync, model, *after, resp.diagnostics);
+        }
+        resp.diagnostics.Append(resp.state.Set(model));
+      } else if constexpr (requires { Shape::kDesired; }) {
+        if (!Shape::Desires(planned, *got.object)) return;
+        const auto send = [&] {
+          return Shape::UpdateDesired(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
+        };
+        UpdateToDesired(ctx, resp, *this->client, Shape::kDesired, model, send, desiredSync<Shape>());
       }
-      resp.diagnostics.Append(resp.state.Set(model));
-    } else if constexpr (requires { Shape::kDesired; }) {
-      if (!Shape::Desires(planned, *got.object)) return;
-      const auto send = [&] {
-        return Shape::UpdateDesired(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
-      };
-      UpdateToDesired(ctx, resp, *this->client, Shape::kDesired, model, send, desiredSync<Shape>());
     }
   }
 };
@@ -429,6 +459,16 @@ template <class A>
 const A& sentAnswer(const std::optional<A>& answer) {
   return *answer;
 }
+
+// A shape whose update is a step of its own that writes the state itself:
+// the frame reads the plan and the prior state and requires the client.
+template <class S, class C>
+inline constexpr bool kUpdatesWhole =
+    requires(const frameToolsOf<C>& t, const base::Context& ctx, const typename S::Model& m,
+             tf::resource::UpdateResponse& resp) {
+      S::kUpdate;
+      S::Update(t, ctx, m, m, resp);
+    };
 
 template <class Base>
 class withUpdate : public Base {
@@ -467,6 +507,13 @@ class withUpdate : public Base {
       // Judged as a delete's answer is, by the statuses of a success.
       if (!CheckDeleted(*this->client, answer, Shape::kUpdate, resp.diagnostics, Succeeded)) return;
       resp.diagnostics.Append(resp.state.Set(plan));
+    } else if constexpr (kUpdatesWhole<Shape, typename Base::Client>) {
+      // An update of several calls writes its own state, as its create does.
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      Shape::Update(this->tools(), ctx, plan, prior, resp);
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -493,16 +540,6 @@ class withUpdate : public Base {
   }
 };
 
-template <class Base>
-class withValidateConfig : public Base, public tf::resource::ResourceWithValidateConfig {
- public:
-  using Base::Base;
-  void ValidateConfig(const base::Context& ctx, const tf::resource::ValidateConfigRequest& req,
-                      tf::resource::ValidateConfigResponse& resp) override {
-    Base::Shape::ValidateConfig(ctx, req, resp);
-  }
-};
-
 // A shape takes the create or update step when it has the step's summary and
 // its call in the frame's form.
 template <class S, class C>
@@ -510,6 +547,10 @@ inline constexpr bool kCreates = requires(const frameToolsOf<C>& t, const base::
                                           tf::diag::Diagnostics& diags) {
   S::kCreate;
   S::Create(t, ctx, m, diags);
+} || requires(const frameToolsOf<C>& t, const base::Context& ctx, typename S::Model& m,
+              tf::resource::CreateResponse& resp) {
+  S::kCreate;
+  S::Create(t, ctx, m, resp);
 };
 template <class S, class C>
 inline constexpr bool kUpdates =
@@ -517,7 +558,8 @@ inline constexpr bool kUpdates =
              tf::diag::Diagnostics& diags) {
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
-    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; };
+    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; } ||
+    kUpdatesWhole<S, C>;
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>
@@ -542,14 +584,14 @@ using layers = layerIf<
                     kDeletes<S>, withDelete>,
             kImports<S>, withImport>,
     kPlans<S>, withModifyPlan>;
+template <class S, class C>
+using validatedLayers = layerIf<layers<S, C>, kValidates<S>, withValidateConfig>;
 
 }  // namespace frame_detail
 
 template <class Shape, class Client = clientAPI>
-class resourceFrame : public frame_detail::layerIf<frame_detail::layers<Shape, Client>,
-                                                   frame_detail::kValidates<Shape>, frame_detail::withValidateConfig> {
-  using layers = frame_detail::layerIf<frame_detail::layers<Shape, Client>, frame_detail::kValidates<Shape>,
-                                       frame_detail::withValidateConfig>;
+class resourceFrame : public frame_detail::validatedLayers<Shape, Client> {
+  using layers = frame_detail::validatedLayers<Shape, Client>;
 
  public:
   using layers::layers;

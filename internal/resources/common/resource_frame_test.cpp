@@ -187,6 +187,35 @@ struct recordlessShape : writingShape {
   static constexpr bool kUpdateAnswersNothing = true;
 };
 
+// A shape whose create and update are steps of their own that write the
+// state themselves, even after a later call failed (a note "fails" makes
+// that call fail once the thing exists); a name "bad" is refused by its
+// configuration rule.
+struct ownStepsShape : fullShape {
+  static constexpr std::string_view kTypeSuffix = "_own_steps";
+  static constexpr const char* kCreate = "Create thing";
+  static constexpr auto kProject = &thingModel::ProjectID;
+  static constexpr const char* kUpdate = "Update thing";
+  static void Create(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
+                     tf::resource::CreateResponse& resp) {
+    t.client.Calls().asked.push_back("create " + m.Name.ValueString() + " in " + m.ProjectID.ValueString());
+    m.ID = StringValue::Known("t-" + m.Name.ValueString());
+    m.State = StringValue::Known("made");
+    if (m.Note.ValueString() == "fails") resp.diagnostics.AddError("Act on thing", "refused");
+    resp.diagnostics.Append(resp.state.Set(m));
+  }
+  static void Update(const frameToolsOf<testClient>& t, const base::Context&, Model plan, const Model& prior,
+                     tf::resource::UpdateResponse& resp) {
+    t.client.Calls().asked.push_back("update " + prior.Name.ValueString() + " to " + plan.Name.ValueString());
+    plan.State = StringValue::Known("changed");
+    if (plan.Note.ValueString() == "fails") resp.diagnostics.AddError("Act on thing", "refused");
+    resp.diagnostics.Append(resp.state.Set(plan));
+  }
+  static void ValidateConfig(const Model& m, tf::diag::Diagnostics& diags) {
+    if (m.Name.ValueString() == "bad") diags.AddError("Bad name", "refused by the configuration's rule");
+  }
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -742,6 +771,72 @@ TEST_F(ResourceFrame, UpdatesThroughTheShapesCallAndSync) {
   immutable.Update(ctx_, req, refused);
   EXPECT_EQ(FirstError(refused.diagnostics),
             "Internal: velmora_bare is immutable; all changes force replacement");
+}
+
+TEST_F(ResourceFrame, StepsOfTheShapesOwnWriteTheStateEvenAfterALaterCallFailed) {
+  struct Case {
+    const char* what;
+    std::string note;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"every call succeeded", "", ""},
+      {"a later call failed", "fails", "Act on thing: refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {};
+    resourceFrame<ownStepsShape, testClient> r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan{.ID = StringValue::Unknown(),
+                    .ProjectID = StringValue::Unknown(),
+                    .Name = StringValue::Known("a"),
+                    .Note = c.note.empty() ? StringValue::Null() : StringValue::Known(c.note),
+                    .State = StringValue::Unknown()};
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::CreateRequest create{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                       nullptr};
+    tf::resource::CreateResponse created{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    r.Create(ctx_, create, created);
+    EXPECT_EQ(FirstError(created.diagnostics), c.error);
+    EXPECT_EQ(AttributeOf(created.state, "id"), "t-a");
+    EXPECT_EQ(AttributeOf(created.state, "project_id"), "dp");
+    EXPECT_EQ(AttributeOf(created.state, "state"), "made");
+
+    thingModel changed = Stored("t-1", "b", c.note);
+    changed.State = StringValue::Unknown();
+    const Value wanted = StateOf(changed).Raw();
+    tf::resource::UpdateRequest update{tf::tfsdk::Config(&schema_, wanted), tf::tfsdk::Plan(&schema_, wanted),
+                                       StateOf(Stored("t-1", "a")), nullptr};
+    tf::resource::UpdateResponse updated{StateOf(Stored("t-1", "a")), nullptr, {}};
+    r.Update(ctx_, update, updated);
+    EXPECT_EQ(FirstError(updated.diagnostics), c.error);
+    EXPECT_EQ(AttributeOf(updated.state, "name"), "b");
+    EXPECT_EQ(AttributeOf(updated.state, "state"), "changed");
+    EXPECT_EQ(calls_.asked, (std::vector<std::string>{"create a in dp", "update a to b"}));
+  }
+
+  resourceFrame<ownStepsShape, testClient> unconfigured;
+  tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, StateOf(Stored("t-1", "b")).Raw()),
+                                  tf::tfsdk::Plan(&schema_, StateOf(Stored("t-1", "b")).Raw()),
+                                  StateOf(Stored("t-1", "a")), nullptr};
+  tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a")), nullptr, {}};
+  unconfigured.Update(ctx_, req, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "Internal: the provider is not configured");
+}
+
+TEST_F(ResourceFrame, ValidatesTheConfigurationByTheShapesRule) {
+  resourceFrame<ownStepsShape, testClient> r;
+  fullResource unvalidated;
+  tf::resource::Resource* plain = &unvalidated;
+  EXPECT_EQ(dynamic_cast<tf::resource::ResourceWithValidateConfig*>(plain), nullptr);
+  for (const auto& [name, error] : std::vector<std::pair<std::string, std::string>>{
+           {"good", ""}, {"bad", "Bad name: refused by the configuration's rule"}}) {
+    SCOPED_TRACE(name);
+    tf::resource::ValidateConfigRequest req{tf::tfsdk::Config(&schema_, StateOf(Stored("t-1", name)).Raw())};
+    tf::resource::ValidateConfigResponse resp;
+    dynamic_cast<tf::resource::ResourceWithValidateConfig&>(r).ValidateConfig(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), error);
+  }
 }
 
 TEST_F(ResourceFrame, RefusesAnUpdateInTheShapesTextOrWritesThePlanWithoutSending) {

@@ -18,7 +18,6 @@
 #include "internal/resources/common/project_scoped_id.h"
 #include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/images/images.h"
 #include "internal/resources/images/values.h"
 #include "internal/velmoraclient/idempotency.h"
 #include "internal/velmoraclient/poll.h"
@@ -36,32 +35,8 @@ namespace {
 
 AttributePath At(const char* name) { return AttributePath().WithAttributeName(name); }
 
-bool IsGone(const gen::Image& image) {
-  const std::string& s = image.State.Value();
-  return s == "deleted" || s == "deleting";
-}
-
 std::string Reason(const std::optional<std::string>& reason) {
   return reason && !reason->empty() ? *reason : "no reason reported";
-}
-
-std::string BlockDeviceMappingFingerprint(const std::vector<BlockDeviceMappingValue>& entries) {
-  std::string out;
-  for (const auto& e : entries) {
-    if (!out.empty()) out += ",";
-    out += velmoraclient::Int64OrZero(e.DeviceIndex) + ":" + StringOrEmpty(e.VolumeId) + ":" +
-           (e.DeleteOnTermination.IsNull() || e.DeleteOnTermination.IsUnknown()
-                ? std::string("?")
-                : velmoraclient::BoolToStr(e.DeleteOnTermination));
-  }
-  return out;
-}
-
-std::vector<BlockDeviceMappingValue> MappingsOf(const types::ListValue& list, tf::diag::Diagnostics& diags) {
-  std::vector<BlockDeviceMappingValue> out;
-  if (list.IsNull() || list.IsUnknown()) return out;
-  diags.Append(list.ElementsAs(out));
-  return out;
 }
 
 }  // namespace
@@ -92,23 +67,15 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 }
 
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m) {
-  using velmoraclient::Extra;
-  const std::string name = StringOrEmpty(m.Name);
-  const bool capture = !m.SourceInstanceId.IsNull();
-  const std::string source = capture ? StringOrEmpty(m.SourceInstanceId) : StringOrEmpty(m.SourceSnapshotId);
-  common::IdempotencyInputs out{
-      .scope = "velmora_compute_image/" + StringOrEmpty(m.ProjectId) + "/" + source + "/" + name, .fingerprint = {}};
-  if (capture) {
-    tf::diag::Diagnostics ignored;
-    const auto mappings = MappingsOf(m.BlockDeviceMapping, ignored);
-    out.fingerprint = velmoraclient::Fingerprint(
-        {name, source},
-        {Extra("no_reboot", m.NoReboot),
-         Extra("block_device_mapping", m.BlockDeviceMapping, BlockDeviceMappingFingerprint(mappings))});
-  } else {
-    out.fingerprint = velmoraclient::Fingerprint({name, source}, {Extra("architecture", m.Architecture)});
-  }
-  return out;
+  // Each source's create has its key: a capture's covers its instance
+  // options, a promotion's its architecture.
+  return m.SourceInstanceId.IsNull() ? resource_compute_image::FromSnapshotKey(m)
+                                     : resource_compute_image::FromInstanceKey(m);
+}
+
+bool imageReadsGone(const gen::Image& image) {
+  const std::string& s = image.State.Value();
+  return s == "deleted" || s == "deleting";
 }
 
 bool sameInstant(std::string_view text, const gen::Time& time) {
@@ -150,8 +117,6 @@ void syncImageState(imageModel& m, const gen::Image& image) {
   m.Disabled = types::BoolValue::Known(image.DisabledAt.has_value());
   m.Tags = tagsToState(image.Tags, m.Tags);
   m.OwnerProjectId = types::StringValue::Known(image.OwnerProjectId.value_or(image.ProjectId));
-  m.SharedWith = stringSet(image.SharedWith ? std::vector<std::string>(image.SharedWith->begin(), image.SharedWith->end())
-                                            : std::vector<std::string>{});
 }
 
 gen::DeleteImageParams imageDeleteParams(const imageModel& m) {
@@ -245,205 +210,155 @@ LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI
 
 namespace {
 
-// The read and the delete are the description's; an image being deleted is
-// gone already, as a 404 is.
-struct imageShape : resource_compute_image::Frame {
-  static tf::schema::Schema Schema(const base::Context&) { return imageSchema(); }
-  static constexpr auto Sync = syncImageState;
-  static constexpr auto ReadsGone = IsGone;
-
-  static void Import(const base::Context&, const resource::ImportStateRequest& req,
-                     resource::ImportStateResponse& resp, std::string_view) {
-    if (!common::ImportProjectScoped(req, resp, "Import image", "import id must be <project-id>/<img-id>")) return;
-    auto& d = resp.diagnostics;
-    d.Append(resp.state.SetAttribute(At("no_reboot"), types::BoolValue::Known(false)));
-    d.Append(resp.state.SetAttribute(At("deregister_keep_snapshots"), types::BoolValue::Known(false)));
-    d.Append(resp.state.SetAttribute(At("deregister_delete_snapshots"), types::BoolValue::Known(true)));
-    d.Append(resp.state.SetAttribute(At("architecture"), types::StringValue::Known("amd64")));
-  }
-};
-
-class imageResource final : public common::resourceFrame<imageShape>,
-                            public resource::ResourceWithValidateConfig {
- public:
-  using resourceFrame::resourceFrame;
-
-  void ValidateConfig(const base::Context&, const resource::ValidateConfigRequest& req,
-                      resource::ValidateConfigResponse& resp) override {
-    imageModel m;
-    resp.diagnostics.Append(req.config.Get(m));
-    if (resp.diagnostics.HasError()) return;
-    validateImageConfig(m, resp.diagnostics);
-  }
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageModel m;
-    diags.Append(req.plan.Get(m));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    projectscope::Fill(&m.ProjectId, client->DefaultProject(), diags);
-    if (diags.HasError()) return;
-    const std::string project = m.ProjectId.ValueString();
-    const bool capture = !m.SourceInstanceId.IsNull();
-    const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
-    const common::CreateCall call{.what = "velmora_compute_image create",
-                                  .key = imageCreateIdempotency(m),
-                                  .noun = "image",
-                                  .status = 202,
-                                  .gone = "image {id} is gone after its create",
-                                  .settle_failed = "",
-                                  .gone_answer = common::GoneAnswer::kTracked};
-    const auto active = [&](const gen::Image& made) { return waitActive(ctx, project, made.Id); };
-    // An image that reads as gone right after its create was an earlier
-    // create's answer, replayed for the same key: it is sent once more under
-    // a fresh key.
-    common::CreatedObject<gen::Image> got;
-    if (capture) {
-      const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, diags);
-      if (diags.HasError()) return;
-      const std::string instance = m.SourceInstanceId.ValueString();
-      got = common::CreateUnderKey(
-          *client, logger_, call,
-          [&](const gen::RequestEditorFn& editor) {
-            return client->compute->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor});
-          },
-          &gen::CreateImageFromInstanceResponse::JSON202, active);
-    } else {
-      const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, diags);
-      if (diags.HasError()) return;
-      got = common::CreateUnderKey(
-          *client, logger_, call,
-          [&](const gen::RequestEditorFn& editor) {
-            return client->images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor});
-          },
-          &gen::CreateImageFromSnapshotResponse::JSON202, active);
-    }
-    if (!got.object) {
-      diags.AddError(failure, got.error);
-      return;
-    }
-    // The image exists: it stays tracked (tainted) whatever failed after
-    // its create.
-    if (!got.error.empty()) {
-      common::WriteCreated(ctx, resp, "Create image", m, got, syncImageState);
-      return;
-    }
-    gen::Image created = *got.object;
-    if (capture) {
-      // A capture takes no OS fields: configured ones go in by the update
-      // the API offers, or the state would contradict the configuration.
-      auto differs = [](const types::StringValue& want, const std::optional<std::string>& have) {
-        return Known(want) && want.ValueString() != have.value_or("");
-      };
-      if (differs(m.OsFamily, created.OsFamily) || differs(m.OsDistribution, created.OsDistribution) ||
-          differs(m.OsVersion, created.OsVersion)) {
-        gen::UpdateImageRequest os;
-        os.OsFamily = common::OptionalString(m.OsFamily);
-        os.OsDistribution = common::OptionalString(m.OsDistribution);
-        os.OsVersion = common::OptionalString(m.OsVersion);
-        const common::IdempotencyInputs update_key = resource_compute_image::UpdateKey(m);
-        auto answer = velmoraclient::SendIdempotent(
-            {.what = "velmora_compute_image update", .scope = update_key.scope,
-             .fingerprint = update_key.fingerprint, .revision = gen::FormatTime(created.UpdatedAt)},
-            logger_,
-            [&](const gen::RequestEditorFn& editor) {
-              return client->images->UpdateImageWithResponse(ctx, project, created.Id, os, {editor});
-            },
-            [](const auto&) { return velmoraclient::Answer::kFresh; });
-        if (!answer || !answer->JSON200) {
-          // The image exists: it stays tracked (tainted) with what it holds.
-          got.error = !answer ? answer.error().Text() : client->HTTPError(answer->StatusCode(), answer->Body).Text();
-          common::WriteCreated(ctx, resp, failure, m, got, syncImageState);
-          return;
+// Reads the image every 2 seconds, for at most 20 minutes, until it is
+// "active"; "error" fails at once, a failed read ends the wait, and an
+// image that is gone (404, "deleted", "deleting") ends it as nullopt.
+common::Settled<gen::Image> waitActive(const common::frameTools& t, const base::Context& ctx,
+                                       const std::string& project, const std::string& id) {
+  velmoraclient::PollOptions options = velmoraclient::waits::kImage;
+  options.ID = id;
+  bool gone = false;
+  auto active = velmoraclient::Poll(
+      ctx,
+      [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
+        auto got = t.client.images->GetImageWithResponse(c, project, id);
+        if (!got) return std::unexpected(got.error());
+        if (got->StatusCode() == 404 || (got->JSON200 && imageReadsGone(*got->JSON200))) {
+          gone = true;
+          return std::unexpected(base::Error("image " + id + " is gone"));
         }
-        created = *answer->JSON200;
-      }
-    }
-    const imageModel none;
-    LifecycleResult done = applyLifecycle(ctx, *client, m, std::move(created), none, diags);
-    syncImageState(m, done.image);
-    resp.diagnostics.Append(resp.state.Set(m));
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    auto& diags = resp.diagnostics;
-    imageModel plan;
-    imageModel prior;
-    diags.Append(req.plan.Get(plan));
-    diags.Append(req.state.Get(prior));
-    if (diags.HasError() || !velmoraclient::RequireClient(client, diags)) return;
-    const std::string project = prior.ProjectId.ValueString();
-    const std::string id = prior.Id.ValueString();
-    gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, diags);
-    body.Tags = common::TagsFromModel(plan.Tags, diags);
-    if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
-    if (diags.HasError()) return;
-    plan.Id = prior.Id;
-    plan.ProjectId = prior.ProjectId;
-    const common::IdempotencyInputs key = resource_compute_image::UpdateKey(plan);
-    // The key covers the image's update time as it is now, so that a change
-    // made once before (A to B, back to A, then B again) is a new request
-    // and never gets the earlier answer replayed.
-    auto answer = velmoraclient::SendAtUpdateTime(
-        {.what = "velmora_compute_image update", .scope = key.scope, .fingerprint = key.fingerprint}, logger_,
-        [&] { return client->images->GetImageWithResponse(ctx, project, id); },
-        [&](const auto& a) { return client->HTTPError(a.StatusCode(), a.Body).Text(); },
-        [&](const gen::RequestEditorFn& editor) {
-          return client->images->UpdateImageWithResponse(ctx, project, id, body, {editor});
-        });
-    const auto* got = common::Record(*client, answer, "Update image", diags);
-    if (!got) return;
-    LifecycleResult done = applyLifecycle(ctx, *client, plan, *got, prior, diags);
-    syncImageState(plan, done.image);
-    diags.Append(resp.state.Set(plan));
-  }
-
- private:
-  // Reads the image every 2 seconds, for at most 20 minutes, until it is
-  // "active"; "error" fails at once, a failed read ends the wait, and an
-  // image that is gone (404, "deleted", "deleting") ends it as nullopt.
-  common::Settled<gen::Image> waitActive(const base::Context& ctx, const std::string& project,
-                                         const std::string& id) const {
-    velmoraclient::PollOptions options = velmoraclient::waits::kImage;
-    options.ID = id;
-    bool gone = false;
-    auto active = velmoraclient::Poll(
-        ctx,
-        [&](const base::Context& c) -> base::Result<std::optional<gen::Image>> {
-          auto got = client->images->GetImageWithResponse(c, project, id);
-          if (!got) return std::unexpected(got.error());
-          if (got->StatusCode() == 404 || (got->JSON200 && IsGone(*got->JSON200))) {
-            gone = true;
-            return std::unexpected(base::Error("image " + id + " is gone"));
-          }
-          if (!got->JSON200) return std::unexpected(client->HTTPError(got->StatusCode(), got->Body));
-          return std::optional<gen::Image>(*got->JSON200);
-        },
-        [](const gen::Image& image) {
-          velmoraclient::PollVerdict verdict;
-          verdict.State = image.State.Value();
-          verdict.Done = verdict.State == "active";
-          verdict.Failed = verdict.State == "error";
-          if (verdict.Failed) {
-            verdict.FailureReason = "image entered `error` state";
-            if (image.StateReason && !image.StateReason->empty()) verdict.FailureReason += ": " + *image.StateReason;
-          }
-          return verdict;
-        },
-        options, *clock_);
-    if (gone) return std::optional<gen::Image>();
-    if (!active) return std::unexpected(std::move(active.error()));
-    return std::optional<gen::Image>(std::move(*active));
-  }
-};
+        if (!got->JSON200) return std::unexpected(t.client.HTTPError(got->StatusCode(), got->Body));
+        return std::optional<gen::Image>(*got->JSON200);
+      },
+      [](const gen::Image& image) {
+        velmoraclient::PollVerdict verdict;
+        verdict.State = image.State.Value();
+        verdict.Done = verdict.State == "active";
+        verdict.Failed = verdict.State == "error";
+        if (verdict.Failed) {
+          verdict.FailureReason = "image entered `error` state";
+          if (image.StateReason && !image.StateReason->empty()) verdict.FailureReason += ": " + *image.StateReason;
+        }
+        return verdict;
+      },
+      options, t.clock);
+  if (gone) return std::optional<gen::Image>();
+  if (!active) return std::unexpected(std::move(active.error()));
+  return std::optional<gen::Image>(std::move(*active));
+}
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> NewImageResource() { return std::make_unique<imageResource>(); }
+void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m,
+                 tf::resource::CreateResponse& resp) {
+  const std::string project = m.ProjectId.ValueString();
+  const bool capture = !m.SourceInstanceId.IsNull();
+  const char* failure = capture ? "Create image from instance" : "Create image from snapshot";
+  const common::CreateCall call{.what = "velmora_compute_image create",
+                                .key = imageCreateIdempotency(m),
+                                .noun = "image",
+                                .status = 202,
+                                .gone = "image {id} is gone after its create",
+                                .settle_failed = "",
+                                .gone_answer = common::GoneAnswer::kTracked};
+  const auto active = [&](const gen::Image& made) { return waitActive(t, ctx, project, made.Id); };
+  // An image that reads as gone right after its create was an earlier
+  // create's answer, replayed for the same key: it is sent once more under
+  // a fresh key.
+  common::CreatedObject<gen::Image> got;
+  if (capture) {
+    const gen::CreateImageFromInstanceRequest body = resource_compute_image::FromInstanceBody(m, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    const std::string instance = m.SourceInstanceId.ValueString();
+    got = common::CreateUnderKey(
+        t.client, t.logger, call,
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.compute->CreateImageFromInstanceWithResponse(ctx, project, instance, body, {editor});
+        },
+        &gen::CreateImageFromInstanceResponse::JSON202, active);
+  } else {
+    const gen::CreateImageFromSnapshotRequest body = resource_compute_image::FromSnapshotBody(m, resp.diagnostics);
+    if (resp.diagnostics.HasError()) return;
+    got = common::CreateUnderKey(
+        t.client, t.logger, call,
+        [&](const gen::RequestEditorFn& editor) {
+          return t.client.images->CreateImageFromSnapshotWithResponse(ctx, project, body, {editor});
+        },
+        &gen::CreateImageFromSnapshotResponse::JSON202, active);
+  }
+  if (!got.object) {
+    resp.diagnostics.AddError(failure, got.error);
+    return;
+  }
+  // The image exists: it stays tracked (tainted) whatever failed after
+  // its create.
+  if (!got.error.empty()) {
+    common::WriteCreated(ctx, resp, "Create image", m, got, syncImageState);
+    return;
+  }
+  gen::Image created = *got.object;
+  if (capture) {
+    // A capture takes no OS fields: configured ones go in by the update
+    // the API offers, or the state would contradict the configuration.
+    auto differs = [](const types::StringValue& want, const std::optional<std::string>& have) {
+      return Known(want) && want.ValueString() != have.value_or("");
+    };
+    if (differs(m.OsFamily, created.OsFamily) || differs(m.OsDistribution, created.OsDistribution) ||
+        differs(m.OsVersion, created.OsVersion)) {
+      gen::UpdateImageRequest os;
+      os.OsFamily = common::OptionalString(m.OsFamily);
+      os.OsDistribution = common::OptionalString(m.OsDistribution);
+      os.OsVersion = common::OptionalString(m.OsVersion);
+      const common::IdempotencyInputs update_key = resource_compute_image::UpdateKey(m);
+      auto answer = velmoraclient::SendIdempotent(
+          {.what = "velmora_compute_image update", .scope = update_key.scope,
+           .fingerprint = update_key.fingerprint, .revision = gen::FormatTime(created.UpdatedAt)},
+          t.logger,
+          [&](const gen::RequestEditorFn& editor) {
+            return t.client.images->UpdateImageWithResponse(ctx, project, created.Id, os, {editor});
+          },
+          [](const auto&) { return velmoraclient::Answer::kFresh; });
+      if (!answer || !answer->JSON200) {
+        // The image exists: it stays tracked (tainted) with what it holds.
+        got.error = !answer ? answer.error().Text() : t.client.HTTPError(answer->StatusCode(), answer->Body).Text();
+        common::WriteCreated(ctx, resp, failure, m, got, syncImageState);
+        return;
+      }
+      created = *answer->JSON200;
+    }
+  }
+  const imageModel none;
+  LifecycleResult done = applyLifecycle(ctx, t.client, m, std::move(created), none, resp.diagnostics);
+  syncImageState(m, done.image);
+  resp.diagnostics.Append(resp.state.Set(m));
+}
 
-std::unique_ptr<resource::Resource> NewImageResourceWith(std::shared_ptr<const common::clientAPI> client,
-                                                         const velmoraclient::WaitClock& clock) {
-  return std::make_unique<imageResource>(std::move(client), clock);
+void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel plan, const imageModel& prior,
+                 tf::resource::UpdateResponse& resp) {
+  const std::string project = prior.ProjectId.ValueString();
+  const std::string id = prior.Id.ValueString();
+  gen::UpdateImageRequest body = resource_compute_image::UpdateBody(plan, prior, resp.diagnostics);
+  body.Tags = common::TagsFromModel(plan.Tags, resp.diagnostics);
+  if (!body.Tags && !prior.Tags.IsNull()) body.Tags = gen::Tags::Empty();  // clears the image's tags
+  if (resp.diagnostics.HasError()) return;
+  plan.Id = prior.Id;
+  plan.ProjectId = prior.ProjectId;
+  const common::IdempotencyInputs key = resource_compute_image::UpdateKey(plan);
+  // The key covers the image's update time as it is now, so that a change
+  // made once before (A to B, back to A, then B again) is a new request
+  // and never gets the earlier answer replayed.
+  auto answer = velmoraclient::SendAtUpdateTime(
+      {.what = "velmora_compute_image update", .scope = key.scope, .fingerprint = key.fingerprint}, t.logger,
+      [&] { return t.client.images->GetImageWithResponse(ctx, project, id); },
+      [&](const auto& a) { return t.client.HTTPError(a.StatusCode(), a.Body).Text(); },
+      [&](const gen::RequestEditorFn& editor) {
+        return t.client.images->UpdateImageWithResponse(ctx, project, id, body, {editor});
+      });
+  const auto* got = common::Record(t.client, answer, "Update image", resp.diagnostics);
+  if (!got) return;
+  LifecycleResult done = applyLifecycle(ctx, t.client, plan, *got, prior, resp.diagnostics);
+  syncImageState(plan, done.image);
+  resp.diagnostics.Append(resp.state.Set(plan));
 }
 
 }  // namespace images

@@ -1,7 +1,8 @@
 // velmora_compute_image: a project's machine image, promoted from a snapshot
 // or captured from an instance, with its publication, deprecation and
-// disabling driven by three attributes. The constructor is in images.h; the
-// model and the steps are here for the tests.
+// disabling driven by three attributes. The resource is the generated unit
+// of codegen/compute_image.yaml (resource_compute_image::NewResource); its
+// hooks, the model and the steps are here for it and for the tests.
 #ifndef VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_H_
 #define VELMORA_INTERNAL_RESOURCES_IMAGES_IMAGE_H_
 
@@ -22,7 +23,7 @@
 #include "framework/types/primitive.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
-#include "internal/velmoraclient/wait_clock.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace images {
 
@@ -31,7 +32,7 @@ using resource_compute_image::BlockDeviceMappingValue;
 
 // The schema of the resource: the description's, with the architecture's
 // default, which depends on the source.
-tf::schema::Schema imageSchema();
+tf::schema::Schema imageSchema(const base::Context& ctx = base::Context::Background());
 
 // The configuration rules that span attributes (missing or conflicting
 // source, instance-only options on the snapshot path, deprecate_at not
@@ -41,12 +42,17 @@ void validateImageConfig(const imageModel& config, tf::diag::Diagnostics& diags)
 // Create: scope "velmora_compute_image/<project>/<source>/<name>",
 // fingerprint name|source, then the replacing inputs the create also sends:
 // architecture (snapshot path), no_reboot and block_device_mapping
-// (instance path). The update's key is its description's (UpdateKey).
+// (instance path); the description's key of the source's create
+// (FromSnapshotKey, FromInstanceKey), as its update's is (UpdateKey).
 common::IdempotencyInputs imageCreateIdempotency(const imageModel& m);
 
 // True when `text` parses as RFC 3339 and names the same instant as `time`,
 // whatever the two offsets.
 bool sameInstant(std::string_view text, const gen::Time& time);
+
+// True for an image the platform is deleting or has deleted: the read takes
+// it as gone, as a 404.
+bool imageReadsGone(const gen::Image& image);
 
 // Writes the platform's image into `model`.
 void syncImageState(imageModel& model, const gen::Image& image);
@@ -73,8 +79,20 @@ struct LifecycleResult {
 LifecycleResult applyLifecycle(const base::Context& ctx, const common::clientAPI& client, const imageModel& plan,
                                gen::Image image, const imageModel& prior, tf::diag::Diagnostics& diags);
 
-std::unique_ptr<tf::resource::Resource> NewImageResourceWith(std::shared_ptr<const common::clientAPI> client,
-                                                             const velmoraclient::WaitClock& clock);
+// The create: the image from its source under imageCreateIdempotency's
+// key, waited for until it is "active", then a capture's OS fields by the
+// update and the lifecycle steps. The state holds the image once it exists,
+// whatever failed after (the resource is then tainted); the first failure's
+// error is in `resp`.
+void createImage(const common::frameTools& t, const base::Context& ctx, imageModel& m,
+                 tf::resource::CreateResponse& resp);
+
+// The update: the image's fields under the description's update key at the
+// image's update time, then the lifecycle steps against `prior`; the state
+// holds the latest image once the update was answered, whatever failed
+// after.
+void updateImage(const common::frameTools& t, const base::Context& ctx, imageModel plan, const imageModel& prior,
+                 tf::resource::UpdateResponse& resp);
 
 }  // namespace images
 

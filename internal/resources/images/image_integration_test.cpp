@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_compute_image_resource.h"
 #include "framework/tfsdk/data.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/images/image.h"
@@ -28,7 +29,7 @@ class ImageAgainstFake : public common::testing::AgainstFake {
   void SetUp() override {
     AgainstFake::SetUp();
     if (HasFatalFailure()) return;
-    resource_ = NewImageResourceWith(client_, clock_);
+    resource_ = resource_compute_image::NewResourceForTest(client_, clock_);
     fake_.Put("/v1/projects/p-one/compute/snapshots/snap-src",
               {{"availabilityZone", "z"}, {"createdAt", "2026-01-01T00:00:00Z"}, {"createdBy", "u"},
                {"displayName", "src"}, {"id", "snap-src"}, {"name", "src"}, {"projectId", "p-one"},

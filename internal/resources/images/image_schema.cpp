@@ -38,8 +38,8 @@ class defaultArchitecture final : public pm::Modifier {
 
 }  // namespace
 
-tf::schema::Schema imageSchema() {
-  tf::schema::Schema s = resource_compute_image::ComputeImageResourceSchema(base::Context::Background());
+tf::schema::Schema imageSchema(const base::Context& ctx) {
+  tf::schema::Schema s = resource_compute_image::ComputeImageResourceSchema(ctx);
   common::PlanFirst(s, "architecture", std::make_shared<defaultArchitecture>());
   return s;
 }

@@ -110,6 +110,26 @@ TEST(ImageKeys, FixedVectors) {
   EXPECT_EQ(u.fingerprint, R"(Golden||os_family=linux|tags={"a":"1","b":"2"})");
 }
 
+TEST(ImageKeys, ACapturesMappingsAreEachIndexVolumeAndSwitch) {
+  const types::AttrTypes mapping_attrs = BlockDeviceMappingValue::AttributeTypes();
+  auto mapping = [&](std::int64_t index, const char* volume, types::BoolValue drop) {
+    return types::AnyValue(types::ObjectValue::Must(mapping_attrs, {{"device_index", types::Int64Value::Known(index)},
+                                                                    {"volume_id", StringValue::Known(volume)},
+                                                                    {"delete_on_termination", drop}}));
+  };
+  imageModel capture;
+  capture.ProjectId = StringValue::Known("p-a");
+  capture.Name = StringValue::Known("cap");
+  capture.SourceInstanceId = StringValue::Known("i-1");
+  capture.NoReboot = types::BoolValue::Known(true);
+  capture.BlockDeviceMapping =
+      types::ListValue::Must(types::ObjectType(mapping_attrs), {mapping(1, "vol-a", types::BoolValue::Known(true)),
+                                                                mapping(2, "vol-b", types::BoolValue::Null())});
+  const auto c = imageCreateIdempotency(capture);
+  EXPECT_EQ(c.scope, "velmora_compute_image/p-a/i-1/cap");
+  EXPECT_EQ(c.fingerprint, "cap|i-1|no_reboot=true|block_device_mapping=1:vol-a:true,2:vol-b:?");
+}
+
 TEST(ImageInstants, AnyOffsetNamesTheSameInstant) {
   const gen::Time midnight = At("2026-12-31T00:00:00Z");
   struct Case {

@@ -8,7 +8,6 @@
 
 namespace images {
 
-std::unique_ptr<tf::resource::Resource> NewImageResource();
 std::unique_ptr<tf::resource::Resource> NewImageShareResource();
 
 }  // namespace images
