@@ -49,6 +49,7 @@
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_dashboard_resource.h"
+#include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
 #include "codegen/generated/resource_dns_latency_target_resource.h"
@@ -147,7 +148,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_db_subnet_group::NewResource,
       db::NewParameterGroupResource,
       db::NewInstanceResource,
-      db::NewSnapshotResource,
+      resource_db_snapshot::NewResource,
       db::NewBlueGreenResource,
       resource_compute_snapshot::NewResource,
       storage::NewVolumeAttachmentResource,

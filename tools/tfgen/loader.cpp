@@ -20,6 +20,7 @@
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/rules.h"
 #include "tools/tfgen/unit_emitter.h"
 #include "tools/tfgen/wait_steps.h"
@@ -44,7 +45,8 @@ const std::set<std::string> kAttributeKeys = {
 const std::set<std::string> kApiKeys = {"file",   "record", "bodies", "read",   "delete",
                                         "update", "create", "import", "include", "area", "hooks",
                                         "keep_prior_when_inputs_unchanged", "not_inputs", "keys",
-                                        "model", "forgets_client_without_data", "syncs_onto_config", "write"};
+                                        "model", "forgets_client_without_data", "syncs_onto_config", "write",
+                                        "refuse_changes"};
 // The hooks of a data source's read, as the frame names them.
 const std::set<std::string> kDataSourceHooks = {"Convert", "Get", "Read"};
 const std::set<std::string> kCallKeys = {"call",   "path",   "summary", "body",          "gone",
@@ -466,6 +468,8 @@ class Loader {
       }
     }
     if (auto refused = CheckWaits(resource_)) Fail(fmt::format("{}: api: {}", file_, *refused));
+    // An update that refuses a change, and the steps of the resource's own.
+    if (auto refused = ReadRefusedChanges(n, resource_, api)) Fail(fmt::format("{}: api: {}", file_, *refused));
   }
 
   bool HasKey(const std::string& step) const {

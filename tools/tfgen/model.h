@@ -247,6 +247,13 @@ struct Api {
   // summary and detail of its refusal, "" for none.
   std::string import_scoped_summary;
   std::string import_scoped_detail;
+  // The attributes whose planned change an update refuses with an error of
+  // its own (tools/tfgen/refused_changes.h), in the description's order.
+  struct ChangeRefusal {
+    std::string attribute, summary, detail;
+    bool unknown_unchanged = false;  // an unknown planned value is no change
+  };
+  std::vector<ChangeRefusal> refused_changes;
 };
 
 struct Resource {

@@ -14,6 +14,7 @@
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
@@ -28,7 +29,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // The steps of a setting written whole (write_steps.h).
     "Write", "Holds", "Reset", "Kept",
     // One copy of the answer after a read and a write (answer_sync.h).
-    "SyncAnswer"};
+    "SyncAnswer",
+    // The resource's own step after the create, and its whole update (refused_changes.h).
+    "AfterCreate", "UpdateStep"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -84,7 +87,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, AfterCreate, UpdateStep)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -145,6 +148,7 @@ std::string HookLines(const Api& api) {
   o += WarningLines(api);
   o += RefusalLines(api);
   o += ScopedImportLines(api);
+  o += RefusedChangeLines(api);
   return o;
 }
 

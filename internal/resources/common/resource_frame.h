@@ -78,7 +78,10 @@
 //   `Create(tools, ctx, model, diags)`, the common::CreatedObject of one
 //   CreateUnderKey (an error it adds to `diags` before sending ends the
 //   step, with no state), written by common::WriteCreated with `kCreate` as
-//   its error summary and `SyncCreated` (the shape's, or `Sync`).
+//   its error summary and `SyncCreated` (the shape's, or `Sync`). With
+//   `AfterCreate(tools, ctx, model, state, diags)`, the resource's own step
+//   once the created object is written without an error (a switchover the
+//   plan asks for, settings of another call), writing the state again itself.
 // - Update, when the shape has `kUpdate`: the plan and the prior state read
 //   and the client required; then the answer of
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
@@ -94,6 +97,12 @@
 //   holds replaces it. With `kUpdateKeepsPrior` (true) instead, nothing is
 //   sent and the prior state stands as it is, for a resource whose every
 //   input replaces it, so that no plan with a change reaches the step.
+//   With `UpdateStep(tools, ctx, plan, prior, state, diags)` instead, the
+//   plan and the prior state read and the client required, the step is the
+//   resource's own and writes the state itself (an update of several calls
+//   and waits). `kRefusedChanges` (common::changeRefusal, refused_change.h)
+//   beside `kUpdateKeepsPrior` or `UpdateStep` refuses a planned change of
+//   those attributes first, with the resource's own error.
 // Without any of these the resource writes the step.
 //
 // `Client` is the client view the resource calls through, common::clientAPI
@@ -125,6 +134,7 @@
 #include "internal/resources/common/listed.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/refused_change.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -346,7 +356,10 @@ class withCreate : public Base {
     }
     auto got = Shape::Create(this->tools(), ctx, model, resp.diagnostics);
     if (resp.diagnostics.HasError()) return;
-    WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    const bool written = WriteCreated(ctx, resp, Shape::kCreate, model, got, createdSync<Shape>());
+    if constexpr (requires { &Shape::AfterCreate; }) {
+      if (written) Shape::AfterCreate(this->tools(), ctx, model, resp.state, resp.diagnostics);
+    }
   }
 };
 
@@ -375,6 +388,22 @@ class withUpdate : public Base {
     } else if constexpr (requires { Shape::kUpdateKeepsPrior; }) {
       // The response starts as the prior state: leaving it keeps that.
       static_assert(Shape::kUpdateKeepsPrior);
+      if constexpr (requires { Shape::kRefusedChanges; }) {
+        typename Base::Model plan, prior;
+        resp.diagnostics.Append(req.plan.Get(plan));
+        resp.diagnostics.Append(req.state.Get(prior));
+        if (resp.diagnostics.HasError()) return;
+        RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics);
+      }
+    } else if constexpr (requires { &Shape::UpdateStep; }) {
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      if constexpr (requires { Shape::kRefusedChanges; }) {
+        if (RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics)) return;
+      }
+      Shape::UpdateStep(this->tools(), ctx, plan, prior, resp.state, resp.diagnostics);
     } else {
       typename Base::Model plan, prior;
       resp.diagnostics.Append(req.plan.Get(plan));
@@ -406,7 +435,8 @@ inline constexpr bool kUpdates =
              tf::diag::Diagnostics& diags) {
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
-    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; };
+    } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; } ||
+    requires { &S::UpdateStep; };
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>

@@ -10,7 +10,6 @@ namespace db {
 
 std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
 std::unique_ptr<tf::resource::Resource> NewInstanceResource();
-std::unique_ptr<tf::resource::Resource> NewSnapshotResource();
 std::unique_ptr<tf::resource::Resource> NewBlueGreenResource();
 
 }  // namespace db

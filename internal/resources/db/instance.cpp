@@ -24,7 +24,7 @@ struct instanceShape : resource_db_instance::Frame {
   static constexpr bool kKeepPriorWhenInputsUnchanged = true;
 
   static constexpr auto Sync = syncInstance;
-  static constexpr auto ReadsGone = readsDeleting<gen::DBInstance>;
+  static constexpr auto ReadsGone = readsDeleting;
 
   static constexpr auto SyncCreated = syncAccepted<syncInstance>;
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
@@ -79,7 +80,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
                                              {"skip_final_snapshot", Value::Bool(true)}};
        },
        "/v1/projects/p-1/db/instances"},
-      {"snapshot", [this] { return newSnapshotResource(nullptr, clock_); },
+      {"snapshot", [this] { return resource_db_snapshot::NewResourceForTest(nullptr, clock_); },
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("nightly")}, {"db_instance_id", S("db-seeded")}};
        },
@@ -142,7 +143,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
 // A create whose answer names an object that shows a deleting status ends
 // its wait at once and is sent again, rather than waiting out its deadline.
 TEST_F(DatabaseCreatesOverHTTP, AnAnswerNamingAnObjectOnItsWayOutIsSentAgainAtOnce) {
-  Configured c = Make(newSnapshotResource(nullptr, clock_));
+  Configured c = Make(resource_db_snapshot::NewResourceForTest(nullptr, clock_));
   const Value planned = Planned(c.schema, {{"name", S("weekly")}, {"db_instance_id", S("db-seeded")}});
   resource::CreateResponse first = Create(c, planned);
   ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;

@@ -73,11 +73,8 @@ std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& p
 
 // True for a record whose status is "deleting": the platform goes on
 // answering for an instance or a snapshot while it is torn down, and a Read
-// takes it as gone, as a 404.
-template <typename Record>
-bool readsDeleting(const Record& record) {
-  return record.Status.value == "deleting";
-}
+// takes it as gone, as a 404 (the frame's `ReadsGone`).
+inline constexpr auto readsDeleting = [](const auto& record) { return record.Status.value == "deleting"; };
 
 // Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
