@@ -49,6 +49,7 @@
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_dashboard_resource.h"
+#include "codegen/generated/resource_db_instance_resource.h"
 #include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
@@ -147,7 +148,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_asg_attachment::NewResource,
       resource_db_subnet_group::NewResource,
       db::NewParameterGroupResource,
-      db::NewInstanceResource,
+      resource_db_instance::NewResource,
       resource_db_snapshot::NewResource,
       db::NewBlueGreenResource,
       resource_compute_snapshot::NewResource,

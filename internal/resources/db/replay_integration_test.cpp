@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_instance_resource.h"
 #include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
@@ -68,7 +69,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
          return std::map<std::string, Value>{{"name", S("app-params")}, {"family", S("postgres16")}};
        },
        "/v1/projects/p-1/db/parameter-groups"},
-      {"instance", [this] { return newInstanceResource(nullptr, clock_); },
+      {"instance", [this] { return resource_db_instance::NewResourceForTest(nullptr, clock_); },
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("orders")},
                                              {"engine", S("postgres")},
