@@ -49,6 +49,7 @@
 #include "codegen/generated/resource_compute_image_recipe_resource.h"
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_dashboard_resource.h"
+#include "codegen/generated/resource_db_blue_green_deployment_resource.h"
 #include "codegen/generated/resource_db_instance_resource.h"
 #include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
@@ -150,7 +151,7 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       db::NewParameterGroupResource,
       resource_db_instance::NewResource,
       resource_db_snapshot::NewResource,
-      db::NewBlueGreenResource,
+      resource_db_blue_green_deployment::NewResource,
       resource_compute_snapshot::NewResource,
       storage::NewVolumeAttachmentResource,
       resource_compute_image_from_snapshot::NewResource,

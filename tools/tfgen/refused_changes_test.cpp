@@ -12,15 +12,16 @@ namespace {
 
 // A description with the lines `steps` in its api section.
 base::Result<Resource> LoadWithSteps(const std::string& steps) {
-  return LoadResource({.file = "thing.yaml", .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
-                                                     "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n" +
-                                                         steps +
-                                                         "attributes:\n"
-                                                         "  id: {kind: string, computed: true, api: id}\n"
-                                                         "  tags: {kind: map, element: string, optional: true}\n"
-                                                         "  note: {kind: string, optional: true}\n"
-                                                         "  state: {kind: string, computed: true}\n"
-                                                         "  project_id: {kind: string, optional: true, computed: true}\n"});
+  return LoadResource({.file = "thing.yaml",
+                       .text = "type: velmora_thing\napi:\n  file: things\n  record: Thing\n"
+                               "  read: {call: GetThing, path: [project_id, id], summary: Read thing}\n" +
+                               steps +
+                               "attributes:\n"
+                               "  id: {kind: string, computed: true, api: id}\n"
+                               "  tags: {kind: map, element: string, optional: true}\n"
+                               "  note: {kind: string, optional: true}\n"
+                               "  state: {kind: string, computed: true}\n"
+                               "  project_id: {kind: string, optional: true, computed: true}\n"});
 }
 
 std::string StepsHeader(const Resource& r) { return Emit(r, "codegen/thing.yaml").at("resource_thing_api.h"); }
@@ -71,7 +72,8 @@ TEST(TfgenRefusedChanges, RefusesAFormThatDoesNotFit) {
        "refuse_changes: \"state\" is no attribute the configuration sets"},
       {"  update: keeps_prior\n  refuse_changes: {size: {summary: S, detail: D}}\n",
        "refuse_changes: \"size\" is no attribute the configuration sets"},
-      {"  update: keeps_prior\n  refuse_changes: {tags: {summary: S}}\n", "refuse_changes: tags: name the error's detail"},
+      {"  update: keeps_prior\n  refuse_changes: {tags: {summary: S}}\n",
+       "refuse_changes: tags: name the error's detail"},
       {"  update: keeps_prior\n  refuse_changes: {tags: {summary: S, detail: D, unknown: changed}}\n",
        "refuse_changes: tags: unknown is unchanged or left out"},
       {"  update: keeps_prior\n  refuse_changes: {tags: {summary: S, detail: D, path: tags}}\n",

@@ -9,7 +9,6 @@
 namespace db {
 
 std::unique_ptr<tf::resource::Resource> NewParameterGroupResource();
-std::unique_ptr<tf::resource::Resource> NewBlueGreenResource();
 
 }  // namespace db
 

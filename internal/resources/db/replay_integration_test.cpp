@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_blue_green_deployment_resource.h"
 #include "codegen/generated/resource_db_instance_resource.h"
 #include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
@@ -86,7 +87,8 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
          return std::map<std::string, Value>{{"name", S("nightly")}, {"db_instance_id", S("db-seeded")}};
        },
        "/v1/projects/p-1/db/snapshots"},
-      {"blue/green deployment", [this] { return newBlueGreenResource(nullptr, clock_); },
+      {"blue/green deployment",
+       [this] { return resource_db_blue_green_deployment::NewResourceForTest(nullptr, clock_); },
        [](const tf::schema::Schema& s) {
          return std::map<std::string, Value>{
              {"db_instance_id", S("db-seeded")},
