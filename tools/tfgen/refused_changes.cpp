@@ -17,6 +17,9 @@ std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resourc
     return "hooks: UpdateStep is the whole update; leave out update";
   }
   if (Hooked(api, "AfterCreate") && !api.create) return "hooks: AfterCreate follows the frame's create; name create";
+  if (Hooked(api, "AfterRead") && (!api.read || api.record.empty() || Hooked(api, "Found"))) {
+    return "hooks: AfterRead follows the frame's read and its copy; name read and record, and no Found";
+  }
   const YAML::Node refuse = n["refuse_changes"];
   if (!refuse) return std::nullopt;
   if (!refuse.IsMap() || refuse.size() == 0) return "refuse_changes maps an attribute to its error";

@@ -3,8 +3,9 @@
 // as codegen/README.md ("An update that refuses a change") describes it: the
 // Frame's `kRefusedChanges`, which common::resourceFrame's update checks
 // before an update that keeps the prior state or the resource's own
-// `UpdateStep`. And that step's hooks, `UpdateStep` and `AfterCreate`, each
-// with the step of the frame it belongs to.
+// `UpdateStep`. And the hooks of the resource's own steps, `UpdateStep`,
+// `AfterCreate` and `AfterRead`, each with the step of the frame it belongs
+// to.
 //
 // ReadRefusedChanges reads the section's `refuse_changes` into it;
 // RefusedChangeLines gives the Frame's lines (each with its newline), none
@@ -27,7 +28,8 @@ namespace tfgen {
 // unchanged` (an unknown planned value is no change). The error's text when
 // it does not fit: the update keeps the prior state (`update: keeps_prior`)
 // or is an `UpdateStep` hook. Also refuses an `UpdateStep` hook beside an
-// `update:` and an `AfterCreate` hook without a `create:`.
+// `update:`, an `AfterCreate` hook without a `create:`, and an `AfterRead`
+// hook without a `read:` copied by `Sync`.
 std::optional<std::string> ReadRefusedChanges(const YAML::Node& n, const Resource& r, Api& api);
 
 // The Frame's `kRefusedChanges`, or "".

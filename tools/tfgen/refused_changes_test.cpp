@@ -51,13 +51,15 @@ TEST(TfgenRefusedChanges, TheResourcesOwnStepsAreHooksOfTheFramesSteps) {
   auto ok = LoadWithSteps(
       "  area: things\n"
       "  include: [internal/resources/things/thing.h]\n"
-      "  hooks: {UpdateStep: things::updateThing, AfterCreate: things::afterCreate, Create: things::createThing}\n"
+      "  hooks: {UpdateStep: things::updateThing, AfterCreate: things::afterCreate, Create: things::createThing,\n"
+      "          AfterRead: things::afterRead}\n"
       "  create: {summary: Create thing, project: project_id}\n"
       "  refuse_changes: {tags: {summary: Tags fixed, detail: set once, unknown: unchanged}}\n");
   ASSERT_TRUE(ok.has_value()) << ok.error().Text();
   const std::string h = StepsHeader(*ok);
   EXPECT_NE(h.find("  static constexpr auto UpdateStep = ::things::updateThing;\n"), std::string::npos) << h;
   EXPECT_NE(h.find("  static constexpr auto AfterCreate = ::things::afterCreate;\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("  static constexpr auto AfterRead = ::things::afterRead;\n"), std::string::npos) << h;
   EXPECT_NE(h.find("      {\"tags\", \"Tags fixed\",\n       \"set once\", true},\n"), std::string::npos) << h;
 }
 
@@ -82,6 +84,8 @@ TEST(TfgenRefusedChanges, RefusesAFormThatDoesNotFit) {
       {"  hooks: {UpdateStep: things::updateThing}\n  update: keeps_prior\n",
        "hooks: UpdateStep is the whole update; leave out update"},
       {"  hooks: {AfterCreate: things::afterCreate}\n", "hooks: AfterCreate follows the frame's create; name create"},
+      {"  hooks: {AfterRead: things::afterRead, Found: things::found}\n",
+       "hooks: AfterRead follows the frame's read and its copy; name read and record, and no Found"},
   };
   for (const auto& c : cases) {
     auto r = LoadWithSteps(c.steps);

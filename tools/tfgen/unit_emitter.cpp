@@ -31,7 +31,7 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // One copy of the answer after a read and a write (answer_sync.h).
     "SyncAnswer",
     // The resource's own step after the create, and its whole update (refused_changes.h).
-    "AfterCreate", "UpdateStep"};
+    "AfterCreate", "UpdateStep", "AfterRead"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -87,7 +87,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
       if (!kHookStatics.contains(name)) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
-                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, AfterCreate, UpdateStep)",
+                           "UpdateBody, Write, Holds, Reset, Kept, SyncAnswer, AfterCreate, UpdateStep, AfterRead)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {

@@ -43,8 +43,10 @@
 //   (the resource is removed), for an object its parent lists or one whose
 //   state can say it is gone. With `Find(tools, ctx, model)` instead of
 //   `Get`, common::ReadFound (listed.h): the object among its parent's
-//   listing, `Sync` copying the member found. Without `kRead` the resource
-//   writes Read.
+//   listing, `Sync` copying the member found. With `AfterRead(tools, ctx,
+//   model, diags)` beside `Sync`, the shape's own read (another call's
+//   values) once the answer copied without an error, before the state is
+//   written. Without `kRead` the resource writes Read.
 // - Delete, when the shape has `kDelete`: common::DeleteResource with
 //   `kDelete` as its error summary and the answer of
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
@@ -207,6 +209,18 @@ template <class Base>
 class withRead : public Base {
  public:
   using Base::Base;
+
+ private:
+  // The shape's own read after the copy of the answer, once it copied
+  // without an error.
+  void afterRead(const base::Context& ctx, typename Base::Model& m, tf::diag::Diagnostics& diags) const {
+    using Shape = typename Base::Shape;
+    if constexpr (requires { &Shape::AfterRead; }) {
+      if (!diags.HasError()) Shape::AfterRead(this->tools(), ctx, m, diags);
+    }
+  }
+
+ public:
   void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
             tf::resource::ReadResponse& resp) override {
     using Shape = typename Base::Shape;
@@ -236,6 +250,7 @@ class withRead : public Base {
           const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
             Shape::Imported(m);
             SyncModel(ctx, Shape::Sync, m, record, diags);
+            afterRead(ctx, m, diags);
           };
           if constexpr (requires { &Shape::ReadsGone; }) {
             ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get, Shape::ReadsGone);
@@ -245,6 +260,16 @@ class withRead : public Base {
         }
       } else if constexpr (requires { &Shape::Found; }) {
         ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
+      } else if constexpr (requires { &Shape::AfterRead; }) {
+        const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
+          SyncModel(ctx, Shape::Sync, m, record, diags);
+          afterRead(ctx, m, diags);
+        };
+        if constexpr (requires { &Shape::ReadsGone; }) {
+          ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get, Shape::ReadsGone);
+        } else {
+          ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get);
+        }
       } else if constexpr (requires { &Shape::ReadsGone; }) {
         ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
       } else {

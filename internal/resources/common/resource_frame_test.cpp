@@ -176,6 +176,28 @@ struct ownStepsShape : writingShape {
   }
 };
 
+// A shape that reads its note from another call after the copy, refused
+// for a thing named "unnoted"; its import leaves "<project>/<id>" in the id.
+struct notedShape : fullShape {
+  static void AfterRead(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
+                        tf::diag::Diagnostics& diags) {
+    t.client.Calls().asked.push_back("note of " + m.ID.ValueString());
+    if (m.Name.ValueString() == "unnoted") {
+      diags.AddError("Read note", "no note");
+      return;
+    }
+    m.Note = StringValue::Known("noted");
+  }
+};
+struct notedImportedShape : notedShape {
+  static void Imported(Model& m) {
+    if (auto parts = splitImportID(m.ID.ValueString(), 2)) {
+      m.ProjectID = StringValue::Known((*parts)[0]);
+      m.ID = StringValue::Known((*parts)[1]);
+    }
+  }
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -277,6 +299,8 @@ class writtenWithReadDelete : public written<Base> {
 using fullResource = written<resourceFrame<fullShape, testClient>>;
 using writingResource = resourceFrame<writingShape, testClient>;
 using ownStepsResource = resourceFrame<ownStepsShape, testClient>;
+using notedResource = written<resourceFrame<notedShape, testClient>>;
+using notedImportedResource = written<resourceFrame<notedImportedShape, testClient>>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -815,6 +839,42 @@ TEST_F(ResourceFrame, KeepsThePriorStateButRefusesAChangeOfTheShapesAttributes) 
       EXPECT_EQ(resp.diagnostics[0].path, tf::tftypes::AttributePath().WithAttributeName("note"));
     }
     EXPECT_EQ(AttributeOf(resp.state, "note"), "kept");
+  }
+}
+
+TEST_F(ResourceFrame, ReadsWhatTheShapeReadsItselfOnceTheAnswerIsCopied) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string id;     // the stored id
+    std::string error;  // empty: none
+    std::vector<std::string> asked;
+    std::string note;   // the stored note after the read; empty: removed
+  };
+  const std::vector<Case> cases = {
+      {"found", {.status = 200, .JSON200 = thing{"b", "down"}}, "t-1", "", {"get t-1", "note of t-1"}, "noted"},
+      {"imported", {.status = 200, .JSON200 = thing{"b", "down"}}, "p-2/t-1", "", {"get t-1", "note of t-1"},
+       "noted"},
+      {"gone", {.status = 404, .Body = "no such thing"}, "t-1", "", {"get t-1"}, ""},
+      {"its own read refused", {.status = 200, .JSON200 = thing{"unnoted", "down"}}, "t-1", "Read note: no note",
+       {"get t-1", "note of t-1"}, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.get = c.answer};
+    const tf::tfsdk::State stored = StateOf(Stored(c.id, "a", "kept"));
+    tf::resource::ReadResponse resp{stored, nullptr, {}};
+    if (c.id.find('/') != std::string::npos) {
+      notedImportedResource(std::make_shared<testClient>("p", &calls_)).Read(ctx_, {stored, nullptr}, resp);
+    } else {
+      notedResource(std::make_shared<testClient>("p", &calls_)).Read(ctx_, {stored, nullptr}, resp);
+    }
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_EQ(resp.state.IsNull(), c.note.empty());
+    if (!c.note.empty()) {
+      EXPECT_EQ(AttributeOf(resp.state, "note"), c.note);
+    }
   }
 }
 

@@ -16,12 +16,12 @@
 
 #include "codegen/generated/resource_db_blue_green_deployment_resource.h"
 #include "codegen/generated/resource_db_instance_resource.h"
+#include "codegen/generated/resource_db_parameter_group_resource.h"
 #include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/db/blue_green.h"
-#include "internal/resources/db/db.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/snapshot.h"
 #include "internal/velmoraclient/test_clock.h"
@@ -65,7 +65,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
          return std::map<std::string, Value>{{"name", S("app-subnets")}, {"subnet_ids", StringList({"subnet-a"})}};
        },
        "/v1/projects/p-1/db/subnet-groups"},
-      {"parameter group", NewParameterGroupResource,
+      {"parameter group", resource_db_parameter_group::NewResource,
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("app-params")}, {"family", S("postgres16")}};
        },
