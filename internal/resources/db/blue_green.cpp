@@ -38,39 +38,7 @@ Value endpointOf(const std::optional<gen::DBEndpoint>& e, tf::diag::Diagnostics&
               diags);
 }
 
-// A configured bare major that the deployment's engine version belongs to
-// is met by it: the plan keeps the version the platform reports, so that
-// neither an import nor a refresh after a minor release replaces the
-// deployment.
-class MajorMetByRunningVersion final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "A bare major version is met by any published minor of it.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    if (req.config_value.IsNull() || !req.config_value.IsKnown()) return;
-    if (req.state_value.IsNull() || !req.state_value.IsKnown()) return;
-    const std::string& configured = req.config_value.AsString();
-    if (configured.find('.') != std::string::npos) return;
-    if (majorOf(configured) == majorOf(req.state_value.AsString())) resp.plan_value = req.state_value;
-  }
-};
-
 }  // namespace
-
-tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_db_blue_green_deployment::DbBlueGreenDeploymentResourceSchema(ctx);
-  if (auto target = s.attributes.find("target"); target != s.attributes.end() && target->second.nested.attributes) {
-    auto members = std::make_shared<tf::schema::Attributes>(*target->second.nested.attributes);
-    if (auto engine = members->find("engine_version"); engine != members->end()) {
-      auto& modifiers = engine->second.options.plan_modifiers;
-      modifiers.insert(modifiers.begin(), std::make_shared<MajorMetByRunningVersion>());
-    }
-    target->second.nested.attributes = std::move(members);
-  }
-  return s;
-}
 
 gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context&, const blueGreenModel& plan,
                                                                  tf::diag::Diagnostics& diags) {

@@ -28,8 +28,6 @@ namespace db {
 
 using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentModel;
 
-tf::schema::Schema blueGreenSchema(const base::Context& ctx);
-
 gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
                                                                  tf::diag::Diagnostics& diags);
 

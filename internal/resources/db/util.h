@@ -21,6 +21,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/imported_id.h"
+#include "internal/resources/common/major_version.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -80,9 +81,8 @@ inline constexpr auto readsDeleting = [](const auto& record) { return record.Sta
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
               const velmoraclient::WaitClock& clock = velmoraclient::SystemWaitClock());
 
-// The text before the first "." when that is not at the start ("16.4" and
-// "16.4.1" give "16"); otherwise the version unchanged.
-std::string majorOf(std::string_view version);
+// The major part of an engine version (common::majorOf).
+using common::majorOf;
 
 }  // namespace db
 
