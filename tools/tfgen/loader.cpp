@@ -16,6 +16,7 @@
 #include "tools/tfgen/composite_import.h"
 #include "tools/tfgen/delete_refusals.h"
 #include "tools/tfgen/delete_warnings.h"
+#include "tools/tfgen/held_object.h"
 #include "tools/tfgen/scoped_import.h"
 #include "tools/tfgen/keys.h"
 #include "tools/tfgen/listing.h"
@@ -78,7 +79,7 @@ const std::map<std::string, std::string> kReadRules = {
     {"same_json", "kSameJSON"},       {"ignore_case", "kIgnoreCase"},   {"trailing_dot", "kTrailingDot"},
     {"trimmed", "kTrimmed"},          {"zero_if_absent", "kZeroIfAbsent"},
     {"kept_after_write", "kKeptAfterWrite"}, {"kept_or_empty", "kKeptOrEmpty"},
-    {"empty_while_known", "kEmptyWhileKnown"}};
+    {"empty_while_known", "kEmptyWhileKnown"}, {"holds_object", "kHoldsObject"}};
 const std::map<std::string, std::string> kSendRules = {
     {"as_planned", "kAsPlanned"}, {"cleared", "kCleared"}, {"or_empty", "kOrEmpty"}, {"non_empty", "kNonEmpty"},
     {"empty_when_null", "kEmptyWhenNull"}, {"only_true", "kOnlyTrue"},
@@ -147,6 +148,7 @@ class Loader {
     if (const YAML::Node api = root["api"]) ReadApi(api);
     resource_.attributes = ReadAttributes(attributes, "", "");
     CheckApiFields();
+    if (auto refused = CheckHeldObjects(resource_)) Fail(fmt::format("{}: {}", file_, *refused));
     ReadCalls();
     return std::move(resource_);
   }

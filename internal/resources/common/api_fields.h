@@ -54,6 +54,8 @@ enum class ReadRule {
                       // (StringKeepingEmpty)
   kEmptyWhileKnown,   // a list or map of strings the answer leaves out or answers empty is a known, empty
                       // one while the held value was known, else null
+  kHoldsObject,       // a nested object's member as answered; the copy of the object makes it null when the
+                      // answer leaves this member out
 };
 
 // How an attribute goes into a request body.
@@ -225,7 +227,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
-  if constexpr (rule == ReadRule::kAsAnswered) {
+  if constexpr (rule == ReadRule::kAsAnswered || rule == ReadRule::kHoldsObject) {
     return detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kKeepEmpty || rule == ReadRule::kTextKeepingEmpty ||
                        rule == ReadRule::kNullIfEmpty) {

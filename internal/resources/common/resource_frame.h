@@ -238,30 +238,21 @@ class withRead : public Base {
           return Shape::Get(this->tools(), ctx, m);
         }
       };
-      if constexpr (requires(Model& at) { Shape::Imported(at); }) {
-        // The parts of an imported identifier stay in the state.
-        if constexpr (requires { &Shape::Found; }) {
+      if constexpr (requires { &Shape::Found; }) {
+        if constexpr (requires(Model& at) { Shape::Imported(at); }) {
+          // The parts of an imported identifier stay in the state.
           const auto found = [](Model& m, const auto& record) {
             Shape::Imported(m);
             return Shape::Found(m, record);
           };
           ReadListed<Model>(req, resp, this->client, Shape::kRead, found, get);
         } else {
-          const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
-            Shape::Imported(m);
-            SyncModel(ctx, Shape::Sync, m, record, diags);
-            afterRead(ctx, m, diags);
-          };
-          if constexpr (requires { &Shape::ReadsGone; }) {
-            ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get, Shape::ReadsGone);
-          } else {
-            ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get);
-          }
+          ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
         }
-      } else if constexpr (requires { &Shape::Found; }) {
-        ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
-      } else if constexpr (requires { &Shape::AfterRead; }) {
+      } else {
         const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
+          // The parts of an imported identifier stay in the state.
+          if constexpr (requires(Model& at) { Shape::Imported(at); }) Shape::Imported(m);
           SyncModel(ctx, Shape::Sync, m, record, diags);
           afterRead(ctx, m, diags);
         };
@@ -270,10 +261,6 @@ class withRead : public Base {
         } else {
           ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get);
         }
-      } else if constexpr (requires { &Shape::ReadsGone; }) {
-        ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
-      } else {
-        ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
       }
     }
   }

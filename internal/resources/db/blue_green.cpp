@@ -19,24 +19,12 @@ namespace db {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using resource_db_blue_green_deployment::GreenEndpointValue;
-using resource_db_blue_green_deployment::OldEndpointValue;
 using resource_db_blue_green_deployment::TargetValue;
 using tf::tftypes::AttributePath;
 
 namespace {
 
 constexpr std::string_view kCompleted = "switchover-completed";
-
-template <typename Value, auto kNew>
-Value endpointOf(const std::optional<gen::DBEndpoint>& e, tf::diag::Diagnostics& diags) {
-  if (!e || !e->Address) return Value();
-  return kNew(Value::AttributeTypes(),
-              {{"address", types::StringValue::Known(*e->Address)},
-               {"ip", types::StringValue::Known(e->Ip.value_or(""))},
-               {"port", types::Int64Value::Known(e->Port.value_or(0))}},
-              diags);
-}
 
 }  // namespace
 
@@ -88,10 +76,6 @@ void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGre
        {"parameter_group_name", common::NullIfEmpty(d.Target.ParameterGroupName)},
        {"storage_class", common::NullIfEmpty(d.Target.StorageClass)}},
       diags);
-  m.GreenEndpoint =
-      endpointOf<GreenEndpointValue, &resource_db_blue_green_deployment::NewGreenEndpointValue>(d.GreenEndpoint, diags);
-  m.OldEndpoint =
-      endpointOf<OldEndpointValue, &resource_db_blue_green_deployment::NewOldEndpointValue>(d.OldEndpoint, diags);
   if (d.Status.value == kCompleted) {
     m.Switchover = types::BoolValue::Known(true);
   } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {
