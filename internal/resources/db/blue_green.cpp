@@ -1,8 +1,6 @@
 #include "internal/resources/db/blue_green.h"
 
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "api/gen/database.api.gen.h"
 #include "base/text.h"

@@ -17,7 +17,6 @@
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
 #include "internal/resources/common/resource_frame.h"
