@@ -55,6 +55,10 @@
 #include "codegen/generated/resource_compute_snapshot_resource.h"
 #include "codegen/generated/resource_compute_volume_attachment_resource.h"
 #include "codegen/generated/resource_dashboard_resource.h"
+#include "codegen/generated/resource_db_blue_green_deployment_resource.h"
+#include "codegen/generated/resource_db_instance_resource.h"
+#include "codegen/generated/resource_db_parameter_group_resource.h"
+#include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "codegen/generated/resource_dns_health_check_resource.h"
 #include "codegen/generated/resource_dns_latency_target_resource.h"
@@ -106,7 +110,6 @@
 #include "internal/resources/acm/acm.h"
 #include "internal/resources/asg/asg.h"
 #include "internal/resources/compute/compute.h"
-#include "internal/resources/db/db.h"
 #include "internal/resources/dns/dns.h"
 #include "internal/resources/images/images.h"
 #include "internal/resources/objectstorage/objectstorage.h"
@@ -157,10 +160,10 @@ std::vector<tf::resource::Constructor> ResourceConstructors() {
       resource_asg_lifecycle_hook::NewResource,
       resource_asg_attachment::NewResource,
       resource_db_subnet_group::NewResource,
-      db::NewParameterGroupResource,
-      db::NewInstanceResource,
-      db::NewSnapshotResource,
-      db::NewBlueGreenResource,
+      resource_db_parameter_group::NewResource,
+      resource_db_instance::NewResource,
+      resource_db_snapshot::NewResource,
+      resource_db_blue_green_deployment::NewResource,
       resource_compute_snapshot::NewResource,
       resource_compute_volume_attachment::NewResource,
       resource_compute_image_from_snapshot::NewResource,

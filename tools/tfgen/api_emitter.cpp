@@ -16,6 +16,7 @@
 #include "tools/tfgen/delete_params.h"
 #include "tools/tfgen/desired_state.h"
 #include "tools/tfgen/sparse_update.h"
+#include "tools/tfgen/held_object.h"
 #include "tools/tfgen/listed_create.h"
 #include "tools/tfgen/naming.h"
 #include "tools/tfgen/recordless_update.h"
@@ -83,6 +84,7 @@ void NestedRead(const Resource& r, const Attribute& a, const std::string& held, 
   out.push_back(fmt::format("common::fields::ReadObjects<common::fields::ReadRule::{}, {}>(", a.api->read, value));
   out.push_back(fmt::format("{}    {}, {},", indent, held, got));
   out.push_back(fmt::format("{}    [&](const {}& {}, const auto& {}) {{", indent, value, h, e));
+  for (auto& l : HeldObjectGuards(pair, value, e, indent)) out.push_back(std::move(l));
   out.push_back(fmt::format("{}      return New{}({}::AttributeTypes(),", indent, value, value));
   for (std::size_t i = 0; i < pair.members.size(); ++i) {
     const Attribute& m = pair.members[i];

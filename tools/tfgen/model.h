@@ -329,6 +329,13 @@ struct Api {
   // What the import then sets, in the description's order: an attribute's
   // name and the C++ expression of its known value.
   std::vector<std::pair<std::string, std::string>> import_scoped_sets;
+  // The attributes whose planned change an update refuses with an error of
+  // its own (tools/tfgen/refused_changes.h), in the description's order.
+  struct ChangeRefusal {
+    std::string attribute, summary, detail;
+    bool unknown_unchanged = false;  // an unknown planned value is no change
+  };
+  std::vector<ChangeRefusal> refused_changes;
 };
 
 struct Resource {

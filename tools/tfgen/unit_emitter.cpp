@@ -20,6 +20,7 @@
 #include "tools/tfgen/refused_import.h"
 #include "tools/tfgen/listing.h"
 #include "tools/tfgen/naming.h"
+#include "tools/tfgen/refused_changes.h"
 #include "tools/tfgen/write_steps.h"
 
 namespace tfgen {
@@ -41,7 +42,9 @@ const std::set<std::string, std::less<>> kHookStatics = {
     // after the create (after_create.h).
     "ValidateConfig", "AfterCreate",
     // A read that finds the object among its parent's, by the area's walk.
-    "Find"};
+    "Find",
+    // The resource's own step after the create, and its whole update (refused_changes.h).
+    "AfterCreateStep", "UpdateStep", "AfterRead"};
 
 // The body whose function a body hook stands for.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBodyHooks = {
@@ -98,7 +101,7 @@ std::optional<std::string> ReadUnit(const YAML::Node& n, Api& api) {
         return fmt::format("hooks: {:?} is not a static the frame takes (Sync, Get, Delete, Create, Update, Import, "
                            "PlanRules, Found, ReadsGone, Gone, SyncCreated, SyncUpdated, Schema, CreateBody, "
                            "UpdateBody, Write, Holds, Reset, Kept, SyncWritten, SyncAnswer, Forgets, "
-                           "ValidateConfig, AfterCreate, Find)",
+                           "ValidateConfig, AfterCreate, Find, AfterCreateStep, UpdateStep, AfterRead)",
                            name);
       }
       if (!kv.second.IsScalar() || !IsQualifiedName(kv.second.Scalar())) {
@@ -171,6 +174,7 @@ std::string HookLines(const Api& api) {
   o += AfterCreateLines(api);
   o += PairImportLines(api);
   o += RefusedImportLines(api);
+  o += RefusedChangeLines(api);
   return o;
 }
 

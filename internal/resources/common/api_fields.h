@@ -56,6 +56,8 @@ enum class ReadRule {
                       // one while the held value was known, else null
   kExactTime,         // a time as the answer wrote it, its fraction of a second kept (exactTime)
   kHeldIfAbsent,      // a field the answer leaves out keeps the held value
+  kHoldsObject,       // a nested object's member as answered; the copy of the object makes it null when the
+                      // answer leaves this member out
 };
 
 // How an attribute goes into a request body.
@@ -234,7 +236,7 @@ V Read(const V& held, const A& got, tf::diag::Diagnostics& diags) {
   static_assert(rule != ReadRule::kKeptAfterWrite && rule != ReadRule::kKeptOrEmpty,
                 "a kept field is read by a copy told what the answer is to");
   using detail::isOptional;
-  if constexpr (rule == ReadRule::kAsAnswered) {
+  if constexpr (rule == ReadRule::kAsAnswered || rule == ReadRule::kHoldsObject) {
     return detail::Answered<V>(got, diags);
   } else if constexpr (rule == ReadRule::kKeepEmpty || rule == ReadRule::kTextKeepingEmpty ||
                        rule == ReadRule::kNullIfEmpty) {

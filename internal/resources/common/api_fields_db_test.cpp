@@ -68,5 +68,16 @@ TEST(SendEmptyWhenNull, SendsANullMapEmptyAndLeavesAnUnknownOneOut) {
   }
 }
 
+// The member an object is held by reads as answered: the copy of the
+// object, not the member, makes it null while the answer leaves it out.
+TEST(ReadHoldsObject, ReadsTheHolderAsAnswered) {
+  tf::diag::Diagnostics diags;
+  const types::StringValue held = types::StringValue::Unknown();
+  EXPECT_EQ(Read<ReadRule::kHoldsObject>(held, std::optional<std::string>("db-1.db.example"), diags),
+            types::StringValue::Known("db-1.db.example"));
+  EXPECT_TRUE(Read<ReadRule::kHoldsObject>(held, std::optional<std::string>(), diags).IsNull());
+  EXPECT_FALSE(diags.HasError());
+}
+
 }  // namespace
 }  // namespace common::fields

@@ -43,8 +43,10 @@
 //   (the resource is removed), for an object its parent lists or one whose
 //   state can say it is gone. With `Find(tools, ctx, model)` instead of
 //   `Get`, common::ReadFound (listed.h): the object among its parent's
-//   listing, `Sync` copying the member found. Without `kRead` the resource
-//   writes Read.
+//   listing, `Sync` copying the member found. With `AfterRead(tools, ctx,
+//   model, diags)` beside `Sync`, the shape's own read (another call's
+//   values) once the answer copied without an error, before the state is
+//   written. Without `kRead` the resource writes Read.
 // - Delete, when the shape has `kDelete`: common::DeleteResource with
 //   `kDelete` as its error summary and the answer of
 //   `Delete(tools, ctx, model)`, done when `Gone(status)` holds (the
@@ -91,7 +93,10 @@
 //   create that takes no state of its own: once the object is written with no error, when
 //   `Desires(plan, record)` holds, common::UpdateToDesired sends
 //   `UpdateDesired(tools, ctx, plan, model)` and copies its answer by
-//   `SyncDesired` (the shape's, or the create's copy).
+//   `SyncDesired` (the shape's, or the create's copy). With
+//   `AfterCreateStep(tools, ctx, model, state, diags)`, the resource's own step
+//   once the created object is written without an error (a switchover the
+//   plan asks for, settings of another call), writing the state again itself.
 // - Update, when the shape has `kUpdate`: the plan and the prior state read
 //   and the client required; then the answer of
 //   `Update(tools, ctx, plan, prior, diags)` (an error it adds to `diags`
@@ -115,6 +120,12 @@
 //   from the prior state, is what `Update` sends, and after a success
 //   (Succeeded) it becomes the state; a transport error or another status
 //   is `kUpdate`'s error, the prior state standing.
+//   With `UpdateStep(tools, ctx, plan, prior, state, diags)` instead, the
+//   plan and the prior state read and the client required, the step is the
+//   resource's own and writes the state itself (an update of several calls
+//   and waits). `kRefusedChanges` (common::changeRefusal, refused_change.h)
+//   beside `kUpdateKeepsPrior` or `UpdateStep` refuses a planned change of
+//   those attributes first, with the resource's own error.
 // Without any of these the resource writes the step.
 // - ValidateConfig, when the shape has `ValidateConfig(ctx, req, resp)`: a
 //   check of the configuration as a whole (one attribute against another)
@@ -153,6 +164,7 @@
 #include "internal/resources/common/listed.h"
 #include "internal/resources/common/prior_values.h"
 #include "internal/resources/common/read_delete.h"
+#include "internal/resources/common/refused_change.h"
 #include "internal/velmoraclient/provider_data.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -225,6 +237,18 @@ template <class Base>
 class withRead : public Base {
  public:
   using Base::Base;
+
+ private:
+  // The shape's own read after the copy of the answer, once it copied
+  // without an error.
+  void afterRead(const base::Context& ctx, typename Base::Model& m, tf::diag::Diagnostics& diags) const {
+    using Shape = typename Base::Shape;
+    if constexpr (requires { &Shape::AfterRead; }) {
+      if (!diags.HasError()) Shape::AfterRead(this->tools(), ctx, m, diags);
+    }
+  }
+
+ public:
   void Read(const base::Context& ctx, const tf::resource::ReadRequest& req,
             tf::resource::ReadResponse& resp) override {
     using Shape = typename Base::Shape;
@@ -242,31 +266,29 @@ class withRead : public Base {
           return Shape::Get(this->tools(), ctx, m);
         }
       };
-      if constexpr (requires(Model& at) { Shape::Imported(at); }) {
-        // The parts of an imported identifier stay in the state.
-        if constexpr (requires { &Shape::Found; }) {
+      if constexpr (requires { &Shape::Found; }) {
+        if constexpr (requires(Model& at) { Shape::Imported(at); }) {
+          // The parts of an imported identifier stay in the state.
           const auto found = [](Model& m, const auto& record) {
             Shape::Imported(m);
             return Shape::Found(m, record);
           };
           ReadListed<Model>(req, resp, this->client, Shape::kRead, found, get);
         } else {
-          const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
-            Shape::Imported(m);
-            SyncModel(ctx, Shape::Sync, m, record, diags);
-          };
-          if constexpr (requires { &Shape::ReadsGone; }) {
-            ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get, Shape::ReadsGone);
-          } else {
-            ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get);
-          }
+          ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
         }
-      } else if constexpr (requires { &Shape::Found; }) {
-        ReadListed<Model>(req, resp, this->client, Shape::kRead, Shape::Found, get);
-      } else if constexpr (requires { &Shape::ReadsGone; }) {
-        ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get, Shape::ReadsGone);
       } else {
-        ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, Shape::Sync, get);
+        const auto sync = [&](Model& m, const auto& record, tf::diag::Diagnostics& diags) {
+          // The parts of an imported identifier stay in the state.
+          if constexpr (requires(Model& at) { Shape::Imported(at); }) Shape::Imported(m);
+          SyncModel(ctx, Shape::Sync, m, record, diags);
+          afterRead(ctx, m, diags);
+        };
+        if constexpr (requires { &Shape::ReadsGone; }) {
+          ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get, Shape::ReadsGone);
+        } else {
+          ReadResource<Model>(ctx, req, resp, this->client, Shape::kRead, sync, get);
+        }
       }
     }
   }
@@ -440,6 +462,8 @@ class withCreate : public Base {
           return Shape::UpdateDesired(this->tools(), ctx, planned, static_cast<const typename Base::Model&>(model));
         };
         UpdateToDesired(ctx, resp, *this->client, Shape::kDesired, model, send, desiredSync<Shape>());
+      } else if constexpr (requires { &Shape::AfterCreateStep; }) {
+        Shape::AfterCreateStep(this->tools(), ctx, model, resp.state, resp.diagnostics);
       }
     }
   }
@@ -495,6 +519,22 @@ class withUpdate : public Base {
     } else if constexpr (requires { Shape::kUpdateKeepsPrior; }) {
       // The response starts as the prior state: leaving it keeps that.
       static_assert(Shape::kUpdateKeepsPrior);
+      if constexpr (requires { Shape::kRefusedChanges; }) {
+        typename Base::Model plan, prior;
+        resp.diagnostics.Append(req.plan.Get(plan));
+        resp.diagnostics.Append(req.state.Get(prior));
+        if (resp.diagnostics.HasError()) return;
+        RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics);
+      }
+    } else if constexpr (requires { &Shape::UpdateStep; }) {
+      typename Base::Model plan, prior;
+      resp.diagnostics.Append(req.plan.Get(plan));
+      resp.diagnostics.Append(req.state.Get(prior));
+      if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(this->client, resp.diagnostics)) return;
+      if constexpr (requires { Shape::kRefusedChanges; }) {
+        if (RefusesChange(req.plan, req.state, Shape::kRefusedChanges, resp.diagnostics)) return;
+      }
+      Shape::UpdateStep(this->tools(), ctx, plan, prior, resp.state, resp.diagnostics);
     } else if constexpr (requires { Shape::kUpdateAnswersNothing; }) {
       static_assert(Shape::kUpdateAnswersNothing);
       typename Base::Model plan, prior;
@@ -559,7 +599,7 @@ inline constexpr bool kUpdates =
       S::kUpdate;
       S::Update(t, ctx, m, m, diags);
     } || requires { S::kImmutable; } || requires { S::kUpdateWritesPlan; } || requires { S::kUpdateKeepsPrior; } ||
-    kUpdatesWhole<S, C>;
+    kUpdatesWhole<S, C> || requires { &S::UpdateStep; };
 template <class S>
 inline constexpr bool kReads = requires { S::kRead; };
 template <class S>

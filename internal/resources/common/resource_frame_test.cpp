@@ -216,6 +216,47 @@ struct ownStepsShape : fullShape {
   }
 };
 
+// A shape whose update is a step of its own and whose create takes one
+// after it; no call changes a thing's note.
+struct steppingShape : writingShape {
+  static constexpr const char* kTypeSuffix = "_stepping";
+  static constexpr std::array kRefusedChanges = {changeRefusal{"note", "Note is fixed", "a thing keeps its note"}};
+  static void UpdateStep(const frameToolsOf<testClient>& t, const base::Context&, Model& plan, const Model& prior,
+                         tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+    t.client.Calls().asked.push_back("own update of " + prior.Name.ValueString() + " to " + plan.Name.ValueString());
+    plan.State = StringValue::Known("stepped");
+    diags.Append(state.Set(plan));
+  }
+  static void AfterCreateStep(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
+                              tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+    t.client.Calls().asked.push_back("after create of " + m.ID.ValueString());
+    m.State = StringValue::Known("switched");
+    diags.Append(state.Set(m));
+  }
+};
+
+// A shape that reads its note from another call after the copy, refused
+// for a thing named "unnoted"; its import leaves "<project>/<id>" in the id.
+struct notedShape : fullShape {
+  static void AfterRead(const frameToolsOf<testClient>& t, const base::Context&, Model& m,
+                        tf::diag::Diagnostics& diags) {
+    t.client.Calls().asked.push_back("note of " + m.ID.ValueString());
+    if (m.Name.ValueString() == "unnoted") {
+      diags.AddError("Read note", "no note");
+      return;
+    }
+    m.Note = StringValue::Known("noted");
+  }
+};
+struct notedImportedShape : notedShape {
+  static void Imported(Model& m) {
+    if (auto parts = splitImportID(m.ID.ValueString(), 2)) {
+      m.ProjectID = StringValue::Known((*parts)[0]);
+      m.ID = StringValue::Known((*parts)[1]);
+    }
+  }
+};
+
 // A shape whose object answers as "deleting" while it is torn down.
 struct fadingShape : fullShape {
   static bool ReadsGone(const thing& t) { return t.state == "deleting"; }
@@ -283,6 +324,14 @@ struct planWritingShape : bareShape {
   static constexpr bool kUpdateWritesPlan = true;
 };
 
+// Nothing to send, and a note that stays as created; a note left to the
+// platform is no change.
+struct keptNoteShape : bareShape {
+  static constexpr bool kUpdateKeepsPrior = true;
+  static constexpr std::array kRefusedChanges = {
+      changeRefusal{"note", "Note is fixed", "a thing keeps its note", /*unknown_unchanged=*/true}};
+};
+
 struct byNameShape : bareShape {
   static constexpr std::string_view kImportAttribute = "name";
 };
@@ -316,6 +365,9 @@ using writingResource = resourceFrame<writingShape, testClient>;
 using desiringResource = resourceFrame<desiringShape, testClient>;
 using sparseResource = resourceFrame<sparseShape, testClient>;
 using recordlessResource = resourceFrame<recordlessShape, testClient>;
+using steppingResource = resourceFrame<steppingShape, testClient>;
+using notedResource = written<resourceFrame<notedShape, testClient>>;
+using notedImportedResource = written<resourceFrame<notedImportedShape, testClient>>;
 using fadingResource = written<resourceFrame<fadingShape, testClient>>;
 using importedResource = written<resourceFrame<importedShape, testClient>>;
 using warningResource = written<resourceFrame<warningShape, testClient>>;
@@ -984,6 +1036,144 @@ TEST_F(ResourceFrame, AnUpdateAnsweredWithoutARecordWritesThePlanOnceItSucceeded
 
   recordlessResource unconfigured;
   EXPECT_EQ(FirstError(UpdateAToB(unconfigured).diagnostics), "Internal: the provider is not configured");
+}
+
+TEST_F(ResourceFrame, TakesTheShapesStepAfterAWrittenCreateOnly) {
+  struct Case {
+    const char* what;
+    CreatedObject<thing> made;
+    std::vector<std::string> asked;
+    std::string state;  // the state written; empty: none
+  };
+  const std::vector<Case> cases = {
+      {"written", {.object = thing{"a", "up"}}, {"create a in dp", "after create of t-a"}, "switched"},
+      {"a later step failed", {.object = thing{"a", "pending"}, .error = "wait: timed out"}, {"create a in dp"},
+       "pending"},
+      {"nothing made", {.error = "status 409"}, {"create a in dp"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.made = c.made};
+    steppingResource r(std::make_shared<testClient>("dp", &calls_));
+    thingModel plan{.ID = StringValue::Unknown(),
+                    .ProjectID = StringValue::Unknown(),
+                    .Name = StringValue::Known("a"),
+                    .Note = StringValue::Null(),
+                    .State = StringValue::Unknown()};
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::CreateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    nullptr};
+    tf::resource::CreateResponse resp{tf::tfsdk::State(&schema_, Value::Null(schema_.GetType())), nullptr, {}};
+    r.Create(ctx_, req, resp);
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_EQ(resp.state.IsNull(), c.state.empty());
+    if (!c.state.empty()) {
+      EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+    }
+  }
+}
+
+TEST_F(ResourceFrame, UpdatesInTheShapesOwnStepOnceNoRefusedAttributeChanges) {
+  struct Case {
+    const char* what;
+    std::string note;   // planned; the state holds "kept"
+    std::string error;  // empty: none
+    std::string state;  // after the update
+  };
+  const std::vector<Case> cases = {
+      {"own step", "kept", "", "stepped"},
+      {"refused", "changed", "Note is fixed: a thing keeps its note", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {};
+    steppingResource r(std::make_shared<testClient>("dp", &calls_));
+    const Value planned = StateOf(Stored("t-1", "b", c.note)).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a", "kept")), nullptr};
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a", "kept")), nullptr, {}};
+    r.Update(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.error.empty() ? std::vector<std::string>{"own update of a to b"}
+                                            : std::vector<std::string>{});
+    EXPECT_EQ(AttributeOf(resp.state, "state"), c.state);
+  }
+
+  // The client is required before anything is compared.
+  steppingResource unconfigured;
+  const Value planned = StateOf(Stored("t-1", "b", "changed")).Raw();
+  tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                  StateOf(Stored("t-1", "a", "kept")), nullptr};
+  tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a", "kept")), nullptr, {}};
+  unconfigured.Update(ctx_, req, resp);
+  EXPECT_EQ(FirstError(resp.diagnostics), "Internal: the provider is not configured");
+}
+
+TEST_F(ResourceFrame, KeepsThePriorStateButRefusesAChangeOfTheShapesAttributes) {
+  struct Case {
+    const char* what;
+    StringValue note;   // planned; the state holds "kept"
+    std::string error;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", StringValue::Known("kept"), ""},
+      {"left to the platform", StringValue::Unknown(), ""},
+      {"changed", StringValue::Known("changed"), "Note is fixed: a thing keeps its note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    thingModel plan = Stored("t-1", "a", "kept");
+    plan.Note = c.note;
+    const Value planned = StateOf(plan).Raw();
+    tf::resource::UpdateRequest req{tf::tfsdk::Config(&schema_, planned), tf::tfsdk::Plan(&schema_, planned),
+                                    StateOf(Stored("t-1", "a", "kept")), nullptr};
+    // Unconfigured: nothing is sent, so no client is asked for.
+    updateOnlyResource<keptNoteShape> kept;
+    tf::resource::UpdateResponse resp{StateOf(Stored("t-1", "a", "kept")), nullptr, {}};
+    kept.Update(ctx_, req, resp);
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(resp.diagnostics.empty());
+      EXPECT_EQ(resp.diagnostics[0].path, tf::tftypes::AttributePath().WithAttributeName("note"));
+    }
+    EXPECT_EQ(AttributeOf(resp.state, "note"), "kept");
+  }
+}
+
+TEST_F(ResourceFrame, ReadsWhatTheShapeReadsItselfOnceTheAnswerIsCopied) {
+  struct Case {
+    const char* what;
+    thingAnswer answer;
+    std::string id;     // the stored id
+    std::string error;  // empty: none
+    std::vector<std::string> asked;
+    std::string note;   // the stored note after the read; empty: removed
+  };
+  const std::vector<Case> cases = {
+      {"found", {.status = 200, .JSON200 = thing{"b", "down"}}, "t-1", "", {"get t-1", "note of t-1"}, "noted"},
+      {"imported", {.status = 200, .JSON200 = thing{"b", "down"}}, "p-2/t-1", "", {"get t-1", "note of t-1"},
+       "noted"},
+      {"gone", {.status = 404, .Body = "no such thing"}, "t-1", "", {"get t-1"}, ""},
+      {"its own read refused", {.status = 200, .JSON200 = thing{"unnoted", "down"}}, "t-1", "Read note: no note",
+       {"get t-1", "note of t-1"}, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls_ = {.get = c.answer};
+    const tf::tfsdk::State stored = StateOf(Stored(c.id, "a", "kept"));
+    tf::resource::ReadResponse resp{stored, nullptr, {}};
+    if (c.id.find('/') != std::string::npos) {
+      notedImportedResource(std::make_shared<testClient>("p", &calls_)).Read(ctx_, {stored, nullptr}, resp);
+    } else {
+      notedResource(std::make_shared<testClient>("p", &calls_)).Read(ctx_, {stored, nullptr}, resp);
+    }
+    EXPECT_EQ(FirstError(resp.diagnostics), c.error);
+    EXPECT_EQ(calls_.asked, c.asked);
+    EXPECT_EQ(resp.state.IsNull(), c.note.empty());
+    if (!c.note.empty()) {
+      EXPECT_EQ(AttributeOf(resp.state, "note"), c.note);
+    }
+  }
 }
 
 }  // namespace

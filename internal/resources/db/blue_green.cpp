@@ -1,33 +1,22 @@
 #include "internal/resources/db/blue_green.h"
 
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "api/gen/database.api.gen.h"
-#include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "base/text.h"
-#include "internal/projectscope/projectscope.h"
-#include "internal/resources/common/answers.h"
-#include "internal/resources/common/create.h"
+#include "codegen/generated/resource_db_blue_green_deployment_api.h"
 #include "internal/resources/common/derived_plan.h"
 #include "internal/resources/common/model_values.h"
 #include "internal/resources/common/prior_values.h"
-#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/common/time_values.h"
-#include "internal/resources/db/accepted_create.h"
-#include "internal/resources/db/db.h"
 #include "internal/resources/db/util.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/idempotency.h"
-#include "internal/velmoraclient/provider_data.h"
 
 namespace db {
 
 namespace resource = tf::resource;
 namespace types = tf::types;
-using resource_db_blue_green_deployment::GreenEndpointValue;
-using resource_db_blue_green_deployment::OldEndpointValue;
 using resource_db_blue_green_deployment::TargetValue;
 using tf::tftypes::AttributePath;
 
@@ -35,49 +24,7 @@ namespace {
 
 constexpr std::string_view kCompleted = "switchover-completed";
 
-template <typename Value, auto kNew>
-Value endpointOf(const std::optional<gen::DBEndpoint>& e, tf::diag::Diagnostics& diags) {
-  if (!e || !e->Address) return Value();
-  return kNew(Value::AttributeTypes(),
-              {{"address", types::StringValue::Known(*e->Address)},
-               {"ip", types::StringValue::Known(e->Ip.value_or(""))},
-               {"port", types::Int64Value::Known(e->Port.value_or(0))}},
-              diags);
-}
-
-// A configured bare major that the deployment's engine version belongs to
-// is met by it: the plan keeps the version the platform reports, so that
-// neither an import nor a refresh after a minor release replaces the
-// deployment.
-class MajorMetByRunningVersion final : public tf::planmodifier::Modifier {
- public:
-  std::string Description() const override {
-    return "A bare major version is met by any published minor of it.";
-  }
-  void PlanModify(const base::Context&, const tf::planmodifier::Request& req,
-                  tf::planmodifier::Response& resp) const override {
-    if (req.config_value.IsNull() || !req.config_value.IsKnown()) return;
-    if (req.state_value.IsNull() || !req.state_value.IsKnown()) return;
-    const std::string& configured = req.config_value.AsString();
-    if (configured.find('.') != std::string::npos) return;
-    if (majorOf(configured) == majorOf(req.state_value.AsString())) resp.plan_value = req.state_value;
-  }
-};
-
 }  // namespace
-
-tf::schema::Schema blueGreenSchema(const base::Context& ctx) {
-  tf::schema::Schema s = resource_db_blue_green_deployment::DbBlueGreenDeploymentResourceSchema(ctx);
-  if (auto target = s.attributes.find("target"); target != s.attributes.end() && target->second.nested.attributes) {
-    auto members = std::make_shared<tf::schema::Attributes>(*target->second.nested.attributes);
-    if (auto engine = members->find("engine_version"); engine != members->end()) {
-      auto& modifiers = engine->second.options.plan_modifiers;
-      modifiers.insert(modifiers.begin(), std::make_shared<MajorMetByRunningVersion>());
-    }
-    target->second.nested.attributes = std::move(members);
-  }
-  return s;
-}
 
 gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context&, const blueGreenModel& plan,
                                                                  tf::diag::Diagnostics& diags) {
@@ -127,10 +74,6 @@ void syncBlueGreen(const base::Context&, blueGreenModel& m, const gen::DBBlueGre
        {"parameter_group_name", common::NullIfEmpty(d.Target.ParameterGroupName)},
        {"storage_class", common::NullIfEmpty(d.Target.StorageClass)}},
       diags);
-  m.GreenEndpoint =
-      endpointOf<GreenEndpointValue, &resource_db_blue_green_deployment::NewGreenEndpointValue>(d.GreenEndpoint, diags);
-  m.OldEndpoint =
-      endpointOf<OldEndpointValue, &resource_db_blue_green_deployment::NewOldEndpointValue>(d.OldEndpoint, diags);
   if (d.Status.value == kCompleted) {
     m.Switchover = types::BoolValue::Known(true);
   } else if (m.Switchover.IsUnknown() || m.Switchover.IsNull()) {
@@ -177,142 +120,95 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clien
 
 namespace {
 
-struct blueGreenShape : resource_db_blue_green_deployment::Frame {
-  static constexpr auto Schema = blueGreenSchema;
+// The state of a deployment the platform holds: nothing left unknown.
+void writeBlueGreen(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  common::NullUnknowns(model);
+  diags.Append(state.Set(model));
+}
 
-  static constexpr auto Sync = syncBlueGreen;
-  // When no input changes once the attribute rules have run (a bare major
-  // met by the running version), the values the framework left open are the
-  // state's: nothing is planned.
-  static void PlanRules(const base::Context&, const resource::ModifyPlanRequest& req,
-                        resource::ModifyPlanResponse& resp) {
-    if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;
-    // A switchover makes the former blue the second instance.
-    common::openDerivedWhenInputsChange(req, resp, {"switchover"}, {"green_instance_id"});
-    blueGreenModel plan, prior, config;
-    resp.diagnostics.Append(resp.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    resp.diagnostics.Append(req.config.Get(config));
-    if (resp.diagnostics.HasError()) return;
-    const bool same = plan.ApplyImmediately == prior.ApplyImmediately &&
-                      plan.BlueRetentionDays == prior.BlueRetentionDays && plan.DbInstanceId == prior.DbInstanceId &&
-                      plan.ProjectId == prior.ProjectId &&
-                      plan.SwitchoverLagThresholdBytes == prior.SwitchoverLagThresholdBytes &&
-                      (plan.Tags.IsUnknown() || plan.Tags == prior.Tags) && plan.Target.Equal(prior.Target) &&
-                      plan.Switchover == prior.Switchover &&
-                      plan.SwitchoverTimeoutSeconds == prior.SwitchoverTimeoutSeconds;
-    if (!same) return;
-    common::UnknownsFromPriorUnlessConfigured(plan, prior, config);
-    resp.diagnostics.Append(resp.plan.Set(plan));
+blueGreenWaitResult switchBlueGreen(const common::frameTools& t, const base::Context& ctx, const std::string& project,
+                                    const std::string& instance, const std::string& id,
+                                    const types::Int64Value& timeout) {
+  gen::DBBlueGreenSwitchoverRequest body;
+  body.TimeoutSeconds = common::OptionalInt64(timeout);
+  auto answer = t.client.database->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
+  if (!answer) return {.last = std::nullopt, .error = answer.error()};
+  if (!answer->JSON202) {
+    return {.last = std::nullopt, .error = t.client.HTTPError(answer->StatusCode(), answer->Body)};
   }
-};
-
-class blueGreenResource final : public common::resourceFrame<blueGreenShape> {
- public:
-  using resourceFrame::resourceFrame;
-
-  void Create(const base::Context& ctx, const resource::CreateRequest& req, resource::CreateResponse& resp) override {
-    blueGreenModel model;
-    resp.diagnostics.Append(req.plan.Get(model));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    projectscope::Fill(&model.ProjectId, client->DefaultProject(), resp.diagnostics);
-    if (resp.diagnostics.HasError()) return;
-    const auto got = blueGreenShape::Create(tools(), ctx, model, resp.diagnostics);
-    // A body that does not convert is not sent.
-    if (resp.diagnostics.HasError()) return;
-    const std::string project = model.ProjectId.ValueString();
-    const std::string instance = model.DbInstanceId.ValueString();
-    const bool wanted = isTrue(model.Switchover);
-    if (!common::WriteCreated(ctx, resp, blueGreenShape::kCreate, model, got, syncAccepted<syncBlueGreen>) ||
-        !wanted) {
-      return;
-    }
-    blueGreenWaitResult switched =
-        switchover(ctx, project, instance, model.Id.ValueString(), model.SwitchoverTimeoutSeconds);
-    if (switched.last) syncBlueGreen(ctx, model, *switched.last, resp.diagnostics);
-    write(model, resp.state, resp.diagnostics);
-    if (switched.error) resp.diagnostics.AddError("Blue/green switchover", switched.error->Text());
-  }
-
-  void Update(const base::Context& ctx, const resource::UpdateRequest& req, resource::UpdateResponse& resp) override {
-    blueGreenModel plan, prior;
-    resp.diagnostics.Append(req.plan.Get(plan));
-    resp.diagnostics.Append(req.state.Get(prior));
-    if (resp.diagnostics.HasError() || !velmoraclient::RequireClient(client, resp.diagnostics)) return;
-    plan.ProjectId = prior.ProjectId;
-    plan.Id = prior.Id;
-    const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
-    const std::string instance = velmoraclient::StringOrEmpty(plan.DbInstanceId);
-    const std::string id = velmoraclient::StringOrEmpty(plan.Id);
-    // No call changes a deployment's tags.
-    if (!plan.Tags.IsUnknown() && !(plan.Tags == prior.Tags)) {
-      resp.diagnostics.AddAttributeError(AttributePath().WithAttributeName("tags"),
-                                         "Blue/green deployment tags are immutable",
-                                         "a deployment's tags are set at creation; recreate the deployment to "
-                                         "change them");
-      return;
-    }
-    const bool wanted = isTrue(plan.Switchover);
-    const bool had = isTrue(prior.Switchover);
-    if (wanted && !had) {
-      blueGreenWaitResult switched = switchover(ctx, project, instance, id, plan.SwitchoverTimeoutSeconds);
-      if (switched.last) syncBlueGreen(ctx, plan, *switched.last, resp.diagnostics);
-      if (switched.error) {
-        plan.Switchover = types::BoolValue::Known(false);
-        common::UnknownsFromPrior(plan, prior);
-        write(plan, resp.state, resp.diagnostics);
-        resp.diagnostics.AddError("Blue/green switchover", switched.error->Text());
-        return;
-      }
-    } else if (!wanted && had && prior.Status.ValueString() == kCompleted) {
-      resp.diagnostics.AddAttributeError(
-          AttributePath().WithAttributeName("switchover"), "A completed switchover cannot be undone here",
-          "roll back with `velmoractl db blue-green rollback` (the writes green took since are lost), then refresh");
-      return;
-    } else {
-      auto answer = client->database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
-      if (answer && answer->JSON200) {
-        const types::BoolValue planned = plan.Switchover;
-        syncBlueGreen(ctx, plan, *answer->JSON200, resp.diagnostics);
-        if (answer->JSON200->Status.value != kCompleted) plan.Switchover = planned;
-      }
-    }
-    if (resp.diagnostics.HasError()) return;
-    common::UnknownsFromPrior(plan, prior);
-    write(plan, resp.state, resp.diagnostics);
-  }
-
- private:
-  // The state of a deployment the platform holds: nothing left unknown.
-  static bool write(blueGreenModel& model, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
-    common::NullUnknowns(model);
-    diags.Append(state.Set(model));
-    return !diags.HasError();
-  }
-
-  blueGreenWaitResult switchover(const base::Context& ctx, const std::string& project, const std::string& instance,
-                                 const std::string& id, const types::Int64Value& timeout) {
-    gen::DBBlueGreenSwitchoverRequest body;
-    body.TimeoutSeconds = common::OptionalInt64(timeout);
-    auto answer = client->database->SwitchoverBlueGreenDeploymentWithResponse(ctx, project, instance, id, body);
-    if (!answer) return {.last = std::nullopt, .error = answer.error()};
-    if (!answer->JSON202) {
-      return {.last = std::nullopt, .error = client->HTTPError(answer->StatusCode(), answer->Body)};
-    }
-    return waitDeployment(ctx, *client, *clock_, project, instance, id, kSwitchoverTimeout,
-                          [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == kCompleted; });
-  }
-};
+  return waitDeployment(ctx, t.client, t.clock, project, instance, id, kSwitchoverTimeout,
+                        [](const gen::DBBlueGreenDeployment& d) { return d.Status.value == kCompleted; });
+}
 
 }  // namespace
 
-std::unique_ptr<resource::Resource> newBlueGreenResource(std::shared_ptr<const common::clientAPI> client,
-                                                         const velmoraclient::WaitClock& clock) {
-  return std::make_unique<blueGreenResource>(std::move(client), clock);
+void planBlueGreen(const base::Context&, const resource::ModifyPlanRequest& req, resource::ModifyPlanResponse& resp) {
+  if (req.state.Raw().IsNull() || req.plan.Raw().IsNull()) return;
+  // A switchover makes the former blue the second instance.
+  common::openDerivedWhenInputsChange(req, resp, {"switchover"}, {"green_instance_id"});
+  blueGreenModel plan, prior, config;
+  resp.diagnostics.Append(resp.plan.Get(plan));
+  resp.diagnostics.Append(req.state.Get(prior));
+  resp.diagnostics.Append(req.config.Get(config));
+  if (resp.diagnostics.HasError()) return;
+  const bool same = plan.ApplyImmediately == prior.ApplyImmediately &&
+                    plan.BlueRetentionDays == prior.BlueRetentionDays && plan.DbInstanceId == prior.DbInstanceId &&
+                    plan.ProjectId == prior.ProjectId &&
+                    plan.SwitchoverLagThresholdBytes == prior.SwitchoverLagThresholdBytes &&
+                    (plan.Tags.IsUnknown() || plan.Tags == prior.Tags) && plan.Target.Equal(prior.Target) &&
+                    plan.Switchover == prior.Switchover &&
+                    plan.SwitchoverTimeoutSeconds == prior.SwitchoverTimeoutSeconds;
+  if (!same) return;
+  common::UnknownsFromPriorUnlessConfigured(plan, prior, config);
+  resp.diagnostics.Append(resp.plan.Set(plan));
 }
 
-std::unique_ptr<resource::Resource> NewBlueGreenResource() {
-  return newBlueGreenResource(nullptr, velmoraclient::SystemWaitClock());
+void switchoverCreated(const common::frameTools& t, const base::Context& ctx, blueGreenModel& model,
+                       tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  if (!isTrue(model.Switchover)) return;
+  blueGreenWaitResult switched = switchBlueGreen(t, ctx, model.ProjectId.ValueString(),
+                                                model.DbInstanceId.ValueString(), model.Id.ValueString(),
+                                                model.SwitchoverTimeoutSeconds);
+  if (switched.last) syncBlueGreen(ctx, model, *switched.last, diags);
+  writeBlueGreen(model, state, diags);
+  if (switched.error) diags.AddError("Blue/green switchover", switched.error->Text());
+}
+
+void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blueGreenModel& plan,
+                     const blueGreenModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags) {
+  plan.ProjectId = prior.ProjectId;
+  plan.Id = prior.Id;
+  const std::string project = velmoraclient::StringOrEmpty(plan.ProjectId);
+  const std::string instance = velmoraclient::StringOrEmpty(plan.DbInstanceId);
+  const std::string id = velmoraclient::StringOrEmpty(plan.Id);
+  const bool wanted = isTrue(plan.Switchover);
+  const bool had = isTrue(prior.Switchover);
+  if (wanted && !had) {
+    blueGreenWaitResult switched = switchBlueGreen(t, ctx, project, instance, id, plan.SwitchoverTimeoutSeconds);
+    if (switched.last) syncBlueGreen(ctx, plan, *switched.last, diags);
+    if (switched.error) {
+      plan.Switchover = types::BoolValue::Known(false);
+      common::UnknownsFromPrior(plan, prior);
+      writeBlueGreen(plan, state, diags);
+      diags.AddError("Blue/green switchover", switched.error->Text());
+      return;
+    }
+  } else if (!wanted && had && prior.Status.ValueString() == kCompleted) {
+    diags.AddAttributeError(
+        AttributePath().WithAttributeName("switchover"), "A completed switchover cannot be undone here",
+        "roll back with `velmoractl db blue-green rollback` (the writes green took since are lost), then refresh");
+    return;
+  } else {
+    auto answer = t.client.database->GetBlueGreenDeploymentWithResponse(ctx, project, instance, id);
+    if (answer && answer->JSON200) {
+      const types::BoolValue planned = plan.Switchover;
+      syncBlueGreen(ctx, plan, *answer->JSON200, diags);
+      if (answer->JSON200->Status.value != kCompleted) plan.Switchover = planned;
+    }
+  }
+  if (diags.HasError()) return;
+  common::UnknownsFromPrior(plan, prior);
+  writeBlueGreen(plan, state, diags);
 }
 
 }  // namespace db

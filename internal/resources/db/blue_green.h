@@ -1,13 +1,13 @@
 // velmora_db_blue_green_deployment: green built from an instance at
 // `target`, waited into sync, and switched over at create or on a later
-// apply. The constructor is in db.h; these are the steps tests look at one
+// apply. The resource is its description's (resource_db_blue_green_deployment::
+// NewResource); these are the area's steps it names, which tests look at one
 // by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_BLUE_GREEN_H_
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,17 +17,15 @@
 #include "codegen/generated/resource_db_blue_green_deployment.h"
 #include "framework/diag/diagnostics.h"
 #include "framework/resource/resource.h"
-#include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/common/idempotency_inputs.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
 
 using blueGreenModel = resource_db_blue_green_deployment::DbBlueGreenDeploymentModel;
-
-tf::schema::Schema blueGreenSchema(const base::Context& ctx);
 
 gen::DBBlueGreenDeploymentCreateRequest buildBlueGreenCreateBody(const base::Context& ctx, const blueGreenModel& plan,
                                                                  tf::diag::Diagnostics& diags);
@@ -58,8 +56,25 @@ blueGreenWaitResult waitDeployment(const base::Context& ctx, const common::clien
                                    const std::string& instance, const std::string& id, std::chrono::seconds timeout,
                                    const std::function<bool(const gen::DBBlueGreenDeployment&)>& done);
 
-std::unique_ptr<tf::resource::Resource> newBlueGreenResource(std::shared_ptr<const common::clientAPI> client,
-                                                             const velmoraclient::WaitClock& clock);
+// The plan rules (the frame's PlanRules): a switchover opens
+// green_instance_id; when no input changes once the attribute rules have
+// run (a bare major met by the running version), the values the framework
+// left open are the state's, so that nothing is planned.
+void planBlueGreen(const base::Context& ctx, const tf::resource::ModifyPlanRequest& req,
+                   tf::resource::ModifyPlanResponse& resp);
+
+// After the create wrote the deployment (the frame's AfterCreateStep): the
+// switchover the plan asks for, waited out, the state written with what it
+// read last and its error, if any.
+void switchoverCreated(const common::frameTools& t, const base::Context& ctx, blueGreenModel& model,
+                       tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
+
+// The update (the frame's UpdateStep, once a change of tags was refused):
+// the switchover when the plan turns it on, a refusal when it turns a
+// completed one off, else the deployment read again; the state holds
+// nothing unknown, and a failed switchover leaves switchover false.
+void updateBlueGreen(const common::frameTools& t, const base::Context& ctx, blueGreenModel& plan,
+                     const blueGreenModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 }  // namespace db
 

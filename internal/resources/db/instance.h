@@ -1,12 +1,12 @@
 // velmora_db_instance: a managed PostgreSQL instance of a project, created,
 // modified and deleted through asynchronous calls that the resource waits
-// out. The constructor is in db.h; these are the steps tests look at one by
-// one.
+// out. The resource is its description's (resource_db_instance::
+// NewResource); these are the area's steps it names, which tests look at
+// one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_INSTANCE_H_
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "framework/resource/resource.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
 
@@ -95,14 +96,12 @@ base::Status waitInstanceGone(const base::Context& ctx, const common::clientAPI&
                               const velmoraclient::WaitClock& clock, const std::string& project,
                               const std::string& id);
 
-// Update of the resource over `client` (set by Configure) and `clock`.
-void updateInstance(const base::Context& ctx, const std::shared_ptr<const common::clientAPI>& client,
-                    const velmoraclient::WaitClock& clock, const tf::resource::UpdateRequest& req,
-                    tf::resource::UpdateResponse& resp);
-
-// The resource over `client` (nullptr until Configure) and `clock`.
-std::unique_ptr<tf::resource::Resource> newInstanceResource(std::shared_ptr<const common::clientAPI> client,
-                                                            const velmoraclient::WaitClock& clock);
+// The update (the frame's UpdateStep, the plan and the prior state read and
+// the client there): nothing sent when nothing changed, else one modify,
+// waited out while it applies at once, whose record becomes the state; a
+// failed wait leaves the instance as the wait read it last, with the error.
+void updateInstance(const common::frameTools& t, const base::Context& ctx, instanceModel& plan,
+                    const instanceModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 }  // namespace db
 

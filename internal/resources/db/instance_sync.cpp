@@ -13,8 +13,6 @@
 namespace db {
 
 namespace types = tf::types;
-using resource_db_instance::EndpointValue;
-using resource_db_instance::MasterUserSecretValue;
 
 namespace {
 
@@ -125,26 +123,6 @@ void syncInstance(const base::Context& ctx, instanceModel& model, const gen::DBI
   resource_db_instance::Sync(model, r, diags);
   setMembers(ctx, model.VpcSecurityGroupIds, stringsOf(r.VpcSecurityGroupIds), true, diags);
   setMembers(ctx, model.Extensions, derefList(r.Extensions), false, diags);
-
-  if (r.Endpoint && r.Endpoint->Address) {
-    model.Endpoint = resource_db_instance::NewEndpointValue(
-        EndpointValue::AttributeTypes(),
-        {{"address", types::StringValue::Known(*r.Endpoint->Address)},
-         {"ip", types::StringValue::Known(r.Endpoint->Ip.value_or(""))},
-         {"port", types::Int64Value::Known(r.Endpoint->Port.value_or(0))}},
-        diags);
-  } else {
-    model.Endpoint = EndpointValue();
-  }
-  if (r.MasterUserSecret && r.MasterUserSecret->SecretArn) {
-    model.MasterUserSecret = resource_db_instance::NewMasterUserSecretValue(
-        MasterUserSecretValue::AttributeTypes(),
-        {{"secret_arn", types::StringValue::Known(*r.MasterUserSecret->SecretArn)},
-         {"status", types::StringValue::Known(r.MasterUserSecret->Status ? r.MasterUserSecret->Status->value : "")}},
-        diags);
-  } else {
-    model.MasterUserSecret = MasterUserSecretValue();
-  }
 
   const std::string configured = textOf(model.EngineVersion);
   const bool keep = known(model.EngineVersion) && majorOf(configured) == majorOf(r.EngineVersion) &&

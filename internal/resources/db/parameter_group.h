@@ -1,13 +1,13 @@
 // velmora_db_parameter_group: a named set of engine parameters for one
 // engine family, with the values the configuration sets on it
 // (`parameters`, read back as the group's parameters whose source is
-// "user"). Create, update and delete answer at once. The constructor is in
-// db.h; these are the steps tests look at one by one.
+// "user"). Create, update and delete answer at once. The resource is its
+// description's (resource_db_parameter_group::NewResource); these are the
+// area's steps it names, which tests look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_PARAMETER_GROUP_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_PARAMETER_GROUP_H_
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +17,7 @@
 #include "framework/diag/diagnostics.h"
 #include "framework/schema/schema.h"
 #include "internal/resources/common/client_api.h"
+#include "internal/resources/common/resource_frame.h"
 
 namespace db {
 
@@ -41,6 +42,23 @@ tf::diag::Diagnostics applyParameters(const base::Context& ctx, const common::cl
 // model is left as it was.
 tf::diag::Diagnostics readParameters(const base::Context& ctx, const common::clientAPI& client,
                                      parameterGroupModel& model);
+
+// The group's parameters after its record is copied (the frame's
+// AfterRead): readParameters.
+void readGroupParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& model,
+                         tf::diag::Diagnostics& diags);
+
+// After the create wrote the group (the frame's AfterCreateStep): the planned
+// parameters set and read back, the state written again with the planned
+// map; when they could not be set the group stays tracked, with the error.
+void setCreatedParameters(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& model,
+                          tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
+
+// The update (the frame's UpdateStep): the group's own fields, then its
+// parameters brought from the prior map to the planned one (unless the plan
+// leaves the map to the platform) and read back.
+void updateParameterGroup(const common::frameTools& t, const base::Context& ctx, parameterGroupModel& plan,
+                          const parameterGroupModel& prior, tf::tfsdk::State& state, tf::diag::Diagnostics& diags);
 
 }  // namespace db
 

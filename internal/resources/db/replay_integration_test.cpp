@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "codegen/generated/resource_db_blue_green_deployment_resource.h"
+#include "codegen/generated/resource_db_instance_resource.h"
+#include "codegen/generated/resource_db_parameter_group_resource.h"
+#include "codegen/generated/resource_db_snapshot_resource.h"
 #include "codegen/generated/resource_db_subnet_group_resource.h"
 #include "internal/resources/common/over_http_test_support.h"
 #include "internal/resources/common/test_values.h"
 #include "internal/resources/db/blue_green.h"
-#include "internal/resources/db/db.h"
 #include "internal/resources/db/instance.h"
 #include "internal/resources/db/snapshot.h"
 #include "internal/velmoraclient/test_clock.h"
@@ -62,12 +65,12 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
          return std::map<std::string, Value>{{"name", S("app-subnets")}, {"subnet_ids", StringList({"subnet-a"})}};
        },
        "/v1/projects/p-1/db/subnet-groups"},
-      {"parameter group", NewParameterGroupResource,
+      {"parameter group", resource_db_parameter_group::NewResource,
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("app-params")}, {"family", S("postgres16")}};
        },
        "/v1/projects/p-1/db/parameter-groups"},
-      {"instance", [this] { return newInstanceResource(nullptr, clock_); },
+      {"instance", [this] { return resource_db_instance::NewResourceForTest(nullptr, clock_); },
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("orders")},
                                              {"engine", S("postgres")},
@@ -79,12 +82,13 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
                                              {"skip_final_snapshot", Value::Bool(true)}};
        },
        "/v1/projects/p-1/db/instances"},
-      {"snapshot", [this] { return newSnapshotResource(nullptr, clock_); },
+      {"snapshot", [this] { return resource_db_snapshot::NewResourceForTest(nullptr, clock_); },
        [](const tf::schema::Schema&) {
          return std::map<std::string, Value>{{"name", S("nightly")}, {"db_instance_id", S("db-seeded")}};
        },
        "/v1/projects/p-1/db/snapshots"},
-      {"blue/green deployment", [this] { return newBlueGreenResource(nullptr, clock_); },
+      {"blue/green deployment",
+       [this] { return resource_db_blue_green_deployment::NewResourceForTest(nullptr, clock_); },
        [](const tf::schema::Schema& s) {
          return std::map<std::string, Value>{
              {"db_instance_id", S("db-seeded")},
@@ -142,7 +146,7 @@ TEST_F(DatabaseCreatesOverHTTP, ReCreateWithTheSameInputsMakesANewObjectAndLostA
 // A create whose answer names an object that shows a deleting status ends
 // its wait at once and is sent again, rather than waiting out its deadline.
 TEST_F(DatabaseCreatesOverHTTP, AnAnswerNamingAnObjectOnItsWayOutIsSentAgainAtOnce) {
-  Configured c = Make(newSnapshotResource(nullptr, clock_));
+  Configured c = Make(resource_db_snapshot::NewResourceForTest(nullptr, clock_));
   const Value planned = Planned(c.schema, {{"name", S("weekly")}, {"db_instance_id", S("db-seeded")}});
   resource::CreateResponse first = Create(c, planned);
   ASSERT_FALSE(first.diagnostics.HasError()) << first.diagnostics[0].detail;

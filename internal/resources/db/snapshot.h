@@ -1,20 +1,18 @@
 // velmora_db_snapshot: a manual snapshot of a database instance, taken
 // asynchronously and waited out; tags are set at creation only. The
-// constructor is in db.h; these are the steps tests look at one by one.
+// resource is its description's (resource_db_snapshot::NewResource); these
+// are the waits its steps name, which tests look at one by one.
 #ifndef VELMORA_INTERNAL_RESOURCES_DB_SNAPSHOT_H_
 #define VELMORA_INTERNAL_RESOURCES_DB_SNAPSHOT_H_
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "api/gen/database.gen.h"
 #include "base/context.h"
 #include "base/error.h"
-#include "codegen/generated/resource_db_snapshot.h"
 #include "framework/diag/diagnostics.h"
-#include "framework/resource/resource.h"
 #include "internal/resources/common/client_api.h"
 #include "internal/resources/db/wait.h"
 #include "internal/velmoraclient/wait_clock.h"
@@ -29,15 +27,14 @@ snapshotWaitResult waitSnapshot(const base::Context& ctx, const common::clientAP
                                 const velmoraclient::WaitClock& clock, const std::string& project,
                                 const std::string& id, std::chrono::seconds timeout);
 
-// After an accepted delete: pauses, then reads, until the snapshot answers
-// 404 or the delete wait passed (an error). A cancellation during a pause
-// ends it without a diagnostic: the platform accepted the delete.
+// After an accepted delete, the wait the delete's description gives, for a
+// caller that sent the delete itself: pauses, then reads, until the
+// snapshot answers 404 or the delete wait passed (an error). A cancellation
+// during a pause ends it without a diagnostic: the platform accepted the
+// delete.
 void waitSnapshotDeleted(const base::Context& ctx, const common::clientAPI& client,
-                         const velmoraclient::WaitClock& clock,
-                         const std::string& project, const std::string& id, tf::diag::Diagnostics& diags);
-
-std::unique_ptr<tf::resource::Resource> newSnapshotResource(std::shared_ptr<const common::clientAPI> client,
-                                                            const velmoraclient::WaitClock& clock);
+                         const velmoraclient::WaitClock& clock, const std::string& project, const std::string& id,
+                         tf::diag::Diagnostics& diags);
 
 }  // namespace db
 

@@ -60,10 +60,4 @@ bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d, const velmor
   return clock.SleepFor(ctx, d).has_value();
 }
 
-std::string majorOf(std::string_view version) {
-  const auto dot = version.find('.');
-  if (dot == std::string_view::npos || dot == 0) return std::string(version);
-  return std::string(version.substr(0, dot));
-}
-
 }  // namespace db

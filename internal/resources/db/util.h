@@ -21,6 +21,7 @@
 #include "framework/types/collection.h"
 #include "framework/types/primitive.h"
 #include "internal/resources/common/imported_id.h"
+#include "internal/resources/common/major_version.h"
 #include "internal/velmoraclient/wait_clock.h"
 
 namespace db {
@@ -73,19 +74,15 @@ std::pair<std::string, std::string> projectAndID(const tf::types::StringValue& p
 
 // True for a record whose status is "deleting": the platform goes on
 // answering for an instance or a snapshot while it is torn down, and a Read
-// takes it as gone, as a 404.
-template <typename Record>
-bool readsDeleting(const Record& record) {
-  return record.Status.value == "deleting";
-}
+// takes it as gone, as a 404 (the frame's `ReadsGone`).
+inline constexpr auto readsDeleting = [](const auto& record) { return record.Status.value == "deleting"; };
 
 // Waits `d` on `clock`; true when it passed, false when `ctx` ended first.
 bool sleepCtx(const base::Context& ctx, std::chrono::nanoseconds d,
               const velmoraclient::WaitClock& clock = velmoraclient::SystemWaitClock());
 
-// The text before the first "." when that is not at the start ("16.4" and
-// "16.4.1" give "16"); otherwise the version unchanged.
-std::string majorOf(std::string_view version);
+// The major part of an engine version (common::majorOf).
+using common::majorOf;
 
 }  // namespace db
 
